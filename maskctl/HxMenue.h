@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace zarp::mask {
+
+QString libraryVersion();
+
+}  // namespace zarp::mask

@@ -1,0 +1,47 @@
+#include "platform/registry/UserSettings.h"
+
+#include "platform/registry/RegistryStore.h"
+
+namespace zarp::platform {
+
+UserSettings::UserSettings(RegistryStore* store) : m_store(store) {}
+
+RegistryStore& UserSettings::store() const { return m_store ? *m_store : RegistryStore::user(); }
+
+QString UserSettings::keyPath(const QString& app, const QString& section)
+{
+    return QStringLiteral("Software\\VB and VBA Program Settings\\%1\\%2").arg(app, section);
+}
+
+QString UserSettings::get(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const auto v = store().value(keyPath(app, section), key);
+    if (!v)
+        return defaultValue;
+    if (v->type == RegType::Dword)
+        return QString::number(v->number);
+    return v->text;
+}
+
+bool UserSettings::save(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    return store().setString(keyPath(app, section), key, value);
+}
+
+bool UserSettings::remove(const QString& app, const QString& section, const QString& key)
+{
+    if (key.isEmpty())
+        return store().deleteKey(keyPath(app, section));
+    return store().deleteValue(keyPath(app, section), key);
+}
+
+QList<QPair<QString, QString>> UserSettings::all(const QString& app, const QString& section) const
+{
+    QList<QPair<QString, QString>> out;
+    const QString path = keyPath(app, section);
+    for (const QString& name : store().valueNames(path))
+        out.append({name, get(app, section, name)});
+    return out;
+}
+
+}  // namespace zarp::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace zarp::platform {
+
+class RegistryStore;
+
+/// The per-user settings store by application, section and key, with the
+/// rules of GetSetting/SaveSetting: a missing key yields the caller's
+/// default, names compare case-insensitively. Kept in the user store under
+/// "Software\VB and VBA Program Settings\<app>\<section>".
+class UserSettings {
+public:
+    /// Uses RegistryStore::user() unless a store is given (tests).
+    explicit UserSettings(RegistryStore* store = nullptr);
+
+    QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    bool save(const QString& app, const QString& section, const QString& key, const QString& value);
+    /// Deletes one key, or the whole section when key is empty.
+    bool remove(const QString& app, const QString& section, const QString& key = {});
+    /// All key/value pairs of a section, in stored order.
+    QList<QPair<QString, QString>> all(const QString& app, const QString& section) const;
+
+    static QString keyPath(const QString& app, const QString& section);
+
+private:
+    RegistryStore& store() const;
+    RegistryStore* m_store;
+};
+
+}  // namespace zarp::platform

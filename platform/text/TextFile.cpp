@@ -1,0 +1,132 @@
+#include "platform/text/TextFile.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/text/AtomicFile.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+namespace zarp::platform {
+
+namespace {
+
+QString& codePageOverride()
+{
+    static QString s;
+    return s;
+}
+
+QTextCodec* ansiCodec()
+{
+    static QString cachedName;
+    static QTextCodec* cached = nullptr;
+    const QString name = TextFile::ansiCodePage();
+    if (!cached || name != cachedName) {
+        cached = QTextCodec::codecForName(name.toLatin1());
+        if (!cached)
+            cached = QTextCodec::codecForName("Windows-1252");
+        cachedName = name;
+    }
+    return cached;
+}
+
+QString toCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString TextFile::ansiCodePage()
+{
+    if (!codePageOverride().isEmpty())
+        return codePageOverride();
+    static const QString fromSetting =
+        UserSettings().get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("AnsiCodePage"), QStringLiteral("Windows-1252"));
+    return fromSetting;
+}
+
+void TextFile::setAnsiCodePage(const QString& name) { codePageOverride() = name; }
+
+QString TextFile::decode(const QByteArray& bytes, TextEncoding* detected)
+{
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
+        if (detected)
+            *detected = TextEncoding::Utf16Le;
+        const qsizetype n = (bytes.size() - 2) / 2;
+        QString s(n, Qt::Uninitialized);
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
+        for (qsizetype i = 0; i < n; ++i)
+            s[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+        return s;
+    }
+    if (detected)
+        *detected = TextEncoding::Ansi;
+    return ansiCodec()->toUnicode(bytes);
+}
+
+QByteArray TextFile::encode(const QString& text, TextEncoding encoding)
+{
+    const QString crlf = toCrLf(text);
+    if (encoding == TextEncoding::Ansi)
+        return ansiCodec()->fromUnicode(crlf);
+    QByteArray out;
+    out.reserve(2 + crlf.size() * 2);
+    out.append(char(0xFF)).append(char(0xFE));
+    for (QChar c : crlf) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+std::optional<QString> TextFile::read(const QString& path, QString* error, TextEncoding* detected)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return decode(f.readAll(), detected);
+}
+
+std::optional<QStringList> TextFile::readLines(const QString& path, QString* error, TextEncoding* detected)
+{
+    auto text = read(path, error, detected);
+    if (!text)
+        return std::nullopt;
+    QStringList lines = text->split(u'\n');
+    for (QString& l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    // A final line break does not start another line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool TextFile::write(const QString& path, const QString& text, TextEncoding encoding, QString* error)
+{
+    return AtomicFile::write(path, encode(text, encoding), error);
+}
+
+bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error)
+{
+    QString text;
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    return write(path, text, encoding, error);
+}
+
+}  // namespace zarp::platform

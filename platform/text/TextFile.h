@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zarp::platform {
+
+enum class TextEncoding {
+    Ansi,     ///< the ANSI code page (Windows-1252 unless a setting names another)
+    Utf16Le,  ///< UTF-16 little endian with the FF FE byte order mark
+};
+
+/// Text files as the system stores them: UTF-16 LE when they begin with
+/// FF FE, else ANSI; lines end with CR LF on writing, and either CR LF or
+/// LF is accepted on reading.
+class TextFile {
+public:
+    static QString decode(const QByteArray& bytes, TextEncoding* detected = nullptr);
+    /// Encodes with a BOM for UTF-16; lone "\n" become "\r\n".
+    static QByteArray encode(const QString& text, TextEncoding encoding);
+
+    static std::optional<QString> read(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
+    static std::optional<QStringList> readLines(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
+
+    /// Atomic writes (see AtomicFile).
+    static bool write(const QString& path, const QString& text, TextEncoding encoding, QString* error = nullptr);
+    /// Each line followed by CR LF.
+    static bool writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error = nullptr);
+
+    /// The ANSI code page in use: the user setting "AnsiCodePage" of section
+    /// "Settings" of application "ZARP" when present, else "Windows-1252".
+    static QString ansiCodePage();
+    /// Overrides the code page for this process; an empty name restores the setting.
+    static void setAnsiCodePage(const QString& name);
+};
+
+}  // namespace zarp::platform

@@ -1,0 +1,175 @@
+#include "platform/text/AtomicFile.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+using namespace zarp::platform;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeRaw(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+int failingRename(const char*, const char*)
+{
+    errno = EXDEV;
+    return -1;
+}
+
+}  // namespace
+
+TEST(TextFile, ChoosesTheEncodingByTheByteOrderMark)
+{
+    TextEncoding enc;
+    // FF FE starts UTF-16 LE.
+    EXPECT_EQ(TextFile::decode(QByteArray("\xFF\xFE" "A\0\xAC\x20", 6), &enc), QStringLiteral("A€"));
+    EXPECT_EQ(enc, TextEncoding::Utf16Le);
+    // Anything else is the ANSI code page, Windows-1252 by default.
+    EXPECT_EQ(TextFile::decode(QByteArray("Ma\xDF \x80"), &enc), QStringLiteral("Maß €"));
+    EXPECT_EQ(enc, TextEncoding::Ansi);
+    // FE FF alone is not a UTF-16 LE mark.
+    EXPECT_EQ(TextFile::decode(QByteArray("\xFE\xFF"), &enc).size(), 2);
+    EXPECT_EQ(enc, TextEncoding::Ansi);
+    // A lone FF FE is an empty UTF-16 file; an odd trailing byte is dropped.
+    EXPECT_EQ(TextFile::decode(QByteArray("\xFF\xFE", 2)), QString());
+    EXPECT_EQ(TextFile::decode(QByteArray("\xFF\xFE" "B\0C", 5)), QStringLiteral("B"));
+}
+
+TEST(TextFile, WritesCrLfInBothEncodingsAndReadsLinesBack)
+{
+    QTemporaryDir dir;
+    const QString ansi = dir.filePath(QStringLiteral("a.txt"));
+    const QString wide = dir.filePath(QStringLiteral("w.txt"));
+    const QStringList lines{QStringLiteral("TYP=VDA"), QStringLiteral("KOPFDATA=Maß^€"), QString()};
+    ASSERT_TRUE(TextFile::writeLines(ansi, lines, TextEncoding::Ansi));
+    ASSERT_TRUE(TextFile::writeLines(wide, lines, TextEncoding::Utf16Le));
+    EXPECT_EQ(readAll(ansi), QByteArray("TYP=VDA\r\nKOPFDATA=Ma\xDF^\x80\r\n\r\n"));
+    const QByteArray w = readAll(wide);
+    ASSERT_GE(w.size(), 4);
+    EXPECT_EQ(w.left(4), QByteArray("\xFF\xFET\0", 4));
+    EXPECT_EQ(w.right(4), QByteArray("\r\0\n\0", 4));
+    EXPECT_EQ(TextFile::readLines(ansi), lines);
+    EXPECT_EQ(TextFile::readLines(wide), lines);
+
+    ASSERT_TRUE(TextFile::write(ansi, QStringLiteral("a\nb\r\nc"), TextEncoding::Ansi));
+    EXPECT_EQ(readAll(ansi), QByteArray("a\r\nb\r\nc"));
+    EXPECT_FALSE(TextFile::read(dir.filePath(QStringLiteral("missing.txt"))).has_value());
+}
+
+TEST(TextFile, AnotherCodePageBySetting)
+{
+    TextFile::setAnsiCodePage(QStringLiteral("Windows-1250"));
+    EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("ą"));
+    EXPECT_EQ(TextFile::encode(QStringLiteral("ł"), TextEncoding::Ansi), QByteArray("\xB3"));
+    TextFile::setAnsiCodePage(QString());
+    EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("¹"));
+}
+
+TEST(AtomicFile, AFailedRenameLeavesTheOldFileIntact)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.bfr"));
+    writeRaw(target, "old content");
+    AtomicFile::setRenameFunctionForTesting(&failingRename);
+    QString error;
+    const bool ok = AtomicFile::write(target, "new content", &error);
+    AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(target), QByteArray("old content"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.bfr")});
+
+    ASSERT_TRUE(AtomicFile::write(target, "new content", &error));
+    EXPECT_EQ(readAll(target), QByteArray("new content"));
+}
+
+TEST(AtomicFile, NewFilesAreUserOnlyAndReplacedFilesKeepTheirMode)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.log"));
+    ASSERT_TRUE(AtomicFile::write(fresh, "x"));
+    EXPECT_EQ(QFile(fresh).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+
+    const QString shared = dir.filePath(QStringLiteral("shared.txt"));
+    writeRaw(shared, "a");
+    QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(AtomicFile::write(shared, "b"));
+    EXPECT_TRUE(QFile(shared).permissions() & QFile::ReadOther);
+
+    EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("no/such/folder/x")), "x"));
+    EXPECT_FALSE(AtomicFile::write(dir.path(), "x"));
+}
+
+TEST(PathHelper, ResolvesCaseInsensitivelyInsideItsRoot)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Daten/Forms"));
+    writeRaw(dir.filePath(QStringLiteral("Daten/VDA.zrp")), "x");
+    const QString root = dir.path();
+    struct Case {
+        const char* in;
+        const char* expected;  // relative to root; nullptr = refused
+    } cases[] = {
+        {"daten\\vda.zrp", "Daten/VDA.zrp"},
+        {"DATEN/forms", "Daten/Forms"},
+        {"daten\\new.bfr", "Daten/new.bfr"},          // new files keep their spelling
+        {"daten\\missing\\x.txt", "Daten/missing/x.txt"},
+        {".\\daten\\..\\daten\\vda.zrp", "Daten/VDA.zrp"},
+        {"..\\outside.txt", nullptr},
+        {"daten\\..\\..\\x", nullptr},
+        {"C:\\Windows\\win.ini", nullptr},
+        {"\\\\server\\share\\x", nullptr},
+        {"/etc/passwd", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const auto r = PathHelper::resolveInside(root, QString::fromUtf8(c.in));
+        if (!c.expected)
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+        else
+            EXPECT_EQ(r, QDir::cleanPath(root + u'/' + QString::fromUtf8(c.expected)));
+    }
+}
+
+TEST(PathHelper, SymbolicLinksOutOfTheRootAreRefused)
+{
+    QTemporaryDir root;
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), root.filePath(QStringLiteral("link"))));
+    EXPECT_FALSE(PathHelper::resolveInside(root.path(), QStringLiteral("link\\secret.txt")).has_value());
+    EXPECT_FALSE(PathHelper::isInside(root.path(), root.filePath(QStringLiteral("link/secret.txt"))));
+    EXPECT_TRUE(PathHelper::isInside(root.path(), root.filePath(QStringLiteral("a/b"))));
+    EXPECT_FALSE(PathHelper::isInside(root.path(), root.path() + QStringLiteral("-other/a")));
+}
+
+TEST(PathHelper, MapsWindowsPrefixes)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("vorlagen"));
+    writeRaw(dir.filePath(QStringLiteral("vorlagen/Logo.bmp")), "x");
+    PathHelper h;
+    h.addMapping(QStringLiteral("C:\\Programme\\ZARP\\"), dir.path());
+    EXPECT_EQ(h.toNative(QStringLiteral("c:\\programme\\zarp\\VORLAGEN\\logo.BMP")), dir.filePath(QStringLiteral("vorlagen/Logo.bmp")));
+    EXPECT_EQ(h.toNative(QStringLiteral("vorlagen\\logo.bmp"), dir.path()), dir.filePath(QStringLiteral("vorlagen/Logo.bmp")));
+    EXPECT_EQ(h.toNative(QStringLiteral("D:\\other\\x.txt")), QStringLiteral("D:/other/x.txt"));
+    // A mapped prefix must end at a separator.
+    EXPECT_EQ(h.toNative(QStringLiteral("C:\\Programme\\ZARPX\\a")), QStringLiteral("C:/Programme/ZARPX/a"));
+}

@@ -1,0 +1,254 @@
+#include "platform/vb/Conversions.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zarp::vb {
+
+double roundHalfEven(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    const double fl = std::floor(v);
+    const double diff = v - fl;
+    if (diff > 0.5)
+        return fl + 1;
+    if (diff < 0.5)
+        return fl;
+    return std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
+}
+
+int16_t CInt(double v)
+{
+    const double r = roundHalfEven(v);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw VbError::overflow();
+    return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double v)
+{
+    const double r = roundHalfEven(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw VbError::overflow();
+    return static_cast<int32_t>(r);
+}
+
+double Int(double v) { return std::floor(v); }
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// "&H.." / "&O.." (the "&" and the letter already known to be there).
+// Values that fit 16 bits are signed 16-bit, those that fit 32 bits signed 32-bit.
+std::optional<double> radixValue(QStringView digits, int base, bool requireAll)
+{
+    quint64 v = 0;
+    qsizetype n = 0;
+    for (QChar c : digits) {
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c.unicode() - '0';
+        else if (base == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F')
+            d = c.toUpper().unicode() - 'A' + 10;
+        else if (requireAll)
+            return std::nullopt;
+        else
+            break;
+        if (d >= base) {
+            if (requireAll)
+                return std::nullopt;
+            break;
+        }
+        v = v * base + d;
+        if (v > 0xFFFFFFFFull)
+            return std::nullopt;  // overflow
+        ++n;
+    }
+    if (n == 0)
+        return requireAll ? std::nullopt : std::optional<double>(0.0);
+    if (v <= 0xFFFF)
+        return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(v)));
+    return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+}
+
+}  // namespace
+
+double Val(const QString& text)
+{
+    // Blanks are ignored anywhere, so strip them first.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c))
+            s += c;
+    if (s.size() >= 2 && s[0] == u'&') {
+        const QChar k = s[1].toUpper();
+        if (k == u'H')
+            return radixValue(QStringView(s).mid(2), 16, false).value_or(0);
+        if (k == u'O')
+            return radixValue(QStringView(s).mid(2), 8, false).value_or(0);
+        return 0;
+    }
+    qsizetype i = 0;
+    QString num;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        num += s[i++];
+    bool digits = false;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        num += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        num += s[i++];
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            num += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            exp += s[j++];
+        const qsizetype start = j;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128)
+            exp += s[j++];
+        if (j > start)
+            num += exp;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.size() >= 2 && t[0] == u'&') {
+        const QChar k = t[1].toUpper();
+        if (k == u'H')
+            return radixValue(QStringView(t).mid(2), 16, true);
+        if (k == u'O')
+            return radixValue(QStringView(t).mid(2), 8, true);
+        return std::nullopt;
+    }
+    const QString dec = locale.decimalPoint();
+    // The C locale writes numbers without grouping, so it reads none either.
+    const bool groupsAllowed = locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::RejectGroupSeparator);
+    const QString group = locale.groupSeparator();
+    QString num;
+    qsizetype i = 0;
+    if (t[i] == u'+' || t[i] == u'-')
+        num += t[i++];
+    bool digits = false;
+    bool seenDecimal = false;
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            num += c;
+            digits = true;
+            ++i;
+        } else if (!seenDecimal && QStringView(t).mid(i).startsWith(dec)) {
+            num += u'.';
+            seenDecimal = true;
+            i += dec.size();
+        } else if (!seenDecimal && groupsAllowed && !group.isEmpty() && QStringView(t).mid(i).startsWith(group)) {
+            i += group.size();
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+        ++i;
+        num += u'e';
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            num += t[i++];
+        const qsizetype start = i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+            num += t[i++];
+        if (i == start)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+bool IsNumeric(const QString& text, const QLocale& locale) { return parseLocaleNumber(text, locale).has_value(); }
+
+bool IsNumeric(const Variant& value, const QLocale& locale)
+{
+    if (value.isNumeric() || value.isEmpty())
+        return true;
+    if (value.isString())
+        return IsNumeric(value.toString(), locale);
+    return false;
+}
+
+namespace {
+
+QString formatPlain(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const double a = std::fabs(v);
+    const int exp10 = static_cast<int>(std::floor(std::log10(a)));
+    QString out;
+    if (exp10 < -4 || exp10 >= 15) {
+        QString m = QString::number(v, 'e', 14);  // d.dddddddddddddde+XX
+        const qsizetype e = m.indexOf(u'e');
+        QString mant = m.left(e);
+        int ex = m.mid(e + 1).toInt();
+        if (mant.contains(u'.')) {
+            while (mant.endsWith(u'0'))
+                mant.chop(1);
+            if (mant.endsWith(u'.'))
+                mant.chop(1);
+        }
+        out = mant + (ex < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QStringLiteral("%1").arg(std::abs(ex), 2, 10, QChar(u'0'));
+    } else {
+        out = QString::number(v, 'f', std::max(0, 14 - exp10));
+        if (out.contains(u'.')) {
+            while (out.endsWith(u'0'))
+                out.chop(1);
+            if (out.endsWith(u'.'))
+                out.chop(1);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString formatNumber(double v, const QLocale& locale)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+    QString out = formatPlain(v);
+    const QString dec = locale.decimalPoint();
+    if (dec != u".")
+        out.replace(u'.', dec);
+    return out;
+}
+
+QString Str(double v)
+{
+    const QString s = formatNumber(v, QLocale::c());
+    return v >= 0 ? u' ' + s : s;
+}
+
+}  // namespace zarp::vb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/vb/Variant.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zarp::vb {
+
+/// Rounds halves to the even neighbour, as CInt, CLng and Round do.
+double roundHalfEven(double v);
+
+/// CInt/CLng of a number: halves to even, overflow (error 6) outside the width.
+int16_t CInt(double v);
+int32_t CLng(double v);
+
+/// Fix truncates toward zero, Int rounds toward minus infinity.
+inline double Fix(double v) { return v < 0 ? -static_cast<double>(static_cast<long long>(-v)) : static_cast<double>(static_cast<long long>(v)); }
+double Int(double v);
+
+/// Boolean as the runtime stores it in numbers: True = -1, False = 0.
+inline int16_t boolValue(bool b) { return b ? -1 : 0; }
+
+/// Val: the number at the start of the text, read with "." as the decimal
+/// sign whatever the locale; blanks, tabs and line feeds are skipped
+/// anywhere in the number; "&H" and "&O" read hexadecimal and octal
+/// (values of up to 16 bits are signed 16-bit). 0 when nothing is read.
+double Val(const QString& text);
+
+/// A number written in the user's locale (as CDbl and IsNumeric read it):
+/// blanks around it, a sign, group separators inside the integer part
+/// (where the locale has them), the locale's decimal sign, an exponent,
+/// or "&H"/"&O" forms. Nothing when the text is not such a number.
+std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale = QLocale());
+
+/// IsNumeric in the user's locale.
+bool IsNumeric(const QString& text, const QLocale& locale = QLocale());
+bool IsNumeric(const Variant& value, const QLocale& locale = QLocale());
+
+/// CStr of a number: up to 15 significant digits, the locale's decimal
+/// sign, exponent form ("1E-05", "1.5E+15") outside 1E-4 .. 1E15.
+QString formatNumber(double v, const QLocale& locale = QLocale());
+/// Str: like CStr with "." always and a leading blank for numbers >= 0.
+QString Str(double v);
+
+}  // namespace zarp::vb

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up and builds, then starts the desktop program on the bundled sample
+# installation. Arguments go to the program (for example a .bfr report).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+export ZARP_INSTALL_DIR="$PWD/resources/install"
+# The machine store of a development checkout lives in the build folder, so
+# that running never changes the sources.
+export ZARP_MACHINE_CONFIG="${ZARP_MACHINE_CONFIG:-$PWD/build/machine.reg}"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: starting under a virtual X server (xvfb-run)."
+  exec xvfb-run -a build/host/zarpdesk "$@"
+fi
+exec build/host/zarpdesk "$@"

@@ -1,0 +1,7 @@
+#include "statgraph/HxStatGraph.h"
+
+namespace zarp::statgraph {
+
+QString libraryVersion() { return QStringLiteral("1.0"); }
+
+}  // namespace zarp::statgraph

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace zarp::statgraph {
+
+QString libraryVersion();
+
+}  // namespace zarp::statgraph

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace zarp::statsample {
+
+QString libraryVersion();
+
+}  // namespace zarp::statsample
