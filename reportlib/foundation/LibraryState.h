@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace zarp::foundation {
+
+/// Variables of the text module.
+struct ResourceModuleState {
+    /// Current language of all texts (a Windows language identifier, 0 until set).
+    int32_t LangNr = 0;
+};
+
+/// Library-wide variables of the report library. They start empty, false
+/// or 0 when the library loads, are shared by all its controls on the one
+/// user-interface thread and are never saved; a host flag, once set, stays set.
+struct MessModuleState {
+    QString DatenPfad;                 ///< data folder ending with "\", or empty
+    QString LogPfad;                   ///< start-log and temporary folder ending with "\"
+    QString StdFormat;                 ///< default number pattern ("0.0000" once a report control exists)
+    std::array<QString, 2> WertTrenner;  ///< [0] own measured-value separator, [1] the one declared by SEP=
+    bool BizLayerModus = false;
+    bool FpartModus = false;
+    std::array<QString, 5> HerkunftNamen;  ///< names of origin codes 0..4 in the current language
+    bool UnicodeDateien = false;       ///< new text files are created as UTF-16
+    bool StartProtokollAn = false;
+    int32_t WertNachkomma = 0;         ///< decimals of the line being printed; -1 = none set
+    int16_t GridModeAlle = 0;
+    bool TypVolvo1 = false;
+    bool TypVolvo7131 = false;
+    QString AktBerTyp;
+    QString BerichtId;
+    int16_t ArbeitsModus = 0;          ///< 0 supplier, 1 buyer, 2 internal, 3 chosen in a catalog
+    bool ArbeitsModusKopf = false;
+    bool DMSModus = false;
+    bool UploadModus = false;
+    bool AnlagenDialogOK = false;
+
+    // --- code lists, rights (separated-value list and field rights) ---
+
+    // --- call log ---
+};
+
+/// The one state object of the library.
+struct LibraryState {
+    ResourceModuleState ResourceModule;
+    MessModuleState MessModule;
+
+    // Report-type switches of pagination and rendering.
+    bool g_bFolgeblatt = false;
+    bool g_bSeiteJeMerkmalTeil1 = false;
+    bool g_bSeiteJeMerkmalTeil2 = false;
+    bool g_bOhneSeitenumbruch = false;
+    bool g_bKeinIstwertTausch = false;
+};
+
+/// The state of this library (each shared library that links the
+/// foundation has its own).
+LibraryState& lib();
+/// Back to the state of a freshly loaded library (tests).
+void resetLibraryState();
+
+}  // namespace zarp::foundation
