@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/TestPrompter.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -12,5 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
+    // Any prompt that a test did not script fails that test.
+    zarp::testing::StrictPrompter strict;
+    zarp::platform::PrompterScope scope(strict);
     return RUN_ALL_TESTS();
 }

@@ -98,4 +98,35 @@ std::optional<QString> TestPrompter::choosePrinter(const QString& currentPrinter
     return q ? std::get<std::optional<QString>>(q->value) : std::nullopt;
 }
 
+platform::Prompter::Answer StrictPrompter::message(const QString& text, const QString&, Buttons, Icon, int)
+{
+    ADD_FAILURE() << "unscripted message prompt: " << text.toStdString();
+    return Cancel;
+}
+std::optional<QString> StrictPrompter::input(const QString& prompt, const QString&, const QString&)
+{
+    ADD_FAILURE() << "unscripted input prompt: " << prompt.toStdString();
+    return std::nullopt;
+}
+QStringList StrictPrompter::openFiles(const QString& title, const QString&, const QString&, bool)
+{
+    ADD_FAILURE() << "unscripted open dialog: " << title.toStdString();
+    return {};
+}
+QString StrictPrompter::saveFile(const QString& title, const QString&, const QString&, const QString&)
+{
+    ADD_FAILURE() << "unscripted save dialog: " << title.toStdString();
+    return {};
+}
+QString StrictPrompter::folder(const QString& title, const QString&)
+{
+    ADD_FAILURE() << "unscripted folder dialog: " << title.toStdString();
+    return {};
+}
+std::optional<QString> StrictPrompter::choosePrinter(const QString&)
+{
+    ADD_FAILURE() << "unscripted printer dialog";
+    return std::nullopt;
+}
+
 }  // namespace zarp::testing

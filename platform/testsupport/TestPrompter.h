@@ -57,4 +57,15 @@ private:
     platform::Prompter* m_previous;
 };
 
+/// Installed by the test main under every test: any prompt fails the test.
+class StrictPrompter : public platform::Prompter {
+public:
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon, int defaultButton) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override;
+    QString folder(const QString& title, const QString& startFolder) override;
+    std::optional<QString> choosePrinter(const QString& currentPrinter) override;
+};
+
 }  // namespace zarp::testing

@@ -1,12 +1,35 @@
 #include "platform/ui/Prompter.h"
 
-#include "platform/ui/QtPrompter.h"
+#include <QtGlobal>
 
 namespace zarp::platform {
 
 namespace {
+
 Prompter* g_installed = nullptr;
-}
+
+// Used until a program installs its prompter: nothing can be shown, so every
+// prompt is logged and answered as if the user cancelled.
+class SilentPrompter : public Prompter {
+public:
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon, int) override
+    {
+        qWarning("No prompter installed; message \"%s\" (%s) not shown", qUtf8Printable(text), qUtf8Printable(title));
+        switch (buttons) {
+        case Buttons::OkOnly: return Ok;
+        case Buttons::YesNo: return No;
+        case Buttons::AbortRetryIgnore: return Abort;
+        default: return Cancel;
+        }
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
+};
+
+}  // namespace
 
 bool Prompter::question(const QString& text, const QString& title, Icon icon)
 {
@@ -19,8 +42,8 @@ Prompter& Prompter::current()
 {
     if (g_installed)
         return *g_installed;
-    static QtPrompter qt;
-    return qt;
+    static SilentPrompter silent;
+    return silent;
 }
 
 Prompter* Prompter::install(Prompter* p)

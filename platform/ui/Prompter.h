@@ -37,7 +37,8 @@ public:
     /// A plain message with OK.
     void inform(const QString& text, const QString& title, Icon icon = Icon::Information);
 
-    /// The prompter in use: the one installed last, else a Qt prompter.
+    /// The prompter in use: the one installed last. Programs install a
+    /// QtPrompter at start; without one, prompts are logged and cancelled.
     static Prompter& current();
     /// Installs p (not owned) and returns the previous one (may be null).
     static Prompter* install(Prompter* p);

@@ -57,6 +57,11 @@ TEST(TestPrompter, RestoresThePreviousPrompter)
     EXPECT_EQ(&Prompter::current(), before);
 }
 
+TEST(StrictPrompter, FailsAnyPromptOutsideAScript)
+{
+    EXPECT_NONFATAL_FAILURE(Prompter::current().inform(QStringLiteral("hello"), QStringLiteral("ZARP")), "unscripted message prompt: hello");
+}
+
 TEST(Twips, ConvertAtTheDeviceResolution)
 {
     EXPECT_DOUBLE_EQ(Twips::toPixels(1440, 96), 96);
