@@ -88,6 +88,21 @@ QByteArray TextFile::encode(const QString& text, TextEncoding encoding)
     return out;
 }
 
+QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Ansi)
+        return ansiCodec()->fromUnicode(text);
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+QString TextFile::decodeAnsi(const QByteArray& bytes) { return ansiCodec()->toUnicode(bytes); }
+
 std::optional<QString> TextFile::read(const QString& path, QString* error, TextEncoding* detected)
 {
     QFile f(path);

@@ -21,6 +21,12 @@ public:
     static QString decode(const QByteArray& bytes, TextEncoding* detected = nullptr);
     /// Encodes with a BOM for UTF-16; lone "\n" become "\r\n".
     static QByteArray encode(const QString& text, TextEncoding encoding);
+    /// The text's bytes as they stand: no byte order mark, no line-end
+    /// changes (for appending to a file and for checksums). Characters the
+    /// code page lacks become "?".
+    static QByteArray encodeRaw(const QString& text, TextEncoding encoding);
+    /// Bytes in the ANSI code page as text, whatever they begin with.
+    static QString decodeAnsi(const QByteArray& bytes);
 
     static std::optional<QString> read(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
     static std::optional<QStringList> readLines(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);

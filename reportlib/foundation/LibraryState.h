@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/foundation/ClsLogging.h"
+
 #include <QString>
 
 #include <array>
@@ -41,6 +43,9 @@ struct MessModuleState {
     // --- code lists, rights (separated-value list and field rights) ---
 
     // --- call log ---
+    ClsLogging Logger;                 ///< replaced and started by each report control's creation
+    /// Title of the library's message boxes (set per report type).
+    QString AppTitle = QStringLiteral("HxZarp");
 };
 
 /// The one state object of the library.

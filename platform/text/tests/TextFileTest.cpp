@@ -82,6 +82,16 @@ TEST(TextFile, AnotherCodePageBySetting)
     EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("¹"));
 }
 
+TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)
+{
+    EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("a\nMa\u00DF\u20AC"), TextEncoding::Ansi), QByteArray("a\nMa\xDF\x80"));
+    // Characters outside the code page become "?".
+    EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("\u4E2D"), TextEncoding::Ansi), QByteArray("?"));
+    EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("A\n"), TextEncoding::Utf16Le), QByteArray("A\0\n\0", 4));
+    // FF FE read as ANSI stays two characters.
+    EXPECT_EQ(TextFile::decodeAnsi(QByteArray("\xFF\xFE")), QStringLiteral("\u00FF\u00FE"));
+}
+
 TEST(AtomicFile, AFailedRenameLeavesTheOldFileIntact)
 {
     QTemporaryDir dir;

@@ -1,0 +1,163 @@
+#include "reportlib/foundation/MessModuleDocuments.h"
+
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/modTextFile.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+
+namespace zarp::foundation::MessModule {
+
+namespace {
+
+DokumentOeffner& openerSlot()
+{
+    static DokumentOeffner s;
+    return s;
+}
+
+bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+// The system's result when no program is associated with the file: the
+// desktop opener reports only success or failure, and a missing
+// association is by far the most common reason.
+constexpr int32_t SE_ERR_NOASSOC = 31;
+
+const QStringList& programSuffixes()
+{
+    static const QStringList s = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("scr"),
+        QStringLiteral("pif"), QStringLiteral("msi"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),
+        QStringLiteral("jse"), QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("hta"),
+        QStringLiteral("cpl"), QStringLiteral("lnk"), QStringLiteral("jar"), QStringLiteral("sh"), QStringLiteral("bash"),
+        QStringLiteral("zsh"), QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("py"), QStringLiteral("pyw"),
+        QStringLiteral("pl"), QStringLiteral("rb"), QStringLiteral("php"), QStringLiteral("run"),
+        QStringLiteral("appimage"), QStringLiteral("desktop"), QStringLiteral("so"), QStringLiteral("dll"),
+    };
+    return s;
+}
+
+const QStringList& programMimeTypes()
+{
+    static const QStringList s = {
+        QStringLiteral("application/x-executable"),     QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-sharedlib"),      QStringLiteral("application/x-shellscript"),
+        QStringLiteral("application/x-desktop"),        QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-msdownload"),     QStringLiteral("application/x-msi"),
+        QStringLiteral("application/x-java-archive"),   QStringLiteral("text/x-python"),
+        QStringLiteral("text/x-python3"),               QStringLiteral("application/x-perl"),
+        QStringLiteral("application/x-ruby"),           QStringLiteral("application/x-php"),
+        QStringLiteral("application/javascript"),       QStringLiteral("application/x-executable-script"),
+    };
+    return s;
+}
+
+}  // namespace
+
+DokumentOeffner setDokumentOeffner(DokumentOeffner opener)
+{
+    DokumentOeffner previous = openerSlot();
+    openerSlot() = std::move(opener);
+    return previous;
+}
+
+QString ShellFehlerText(int32_t nErgebnis)
+{
+    switch (nErgebnis) {
+    case 2: return QStringLiteral("File not found");
+    case 3: return QStringLiteral("Path not found");
+    case 5: return QStringLiteral("Access denied");
+    case 8: return QStringLiteral("Out of memory");
+    case 32: return QStringLiteral("DLL not found");
+    case 26: return QStringLiteral("A sharing violation occurred");
+    case 27: return QStringLiteral("Incomplete or invalid file association");
+    case 28: return QStringLiteral("DDE Time out");
+    case 29: return QStringLiteral("DDE transaction failed");
+    case 30: return QStringLiteral("DDE busy");
+    case 31: return QStringLiteral("No association for file extension");
+    case 11: return QStringLiteral("Invalid EXE file or error in EXE image");
+    default: return QStringLiteral("Unknown error 0x") + QString::number(quint32(nErgebnis), 16).toUpper();
+    }
+}
+
+bool IstProgrammDatei(const QString& sPfad)
+{
+    const QString path = modTextFile::nativePath(sPfad);
+    const QFileInfo info(path);
+    if (programSuffixes().contains(info.suffix().toLower()))
+        return true;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray head = f.read(4);
+        if (head.startsWith("#!") || head.startsWith("\x7F" "ELF") || head.startsWith("MZ"))
+            return true;
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    for (const QString& name : programMimeTypes())
+        if (type.inherits(name))
+            return true;
+    return false;
+}
+
+void DateiOeffnen(const QString& sPfad)
+{
+    const QString path = modTextFile::nativePath(sPfad);
+    const QFileInfo info(path);
+    if (sPfad.isEmpty() || !info.isFile())
+        return;
+    const QString& title = lib().MessModule.AppTitle;
+    auto& prompter = platform::Prompter::current();
+    // Attachments come from other people: never run them.
+    if (IstProgrammDatei(path)) {
+        prompter.message(QStringLiteral("Programs and scripts are not opened:\n") + info.absoluteFilePath(), title,
+                         platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    const bool opened = openerSlot() ? openerSlot()(url) : openWithDesktop(url);
+    if (!opened)
+        prompter.message(ShellFehlerText(SE_ERR_NOASSOC), title, platform::Prompter::Buttons::OkOnly);
+}
+
+QImage BildLaden(const QString& sPfad)
+{
+    if (sPfad.isEmpty())
+        return {};
+    QString path = modTextFile::nativePath(sPfad);
+    QFileInfo info(path);
+    if (!info.exists()) {
+        // Names in report data were written on a case-insensitive system.
+        const QDir dir = info.dir();
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+                path = dir.filePath(name);
+                break;
+            }
+        }
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+int32_t TextBreite(const QString& sText, const std::function<double(const QString&)>& measure)
+{
+    constexpr qsizetype kTeil = 500;
+    if (sText.size() <= kTeil)
+        return vb::CLng(measure(sText));
+    return vb::CLng(measure(sText.left(kTeil)) + TextBreite(sText.mid(kTeil), measure));
+}
+
+bool FrageJaNein(const QString& sFrage)
+{
+    return platform::Prompter::current().message(sFrage, lib().MessModule.AppTitle, platform::Prompter::Buttons::YesNo,
+                                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes;
+}
+
+}  // namespace zarp::foundation::MessModule

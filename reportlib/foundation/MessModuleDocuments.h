@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+
+namespace zarp::foundation::MessModule {
+
+/// Opens a document with the program the desktop associates with it (by
+/// file URL, never through a shell). A missing file is ignored silently.
+/// Programs and scripts are refused with a message; a failed open shows the
+/// fixed English text of the failure.
+void DateiOeffnen(const QString& sPfad);
+
+/// The message for a failed open by the system's result code: "File not
+/// found" for 2 ... "Unknown error 0x" + upper-case hex for others.
+QString ShellFehlerText(int32_t nErgebnis);
+
+/// True for files that would run rather than open: programs, shared
+/// libraries, scripts and desktop launchers (by name, leading bytes or type).
+bool IstProgrammDatei(const QString& sPfad);
+
+/// The seam through which DateiOeffnen hands a file URL to the desktop;
+/// returns false when the desktop could not open it.
+using DokumentOeffner = std::function<bool(const QUrl&)>;
+/// Replaces the opener (tests); an empty function restores the desktop's.
+/// Returns the previous one.
+DokumentOeffner setDokumentOeffner(DokumentOeffner opener);
+
+/// Loads a picture file (BMP, PNG, JPEG, GIF, ICO ... as the image plugins
+/// offer); a null image for the empty path or a file that does not load.
+/// A name that does not exist as written is looked up in its folder
+/// regardless of case.
+QImage BildLaden(const QString& sPfad);
+
+/// Width of sText as measure gives it (the printer's text width in its
+/// current font and scale), measured in parts of 500 characters from the
+/// start, each part's sum rounded to a 32-bit integer.
+int32_t TextBreite(const QString& sText, const std::function<double(const QString&)>& measure);
+
+/// Asks sFrage with Yes and No under the library's title; true for Yes.
+bool FrageJaNein(const QString& sFrage);
+
+}  // namespace zarp::foundation::MessModule

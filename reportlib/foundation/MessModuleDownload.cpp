@@ -1,0 +1,121 @@
+#include "reportlib/foundation/MessModuleDownload.h"
+
+#include "platform/text/TextFile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace zarp::foundation::MessModule {
+
+namespace {
+
+int g_timeoutMs = 60000;
+
+// Codes of the system's internet library, so that logs read as before.
+constexpr int ERROR_INTERNET_TIMEOUT = 12002;
+constexpr int ERROR_INTERNET_INTERNAL_ERROR = 12004;
+constexpr int ERROR_INTERNET_UNRECOGNIZED_SCHEME = 12006;
+constexpr int ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr int ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr int ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+constexpr int ERROR_HTTP_REDIRECT_FAILED = 12156;
+constexpr int ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157;
+
+QString systemError(int code) { return QStringLiteral("error (wininet.dll,%1)").arg(code); }
+
+int internetErrorOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError: return ERROR_INTERNET_CANNOT_CONNECT;
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError: return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    // The transfer timeout ends a reply as cancelled.
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError: return ERROR_INTERNET_TIMEOUT;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError: return ERROR_INTERNET_CONNECTION_ABORTED;
+    case QNetworkReply::SslHandshakeFailedError: return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return ERROR_HTTP_REDIRECT_FAILED;
+    case QNetworkReply::ProtocolUnknownError: return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    default: return ERROR_INTERNET_INTERNAL_ERROR;
+    }
+}
+
+// The system's proxy settings, as the original used the preconfigured ones.
+class SystemProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
+};
+
+bool isLoopback(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+}  // namespace
+
+void setUrlLesenTimeout(int milliseconds) { g_timeoutMs = milliseconds; }
+
+QString UrlLesen(const QString& sUrl)
+{
+    const QUrl url(sUrl);
+    const QString scheme = url.scheme().toLower();
+    // Only the web: a file: or other URL must not read local files.
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return systemError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    if (!QCoreApplication::instance())
+        return systemError(ERROR_INTERNET_INTERNAL_ERROR);
+
+    QNetworkAccessManager manager;
+    if (isLoopback(url.host()))
+        manager.setProxy(QNetworkProxy::NoProxy);
+    else
+        manager.setProxyFactory(new SystemProxyFactory);
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/4.0 (compatible; MSIE 5.0; Windows NT 5.1)"));
+    request.setTransferTimeout(g_timeoutMs);
+
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // The callers expect a blocking call: no user input meanwhile.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        bool ok = false;
+        const int code = status.toInt(&ok);
+        if (!ok || code <= 0)
+            return QStringLiteral("error");
+        if (code >= 300)
+            return QStringLiteral("error %1").arg(code);
+        // A body that broke off is a failed read, not a short file.
+        if (reply->error() != QNetworkReply::NoError)
+            return QStringLiteral("error");
+        return platform::TextFile::decodeAnsi(reply->readAll());
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        return systemError(internetErrorOf(reply->error()));
+    return QStringLiteral("error");
+}
+
+}  // namespace zarp::foundation::MessModule

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::foundation::MessModule {
+
+/// Maps a form-server path onto the local data folder, in place: every "/"
+/// becomes "\"; then, only when MessModule.DatenPfad is set, the first
+/// "\data\" becomes "daten\" and the first "\pcx\" "vorlagen\" (the server's
+/// folders data and pcx are the local daten and vorlagen).
+void PfadAnpassen(QString& sPfad);
+
+/// Lets the user pick a folder, starting at the desktop; empty when
+/// cancelled. hOwner is kept for callers that pass their window handle.
+QString OrdnerWahl(const QString& sTitel, int32_t hOwner = 0);
+
+}  // namespace zarp::foundation::MessModule

@@ -1,0 +1,45 @@
+#include "reportlib/foundation/MessModuleProtokoll.h"
+
+#include "platform/registry/Installation.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/foundation/modTextFile.h"
+
+namespace zarp::foundation::MessModule {
+
+QString ProtokollDatei()
+{
+    const QString& folder = lib().MessModule.LogPfad;
+    // Never a fixed name in a shared folder: without a log folder the log
+    // goes to the user's own one.
+    if (folder.isEmpty())
+        return platform::Installation::userDir() + QStringLiteral("/hxzarp.log");
+    return folder + QStringLiteral("hxzarp.log");
+}
+
+void Protokoll(const QString& sText)
+{
+    const QString line = QStringLiteral("HxZarp: ") + sText;
+    try {
+        const QString path = ProtokollDatei();
+        if (sText.size() <= 3 && vb::Val(sText) == 1.0) {
+            const QDateTime now = SystemClock::now();
+            auto stream = modTextFile::CreateTextFile(path);
+            stream->WriteLine(QStringLiteral("Startprotokoll HXZARP am ") + now.toString(QStringLiteral("dd:MM:yy HH:mm:ss")));
+            stream->WriteLine(line);
+            stream->Close();
+            platform::Prompter::current().message(modTextFile::nativePath(path), lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly);
+            return;
+        }
+        auto stream = modTextFile::OpenTextFileForAppend(path);
+        stream->WriteLine(line);
+        stream->Close();
+    } catch (const vb::VbError&) {
+        // A start-log line that cannot be written is lost.
+    }
+}
+
+}  // namespace zarp::foundation::MessModule

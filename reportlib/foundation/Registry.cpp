@@ -1,0 +1,48 @@
+#include "reportlib/foundation/Registry.h"
+
+#include "platform/registry/RegistryStore.h"
+
+namespace zarp::foundation::Registry {
+
+using platform::RegistryStore;
+using platform::RegType;
+
+RegistryStore& store(Root root) { return root == Root::CurrentUser ? RegistryStore::user() : RegistryStore::machine(); }
+
+Key open(Root hRoot, const QString& sSubKey)
+{
+    RegistryStore& s = store(hRoot);
+    if (!s.keyExists(sSubKey))
+        return {};
+    return {&s, sSubKey};
+}
+
+int32_t RegWertLesen(const Key& hKey, const QString& sName, vb::Variant& vWert)
+{
+    if (!hKey.isValid())
+        return ERROR_INVALID_HANDLE;
+    const auto value = hKey.store->value(hKey.path, sName);
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    switch (value->type) {
+    case RegType::String:
+        // The store keeps whole texts, so no terminating character has to
+        // be cut off.
+        vWert = value->text;
+        return ERROR_SUCCESS;
+    case RegType::Dword:
+        vWert = int32_t(value->number);
+        return ERROR_SUCCESS;
+    default:
+        return TYPE_NOT_HANDLED;
+    }
+}
+
+vb::Variant RegLesen(Root hRoot, const QString& sSubKey, const QString& sName)
+{
+    vb::Variant holder;
+    RegWertLesen(open(hRoot, sSubKey), sName, holder);
+    return holder;
+}
+
+}  // namespace zarp::foundation::Registry

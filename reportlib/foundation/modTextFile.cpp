@@ -1,0 +1,259 @@
+#include "reportlib/foundation/modTextFile.h"
+
+#include "platform/text/AtomicFile.h"
+#include "platform/text/PathHelper.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <exception>
+
+namespace zarp::foundation {
+
+using platform::TextEncoding;
+using platform::TextFile;
+using vb::VbError;
+
+namespace {
+
+VbError badFileMode() { return {54, QStringLiteral("Bad file mode")}; }
+VbError deviceIoError() { return {57, QStringLiteral("Device I/O error")}; }
+VbError inputPastEnd() { return {62, QStringLiteral("Input past end of file")}; }
+VbError permissionDenied() { return {70, QStringLiteral("Permission denied")}; }
+VbError pathFileAccess() { return {75, QStringLiteral("Path/File access error")}; }
+VbError pathNotFound() { return {76, QStringLiteral("Path not found")}; }
+
+constexpr QFile::Permissions kUserOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+}  // namespace
+
+struct TextStreamFactory {
+    static std::unique_ptr<TextStream> make(TextStream::Mode mode, const QString& path, TextEncoding encoding)
+    {
+        return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding));
+    }
+    static void setText(TextStream& s, QString text) { s.m_text = std::move(text); }
+    static QFile& file(TextStream& s) { return s.m_file; }
+};
+
+TextStream::TextStream(Mode mode, QString path, TextEncoding encoding)
+    : m_mode(mode), m_path(std::move(path)), m_encoding(encoding), m_exceptionsAtStart(std::uncaught_exceptions())
+{
+}
+
+TextStream::~TextStream()
+{
+    if (m_closed)
+        return;
+    // Leaving by an exception: a half-written new file is not put in place.
+    if (m_mode == Mode::Writing && std::uncaught_exceptions() > m_exceptionsAtStart)
+        return;
+    try {
+        Close();
+    } catch (const VbError&) {
+        // A destructor cannot report; callers that care call Close.
+    }
+}
+
+void TextStream::requireMode(Mode mode) const
+{
+    if (m_closed || m_mode != mode)
+        throw badFileMode();
+}
+
+bool TextStream::AtEndOfStream() const
+{
+    requireMode(Mode::Reading);
+    return m_pos >= m_text.size();
+}
+
+QString TextStream::ReadLine()
+{
+    requireMode(Mode::Reading);
+    if (m_pos >= m_text.size())
+        throw inputPastEnd();
+    qsizetype end = m_text.indexOf(u'\n', m_pos);
+    qsizetype next = end + 1;
+    if (end < 0)
+        end = next = m_text.size();
+    qsizetype stop = end;
+    if (stop > m_pos && m_text[stop - 1] == u'\r')
+        --stop;
+    QString line = m_text.mid(m_pos, stop - m_pos);
+    m_pos = next;
+    return line;
+}
+
+QString TextStream::ReadAll()
+{
+    requireMode(Mode::Reading);
+    QString rest = m_text.mid(m_pos);
+    m_pos = m_text.size();
+    return rest;
+}
+
+void TextStream::Write(const QString& sText)
+{
+    if (m_closed || m_mode == Mode::Reading)
+        throw badFileMode();
+    const QByteArray bytes = TextFile::encodeRaw(sText, m_encoding);
+    if (m_mode == Mode::Writing) {
+        m_pending += bytes;
+        return;
+    }
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+        throw deviceIoError();
+}
+
+void TextStream::WriteLine(const QString& sText) { Write(sText + QStringLiteral("\r\n")); }
+
+void TextStream::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    switch (m_mode) {
+    case Mode::Reading: m_text.clear(); break;
+    case Mode::Appending: m_file.close(); break;
+    case Mode::Writing: {
+        QByteArray data = m_pending;
+        m_pending.clear();
+        if (m_encoding == TextEncoding::Utf16Le)
+            data.prepend("\xFF\xFE", 2);
+        if (!platform::AtomicFile::write(m_path, data))
+            throw deviceIoError();
+        break;
+    }
+    }
+}
+
+namespace modTextFile {
+
+QString nativePath(const QString& sPath) { return platform::PathHelper::toSlashes(sPath); }
+
+bool IsUnicodeFile(const QString& sPath)
+{
+    QFile f(nativePath(sPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(2);
+    return head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
+}
+
+std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath)
+{
+    const QString path = nativePath(sPath);
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return nullptr;
+    TextEncoding encoding = TextEncoding::Ansi;
+    QString text = TextFile::decode(bytes, &encoding);
+    auto stream = TextStreamFactory::make(TextStream::Mode::Reading, path, encoding);
+    TextStreamFactory::setText(*stream, std::move(text));
+    return stream;
+}
+
+std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath)
+{
+    const QString path = nativePath(sPath);
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        throw pathNotFound();
+    if (info.isDir())
+        throw pathFileAccess();
+    const TextEncoding encoding = IsUnicodeFile(path) ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding);
+    QFile& file = TextStreamFactory::file(*stream);
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kUserOnly))
+        throw permissionDenied();
+    return stream;
+}
+
+std::unique_ptr<TextStream> CreateTextFile(const QString& sPath)
+{
+    const QString path = nativePath(sPath);
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty())
+        throw VbError(52, QStringLiteral("Bad file name or number"));
+    if (!info.dir().exists())
+        throw pathNotFound();
+    if (info.isDir())
+        throw pathFileAccess();
+    // The file is written at Close; refuse now what would fail then.
+    if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
+        throw permissionDenied();
+    const TextEncoding encoding = lib().MessModule.UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    return TextStreamFactory::make(TextStream::Mode::Writing, path, encoding);
+}
+
+void DeleteFile(const QString& sPath)
+{
+    const QString path = nativePath(sPath);
+    const QFileInfo info(path);
+    // Like a delete without force: read-only files stay.
+    if (!info.isFile() || !info.isWritable())
+        return;
+    QFile::remove(path);
+}
+
+void SplitPath(const QString& sPath, QString& sOrdner, QString& sName, QString& sExt)
+{
+    sOrdner.clear();
+    sName.clear();
+    sExt.clear();
+    const qsizetype p = std::max(sPath.lastIndexOf(u'\\'), sPath.lastIndexOf(u'/'));
+    QString rest = sPath;
+    if (p >= 0) {
+        sOrdner = sPath.left(p + 1);
+        rest = sPath.mid(p + 1);
+    }
+    const qsizetype q = rest.lastIndexOf(u'.');
+    if (q >= 0) {
+        sExt = rest.mid(q);
+        rest.truncate(q);
+    }
+    sName = rest;
+}
+
+QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const QString& sExt)
+{
+    if (sOrdner.isEmpty())
+        return {};
+    const QString separator = sOrdner.endsWith(u'\\') ? QString() : QStringLiteral("\\");
+    if (!QDir(nativePath(sOrdner)).exists())
+        return {};
+
+    // The stamp changes once a second; a taken name waits for the next one.
+    // A clock that does not move (or a folder full of future names) ends
+    // the search after a while instead of spinning for ever.
+    constexpr int kMaxTries = 300;
+    for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+        const QDateTime now = SystemClock::now();
+        QString stamp = QStringLiteral("_") + SystemClock::shortDate(now.date()) + QStringLiteral("_") + SystemClock::longTime(now.time());
+        for (QChar& c : stamp)
+            if (c == u'.' || c == u'/' || c == u'\\' || c == u':')
+                c = u'-';
+        const QString candidate = sOrdner + separator + sName + stamp + sExt;
+        QFile f(nativePath(candidate));
+        // Creating exclusively takes the name in one step, so another
+        // process cannot slip in between the test and the creation.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kUserOnly))
+            return candidate;
+        if (!f.exists())
+            return {};  // not writable
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+}  // namespace modTextFile
+
+}  // namespace zarp::foundation
