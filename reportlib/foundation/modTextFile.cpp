@@ -198,8 +198,10 @@ void DeleteFile(const QString& sPath)
 {
     const QString path = nativePath(sPath);
     const QFileInfo info(path);
-    // Like a delete without force: read-only files stay.
-    if (!info.isFile() || !info.isWritable())
+    // Like a delete without force: read-only files (no write bit at all, the
+    // counterpart of the read-only attribute) stay.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!info.isFile() || !(info.permissions() & anyWrite))
         return;
     QFile::remove(path);
 }

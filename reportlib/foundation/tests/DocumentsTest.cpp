@@ -1,0 +1,144 @@
+#include "FoundationTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+
+#include <QImage>
+
+using namespace zarp::foundation;
+using zarp::platform::Prompter;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+class DateiOeffnenTest : public testenv::FoundationTest {
+protected:
+    void SetUp() override
+    {
+        FoundationTest::SetUp();
+        m_previous = MessModule::setDokumentOeffner([this](const QUrl& url) {
+            opened << url;
+            return openSucceeds;
+        });
+    }
+    void TearDown() override
+    {
+        MessModule::setDokumentOeffner(m_previous);
+        FoundationTest::TearDown();
+    }
+
+    QList<QUrl> opened;
+    bool openSucceeds = true;
+
+private:
+    MessModule::DokumentOeffner m_previous;
+};
+
+using MessModuleUtilities = testenv::FoundationTest;
+
+}  // namespace
+
+TEST_F(DateiOeffnenTest, OpensDocumentsByFileUrl)
+{
+    const QString doc = path(QStringLiteral("Prüfbericht 1.pdf"));
+    writeBytes(doc, "%PDF-1.4\n");
+    MessModule::DateiOeffnen(doc);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(doc));
+    EXPECT_TRUE(opened[0].isLocalFile());
+
+    // A missing file or a folder: nothing is opened and nothing shown.
+    MessModule::DateiOeffnen(path(QStringLiteral("fehlt.pdf")));
+    MessModule::DateiOeffnen(dir.path());
+    MessModule::DateiOeffnen(QString());
+    EXPECT_EQ(opened.size(), 1);
+
+    // The desktop could not open it.
+    openSucceeds = false;
+    TestPrompter prompter;
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("No association for file extension"));
+    MessModule::DateiOeffnen(doc);
+    EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("HxZarp"));
+}
+
+TEST_F(DateiOeffnenTest, RefusesProgramsAndScripts)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"setup.exe", "MZ\x90"},
+        {"install.SH", "echo"},
+        {"start.desktop", "[Desktop Entry]\nExec=rm -rf ~\n"},
+        {"notes.txt", "#!/bin/sh\nrm -rf ~\n"},
+        {"bild.png", "\x7F" "ELF\x02\x01"},
+        {"tool.py", "print(1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromUtf8(c.name));
+        writeBytes(file, c.content);
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("not opened"));
+        MessModule::DateiOeffnen(file);
+        EXPECT_TRUE(MessModule::IstProgrammDatei(file));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    writeBytes(path(QStringLiteral("maße.txt")), "Länge 12,5 mm\n");
+    EXPECT_FALSE(MessModule::IstProgrammDatei(path(QStringLiteral("maße.txt"))));
+}
+
+TEST_F(MessModuleUtilities, ShellFailureTexts)
+{
+    struct Case {
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, "File not found"},
+        {31, "No association for file extension"},
+        {11, "Invalid EXE file or error in EXE image"},
+        {0, "Unknown error 0x0"},
+        {33, "Unknown error 0x21"},
+        {1234, "Unknown error 0x4D2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessModule::ShellFehlerText(c.code), QLatin1String(c.text)) << c.code;
+}
+
+TEST_F(MessModuleUtilities, LoadsPicturesWhateverTheCaseOfTheirName)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path(QStringLiteral("logo.png"))));
+    EXPECT_EQ(MessModule::BildLaden(path(QStringLiteral("logo.png"))).size(), QSize(4, 3));
+    EXPECT_EQ(MessModule::BildLaden(dir.path() + QStringLiteral("\\LOGO.PNG")).size(), QSize(4, 3));
+    EXPECT_TRUE(MessModule::BildLaden(path(QStringLiteral("fehlt.png"))).isNull());
+    EXPECT_TRUE(MessModule::BildLaden(QString()).isNull());
+    writeBytes(path(QStringLiteral("kaputt.png")), "kein Bild");
+    EXPECT_TRUE(MessModule::BildLaden(path(QStringLiteral("kaputt.png"))).isNull());
+}
+
+TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)
+{
+    QList<qsizetype> parts;
+    const auto measure = [&](const QString& s) {
+        parts << s.size();
+        return s.size() * 10.25;
+    };
+    // Each part is rounded as it is added: 200 * 10.25 = 2050, 500 * 10.25 = 5125 twice.
+    EXPECT_EQ(MessModule::TextBreite(QString(1200, u'x'), measure), 12300);
+    EXPECT_EQ(parts, (QList<qsizetype>{500, 500, 200}));
+    parts.clear();
+    EXPECT_EQ(MessModule::TextBreite(QString(500, u'x'), measure), 5125);
+    EXPECT_EQ(parts, QList<qsizetype>{500});
+}
+
+TEST_F(MessModuleUtilities, YesNoQuestion)
+{
+    TestPrompter prompter;
+    prompter.answerMessage(Prompter::Yes, QStringLiteral("Speichern?")).answerMessage(Prompter::No);
+    EXPECT_TRUE(MessModule::FrageJaNein(QStringLiteral("Speichern?")));
+    EXPECT_FALSE(MessModule::FrageJaNein(QStringLiteral("Speichern?")));
+}

@@ -1,0 +1,228 @@
+#include "FoundationTestEnv.h"
+
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/modTextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace zarp::foundation;
+using zarp::platform::TextEncoding;
+using zarp::vb::VbError;
+
+namespace {
+
+using ModTextFile = testenv::FoundationTest;
+
+QStringList readAllLines(TextStream& s)
+{
+    QStringList lines;
+    while (!s.AtEndOfStream())
+        lines << s.ReadLine();
+    return lines;
+}
+
+int errorNumberOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ModTextFile, TellsUnicodeFilesByTheirFirstTwoBytes)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool unicode;
+    };
+    const Case cases[] = {
+        {"FF FE alone", QByteArray("\xFF\xFE", 2), true},
+        {"FF FE text", QByteArray("\xFF\xFE" "A\0", 4), true},
+        {"one byte FF", QByteArray("\xFF", 1), false},
+        {"empty", QByteArray(), false},
+        {"big endian mark", QByteArray("\xFE\xFF", 2), false},
+        {"UTF-8 mark", QByteArray("\xEF\xBB\xBF" "a", 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(QStringLiteral("f.txt")), c.bytes);
+        EXPECT_EQ(modTextFile::IsUnicodeFile(path(QStringLiteral("f.txt"))), c.unicode);
+    }
+    EXPECT_FALSE(modTextFile::IsUnicodeFile(path(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(ModTextFile, ReadsEachFileInTheEncodingItsMarkGives)
+{
+    writeBytes(path(QStringLiteral("w.txt")), QByteArray("\xFF\xFE" "A\0\r\0\n\0\xAC\x20", 10));
+    writeBytes(path(QStringLiteral("mark.txt")), QByteArray("\xFF\xFE", 2));
+    writeBytes(path(QStringLiteral("u8.txt")), QByteArray("\xEF\xBB\xBFMa\xDF\nletzte"));
+
+    auto w = modTextFile::OpenTextFileForReading(path(QStringLiteral("w.txt")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->encoding(), TextEncoding::Utf16Le);
+    EXPECT_EQ(readAllLines(*w), (QStringList{QStringLiteral("A"), QStringLiteral("€")}));
+    EXPECT_EQ(errorNumberOf([&] { w->ReadLine(); }), 62);
+
+    auto mark = modTextFile::OpenTextFileForReading(path(QStringLiteral("mark.txt")));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->AtEndOfStream());
+
+    // Backslashes in the path are folder separators.
+    auto u8 = modTextFile::OpenTextFileForReading(dir.path() + QStringLiteral("\\u8.txt"));
+    ASSERT_TRUE(u8);
+    EXPECT_EQ(u8->encoding(), TextEncoding::Ansi);
+    EXPECT_EQ(readAllLines(*u8), (QStringList{QStringLiteral("ï»¿Maß"), QStringLiteral("letzte")}));
+    EXPECT_EQ(errorNumberOf([&] { u8->Write(QStringLiteral("x")); }), 54);
+
+    EXPECT_FALSE(modTextFile::OpenTextFileForReading(path(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesForTheUserOnly)
+{
+    lib().MessModule.UnicodeDateien = true;
+    const QString neu = path(QStringLiteral("neu.log"));
+    {
+        auto s = modTextFile::OpenTextFileForAppend(neu);
+        s->WriteLine(QStringLiteral("Maß"));
+        s->Close();
+    }
+    EXPECT_EQ(bytesOf(neu), QByteArray("Ma\xDF\r\n"));
+    EXPECT_EQ(QFile::permissions(neu), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const QString wide = path(QStringLiteral("wide.log"));
+    writeBytes(wide, QByteArray("\xFF\xFE" "a\0", 4));
+    {
+        auto s = modTextFile::OpenTextFileForAppend(wide);
+        s->WriteLine(QStringLiteral("€"));
+    }  // closing by leaving the scope keeps what was written
+    EXPECT_EQ(bytesOf(wide), QByteArray("\xFF\xFE" "a\0\xAC\x20\r\0\n\0", 10));
+
+    EXPECT_EQ(errorNumberOf([&] { modTextFile::OpenTextFileForAppend(path(QStringLiteral("nix/x.log"))); }), 76);
+}
+
+TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)
+{
+    const QString f = path(QStringLiteral("bericht.bfr"));
+    for (bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode);
+        lib().MessModule.UnicodeDateien = unicode;
+        auto s = modTextFile::CreateTextFile(f);
+        s->WriteLine(QStringLiteral("TYP=vda"));
+        s->Close();
+        EXPECT_EQ(bytesOf(f), unicode ? QByteArray("\xFF\xFE" "T\0Y\0P\0=\0v\0d\0a\0\r\0\n\0", 20) : QByteArray("TYP=vda\r\n"));
+    }
+    EXPECT_EQ(QFile::permissions(f), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    // A writer that fails half-way leaves the old file as it was.
+    const QByteArray before = bytesOf(f);
+    try {
+        auto s = modTextFile::CreateTextFile(f);
+        s->WriteLine(QStringLiteral("TYP=anders"));
+        throw std::runtime_error("abgebrochen");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(bytesOf(f), before);
+
+    EXPECT_EQ(errorNumberOf([&] { modTextFile::CreateTextFile(path(QStringLiteral("nix/x.txt"))); }), 76);
+}
+
+TEST_F(ModTextFile, DeletesQuietlyAndLeavesReadOnlyFiles)
+{
+    const QString f = path(QStringLiteral("weg.txt"));
+    const QString ro = path(QStringLiteral("bleibt.txt"));
+    writeBytes(f, "x");
+    writeBytes(ro, "x");
+    QFile::setPermissions(ro, QFile::ReadOwner);
+    modTextFile::DeleteFile(f);
+    modTextFile::DeleteFile(ro);
+    modTextFile::DeleteFile(path(QStringLiteral("gibtsnicht.txt")));
+    EXPECT_FALSE(QFileInfo::exists(f));
+    EXPECT_TRUE(QFileInfo::exists(ro));
+}
+
+TEST_F(ModTextFile, SplitsPathsIntoFolderNameAndExtension)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"C:\\a\\b.c.txt", "C:\\a\\", "b.c", ".txt"},
+        {"C:\\a.b\\c", "C:\\a.b\\", "c", ""},
+        {"C:/a/b.txt", "C:/a/", "b", ".txt"},
+        {"/var/log\\x.log", "/var/log\\", "x", ".log"},
+        {".cfg", "", "", ".cfg"},
+        {"x\\", "x\\", "", ""},
+        {"name.", "", "name", "."},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        QString folder = QStringLiteral("old"), name = folder, ext = folder;
+        modTextFile::SplitPath(QString::fromUtf8(c.path), folder, name, ext);
+        EXPECT_EQ(folder, QString::fromUtf8(c.folder));
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(ext, QString::fromUtf8(c.ext));
+        EXPECT_EQ(folder + name + ext, QString::fromUtf8(c.path));
+    }
+}
+
+TEST_F(ModTextFile, UniqueNamesCarryTheRegionalDateAndTime)
+{
+    const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 2));
+    stopClock(at);
+    struct Case {
+        QLocale locale;
+        const char* folderEnd;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "", "_05-03-2024_09-07-02"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "\\", "_3-5-2024_9-07-02 AM"},
+        // A folder ending with "/" still gets a "\".
+        {QLocale(QLocale::German, QLocale::Germany), "/", "_05-03-2024_09-07-02"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        QLocale::setDefault(c.locale);
+        const QString sub = QStringLiteral("f%1").arg(n++);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
+        const QString folder = path(sub) + QString::fromUtf8(c.folderEnd);
+        const QString made = modTextFile::MakeUniqueFileName(folder, QStringLiteral("call"), QStringLiteral(".log"));
+        const QString sep = folder.endsWith(u'\\') ? QString() : QStringLiteral("\\");
+        EXPECT_EQ(made, folder + sep + QStringLiteral("call") + QString::fromUtf8(c.stamp) + QStringLiteral(".log"));
+        EXPECT_TRUE(QFileInfo(path(sub) + QStringLiteral("/call") + QString::fromUtf8(c.stamp) + QStringLiteral(".log")).isFile());
+    }
+}
+
+TEST_F(ModTextFile, ATakenNameWaitsForTheNextSecond)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 2));
+    int calls = 0;
+    // The first two readings fall in one second, later ones in the next.
+    SystemClock::setForTesting([&] { return ++calls <= 2 ? at : at.addSecs(1); });
+    const QString first = modTextFile::MakeUniqueFileName(dir.path(), QStringLiteral("call"), QStringLiteral(".log"));
+    const QString second = modTextFile::MakeUniqueFileName(dir.path(), QStringLiteral("call"), QStringLiteral(".log"));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("\\call_05-03-2024_09-07-02.log")));
+    EXPECT_TRUE(second.endsWith(QStringLiteral("\\call_05-03-2024_09-07-03.log")));
+    EXPECT_TRUE(QFileInfo::exists(modTextFile::nativePath(first)));
+    EXPECT_TRUE(QFileInfo::exists(modTextFile::nativePath(second)));
+    EXPECT_EQ(bytesOf(modTextFile::nativePath(second)), QByteArray());
+
+    EXPECT_EQ(modTextFile::MakeUniqueFileName(path(QStringLiteral("nix")), QStringLiteral("call"), QStringLiteral(".log")), QString());
+    EXPECT_EQ(modTextFile::MakeUniqueFileName(QString(), QStringLiteral("call"), QStringLiteral(".log")), QString());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nix"))));
+}
