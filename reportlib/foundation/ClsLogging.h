@@ -21,6 +21,8 @@ public:
     public:
         Arg(const QString& s) : m_text(quoted(s)) {}
         Arg(const char16_t* s) : m_text(quoted(QString::fromUtf16(s))) {}
+        /// UTF-8 literals are texts too (not true, as a pointer would be).
+        Arg(const char* s) : m_text(quoted(QString::fromUtf8(s))) {}
         Arg(int32_t n) : m_text(QString::number(n)) {}
         Arg(int16_t n) : m_text(QString::number(n)) {}
         Arg(bool b) : m_text(b ? QStringLiteral("-1") : QStringLiteral("0")) {}
