@@ -72,9 +72,9 @@ def own_sections(lines, units):
             yield i, line
 
 
-def expand(spec):
+def expand(text):
     nums = []
-    toks = re.findall(r'\d{4}|to|-|–', spec)
+    toks = re.findall(r"\d{4}|to|-|–", text)
     k = 0
     while k < len(toks):
         t = toks[k]
