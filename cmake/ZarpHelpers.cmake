@@ -29,3 +29,4 @@ function(zarp_add_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ZarpStringTable.cmake)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/clsRechte.h"
+#include "reportlib/foundation/csvSep.h"
 
 #include <QString>
 
@@ -41,6 +43,10 @@ struct MessModuleState {
     bool AnlagenDialogOK = false;
 
     // --- code lists, rights (separated-value list and field rights) ---
+    csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)
+    /// Rights of single fields and lock areas ("bereich" & number), in the
+    /// order they were added; the last entry for a field decides.
+    QList<clsRechte> FeldRechte;
 
     // --- call log ---
     ClsLogging Logger;                 ///< replaced and started by each report control's creation

@@ -1,0 +1,207 @@
+#include "reportlib/foundation/MessModuleCodes.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/foundation/csvSep.h"
+
+#include <QRandomGenerator>
+
+#include <array>
+#include <utility>
+
+namespace zarp::foundation::MessModule {
+
+using ResourceModule::ResText;
+
+namespace {
+
+constexpr std::array<int, 5> kHerkunftTexte{1643, 1644, 1645, 1646, 2291};
+
+struct Sprache {
+    const char* id;
+    int text;
+};
+constexpr std::array<Sprache, 5> kSprachen{{{"7", 2324}, {"9", 2325}, {"12", 2326}, {"10", 2327}, {"16", 2328}}};
+
+}  // namespace
+
+void FillHerkunftNamen()
+{
+    auto& names = lib().MessModule.HerkunftNamen;
+    for (size_t i = 0; i < kHerkunftTexte.size(); ++i)
+        names[i] = ResText(kHerkunftTexte[i]);
+}
+
+int16_t BerichtsTypNr(const QString& sName)
+{
+    const auto& names = lib().MessModule.HerkunftNamen;
+    if (sName == u"FPART")
+        return 6;
+    if (sName == u"FMEA")
+        return 5;
+    // The order in which the names have always been compared; the first
+    // name (code 0) is the default.
+    for (int code : {1, 4, 2, 3})
+        if (sName == names[size_t(code)])
+            return int16_t(code);
+    return 0;
+}
+
+QString BerichtsTypName(int32_t nCode)
+{
+    const auto& m = lib().MessModule;
+    if (nCode >= 0 && nCode <= 4)
+        return m.HerkunftNamen[size_t(nCode)];
+    if (nCode == 5)
+        return m.FpartModus ? QStringLiteral("FPART") : QStringLiteral("FMEA");
+    if (nCode == 6)
+        return QStringLiteral("FPART");
+    return {};
+}
+
+QString HistAktion(int16_t nCode)
+{
+    static constexpr std::array<int, 12> texts{2026, 2027, 2028, 2029, 2033, 2034, 2035, 2059, 2060, 2429, 2456, 2461};
+    if (nCode >= 1 && nCode <= 12)
+        return ResText(texts[size_t(nCode - 1)]);
+    return ResText(2022);
+}
+
+QString SpracheId(const QString& sName)
+{
+    for (const Sprache& s : kSprachen)
+        if (sName == ResText(s.text))
+            return QString::fromLatin1(s.id);
+    return QStringLiteral("7");
+}
+
+QString SpracheName(const QString& sId)
+{
+    for (const Sprache& s : kSprachen)
+        if (sId == QLatin1String(s.id))
+            return ResText(s.text);
+    return {};
+}
+
+QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
+{
+    const auto& m = lib().MessModule;
+    if (m.MerkSym.Count() <= 0)
+        return sDaten;
+    csvSep daten;
+    daten.setQuellstring(sDaten);
+    csvSep symbole;
+    symbole.setQuellstring(sSymbole);
+    csvSep result;
+    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    for (int16_t k = 0; k < daten.Count(); ++k) {
+        QString v = daten.varis(k);
+        const QString s = m.MerkSym.varis(k);
+        if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
+            v = Ersetzen(v, m.WertTrenner[1], m.WertTrenner[0]);
+        int16_t p = -1;
+        for (int16_t i = 0; i < symbole.Count(); ++i) {
+            if (symbole.varis(i) == s) {
+                p = i;
+                break;
+            }
+        }
+        if (p < 0)
+            continue;
+        if (s == u"ok" && m.BizLayerModus) {
+            if (v == u"0")
+                v = ResText(1637);
+            else if (v == u"1")
+                v = ResText(1636);
+            else if (v == u"2")
+                v = QStringLiteral("b.i.O.");
+        }
+        result.setVaris(p, v);
+    }
+    return result.quellstring();
+}
+
+bool FeldRecht(const QString& sFeld, const QString& sRecht)
+{
+    bool result = false;
+    for (const clsRechte& r : lib().MessModule.FeldRechte)
+        if (r.GetField().compare(sFeld, Qt::CaseInsensitive) == 0)
+            result = r.CheckRight(sRecht);
+    return result;
+}
+
+namespace {
+
+template <typename List>
+auto& checked(List& list, qsizetype i)
+{
+    if (i < 0 || i >= list.size())
+        throw vb::VbError::subscript();
+    return list[i];
+}
+
+// The quicksort of both sorts; `twoLess` compares a range of two, `less`
+// the partition steps (the text sort compares the two differently).
+template <typename Values, typename TwoGreater, typename Less>
+void quickSort(Values& werte, QStringList& begleit, qsizetype lo, qsizetype hi, TwoGreater twoGreater, Less less)
+{
+    auto swapAt = [&](qsizetype a, qsizetype b) {
+        Tausche(checked(werte, a), checked(werte, b));
+        Tausche(checked(begleit, a), checked(begleit, b));
+    };
+    if (lo >= hi)
+        return;
+    if (hi - lo == 1) {
+        if (twoGreater(checked(werte, lo), checked(werte, hi)))
+            swapAt(lo, hi);
+        return;
+    }
+    const auto r = lo + qsizetype(vb::roundHalfEven(QRandomGenerator::global()->generateDouble() * double(hi - lo)));
+    swapAt(r, hi);
+    const auto pivot = checked(werte, hi);
+    qsizetype i = lo;
+    qsizetype j = hi;
+    do {
+        while (i < j && !less(pivot, checked(werte, i)))
+            ++i;
+        while (j > i && !less(checked(werte, j), pivot))
+            --j;
+        if (i < j)
+            swapAt(i, j);
+    } while (i < j);
+    swapAt(i, hi);
+    if (i - lo < hi - i) {
+        quickSort(werte, begleit, lo, i - 1, twoGreater, less);
+        quickSort(werte, begleit, i + 1, hi, twoGreater, less);
+    } else {
+        quickSort(werte, begleit, i + 1, hi, twoGreater, less);
+        quickSort(werte, begleit, lo, i - 1, twoGreater, less);
+    }
+}
+
+}  // namespace
+
+void SortiereZahlen(QList<double>& dWerte, QStringList& sBegleit, int32_t nVon, int32_t nBis)
+{
+    const qsizetype lo = nVon == 0 ? 0 : nVon;
+    const qsizetype hi = nBis == 0 ? dWerte.size() - 1 : nBis;
+    try {
+        quickSort(dWerte, sBegleit, lo, hi, [](double a, double b) { return a > b; },
+                  [](double a, double b) { return a < b; });
+    } catch (const vb::VbError&) {
+        // Ends quietly; the arrays stay partly sorted.
+    }
+}
+
+void SortiereText(QStringList& sWerte, QStringList& sBegleit, int32_t nVon, int32_t nBis)
+{
+    const qsizetype lo = nVon == 0 ? 0 : nVon;
+    const qsizetype hi = nBis == 0 ? sWerte.size() - 1 : nBis;
+    quickSort(sWerte, sBegleit, lo, hi, [](const QString& a, const QString& b) { return a.toUpper() > b.toUpper(); },
+              [](const QString& a, const QString& b) { return a < b; });
+}
+
+}  // namespace zarp::foundation::MessModule

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/vb/Variant.h"
+
+#include <QString>
+
+/// Special-character markers in report texts: "~<number>~" (the same in every
+/// language) or "~<text of that number in the current language>~".
+namespace zarp::foundation::MessModule {
+
+/// The marker numbers: mathematical signs and Greek letters (2266 to 2278),
+/// then the geometric tolerance symbols (2150 to 2163).
+const QList<int>& SymbolNummern();
+
+/// True when the text holds a marker of the table in either form; names
+/// compare exactly in the current language.
+bool HatSymbol(const QString& sText);
+
+/// Turns every numbered marker into its translated form in the current
+/// language, stores the result back and returns it. Translated markers and
+/// numbers outside the table stay.
+QString SymboleUebersetzen(QString& vText);
+/// The same for a text held in a value of any kind (it becomes a text).
+QString SymboleUebersetzen(vb::Variant& vText);
+
+}  // namespace zarp::foundation::MessModule

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleCodes.h"
+
+using namespace zarp::foundation;
+using namespace zarp::foundation::MessModule;
+
+namespace {
+struct CodesTest : ::testing::Test {
+    void SetUp() override
+    {
+        resetLibraryState();
+        lib().ResourceModule.LangNr = 1033;
+    }
+    void TearDown() override { resetLibraryState(); }
+};
+
+void setMerkSym(const QString& s) { lib().MessModule.MerkSym.setQuellstring(s); }
+}  // namespace
+
+TEST_F(CodesTest, OriginCodesAndNames)
+{
+    FillHerkunftNamen();
+    EXPECT_EQ(lib().MessModule.HerkunftNamen[4], QStringLiteral("CPL"));
+    const QString names[] = {QStringLiteral("ZAZ"), QStringLiteral("SPC"), QStringLiteral("II"), QStringLiteral("OGI"),
+                             QStringLiteral("CPL"), QStringLiteral("FMEA"), QStringLiteral("FPART")};
+    for (int16_t code = 0; code <= 6; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(BerichtsTypName(code), names[code]);
+        EXPECT_EQ(BerichtsTypNr(names[code]), code);
+    }
+    EXPECT_EQ(BerichtsTypName(7), QString());
+    EXPECT_EQ(BerichtsTypName(-1), QString());
+    EXPECT_EQ(BerichtsTypNr(QStringLiteral("spc")), 0);  // exact comparison
+    lib().MessModule.FpartModus = true;
+    EXPECT_EQ(BerichtsTypName(5), QStringLiteral("FPART"));
+    EXPECT_EQ(BerichtsTypNr(QStringLiteral("FPART")), 6);
+}
+
+TEST_F(CodesTest, HistoryActionsAndReportLanguages)
+{
+    EXPECT_EQ(HistAktion(1), QStringLiteral("Print"));
+    EXPECT_EQ(HistAktion(12), QStringLiteral("Transfer data record to another client"));
+    EXPECT_EQ(HistAktion(0), QStringLiteral("unknown"));
+    EXPECT_EQ(HistAktion(13), QStringLiteral("unknown"));
+
+    EXPECT_EQ(SpracheId(QStringLiteral("English")), QStringLiteral("9"));
+    EXPECT_EQ(SpracheId(QStringLiteral("Englisch")), QStringLiteral("7"));
+    EXPECT_EQ(SpracheName(QStringLiteral("16")), QStringLiteral("Italian"));
+    EXPECT_EQ(SpracheName(QStringLiteral("99")), QString());
+    lib().ResourceModule.LangNr = 1031;
+    EXPECT_EQ(SpracheId(QStringLiteral("Englisch")), QStringLiteral("9"));
+    EXPECT_EQ(HistAktion(0), QStringLiteral("unbekannt"));
+}
+
+TEST_F(CodesTest, DatenUmsetzenReordersIntoTheTypeColumns)
+{
+    struct Case {
+        const char* name;
+        const char* merkSym;
+        bool biz;
+        const char* daten;
+        const char* symbole;
+        const char* expected;
+    } cases[] = {
+        {"host order to type order, ist1 dropped", "pos^ist1^merkbez^", false, "1^0,1;0,2^Bore^", "merkbez^pos^", "Bore^1^"},
+        {"no host list", "", false, "1^2^", "b^a^", "1^2^"},
+        {"host list of one symbol counts as none", "pos", false, "1^2^", "b^a^", "1^2^"},
+        {"gap stays empty", "pos^merkbez^", false, "7^Bore^", "merkbez^x^y^pos^", "Bore^^^7^"},
+        {"business layer ok codes", "ok^ok^ok^ok^", true, "0^1^2^3^", "ok^", "3^"},
+        {"ok code 2", "ok^pos^", true, "2^1^", "ok^pos^", "b.i.O.^1^"},
+        {"ok code 0", "pos^ok^", true, "1^0^", "ok^pos^", "rej.^1^"},
+        {"ok without business layer", "ok^pos^", false, "2^1^", "ok^pos^", "2^1^"},
+        {"nothing matches", "a^b^", false, "1^2^", "c^", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMerkSym(QString::fromUtf8(c.merkSym));
+        lib().MessModule.BizLayerModus = c.biz;
+        EXPECT_EQ(DatenUmsetzen(QString::fromUtf8(c.daten), QString::fromUtf8(c.symbole)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
+{
+    setMerkSym(QStringLiteral("ist1^ist2^merkbez^"));
+    lib().MessModule.WertTrenner = {QStringLiteral(";"), QStringLiteral("|")};
+    EXPECT_EQ(DatenUmsetzen(QStringLiteral("1|2^3|4^a|b^"), QStringLiteral("ist1^ist2^merkbez^")),
+              QStringLiteral("1;2^3;4^a|b^"));
+}
+
+TEST_F(CodesTest, FeldRechtLastMatchingEntryDecidesWithoutCase)
+{
+    EXPECT_FALSE(FeldRecht(QStringLiteral("a_b_nr"), QStringLiteral("read")));  // empty table
+    auto add = [](const char* rights) {
+        clsRechte r;
+        r.AddRights(QString::fromUtf8(rights));
+        lib().MessModule.FeldRechte.append(r);
+    };
+    add("A_B_NR$read:write");
+    add("other$read");
+    EXPECT_TRUE(FeldRecht(QStringLiteral("a_b_nr"), QStringLiteral("write")));
+    add("a_b_Nr$read");
+    EXPECT_FALSE(FeldRecht(QStringLiteral("a_b_nr"), QStringLiteral("write")));
+    EXPECT_TRUE(FeldRecht(QStringLiteral("A_B_NR"), QStringLiteral("read")));
+    EXPECT_FALSE(FeldRecht(QStringLiteral("missing"), QStringLiteral("read")));
+}
+
+TEST_F(CodesTest, SortiereZahlenMovesCompanionsAlong)
+{
+    QList<double> two{10, 9};
+    QStringList twoB{QStringLiteral("ten"), QStringLiteral("nine")};
+    SortiereZahlen(two, twoB);
+    EXPECT_EQ(two, (QList<double>{9, 10}));
+    EXPECT_EQ(twoB, (QStringList{QStringLiteral("nine"), QStringLiteral("ten")}));
+
+    QList<double> v;
+    QStringList b;
+    for (int i = 0; i < 200; ++i) {
+        const double x = (i * 37) % 101 - 50.5;  // repeats included
+        v << x;
+        b << QString::number(x);
+    }
+    SortiereZahlen(v, b);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(v[i - 1], v[i]);
+        }
+        EXPECT_EQ(b[i], QString::number(v[i]));
+    }
+}
+
+TEST_F(CodesTest, SortiereZahlenSortsOnlyTheRangeAndStopsQuietly)
+{
+    QList<double> v{5, 4, 3, 2, 1};
+    QStringList b{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
+    SortiereZahlen(v, b, 1, 3);
+    EXPECT_EQ(v, (QList<double>{5, 2, 3, 4, 1}));
+    QList<double> w{3, 1, 2};
+    QStringList shortB{QStringLiteral("3")};
+    EXPECT_NO_THROW(SortiereZahlen(w, shortB));  // companion too short: ends quietly
+}
+
+TEST_F(CodesTest, SortiereTextComparesByCodesAndFailsLoudly)
+{
+    QStringList v{QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("C")};
+    QStringList b{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    SortiereText(v, b);
+    EXPECT_EQ(v, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(b, (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("1")}));
+
+    // A range of two compares without case: "b" and "A" swap, "a" and "A" keep their order.
+    QStringList two{QStringLiteral("b"), QStringLiteral("A")};
+    QStringList twoB{QStringLiteral("1"), QStringLiteral("2")};
+    SortiereText(two, twoB);
+    EXPECT_EQ(two, (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+    QStringList same{QStringLiteral("a"), QStringLiteral("A")};
+    SortiereText(same, twoB);
+    EXPECT_EQ(same, (QStringList{QStringLiteral("a"), QStringLiteral("A")}));
+
+    QStringList shortB{QStringLiteral("x")};
+    QStringList w{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")};
+    EXPECT_THROW(SortiereText(w, shortB), zarp::vb::VbError);
+}
+
+TEST_F(CodesTest, TauscheSwapsValues)
+{
+    QString a = QStringLiteral("a");
+    QString b = QStringLiteral("b");
+    Tausche(a, b);
+    EXPECT_EQ(a, QStringLiteral("b"));
+    EXPECT_EQ(b, QStringLiteral("a"));
+}

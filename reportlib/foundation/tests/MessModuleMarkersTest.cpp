@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleMarkers.h"
+
+using namespace zarp::foundation;
+using namespace zarp::foundation::MessModule;
+
+namespace {
+struct MarkersTest : ::testing::Test {
+    void SetUp() override { resetLibraryState(); }
+    void TearDown() override { resetLibraryState(); }
+};
+}  // namespace
+
+TEST_F(MarkersTest, TranslatesNumberedMarkersIntoTheCurrentLanguage)
+{
+    struct Case {
+        int32_t lang;
+        QString in;
+        QString out;
+    } cases[] = {
+        {1033, QStringLiteral("Ø ~2266~ 5"), QStringLiteral("Ø ~Less_Equal~ 5")},
+        {1031, QStringLiteral("Ø ~2266~ 5"), QStringLiteral("Ø ~Kleiner_Gleich~ 5")},
+        {1031, QStringLiteral("~2274~~2275~~2163~"), QStringLiteral("~Groß_Delta~~Klein_Omega~~Gesamtlauf~")},
+        {1033, QStringLiteral("~2279~ ~1636~ ~Less_Equal~ 2266"), QStringLiteral("~2279~ ~1636~ ~Less_Equal~ 2266")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        lib().ResourceModule.LangNr = c.lang;
+        QString text = c.in;
+        EXPECT_EQ(SymboleUebersetzen(text), c.out);
+        EXPECT_EQ(text, c.out);
+        EXPECT_EQ(SymboleUebersetzen(text), c.out);  // a second pass changes nothing
+    }
+}
+
+TEST_F(MarkersTest, TranslatesATextHeldInAValue)
+{
+    lib().ResourceModule.LangNr = 1033;
+    zarp::vb::Variant v(QStringLiteral("a ~2159~"));
+    EXPECT_EQ(SymboleUebersetzen(v), QStringLiteral("a ~Position~"));
+    EXPECT_EQ(v.toString(), QStringLiteral("a ~Position~"));
+}
+
+TEST_F(MarkersTest, HatSymbolKnowsBothFormsInTheCurrentLanguage)
+{
+    struct Case {
+        int32_t lang;
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {1031, "x ~Kleiner_Gleich~", true}, {1033, "x ~Kleiner_Gleich~", false},
+        {1033, "~2266~", true}, {1031, "~2266~", true}, {1033, "~2150~", true},
+        {1033, "~less_equal~", false}, {1033, "~2279~ ~1636~", false}, {1033, "", false},
+        {1033, "~Total run-out~", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lang << " " << c.text);
+        lib().ResourceModule.LangNr = c.lang;
+        EXPECT_EQ(HatSymbol(QString::fromUtf8(c.text)), c.expected);
+    }
+}
