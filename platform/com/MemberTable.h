@@ -62,7 +62,6 @@ public:
 
 private:
     friend class ComObject;
-    friend class CallArgsBuilder;
     QVarLengthArray<Variant*, 8> m_ptrs;
     QVarLengthArray<Variant, 8> m_local;
 };
