@@ -26,6 +26,7 @@ enum class VarType : int {
     Object = 9,
     Error = 10,
     Boolean = 11,
+    Variant = 12,  ///< a declared type that takes any value (parameters, array elements)
     Byte = 17,
     Array = 0x2000,
 };
