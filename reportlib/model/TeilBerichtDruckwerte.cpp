@@ -17,6 +17,8 @@ namespace MM = foundation::MessModule;
 namespace {
 
 constexpr QChar kCr = u'\r';
+// What a sample column of a cell without samples prints.
+const QString kSampleError = QStringLiteral("Err");
 // Attribute words of a nest sample ("appr.", "rej." in English).
 constexpr int kTextInOrder = 1636;
 constexpr int kTextNotInOrder = 1637;
@@ -55,7 +57,9 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
         result = QString::number(row);
     } else if (sym.startsWith(u"stp")) {
         const QString samples = StichprobeSpalte(row, sym);
-        if (samples != QString(kCr))
+        if (samples == kSampleError)
+            result = samples;  // a marker, not a value to judge
+        else if (samples != QString(kCr))
             result = WertZelle(row, QStringLiteral("#wert"), samples, analyse);
     } else if (sym.startsWith(u"ist")) {
         const qsizetype hash = sym.indexOf(u'#', 1);
@@ -273,7 +277,7 @@ QString TeilBericht::StichprobeSpalte(int16_t row, const QString& sym) const
     if (!cell.startsWith(u'*')) {
         if (foundation::lib().MessModule.TypVolvo1)
             return n == 1 ? cell : QString();
-        return QStringLiteral("Err");
+        return kSampleError;
     }
     const bool withXBar = vb::Val(cell.mid(1, 1)) == 2;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
