@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+namespace zarp::model {
+
+/// The runtime error of a missing object (a line slot or list that was never
+/// filled), raised to the caller as the original members did.
+inline vb::VbError objectNotSet()
+{
+    return {91, QStringLiteral("Object variable or With block variable not set")};
+}
+
+}  // namespace zarp::model

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+/// Number texts of print values: always "." as the decimal sign, fitted to
+/// the decimals of the line being printed (lib().MessModule.WertNachkomma).
+namespace zarp::model::PrintNumbers {
+
+/// The line's decimals; -1 when none are set.
+int32_t decimals();
+
+/// Pattern for FormatWert with d decimals ("0", "0.0", "0.00", ...).
+QString decimalsPattern(int32_t d);
+
+/// True when the text, with "." read as the user's decimal sign, is a number
+/// in the user's locale.
+bool isNumber(const QString& text);
+/// The value of such a text (0 when it is none).
+double numberValue(const QString& text);
+
+/// v rounded half away from zero to d decimals and written with exactly d
+/// decimals and ".".
+QString withDecimals(double v, int32_t d);
+
+/// The rule for every number text of a print value: unchanged while no
+/// decimals are set; a number becomes its value rounded half away from zero
+/// and written with the line's decimals; any other text stays.
+QString fitToDecimals(const QString& text);
+
+}  // namespace zarp::model::PrintNumbers

@@ -1,0 +1,23 @@
+#include "reportlib/model/SymbolIndex.h"
+
+namespace zarp::model {
+
+int SymbolIndex::find(const foundation::csvSep& list, const QString& sym)
+{
+    const QStringList& items = list.items();
+    // QList compares shared data by pointer first, so the usual unchanged
+    // case costs nothing; equal contents in new storage are adopted as well.
+    if (!m_built || !(m_items == items)) {
+        m_first.clear();
+        // The item after the last separator is never a symbol.
+        const qsizetype n = items.size() - 1;
+        m_first.reserve(n > 0 ? n : 0);
+        for (qsizetype i = n - 1; i >= 0; --i)
+            m_first.insert(items.at(i), int(i));  // backwards: the first one wins
+        m_built = true;
+    }
+    m_items = items;
+    return m_first.value(sym, -1);
+}
+
+}  // namespace zarp::model

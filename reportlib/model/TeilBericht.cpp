@@ -1,0 +1,136 @@
+#include "reportlib/model/TeilBericht.h"
+
+#include "platform/vb/VbError.h"
+#include "reportlib/model/ModelErrors.h"
+
+namespace zarp::model {
+
+namespace {
+
+// Lines grow in steps of 500 up to the last step that fits 16 bits.
+constexpr int16_t kCapacityStep = 500;
+constexpr int16_t kMaxCapacity = 32500;
+
+// Item k of a "^"-joined text without splitting the whole text; the empty
+// text when there are fewer items.
+QString caretItem(const QString& data, int k)
+{
+    if (k < 0)
+        return QString();
+    qsizetype start = 0;
+    for (int i = 0; i < k; ++i) {
+        const qsizetype next = data.indexOf(u'^', start);
+        if (next < 0)
+            return QString();
+        start = next + 1;
+    }
+    const qsizetype end = data.indexOf(u'^', start);
+    return end < 0 ? data.mid(start) : data.mid(start, end - start);
+}
+
+}  // namespace
+
+TeilBericht::TeilBericht() { m_lines.resize(size_t(m_capacity) + 1); }
+
+TeilBericht::~TeilBericht() = default;
+
+ZarpPosi& TeilBericht::lineAt(int16_t n) const
+{
+    if (n < 0 || size_t(n) >= m_lines.size())
+        throw vb::VbError::subscript();
+    if (!m_lines[size_t(n)])
+        throw objectNotSet();
+    return *m_lines[size_t(n)];
+}
+
+void TeilBericht::SetMerkStr(int16_t n, const QString& text)
+{
+    lineAt(n).setDatenStr(text);
+}
+
+int16_t TeilBericht::SymPosi(const QString& sym) const
+{
+    return static_cast<int16_t>(m_symbolIndex.find(m_symbols, sym));
+}
+
+bool TeilBericht::NoMerk() const { return m_symbols.items().size() == 1 && m_anzMerk == 0; }
+
+void TeilBericht::Clear()
+{
+    m_lines.clear();
+    m_lines.resize(size_t(m_capacity) + 1);
+    m_anzMerk = 0;
+}
+
+ZarpPosi* TeilBericht::Posi(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    if (size_t(n) >= m_lines.size())
+        throw vb::VbError::subscript();
+    return m_lines[size_t(n)].get();
+}
+
+void TeilBericht::AddMerkStr(int16_t n, const QString& text)
+{
+    if (n < 0)
+        return;
+    // Imports add lines in ascending order, one growth step at a time; a
+    // number further ahead grows as far as needed instead of being counted
+    // without a line behind it.
+    if (n > m_capacity) {
+        if (n > kMaxCapacity)
+            return;
+        while (m_capacity < n)
+            m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);
+        m_lines.resize(size_t(m_capacity) + 1);
+    }
+    auto& slot = m_lines[size_t(n)];
+    if (!slot)
+        slot = std::make_unique<ZarpPosi>();
+    slot->setDatenStr(text);
+    if (n > m_anzMerk)
+        m_anzMerk = n;
+}
+
+QString TeilBericht::GetSymString(int16_t n, const QString& sym) const
+{
+    if (n > m_anzMerk)
+        return QString();
+    const int16_t i = SymPosi(sym);
+    if (i < 0)
+        return QString();
+    return caretItem(lineAt(n).DatenStr(), i);
+}
+
+bool TeilBericht::SetSymString(int16_t n, const QString& sym, const QString& text)
+{
+    if (n > m_anzMerk)
+        return false;
+    const int16_t i = SymPosi(sym);
+    if (i < 0)
+        return false;
+    ZarpPosi& line = lineAt(n);
+    foundation::csvSep items;
+    items.setQuellstring(line.DatenStr());
+    items.setVaris(i, text);
+    line.setDatenStr(items.quellstring());
+    return true;
+}
+
+QString TeilBericht::GetNrString(int16_t n, int k) const
+{
+    if (n > m_anzMerk)
+        return QString();
+    return caretItem(lineAt(n).DatenStr(), k);
+}
+
+QString TeilBericht::MerkStr(int16_t n) const
+{
+    const ZarpPosi* line = Posi(n);
+    if (n < 0)
+        throw vb::VbError::subscript();
+    return line ? line->DatenStr() : QString();
+}
+
+}  // namespace zarp::model

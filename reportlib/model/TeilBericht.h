@@ -1,0 +1,151 @@
+#pragma once
+
+#include "reportlib/foundation/csvSep.h"
+#include "reportlib/model/SymbolIndex.h"
+#include "reportlib/model/ZarpPosi.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zarp::model {
+
+/// A part report (dimensions, materials, functions ...): its name, its
+/// column symbol line and its characteristic lines, each a "^"-joined data
+/// string parallel to the symbol line. It also judges measured values
+/// against the limits of a line and forms the print values of its lines.
+class TeilBericht {
+public:
+    /// Evaluation modes of BewerteWerte.
+    enum Modus : int16_t {
+        kAnzahl = 1,        ///< number of marked values
+        kProzent = 2,       ///< percentage of marked values
+        kListe = 3,         ///< the values, out-of-tolerance ones in brackets
+        kListeStandard = 4, ///< the same with the values in the standard format
+        kAlleKlammern = 5,  ///< every value in brackets
+    };
+
+    // Limits of the line last prepared by MathInit.
+    double m_dblSoll = 0;   ///< nominal value
+    double m_dblOt = 0;     ///< upper tolerance (nominal + it = upper limit)
+    double m_dblUt = 0;     ///< lower tolerance, signed (nominal + it = lower limit)
+    bool m_bOtOffen = false;  ///< no upper limit
+    bool m_bUtOffen = false;  ///< no lower limit
+    bool m_bVari = false;     ///< variable line (numeric nominal value other than 0)
+    /// The line being printed is rated not in order; set by the form sheet
+    /// from the line's "ok" column before it asks for print values.
+    bool m_bNio = false;
+    /// Lines were copied in outside the mask; the copy command sends them to
+    /// the grid again and clears the flag.
+    bool m_bChange = false;
+
+    TeilBericht();
+    ~TeilBericht();
+    TeilBericht(const TeilBericht&) = delete;
+    TeilBericht& operator=(const TeilBericht&) = delete;
+
+    // --- lines and columns ---
+
+    /// Sets the data string of an existing line n (vb::VbError 91 for an
+    /// empty slot, 9 outside the line array); the line count stays.
+    void SetMerkStr(int16_t n, const QString& text);
+    /// Index of the first symbol-line item (0..Count() - 1) equal to sym,
+    /// case-sensitive; -1 when none.
+    int16_t SymPosi(const QString& sym) const;
+    /// True exactly when the symbol line's Count() is 0 and no line is stored.
+    bool NoMerk() const;
+    /// Drops all lines; capacity, name and symbol line stay.
+    void Clear();
+    const QString& Name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    /// Highest line number stored.
+    int16_t anzmerk() const { return m_anzMerk; }
+    /// Upper index of the line array (500, growing in steps of 500).
+    int16_t capacity() const { return m_capacity; }
+    /// Line n; nullptr for a negative n or an empty slot; vb::VbError 9
+    /// beyond the line array.
+    ZarpPosi* Posi(int n) const;
+    /// Stores line n: the line array grows as needed (up to 32,500 lines),
+    /// an existing line is reused, the line count rises to n. A negative n
+    /// or one that cannot be stored changes nothing.
+    void AddMerkStr(int16_t n, const QString& text);
+    /// Raw value of column sym in line n: empty for n above the line count
+    /// or an unknown symbol; vb::VbError 91/9 for a missing line within it.
+    QString GetSymString(int16_t n, const QString& sym) const;
+    /// Writes the value of column sym in line n (the data string grows with
+    /// empty items as needed); false for n above the line count or an
+    /// unknown symbol.
+    bool SetSymString(int16_t n, const QString& sym, const QString& text);
+    /// Item k of line n's data string; empty for n above the line count or
+    /// k out of range.
+    QString GetNrString(int16_t n, int k) const;
+    /// Data string of line n; empty for an empty slot (vb::VbError 9 beyond
+    /// the line array).
+    QString MerkStr(int16_t n) const;
+    /// The symbol line joined with "^".
+    QString Symbols() const { return m_symbols.quellstring(); }
+    void setSymbols(const QString& symbols) { m_symbols.setQuellstring(symbols); }
+
+    // --- evaluation of measured values ---
+
+    /// Prepares the limits of line row (nominal value, tolerances, open
+    /// limits; a maximum for geometric characteristics without tolerances).
+    void MathInit(int16_t row);
+    /// Walks items 0..Count() - 1 of a value list, marks values outside the
+    /// limits in brackets and gives, by mode, the marked list, the marked
+    /// count or the marked percentage. With a non-empty analysis text every
+    /// position, empty ones included, keeps its place.
+    QString BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const;
+    QString Mittelwert(const foundation::csvSep& list) const;
+    QString Minimum(const foundation::csvSep& list) const;
+    QString Maximum(const foundation::csvSep& list) const;
+    QString Spannweite(const foundation::csvSep& list) const;
+    /// Capability index (mode 1) of the values; mode 0 only forms the
+    /// standard deviation. Keeps the standard deviation text (Standardabweichung).
+    QString Cmk(const foundation::csvSep& list, int16_t mode);
+    /// Standard deviation text left by the last Cmk.
+    const QString& Standardabweichung() const { return m_stdAbw; }
+    /// Tolerance texts of the line last prepared by MathInit, as written.
+    const QString& OtText() const { return m_otText; }
+    const QString& UtText() const { return m_utText; }
+
+    // --- print values ---
+
+    /// Print value of one symbol in line row ("nr", sample columns "stp..",
+    /// measured values "ist..", document marks "doku..", nominal value and
+    /// tolerances with the line's decimals, "tol", else the raw value).
+    QString GetSymValue(int16_t row, const QString& sym, const QString& analyse);
+    /// Print values of symbols joined by "+", each followed by "§°"; the
+    /// empty text when every value is empty.
+    QString GetVari(int16_t row, const QString& syms);
+    /// A measured-value cell printed through the line's format column.
+    QString FormatZelle(int16_t row, const QString& cell, const QString& analyse);
+    /// One print key ("#wert", "#xq" ...) applied to every list of a cell
+    /// (single line, several lines, nest cell).
+    QString WertZelle(int16_t row, const QString& key, const QString& cell, const QString& analyse);
+    /// One print key applied to one value list built from itemText.
+    QString DruckWert(const foundation::csvSep& list, const QString& itemText, const QString& key, int16_t mode,
+                      int16_t row, const QString& analyse);
+    /// Sample column "stp" k n: value n of every sample of column "ist" k,
+    /// each followed by CR.
+    QString StichprobeSpalte(int16_t row, const QString& sym) const;
+    /// Tolerance text of the line last prepared: "±0.1", "+0.2/-0.1", "/-0.1" ...
+    QString Toleranz() const;
+
+private:
+    ZarpPosi& lineAt(int16_t n) const;
+
+    int16_t m_anzMerk = 0;
+    int16_t m_capacity = 500;
+    foundation::csvSep m_symbols;
+    mutable SymbolIndex m_symbolIndex;
+    std::vector<std::unique_ptr<ZarpPosi>> m_lines;
+    QString m_name;
+    QString m_otText;
+    QString m_utText;
+    QString m_stdAbw;
+};
+
+}  // namespace zarp::model

@@ -1,0 +1,289 @@
+// Evaluation of measured values against the limits of a characteristic line.
+#include "reportlib/model/TeilBericht.h"
+
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleMarkers.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/model/PrintNumbers.h"
+#include "reportlib/model/TextHelpers.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zarp::model {
+
+namespace MM = foundation::MessModule;
+
+namespace {
+
+// Values exactly on a limit pass despite binary fractions (10.1 as read is
+// not exactly nominal 10 + tolerance 0.1).
+constexpr double kLimitTolerance = 1e-8;
+
+constexpr int kCmkMinValues = 50;
+constexpr int kCmkTooFewText = 2320;
+
+// Non-empty items 0..Count() - 1 of a value list, read as numbers.
+std::vector<double> listValues(const foundation::csvSep& list)
+{
+    const QStringList& items = list.items();
+    std::vector<double> values;
+    values.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i + 1 < items.size(); ++i)
+        if (!items.at(i).isEmpty())
+            values.push_back(MM::ZahlWert(items.at(i)));
+    return values;
+}
+
+// A statistic written as FormatWert while no decimals are set, else with
+// the line's decimals.
+QString statText(double x)
+{
+    const int32_t d = PrintNumbers::decimals();
+    return d < 0 ? MM::FormatWert(x) : PrintNumbers::withDecimals(x, d);
+}
+
+}  // namespace
+
+void TeilBericht::MathInit(int16_t row)
+{
+    const QString ot = GetSymString(row, QStringLiteral("ot"));
+    const QString soll = GetSymString(row, QStringLiteral("sollwert"));
+    const QString ut = GetSymString(row, QStringLiteral("ut"));
+    const QString merkbez = GetSymString(row, QStringLiteral("merkbez"));
+
+    if (ot.isEmpty() && ut.isEmpty() && MM::HatSymbol(merkbez)) {
+        // A geometric tolerance (flatness, position ...) gives only a
+        // maximum; the nominal value may start with a sign such as a
+        // diameter mark.
+        m_bUtOffen = true;
+        const bool digitFirst = !soll.isEmpty() && soll.at(0).isDigit();
+        m_dblSoll = MM::ZahlWert(digitFirst ? soll : soll.mid(1));
+        m_bVari = !soll.isEmpty() && m_dblSoll != 0;
+        m_dblOt = 0;
+        m_otText.clear();
+        m_bOtOffen = false;
+        return;
+    }
+
+    m_dblSoll = MM::ZahlWert(soll);
+    m_bVari = !soll.isEmpty() && m_dblSoll != 0;
+    if (!ot.isEmpty()) {
+        m_dblOt = MM::ZahlWert(ot);
+        m_otText = ot;
+        m_bOtOffen = false;
+    } else {
+        m_bOtOffen = true;
+    }
+    if (!ut.isEmpty()) {
+        m_dblUt = MM::ZahlWert(ut);
+        m_utText = ut;
+        m_bUtOffen = false;
+    } else {
+        m_bUtOffen = true;
+    }
+}
+
+QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const
+{
+    const bool hasUpper = !m_bOtOffen;
+    const bool hasLower = !m_bUtOffen;
+    const double upper = m_dblSoll + m_dblOt + kLimitTolerance;
+    const double lower = m_dblSoll + m_dblUt - kLimitTolerance;
+    const int32_t d = PrintNumbers::decimals();
+    const bool gridModeAlle = foundation::lib().MessModule.GridModeAlle == 1;
+    const QString decimalSign = MM::LocaleInfo(14);
+    const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
+
+    int marked = 0;
+    int counted = 0;
+    QString out;
+    auto mark = [&marked](QString& t) {
+        t = u'[' + t + u']';
+        ++marked;
+    };
+    // One number text as printed: fitted to the decimals, or in mode 4 the
+    // standard format; "." as decimal sign in either case.
+    auto written = [&](const QString& t, double v) {
+        if (mode == kListeStandard)
+            return MM::FormatWert(v);
+        QString w = PrintNumbers::fitToDecimals(t);
+        if (d < 0)
+            w.replace(decimalSign, QStringLiteral("."));
+        return w;
+    };
+
+    const QStringList& items = list.items();
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        QString item = items.at(i);
+        if (item.isEmpty() && analyse.isEmpty())
+            continue;
+        if (!item.isEmpty()) {
+            [&] {
+                if (gridModeAlle) {
+                    // Grid-mode report types append "°" and a remark to values.
+                    const qsizetype deg = item.indexOf(u'°');
+                    if (deg >= 0) {
+                        item.truncate(deg);
+                        if (item == u"#")
+                            return;
+                    }
+                }
+                if (mode == kAlleKlammern) {
+                    item = u'[' + item + u']';
+                    return;
+                }
+                if (item == u"n.gep." || item == u"n.M." || item == u"i.O.")
+                    return;
+                if (item == u"n.i.O.") {
+                    mark(item);
+                    return;
+                }
+                // A range "from-to"; a leading minus belongs to the lower end.
+                const qsizetype dash = item.indexOf(u'-', 1);
+                if (dash > 0) {
+                    const QString lowText = trimBlanks(item.left(dash));
+                    const QString highText = trimBlanks(item.mid(dash + 1));
+                    if (PrintNumbers::isNumber(lowText) && PrintNumbers::isNumber(highText)) {
+                        const double lowRead = MM::ZahlWert(lowText);
+                        const double highRead = MM::ZahlWert(highText);
+                        QString low = written(lowText, lowRead);
+                        QString high = written(highText, highRead);
+                        counted += 2;
+                        // Each end is marked once: by its value as measured, or
+                        // else by its value as printed.
+                        if ((hasUpper && lowRead > upper) || (hasLower && MM::ZahlWert(low) < lower))
+                            mark(low);
+                        if ((hasLower && highRead < lower) || (hasUpper && MM::ZahlWert(high) > upper))
+                            mark(high);
+                        item = low + u'-' + high;
+                        return;
+                    }
+                }
+                const double v = MM::ZahlWert(item);
+                if (mode == kListeStandard)
+                    item = MM::FormatWert(v);
+                else if (PrintNumbers::isNumber(item))
+                    item = d >= 0 ? PrintNumbers::withDecimals(v, d) : item.replace(decimalSign, QStringLiteral("."));
+                ++counted;
+                // Inverted limits (lower above upper) mark a value once, so
+                // the percentage stays within 100.
+                if ((hasUpper && v > upper) || (hasLower && v < lower) || (!hasUpper && !hasLower && m_bNio))
+                    mark(item);
+            }();
+        }
+        if (listOutput) {
+            if (out.isEmpty() && (analyse.isEmpty() || i == 0))
+                out += item;
+            else
+                out += list.trenner() + item;
+        }
+    }
+
+    QString result;
+    if (listOutput)
+        result = out;
+    else if (mode == kAnzahl)
+        result = QString::number(marked);
+    else if (counted > 0)
+        result = MM::FormatWert(marked * 100.0 / counted);
+    return PrintNumbers::fitToDecimals(result);
+}
+
+QString TeilBericht::Mittelwert(const foundation::csvSep& list) const
+{
+    const std::vector<double> values = listValues(list);
+    if (values.empty())
+        return QString();
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return PrintNumbers::fitToDecimals(MM::FormatWert(sum / double(values.size())));
+}
+
+QString TeilBericht::Minimum(const foundation::csvSep& list) const
+{
+    const std::vector<double> values = listValues(list);
+    if (values.empty())
+        return QString();
+    double m = values.front();
+    for (double v : values)
+        if (v < m)
+            m = v;
+    return statText(m);
+}
+
+QString TeilBericht::Maximum(const foundation::csvSep& list) const
+{
+    const std::vector<double> values = listValues(list);
+    if (values.empty())
+        return QString();
+    double m = values.front();
+    for (double v : values)
+        if (v > m)
+            m = v;
+    return statText(m);
+}
+
+QString TeilBericht::Spannweite(const foundation::csvSep& list) const
+{
+    const std::vector<double> values = listValues(list);
+    if (values.empty())
+        return QString();
+    double lo = values.front();
+    double hi = values.front();
+    for (double v : values) {
+        if (v < lo)
+            lo = v;
+        if (v > hi)
+            hi = v;
+    }
+    return statText(hi - lo);
+}
+
+QString TeilBericht::Cmk(const foundation::csvSep& list, int16_t mode)
+{
+    if (mode == 1 && list.items().size() - 1 < kCmkMinValues) {
+        m_stdAbw.clear();
+        return foundation::ResourceModule::ResText(kCmkTooFewText);
+    }
+    const std::vector<double> values = listValues(list);
+    const size_t n = values.size();
+    if (n < 2) {
+        m_stdAbw.clear();
+        return QString();
+    }
+    // Two passes: the sum of squared deviations from the mean does not lose
+    // the spread of values far from 0 as the sum-of-squares form does.
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    const double mean = sum / double(n);
+    double c = 0;
+    bool allEqual = true;
+    for (double v : values) {
+        c += (v - mean) * (v - mean);
+        allEqual = allEqual && v == values.front();
+    }
+    if (c <= 0 || allEqual) {
+        m_stdAbw = MM::FormatWert(0);
+        return QString();
+    }
+    const double s = std::sqrt(c / double(n - 1));
+    m_stdAbw = MM::FormatWert(s);
+    if (m_bOtOffen && m_bUtOffen)
+        return QString();
+    const double toUpper = (m_dblSoll + m_dblOt - mean) / (3 * s);
+    const double toLower = (mean - (m_dblSoll + m_dblUt)) / (3 * s);
+    double cmk;
+    if (m_bUtOffen)
+        cmk = toUpper;
+    else if (m_bOtOffen)
+        cmk = toLower;
+    else
+        cmk = std::min(toUpper, toLower);
+    return PrintNumbers::fitToDecimals(MM::FormatWert(cmk));
+}
+
+}  // namespace zarp::model

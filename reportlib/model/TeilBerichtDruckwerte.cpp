@@ -1,0 +1,300 @@
+// Print values of the lines of a part report: what forms, the header display
+// and the exports print for a symbol of a characteristic line.
+#include "reportlib/model/TeilBericht.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/model/PrintNumbers.h"
+#include "reportlib/model/TextHelpers.h"
+
+namespace zarp::model {
+
+namespace MM = foundation::MessModule;
+
+namespace {
+
+constexpr QChar kCr = u'\r';
+// What a sample column of a cell without samples prints.
+const QString kSampleError = QStringLiteral("Err");
+// Attribute words of a nest sample ("appr.", "rej." in English).
+constexpr int kTextInOrder = 1636;
+constexpr int kTextNotInOrder = 1637;
+
+// A list split from text with the separator appended, as the cells are read.
+foundation::csvSep valueList(const QString& text, const QString& sep)
+{
+    foundation::csvSep list;
+    list.setTrenner(sep);
+    list.setQuellstring(text + sep);
+    return list;
+}
+
+// Appends one result of a line or sample: a CR goes before it once the
+// output holds something.
+void appendLine(QString& out, const QString& result)
+{
+    if (!out.isEmpty())
+        out += kCr;
+    out += result;
+}
+
+// A number text with the user's decimal sign read back as ".".
+QString withPoint(const QString& text)
+{
+    QString s = text;
+    return s.replace(MM::LocaleInfo(14), QStringLiteral("."));
+}
+
+}  // namespace
+
+QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString& analyse)
+{
+    QString result;
+    if (sym == u"nr") {
+        result = QString::number(row);
+    } else if (sym.startsWith(u"stp")) {
+        const QString samples = StichprobeSpalte(row, sym);
+        if (samples == kSampleError)
+            result = samples;  // a marker, not a value to judge
+        else if (samples != QString(kCr))
+            result = WertZelle(row, QStringLiteral("#wert"), samples, analyse);
+    } else if (sym.startsWith(u"ist")) {
+        const qsizetype hash = sym.indexOf(u'#', 1);
+        if (hash > 0)
+            result = WertZelle(row, sym.mid(hash), GetSymString(row, sym.left(hash)), QString());
+        else
+            result = FormatZelle(row, GetSymString(row, sym), analyse);
+    } else if (sym.startsWith(u"doku")) {
+        if (MM::IstJa(GetSymString(row, QStringLiteral("dteil"))))
+            result = sym.mid(5);
+    } else if (sym == u"ot" || sym == u"sollwert" || sym == u"ut") {
+        const QString raw = GetSymString(row, sym);
+        if (PrintNumbers::isNumber(raw))
+            result = withPoint(PrintNumbers::fitToDecimals(raw));
+    } else if (sym == u"tol") {
+        result = Toleranz();
+    } else {
+        result = GetSymString(row, sym);
+    }
+    return trimBlanks(result);
+}
+
+QString TeilBericht::GetVari(int16_t row, const QString& syms)
+{
+    static const QString kEnd = QStringLiteral("§°");
+    QString out;
+    bool any = false;
+    for (const QString& sym : syms.split(u'+')) {
+        const QString v = GetSymValue(row, sym, QString());
+        if (!v.isEmpty()) {
+            out += v;
+            any = true;
+        }
+        out += kEnd;
+    }
+    return any ? out : QString();
+}
+
+QString TeilBericht::Toleranz() const
+{
+    if (m_bOtOffen && m_bUtOffen)
+        return QString();
+    const QString upperRaw = m_bOtOffen ? QString() : m_otText;
+    const QString lowerRaw = m_bUtOffen ? QString() : m_utText;
+    auto unsigned_ = [](const QString& t) {
+        return t.startsWith(u'-') || t.startsWith(u'+') ? t.mid(1) : t;
+    };
+    auto sign = [](const QString& t) { return t.startsWith(u'-') ? QStringLiteral("-") : QStringLiteral("+"); };
+    const int32_t d = PrintNumbers::decimals();
+    // Written with the line's decimals by the formatting alone.
+    auto prepared = [d](const QString& t) {
+        if (d < 0 || !PrintNumbers::isNumber(t))
+            return withPoint(t);
+        return MM::FormatWert(PrintNumbers::numberValue(t), PrintNumbers::decimalsPattern(d));
+    };
+    const QString o = unsigned_(upperRaw);
+    const QString u = unsigned_(lowerRaw);
+    const bool oNumber = !o.isEmpty() && PrintNumbers::isNumber(o);
+    const bool uNumber = !u.isEmpty() && PrintNumbers::isNumber(u);
+    if (lowerRaw.startsWith(u'-') && !upperRaw.startsWith(u'-') && oNumber && uNumber &&
+        PrintNumbers::numberValue(o) == PrintNumbers::numberValue(u))
+        return QStringLiteral("\u00b1") + prepared(o);
+    QString out;
+    if (oNumber)
+        out = sign(upperRaw) + prepared(o);
+    if (uNumber)
+        out += u'/' + sign(lowerRaw) + prepared(u);
+    return out;
+}
+
+QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString& analyse)
+{
+    QString format = trimBlanks(GetSymString(row, QStringLiteral("format")));
+    if (format.isEmpty() || format == u"#attr" || format == u"#var" || format == u"#vonbis")
+        format = QStringLiteral("#wert");
+    if (cell.isEmpty())
+        return QString();
+    MathInit(row);
+
+    // Formats hold blanks and line breaks; a break is LF, or form feed in
+    // formats without LF, and a CR or vertical tab paired with it anywhere
+    // is cut from the token before every break.
+    const QChar lineBreak = format.contains(u'\n') ? QChar(u'\n') : QChar(u'\f');
+    const bool pairedBreaks = format.contains(QStringLiteral("\r\n")) || format.contains(QStringLiteral("\v\f"));
+
+    QString out;
+    bool lastKeyBroke = false;   // the last key printed ended a line
+    bool literalBroke = false;   // a literal since the last key ended a line
+    QString rest = format;
+    while (!rest.isEmpty()) {
+        const qsizetype blank = rest.indexOf(u' ');
+        const qsizetype brk = rest.indexOf(lineBreak);
+        QString token;
+        bool endedByBreak = false;
+        if (blank >= 0 && (brk < 0 || blank < brk)) {
+            token = rest.left(blank);
+            rest = rest.mid(blank + 1);
+        } else if (brk >= 0) {
+            token = rest.left(std::max<qsizetype>(0, brk - (pairedBreaks ? 1 : 0)));
+            rest = rest.mid(brk + 1);
+            endedByBreak = true;
+        } else {
+            token = rest;
+            rest.clear();
+        }
+        if (!out.isEmpty() && !lastKeyBroke)
+            out += u' ';
+        if (!token.startsWith(u'#')) {
+            out += token;
+            literalBroke = literalBroke || endedByBreak;
+            continue;
+        }
+        if (endedByBreak || literalBroke) {
+            out += WertZelle(row, token, cell, QString()) + QStringLiteral("\r\n");
+            lastKeyBroke = true;
+        } else {
+            out += WertZelle(row, token, cell, analyse);
+            lastKeyBroke = false;
+        }
+        literalBroke = false;
+    }
+    return out;
+}
+
+QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& cell, const QString& analyse)
+{
+    if (!cell.startsWith(u'*')) {
+        if (!cell.contains(kCr)) {
+            if (cell.isEmpty())
+                return QString();
+            return DruckWert(valueList(cell, QStringLiteral(";")), cell, key, kListe, row, QString());
+        }
+        const foundation::csvSep lineList = valueList(cell, QString(kCr));
+        const QStringList& lines = lineList.items();
+        QString out;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            appendLine(out, DruckWert(valueList(line, QStringLiteral(":")), line, key, kListe, row, analyse));
+        }
+        return out;
+    }
+
+    // Nest cell "*<mode>/<nests>*" + samples; in nest mode 2 each sample
+    // starts with its x-bar value, printed in the standard format.
+    const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
+    const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
+    const QString inOrder = foundation::ResourceModule::ResText(kTextInOrder);
+    const QString notInOrder = foundation::ResourceModule::ResText(kTextNotInOrder);
+    const foundation::csvSep sampleList = valueList(body, QStringLiteral(";"));
+    const QStringList& samples = sampleList.items();
+    QString out;
+    for (qsizetype i = 0; i + 1 < samples.size(); ++i) {
+        const QString& sample = samples.at(i);
+        if (sample.contains(notInOrder) || sample.contains(inOrder))
+            appendLine(out, QString());
+        else
+            appendLine(out, DruckWert(valueList(sample, QStringLiteral(":")), sample, key, mode, row, analyse));
+    }
+    return out;
+}
+
+QString TeilBericht::DruckWert(const foundation::csvSep& list, const QString& itemText, const QString& key,
+                               int16_t mode, int16_t row, const QString& analyse)
+{
+    const QString k = key.startsWith(u'#') ? key.mid(1) : key;
+    // A single statistic judged like a one-value list.
+    auto judged = [&](const QString& value) { return BewerteWerte(valueList(value, list.trenner()), mode, QString()); };
+    QString result;
+    if (k == u"wert")
+        result = BewerteWerte(list, mode, analyse);
+    else if (k == u"xq")
+        result = judged(Mittelwert(list));
+    else if (k == u"einheit") {
+        result = GetSymString(row, QStringLiteral("eh"));
+        if (result.isEmpty())
+            result = GetSymString(row, QStringLiteral("mass"));
+    } else if (k == u"xmin")
+        result = judged(Minimum(list));
+    else if (k == u"xmax")
+        result = judged(Maximum(list));
+    else if (k == u"r")
+        result = Spannweite(list);
+    else if (k == u"anz")
+        result = QString::number(list.items().size() - 1);
+    else if (k == u"cmk")
+        result = Cmk(list, 1);
+    else if (k == u"s") {
+        Cmk(list, 0);
+        result = Standardabweichung();
+    } else if (k == u"amws")
+        result = BewerteWerte(list, kAnzahl, QString());
+    else if (k == u"pmws")
+        result = BewerteWerte(list, kProzent, QString());
+    else if (k == u"nio")
+        result = BewerteWerte(list, kAlleKlammern, QString());
+    else if (k == u"attr" || k == u"var" || k == u"vonbis")
+        result.clear();
+    else if (k == u"text")
+        result = m_bNio ? u'[' + itemText + u']' : itemText;
+    else
+        result = itemText;
+    return trimBlanks(result);
+}
+
+QString TeilBericht::StichprobeSpalte(int16_t row, const QString& sym) const
+{
+    // "stp" k n: column "ist" k, value n of each sample.
+    const double k = vb::Val(sym.mid(3, 1));
+    const double n = vb::Val(sym.mid(4));
+    if (k < 0 || n < 0)
+        return QString();
+    const QString cell = GetSymString(row, QStringLiteral("ist") + QString::number(k));
+    if (cell.isEmpty())
+        return QString();
+    if (!cell.startsWith(u'*')) {
+        if (foundation::lib().MessModule.TypVolvo1)
+            return n == 1 ? cell : QString();
+        return kSampleError;
+    }
+    const bool withXBar = vb::Val(cell.mid(1, 1)) == 2;
+    const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
+    if (body.isEmpty())
+        return QString();
+    // Value n is at n - 1, or at n behind the x-bar value in nest mode 2.
+    const qsizetype index = qsizetype(n) - (withXBar ? 0 : 1);
+    if (index < 0)
+        throw vb::VbError::subscript();
+    QString out;
+    for (const QString& sample : body.split(u';')) {
+        const QStringList values = sample.split(u':');
+        if (index < values.size())
+            out += values.at(index);
+        out += kCr;
+    }
+    return out;
+}
+
+}  // namespace zarp::model

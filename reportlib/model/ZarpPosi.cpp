@@ -1,0 +1,30 @@
+#include "reportlib/model/ZarpPosi.h"
+
+#include "platform/vb/VbError.h"
+
+namespace zarp::model {
+
+void ZarpPosi::PageAdStartRowRedim()
+{
+    if (m_iStartRowIndex < 0)
+        throw vb::VbError::subscript();
+    m_startRows.resize(size_t(m_iStartRowIndex) + 1, 0);
+}
+
+int16_t ZarpPosi::PageAdStartRowUbound() const { return static_cast<int16_t>(m_startRows.size() - 1); }
+
+int16_t ZarpPosi::PageAdStartRow() const
+{
+    if (m_iStartRowIndex < 0 || size_t(m_iStartRowIndex) >= m_startRows.size())
+        throw vb::VbError::subscript();
+    return m_startRows[size_t(m_iStartRowIndex)];
+}
+
+void ZarpPosi::setPageAdStartRow(int16_t row)
+{
+    if (m_iStartRowIndex < 0 || size_t(m_iStartRowIndex) >= m_startRows.size())
+        throw vb::VbError::subscript();
+    m_startRows[size_t(m_iStartRowIndex)] = row;
+}
+
+}  // namespace zarp::model

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace zarp::model {
+
+/// One characteristic line of a part report: its "^"-joined data string and
+/// where pagination placed it on the form.
+class ZarpPosi {
+public:
+    /// Cursor into the start-row list for PageAdStartRowRedim and PageAdStartRow.
+    int16_t m_iStartRowIndex = 0;
+
+    int16_t PageAd() const { return m_pageAd; }
+    void setPageAd(int16_t n) { m_pageAd = n; }
+
+    /// Resizes the start-row list to the indices 0..m_iStartRowIndex,
+    /// keeping entries; new entries read 0. A negative cursor throws
+    /// vb::VbError 9.
+    void PageAdStartRowRedim();
+    /// Upper index of the start-row list.
+    int16_t PageAdStartRowUbound() const;
+    /// Start row on further page m_iStartRowIndex; a cursor outside the list
+    /// throws vb::VbError 9.
+    int16_t PageAdStartRow() const;
+    void setPageAdStartRow(int16_t row);
+
+    /// Print page on which the line starts.
+    int16_t Page() const { return m_page; }
+    void setPage(int16_t n) { m_page = n; }
+    /// Number of print rows the line needs.
+    int16_t Lines() const { return m_lines; }
+    void setLines(int16_t n) { m_lines = n; }
+    const QString& DatenStr() const { return m_datenStr; }
+    void setDatenStr(const QString& s) { m_datenStr = s; }
+
+private:
+    QString m_datenStr;
+    int16_t m_lines = 0;
+    int16_t m_page = 0;
+    int16_t m_pageAd = 0;
+    std::vector<int16_t> m_startRows{0};
+};
+
+}  // namespace zarp::model

@@ -1,0 +1,231 @@
+#include "ModelTestEnv.h"
+
+#include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/foundation/MessModuleValues.h"
+
+#include <cmath>
+
+using namespace zarp;
+using namespace zarp::model;
+using namespace zarp::model::testenv;
+
+namespace {
+
+using Overrides = std::map<QString, QString>;
+
+struct EvalCase {
+    const char* name;
+    const char* values;
+    int16_t mode;
+    const char* expected;
+    Overrides line = {};
+    int decimals = -1;
+    const char* analyse = "";
+    bool nio = false;
+    int16_t gridModeAlle = 0;
+};
+
+class Bewertung : public ModelTest {};
+
+}  // namespace
+
+TEST_F(Bewertung, MarksCountsAndFormatsByMode)
+{
+    const Overrides upperOnly{{QStringLiteral("ut"), QString()}};
+    const Overrides aroundZero{{QStringLiteral("sollwert"), QStringLiteral("0")},
+                               {QStringLiteral("ot"), QStringLiteral("0.03")},
+                               {QStringLiteral("ut"), QStringLiteral("-0.03")}};
+    const Overrides noLimits{{QStringLiteral("ot"), QString()}, {QStringLiteral("ut"), QString()}};
+    const Overrides flatness{{QStringLiteral("merkbez"), QStringLiteral("Ebenheit ~2150~")},
+                             {QStringLiteral("sollwert"), QStringLiteral("0.05")},
+                             {QStringLiteral("ot"), QString()},
+                             {QStringLiteral("ut"), QString()}};
+    const Overrides diameterMark{{QStringLiteral("merkbez"), QStringLiteral("~2150~")},
+                                 {QStringLiteral("sollwert"), QStringLiteral("\u00d80.05")},
+                                 {QStringLiteral("ot"), QString()},
+                                 {QStringLiteral("ut"), QString()}};
+    // Lower limit above the upper one: a value between them is outside both.
+    const Overrides inverted{{QStringLiteral("ot"), QStringLiteral("-0.1")}, {QStringLiteral("ut"), QStringLiteral("+0.1")}};
+
+    const EvalCase cases[] = {
+        {"marked list", "10.05;10.2;9.8", 3, "10.05;[10.2];[9.8]"},
+        {"marked count", "10.05;10.2;9.8", 1, "2"},
+        {"marked percentage", "10.05;10.2;9.8", 2, "66.6667"},
+        {"on the limit passes", "10.1", 3, "10.1"},
+        {"just above the limit", "10.10000002", 3, "[10.10000002]"},
+        {"empty items dropped", "10;;10.05", 3, "10;10.05"},
+        {"empty items kept for analysis", "10;;10.05", 3, "10;;10.05", {}, -1, "x"},
+        {"leading empty item kept for analysis", ";10", 3, ";10", {}, -1, "x"},
+        {"attribute words", "i.O.;n.M.;n.gep.;n.i.O.", 3, "i.O.;n.M.;n.gep.;[n.i.O.]"},
+        {"n.i.O. counts as marked", "i.O.;n.i.O.", 1, "1"},
+        {"n.i.O. is no value", "n.i.O.", 2, ""},
+        {"range upper end out", "9.95-10.2", 3, "9.95-[10.2]"},
+        {"range counts two values", "9.95-10.2", 2, "50.0000"},
+        {"range both ends low", "9.8-9.85", 3, "[9.8]-[9.85]"},
+        {"range both marked", "9.8-9.85", 2, "100.0000"},
+        {"range with upper limit only", "9.95-10.3", 3, "9.95-[10.3]", upperOnly},
+        {"negative lower end", "-0.05-0.02", 3, "[-0.05]-0.02", aroundZero},
+        {"single value judged as read", "9.86", 3, "[9.9]", {}, 1},
+        {"range end judged as written", "9.86-10.0", 3, "9.9-10.0", {}, 1},
+        {"two decimals round half away", "10.006;9.994", 3, "10.01;9.99", {}, 2},
+        {"count with no decimals", "10.2;10.3;9.5", 1, "3", {}, 0},
+        {"count with two decimals", "10.2;10.3;9.5", 1, "3.00", {}, 2},
+        {"standard format", "10.2;10", 4, "[10.2000];10.0000"},
+        {"every value in brackets", "10;n.M.", 5, "[10];[n.M.]"},
+        {"no limits, rated not in order", "10;12", 3, "[10];[12]", noLimits, -1, "", true},
+        {"no limits, in order", "10;12", 3, "10;12", noLimits},
+        {"flatness below maximum", "0.04", 3, "0.04", flatness},
+        {"flatness above maximum", "0.06", 3, "[0.06]", flatness},
+        {"nominal after a sign", "0.04;0.06", 3, "0.04;[0.06]", diameterMark},
+        {"grid mode remark dropped", "10.05\u00b0x;#\u00b0x;10.2\u00b0y", 3, "10.05;#;[10.2]", {}, -1, "", false, 1},
+        {"remark kept outside grid mode", "10.05\u00b0x", 3, "10.05\u00b0x", {}, -1, "", false, 0},
+        {"inverted limits mark once", "10.0", 3, "[10.0]", inverted},
+        {"inverted limits count once", "10.0;10.0", 2, "100.0000", inverted},
+    };
+    for (const EvalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDecimals(c.decimals);
+        foundation::lib().MessModule.GridModeAlle = c.gridModeAlle;
+        TeilBericht tb;
+        fillOneLine(tb, c.line);
+        tb.m_bNio = c.nio;
+        EXPECT_EQ(tb.BewerteWerte(valueList(QString::fromUtf8(c.values)), c.mode, QString::fromUtf8(c.analyse)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(Bewertung, CountsOfHundredsPrintWhole)
+{
+    TeilBericht tb;
+    fillOneLine(tb);
+    QStringList values;
+    for (int i = 0; i < 123; ++i)
+        values << QStringLiteral("11");
+    values << QStringLiteral("10");
+    EXPECT_EQ(tb.BewerteWerte(valueList(values.join(u';')), TeilBericht::kAnzahl, QString()), QStringLiteral("123"));
+}
+
+TEST_F(Bewertung, BeforeAnyLineIsPrintedNoDecimalsAreShown)
+{
+    foundation::resetLibraryState();
+    foundation::lib().MessModule.StdFormat = QStringLiteral("0.0000");
+    TeilBericht tb;
+    fillOneLine(tb);
+    EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.05")), TeilBericht::kListe, QString()), QStringLiteral("10"));
+}
+
+TEST_F(Bewertung, ValuesWithTheUsersDecimalSignPrintWithAPoint)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TeilBericht tb;
+    fillOneLine(tb);
+    EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.05;10.2")), TeilBericht::kListe, QString()),
+              QStringLiteral("10.05;[10.2]"));
+    setDecimals(2);
+    EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.006")), TeilBericht::kListe, QString()), QStringLiteral("10.01"));
+}
+
+TEST_F(Bewertung, MinimumMaximumAndRange)
+{
+    TeilBericht tb;
+    fillOneLine(tb);
+    const auto list = valueList(QStringLiteral("10.05;;9.75;10.25"));
+    EXPECT_EQ(tb.Minimum(list), QStringLiteral("9.7500"));
+    EXPECT_EQ(tb.Maximum(list), QStringLiteral("10.2500"));
+    EXPECT_EQ(tb.Spannweite(list), QStringLiteral("0.5000"));
+    setDecimals(1);  // halves round away from zero
+    EXPECT_EQ(tb.Minimum(list), QStringLiteral("9.8"));
+    EXPECT_EQ(tb.Maximum(list), QStringLiteral("10.3"));
+    EXPECT_EQ(tb.Spannweite(list), QStringLiteral("0.5"));
+    const auto empty = valueList(QString());
+    EXPECT_EQ(tb.Minimum(empty), QString());
+    EXPECT_EQ(tb.Mittelwert(empty), QString());
+}
+
+// Reference values from Python's statistics module:
+//   python3 -c "import statistics as st; x=[...]; print(repr(st.mean(x)), repr(st.stdev(x)))"
+// and for the Cmk: min(10.1 - mean, mean - 9.9) / (3 * stdev).
+TEST_F(Bewertung, MeanAndStandardDeviationAgreeWithAnIndependentComputation)
+{
+    struct Case {
+        const char* name;
+        const char* values;
+        double mean;
+        double stdev;
+    } cases[] = {
+        {"around nominal", "10.012;9.987;10.043;9.961;10.005;10.021;9.998;10.034;9.972;10.009;10.017;9.993",
+         10.004333333333333, 0.02390638307053479},
+        {"far from zero", "1000000.12;1000000.37;999999.88;1000000.05;999999.91", 1000000.066, 0.19654516019433896},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeilBericht tb;
+        fillOneLine(tb);
+        const auto list = valueList(QString::fromUtf8(c.values));
+        // Four decimals as printed: within half a unit of the last place.
+        EXPECT_NEAR(foundation::MessModule::ZahlWert(tb.Mittelwert(list)), c.mean, 0.5e-4 + 1e-12);
+        tb.Cmk(list, 0);
+        EXPECT_NEAR(foundation::MessModule::ZahlWert(tb.Standardabweichung()), c.stdev, 0.5e-4 + 1e-12);
+    }
+}
+
+TEST_F(Bewertung, CmkNeedsFiftyValues)
+{
+    TeilBericht tb;
+    fillOneLine(tb);
+    QStringList values;
+    for (int i = 0; i < 50; ++i)
+        values << QString::number(10 + ((i * 37) % 21 - 10) / 200.0, 'f', 3);
+    // 1.0788034083618454 from Python (see above).
+    EXPECT_EQ(tb.Cmk(valueList(values.join(u';')), 1), QStringLiteral("1.0788"));
+    EXPECT_EQ(tb.Standardabweichung(), QStringLiteral("0.0306"));  // stdev 0.030589447293376936
+
+    values.removeLast();
+    EXPECT_EQ(tb.Cmk(valueList(values.join(u';')), 1), foundation::ResourceModule::ResText(2320));
+    EXPECT_EQ(tb.Standardabweichung(), QString());
+
+    const QString fifty = QStringList(50, QStringLiteral("10")).join(u';');
+    EXPECT_EQ(tb.Cmk(valueList(fifty), 1), QString());
+    EXPECT_EQ(tb.Standardabweichung(), QStringLiteral("0.0000"));
+    // Equal values that are no exact binary fractions have no spread either.
+    EXPECT_EQ(tb.Cmk(valueList(QStringList(50, QStringLiteral("10.1")).join(u';')), 1), QString());
+    EXPECT_EQ(tb.Standardabweichung(), QStringLiteral("0.0000"));
+}
+
+TEST_F(Bewertung, CmkOnOneSideAndWithoutLimits)
+{
+    const QString values = QStringLiteral("9.95;10.0;10.05");  // mean 10, s 0.05
+    struct Case {
+        const char* name;
+        Overrides line;
+        const char* expected;
+    } cases[] = {
+        {"upper only", {{QStringLiteral("ut"), QString()}, {QStringLiteral("ot"), QStringLiteral("0.3")}}, "2.0000"},
+        {"lower only", {{QStringLiteral("ot"), QString()}, {QStringLiteral("ut"), QStringLiteral("-0.15")}}, "1.0000"},
+        {"both: the smaller", {{QStringLiteral("ot"), QStringLiteral("0.3")}, {QStringLiteral("ut"), QStringLiteral("-0.15")}}, "1.0000"},
+        {"none", {{QStringLiteral("ot"), QString()}, {QStringLiteral("ut"), QString()}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeilBericht tb;
+        fillOneLine(tb, c.line);
+        EXPECT_EQ(tb.Cmk(valueList(values), 0), QString::fromUtf8(c.expected));
+        EXPECT_EQ(tb.Standardabweichung(), QStringLiteral("0.0500"));
+    }
+}
+
+TEST_F(Bewertung, MathInitKeepsOpenTolerancesApart)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("ot"), QStringLiteral("+0.2")}, {QStringLiteral("ut"), QString()}});
+    EXPECT_DOUBLE_EQ(tb.m_dblSoll, 10);
+    EXPECT_DOUBLE_EQ(tb.m_dblOt, 0.2);
+    EXPECT_FALSE(tb.m_bOtOffen);
+    EXPECT_TRUE(tb.m_bUtOffen);
+    EXPECT_TRUE(tb.m_bVari);
+    EXPECT_EQ(tb.OtText(), QStringLiteral("+0.2"));
+
+    TeilBericht attributive;
+    fillOneLine(attributive, {{QStringLiteral("sollwert"), QStringLiteral("i.O.")}});
+    EXPECT_FALSE(attributive.m_bVari);
+}

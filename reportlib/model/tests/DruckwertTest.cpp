@@ -1,0 +1,162 @@
+#include "ModelTestEnv.h"
+
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/ResourceModule.h"
+
+using namespace zarp;
+using namespace zarp::model;
+using namespace zarp::model::testenv;
+
+namespace {
+
+using Overrides = std::map<QString, QString>;
+
+class Druckwert : public ModelTest {};
+
+const QString kNest = QStringLiteral("*2/3*10.0:9.9:10.1:10.0;10.2:10.3:10.1:10.2");
+
+}  // namespace
+
+TEST_F(Druckwert, RowNumberAndRawValues)
+{
+    TeilBericht tb;
+    fillOneLine(tb);
+    EXPECT_EQ(tb.GetSymValue(5, QStringLiteral("nr"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("merkbez"), QString()), QStringLiteral("Bohrung"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("unbekannt"), QString()), QString());
+}
+
+TEST_F(Druckwert, ToleranceText)
+{
+    struct Case {
+        const char* name;
+        const char* ot;
+        const char* ut;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {"symmetric", "+0.1", "-0.1", -1, "\u00b10.1"},
+        {"symmetric without plus", "0.1", "-0.1", -1, "\u00b10.1"},
+        {"symmetric with two decimals", "+0.1", "-0.1", 2, "\u00b10.10"},
+        {"asymmetric", "+0.2", "-0.1", -1, "+0.2/-0.1"},
+        {"both below nominal", "-0.05", "-0.15", -1, "-0.05/-0.15"},
+        {"upper only", "0.1", "", -1, "+0.1"},
+        {"lower only", "", "-0.1", -1, "/-0.1"},
+        {"both open", "", "", -1, ""},
+        {"asymmetric rounded by the format", "+0.125", "-0.1", 2, "+0.13/-0.10"},
+        {"no numbers", "x", "y", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDecimals(c.decimals);
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("ot"), QString::fromUtf8(c.ot)}, {QStringLiteral("ut"), QString::fromUtf8(c.ut)}});
+        EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("tol"), QString()), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(Druckwert, NominalValueAndTolerancesWithTheLinesDecimals)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("sollwert"), QStringLiteral("M8")}});
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("sollwert"), QString()), QString());
+    TeilBericht plain;
+    fillOneLine(plain);
+    EXPECT_EQ(plain.GetSymValue(1, QStringLiteral("ot"), QString()), QStringLiteral("+0.1"));
+    setDecimals(2);
+    EXPECT_EQ(plain.GetSymValue(1, QStringLiteral("sollwert"), QString()), QStringLiteral("10.00"));
+    EXPECT_EQ(plain.GetSymValue(1, QStringLiteral("ut"), QString()), QStringLiteral("-0.10"));
+}
+
+TEST_F(Druckwert, MeasuredValuesThroughTheFormat)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        const char* cell;
+        const char* expected;
+        bool nio = false;
+    } cases[] = {
+        {"empty format", "", "10.05;10.2;", "10.05;[10.2]"},
+        {"vonbis means wert", "#vonbis", "10.05;10.2;", "10.05;[10.2]"},
+        {"mean out of tolerance", "#xq", "10.05;10.2;", "[10.1250]"},
+        {"marked count", "#amws", "10.05;10.2;", "1"},
+        {"marked percentage", "#pmws", "10.05;10.2;", "50.0000"},
+        {"literal texts around", "\u00d8 #wert mm", "10.05;10.2", "\u00d8 10.05;[10.2] mm"},
+        {"smallest and largest", "#xmin #xmax", "10.05;10.2", "10.0500 [10.2000]"},
+        {"range is not judged", "#r", "10.05;10.2", "0.1500"},
+        {"unit", "#einheit", "10.05", "mm"},
+        {"every value marked", "#nio", "10.05", "[10.05]"},
+        {"item text", "#text", "10.05;10.2", "10.05;10.2"},
+        {"item text not in order", "#text", "10.05;10.2", "[10.05;10.2]", true},
+        {"unknown key prints the item", "#foo", "10.05", "10.05"},
+        {"key ending a line", "#wert\n#xq", "10.05;10.2", "10.05;[10.2]\r\n[10.1250]"},
+        {"CR LF breaks", "#amws\r\n#pmws", "10.05;10.2", "1\r\n50.0000"},
+        {"several lines", "#wert", "10.05:10.2\r9.8", "10.05:[10.2]\r[9.8]"},
+        {"empty cell", "#wert", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("format"), QString::fromUtf8(c.format)},
+                         {QStringLiteral("ist1"), QString::fromUtf8(c.cell)},
+                         {QStringLiteral("mass"), QStringLiteral("mm")}});
+        tb.m_bNio = c.nio;
+        EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(Druckwert, KeyInTheSymbol)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("ist1"), QStringLiteral("10.05;10.2")}, {QStringLiteral("ist2"), QStringLiteral("10.05;10.2;")}});
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1#anz"), QString()), QStringLiteral("2"));
+    // One more ";" is appended before splitting.
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist2#anz"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1#amws"), QString()), QStringLiteral("1"));
+}
+
+TEST_F(Druckwert, NestCellPrintsOneLinePerSample)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("format"), QStringLiteral("#wert")}, {QStringLiteral("ist1"), kNest}});
+    // Nest mode 2: the standard format, the x-bar value judged too.
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()),
+              QStringLiteral("10.0000:9.9000:10.1000:10.0000\r[10.2000]:[10.3000]:10.1000:[10.2000]"));
+
+    const QString appr = foundation::ResourceModule::ResText(1636);
+    TeilBericht words;
+    fillOneLine(words, {{QStringLiteral("ist1"), QStringLiteral("*1/3*10.2:10.0;") + appr + QStringLiteral(";9.8")}});
+    EXPECT_EQ(words.GetSymValue(1, QStringLiteral("ist1"), QString()), QStringLiteral("[10.2]:10.0\r\r[9.8]"));
+}
+
+TEST_F(Druckwert, SampleColumns)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("ist1"), kNest}, {QStringLiteral("ist2"), QStringLiteral("10.05;")}});
+    EXPECT_EQ(tb.StichprobeSpalte(1, QStringLiteral("stp11")), QStringLiteral("9.9\r10.3\r"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp11"), QString()), QStringLiteral("9.9\r[10.3]\r"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp13"), QString()), QStringLiteral("10.0\r[10.2]\r"));
+    EXPECT_EQ(tb.StichprobeSpalte(1, QStringLiteral("stp10")), QStringLiteral("10.0\r10.2\r"));  // x-bar values
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp21"), QString()), QStringLiteral("Err"));
+    foundation::lib().MessModule.TypVolvo1 = true;
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp21"), QString()), QStringLiteral("10.05"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp22"), QString()), QString());
+
+    TeilBericht plainNest;
+    fillOneLine(plainNest, {{QStringLiteral("ist1"), QStringLiteral("*1/2*10.0:9.9;10.2")}});
+    EXPECT_EQ(plainNest.StichprobeSpalte(1, QStringLiteral("stp12")), QStringLiteral("9.9\r\r"));
+    EXPECT_THROW(plainNest.StichprobeSpalte(1, QStringLiteral("stp10")), vb::VbError);
+}
+
+TEST_F(Druckwert, SeveralSymbolsAndDocumentMarks)
+{
+    TeilBericht tb;
+    fillOneLine(tb, {{QStringLiteral("pos"), QStringLiteral("3")}, {QStringLiteral("dteil"), QStringLiteral("ja")}});
+    EXPECT_EQ(tb.GetVari(1, QStringLiteral("pos+merkbez")), QStringLiteral("3§°Bohrung§°"));
+    EXPECT_EQ(tb.GetVari(1, QStringLiteral("eh+dteil+eh")), QStringLiteral("§°ja§°§°"));
+    EXPECT_EQ(tb.GetVari(1, QStringLiteral("eh+ok")), QString());
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("doku_X"), QString()), QStringLiteral("X"));
+    tb.SetSymString(1, QStringLiteral("dteil"), QStringLiteral("nein"));
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("doku_X"), QString()), QString());
+}

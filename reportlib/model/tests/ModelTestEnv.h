@@ -1,0 +1,80 @@
+#pragma once
+
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/TeilBericht.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace zarp::model::testenv {
+
+/// A fresh library as a report control leaves it after its creation
+/// (standard format "0.0000", English texts, ";" as value separator), no
+/// decimals set for the line being printed.
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        foundation::resetLibraryState();
+        resetModelState();
+        auto& mm = foundation::lib().MessModule;
+        mm.StdFormat = QStringLiteral("0.0000");
+        mm.WertTrenner[0] = QStringLiteral(";");
+        mm.WertNachkomma = -1;
+        foundation::lib().ResourceModule.LangNr = 1033;
+    }
+    void TearDown() override
+    {
+        foundation::resetLibraryState();
+        resetModelState();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    static void setDecimals(int d) { foundation::lib().MessModule.WertNachkomma = d; }
+};
+
+/// Columns of the characteristic lines in the tests.
+inline const QString kSymbols =
+    QStringLiteral("pos^merkbez^sollwert^ot^ut^format^ist1^ist2^eh^mass^dteil^ok^");
+
+/// A data string in the order of kSymbols: nominal 10, +0.1/-0.1 unless
+/// the overrides say otherwise.
+inline QString lineData(const std::map<QString, QString>& overrides = {})
+{
+    std::map<QString, QString> v{{QStringLiteral("pos"), QStringLiteral("1")},
+                                 {QStringLiteral("merkbez"), QStringLiteral("Bohrung")},
+                                 {QStringLiteral("sollwert"), QStringLiteral("10")},
+                                 {QStringLiteral("ot"), QStringLiteral("+0.1")},
+                                 {QStringLiteral("ut"), QStringLiteral("-0.1")}};
+    for (const auto& [k, val] : overrides)
+        v[k] = val;
+    QString out;
+    for (const QString& sym : kSymbols.split(u'^', Qt::SkipEmptyParts))
+        out += (v.count(sym) ? v[sym] : QString()) + u'^';
+    return out;
+}
+
+/// A part report with the test columns and one line, prepared by MathInit.
+inline void fillOneLine(TeilBericht& tb, const std::map<QString, QString>& overrides = {})
+{
+    tb.setSymbols(kSymbols);
+    tb.AddMerkStr(1, lineData(overrides));
+    tb.MathInit(1);
+}
+
+/// A value list as the print values build one: text plus separator.
+inline foundation::csvSep valueList(const QString& text, const QString& sep = QStringLiteral(";"))
+{
+    foundation::csvSep list;
+    list.setTrenner(sep);
+    list.setQuellstring(text + sep);
+    return list;
+}
+
+}  // namespace zarp::model::testenv

@@ -1,0 +1,130 @@
+#include "ModelTestEnv.h"
+
+#include "platform/vb/VbError.h"
+
+#include <functional>
+
+using namespace zarp;
+using namespace zarp::model;
+using namespace zarp::model::testenv;
+
+namespace {
+class TeilBerichtLines : public ModelTest {};
+
+int vbErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(TeilBerichtLines, NewPartReportIsEmpty)
+{
+    TeilBericht tb;
+    EXPECT_EQ(tb.anzmerk(), 0);
+    EXPECT_EQ(tb.Symbols(), QString());
+    EXPECT_TRUE(tb.NoMerk());
+    EXPECT_EQ(tb.Posi(1), nullptr);
+    EXPECT_EQ(tb.Posi(-1), nullptr);
+    EXPECT_EQ(tb.Posi(0), nullptr);
+    EXPECT_EQ(tb.GetSymString(1, QStringLiteral("pos")), QString());
+}
+
+TEST_F(TeilBerichtLines, ColumnsBySymbol)
+{
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^merkbez^"));
+    tb.AddMerkStr(1, QStringLiteral("10^Bohrung^"));
+    EXPECT_EQ(tb.GetSymString(1, QStringLiteral("merkbez")), QStringLiteral("Bohrung"));
+    EXPECT_EQ(tb.GetNrString(1, 0), QStringLiteral("10"));
+    EXPECT_EQ(tb.GetNrString(1, 7), QString());
+    EXPECT_EQ(tb.SymPosi(QStringLiteral("merkbez")), 1);
+    EXPECT_EQ(tb.SymPosi(QStringLiteral("Merkbez")), -1);
+    EXPECT_FALSE(tb.NoMerk());
+
+    // A symbol after the last "^" is never found.
+    tb.setSymbols(QStringLiteral("pos^merkbez"));
+    EXPECT_EQ(tb.SymPosi(QStringLiteral("merkbez")), -1);
+    EXPECT_EQ(tb.GetSymString(1, QStringLiteral("merkbez")), QString());
+
+    // A duplicated symbol addresses its first column.
+    tb.setSymbols(QStringLiteral("pos^pos^"));
+    EXPECT_EQ(tb.SymPosi(QStringLiteral("pos")), 0);
+}
+
+TEST_F(TeilBerichtLines, SetSymStringGrowsShortLines)
+{
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^merkbez^"));
+    tb.AddMerkStr(1, QStringLiteral("10^"));
+    EXPECT_TRUE(tb.SetSymString(1, QStringLiteral("merkbez"), QStringLiteral("Nut")));
+    EXPECT_EQ(tb.MerkStr(1), QStringLiteral("10^Nut^"));
+    EXPECT_FALSE(tb.SetSymString(1, QStringLiteral("fehlt"), QStringLiteral("x")));
+    EXPECT_FALSE(tb.SetSymString(2, QStringLiteral("merkbez"), QStringLiteral("x")));
+    EXPECT_EQ(tb.MerkStr(1), QStringLiteral("10^Nut^"));
+}
+
+TEST_F(TeilBerichtLines, LineArrayGrowsAndKeepsLines)
+{
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^"));
+    tb.AddMerkStr(501, QStringLiteral("501^"));
+    EXPECT_EQ(tb.capacity(), 1000);
+    EXPECT_EQ(tb.anzmerk(), 501);
+    EXPECT_EQ(tb.MerkStr(2), QString());
+    EXPECT_EQ(vbErrorOf([&] { tb.GetSymString(2, QStringLiteral("pos")); }), 91);
+    EXPECT_EQ(vbErrorOf([&] { tb.SetMerkStr(2, QStringLiteral("x")); }), 91);
+
+    tb.AddMerkStr(3, QStringLiteral("a^"));
+    tb.Posi(3)->setPage(7);
+    tb.AddMerkStr(3, QStringLiteral("b^"));
+    EXPECT_EQ(tb.Posi(3)->Page(), 7);
+    EXPECT_EQ(tb.MerkStr(3), QStringLiteral("b^"));
+
+    // A number far ahead is stored, not only counted.
+    tb.AddMerkStr(2600, QStringLiteral("2600^"));
+    EXPECT_EQ(tb.capacity(), 3000);
+    EXPECT_EQ(tb.GetSymString(2600, QStringLiteral("pos")), QStringLiteral("2600"));
+    // Beyond the 16-bit limit of the line numbers nothing is stored.
+    tb.AddMerkStr(32501, QStringLiteral("x^"));
+    EXPECT_EQ(tb.anzmerk(), 2600);
+    tb.AddMerkStr(-1, QStringLiteral("x^"));
+    EXPECT_EQ(tb.anzmerk(), 2600);
+
+    tb.Clear();
+    EXPECT_EQ(tb.capacity(), 3000);
+    EXPECT_EQ(tb.anzmerk(), 0);
+    EXPECT_EQ(tb.MerkStr(1), QString());
+    EXPECT_EQ(tb.Symbols(), QStringLiteral("pos^"));
+}
+
+TEST_F(TeilBerichtLines, ManyLinesKeepTheirValues)
+{
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^ist1^"));
+    for (int16_t n = 1; n <= 5000; ++n)
+        tb.AddMerkStr(n, QString::number(n) + QStringLiteral("^10;10.2^"));
+    EXPECT_EQ(tb.anzmerk(), 5000);
+    EXPECT_EQ(tb.GetSymString(4321, QStringLiteral("pos")), QStringLiteral("4321"));
+    EXPECT_EQ(tb.GetSymString(5000, QStringLiteral("ist1")), QStringLiteral("10;10.2"));
+}
+
+TEST_F(TeilBerichtLines, StartRowsByCursor)
+{
+    ZarpPosi line;
+    line.m_iStartRowIndex = 3;
+    line.PageAdStartRowRedim();
+    EXPECT_EQ(line.PageAdStartRowUbound(), 3);
+    for (int16_t k = 1; k <= 3; ++k) {
+        line.m_iStartRowIndex = k;
+        EXPECT_EQ(line.PageAdStartRow(), 0);
+    }
+    line.setPageAdStartRow(12);
+    EXPECT_EQ(line.PageAdStartRow(), 12);
+    line.m_iStartRowIndex = 4;
+    EXPECT_EQ(vbErrorOf([&] { line.PageAdStartRow(); }), 9);
+}
