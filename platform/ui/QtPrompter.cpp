@@ -90,6 +90,35 @@ QString QtPrompter::folder(const QString& title, const QString& startFolder)
     return QFileDialog::getExistingDirectory(owner(), title, startFolder);
 }
 
+std::optional<Prompter::FileResult> QtPrompter::fileDialog(const FileRequest& r)
+{
+    QFileDialog dlg(owner(), r.title, r.folder);
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (r.save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else if (r.multiSelect)
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dlg.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, r.hidePatterns);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+    if (!r.filters.isEmpty()) {
+        dlg.setNameFilters(r.filters);
+        const int index = r.filterIndex >= 1 && r.filterIndex <= r.filters.size() ? r.filterIndex : 1;
+        dlg.selectNameFilter(r.filters.at(index - 1));
+    }
+    dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.proposedName.isEmpty())
+        dlg.selectFile(r.proposedName);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    const int chosen = int(r.filters.indexOf(dlg.selectedNameFilter()));
+    return FileResult{files, chosen >= 0 ? chosen + 1 : r.filterIndex};
+}
+
 std::optional<QString> QtPrompter::choosePrinter(const QString& currentPrinter)
 {
     QPrinter printer;
