@@ -105,7 +105,8 @@ std::optional<Prompter::FileResult> QtPrompter::fileDialog(const FileRequest& r)
     if (!r.filters.isEmpty()) {
         dlg.setNameFilters(r.filters);
         const int index = r.filterIndex >= 1 && r.filterIndex <= r.filters.size() ? r.filterIndex : 1;
-        dlg.selectNameFilter(r.filters.at(index - 1));
+        // The dialog names its filters as it shows them (maybe without patterns).
+        dlg.selectNameFilter(dlg.nameFilters().value(index - 1));
     }
     dlg.setDefaultSuffix(r.defaultSuffix);
     if (!r.proposedName.isEmpty())
@@ -115,7 +116,17 @@ std::optional<Prompter::FileResult> QtPrompter::fileDialog(const FileRequest& r)
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    const int chosen = int(r.filters.indexOf(dlg.selectedNameFilter()));
+    // With hidden patterns the dialog reports the chosen filter without its
+    // pattern list.
+    const QString selected = dlg.selectedNameFilter();
+    const QStringList shown = dlg.nameFilters();
+    int chosen = -1;
+    for (int i = 0; i < shown.size() && chosen < 0; ++i) {
+        const QString& f = shown.at(i);
+        const qsizetype open = f.lastIndexOf(QStringLiteral(" ("));
+        if (selected == f || (open > 0 && f.endsWith(u')') && selected == f.left(open).trimmed()))
+            chosen = i;
+    }
     return FileResult{files, chosen >= 0 ? chosen + 1 : r.filterIndex};
 }
 
