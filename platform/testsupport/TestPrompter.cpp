@@ -37,6 +37,11 @@ TestPrompter& TestPrompter::answerFolder(QString folder)
     m_queue.push_back({QStringLiteral("folder"), {}, std::move(folder)});
     return *this;
 }
+TestPrompter& TestPrompter::answerFileDialog(std::optional<FileResult> result)
+{
+    m_queue.push_back({QStringLiteral("file"), {}, std::move(result)});
+    return *this;
+}
 TestPrompter& TestPrompter::answerPrinter(std::optional<QString> printer)
 {
     m_queue.push_back({QStringLiteral("printer"), {}, std::move(printer)});
@@ -92,6 +97,13 @@ QString TestPrompter::folder(const QString& title, const QString&)
     return q ? std::get<QString>(q->value) : QString();
 }
 
+std::optional<platform::Prompter::FileResult> TestPrompter::fileDialog(const FileRequest& request)
+{
+    m_lastFileRequest = request;
+    const Queued* q = take(QStringLiteral("file"), request.title, request.title);
+    return q ? std::get<std::optional<FileResult>>(q->value) : std::nullopt;
+}
+
 std::optional<QString> TestPrompter::choosePrinter(const QString& currentPrinter)
 {
     const Queued* q = take(QStringLiteral("printer"), currentPrinter, {});
@@ -122,6 +134,11 @@ QString StrictPrompter::folder(const QString& title, const QString&)
 {
     ADD_FAILURE() << "unscripted folder dialog: " << title.toStdString();
     return {};
+}
+std::optional<platform::Prompter::FileResult> StrictPrompter::fileDialog(const FileRequest& request)
+{
+    ADD_FAILURE() << "unscripted file dialog: " << request.title.toStdString();
+    return std::nullopt;
 }
 std::optional<QString> StrictPrompter::choosePrinter(const QString&)
 {

@@ -17,7 +17,7 @@ namespace zarp::testing {
 class TestPrompter : public platform::Prompter {
 public:
     struct Seen {
-        QString kind;   // "message", "input", "open", "save", "folder", "printer"
+        QString kind;   // "message", "input", "open", "save", "folder", "file", "printer"
         QString text;   // message text or dialog title
         QString title;
     };
@@ -31,6 +31,10 @@ public:
     TestPrompter& answerOpen(QStringList files);
     TestPrompter& answerSave(QString file);
     TestPrompter& answerFolder(QString folder);
+    /// Answers the next full file dialog (nothing = cancelled).
+    TestPrompter& answerFileDialog(std::optional<FileResult> result);
+    /// The last full file dialog request that was asked.
+    const FileRequest& lastFileRequest() const { return m_lastFileRequest; }
     TestPrompter& answerPrinter(std::optional<QString> printer);
 
     const QList<Seen>& seen() const { return m_seen; }
@@ -41,19 +45,21 @@ public:
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override;
     QString folder(const QString& title, const QString& startFolder) override;
+    std::optional<FileResult> fileDialog(const FileRequest& request) override;
     std::optional<QString> choosePrinter(const QString& currentPrinter) override;
 
 private:
     struct Queued {
         QString kind;
         QString contains;
-        std::variant<Answer, std::optional<QString>, QStringList, QString> value;
+        std::variant<Answer, std::optional<QString>, QStringList, QString, std::optional<FileResult>> value;
     };
     const Queued* take(const QString& kind, const QString& text, const QString& title);
 
     std::deque<Queued> m_queue;
     Queued m_current;
     QList<Seen> m_seen;
+    FileRequest m_lastFileRequest;
     platform::Prompter* m_previous;
 };
 
@@ -65,6 +71,7 @@ public:
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override;
     QString folder(const QString& title, const QString& startFolder) override;
+    std::optional<FileResult> fileDialog(const FileRequest& request) override;
     std::optional<QString> choosePrinter(const QString& currentPrinter) override;
 };
 

@@ -26,10 +26,31 @@ public:
     QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<FileResult> fileDialog(const FileRequest& r) override
+    {
+        qWarning("No prompter installed; file dialog \"%s\" not shown", qUtf8Printable(r.title));
+        return std::nullopt;
+    }
     std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
 };
 
 }  // namespace
+
+std::optional<Prompter::FileResult> Prompter::fileDialog(const FileRequest& r)
+{
+    const QString filter = r.filters.join(QStringLiteral(";;"));
+    QStringList files;
+    if (r.save) {
+        const QString f = saveFile(r.title, r.folder, filter, r.proposedName);
+        if (!f.isEmpty())
+            files << f;
+    } else {
+        files = openFiles(r.title, r.folder, filter, r.multiSelect);
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return FileResult{files, r.filterIndex};
+}
 
 bool Prompter::question(const QString& text, const QString& title, Icon icon)
 {

@@ -11,6 +11,32 @@ namespace zarp::platform {
 /// only, so that tests answer from a script and nothing ever blocks.
 class Prompter {
 public:
+    /// A file dialog with everything the report library's dialog object can ask for.
+    struct FileRequest {
+        bool save = false;
+        QString title;
+        QString folder;
+        /// Name filters in Qt's form, one entry each ("Reports (*.bfr)").
+        QStringList filters;
+        /// 1-based entry of filters to preselect; out of range = the first.
+        int filterIndex = 1;
+        /// The name proposed in the name field (save dialogs).
+        QString proposedName;
+        /// Added to a typed name that has no extension.
+        QString defaultSuffix;
+        bool multiSelect = false;       ///< open: several files may be picked
+        bool mustExist = false;         ///< open: only existing files are accepted
+        bool overwritePrompt = false;   ///< save: ask before replacing a file
+        /// Show the filters' descriptions only, without their pattern lists
+        /// (for filters whose patterns are already named in the description).
+        bool hidePatterns = false;
+    };
+    struct FileResult {
+        QStringList files;
+        /// 1-based entry of the filters that was chosen last.
+        int filterIndex = 1;
+    };
+
     /// The runtime's answer codes.
     enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
     /// The runtime's button sets.
@@ -29,6 +55,9 @@ public:
     virtual QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) = 0;
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) = 0;
     virtual QString folder(const QString& title, const QString& startFolder) = 0;
+    /// A file dialog from a full request; nothing when cancelled. The default
+    /// asks through openFiles/saveFile and reports the preselected filter.
+    virtual std::optional<FileResult> fileDialog(const FileRequest& request);
     /// The chosen printer's name, or nothing when cancelled.
     virtual std::optional<QString> choosePrinter(const QString& currentPrinter) = 0;
 

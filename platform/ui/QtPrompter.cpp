@@ -90,6 +90,46 @@ QString QtPrompter::folder(const QString& title, const QString& startFolder)
     return QFileDialog::getExistingDirectory(owner(), title, startFolder);
 }
 
+std::optional<Prompter::FileResult> QtPrompter::fileDialog(const FileRequest& r)
+{
+    QFileDialog dlg(owner(), r.title, r.folder);
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (r.save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else if (r.multiSelect)
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dlg.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, r.hidePatterns);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+    if (!r.filters.isEmpty()) {
+        dlg.setNameFilters(r.filters);
+        const int index = r.filterIndex >= 1 && r.filterIndex <= r.filters.size() ? r.filterIndex : 1;
+        // The dialog names its filters as it shows them (maybe without patterns).
+        dlg.selectNameFilter(dlg.nameFilters().value(index - 1));
+    }
+    dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.proposedName.isEmpty())
+        dlg.selectFile(r.proposedName);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    // With hidden patterns the dialog reports the chosen filter without its
+    // pattern list.
+    const QString selected = dlg.selectedNameFilter();
+    const QStringList shown = dlg.nameFilters();
+    int chosen = -1;
+    for (int i = 0; i < shown.size() && chosen < 0; ++i) {
+        const QString& f = shown.at(i);
+        const qsizetype open = f.lastIndexOf(QStringLiteral(" ("));
+        if (selected == f || (open > 0 && f.endsWith(u')') && selected == f.left(open).trimmed()))
+            chosen = i;
+    }
+    return FileResult{files, chosen >= 0 ? chosen + 1 : r.filterIndex};
+}
+
 std::optional<QString> QtPrompter::choosePrinter(const QString& currentPrinter)
 {
     QPrinter printer;

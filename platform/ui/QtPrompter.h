@@ -12,6 +12,7 @@ public:
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override;
     QString folder(const QString& title, const QString& startFolder) override;
+    std::optional<FileResult> fileDialog(const FileRequest& request) override;
     std::optional<QString> choosePrinter(const QString& currentPrinter) override;
 };
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace zarp::foundation {
+
+/// The library's file open and save dialog object: set the properties, call
+/// ShowOpen or ShowSave, read the chosen file back. The dialog is asked
+/// through the installed prompter, so tests script it.
+class ClsDialog {
+public:
+    /// Open dialog. Never proposes FileName; with AllowMultiSelect a choice
+    /// of several files comes back as "folder;name1;name2".
+    void ShowOpen();
+    /// Save dialog proposing FileName.
+    void ShowSave();
+    /// 0 after a confirmation, and after a cancel unless CancelError is set.
+    int32_t LastError() const { return m_lastError; }
+
+    int32_t Ownerform() const { return m_ownerform; }
+    void setOwnerform(int32_t v) { m_ownerform = v; }
+    /// Description and pattern pairs separated by "|" ("Reports (*.bfr)|*.bfr|").
+    const QString& Filter() const { return m_filter; }
+    void setFilter(const QString& v) { m_filter = v; }
+    const QString& Filetitle() const { return m_filetitle; }
+    void setFiletitle(const QString& v) { m_filetitle = v; }
+    /// 1-based filter pair to preselect; receives the pair chosen last.
+    int32_t FilterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int32_t v) { m_filterIndex = v; }
+    const QString& FileName() const { return m_fileName; }
+    void setFileName(const QString& v) { m_fileName = v; }
+    const QString& DefaultExt() const { return m_defaultExt; }
+    void setDefaultExt(const QString& v) { m_defaultExt = v; }
+    bool OverwritePrompt() const { return m_overwritePrompt; }
+    void setOverwritePrompt(bool v) { m_overwritePrompt = v; }
+    bool AllowMultiSelect() const { return m_allowMultiSelect; }
+    void setAllowMultiSelect(bool v) { m_allowMultiSelect = v; }
+    const QString& InitDir() const { return m_initDir; }
+    void setInitDir(const QString& v) { m_initDir = v; }
+    const QString& DialogTitle() const { return m_dialogTitle; }
+    void setDialogTitle(const QString& v) { m_dialogTitle = v; }
+    /// Open-file-name flags: 2 ask before overwriting, 4 hide the read-only
+    /// box, 0x200 several files, 0x1000 only existing files.
+    int32_t Flags() const { return m_flags; }
+    void setFlags(int32_t v) { m_flags = v; }
+    /// Raise error 32755 to the caller when the dialog is cancelled.
+    bool CancelError() const { return m_cancelError; }
+    void setCancelError(bool v) { m_cancelError = v; }
+
+private:
+    friend struct DialogAccess;
+    void finish(int32_t code);
+
+    int32_t m_ownerform = 0;
+    QString m_filter;
+    QString m_filetitle;
+    int32_t m_filterIndex = 0;
+    QString m_fileName;
+    QString m_defaultExt;
+    bool m_overwritePrompt = false;
+    bool m_allowMultiSelect = false;
+    QString m_initDir;
+    QString m_dialogTitle;
+    int32_t m_flags = 0;
+    bool m_cancelError = false;
+    int32_t m_lastError = 0;
+};
+
+namespace modDialog {
+
+inline constexpr int32_t OFN_OVERWRITEPROMPT = 0x2;
+inline constexpr int32_t OFN_ALLOWMULTISELECT = 0x200;
+inline constexpr int32_t OFN_FILEMUSTEXIST = 0x1000;
+/// Result code of a cancelled dialog when CancelError is set.
+inline constexpr int32_t kCancelled = 32755;
+
+/// Runs the open dialog for dlg and stores the choice; returns the result code.
+int32_t ShowOpenFileDialog(ClsDialog& dlg);
+/// Runs the save dialog for dlg and stores the choice; returns the result code.
+int32_t ShowSaveFileDialog(ClsDialog& dlg);
+/// The text up to its first NUL character (all of it when there is none).
+QString TrimNull(const QString& s);
+
+/// The "|"-separated description/pattern pairs as Qt name filters, one per
+/// pair: "Reports (*.bfr)|*.bfr;*.BAK|" gives "Reports (*.bfr) (*.[bB][fF][rR] *.[bB][aA][kK])".
+/// Patterns match letters in either case, as the Windows dialogs do, and
+/// "*.*" matches every file; a trailing "|" and an unpaired last
+/// description are ignored.
+QStringList NameFilters(const QString& filter);
+/// The chosen files as one text: one file as its path; several as the
+/// folder of the first followed by ";" and each name (a file from another
+/// folder keeps its whole path).
+QString JoinSelection(const QStringList& files);
+
+}  // namespace modDialog
+
+}  // namespace zarp::foundation

@@ -1,0 +1,310 @@
+#include "reportlib/foundation/TreeNodes.h"
+
+#include "platform/vb/VbError.h"
+
+#include <algorithm>
+
+namespace zarp::foundation {
+
+namespace {
+
+vb::VbError indexOutOfBounds() { return {35600, QStringLiteral("Index out of bounds")}; }
+vb::VbError elementNotFound() { return {35601, QStringLiteral("Element not found")}; }
+vb::VbError keyNotUnique() { return {35602, QStringLiteral("Key is not unique in collection")}; }
+vb::VbError invalidKey() { return {35603, QStringLiteral("Invalid key")}; }
+
+bool allDigits(const QString& s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+}  // namespace
+
+// --- TreeNode ---
+
+void TreeNode::changed()
+{
+    if (m_owner->m_observer)
+        m_owner->m_observer->nodeChanged(this);
+}
+
+void TreeNode::setText(const QString& text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    changed();
+}
+
+void TreeNode::setImage(const ImageRef& image)
+{
+    if (m_image == image)
+        return;
+    m_image = image;
+    changed();
+}
+
+void TreeNode::setSelectedImage(const ImageRef& image)
+{
+    if (m_selectedImage == image)
+        return;
+    m_selectedImage = image;
+    changed();
+}
+
+void TreeNode::setExpandedImage(const ImageRef& image)
+{
+    if (m_expandedImage == image)
+        return;
+    m_expandedImage = image;
+    changed();
+}
+
+ImageRef TreeNode::currentImage() const
+{
+    if (Selected() && !m_selectedImage.isNone())
+        return m_selectedImage;
+    if (m_expanded && !m_expandedImage.isNone())
+        return m_expandedImage;
+    return m_image;
+}
+
+void TreeNode::setForeColor(const QColor& c)
+{
+    if (m_foreColor == c)
+        return;
+    m_foreColor = c;
+    changed();
+}
+
+void TreeNode::setBackColor(const QColor& c)
+{
+    if (m_backColor == c)
+        return;
+    m_backColor = c;
+    changed();
+}
+
+void TreeNode::setBold(bool bold)
+{
+    if (m_bold == bold)
+        return;
+    m_bold = bold;
+    changed();
+}
+
+void TreeNode::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    if (m_owner->m_observer)
+        m_owner->m_observer->expandedChanged(this);
+}
+
+bool TreeNode::Selected() const { return m_owner->m_selected == this; }
+
+void TreeNode::setSelected(bool selected)
+{
+    if (selected)
+        m_owner->select(this);
+    else if (Selected())
+        m_owner->select(nullptr);
+}
+
+void TreeNode::EnsureVisible()
+{
+    for (TreeNode* p = m_parent; p; p = p->m_parent)
+        p->setExpanded(true);
+    if (m_owner->m_observer)
+        m_owner->m_observer->ensureVisibleRequested(this);
+}
+
+bool TreeNode::Visible() const
+{
+    for (TreeNode* p = m_parent; p; p = p->m_parent)
+        if (!p->m_expanded)
+            return false;
+    return true;
+}
+
+const std::vector<TreeNode*>& TreeNode::siblings() const { return m_parent ? m_parent->m_children : m_owner->m_roots; }
+
+int TreeNode::row() const
+{
+    const auto& s = siblings();
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+TreeNode* TreeNode::Next() const
+{
+    const auto& s = siblings();
+    const int r = row();
+    return r + 1 < int(s.size()) ? s[r + 1] : nullptr;
+}
+
+TreeNode* TreeNode::Previous() const
+{
+    const int r = row();
+    return r > 0 ? siblings()[r - 1] : nullptr;
+}
+
+TreeNode* TreeNode::FirstSibling() const { return siblings().front(); }
+TreeNode* TreeNode::LastSibling() const { return siblings().back(); }
+
+TreeNode* TreeNode::Root() const
+{
+    const TreeNode* n = this;
+    while (n->m_parent)
+        n = n->m_parent;
+    return const_cast<TreeNode*>(n);
+}
+
+int TreeNode::Index() const
+{
+    const auto& all = m_owner->m_all;
+    const auto it = std::find_if(all.begin(), all.end(), [this](const auto& p) { return p.get() == this; });
+    return int(it - all.begin()) + 1;
+}
+
+QString TreeNode::FullPath(const QString& separator) const
+{
+    QString path = m_text;
+    for (const TreeNode* p = m_parent; p; p = p->m_parent)
+        path = p->m_text + separator + path;
+    return path;
+}
+
+// --- TreeNodes ---
+
+TreeNodes::~TreeNodes() { m_observer = nullptr; }
+
+TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, const QString& key, const QString& text,
+                         const ImageRef& image, const ImageRef& selectedImage)
+{
+    if (relative && &relative->owner() != this)
+        throw elementNotFound();
+    if (allDigits(key))
+        throw invalidKey();
+    if (!key.isEmpty() && find(key))
+        throw keyNotUnique();
+
+    TreeNode* parent = nullptr;
+    int row = 0;
+    if (!relative) {
+        row = relationship == TreeRelationship::First ? 0 : int(m_roots.size());
+    } else if (relationship == TreeRelationship::Child) {
+        parent = relative;
+        row = relative->Children();
+    } else {
+        parent = relative->m_parent;
+        switch (relationship) {
+        case TreeRelationship::First: row = 0; break;
+        case TreeRelationship::Next: row = relative->row() + 1; break;
+        case TreeRelationship::Previous: row = relative->row(); break;
+        default: row = int(childrenOf(parent).size()); break;
+        }
+    }
+
+    if (m_observer)
+        m_observer->nodeAboutToBeInserted(parent, row);
+    m_all.push_back(std::unique_ptr<TreeNode>(new TreeNode(this, key, text)));
+    TreeNode* node = m_all.back().get();
+    node->m_parent = parent;
+    node->m_image = image;
+    node->m_selectedImage = selectedImage;
+    auto& list = childrenOf(parent);
+    list.insert(list.begin() + row, node);
+    if (m_observer)
+        m_observer->nodeInserted(node);
+    return node;
+}
+
+TreeNode* TreeNodes::Add(const QString& key, const QString& text, const ImageRef& image)
+{
+    return Add(nullptr, TreeRelationship::Last, key, text, image);
+}
+
+TreeNode* TreeNodes::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        throw indexOutOfBounds();
+    return m_all[size_t(index - 1)].get();
+}
+
+TreeNode* TreeNodes::Item(const QString& key) const
+{
+    TreeNode* n = find(key);
+    if (!n)
+        throw elementNotFound();
+    return n;
+}
+
+TreeNode* TreeNodes::find(const QString& key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (const auto& n : m_all)
+        if (n->m_key == key)
+            return n.get();
+    return nullptr;
+}
+
+void TreeNodes::removeFromIndex(TreeNode* node)
+{
+    for (TreeNode* c : node->m_children)
+        removeFromIndex(c);
+    if (m_selected == node)
+        m_selected = nullptr;
+    std::erase_if(m_all, [node](const auto& p) { return p.get() == node; });
+}
+
+void TreeNodes::Remove(TreeNode* node)
+{
+    if (!node || &node->owner() != this)
+        throw elementNotFound();
+    const bool selectionGoes = m_selected && (m_selected == node || [&] {
+        for (TreeNode* p = m_selected->m_parent; p; p = p->m_parent)
+            if (p == node)
+                return true;
+        return false;
+    }());
+    if (m_observer)
+        m_observer->nodeAboutToBeRemoved(node);
+    auto& list = childrenOf(node->m_parent);
+    list.erase(list.begin() + node->row());
+    removeFromIndex(node);
+    if (m_observer) {
+        m_observer->nodeRemoved();
+        if (selectionGoes)
+            m_observer->selectionChanged(nullptr);
+    }
+}
+
+void TreeNodes::Clear()
+{
+    if (m_observer)
+        m_observer->aboutToBeCleared();
+    const bool hadSelection = m_selected != nullptr;
+    m_selected = nullptr;
+    m_roots.clear();
+    m_all.clear();
+    if (m_observer) {
+        m_observer->cleared();
+        if (hadSelection)
+            m_observer->selectionChanged(nullptr);
+    }
+}
+
+void TreeNodes::select(TreeNode* node)
+{
+    if (node && &node->owner() != this)
+        throw elementNotFound();
+    if (m_selected == node)
+        return;
+    m_selected = node;
+    if (m_observer)
+        m_observer->selectionChanged(node);
+}
+
+}  // namespace zarp::foundation
