@@ -88,31 +88,13 @@ CClassedSample::~CClassedSample()
 
 void CClassedSample::setOrderedSample(Variant::ObjectRef sample)
 {
-    if (m_sampleObject) {
-        detachListener(m_sampleObject.get(), ids::DIID_IOrderedSampleEvents, m_sampleListener->cookie);
-        m_sampleObject.reset();
-        m_sample = nullptr;
-    }
-    if (auto* s = qobject_cast<IOrderedSample*>(sample.get())) {
-        m_sampleObject = std::move(sample);
-        m_sample = s;
-        m_sampleListener->cookie = attachListener(m_sampleObject.get(), ids::DIID_IOrderedSampleEvents, m_sampleListener);
-    }
+    followSource(m_sampleObject, m_sample, std::move(sample), ids::DIID_IOrderedSampleEvents, m_sampleListener);
     Recompute();
 }
 
 void CClassedSample::setClassification(Variant::ObjectRef classification)
 {
-    if (m_classificationObject) {
-        detachListener(m_classificationObject.get(), ids::DIID_IClassificationEvents, m_classificationListener->cookie);
-        m_classificationObject.reset();
-        m_classification = nullptr;
-    }
-    if (auto* c = qobject_cast<IClassification*>(classification.get())) {
-        m_classificationObject = std::move(classification);
-        m_classification = c;
-        m_classificationListener->cookie = attachListener(m_classificationObject.get(), ids::DIID_IClassificationEvents, m_classificationListener);
-    }
+    followSource(m_classificationObject, m_classification, std::move(classification), ids::DIID_IClassificationEvents, m_classificationListener);
     Recompute();
 }
 

@@ -92,16 +92,7 @@ int32_t CClassification::ClassCount() const
 
 void CClassification::setBoundaries(Variant::ObjectRef boundaries)
 {
-    if (m_boundariesObject) {
-        detachListener(m_boundariesObject.get(), ids::DIID_IBoundariesEvents, m_listener->cookie);
-        m_boundariesObject.reset();
-        m_boundaries = nullptr;
-    }
-    if (auto* b = qobject_cast<IBoundaries*>(boundaries.get())) {
-        m_boundariesObject = std::move(boundaries);
-        m_boundaries = b;
-        m_listener->cookie = attachListener(m_boundariesObject.get(), ids::DIID_IBoundariesEvents, m_listener);
-    }
+    followSource(m_boundariesObject, m_boundaries, std::move(boundaries), ids::DIID_IBoundariesEvents, m_listener);
     m_inMoments.clear();
     m_moments.reset();
     fireEvent(events::ClassificationChanged);

@@ -56,4 +56,23 @@ uint32_t attachListener(QObject* source, const QUuid& eventsIid, std::shared_ptr
 /// Unadvises it again and resets the cookie; a failure is ignored.
 void detachListener(QObject* source, const QUuid& eventsIid, uint32_t& cookie);
 
+/// Moves a listener from the object it follows to `source`: the old object is
+/// detached and dropped; the new one is kept (and followed) only when it
+/// offers the interface I, else both references end up empty.
+template <typename I, typename Listener>
+void followSource(vb::Variant::ObjectRef& object, I*& typed, vb::Variant::ObjectRef source, const QUuid& eventsIid,
+                  const std::shared_ptr<Listener>& listener)
+{
+    if (object) {
+        detachListener(object.get(), eventsIid, listener->cookie);
+        object.reset();
+        typed = nullptr;
+    }
+    if (auto* t = qobject_cast<I*>(source.get())) {
+        object = std::move(source);
+        typed = t;
+        listener->cookie = attachListener(object.get(), eventsIid, listener);
+    }
+}
+
 }  // namespace zarp::statsample
