@@ -56,6 +56,7 @@ struct MaskTexts {
     static MaskTexts design();
 
     ToolButton* button(const QString& key);
+    const ToolButton* button(const QString& key) const { return const_cast<MaskTexts*>(this)->button(key); }
 };
 
 }  // namespace zarp::mask

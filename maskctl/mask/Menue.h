@@ -184,6 +184,8 @@ public:
     MenueEvents& events() { return m_events; }
     MenuePublicFields& pub() { return m_pub; }
     const MenueState& state() const { return m_st; }
+    /// The shared state for the control's other parts (and tests).
+    MenueState& mutableState() { return m_st; }
     const MaskLook& look() const { return m_look; }
     const MaskTexts& texts() const { return m_texts; }
     MaskTexts& texts() { return m_texts; }
