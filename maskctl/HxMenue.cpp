@@ -1,7 +1,4 @@
-#include "maskctl/HxMenue.h"
+#include "maskctl/mask/MenueModule.h"
+#include "platform/com/ComModule.h"
 
-namespace zarp::mask {
-
-QString libraryVersion() { return QStringLiteral("2.2.0"); }
-
-}  // namespace zarp::mask
+ZARP_COM_EXPORT_MODULE(zarp::mask::module)

@@ -2,7 +2,8 @@
 """Collects the string-table numbers that the design documents cite for one
 library, with the English wording given next to them.
 
-Usage: collect_text_numbers.py [--units 1,2,6,...] [--check TABLE] DOC...
+Usage: collect_text_numbers.py [--library hxzarp|hxmenue] [--units 1,2,6,...]
+                               [--check TABLE] DOC...
 
 Prints "<number><TAB><wording>" lines (wording empty where none is given),
 sorted by number, and on stderr the numbers whose wording differs between
@@ -23,14 +24,29 @@ IN_USE = [(1001, 1023), (1030, 1050), (1060, 1085), (1090, 1090), (1100, 1101),
           (1300, 1326), (1350, 1377), (1380, 1381), (1500, 1501), (1600, 1620),
           (1623, 1646), (2000, 2496)]
 
+# Units of the mask library and the number ranges its table uses.
+MASK_LIBRARY_UNITS = {3, 4, 5, 20, 21}
+MASK_IN_USE = [(1001, 1360), (1774, 1777)]
+# Units whose documents give text pairs German first ("Prüfungen", "Inspections").
+GERMAN_FIRST_UNITS = {20, 21}
+
+LIBRARIES = {
+    'hxzarp': (REPORT_LIBRARY_UNITS, IN_USE),
+    'hxmenue': (MASK_LIBRARY_UNITS, MASK_IN_USE),
+}
+
 # Sentences about the desktop program's own table, which reuses numbers.
 OTHER_TABLE = re.compile(r'[^.]*desktop program[^.]*\btexts?\b[^.]*\.?')
+# Sentences about the report library's own copies of mask-library parts.
+REPORT_LIBRARY_COPY = re.compile(r'[^.]*report library carries[^\n]*')
 HEADING = re.compile(r'^# \w+ (\d+)\.(\d+)')
 TOP_HEADING = re.compile(r'^# ')
 NUM = r'(?<![\d.,"\w])(\d{4})(?![\d.,]\d|")'
 QUOTED = r'"([^"\n]*)"'
 # number ("wording"), number ("English", "German") or number "wording"
 WITH_WORDING = re.compile(NUM + r'\s*(?:\(\s*' + QUOTED + r'\s*(?:,\s*' + QUOTED + r'\s*)?\)|' + QUOTED + r')')
+# number "German" / "English", as the documents of some units give pairs
+SLASH_PAIR = re.compile(NUM + r'[:,]?\s*\(?\s*' + QUOTED + r'\s*/\s*' + QUOTED)
 # "wording" (number)
 WORDING_FIRST = re.compile(QUOTED + r'\s*\(' + NUM + r'\)')
 # a bare (number) after a caption or option name
@@ -56,6 +72,7 @@ def own_sections(lines, units):
         if m and m.group(1) != '0':
             doc_units.add(int(m.group(1)))
     take = False
+    major = 0
     for i, line in enumerate(lines, 1):
         m = HEADING.match(line)
         if m:
@@ -69,7 +86,7 @@ def own_sections(lines, units):
         elif TOP_HEADING.match(line):
             take = False
         if take:
-            yield i, line
+            yield i, line, major
 
 
 def expand(text):
@@ -88,7 +105,7 @@ def expand(text):
     return nums
 
 
-def collect(paths, units):
+def collect(paths, units, german_first=frozenset()):
     wordings = defaultdict(lambda: defaultdict(list))  # n -> wording -> [places]
     german = defaultdict(lambda: defaultdict(list))
     cited = defaultdict(list)
@@ -97,16 +114,33 @@ def collect(paths, units):
             lines = f.read().split('\n')
         short = path.rsplit('/', 1)[-1]
         header = None
-        for lineno, line in own_sections(lines, units):
+        for lineno, line, unit in own_sections(lines, units):
             place = f'{short}:{lineno}'
             line = OTHER_TABLE.sub(' ', line)
+            if units == MASK_LIBRARY_UNITS:
+                line = REPORT_LIBRARY_COPY.sub(' ', line)
+            swap = unit in german_first
+            for m in SLASH_PAIR.finditer(line):
+                n = int(m.group(1))
+                if in_use(n):
+                    wordings[n][m.group(3)].append(place)
+                    german[n][m.group(2)].append(place)
+                    cited[n].append(place)
+            line = SLASH_PAIR.sub(' ', line)
             for m in WITH_WORDING.finditer(line):
                 n = int(m.group(1))
                 if in_use(n):
                     w = m.group(2) if m.group(2) is not None else m.group(4)
-                    wordings[n][w].append(place)
-                    if m.group(3) is not None:
-                        german[n][m.group(3)].append(place)
+                    de = m.group(3)
+                    if swap and de is not None:
+                        w, de = de, w
+                    if swap and de is None:
+                        # a single wording in these units is the German one
+                        german[n][w].append(place)
+                    else:
+                        wordings[n][w].append(place)
+                    if de is not None:
+                        german[n][de].append(place)
                     cited[n].append(place)
             for m in WORDING_FIRST.finditer(line):
                 n = int(m.group(2))
@@ -152,6 +186,9 @@ def collect(paths, units):
                 after = cells[c + 2] if c + 2 < len(cells) else ''
                 after_head = header[c + 2] if c + 2 < len(header) else ''
                 de = re.findall(QUOTED, after) if re.search(r'german', after_head, re.I) else []
+                if swap and len(words) == len(nums) and len(re.findall(QUOTED, after)) == len(nums):
+                    # German first, English second
+                    de, words = words, re.findall(QUOTED, after)
                 for k, n in enumerate(nums):
                     cited[n].append(place)
                     if words:
@@ -163,14 +200,18 @@ def collect(paths, units):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--units', default=','.join(str(u) for u in sorted(REPORT_LIBRARY_UNITS)))
+    ap.add_argument('--library', choices=sorted(LIBRARIES), default='hxzarp',
+                    help='library whose units and number ranges are searched')
+    ap.add_argument('--units', help='units to search instead of the library\'s')
     ap.add_argument('--check', help='string table to compare with')
     ap.add_argument('--places', action='store_true', help='add where each number is cited')
     ap.add_argument('--german', action='store_true', help='print the German wordings given instead')
     ap.add_argument('docs', nargs='+')
     args = ap.parse_args()
-    units = {int(u) for u in args.units.split(',')}
-    cited, wordings, german = collect(args.docs, units)
+    global IN_USE
+    lib_units, IN_USE = LIBRARIES[args.library]
+    units = {int(u) for u in args.units.split(',')} if args.units else lib_units
+    cited, wordings, german = collect(args.docs, units, GERMAN_FIRST_UNITS if args.library == 'hxmenue' else frozenset())
     if args.check:
         have = set()
         with open(args.check, encoding='utf-8') as f:

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QString>
-
-namespace zarp::mask {
-
-QString libraryVersion();
-
-}  // namespace zarp::mask

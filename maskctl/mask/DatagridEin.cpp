@@ -1,0 +1,128 @@
+#include "maskctl/mask/DatagridEin.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/modTextFile.h"
+
+#include <QStringList>
+
+namespace zarp::mask {
+
+namespace {
+const QString kName = QStringLiteral("NAME=");
+const QString kPosi = QStringLiteral("POSI=");
+
+int16_t number(const QString& s) { return vb::CInt(vb::Val(s)); }
+bool flag(const QString& s) { return vb::Val(s) == 1; }
+}  // namespace
+
+int16_t DatagridEin::Layout() const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_columns[size_t(i)] && m_columns[size_t(i)]->EinMode == EinModes::JaNein)
+            return int16_t(i + 1);
+    return 0;
+}
+
+QString DatagridEin::SymNameAtPos(int16_t nPos) const
+{
+    if (nPos < 0 || nPos >= kMaxColumns)
+        throw vb::VbError::subscript();
+    if (!m_columns[size_t(nPos)])
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return m_columns[size_t(nPos)]->sym;
+}
+
+std::shared_ptr<EinPosi> DatagridEin::Posi(int16_t nIndex) const
+{
+    if (nIndex == -1)
+        return nullptr;
+    if (nIndex < 0 || nIndex >= kMaxColumns)
+        throw vb::VbError::subscript();
+    return m_columns[size_t(nIndex)];
+}
+
+QString DatagridEin::SymString() const
+{
+    QString s;
+    for (int i = 0; i < m_count; ++i)
+        s += m_columns[size_t(i)]->sym + u'^';
+    return s;
+}
+
+void DatagridEin::addColumn(const QString& text, bool fromFile)
+{
+    const QStringList items = (text + u',').split(u',');
+    auto item = [&](int i) { return i < items.size() ? items[i] : QString(); };
+    auto p = std::make_shared<EinPosi>();
+    p->sym = item(0);
+    p->Bez = item(1);
+    p->Anz = number(item(2));
+    p->Width = number(item(3));
+    p->EinMode = number(item(4));
+    const QString kind = item(5);
+    if (fromFile)
+        p->HxMode = number(kind);
+    else if (kind.startsWith(u'#'))
+        p->HxMode = number(kind.mid(1));
+    else if (kind.isEmpty())
+        throw vb::VbError::invalidCall();  // no kind character
+    else
+        p->HxMode = int16_t(kind.at(0).unicode());
+    p->Unique = flag(item(6));
+    p->NotNull = flag(item(7));
+    p->Visible = flag(item(8));
+    p->ReadOnly = flag(item(9));
+    if (!fromFile)
+        p->katname = item(10);
+    m_columns[size_t(m_count)] = std::move(p);
+    ++m_count;
+}
+
+void DatagridEin::AddData(const QString& sStr)
+{
+    if (sStr.startsWith(kName)) {
+        m_name = sStr.mid(5);
+    } else if (sStr.startsWith(kPosi)) {
+        if (m_count >= kMaxColumns)
+            return;
+        addColumn(sStr.mid(5), false);
+    }
+}
+
+void DatagridEin::LoadForm(const QString& sFile)
+{
+    m_count = 0;
+    auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
+    if (!stream)
+        throw vb::VbError(53, QStringLiteral("File not found"));
+    while (!stream->AtEndOfStream()) {
+        const QString line = stream->ReadLine();
+        if (line.startsWith(kName)) {
+            m_name = line.mid(5);
+        } else if (line.startsWith(kPosi)) {
+            addColumn(line.mid(5), true);
+            if (m_count >= kMaxColumns)
+                break;
+        }
+    }
+    stream->Close();
+}
+
+QString DatagridEin::GetName(const QString& sFile)
+{
+    try {
+        auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
+        if (!stream)
+            return {};
+        while (!stream->AtEndOfStream()) {
+            const QString line = stream->ReadLine();
+            if (line.startsWith(kName))
+                return line.mid(5);
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+}  // namespace zarp::mask

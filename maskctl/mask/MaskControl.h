@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace zarp::mask {
+
+/// Font of a mask control.
+struct MaskFont {
+    QString name = QStringLiteral("Arial");
+    float size = 8;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const MaskFont&) const = default;
+};
+
+using MaskPicture = std::shared_ptr<const QImage>;
+
+/// One control on the mask's surface as the mask logic sees it: text boxes,
+/// memo boxes, yes-no picture boxes, labels and buttons of the widget layer,
+/// or fakes in tests. The logic addresses controls by property, as the
+/// original did, so a control that lacks a property answers false (or
+/// nothing) and the caller leaves that step undone.
+class MaskControl {
+public:
+    virtual ~MaskControl() = default;
+
+    /// "CtrlTextbox" for the Unicode text boxes, "PictureBox", "Label", "CommandButton", ...
+    virtual QString typeName() const = 0;
+
+    virtual bool setText(const QString&) { return false; }
+    virtual std::optional<QString> text() const { return std::nullopt; }
+    virtual bool setCaption(const QString&) { return false; }
+    virtual bool setMaxLength(int32_t) { return false; }
+    virtual bool setTag(const QString&) { return false; }
+    virtual std::optional<QString> tag() const { return std::nullopt; }
+    virtual bool setPicture(const MaskPicture&) { return false; }
+
+    virtual bool setLeft(int32_t) { return false; }
+    virtual bool setTop(int32_t) { return false; }
+    virtual bool setWidth(int32_t) { return false; }
+    virtual bool setHeight(int32_t) { return false; }
+    virtual std::optional<int32_t> top() const { return std::nullopt; }
+    virtual std::optional<int32_t> height() const { return std::nullopt; }
+    virtual bool setTabIndex(int32_t) { return false; }
+
+    virtual std::optional<MaskFont> font() const { return std::nullopt; }
+    virtual bool setFont(const MaskFont&) { return false; }
+    virtual bool setForeColor(int32_t) { return false; }
+    virtual bool setBackColor(int32_t) { return false; }
+
+    virtual std::optional<bool> enabled() const { return std::nullopt; }
+    virtual std::optional<bool> visible() const { return std::nullopt; }
+    /// The control's own focus call.
+    virtual bool setFocus() { return false; }
+    /// The Unicode text box's focus through its container.
+    virtual bool setFocus1() { return false; }
+};
+
+}  // namespace zarp::mask

@@ -1,0 +1,31 @@
+#include "maskctl/mask/MaskLibraryState.h"
+
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/modTextFile.h"
+
+#include <memory>
+
+namespace zarp::mask {
+
+namespace {
+std::unique_ptr<MaskLibraryState>& slot()
+{
+    static std::unique_ptr<MaskLibraryState> s = std::make_unique<MaskLibraryState>();
+    return s;
+}
+}  // namespace
+
+MaskLibraryState& maskLib() { return *slot(); }
+
+void resetMaskLibraryState()
+{
+    slot() = std::make_unique<MaskLibraryState>();
+    foundation::resetLibraryState();
+}
+
+int32_t& g_nSprache() { return foundation::lib().ResourceModule.LangNr; }
+QString& g_sZahlFormat() { return foundation::lib().MessModule.StdFormat; }
+
+QString installFolder() { return foundation::modTextFile::nativePath(maskLib().g_sInstallPfad); }
+
+}  // namespace zarp::mask

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::mask {
+
+/// Values shared by every mask control of the process (one copy per loaded
+/// mask library); the last writer wins. The language number and the number
+/// format live in the foundation's state of this library (g_nSprache(),
+/// g_sZahlFormat()).
+struct MaskLibraryState {
+    QString g_sInstallPfad;          ///< install folder as read (Windows form allowed), no closing "\"
+    bool g_bModernDesign = false;
+    bool g_bMesswertMaske = false;   ///< a mask named "Meßwerte" is active
+    bool g_bToolMenuTexte = false;   ///< the edit drop-down got its mask texts from a toolbar mode
+    QString g_sFrageSpeichern;       ///< 1163
+    QString g_sFrageAbbrechen;       ///< 1164
+    QString g_sPflichtFelder;        ///< 1167
+    int32_t hookUsers = 0;           ///< users of the keyboard-character hook
+};
+
+MaskLibraryState& maskLib();
+/// Back to a freshly loaded library (tests); also resets the foundation state.
+void resetMaskLibraryState();
+
+/// The language of every text lookup of this library.
+int32_t& g_nSprache();
+/// The default pattern of the number formatter.
+QString& g_sZahlFormat();
+
+/// The install folder in native form (for the file system).
+QString installFolder();
+
+}  // namespace zarp::mask

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace zarp::mask {
+
+/// One drop-down entry of a toolbar button.
+struct ToolEntry {
+    QString key;
+    QString text;
+    QString tag;  ///< the entry's text number
+    bool enabled = true;
+};
+
+/// One button of the mask's toolbar. At design time the tool tip holds a
+/// text number, which the language set-up replaces by its text.
+struct ToolButton {
+    QString key;
+    QString toolTip;
+    bool separator = false;
+    std::vector<ToolEntry> entries;
+};
+
+/// One entry of a menu array: its stored text number, caption and tag.
+struct MenuEntry {
+    int32_t number = 0;
+    QString caption;
+    QString tag;
+};
+
+/// A menu array (entries from index 1 in the original; here from 0).
+struct MenuArray {
+    QString name;
+    std::vector<MenuEntry> entries;
+};
+
+/// The texts on the mask's surface: toolbar tool tips, menus and the label
+/// "zuletzt", held as data so that the widget layer only shows them.
+struct MaskTexts {
+    std::vector<ToolButton> toolbar;  ///< 36 buttons, position 1 at index 0
+    MenuArray mnuTab;                 ///< tab menu
+    MenuArray mnuCut;                 ///< grid context menu; the tag holds the number
+    MenuArray mnutextbox;             ///< text-box menu
+    MenuEntry zuletzt;                ///< label "Last modification by" (number in its tag)
+    MenuEntry autoVergleich;          ///< the single automatic-comparison entry
+    /// Norm-tolerance menus whose entries carry their number, in the order
+    /// the language set-up walks them.
+    std::vector<MenuArray> normMenus;
+    /// Norm menus whose captions are the numbers themselves.
+    std::vector<MenuArray> normMenusByCaption;
+
+    /// The surface as designed: numbers everywhere, no texts yet.
+    static MaskTexts design();
+
+    ToolButton* button(const QString& key);
+    const ToolButton* button(const QString& key) const { return const_cast<MaskTexts*>(this)->button(key); }
+};
+
+}  // namespace zarp::mask

@@ -1,0 +1,15 @@
+#include "maskctl/mask/MenueModule.h"
+
+#include "maskctl/mask/Menue.h"
+#include "maskctl/mask/MenueIds.h"
+#include "platform/com/ComModule.h"
+
+namespace zarp::mask {
+
+com::ComModule& module()
+{
+    static com::ComModule m(ids::LIBID_HxMenue, QStringLiteral("1.0"), QStringLiteral("HxMenue 1.0 Type Library"), {&Menue::staticClassInfo()});
+    return m;
+}
+
+}  // namespace zarp::mask

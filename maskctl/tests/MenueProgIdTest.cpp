@@ -1,0 +1,106 @@
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComObject.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+using zarp::com::Args;
+using zarp::com::ClassFactory;
+using zarp::com::ComError;
+using zarp::com::DispId;
+using zarp::com::EventSink;
+using zarp::com::MemberKind;
+using zarp::platform::RegistryStore;
+using zarp::vb::Variant;
+namespace hr = zarp::com::hr;
+
+namespace {
+
+constexpr MemberKind Get = MemberKind::PropertyGet;
+constexpr MemberKind Let = MemberKind::PropertyLet;
+constexpr MemberKind Method = MemberKind::Method;
+
+/// The built library registered into a machine store of the test's own, with
+/// the installation in the temporary folder too.
+class HxMenueLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("ZARP_MACHINE_CONFIG", m_dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
+        qputenv("ZARP_USER_CONFIG", m_dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
+        qputenv("ZARP_INSTALL_DIR", m_dir.filePath(QStringLiteral("install")).toLocal8Bit());
+        QDir().mkpath(m_dir.filePath(QStringLiteral("install")));
+        RegistryStore::resetDefaults();
+        ASSERT_EQ(ClassFactory::instance().registerLibrary(QStringLiteral(HXMENUE_LIBRARY)), hr::S_OK);
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"ZARP_MACHINE_CONFIG", "ZARP_USER_CONFIG", "ZARP_INSTALL_DIR"})
+            qunsetenv(name);
+        RegistryStore::resetDefaults();
+    }
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
+{
+    for (const char* progId : {"HxMenue.Menue", "HxMenue.Menue.1", "hxmenue.menue"}) {
+        SCOPED_TRACE(progId);
+        auto menue = ClassFactory::instance().create(QString::fromLatin1(progId));
+        ASSERT_TRUE(menue);
+        EXPECT_EQ(menue->classInfo().name, QStringLiteral("Menue"));
+    }
+    auto menue = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    // By name and by dispatch id, with a property pair on one id.
+    menue->invoke(u"m_sBerichtstyp", Let, {Variant(QStringLiteral("vda"))});
+    EXPECT_EQ(menue->invokeById(0x4003027f, Get).toString(), QStringLiteral("vda"));
+    EXPECT_EQ(menue->invoke(u"m_sKanal", Get).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(menue->invokeById(0x60030271, Method).toBool());  // ClearMask
+    menue->invokeById(0x60030235, Method, {Variant(int32_t(1033))});  // SetLanguage
+    menue->invoke(u"MaskenName", Let, {Variant(QStringLiteral("Pruefung"))});
+
+    // A member whose part is not in this build says so.
+    try {
+        menue->invoke(u"CreateFields", Method);
+        ADD_FAILURE() << "no error";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.code(), int32_t(0x80004001u));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("CreateFields")));
+    }
+    EXPECT_EQ(zarp::com::errorInfo()->source, QStringLiteral("HxMenue.Menue.1"));
+}
+
+TEST_F(HxMenueLibrary, HostReceivesEventsAndWritesTheirArguments)
+{
+    QStringList seen;  // outlives the control, whose shutdown clears the mask once more
+    auto menue = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    const QUuid eventsIid = menue->classInfo().eventsIid;
+    auto* point = menue->findConnectionPoint(eventsIid);
+    ASSERT_NE(point, nullptr);
+    const uint32_t cookie = point->advise(EventSink::fromFunction([&](DispId id, const QString& name, Args& args) {
+        seen << QStringLiteral("%1:%2").arg(name).arg(id);
+        for (Variant& a : args)
+            a = Variant(QStringLiteral("written by the host"));
+    }));
+    // Handlers on the generic signal run before the sinks and see their own writes.
+    QObject::connect(menue.get(), &zarp::com::ComObject::eventRaised, menue.get(), [&](int, const QString& name, Args&) { seen << name; });
+    EXPECT_TRUE(menue->invoke(u"ClearMask", Method).toBool());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("OLEClear"), QStringLiteral("OLEClear:41")}));
+
+    // The events table carries every event with by-reference arguments.
+    const auto* table = menue->classInfo().table;
+    const auto* spalte = table->event(44);
+    ASSERT_NE(spalte, nullptr);
+    EXPECT_EQ(spalte->name, QStringLiteral("GridSpalteSym"));
+    ASSERT_EQ(spalte->params.size(), 4u);
+    for (const auto& p : spalte->params)
+        EXPECT_TRUE(p.byRef);
+    EXPECT_TRUE(point->unadvise(cookie));
+}
