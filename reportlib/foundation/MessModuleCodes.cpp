@@ -7,7 +7,9 @@
 #include "reportlib/foundation/ResourceModule.h"
 #include "reportlib/foundation/csvSep.h"
 
-#include <QRandomGenerator>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include <array>
 #include <utility>
@@ -143,42 +145,26 @@ auto& checked(List& list, qsizetype i)
     return list[i];
 }
 
-// The quicksort of both sorts; `twoLess` compares a range of two, `less`
-// the partition steps (the text sort compares the two differently).
-template <typename Values, typename TwoGreater, typename Less>
-void quickSort(Values& werte, QStringList& begleit, qsizetype lo, qsizetype hi, TwoGreater twoGreater, Less less)
+// Sorts werte[lo..hi] stably and moves the companions along. The old
+// quicksort picked a random pivot and compared ranges of two differently from
+// the partition steps, so one input could come out in different orders from
+// run to run; one comparison per call makes the result repeatable. An index
+// outside either array raises error 9 before anything moves.
+template <typename Values, typename Less>
+void sortRange(Values& werte, QStringList& begleit, qsizetype lo, qsizetype hi, Less less)
 {
-    auto swapAt = [&](qsizetype a, qsizetype b) {
-        Tausche(checked(werte, a), checked(werte, b));
-        Tausche(checked(begleit, a), checked(begleit, b));
-    };
     if (lo >= hi)
         return;
-    if (hi - lo == 1) {
-        if (twoGreater(checked(werte, lo), checked(werte, hi)))
-            swapAt(lo, hi);
-        return;
-    }
-    const auto r = lo + qsizetype(vb::roundHalfEven(QRandomGenerator::global()->generateDouble() * double(hi - lo)));
-    swapAt(r, hi);
-    const auto pivot = checked(werte, hi);
-    qsizetype i = lo;
-    qsizetype j = hi;
-    do {
-        while (i < j && !less(pivot, checked(werte, i)))
-            ++i;
-        while (j > i && !less(checked(werte, j), pivot))
-            --j;
-        if (i < j)
-            swapAt(i, j);
-    } while (i < j);
-    swapAt(i, hi);
-    if (i - lo < hi - i) {
-        quickSort(werte, begleit, lo, i - 1, twoGreater, less);
-        quickSort(werte, begleit, i + 1, hi, twoGreater, less);
-    } else {
-        quickSort(werte, begleit, i + 1, hi, twoGreater, less);
-        quickSort(werte, begleit, lo, i - 1, twoGreater, less);
+    if (lo < 0 || hi >= werte.size() || hi >= begleit.size())
+        throw vb::VbError::subscript();
+    std::vector<qsizetype> order(size_t(hi - lo + 1));
+    std::iota(order.begin(), order.end(), lo);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return less(werte[a], werte[b]); });
+    const Values w = werte;
+    const QStringList c = begleit;
+    for (size_t k = 0; k < order.size(); ++k) {
+        werte[lo + qsizetype(k)] = w[order[k]];
+        begleit[lo + qsizetype(k)] = c[order[k]];
     }
 }
 
@@ -189,10 +175,9 @@ void SortiereZahlen(QList<double>& dWerte, QStringList& sBegleit, int32_t nVon, 
     const qsizetype lo = nVon == 0 ? 0 : nVon;
     const qsizetype hi = nBis == 0 ? dWerte.size() - 1 : nBis;
     try {
-        quickSort(dWerte, sBegleit, lo, hi, [](double a, double b) { return a > b; },
-                  [](double a, double b) { return a < b; });
+        sortRange(dWerte, sBegleit, lo, hi, [](double a, double b) { return a < b; });
     } catch (const vb::VbError&) {
-        // Ends quietly; the arrays stay partly sorted.
+        // Ends quietly, the arrays unchanged.
     }
 }
 
@@ -200,8 +185,11 @@ void SortiereText(QStringList& sWerte, QStringList& sBegleit, int32_t nVon, int3
 {
     const qsizetype lo = nVon == 0 ? 0 : nVon;
     const qsizetype hi = nBis == 0 ? sWerte.size() - 1 : nBis;
-    quickSort(sWerte, sBegleit, lo, hi, [](const QString& a, const QString& b) { return a.toUpper() > b.toUpper(); },
-              [](const QString& a, const QString& b) { return a < b; });
+    // A range of exactly two compares without case, longer ones by character codes.
+    if (hi - lo == 1)
+        sortRange(sWerte, sBegleit, lo, hi, [](const QString& a, const QString& b) { return a.toUpper() < b.toUpper(); });
+    else
+        sortRange(sWerte, sBegleit, lo, hi, [](const QString& a, const QString& b) { return a < b; });
 }
 
 }  // namespace zarp::foundation::MessModule

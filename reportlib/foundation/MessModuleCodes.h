@@ -45,11 +45,11 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole);
 bool FeldRecht(const QString& sFeld, const QString& sRecht);
 
 /// Sorts dWerte[nVon..nBis] ascending and moves the companions sBegleit with
-/// their values (nVon 0 = first, nBis 0 = last index). Stops quietly at the
-/// first failure (an index outside either array), leaving them partly sorted.
+/// their values (nVon 0 = first, nBis 0 = last index); equal values keep
+/// their order. An index outside either array leaves both unchanged.
 void SortiereZahlen(QList<double>& dWerte, QStringList& sBegleit, int32_t nVon = 0, int32_t nBis = 0);
-/// The same for texts, compared by character codes; a failure throws
-/// vb::VbError 9.
+/// The same for texts, compared by character codes (a range of exactly two
+/// without case); an index outside either array throws vb::VbError 9.
 void SortiereText(QStringList& sWerte, QStringList& sBegleit, int32_t nVon = 0, int32_t nBis = 0);
 
 /// Swaps two values.
