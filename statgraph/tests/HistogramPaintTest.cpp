@@ -238,6 +238,21 @@ TEST_F(HistogramPaint, NothingToShowLeavesTheTargetUntouched)
     EXPECT_EQ(px(target, 100, 100), kGreen);
 }
 
+// Label strips that leave no plot area: neither labels nor plot are drawn,
+// the picture is blank.
+TEST_F(HistogramPaint, NoRoomForThePlotDrawsOnlyTheBackground)
+{
+    auto chart = makeChart();
+    chart->invoke(u"Height", Let, {Variant(300)});  // 20 pixels: the limit and value labels fill them
+    chart->invoke(u"Paint", Method);
+    const CHistogramPicture& p = painter(*chart);
+    ASSERT_EQ(p.drawCount(), 1);
+    EXPECT_FALSE(p.lastFrame().laidOut);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 310; ++x)
+            ASSERT_EQ(px(target, x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 TEST_F(HistogramPaint, EveryLookDrawsWithoutError)
 {
     auto chart = makeChart();
