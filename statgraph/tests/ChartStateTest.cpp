@@ -2,6 +2,8 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 using namespace zarp::statgraph::testing;
@@ -290,4 +292,19 @@ TEST_F(RegisteredCharts, FrequenciesPassClassificationErrorsOn)
     } catch (const zarp::com::ComError& e) {
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("CClassification::Distribution")));
     }
+}
+
+// Boundary and scale texts travel in the user's number format, and the
+// sample library reads them back in the same one.
+TEST_F(RegisteredCharts, TextsUseTheUsersDecimalSign)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto chart = create("HxStatGraph.CHistogram");
+    chart->invoke(u"OrderedSample", Set, {Variant(sample(spread(101, 3.21, 3.87)))});
+    const std::vector<double> b = boundaryValues(*chart);
+    const QStringList scales = textList(chart->invoke(u"Scales", Get));
+    QLocale::setDefault(QLocale::c());
+    expectNear(b, steps(3.20, 0.05, 15));
+    ASSERT_FALSE(scales.isEmpty());
+    EXPECT_TRUE(scales.first().contains(u','));
 }
