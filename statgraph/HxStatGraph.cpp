@@ -1,7 +1,19 @@
 #include "statgraph/HxStatGraph.h"
 
+#include "platform/com/ComModule.h"
+#include "statgraph/CHistogram.h"
+#include "statgraph/StatGraphIds.h"
+
 namespace zarp::statgraph {
 
-QString libraryVersion() { return QStringLiteral("1.0"); }
+com::ComModule& module()
+{
+    // The chart state is not creatable and so not registered.
+    static com::ComModule m(ids::LIBID_HxStatGraph, QStringLiteral("1.0"), QStringLiteral("HxStatGraph 1.0 Type Library"),
+                            {&CHistogram::staticClassInfo()});
+    return m;
+}
 
 }  // namespace zarp::statgraph
+
+ZARP_COM_EXPORT_MODULE(zarp::statgraph::module)

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QString>
+namespace zarp::com {
+class ComModule;
+}
 
 namespace zarp::statgraph {
 
-QString libraryVersion();
+/// The library's module: its classes, object count and registration.
+com::ComModule& module();
 
 }  // namespace zarp::statgraph

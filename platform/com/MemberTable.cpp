@@ -1,5 +1,7 @@
 #include "platform/com/MemberTable.h"
 
+#include <utility>
+
 namespace zarp::com {
 
 size_t CaseInsensitiveHash::operator()(QStringView s) const noexcept
@@ -28,7 +30,11 @@ int kindSlot(MemberKind k)
 }  // namespace
 
 MemberTable::MemberTable(std::initializer_list<Member> members, std::initializer_list<EventInfo> events)
-    : m_members(members), m_events(events)
+    : MemberTable(std::vector<Member>(members), std::vector<EventInfo>(events))
+{
+}
+
+MemberTable::MemberTable(std::vector<Member> members, std::vector<EventInfo> events) : m_members(std::move(members)), m_events(std::move(events))
 {
     for (int i = 0; i < int(m_members.size()); ++i) {
         const Member& m = m_members[size_t(i)];

@@ -107,6 +107,8 @@ struct CaseInsensitiveEqual {
 class MemberTable {
 public:
     MemberTable(std::initializer_list<Member> members, std::initializer_list<EventInfo> events = {});
+    /// The same from lists built at run time (members shared by several classes).
+    MemberTable(std::vector<Member> members, std::vector<EventInfo> events);
 
     const std::vector<Member>& members() const { return m_members; }
     const std::vector<EventInfo>& events() const { return m_events; }
