@@ -5,6 +5,7 @@
 #include "reportlib/foundation/csvSep.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,18 @@ struct MessModuleState {
     bool TypVolvo1 = false;
     bool TypVolvo7131 = false;
     QString AktBerTyp;
+    /// Language suffix of report-type file names, as the host last gave it
+    /// (daten\<type><suffix>.zrp); empty until then.
+    QString SprachZusatz;
+    /// New-forms mode: the host supplies print forms, pages and print
+    /// languages itself; nothing switches it off again.
+    bool NeueFormulare = false;
+    /// Titles of the header fields "freidef1" to "freidef6" from the host's
+    /// settings string; used only when all six are there.
+    QStringList FreiDefTitel;
+    /// Stand-alone desktop mode of the report control (no type question, the
+    /// print-language box stays disabled).
+    bool StandAlone = false;
     QString BerichtId;
     int16_t ArbeitsModus = 0;          ///< 0 supplier, 1 buyer, 2 internal, 3 chosen in a catalog
     bool ArbeitsModusKopf = false;
@@ -65,6 +78,10 @@ struct LibraryState {
     bool g_bSeiteJeMerkmalTeil2 = false;
     bool g_bOhneSeitenumbruch = false;
     bool g_bKeinIstwertTausch = false;
+
+    // Print form state shared with the form sheets and the print dialog.
+    int16_t g_nAnzDruckSprachen = 0;  ///< entries of the open report's print-language box
+    int16_t g_nAktTeilNr = 0;         ///< part report of the form sheet shown last
 };
 
 /// The state of this library (each shared library that links the

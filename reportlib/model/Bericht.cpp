@@ -1,0 +1,241 @@
+#include "reportlib/model/Bericht.h"
+
+#include "platform/text/PathHelper.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/modTextFile.h"
+#include "reportlib/model/IBerichtHost.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/ModelErrors.h"
+
+namespace zarp::model {
+
+namespace {
+
+bool istVelmora() { return foundation::lib().MessModule.AktBerTyp.toLower() == u"velmora"; }
+
+template <typename T>
+std::shared_ptr<T> eintrag(const std::vector<std::shared_ptr<T>>& list, int16_t index)
+{
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
+}
+
+}  // namespace
+
+Bericht::Bericht(IBerichtHost* host)
+    : m_host(host), m_programPath(foundation::lib().MessModule.DatenPfad)
+{
+}
+
+Bericht::~Bericht() { ClearZarpForms(); }
+
+std::shared_ptr<foundation::clsAutoFelder> Bericht::GetAutoSaveFelderArray(int16_t index) const
+{
+    return eintrag(m_autoSave, index);
+}
+
+std::shared_ptr<foundation::clsAutoFelder> Bericht::GetAutoFelderArray(int16_t index) const
+{
+    return eintrag(m_autoBlock, index);
+}
+
+std::shared_ptr<foundation::clsSperrBereiche> Bericht::GetBereichsArray(int16_t index) const
+{
+    return eintrag(m_bereiche, index);
+}
+
+QString Bericht::Props() const { return m_makStr + u'^' + m_chgStr + u'^'; }
+
+void Bericht::setProps(const QString& props)
+{
+    const QStringList items = (props + u'^').split(u'^');
+    m_makStr = items.value(0);
+    m_chgStr = items.value(1);
+}
+
+void Bericht::setDisKopf(std::shared_ptr<DisplayText> display)
+{
+    m_disKopf = display;
+    m_zarp->m_disKopf = std::move(display);
+}
+
+std::optional<QString> Bericht::datenDatei(const QString& name) const { return TypOrdnerDatei(name, m_programPath); }
+
+std::optional<QString> Bericht::TypOrdnerDatei(const QString& name, const QString& programPath)
+{
+    // Everything a report type names lives in the installation's data
+    // folder; a name that would lead out of it is not a file of the type.
+    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    const QString root = foundation::modTextFile::nativePath(daten.isEmpty() ? programPath : daten);
+    if (root.isEmpty())
+        return std::nullopt;
+    const QString folder = daten.isEmpty() ? QStringLiteral("data/") : QStringLiteral("daten/");
+    return platform::PathHelper::resolveInside(root, folder + name);
+}
+
+void Bericht::AddZarpForm(const QString& sStr, bool /*bActiv*/)
+{
+    if (m_nAnzForms < 0 || m_nAnzForms >= kMaxForms)
+        throw vb::VbError::subscript();
+    const auto path = datenDatei(sStr);
+    if (!path)
+        throw vb::VbError(75, QStringLiteral("Path/File access error"));
+    auto form = m_host ? m_host->createPrintForm() : nullptr;
+    if (!form)
+        throw objectNotSet();
+    m_forms[size_t(m_nAnzForms)] = form;
+    form->setPelmoraPath(m_programPath);
+    form->set_m_zrpAktZarp(m_zarp);
+    form->set_m_pVmsDialog(m_vmsDialog);
+    form->setControls(m_controls);
+    // A sheet whose definition cannot be read is not counted: the next form
+    // takes its place.
+    form->setSFileName(*path);
+    ++m_nAnzForms;
+}
+
+int16_t Bericht::sprachenZahl() const
+{
+    // A type without print languages has its one default language; counting
+    // pages must not divide by zero.
+    const int16_t n = m_comLanguage ? m_comLanguage->ListCount() : 0;
+    return n > 0 ? n : int16_t(1);
+}
+
+void Bericht::SetSeitenForm(const QString& sStr, int16_t nLang)
+{
+    const bool alle = istVelmora();
+    for (int16_t i = 0; i < m_nAnzForms; ++i) {
+        const auto& form = m_forms[size_t(i)];
+        if (!form)
+            continue;
+        if (form->sName() != sStr) {
+            form->set_m_iMaxAnzahlLanguage(sprachenZahl());
+            continue;
+        }
+        if (nLang < 0 || nLang >= kRows || m_pagesPerRow[size_t(nLang)] >= kMaxForms)
+            throw vb::VbError::subscript();
+        form->setLanguage(nLang);
+        form->set_m_iAnzahlForms(m_nAnzForms);
+        form->set_m_iMaxAnzahlLanguage(sprachenZahl());
+        m_pages[size_t(nLang)][size_t(m_pagesPerRow[size_t(nLang)])] = i;
+        ++m_pagesPerRow[size_t(nLang)];
+        if (!alle)
+            return;
+    }
+}
+
+void Bericht::AddSprache(const QString& sName)
+{
+    if (!m_comLanguage)
+        return;
+    if (m_comLanguage->ListCount() == 0)
+        m_comLanguage->setText(sName);
+    m_comLanguage->AddItem(sName);
+    if (m_comLanguage->ListCount() > 1 && !foundation::lib().MessModule.StandAlone)
+        m_comLanguage->setEnabled(true);
+    foundation::lib().g_nAnzDruckSprachen = m_comLanguage->ListCount();
+}
+
+std::shared_ptr<IPrintForm> Bericht::GetForm(int16_t vData) const
+{
+    const double proSprache = double(m_nAnzForms) / double(sprachenZahl());
+    const double pos = vb::roundHalfEven(double(m_aktSprache - 1) * proSprache + double(vData));
+    if (pos < 0 || pos >= kMaxForms)
+        throw vb::VbError::subscript();
+    return m_forms[size_t(pos)];
+}
+
+void Bericht::setActivePage(int16_t nPage)
+{
+    const int16_t index = m_comLanguage ? m_comLanguage->ListIndex() : int16_t(-1);
+    const int row = index >= 0 ? index + 1 : 1;
+    if (nPage < 1 || nPage > kMaxForms || row >= kRows)
+        throw vb::VbError::subscript();
+    for (const auto& form : m_forms)
+        if (form)
+            form->setActive(false);
+    m_shown = m_forms[size_t(m_pages[size_t(row)][size_t(nPage - 1)])];
+    if (!m_shown)
+        throw objectNotSet();
+    m_shown->set_m_bAlleFormenPrint(m_bAlleFormenBericht);
+    m_shown->set_m_dblSizePrint(m_dblSizeBericht);
+    m_shown->setActive(true);
+    if (!m_host || !m_host->formViewClosed())
+        m_shown->Display();
+    m_activePage = nPage;
+    foundation::lib().g_nAktTeilNr = m_shown->TeilNr();
+}
+
+void Bericht::SetLanguage()
+{
+    int found = -1;
+    for (int i = 0; i < kMaxForms; ++i) {
+        if (m_forms[size_t(i)] && m_forms[size_t(i)]->active()) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0)
+        return;
+    m_forms[size_t(found)]->setActive(false);
+    const int16_t index = m_comLanguage ? m_comLanguage->ListIndex() : int16_t(-1);
+    m_aktSprache = index >= 0 ? int16_t(index + 1) : int16_t(1);
+    if (m_aktSprache >= kRows)
+        throw vb::VbError::subscript();
+    // The sheet's list position picks the page, as the page table was
+    // filled: the same page number in the new language row.
+    m_shown = m_forms[size_t(m_pages[size_t(m_aktSprache)][size_t(found)])];
+    if (!m_shown)
+        throw objectNotSet();
+    m_shown->setActive(true);
+    m_shown->Display();
+}
+
+int16_t Bericht::GetMaxPages() const
+{
+    if (istVelmora()) {
+        const auto form = DruckForm(0);
+        if (!form)
+            throw objectNotSet();
+        return vb::CInt(double(form->AnzPages()) + m_anlagen);
+    }
+    const double last = vb::roundHalfEven(double(m_nAnzForms) / double(sprachenZahl()) - 1.0);
+    int32_t pages = 0;
+    for (int16_t i = 0; i <= last; ++i) {
+        const auto form = DruckForm(i);
+        if (!form)
+            throw objectNotSet();
+        pages += form->AnzPages();
+    }
+    return vb::CInt(double(pages) + m_anlagen);
+}
+
+void Bericht::Clear()
+{
+    m_zarp->setDataString(QString());
+    for (int16_t n = 1; n <= m_zarp->m_nAnzTeilberichte; ++n) {
+        if (TeilBericht* tb = m_zarp->teilBericht(n))
+            tb->Clear();
+    }
+    m_id.clear();
+    m_makStr.clear();
+    m_chgStr.clear();
+    m_sperre.clear();
+    m_hist.Cancel();
+}
+
+void Bericht::ClearZarpForms()
+{
+    for (auto& form : m_forms) {
+        if (!form)
+            continue;
+        form->set_m_zrpAktZarp(nullptr);
+        form->set_m_pVmsDialog(nullptr);
+        form.reset();
+    }
+    m_shown.reset();
+}
+
+}  // namespace zarp::model

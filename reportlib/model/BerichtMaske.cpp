@@ -1,0 +1,170 @@
+// The mask file of the open report: its lines become calls on the mask
+// control and entries of the open report's lock-area and automatic-field lists.
+#include "reportlib/model/Bericht.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/modTextFile.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/ModelErrors.h"
+
+#include <QLocale>
+
+#include <exception>
+
+namespace zarp::model {
+
+namespace {
+
+// Parts of a "^" line counted as the mask reader counts them: with one "^"
+// appended, so a line with one "^" has three parts.
+QStringList teile(const QString& line) { return (line + u'^').split(u'^'); }
+
+int16_t zahl(const QString& text) { return vb::CInt(vb::Val(text)); }
+
+// A lock-area number must be a number: a mask with anything else there is
+// broken and is not loaded.
+int16_t bereichsNummer(const QString& text)
+{
+    const auto n = vb::parseLocaleNumber(text, QLocale::c());
+    if (!n)
+        throw vb::VbError::typeMismatch();
+    return vb::CInt(*n);
+}
+
+// A header line of a free field gets the host's title as its label.
+QString freiDefZeile(const QString& text)
+{
+    const QStringList& titel = foundation::lib().MessModule.FreiDefTitel;
+    QStringList felder = text.split(u',');
+    if (felder.size() <= 3 || titel.size() < 6)
+        return text;
+    const QString& sym = felder[1];
+    if (sym.size() != 8 || !sym.startsWith(u"freidef"))
+        return text;
+    const int k = sym.at(7).digitValue();
+    if (k < 1 || k > 6)
+        return text;
+    felder[0] = titel[k - 1];
+    // Rebuilt without the last field, which a line ending in "," has empty.
+    QString out;
+    for (qsizetype i = 0; i + 1 < felder.size(); ++i)
+        out += felder[i] + u',';
+    return out;
+}
+
+}  // namespace
+
+IMaskControl& Bericht::maske() const
+{
+    if (!m_vmsDialog)
+        throw objectNotSet();
+    return *m_vmsDialog;
+}
+
+bool Bericht::ReadMaske(const QString& sFile)
+{
+    m_inGrid = false;
+    try {
+        IMaskControl& mask = maske();
+        const bool visible = mask.Visible();
+        mask.setVisible(false);
+        const auto path = datenDatei(sFile);
+        if (!path)
+            return false;
+        const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+        if (!stream)
+            return false;
+        while (!stream->AtEndOfStream()) {
+            const QString line = stream->ReadLine();
+            if (line.startsWith(u';') || line.startsWith(u'#'))
+                continue;
+            TransMaske(line, false);
+        }
+        stream->Close();
+        TransMaske(QString(), true);
+        mask.setVisible(visible);
+        return true;
+    } catch (const std::exception&) {
+        // What was applied stays applied; the mask control stays hidden.
+        return false;
+    }
+}
+
+void Bericht::TransMaske(const QString& sStr, bool bEnd)
+{
+    IMaskControl& mask = maske();
+
+    if (sStr.contains(u"AUTO_BLOCK=")) {
+        const QStringList t = teile(sStr);
+        if (t.size() >= 3) {
+            auto felder = std::make_shared<foundation::clsAutoFelder>();
+            felder->m_strAutoSym = t[0].mid(11);
+            felder->SetAutoFelder(t[1]);
+            m_autoBlock.push_back(std::move(felder));
+        }
+    }
+    if (sStr.contains(u"AUTO_SAVE=")) {
+        const QStringList t = teile(sStr);
+        if (t.size() >= 3) {
+            auto felder = std::make_shared<foundation::clsAutoFelder>();
+            felder->m_strAutoSym = t[0].mid(10);
+            felder->SetAutoFelder(t[1]);
+            m_autoSave.push_back(std::move(felder));
+        }
+    }
+    if (sStr.contains(u"BER=")) {
+        const QStringList t = teile(sStr);
+        if (t.size() >= 4) {
+            const QString nummer = t[0].mid(4);
+            auto bereich = std::make_shared<foundation::clsSperrBereiche>();
+            bereich->m_iIndex = bereichsNummer(nummer);
+            bereich->m_strBereichsName = t[1];
+            bereich->SetPlichtFelder(t[2]);
+            mask.AddSecurityToolBar(t[1], nummer);
+            m_bereiche.push_back(std::move(bereich));
+        }
+    }
+
+    if (sStr.contains(u"POSI=")) {
+        if (m_inGrid)
+            mask.AddScrollData(m_gridNr, sStr, false);
+        else
+            mask.AddMaskPos(freiDefZeile(sStr.mid(5)));
+        return;
+    }
+    if (sStr.startsWith(u"<SCROLL>")) {
+        m_inGrid = true;
+        // The grids exist once the header fields are created; each later
+        // section finishes the grid before it.
+        if (m_gridNr == 0)
+            mask.CreateFields();
+        else
+            mask.AddScrollData(m_gridNr, QString(), true);
+        m_gridNr = static_cast<int16_t>(m_gridNr + 1);
+    } else if (sStr.startsWith(u"<KOPF>")) {
+        mask.setMaskenName(m_sName);
+        m_inGrid = false;
+        m_gridNr = 0;
+        return;
+    }
+
+    if (sStr.contains(u"SEITEN=")) {
+        mask.SetPages(sStr.mid(7));
+    } else if (sStr.contains(u"TAB=")) {
+        mask.setFeldTabStop(zahl(sStr.mid(4)));
+    } else if (sStr.contains(u"NEST=")) {
+        m_nNestMode = zahl(sStr.mid(5));
+    } else if (sStr.contains(u"STP=")) {
+        m_nMaxStp = zahl(sStr.mid(4));
+    } else if (bEnd) {
+        if (m_gridNr == 0)
+            mask.CreateFields();
+        else
+            mask.AddScrollData(m_gridNr, QString(), true);
+        mask.ArrangeFields();
+    }
+}
+
+}  // namespace zarp::model

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::model {
+
+/// The mask control (Menue) as the open report and the report-type switch
+/// see it: the members they call, with the mask control's own names. The
+/// report control adapts the real control (reached late-bound by dispatch
+/// id) to this; tests record the calls.
+class IMaskControl {
+public:
+    virtual ~IMaskControl() = default;
+
+    // --- mask builder ---
+
+    /// Visibility on the report control's surface.
+    virtual bool Visible() const = 0;
+    virtual void setVisible(bool bVisible) = 0;
+    /// One header field definition: the text of a POSI= line behind "POSI=".
+    virtual void AddMaskPos(const QString& sStr) = 0;
+    /// Creates the controls of all header fields given so far, grids included.
+    virtual void CreateFields() = 0;
+    /// Places the created fields on their pages and shows page 1.
+    virtual void ArrangeFields() = 0;
+    /// The tab pages ("^"-separated list of a SEITEN= line).
+    virtual void SetPages(const QString& sPages) = 0;
+    /// Mask name, also the application name of the mask's per-user settings.
+    virtual void setMaskenName(const QString& sName) = 0;
+    /// Horizontal raster of automatic field placement (twips).
+    virtual void setFeldTabStop(int16_t nTabStop) = 0;
+
+    // --- grids ---
+
+    /// With bLast false adds the column line sStr (a whole "POSI=" line) to
+    /// grid nIndex; with bLast true finishes grid nIndex.
+    virtual void AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) = 0;
+    /// Grid check mode (1 for the report types that check all grids).
+    virtual void setGridModeAlle(int16_t nMode) = 0;
+
+    // --- data strings, previous entries, locks ---
+
+    /// Symbols of all header fields, each followed by "^".
+    virtual QString SymString() const = 0;
+    /// Column symbols of grid nnr, each followed by "^".
+    virtual QString ScrollSymString(int16_t nnr) const = 0;
+    /// Public field m_sBerichtstyp: the report-type key of the loaded report.
+    virtual void set_m_sBerichtstyp(const QString& sTyp) = 0;
+    /// Public field m_sF2pfad: base folder of the previous-entry file.
+    virtual void set_m_sF2pfad(const QString& sPfad) = 0;
+    /// Loads the previous-entry values of the report type when they exist.
+    virtual void SetF2Feld() = 0;
+    /// Adds lock area sKey (a number as text) named sStr to the SECURITY
+    /// button's menu when the number is above the menu's entry count.
+    virtual void AddSecurityToolBar(const QString& sStr, const QString& sKey) = 0;
+};
+
+}  // namespace zarp::model

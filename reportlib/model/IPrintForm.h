@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QObject;
+
+namespace zarp::model {
+
+class IMaskControl;
+class Zarp;
+
+/// The controls of the report control's form view that every form sheet
+/// draws into or updates. Opaque here: the open report only hands them on.
+struct FormViewControls {
+    QObject* m_picBox = nullptr;         ///< drawing surface of the form view
+    QObject* m_lblAktPage = nullptr;     ///< current page
+    QObject* m_lblAnzPage = nullptr;     ///< page count
+    QObject* m_lblAnzMerk = nullptr;     ///< characteristic count
+    QObject* m_lblFormName = nullptr;    ///< form name
+    QObject* m_prgBar = nullptr;         ///< progress bar of long paginations
+    QObject* m_lblBar = nullptr;         ///< label of that progress bar
+    QObject* m_scrFormScroll = nullptr;  ///< vertical scroll bar
+    QObject* m_scrFormHor = nullptr;     ///< horizontal scroll bar
+};
+
+/// A form sheet (PrintForm) as the open report uses it: one print form of
+/// the report type, bound to the report object and the mask control. The
+/// print form engine implements it; tests record the calls.
+class IPrintForm {
+public:
+    virtual ~IPrintForm() = default;
+
+    /// Base folder for "\data\" paths when the data folder is empty.
+    virtual void setPelmoraPath(const QString& sPath) = 0;
+    /// The report object the sheet prints (nothing to unbind).
+    virtual void set_m_zrpAktZarp(std::shared_ptr<Zarp> zarp) = 0;
+    /// The mask control whose grid cells show print values (nullptr to unbind).
+    virtual void set_m_pVmsDialog(IMaskControl* mask) = 0;
+    /// Drawing surface and status controls of the form view.
+    virtual void setControls(const FormViewControls& controls) = 0;
+    /// Reads the form-definition file of that path and its calibration.
+    virtual void setSFileName(const QString& sPath) = 0;
+    /// NAME= of the form definition (matched by SEITE= lines).
+    virtual QString sName() const = 0;
+    /// Language row, number of sheets at assignment time and number of print
+    /// languages: together they select the sheet's grid geometry.
+    virtual void setLanguage(int16_t nLanguage) = 0;
+    virtual void set_m_iAnzahlForms(int16_t nForms) = 0;
+    virtual void set_m_iMaxAnzahlLanguage(int16_t nLanguages) = 0;
+    virtual bool active() const = 0;
+    virtual void setActive(bool bActive) = 0;
+    /// Paints the current page into the picture box.
+    virtual void Display() = 0;
+    /// Part report printed on the sheet.
+    virtual int16_t TeilNr() const = 0;
+    /// Zoom handed over from the open report.
+    virtual void set_m_bAlleFormenPrint(bool bAlle) = 0;
+    virtual void set_m_dblSizePrint(double dblSize) = 0;
+    /// Page count of the sheet's last pagination.
+    virtual int16_t AnzPages() const = 0;
+};
+
+}  // namespace zarp::model

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "platform/text/TextFile.h"
+#include "reportlib/model/DisplayText.h"
+#include "reportlib/model/IBerichtHost.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/IPrintForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+namespace zarp::model::testenv {
+
+/// Records every call as one text, in order.
+struct CallLog {
+    QStringList calls;
+    void add(const QString& s) { calls << s; }
+};
+
+inline QString b(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+class FakeMask : public IMaskControl {
+public:
+    explicit FakeMask(CallLog& log) : m_log(log) {}
+    bool visible = true;
+    QString symString;
+    QMap<int, QString> scrollSyms;
+
+    bool Visible() const override { return visible; }
+    void setVisible(bool v) override { visible = v; m_log.add(QStringLiteral("Visible=") + b(v)); }
+    void AddMaskPos(const QString& s) override { m_log.add(QStringLiteral("AddMaskPos(") + s + u')'); }
+    void CreateFields() override { m_log.add(QStringLiteral("CreateFields")); }
+    void ArrangeFields() override { m_log.add(QStringLiteral("ArrangeFields")); }
+    void SetPages(const QString& s) override { m_log.add(QStringLiteral("SetPages=") + s); }
+    void setMaskenName(const QString& s) override { m_log.add(QStringLiteral("MaskenName=") + s); }
+    void setFeldTabStop(int16_t n) override { m_log.add(QStringLiteral("FeldTabStop=") + QString::number(n)); }
+    void AddScrollData(int16_t n, const QString& s, bool last) override
+    {
+        m_log.add(QStringLiteral("AddScrollData(%1,%2,%3)").arg(n).arg(s, b(last)));
+    }
+    void setGridModeAlle(int16_t n) override { m_log.add(QStringLiteral("GridModeAlle=") + QString::number(n)); }
+    QString SymString() const override { return symString; }
+    QString ScrollSymString(int16_t n) const override { return scrollSyms.value(n); }
+    void set_m_sBerichtstyp(const QString& s) override { m_log.add(QStringLiteral("m_sBerichtstyp=") + s); }
+    void set_m_sF2pfad(const QString& s) override { m_log.add(QStringLiteral("m_sF2pfad=") + s); }
+    void SetF2Feld() override { m_log.add(QStringLiteral("SetF2Feld")); }
+    void AddSecurityToolBar(const QString& s, const QString& k) override
+    {
+        m_log.add(QStringLiteral("AddSecurityToolBar(") + s + u',' + k + u')');
+    }
+
+private:
+    CallLog& m_log;
+};
+
+/// A form sheet whose NAME= is the base name of its definition file.
+class FakeForm : public IPrintForm {
+public:
+    QString path;
+    QString name;
+    int16_t language = -1;
+    int16_t anzahlForms = 0;
+    int16_t maxLanguages = 0;
+    bool isActive = false;
+    int displays = 0;
+    int16_t teilNr = 0;
+    int16_t pages = 1;
+    std::shared_ptr<Zarp> zarp;
+    IMaskControl* mask = nullptr;
+
+    void setPelmoraPath(const QString&) override {}
+    void set_m_zrpAktZarp(std::shared_ptr<Zarp> z) override { zarp = std::move(z); }
+    void set_m_pVmsDialog(IMaskControl* m) override { mask = m; }
+    void setControls(const FormViewControls&) override {}
+    void setSFileName(const QString& p) override
+    {
+        path = p;
+        name = QFileInfo(p).completeBaseName();
+    }
+    QString sName() const override { return name; }
+    void setLanguage(int16_t n) override { language = n; }
+    void set_m_iAnzahlForms(int16_t n) override { anzahlForms = n; }
+    void set_m_iMaxAnzahlLanguage(int16_t n) override { maxLanguages = n; }
+    bool active() const override { return isActive; }
+    void setActive(bool a) override { isActive = a; }
+    void Display() override { ++displays; }
+    int16_t TeilNr() const override { return teilNr; }
+    void set_m_bAlleFormenPrint(bool) override {}
+    void set_m_dblSizePrint(double) override {}
+    int16_t AnzPages() const override { return pages; }
+};
+
+class FakeLanguageBox : public ILanguageBox {
+public:
+    QStringList items;
+    QString text;
+    bool enabled = true;
+    int16_t index = -1;
+
+    void Clear() override { items.clear(); index = -1; }
+    void AddItem(const QString& s) override { items << s; }
+    int16_t ListCount() const override { return int16_t(items.size()); }
+    int16_t ListIndex() const override { return index; }
+    void setText(const QString& s) override { text = s; }
+    void setEnabled(bool e) override { enabled = e; }
+};
+
+class FakeDisplay : public DisplayText {
+public:
+    QStringList entries;
+    void Clear() override { entries.clear(); }
+    void AddSpec(const QString& s, int32_t) override { entries << s; }
+    void Display() override {}
+};
+
+class FakeHost : public IBerichtHost {
+public:
+    explicit FakeHost(CallLog& log) : m_log(log) {}
+    QList<std::shared_ptr<FakeForm>> forms;
+    bool closed = false;
+    bool init = false;
+    std::deque<bool> updateAnswers;
+    QStringList notices;
+
+    std::shared_ptr<IPrintForm> createPrintForm() override
+    {
+        forms << std::make_shared<FakeForm>();
+        return forms.last();
+    }
+    bool formViewClosed() const override { return closed; }
+    bool initialised() const override { return init; }
+    void LoadSyntaxFiles() override
+    {
+        init = true;
+        m_log.add(QStringLiteral("LoadSyntaxFiles"));
+    }
+    void clearFormGeometrien() override { m_log.add(QStringLiteral("clearFormGeometrien")); }
+    bool showUpdateNotice(const QString& typ, const QString& alt, const QString& neu) override
+    {
+        notices << typ + u'|' + alt + u'|' + neu;
+        if (updateAnswers.empty()) {
+            ADD_FAILURE() << "unexpected update notice";
+            return false;
+        }
+        const bool a = updateAnswers.front();
+        updateAnswers.pop_front();
+        return a;
+    }
+
+private:
+    CallLog& m_log;
+};
+
+/// Writes an ANSI text file (CR LF) below root, creating its folders.
+inline void writeFile(const QString& root, const QString& rel, const QStringList& lines)
+{
+    const QString path = root + u'/' + rel;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(platform::TextFile::writeLines(path, lines, platform::TextEncoding::Ansi)) << path.toStdString();
+}
+
+/// The calls with runs of equal names folded: "AddMaskPos x3".
+inline QStringList folded(const QStringList& calls)
+{
+    QStringList out;
+    QString last;
+    int run = 0;
+    auto flush = [&] {
+        if (run > 0)
+            out << (run == 1 ? last : last + QStringLiteral(" x") + QString::number(run));
+    };
+    for (const QString& c : calls) {
+        // Header fields fold by name, grid columns by grid and kind.
+        QString key = c.startsWith(u"AddMaskPos(") ? QStringLiteral("AddMaskPos") : c;
+        if (c.startsWith(u"AddScrollData(") && c.endsWith(u",false)"))
+            key = c.section(u',', 0, 0) + QStringLiteral(",POSI)");
+        if (key == last) {
+            ++run;
+            continue;
+        }
+        flush();
+        last = key;
+        run = 1;
+    }
+    flush();
+    return out;
+}
+
+}  // namespace zarp::model::testenv
