@@ -18,10 +18,6 @@ using vb::Variant;
 using namespace TechScaleFunc;
 
 namespace {
-// Beyond this many classes on the resolution grid (one outlier far off
-// the rest) the grid is given up for the automatic class count.
-constexpr double kMaxGridClasses = 100;
-
 std::optional<double> limitValue(const Variant& v)
 {
     if (v.isNull() || v.isEmpty())
@@ -99,7 +95,7 @@ void CStatGraph::AutoClassify()
         const int32_t automaticCount = n <= 100 ? 10 : 13;
         if (classLimit != 0) {
             b = techBoundaries(classLimit, lo, hi);
-        } else if (!res || (*hi - *lo) / *res > kMaxGridClasses) {
+        } else if (!res || (*hi - *lo) / *res > MaxGridClasses) {
             b = techBoundaries(automaticCount, lo, hi);
         } else {
             const int32_t c = std::max<int32_t>(1, vb::CLng((*hi - *lo) / *res));

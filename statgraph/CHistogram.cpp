@@ -82,90 +82,11 @@ const com::ClassInfo& CHistogram::staticClassInfo()
     return info;
 }
 
-CHistogram::CHistogram() : ComObject(&module()), m_statGraph(std::make_shared<CStatGraph>())
-{
-    m_stateConnection = connect(m_statGraph.get(), &ComObject::eventRaised, this, [this](int dispId, const QString&, com::Args&) {
-        if (dispId == events::ClassedSampleChanged || dispId == events::ScalesChanged)
-            fireEvent(dispId);
-    });
-    m_picture = std::make_unique<CHistogramPicture>();
-}
+CHistogram::CHistogram() : m_picture(std::make_unique<CHistogramPicture>()) {}
 
-CHistogram::~CHistogram()
-{
-    QObject::disconnect(m_stateConnection);
-    m_statGraph.reset();
-    m_picture.reset();
-}
-
-void CHistogram::letLook(Variant& field, const Variant& v, int32_t maximum)
-{
-    if (v.isEmpty() || !vb::IsNumeric(v))
-        return;
-    const int32_t value = v.toLong();  // beyond the Long range: overflow to the caller
-    if (value >= 0 && value <= maximum)
-        field = Variant(value);
-}
-
-namespace {
-statsample::IClassification& shownClassification(const CStatGraph& state)
-{
-    auto* cs = qobject_cast<statsample::IClassedSample*>(state.ActiveClassedSample().get());
-    auto* c = cs ? qobject_cast<statsample::IClassification*>(cs->Classification().get()) : nullptr;
-    if (!c)
-        throw vb::VbError::objectRequired();
-    return *c;
-}
-}  // namespace
-
-Variant CHistogram::Frequencies() const
-{
-    const Variant f = shownClassification(*m_statGraph).Frequencies();
-    if (!f.isArray() || f.array().dimensions() > 1)
-        throw vb::VbError::typeMismatch();
-    const vb::VariantArray& in = f.array();
-    vb::VariantArray out(0, int(in.size()) - 1);
-    for (int i = 0; i < in.size(); ++i)
-        out[i] = Variant(in.values()[size_t(i)].toLong());
-    return Variant(std::move(out));
-}
-
-double CHistogram::Distribution(const Variant& pQuantil) const
-{
-    return shownClassification(*m_statGraph).Distribution(pQuantil.toDouble());
-}
+CHistogram::~CHistogram() = default;
 
 void CHistogram::Paint() { m_picture->PaintChart(*this); }
 
-Variant::ObjectRef CHistogram::Boundaries() const { return m_statGraph->Boundaries(); }
-void CHistogram::setBoundaries(Variant::ObjectRef b) { m_statGraph->setBoundaries(std::move(b)); }
-Variant::ObjectRef CHistogram::OrderedSample() const { return m_statGraph->OrderedSample(); }
-void CHistogram::setOrderedSample(Variant::ObjectRef s) { m_statGraph->setOrderedSample(std::move(s)); }
-int32_t CHistogram::hdc() const { return m_statGraph->hdc(); }
-void CHistogram::letHdc(int32_t h) { m_statGraph->letHdc(h); }
-Variant CHistogram::Fontname() const { return m_statGraph->Fontname(); }
-void CHistogram::letFontname(const Variant& v) { m_statGraph->letFontname(v); }
-Variant CHistogram::Height() const { return m_statGraph->Height(); }
-void CHistogram::letHeight(const Variant& v) { m_statGraph->letHeight(v); }
-Variant CHistogram::Width() const { return m_statGraph->Width(); }
-void CHistogram::letWidth(const Variant& v) { m_statGraph->letWidth(v); }
-Variant CHistogram::Left() const { return m_statGraph->Left(); }
-void CHistogram::letLeft(const Variant& v) { m_statGraph->letLeft(v); }
-Variant CHistogram::Top() const { return m_statGraph->Top(); }
-void CHistogram::letTop(const Variant& v) { m_statGraph->letTop(v); }
-Variant CHistogram::LSpecLimit() const { return m_statGraph->LSpecLimit(); }
-void CHistogram::letLSpecLimit(const Variant& v) { m_statGraph->letLSpecLimit(v); }
-Variant CHistogram::USpecLimit() const { return m_statGraph->USpecLimit(); }
-void CHistogram::letUSpecLimit(const Variant& v) { m_statGraph->letUSpecLimit(v); }
-Variant CHistogram::ClassLimit() const { return m_statGraph->ClassLimit(); }
-void CHistogram::letClassLimit(const Variant& v) { m_statGraph->letClassLimit(v); }
-Variant CHistogram::Scales() const { return m_statGraph->Scales(); }
-void CHistogram::letScales(const Variant& v) { m_statGraph->letScales(v); }
-Variant CHistogram::ScaleMarks() const { return m_statGraph->ScaleMarks(); }
-void CHistogram::letScaleMarks(const Variant& v) { m_statGraph->letScaleMarks(v); }
-Variant CHistogram::ShowSpecLimits() const { return m_statGraph->ShowSpecLimits(); }
-void CHistogram::letShowSpecLimits(const Variant& v) { m_statGraph->letShowSpecLimits(v); }
-Variant CHistogram::AutoScale() const { return m_statGraph->AutoScale(); }
-void CHistogram::letAutoScale(const Variant& v) { m_statGraph->letAutoScale(v); }
 
 }  // namespace zarp::statgraph

@@ -169,6 +169,14 @@ void CStatGraph::setBoundaries(Variant::ObjectRef boundaries)
     m_classification->setBoundaries(std::move(boundaries));
 }
 
+void CStatGraph::adoptBoundaries(Variant::ObjectRef boundaries) { m_classification->setBoundaries(std::move(boundaries)); }
+
+void CStatGraph::switchClassifyingOn()
+{
+    if (auto* c = classificationOf(m_activeObject))
+        c->letClassifying(1);
+}
+
 Variant::ObjectRef CStatGraph::OrderedSample() const
 {
     auto* cs = qobject_cast<statsample::IClassedSample*>(m_activeObject.get());

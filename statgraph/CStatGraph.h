@@ -74,6 +74,15 @@ public:
     bool IsSynchronized() const;
     /// The automatic classification and scaling (see AutoClassify.cpp).
     void AutoClassify();
+    /// Gives the own classification a Boundaries object whatever AutoScale
+    /// reads (a group's own state taking the common boundaries).
+    void adoptBoundaries(vb::Variant::ObjectRef boundaries);
+    /// Switches classifying on for the shown classed sample.
+    void switchClassifyingOn();
+
+    /// Beyond this many classes on the resolution grid (one outlier far off
+    /// the rest) the grid is given up for the automatic class count.
+    static constexpr double MaxGridClasses = 100;
 
 signals:
     void ClassedSampleChanged();

@@ -2,6 +2,9 @@
 
 #include "platform/com/ComModule.h"
 #include "statgraph/CHistogram.h"
+#include "statgraph/CProbabilityPlot.h"
+#include "statgraph/CStatGraphSync.h"
+#include "statgraph/CValueChart.h"
 #include "statgraph/StatGraphIds.h"
 
 namespace zarp::statgraph {
@@ -10,7 +13,8 @@ com::ComModule& module()
 {
     // The chart state is not creatable and so not registered.
     static com::ComModule m(ids::LIBID_HxStatGraph, QStringLiteral("1.0"), QStringLiteral("HxStatGraph 1.0 Type Library"),
-                            {&CHistogram::staticClassInfo()});
+                            {&CHistogram::staticClassInfo(), &CValueChart::staticClassInfo(), &CProbabilityPlot::staticClassInfo(),
+                             &CStatGraphSync::staticClassInfo()});
     return m;
 }
 

@@ -8,6 +8,8 @@
 
 namespace zarp::statgraph {
 
+class CStatGraph;
+
 /// The shared chart interface (_CStatGraph) as C++ callers in the library
 /// use it: the chart state implements it, and every chart class forwards it
 /// to its chart state (Paint excepted, which paints the chart). Settings
@@ -47,6 +49,10 @@ public:
     virtual void letShowSpecLimits(const vb::Variant& v) = 0;
     virtual vb::Variant AutoScale() const = 0;
     virtual void letAutoScale(const vb::Variant& v) = 0;
+
+    /// The chart state a chart group joins when this object becomes one of
+    /// its members; null for objects that cannot be members (a group).
+    virtual CStatGraph* memberState() { return nullptr; }
 };
 
 /// What a chart state needs of the chart group it belongs to (or is the
