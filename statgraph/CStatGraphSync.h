@@ -38,6 +38,8 @@ public:
 
     /// Paints every member; the group draws nothing of its own.
     void Paint() override;
+    /// A group does not join another group.
+    CStatGraph* memberState() override { return nullptr; }
 
     // What the members' chart states need of their group.
     IStatGraph& groupSettings() override;

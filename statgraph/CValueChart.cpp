@@ -100,6 +100,11 @@ const com::ClassInfo& CValueChart::staticClassInfo()
     return info;
 }
 
+bool CValueChart::supportsErrorInfo(const QUuid& iid) const
+{
+    return iid == ids::IID_CValueChart___v0 || iid == ids::IID_CValueChart___v1 || StatGraphForwarder::supportsErrorInfo(iid);
+}
+
 CValueChart::CValueChart() : m_picture(std::make_unique<CValueChartPicture>()) {}
 
 CValueChart::~CValueChart() = default;

@@ -28,6 +28,8 @@ public:
 
     static const com::ClassInfo& staticClassInfo();
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+    /// The default interface under its current and its two earlier identities.
+    bool supportsErrorInfo(const QUuid& iid) const override;
 
     /// First position shown, from 1; 0 = the window ends at the last position.
     int32_t DisplayStart() const { return m_displayStart; }

@@ -64,3 +64,26 @@ TEST(DefineRes, LimitLabelsInTheUsersLanguage)
     }
     QLocale::setDefault(QLocale::c());
 }
+
+TEST_F(RegisteredCharts, EveryChartClassIsCreatableByProgId)
+{
+    const std::pair<const char*, QUuid> classes[] = {{"HxStatGraph.CValueChart", ids::CLSID_CValueChart},
+                                                      {"HxStatGraph.CProbabilityPlot", ids::CLSID_CProbabilityPlot},
+                                                      {"HxStatGraph.CStatGraphSync", ids::CLSID_CStatGraphSync}};
+    for (const auto& [progId, clsid] : classes) {
+        SCOPED_TRACE(progId);
+        auto obj = create(progId);
+        ASSERT_TRUE(obj);
+        EXPECT_EQ(obj->classInfo().clsid, clsid);
+        EXPECT_TRUE(obj->supportsErrorInfo(obj->classInfo().iid));
+    }
+    // The value chart's members keep the order its callers rely on.
+    auto chart = create("HxStatGraph.CValueChart");
+    EXPECT_EQ(chart->dispIdOf(u"DisplayStart"), 1);
+    EXPECT_EQ(chart->dispIdOf(u"Paint"), 5);
+    EXPECT_EQ(chart->dispIdOf(u"AutoScale"), 20);
+    EXPECT_EQ(chart->dispIdOf(u"GrafWidth"), 24);
+    EXPECT_TRUE(chart->supportsErrorInfo(ids::IID_CValueChart___v1));
+    auto group = create("HxStatGraph.CStatGraphSync");
+    EXPECT_EQ(group->dispIdOf(u"Item"), zarp::com::DispIdValue);
+}

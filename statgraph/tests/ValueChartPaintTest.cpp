@@ -253,3 +253,30 @@ TEST_F(ValueChartPaint, NoValuesOrNoDeviceContextDrawNothing)
     EXPECT_TRUE(painter(*other).needsRedraw());
     EXPECT_EQ(px(target, 100, 100), kGreen);
 }
+
+TEST_F(ValueChartPaint, TextSizeFollowsTheChartSizeUnlessGiven)
+{
+    struct Case {
+        int width, height, fontSize;
+        int points;
+        bool bold;
+    };
+    const Case cases[] = {{1900, 3000, 0, 8, true}, {3000, 2500, 0, 10, true}, {3000, 2500, 12, 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto chart = makeChart({3, 5, 4});
+        chart->invoke(u"Width", Let, {Variant(c.width)});
+        chart->invoke(u"Height", Let, {Variant(c.height)});
+        chart->invoke(u"FontSize", Let, {Variant(c.fontSize)});
+        chart->invoke(u"Paint", Method);
+        CStatGraphPicture measure;
+        ASSERT_TRUE(measure.Begin(handle->hdc(), Variant(0), Variant(0), Variant(1440), Variant(1440)));
+        measure.SetFont(Variant::missing(), Variant(c.points), Variant(c.bold));
+        int32_t w = 0, h = 0;
+        measure.MeasureText(QStringLiteral("10"), w, h);
+        const AxisLabel& top = painter(*chart).lastFrame().left.Labels.back();
+        EXPECT_EQ(top.Text, QStringLiteral("10"));
+        EXPECT_EQ(top.Width, w);
+        EXPECT_EQ(top.Height, h);
+    }
+}
