@@ -135,7 +135,8 @@ void CStatGraphSync::Add(const Variant::ObjectRef& newGraph, const QString& key)
         return;
     liveMembers();
     const int32_t id = m_nextId++;
-    m_members.add(Variant(id), key);  // a key in use fails here, before anything changed
+    // An empty text means no key; a key in use fails here, before anything changed.
+    m_members.add(Variant(id), key.isEmpty() ? QString() : key);
     m_entries[id] = Entry{newGraph, chart, state};
     state->setStatGraphSync(this);
     Synchronize();

@@ -67,7 +67,8 @@ TEST_F(ChartGroup, AddTakesEachChartOnceAndOnlyCharts)
     EXPECT_THROW(group->invoke(u"Item", Get, {Variant(2)}), zarp::com::ComError);
     EXPECT_THROW(group->invoke(u"Remove", Method, {Variant(QStringLiteral("none"))}), zarp::com::ComError);
 
-    add(*group, plot, "plot");
+    add(*group, plot, "");  // an empty key is no key
+    EXPECT_EQ(count(*group), 2);
     const Variant members = group->invoke(u"NewEnum", Get);
     ASSERT_EQ(members.array().size(), 2);
     EXPECT_EQ(members.array()[1].toObject(), plot);
