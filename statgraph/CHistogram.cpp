@@ -1,13 +1,8 @@
 #include "statgraph/CHistogram.h"
 
-#include "platform/vb/Conversions.h"
 #include "statgraph/CHistogramPicture.h"
-#include "statgraph/CStatGraph.h"
-#include "statgraph/HxStatGraph.h"
 #include "statgraph/StatGraphIds.h"
 #include "statgraph/StatGraphMembers.h"
-#include "statsample/IClassedSample.h"
-#include "statsample/IClassification.h"
 
 #include <vector>
 
