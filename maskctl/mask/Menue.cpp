@@ -1,4 +1,5 @@
 #include "maskctl/mask/Menue.h"
+#include "reportlib/foundation/UserLocale.h"
 
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MenueIds.h"
@@ -43,26 +44,6 @@ void step(F&& f)
     try {
         f();
     } catch (...) {
-    }
-}
-
-/// The Windows language identifier of the user's locale.
-int32_t threadLocale()
-{
-    switch (QLocale::system().language()) {
-    case QLocale::Bulgarian: return 1026;
-    case QLocale::Czech: return 1029;
-    case QLocale::German: return 1031;
-    case QLocale::French: return 1036;
-    case QLocale::Hungarian: return 1038;
-    case QLocale::Italian: return 1040;
-    case QLocale::NorwegianBokmal: return 1044;
-    case QLocale::Polish: return 1045;
-    case QLocale::Turkish: return 1055;
-    case QLocale::Chinese: return 2052;
-    case QLocale::Portuguese: return 2070;
-    case QLocale::Spanish: return 3082;
-    default: return 1033;
     }
 }
 
@@ -136,7 +117,7 @@ void Menue::UserControl_Initialize()
     step([this] { m_st.m_nPendingFeld = -1; });
     step([] {
         if (g_nSprache() == 0)
-            g_nSprache() = threadLocale();
+            g_nSprache() = foundation::userLanguageId();
     });
     step([] { g_sZahlFormat() = QStringLiteral("0.0000"); });
     step([&g] {

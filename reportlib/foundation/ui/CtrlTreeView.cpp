@@ -1,4 +1,5 @@
 #include "reportlib/foundation/ui/CtrlTreeView.h"
+#include "reportlib/foundation/UserLocale.h"
 
 #include "platform/ui/Twips.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -21,28 +22,6 @@ namespace zarp::foundation {
 
 namespace {
 
-// Windows language identifier of the user's locale, for the languages the
-// string tables carry; English otherwise.
-int32_t systemLanguageId()
-{
-    const QLocale l = QLocale::system();
-    switch (l.language()) {
-    case QLocale::Bulgarian: return 1026;
-    case QLocale::Czech: return 1029;
-    case QLocale::German: return 1031;
-    case QLocale::French: return 1036;
-    case QLocale::Hungarian: return 1038;
-    case QLocale::Italian: return 1040;
-    case QLocale::NorwegianBokmal: return 1044;
-    case QLocale::Polish: return 1045;
-    case QLocale::Turkish: return 1055;
-    case QLocale::Chinese: return 2052;
-    case QLocale::Portuguese: return l.territory() == QLocale::Brazil ? 1046 : 2070;
-    case QLocale::Spanish: return 1034;
-    default: return 1033;
-    }
-}
-
 int16_t shiftOf(Qt::KeyboardModifiers m)
 {
     return int16_t(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0));
@@ -60,7 +39,7 @@ CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
     // A control created before any host chose a language gives the library
     // the user's language; a language set by the host stays.
     if (lib().ResourceModule.LangNr == 0)
-        lib().ResourceModule.LangNr = systemLanguageId();
+        lib().ResourceModule.LangNr = userLanguageId();
 
     resize(320, 266);  // 4800 x 3990 twips at 96 dpi
     m_model = new TreeNodeItemModel(m_nodes, this);
