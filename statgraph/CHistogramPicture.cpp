@@ -28,26 +28,15 @@ int lookValue(const Variant& v) { return v.isEmpty() ? 0 : int(v.toLong()); }
 
 CHistogramPicture::CHistogramPicture() = default;
 
-CHistogramPicture::~CHistogramPicture()
-{
-    QObject::disconnect(m_lastConnection);
-    m_last = nullptr;
-}
+CHistogramPicture::~CHistogramPicture() = default;
 
 void CHistogramPicture::PaintChart(CHistogram& chart)
 {
-    if (m_last != &chart) {
-        QObject::disconnect(m_lastConnection);
-        m_last = &chart;
-        m_lastConnection = QObject::connect(&chart, &com::ComObject::eventRaised, [this](int dispId, const QString&, com::Args&) {
-            if (dispId == events::ClassedSampleChanged || dispId == events::ScalesChanged)
-                m_redraw = true;
-        });
-    }
+    m_watch.follow(chart);
     const Variant orientation = chart.Orientation(), appearance = chart.Appearance(), backplane = chart.BackplaneStyle();
     if (PropertiesChanged(chart, m_remembered.props) || differs(orientation, m_remembered.orientation) ||
         differs(appearance, m_remembered.appearance) || differs(backplane, m_remembered.backplaneStyle))
-        m_redraw = true;
+        m_watch.requestRedraw();
     const Variant left = chart.Left(), top = chart.Top();
     if (differs(left, m_remembered.left) || differs(top, m_remembered.top))
         m_surface.SetPosition(left, top);
@@ -57,11 +46,11 @@ void CHistogramPicture::PaintChart(CHistogram& chart)
     if (!sample || !bounds || bounds->Count() <= 1 || sample->Count() == 0)
         return;
 
-    if (m_redraw) {
+    if (m_watch.redrawNeeded()) {
         if (!m_surface.Begin(chart.hdc(), left, top, chart.Width(), chart.Height()))
             return;
         DrawHistogram(chart);
-        m_redraw = false;
+        m_watch.redrawn();
         ++m_drawCount;
     }
     m_surface.Present();

@@ -60,11 +60,7 @@ void lines(CStatGraphPicture& surface, const std::vector<WorldPoint>& ends, int3
 
 CProbabilityPlotPicture::CProbabilityPlotPicture() = default;
 
-CProbabilityPlotPicture::~CProbabilityPlotPicture()
-{
-    QObject::disconnect(m_lastConnection);
-    m_last = nullptr;
-}
+CProbabilityPlotPicture::~CProbabilityPlotPicture() = default;
 
 bool CProbabilityPlotPicture::hasData(CProbabilityPlot& plot) const
 {
@@ -80,29 +76,22 @@ bool CProbabilityPlotPicture::hasData(CProbabilityPlot& plot) const
 
 void CProbabilityPlotPicture::PaintChart(CProbabilityPlot& plot)
 {
-    if (m_last != &plot) {
-        QObject::disconnect(m_lastConnection);
-        m_last = &plot;
-        m_lastConnection = QObject::connect(&plot, &com::ComObject::eventRaised, [this](int dispId, const QString&, com::Args&) {
-            if (dispId == events::ClassedSampleChanged || dispId == events::ScalesChanged)
-                m_redraw = true;
-        });
-    }
+    m_watch.follow(plot);
     const Variant orientation = plot.Orientation(), singleValued(plot.SingleValued());
     if (PropertiesChanged(plot, m_remembered.props) || differs(orientation, m_remembered.orientation) ||
         differs(singleValued, m_remembered.singleValued))
-        m_redraw = true;
+        m_watch.requestRedraw();
     const Variant left = plot.Left(), top = plot.Top();
     if (differs(left, m_remembered.left) || differs(top, m_remembered.top))
         m_surface.SetPosition(left, top);
 
     if (!hasData(plot))
         return;
-    if (m_redraw) {
+    if (m_watch.redrawNeeded()) {
         if (!m_surface.Begin(plot.hdc(), left, top, plot.Width(), plot.Height()))
             return;
         Draw(plot);
-        m_redraw = false;
+        m_watch.redrawn();
         ++m_drawCount;
     }
     m_surface.Present();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statgraph/ChartChangeWatch.h"
 #include "statgraph/CStatGraphPicture.h"
 #include "statgraph/PaintFunc.h"
 
@@ -26,7 +27,7 @@ public:
 
     /// How many pictures were drawn (not only copied) so far.
     int drawCount() const { return m_drawCount; }
-    bool needsRedraw() const { return m_redraw; }
+    bool needsRedraw() const { return m_watch.redrawNeeded(); }
     const CStatGraphPicture& surface() const { return m_surface; }
 
     /// What the drawing pass computed, kept for the library's own checks.
@@ -50,9 +51,7 @@ private:
     void Draw(CProbabilityPlot& plot);
 
     CStatGraphPicture m_surface;
-    bool m_redraw = true;
-    CProbabilityPlot* m_last = nullptr;
-    QMetaObject::Connection m_lastConnection;
+    ChartChangeWatch m_watch;
     Remembered m_remembered;
     Frame m_frame;
     int m_drawCount = 0;

@@ -47,27 +47,16 @@ void line(CStatGraphPicture& surface, const std::vector<WorldPoint>& points, int
 
 CValueChartPicture::CValueChartPicture() = default;
 
-CValueChartPicture::~CValueChartPicture()
-{
-    QObject::disconnect(m_lastConnection);
-    m_last = nullptr;
-}
+CValueChartPicture::~CValueChartPicture() = default;
 
 void CValueChartPicture::PaintChart(CValueChart& chart)
 {
-    if (m_last != &chart) {
-        QObject::disconnect(m_lastConnection);
-        m_last = &chart;
-        m_lastConnection = QObject::connect(&chart, &com::ComObject::eventRaised, [this](int dispId, const QString&, com::Args&) {
-            if (dispId == events::ClassedSampleChanged || dispId == events::ScalesChanged)
-                m_redraw = true;
-        });
-    }
+    m_watch.follow(chart);
     const Variant meanLine = chart.MeanLine();
     if (PropertiesChanged(chart, m_remembered.props) || chart.DisplayStart() != m_remembered.displayStart ||
         chart.DisplayLength() != m_remembered.displayLength || chart.Columns() != m_remembered.columns ||
         meanLineChanged(meanLine, m_remembered.meanLine) || chart.gaps() != m_remembered.gaps)
-        m_redraw = true;
+        m_watch.requestRedraw();
     const Variant left = chart.Left(), top = chart.Top();
     if (differs(left, m_remembered.left) || differs(top, m_remembered.top))
         m_surface.SetPosition(left, top);
@@ -76,11 +65,11 @@ void CValueChartPicture::PaintChart(CValueChart& chart)
     if (!sample || sample->Count() < 1)
         return;
 
-    if (m_redraw) {
+    if (m_watch.redrawNeeded()) {
         if (!m_surface.Begin(chart.hdc(), left, top, chart.Width(), chart.Height()))
             return;
         Draw(chart);
-        m_redraw = false;
+        m_watch.redrawn();
         ++m_drawCount;
     }
     m_surface.Present();
