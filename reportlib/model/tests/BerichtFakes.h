@@ -38,15 +38,33 @@ public:
 
     bool Visible() const override { return visible; }
     void setVisible(bool v) override { visible = v; m_log.add(QStringLiteral("Visible=") + b(v)); }
-    void AddMaskPos(const QString& s) override { m_log.add(QStringLiteral("AddMaskPos(") + s + u')'); }
+    /// Builds symString and scrollSyms from the field and column
+    /// definitions, as the mask control does (fields without a symbol skipped).
+    bool learnSymbols = false;
+    void AddMaskPos(const QString& s) override
+    {
+        m_log.add(QStringLiteral("AddMaskPos(") + s + u')');
+        const QString sym = s.section(u',', 1, 1);
+        if (learnSymbols && !sym.isEmpty())
+            symString += sym + u'^';
+    }
     void CreateFields() override { m_log.add(QStringLiteral("CreateFields")); }
     void ArrangeFields() override { m_log.add(QStringLiteral("ArrangeFields")); }
     void SetPages(const QString& s) override { m_log.add(QStringLiteral("SetPages=") + s); }
-    void setMaskenName(const QString& s) override { m_log.add(QStringLiteral("MaskenName=") + s); }
+    void setMaskenName(const QString& s) override
+    {
+        m_log.add(QStringLiteral("MaskenName=") + s);
+        if (learnSymbols) {  // a new mask starts
+            symString.clear();
+            scrollSyms.clear();
+        }
+    }
     void setFeldTabStop(int16_t n) override { m_log.add(QStringLiteral("FeldTabStop=") + QString::number(n)); }
     void AddScrollData(int16_t n, const QString& s, bool last) override
     {
         m_log.add(QStringLiteral("AddScrollData(%1,%2,%3)").arg(n).arg(s, b(last)));
+        if (learnSymbols && !last)
+            scrollSyms[n] += s.mid(5).section(u',', 0, 0) + u'^';
     }
     void setGridModeAlle(int16_t n) override { m_log.add(QStringLiteral("GridModeAlle=") + QString::number(n)); }
     QString SymString() const override { return symString; }
@@ -58,6 +76,26 @@ public:
     {
         m_log.add(QStringLiteral("AddSecurityToolBar(") + s + u',' + k + u')');
     }
+
+    // Report data: grids and header values are kept, the rest recorded.
+    bool rightsFlag = false;
+    QMap<int, QStringList> grids;
+    QString headerData;
+    void setToolmode(int16_t n) override { m_log.add(QStringLiteral("Toolmode=") + QString::number(n)); }
+    void AddData(const QString& s) override { headerData = s; }
+    void set_m_bBerichtOpen(bool v) override { m_log.add(QStringLiteral("m_bBerichtOpen=") + b(v)); }
+    void SetID(const QString& s) override { m_log.add(QStringLiteral("SetID=") + s); }
+    void AddScroll(int16_t n, const QString& s) override { grids[n] << s; }
+    void GridEnable(int16_t n, bool v) override { m_log.add(QStringLiteral("GridEnable(%1,%2)").arg(n).arg(b(v))); }
+    void CheckOtherGridAutoValue(const QString& v, const QString& sym, int16_t row, int16_t) override
+    {
+        m_log.add(QStringLiteral("CheckOtherGridAutoValue(%1,%2,%3)").arg(v, sym).arg(row));
+    }
+    bool m_bRightsFlag() const override { return rightsFlag; }
+    void TeilSperrung(int16_t n) override { m_log.add(QStringLiteral("TeilSperrung(") + QString::number(n) + u')'); }
+    void setToolbarSperr(bool v) override { m_log.add(QStringLiteral("ToolbarSperr=") + b(v)); }
+    void ToolEnable(const QString& s, bool v) override { m_log.add(QStringLiteral("ToolEnable(") + s + u',' + b(v) + u')'); }
+    void setGesperrt(bool v) override { m_log.add(QStringLiteral("Gesperrt=") + b(v)); }
 
 private:
     CallLog& m_log;
