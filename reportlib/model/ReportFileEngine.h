@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -112,9 +113,10 @@ private:
     Bericht& bericht() const;
     IMaskControl* maske() const;
     int16_t EmitLine(int16_t nFile, const QString& sStr);
+    int16_t EmitLine(int16_t nFile, QStringView sKey, QStringView sWert);
     void raiseAndWait(int16_t nNr, const QString& sStr);
     int16_t zeileTyp(const QString& sWert);
-    void zeileMerk(const QString& sWert);
+    void zeileMerk(QStringView sWert);
     void zeileKopfData(const QString& sWert);
     QString MapKopfData(const QString& sDaten) const;
     void zeileHist(const QString& sWert);

@@ -3,6 +3,10 @@
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/foundation/ResourceModule.h"
 
+#include "reportlib/foundation/LibraryState.h"
+
+#include <QList>
+
 #include <array>
 
 namespace zarp::model::ReportFileFormat {
@@ -30,6 +34,38 @@ constexpr std::array<ArtZeile, 24> kArt{{
 QString artText(const ArtZeile& z)
 {
     return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
+}
+
+// The table in the current language, rebuilt when the language changes:
+// every characteristic line is looked up, in both directions.
+struct ArtTabelle {
+    int32_t sprache = -1;
+    QList<QString> codes;
+    QList<QString> texte;
+};
+
+const ArtTabelle& artTabelle()
+{
+    static ArtTabelle t;
+    const int32_t sprache = foundation::lib().ResourceModule.LangNr;
+    if (t.sprache != sprache || t.codes.isEmpty()) {
+        t = ArtTabelle{};
+        t.sprache = sprache;
+        for (const ArtZeile& z : kArt) {
+            t.codes << QString::fromLatin1(z.code);
+            t.texte << artText(z);
+        }
+    }
+    return t;
+}
+
+// The first entry of von equal to v gives the entry of nach at that place.
+const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
+{
+    for (qsizetype i = 0; i < von.size(); ++i)
+        if (v == von.at(i))
+            return &nach.at(i);
+    return nullptr;
 }
 
 }  // namespace
@@ -107,18 +143,56 @@ QString MaskLineBreaks(const QString& sStr)
 
 QString ArtText(const QString& sCode)
 {
-    for (const ArtZeile& z : kArt)
-        if (sCode == QLatin1String(z.code))
-            return artText(z);
-    return sCode;
+    const auto& t = artTabelle();
+    const QString* text = suche(sCode, t.codes, t.texte);
+    return text ? *text : sCode;
 }
 
 QString ArtCode(const QString& sText)
 {
-    for (const ArtZeile& z : kArt)
-        if (sText == artText(z))
-            return QString::fromLatin1(z.code);
-    return sText;
+    const auto& t = artTabelle();
+    const QString* code = suche(sText, t.texte, t.codes);
+    return code ? *code : sText;
+}
+
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < nFeld && start >= 0; ++i) {
+        start = sZeile.indexOf(u'^', start);
+        if (start >= 0)
+            ++start;
+    }
+    if (start < 0)
+        return sZeile.toString();
+    qsizetype ende = sZeile.indexOf(u'^', start);
+    if (ende < 0)
+        ende = sZeile.size();
+    const QStringView alt = sZeile.mid(start, ende - start);
+    const auto& t = artTabelle();
+    const QString* neu = bZuText ? suche(alt, t.codes, t.texte) : suche(alt, t.texte, t.codes);
+    if (!neu)
+        return sZeile.toString();
+    QString out;
+    out.reserve(sZeile.size() - alt.size() + neu->size());
+    out.append(sZeile.left(start));
+    out.append(*neu);
+    out.append(sZeile.mid(ende));
+    return out;
+}
+
+void AppendMasked(QString& sZiel, QStringView sText)
+{
+    qsizetype von = 0;
+    for (qsizetype p = sText.indexOf(u'\r'); p >= 0; p = sText.indexOf(u'\r', p + 1)) {
+        if (p + 1 < sText.size() && sText.at(p + 1) == u'\n') {
+            sZiel.append(sText.mid(von, p - von));
+            sZiel.append(QChar(11));
+            sZiel.append(QChar(12));
+            von = p + 2;
+        }
+    }
+    sZiel.append(sText.mid(von));
 }
 
 QString MarkerIdForm(const QString& sStr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace zarp::model::ReportFileFormat {
 
@@ -26,6 +27,12 @@ QString ArtText(const QString& sCode);
 /// The code of a text of the "art" column (first equal text of the table in
 /// the current language); the text itself when none is equal.
 QString ArtCode(const QString& sText);
+
+/// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
+/// ArtCode; unchanged when it has no such field.
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
+/// Appends sText with every CR LF as the characters 11 and 12.
+void AppendMasked(QString& sZiel, QStringView sText);
 
 /// Every marker that carries the current-language name of a special
 /// character becomes its id form ("~Less_Equal~" -> "~2266~").

@@ -165,7 +165,7 @@ int16_t ReportFileEngine::TransData(QString& sStr)
 
     if (sStr.startsWith(u"MERK=")) {
         m_bGeaendert = true;
-        zeileMerk(wert(5));
+        zeileMerk(QStringView(sStr).mid(5));
     } else if (sStr.startsWith(u"KOPFSYM=")) {
         m_sDateiKopfSym = wert(8);
     } else if (sStr.startsWith(u"KOPFDATA_NEW=")) {
@@ -228,7 +228,7 @@ int16_t ReportFileEngine::TransData(QString& sStr)
     return 0;
 }
 
-void ReportFileEngine::zeileMerk(const QString& sWert)
+void ReportFileEngine::zeileMerk(QStringView sWert)
 {
     Bericht& b = bericht();
     TeilBericht* tb = m_nAktTeilbericht > 0 && m_nAktTeilbericht <= b.zrpZarp()->m_nAnzTeilberichte
@@ -236,19 +236,18 @@ void ReportFileEngine::zeileMerk(const QString& sWert)
                           : nullptr;
     if (!tb)
         throw keinObjekt();  // no BERICHT= yet, or more part reports than the type has
-    QString v = foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols());
-    v = ReportFileFormat::MarkerIdForm(v);
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
-    if (art >= 0) {
-        QStringList teile = v.split(u'^');
-        if (art < teile.size()) {
-            const QString text = ReportFileFormat::ArtText(teile.at(art));
-            if (text != teile.at(art)) {
-                teile[art] = text;
-                v = teile.join(u'^');
-            }
-        }
+    QString v;
+    if (foundation::lib().MessModule.MerkSym.Count() > 0) {
+        // The symbol line is joined anew on every call: only under a host list.
+        v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());
+        if (art >= 0)
+            v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
+    } else {
+        v = art >= 0 ? ReportFileFormat::ArtFeldErsetzt(sWert, art, true) : sWert.toString();
     }
+    if (v.contains(u'~'))
+        v = ReportFileFormat::MarkerIdForm(v);
     tb->AddMerkStr(m_nAktZeile, v);
     if (tb->anzmerk() < m_nAktZeile)
         throw vb::VbError::subscript();  // more lines than a part report holds: refuse rather than drop

@@ -95,6 +95,7 @@ struct HostOrdnung {
 
 struct ReportFileEngine::Schreiber {
     std::unique_ptr<foundation::TextStream> datei;  // null: the host
+    QString puffer;  // the lines, encoded once when the file is closed
 };
 
 QString ReportFileEngine::MapSymOrder(const QString& sValues, const QString& sSymbols)
@@ -135,6 +136,18 @@ int16_t ReportFileEngine::ErzeugeStr(int16_t nFile, const QString& sStr)
     return EmitLine(nFile, sStr);
 }
 
+int16_t ReportFileEngine::EmitLine(int16_t nFile, QStringView sKey, QStringView sWert)
+{
+    if (nFile != kDateiNummer || m_bXmlMode || !m_schreiber || !m_schreiber->datei)
+        return EmitLine(nFile, sKey.toString().append(sWert));
+    // The common case of a file: straight into the buffer, no line copies.
+    QString& puffer = m_schreiber->puffer;
+    puffer.append(sKey);
+    ReportFileFormat::AppendMasked(puffer, sWert);
+    puffer.append(QStringLiteral("\r\n"));
+    return 0;
+}
+
 int16_t ReportFileEngine::EmitLine(int16_t nFile, const QString& sStr)
 {
     try {
@@ -151,7 +164,8 @@ int16_t ReportFileEngine::EmitLine(int16_t nFile, const QString& sStr)
             m_xmlSave(sStr);
             return 0;
         }
-        m_schreiber->datei->WriteLine(zeile);
+        m_schreiber->puffer += zeile;
+        m_schreiber->puffer += QStringLiteral("\r\n");
         return 0;
     } catch (const std::exception&) {
         return -1;
@@ -261,17 +275,12 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
                 tue([&] {
                     const ZarpPosi* p = tb->Posi(j);
                     QString d = p ? p->DatenStr() : QString();
-                    if (art >= 0) {
-                        QStringList teile = d.split(u'^');
-                        if (art < teile.size()) {
-                            const QString code = ReportFileFormat::ArtCode(teile.at(art));
-                            if (code != teile.at(art)) {
-                                teile[art] = code;
-                                d = teile.join(u'^');
-                            }
-                        }
-                    }
-                    gib(QStringLiteral("MERK=") + ordnung.ordne(d));
+                    if (art >= 0)
+                        d = ReportFileFormat::ArtFeldErsetzt(d, art, false);
+                    if (ordnung.aktiv())
+                        d = ordnung.ordne(d);
+                    if (EmitLine(nummer, u"MERK=", d) != 0)
+                        fehler = true;
                 });
             }
         }
@@ -299,6 +308,7 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
             // A file that lost a line is not put in place: the old one stays.
             if (fehler)
                 throw vb::VbError(57, QStringLiteral("Device I/O error"));
+            schreiber.datei->Write(schreiber.puffer);
             schreiber.datei->Close();
             m_bXmlMode = false;
         }

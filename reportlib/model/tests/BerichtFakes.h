@@ -6,6 +6,7 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IPrintForm.h"
+#include "reportlib/model/IReportFileHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace zarp::model::testenv {
@@ -197,6 +199,55 @@ public:
 
 private:
     CallLog& m_log;
+};
+
+/// The report control as the file engine sees it: events and surface recorded.
+class FakeFileHost : public IReportFileHost {
+public:
+    QStringList sent;
+    QList<QPair<int, QString>> commands;
+    std::function<void(int16_t, const QString&)> onCommand;
+    int endes = 0;
+    int closes = 0;
+    QStringList menuKeys;
+    QStringList menuTexts;
+    QString attachmentLabel;
+    QString anlagen;
+
+    void SendData(const QString& s) override { sent << s; }
+    void VarCommand(int16_t n, const QString& s) override
+    {
+        commands << qMakePair(int(n), s);
+        if (onCommand)
+            onCommand(n, s);
+    }
+    void ende() override { ++endes; }
+    void CloseBericht() override { ++closes; }
+    void DoEvents() override {}
+    void DisplayForm() override {}
+    void CheckFeld(const QString&, const QString&, int16_t) override {}
+    void showProgress(bool) override {}
+    void setProgress(int, int, int) override {}
+    void setAction(const QString&) override {}
+    void setAnlagenText(const QString& s) override { anlagen = s; }
+    void setAnlagenEnabled(bool) override {}
+    void setDokumentMenusEnabled(bool) override {}
+    void setGrafikPanel(bool) override {}
+    void selectPrintLanguage(const QString&) override {}
+    int attachmentMenuCount() const override { return int(menuKeys.size()); }
+    QString attachmentMenuKey(int n) const override { return menuKeys.value(n - 1); }
+    QString attachmentMenuText(int n) const override { return menuTexts.value(n - 1); }
+    void addAttachmentMenu(int, const QString& k, const QString& t) override
+    {
+        menuKeys << k;
+        menuTexts << t;
+    }
+    void clearAttachmentMenu() override
+    {
+        menuKeys.clear();
+        menuTexts.clear();
+    }
+    void setAttachmentLabel(const QString& s) override { attachmentLabel = s; }
 };
 
 /// Writes an ANSI text file (CR LF) below root, creating its folders.

@@ -7,7 +7,6 @@
 #include "platform/text/TextFile.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
-#include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"
 
@@ -18,7 +17,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <functional>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -27,55 +25,6 @@ using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 
 namespace {
-
-/// The report control as the file engine sees it: events and surface recorded.
-class FakeFileHost : public IReportFileHost {
-public:
-    QStringList sent;
-    QList<QPair<int, QString>> commands;
-    std::function<void(int16_t, const QString&)> onCommand;
-    int endes = 0;
-    int closes = 0;
-    QStringList menuKeys;
-    QStringList menuTexts;
-    QString attachmentLabel;
-    QString anlagen;
-
-    void SendData(const QString& s) override { sent << s; }
-    void VarCommand(int16_t n, const QString& s) override
-    {
-        commands << qMakePair(int(n), s);
-        if (onCommand)
-            onCommand(n, s);
-    }
-    void ende() override { ++endes; }
-    void CloseBericht() override { ++closes; }
-    void DoEvents() override {}
-    void DisplayForm() override {}
-    void CheckFeld(const QString&, const QString&, int16_t) override {}
-    void showProgress(bool) override {}
-    void setProgress(int, int, int) override {}
-    void setAction(const QString&) override {}
-    void setAnlagenText(const QString& s) override { anlagen = s; }
-    void setAnlagenEnabled(bool) override {}
-    void setDokumentMenusEnabled(bool) override {}
-    void setGrafikPanel(bool) override {}
-    void selectPrintLanguage(const QString&) override {}
-    int attachmentMenuCount() const override { return int(menuKeys.size()); }
-    QString attachmentMenuKey(int n) const override { return menuKeys.value(n - 1); }
-    QString attachmentMenuText(int n) const override { return menuTexts.value(n - 1); }
-    void addAttachmentMenu(int, const QString& k, const QString& t) override
-    {
-        menuKeys << k;
-        menuTexts << t;
-    }
-    void clearAttachmentMenu() override
-    {
-        menuKeys.clear();
-        menuTexts.clear();
-    }
-    void setAttachmentLabel(const QString& s) override { attachmentLabel = s; }
-};
 
 QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
 
