@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -106,6 +107,16 @@ public:
 
     /// Shows the report as locked or unlocked.
     void ApplySecurityMode(bool bGesperrt);
+    /// Pages of the print forms 0 to n of the current print language (a
+    /// form without pages counts as one).
+    int16_t CountPagesBefore(int16_t n) const;
+
+    /// MergeIstWerte: true when a kept line equals sLine (both in the
+    /// column order of part report nTeil) in every key column of sKeys
+    /// ("pos,merkbez") that the part report has; in mode "1" a non-empty
+    /// "ist1" of sLine then goes into that kept line.
+    bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
+                       const QString& sMode) const;
 
 private:
     struct Schreiber;
@@ -124,6 +135,7 @@ private:
     void zeileBericht(const QString& sWert);
     void zeileEnd();
     void zeilePruefsumme(const QString& sWert);
+    void seitenUeberDenBericht(Bericht& b);
     void schliesseBericht();
     void meldung(int nText, const QString& sZusatz, int icon);
 

@@ -12,6 +12,7 @@
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileFormat.h"
@@ -19,6 +20,7 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
 #include <exception>
 
 namespace zarp::model {
@@ -528,6 +530,8 @@ void ReportFileEngine::zeileEnd()
         }
         m_host.CheckFeld(QString(), QString(), 0);
     }
+    if (m_typ.m_bSeitenAnzahl)
+        seitenUeberDenBericht(b);
     if (m && b.BerTyp().toLower() == u"dvi_new") {
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k) {
             TeilBericht* tb = zarp->teilBericht(k);
@@ -538,6 +542,70 @@ void ReportFileEngine::zeileEnd()
             break;
         }
     }
+}
+
+void ReportFileEngine::seitenUeberDenBericht(Bericht& b)
+{
+    const int16_t sprachen = m_typ.m_pLanguage ? m_typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
+    const int16_t letzte = vb::CInt(double(b.m_nAnzForms) / double(sprachen > 0 ? sprachen : 1) - 1);
+    for (int16_t k = 0; k <= letzte; ++k) {
+        if (const auto f = b.DruckForm(k)) {
+            const bool laden = f->m_bFormLoad();
+            f->set_m_bFormLoad(true);
+            f->set_m_dblZoom(1);
+            f->LocFormular(1);
+            f->set_m_bFormLoad(laden);
+        }
+    }
+    for (int16_t k = 0; k <= letzte; ++k) {
+        if (const auto f = b.DruckForm(k)) {
+            f->setGesamtSeiten(b.GetMaxPages());
+            f->setRelPage(false);
+            if (k >= 1)
+                f->setOffsetSeite(CountPagesBefore(int16_t(k - 1)));
+        }
+    }
+}
+
+int16_t ReportFileEngine::CountPagesBefore(int16_t n) const
+{
+    int16_t seiten = 0;
+    const Bericht* b = m_typ.bericht();
+    for (int16_t k = 0; b && k <= n; ++k)
+        if (const auto f = b->DruckForm(k))
+            seiten = vb::addInteger(seiten, std::max<int16_t>(f->AnzPages(), 1));
+    return seiten;
+}
+
+bool ReportFileEngine::MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
+                                     const QString& sMode) const
+{
+    const TeilBericht* tb = bericht().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw keinObjekt();
+    QList<int16_t> schluessel;
+    for (const QString& k : sKeys.split(u','))
+        if (const int16_t p = tb->SymPosi(k); p >= 0)
+            schluessel << p;
+    const QStringList neu = sLine.split(u'^');
+    for (QString& zeile : gehalten) {
+        QStringList alt = zeile.split(u'^');
+        bool gleich = true;
+        for (int16_t p : schluessel)
+            gleich = gleich && alt.value(p) == neu.value(p);
+        if (!gleich)
+            continue;
+        const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
+        // Nothing to merge without an "ist1" column, or with it first.
+        if (sMode == u"1" && ist > 0 && !neu.value(ist).isEmpty()) {
+            while (alt.size() <= ist)
+                alt << QString();
+            alt[ist] = neu.at(ist);
+            zeile = alt.join(u'^');
+        }
+        return true;
+    }
+    return false;
 }
 
 void ReportFileEngine::zeilePruefsumme(const QString& sWert)

@@ -138,6 +138,19 @@ public:
     void set_m_bAlleFormenPrint(bool) override {}
     void set_m_dblSizePrint(double) override {}
     int16_t AnzPages() const override { return pages; }
+
+    bool formLoad = false;
+    int paginations = 0;
+    int16_t gesamtSeiten = 0;
+    bool relPage = true;
+    int16_t offsetSeite = -1;
+    bool m_bFormLoad() const override { return formLoad; }
+    void set_m_bFormLoad(bool v) override { formLoad = v; }
+    void set_m_dblZoom(double) override {}
+    void LocFormular(int16_t) override { ++paginations; }
+    void setGesamtSeiten(int16_t n) override { gesamtSeiten = n; }
+    void setRelPage(bool v) override { relPage = v; }
+    void setOffsetSeite(int16_t n) override { offsetSeite = n; }
 };
 
 class FakeLanguageBox : public ILanguageBox {

@@ -419,6 +419,54 @@ TEST_F(ReportFileTest, LinkAttachmentsAreNumberedByName)
     EXPECT_EQ(control.sent.last(), QStringLiteral("END"));
 }
 
+TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
+{
+    mask.rightsFlag = true;
+    typ.m_bSeitenAnzahl = true;
+    engine.m_sUser = QStringLiteral("Müller^1^0^");
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ANL=2"), QStringLiteral("SPERRE=Müller^13.12.26"),
+                         QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^2_Kunde^"),
+                         QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^"),
+                         QStringLiteral("HIST=7^13.12.26^12:00:00^Müller^1_Lieferant^"), QStringLiteral("END")}),
+              -1);
+    Bericht& b = *bericht();
+    EXPECT_EQ(b.Sperre(), QStringLiteral("Müller^13.12.26"));
+    EXPECT_FALSE(b.GetBereichsArray(0)->m_bGesperrt);
+    EXPECT_TRUE(b.GetBereichsArray(1)->m_bGesperrt);
+    EXPECT_TRUE(engine.m_bAlleGesperrt);
+    EXPECT_EQ(engine.m_nLetzterBereich, 2);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("TeilSperrung(2)")));
+    EXPECT_FALSE(log.calls.contains(QStringLiteral("TeilSperrung(1)")));
+    // Locked, and the user may not unlock: the SECURITY button stays off.
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("Gesperrt=true")));
+    EXPECT_FALSE(log.calls.contains(QStringLiteral("ToolEnable(SECURITY,true)")));
+
+    // Four German sheets of one page each, then two enclosure pages.
+    ASSERT_EQ(host.forms.size(), 8);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const auto& f = *std::static_pointer_cast<FakeForm>(b.DruckForm(int16_t(k)));
+        EXPECT_EQ(f.paginations, 1);
+        EXPECT_EQ(f.gesamtSeiten, 6);
+        EXPECT_FALSE(f.relPage);
+        EXPECT_EQ(f.offsetSeite, k == 0 ? -1 : k);
+    }
+}
+
+TEST_F(ReportFileTest, MergeIstWerteFindsTheLineByItsKeys)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    // Dimension columns: pos^merkbez^mass^art^sollwert^ot^ut^ist1^...
+    QStringList gehalten{QStringLiteral("1^Bohrung^^^10^^^9.9^"), QStringLiteral("2^Nut^^^5^^^^")};
+    EXPECT_FALSE(engine.MergeIstWerte(gehalten, QStringLiteral("2^Bohrung^^^^^^5.1^"), QStringLiteral("pos,merkbez"), 2,
+                                      QStringLiteral("1")));
+    EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("2^Nut^x^^^^^5.1;5.2^"), QStringLiteral("pos,merkbez,nothere"), 2,
+                                     QStringLiteral("1")));
+    EXPECT_EQ(gehalten.at(1), QStringLiteral("2^Nut^^^5^^^5.1;5.2^"));
+    EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QStringLiteral("pos"), 2, QStringLiteral("0")));
+    EXPECT_EQ(gehalten.at(0), QStringLiteral("1^Bohrung^^^10^^^9.9^"));
+}
+
 TEST(ReportFileFormat, LineBreaksAndHostOrder)
 {
     const QString vt(QChar(11));
