@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextCodec>
 
+#include <cstdint>
 #include <cstring>
 
 namespace zarp::platform {
@@ -45,6 +46,14 @@ QByteArray ansiBytes(const QString& text)
     qsizetype i = 0;
     while (i < n) {
         qsizetype j = i;
+        // Four characters at a time while all are ASCII.
+        while (j + 4 <= n) {
+            uint64_t vier;
+            std::memcpy(&vier, p + j, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ull)
+                break;
+            j += 4;
+        }
         while (j < n && p[j].unicode() < 0x80)
             ++j;
         for (qsizetype q = i; q < j; ++q)

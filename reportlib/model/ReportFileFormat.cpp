@@ -63,7 +63,7 @@ const ArtTabelle& artTabelle()
 const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
 {
     for (qsizetype i = 0; i < von.size(); ++i)
-        if (v == von.at(i))
+        if (v.size() == von.at(i).size() && v == von.at(i))
             return &nach.at(i);
     return nullptr;
 }

@@ -153,13 +153,16 @@ int16_t ReportFileEngine::LoadMessWerte(const QString& sFile)
 int16_t ReportFileEngine::TransData(QString& sStr)
 {
     foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, false);
+    // Cover chunks keep their masked breaks until they are joined: a break
+    // may be split between two chunks.
+    const bool stueck = sStr.startsWith(u"KOPFDATA_NEW=");
     if (m_bPruefsumme) {
-        if (!sStr.startsWith(u"KOPFDATA_NEW=") && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
+        if (!stueck && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
             ReportFileFormat::RestoreLineBreaks(sStr);
             m_sPruefText += sStr;
             m_sPruefText += QStringLiteral("\r\n");
         }
-    } else {
+    } else if (!stueck) {
         ReportFileFormat::RestoreLineBreaks(sStr);
     }
     auto wert = [&](qsizetype n) { return sStr.mid(n); };
