@@ -33,6 +33,15 @@ struct Umgebung {
     BerichtstypEngine typ{host};
     ReportFileEngine engine{typ, control};
 
+    // The recording fakes keep every form sheet (and through it every
+    // report) and every call: forget them between iterations.
+    void vergiss()
+    {
+        host.forms.clear();
+        log.calls.clear();
+        mask.grids.clear();
+    }
+
     Umgebung()
     {
         foundation::resetLibraryState();
@@ -83,7 +92,7 @@ static void BM_LoadAndSave20000Lines(benchmark::State& state)
     Umgebung& u = umgebung();
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
     for (auto _ : state) {
-        u.mask.grids.clear();
+        u.vergiss();
         if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
     }
@@ -127,7 +136,7 @@ static void BM_RatioLoadSaveToSplit(benchmark::State& state)
         benchmark::DoNotOptimize(felder);
         split += double(t.nsecsElapsed());
         t.restart();
-        u.mask.grids.clear();
+        u.vergiss();
         if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
         ladenSpeichern += double(t.nsecsElapsed());

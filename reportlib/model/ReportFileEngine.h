@@ -125,6 +125,7 @@ private:
     IMaskControl* maske() const;
     int16_t EmitLine(int16_t nFile, const QString& sStr);
     int16_t EmitLine(int16_t nFile, QStringView sKey, QStringView sWert);
+    bool direkt() const;  // lines go straight into the file buffer
     void raiseAndWait(int16_t nNr, const QString& sStr);
     int16_t zeileTyp(const QString& sWert);
     void zeileMerk(QStringView sWert);

@@ -63,7 +63,7 @@ const ArtTabelle& artTabelle()
 const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
 {
     for (qsizetype i = 0; i < von.size(); ++i)
-        if (v.size() == von.at(i).size() && v == von.at(i))
+        if (v.size() == von.at(i).size() && !v.isEmpty() && v.back() == von.at(i).back() && v == von.at(i))
             return &nach.at(i);
     return nullptr;
 }
@@ -155,7 +155,7 @@ QString ArtCode(const QString& sText)
     return code ? *code : sText;
 }
 
-QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
 {
     qsizetype start = 0;
     for (int i = 0; i < nFeld && start >= 0; ++i) {
@@ -164,20 +164,26 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
             ++start;
     }
     if (start < 0)
-        return sZeile.toString();
+        return {};
     qsizetype ende = sZeile.indexOf(u'^', start);
     if (ende < 0)
         ende = sZeile.size();
     const QStringView alt = sZeile.mid(start, ende - start);
     const auto& t = artTabelle();
     const QString* neu = bZuText ? suche(alt, t.codes, t.texte) : suche(alt, t.texte, t.codes);
-    if (!neu)
+    return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
+}
+
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+{
+    const ArtFeld f = SucheArtFeld(sZeile, nFeld, bZuText);
+    if (!f.neu)
         return sZeile.toString();
     QString out;
-    out.reserve(sZeile.size() - alt.size() + neu->size());
-    out.append(sZeile.left(start));
-    out.append(*neu);
-    out.append(sZeile.mid(ende));
+    out.reserve(sZeile.size() - (f.ende - f.start) + f.neu->size());
+    out.append(sZeile.left(f.start));
+    out.append(*f.neu);
+    out.append(sZeile.mid(f.ende));
     return out;
 }
 

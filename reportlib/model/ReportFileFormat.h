@@ -28,6 +28,14 @@ QString ArtText(const QString& sCode);
 /// the current language); the text itself when none is equal.
 QString ArtCode(const QString& sText);
 
+/// Where field nFeld (from 0) of a "^" line stands and what ArtText
+/// (bZuText) or ArtCode make of it; neu is null when nothing changes.
+struct ArtFeld {
+    qsizetype start = 0;
+    qsizetype ende = 0;
+    const QString* neu = nullptr;
+};
+ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText);
 /// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
 /// ArtCode; unchanged when it has no such field.
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);

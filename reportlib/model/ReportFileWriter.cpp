@@ -98,6 +98,8 @@ struct ReportFileEngine::Schreiber {
     QString puffer;  // the lines, encoded once when the file is closed
 };
 
+bool ReportFileEngine::direkt() const { return !m_bXmlMode && m_schreiber && m_schreiber->datei; }
+
 QString ReportFileEngine::MapSymOrder(const QString& sValues, const QString& sSymbols)
 {
     return HostOrdnung(sSymbols).ordne(sValues);
@@ -138,7 +140,7 @@ int16_t ReportFileEngine::ErzeugeStr(int16_t nFile, const QString& sStr)
 
 int16_t ReportFileEngine::EmitLine(int16_t nFile, QStringView sKey, QStringView sWert)
 {
-    if (nFile != kDateiNummer || m_bXmlMode || !m_schreiber || !m_schreiber->datei)
+    if (nFile != kDateiNummer || !direkt())
         return EmitLine(nFile, sKey.toString().append(sWert));
     // The common case of a file: straight into the buffer, no line copies.
     QString& puffer = m_schreiber->puffer;
@@ -275,7 +277,19 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
                 tue([&] {
                     const ZarpPosi* p = tb->Posi(j);
                     QString d = p ? p->DatenStr() : QString();
-                    if (art >= 0)
+                    const auto feld = art >= 0 ? ReportFileFormat::SucheArtFeld(d, art, false) : ReportFileFormat::ArtFeld{};
+                    if (feld.neu && !ordnung.aktiv() && direkt()) {
+                        // The common case of a file, without a copy of the line.
+                        const QStringView v(d);
+                        QString& puffer = schreiber.puffer;
+                        puffer.append(u"MERK=");
+                        ReportFileFormat::AppendMasked(puffer, v.left(feld.start));
+                        puffer.append(*feld.neu);
+                        ReportFileFormat::AppendMasked(puffer, v.mid(feld.ende));
+                        puffer.append(QStringLiteral("\r\n"));
+                        return;
+                    }
+                    if (feld.neu)
                         d = ReportFileFormat::ArtFeldErsetzt(d, art, false);
                     if (ordnung.aktiv())
                         d = ordnung.ordne(d);
