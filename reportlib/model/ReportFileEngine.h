@@ -100,7 +100,7 @@ public:
 
     // --- handshake ---
 
-    /// ServerVersion_Event's synchronous mode and ServerFormularOK_Event.
+    /// The host confirms the report type (ServerFormularOK_Event).
     void ServerFormularOK_Event() { m_bTypOk = true; }
     /// Ends one wait for the host.
     void ServerFinish_Event();
@@ -148,7 +148,6 @@ private:
     int16_t m_nAktZeile = 1;
     QString m_sDateiKopfSym;
     QString m_sKopfStuecke;
-    bool m_bKopfStuecke = false;
     QString m_sPruefText;
     QString m_sDateiTyp;
     bool m_bTypOk = false;
