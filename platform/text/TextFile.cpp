@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTextCodec>
 
+#include <cstdint>
+#include <cstring>
+
 namespace zarp::platform {
 
 namespace {
@@ -28,6 +31,51 @@ QTextCodec* ansiCodec()
         cachedName = name;
     }
     return cached;
+}
+
+// The ANSI code pages are stateless and keep ASCII as it is, so only the
+// runs of other characters need the (slow) converter.
+QByteArray ansiBytes(const QString& text)
+{
+    QTextCodec* codec = ansiCodec();
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* d = out.data();
+    qsizetype k = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        // Four characters at a time while all are ASCII.
+        while (j + 4 <= n) {
+            uint64_t vier;
+            std::memcpy(&vier, p + j, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ull)
+                break;
+            j += 4;
+        }
+        while (j < n && p[j].unicode() < 0x80)
+            ++j;
+        for (qsizetype q = i; q < j; ++q)
+            d[k + q - i] = char(p[q].unicode());
+        k += j - i;
+        i = j;
+        if (i == n)
+            break;
+        while (j < n && p[j].unicode() >= 0x80)
+            ++j;
+        const QByteArray run = codec->fromUnicode(p + i, int(j - i));
+        const qsizetype needed = k + run.size() + (n - j);
+        if (needed > out.size()) {
+            out.resize(needed);
+            d = out.data();
+        }
+        std::memcpy(d + k, run.constData(), size_t(run.size()));
+        k += run.size();
+        i = j;
+    }
+    out.resize(k);
+    return out;
 }
 
 QString toCrLf(const QString& text)
@@ -77,7 +125,7 @@ QByteArray TextFile::encode(const QString& text, TextEncoding encoding)
 {
     const QString crlf = toCrLf(text);
     if (encoding == TextEncoding::Ansi)
-        return ansiCodec()->fromUnicode(crlf);
+        return ansiBytes(crlf);
     QByteArray out;
     out.reserve(2 + crlf.size() * 2);
     out.append(char(0xFF)).append(char(0xFE));
@@ -91,7 +139,7 @@ QByteArray TextFile::encode(const QString& text, TextEncoding encoding)
 QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Ansi)
-        return ansiCodec()->fromUnicode(text);
+        return ansiBytes(text);
     QByteArray out;
     out.reserve(text.size() * 2);
     for (QChar c : text) {

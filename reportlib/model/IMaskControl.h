@@ -55,6 +55,32 @@ public:
     /// Adds lock area sKey (a number as text) named sStr to the SECURITY
     /// button's menu when the number is above the menu's entry count.
     virtual void AddSecurityToolBar(const QString& sStr, const QString& sKey) = 0;
+    // --- report data (the report file reader) ---
+
+    /// Toolbar button set of mode n (0 to 8 or 11); 4 before a file is read.
+    virtual void setToolmode(int16_t nMode) = 0;
+    /// Fills the header fields from the "^" list in the mask's field order.
+    virtual void AddData(const QString& sStr) = 0;
+    /// Public field m_bBerichtOpen: a report is open.
+    virtual void set_m_bBerichtOpen(bool bOpen) = 0;
+    /// The report identifier.
+    virtual void SetID(const QString& sId) = 0;
+    /// Appends the "^" row sStr (grid column order) to grid nIndex.
+    virtual void AddScroll(int16_t nIndex, const QString& sStr) = 0;
+    /// Shows or hides grid nIndex.
+    virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;
+    /// Writes sValue into row nRow of the grid that has column sSuchSym.
+    virtual void CheckOtherGridAutoValue(const QString& sValue, const QString& sSuchSym, int16_t nRow, int16_t nAktRow) = 0;
+    /// Public field m_bRightsFlag: field rights are applied.
+    virtual bool m_bRightsFlag() const = 0;
+    /// The fields of lock area iIndex become read-only.
+    virtual void TeilSperrung(int16_t iIndex) = 0;
+    /// Image and pressed state of the lock button only.
+    virtual void setToolbarSperr(bool bSperr) = 0;
+    /// Enables or disables the toolbar button with key sTool.
+    virtual void ToolEnable(const QString& sTool, bool bEnable) = 0;
+    /// The report is locked: lock button pressed, edit buttons disabled.
+    virtual void setGesperrt(bool bGesperrt) = 0;
 };
 
 }  // namespace zarp::model

@@ -61,6 +61,21 @@ public:
     virtual void set_m_dblSizePrint(double dblSize) = 0;
     /// Page count of the sheet's last pagination.
     virtual int16_t AnzPages() const = 0;
+
+    // --- continuous page numbering over the report ---
+
+    /// The sheet is being loaded: pagination draws nothing.
+    virtual bool m_bFormLoad() const = 0;
+    virtual void set_m_bFormLoad(bool bLoad) = 0;
+    virtual void set_m_dblZoom(double dblZoom) = 0;
+    /// Paginates the sheet from characteristic line nStart.
+    virtual void LocFormular(int16_t nStart) = 0;
+    /// Page count of the whole report, printed as "page x of n".
+    virtual void setGesamtSeiten(int16_t nSeiten) = 0;
+    /// Pages numbered per sheet (true) or over the report (false).
+    virtual void setRelPage(bool bRel) = 0;
+    /// Pages of the sheets before this one.
+    virtual void setOffsetSeite(int16_t nOffset) = 0;
 };
 
 }  // namespace zarp::model

@@ -6,6 +6,7 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IPrintForm.h"
+#include "reportlib/model/IReportFileHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace zarp::model::testenv {
@@ -38,15 +40,33 @@ public:
 
     bool Visible() const override { return visible; }
     void setVisible(bool v) override { visible = v; m_log.add(QStringLiteral("Visible=") + b(v)); }
-    void AddMaskPos(const QString& s) override { m_log.add(QStringLiteral("AddMaskPos(") + s + u')'); }
+    /// Builds symString and scrollSyms from the field and column
+    /// definitions, as the mask control does (fields without a symbol skipped).
+    bool learnSymbols = false;
+    void AddMaskPos(const QString& s) override
+    {
+        m_log.add(QStringLiteral("AddMaskPos(") + s + u')');
+        const QString sym = s.section(u',', 1, 1);
+        if (learnSymbols && !sym.isEmpty())
+            symString += sym + u'^';
+    }
     void CreateFields() override { m_log.add(QStringLiteral("CreateFields")); }
     void ArrangeFields() override { m_log.add(QStringLiteral("ArrangeFields")); }
     void SetPages(const QString& s) override { m_log.add(QStringLiteral("SetPages=") + s); }
-    void setMaskenName(const QString& s) override { m_log.add(QStringLiteral("MaskenName=") + s); }
+    void setMaskenName(const QString& s) override
+    {
+        m_log.add(QStringLiteral("MaskenName=") + s);
+        if (learnSymbols) {  // a new mask starts
+            symString.clear();
+            scrollSyms.clear();
+        }
+    }
     void setFeldTabStop(int16_t n) override { m_log.add(QStringLiteral("FeldTabStop=") + QString::number(n)); }
     void AddScrollData(int16_t n, const QString& s, bool last) override
     {
         m_log.add(QStringLiteral("AddScrollData(%1,%2,%3)").arg(n).arg(s, b(last)));
+        if (learnSymbols && !last)
+            scrollSyms[n] += s.mid(5).section(u',', 0, 0) + u'^';
     }
     void setGridModeAlle(int16_t n) override { m_log.add(QStringLiteral("GridModeAlle=") + QString::number(n)); }
     QString SymString() const override { return symString; }
@@ -58,6 +78,26 @@ public:
     {
         m_log.add(QStringLiteral("AddSecurityToolBar(") + s + u',' + k + u')');
     }
+
+    // Report data: grids and header values are kept, the rest recorded.
+    bool rightsFlag = false;
+    QMap<int, QStringList> grids;
+    QString headerData;
+    void setToolmode(int16_t n) override { m_log.add(QStringLiteral("Toolmode=") + QString::number(n)); }
+    void AddData(const QString& s) override { headerData = s; }
+    void set_m_bBerichtOpen(bool v) override { m_log.add(QStringLiteral("m_bBerichtOpen=") + b(v)); }
+    void SetID(const QString& s) override { m_log.add(QStringLiteral("SetID=") + s); }
+    void AddScroll(int16_t n, const QString& s) override { grids[n] << s; }
+    void GridEnable(int16_t n, bool v) override { m_log.add(QStringLiteral("GridEnable(%1,%2)").arg(n).arg(b(v))); }
+    void CheckOtherGridAutoValue(const QString& v, const QString& sym, int16_t row, int16_t) override
+    {
+        m_log.add(QStringLiteral("CheckOtherGridAutoValue(%1,%2,%3)").arg(v, sym).arg(row));
+    }
+    bool m_bRightsFlag() const override { return rightsFlag; }
+    void TeilSperrung(int16_t n) override { m_log.add(QStringLiteral("TeilSperrung(") + QString::number(n) + u')'); }
+    void setToolbarSperr(bool v) override { m_log.add(QStringLiteral("ToolbarSperr=") + b(v)); }
+    void ToolEnable(const QString& s, bool v) override { m_log.add(QStringLiteral("ToolEnable(") + s + u',' + b(v) + u')'); }
+    void setGesperrt(bool v) override { m_log.add(QStringLiteral("Gesperrt=") + b(v)); }
 
 private:
     CallLog& m_log;
@@ -98,6 +138,19 @@ public:
     void set_m_bAlleFormenPrint(bool) override {}
     void set_m_dblSizePrint(double) override {}
     int16_t AnzPages() const override { return pages; }
+
+    bool formLoad = false;
+    int paginations = 0;
+    int16_t gesamtSeiten = 0;
+    bool relPage = true;
+    int16_t offsetSeite = -1;
+    bool m_bFormLoad() const override { return formLoad; }
+    void set_m_bFormLoad(bool v) override { formLoad = v; }
+    void set_m_dblZoom(double) override {}
+    void LocFormular(int16_t) override { ++paginations; }
+    void setGesamtSeiten(int16_t n) override { gesamtSeiten = n; }
+    void setRelPage(bool v) override { relPage = v; }
+    void setOffsetSeite(int16_t n) override { offsetSeite = n; }
 };
 
 class FakeLanguageBox : public ILanguageBox {
@@ -159,6 +212,55 @@ public:
 
 private:
     CallLog& m_log;
+};
+
+/// The report control as the file engine sees it: events and surface recorded.
+class FakeFileHost : public IReportFileHost {
+public:
+    QStringList sent;
+    QList<QPair<int, QString>> commands;
+    std::function<void(int16_t, const QString&)> onCommand;
+    int endes = 0;
+    int closes = 0;
+    QStringList menuKeys;
+    QStringList menuTexts;
+    QString attachmentLabel;
+    QString anlagen;
+
+    void SendData(const QString& s) override { sent << s; }
+    void VarCommand(int16_t n, const QString& s) override
+    {
+        commands << qMakePair(int(n), s);
+        if (onCommand)
+            onCommand(n, s);
+    }
+    void ende() override { ++endes; }
+    void CloseBericht() override { ++closes; }
+    void DoEvents() override {}
+    void DisplayForm() override {}
+    void CheckFeld(const QString&, const QString&, int16_t) override {}
+    void showProgress(bool) override {}
+    void setProgress(int, int, int) override {}
+    void setAction(const QString&) override {}
+    void setAnlagenText(const QString& s) override { anlagen = s; }
+    void setAnlagenEnabled(bool) override {}
+    void setDokumentMenusEnabled(bool) override {}
+    void setGrafikPanel(bool) override {}
+    void selectPrintLanguage(const QString&) override {}
+    int attachmentMenuCount() const override { return int(menuKeys.size()); }
+    QString attachmentMenuKey(int n) const override { return menuKeys.value(n - 1); }
+    QString attachmentMenuText(int n) const override { return menuTexts.value(n - 1); }
+    void addAttachmentMenu(int, const QString& k, const QString& t) override
+    {
+        menuKeys << k;
+        menuTexts << t;
+    }
+    void clearAttachmentMenu() override
+    {
+        menuKeys.clear();
+        menuTexts.clear();
+    }
+    void setAttachmentLabel(const QString& s) override { attachmentLabel = s; }
 };
 
 /// Writes an ANSI text file (CR LF) below root, creating its folders.

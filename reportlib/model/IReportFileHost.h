@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::model {
+
+/// What the report file reader and writer need of the report control that
+/// owns them: its events to its host, its own operations and its surface
+/// (the control implements it; tests fake it).
+class IReportFileHost {
+public:
+    virtual ~IReportFileHost() = default;
+
+    // --- events to the host ---
+
+    /// SendData: one report line.
+    virtual void SendData(const QString& sLine) = 0;
+    /// VarCommand: a numbered command.
+    virtual void VarCommand(int16_t nNr, const QString& sStr) = 0;
+    /// ende: a checksum matched.
+    virtual void ende() = 0;
+
+    // --- operations of the control ---
+
+    /// Ends work on the report (CloseBericht: mask hidden, auto-save
+    /// stopped, 299 raised, control cleared, ende raised). The engine drops
+    /// the open report itself.
+    virtual void CloseBericht() = 0;
+    /// Lets pending window messages run once.
+    virtual void DoEvents() = 0;
+    /// Draws the current page of the control's screen form sheet.
+    virtual void DisplayForm() = 0;
+    /// The control's field check (vmsDialog_CheckFeld).
+    virtual void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) = 0;
+
+    // --- surface ---
+
+    virtual void showProgress(bool bVisible) = 0;
+    virtual void setProgress(int nMin, int nMax, int nValue) = 0;
+    /// Caption of the current-action label.
+    virtual void setAction(const QString& sText) = 0;
+    /// The enclosure count box: its text and whether it takes input.
+    virtual void setAnlagenText(const QString& sText) = 0;
+    virtual void setAnlagenEnabled(bool bEnabled) = 0;
+    /// The "add document" menu entry and the view menu's delete entry.
+    virtual void setDokumentMenusEnabled(bool bEnabled) = 0;
+    /// Shows or hides the graphics panel.
+    virtual void setGrafikPanel(bool bVisible) = 0;
+    /// Selects the print language list entry with exactly that text.
+    virtual void selectPrintLanguage(const QString& sName) = 0;
+
+    /// The menu of the attachment toolbar's first button.
+    virtual int attachmentMenuCount() const = 0;
+    virtual QString attachmentMenuKey(int nIndex) const = 0;   ///< 1-based
+    virtual QString attachmentMenuText(int nIndex) const = 0;  ///< 1-based
+    virtual void addAttachmentMenu(int nIndex, const QString& sKey, const QString& sText) = 0;
+    virtual void clearAttachmentMenu() = 0;
+    /// The attachment label; an empty text hides it.
+    virtual void setAttachmentLabel(const QString& sText) = 0;
+};
+
+}  // namespace zarp::model

@@ -1,0 +1,231 @@
+#include "reportlib/model/ReportFileFormat.h"
+
+#include "reportlib/foundation/MessModuleMarkers.h"
+#include "reportlib/foundation/ResourceModule.h"
+
+#include "reportlib/foundation/LibraryState.h"
+
+#include <QList>
+
+#include <array>
+
+namespace zarp::model::ReportFileFormat {
+
+namespace {
+
+// The "art" column: code and, for the geometric kinds, the number of the
+// text the column holds inside the system; the others hold a fixed word.
+struct ArtZeile {
+    const char* code;
+    int text;            // 0: the fixed word below
+    const char* wort;
+};
+
+// In the order a writer compares them.
+constexpr std::array<ArtZeile, 24> kArt{{
+    {"100", 2151, nullptr}, {"101", 2150, nullptr}, {"102", 2152, nullptr}, {"103", 2153, nullptr},
+    {"104", 2160, nullptr}, {"105", 2161, nullptr}, {"106", 2158, nullptr}, {"107", 2157, nullptr},
+    {"108", 2154, nullptr}, {"109", 2159, nullptr}, {"110", 2155, nullptr}, {"111", 2156, nullptr},
+    {"112", 2491, nullptr}, {"113", 2163, nullptr}, {"114", 0, "CompCoaxial"}, {"115", 0, "CompPattern"},
+    {"150", 0, "Rauheit Rz"}, {"151", 0, "Rauheit Rt"}, {"152", 0, "Rauheit Ra"}, {"153", 0, "Rauheit Pt"},
+    {"200", 2487, nullptr}, {"201", 2488, nullptr}, {"202", 2489, nullptr}, {"203", 2490, nullptr},
+}};
+
+QString artText(const ArtZeile& z)
+{
+    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
+}
+
+// The table in the current language, rebuilt when the language changes:
+// every characteristic line is looked up, in both directions.
+struct ArtTabelle {
+    int32_t sprache = -1;
+    QList<QString> codes;
+    QList<QString> texte;
+};
+
+const ArtTabelle& artTabelle()
+{
+    static ArtTabelle t;
+    const int32_t sprache = foundation::lib().ResourceModule.LangNr;
+    if (t.sprache != sprache || t.codes.isEmpty()) {
+        t = ArtTabelle{};
+        t.sprache = sprache;
+        for (const ArtZeile& z : kArt) {
+            t.codes << QString::fromLatin1(z.code);
+            t.texte << artText(z);
+        }
+    }
+    return t;
+}
+
+// The first entry of von equal to v gives the entry of nach at that place.
+const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
+{
+    for (qsizetype i = 0; i < von.size(); ++i)
+        if (v.size() == von.at(i).size() && !v.isEmpty() && v.back() == von.at(i).back() && v == von.at(i))
+            return &nach.at(i);
+    return nullptr;
+}
+
+}  // namespace
+
+QString HostSpaltenQs9000()
+{
+    return QStringLiteral(
+        "pos^merkbez^ot^ut^mass^sollwert^ist1^ok^sicher_merk^cmk^pf1^pf2^nospec^format^xmin^xmax^xq^"
+        "wert_nr_leer^wert_anz^color^col_dl^col_da^col_db^col_de^col_cmc^col_suffix^sample_nr^sample_date^"
+        "mat_type^mat_source^hugh_red^hugh_yel^hugh_grn^hugh_blu^value_li^value_da^chroma_gr^chroma_cl^"
+        "gloss_hi^gloss_lo^brill_hi^brill_lo^part_dispos^mandant^layout^menge^frequenz^teilenr^teilebez^"
+        "seriennr^berichtsnr^material_name^material_nr^material_code^customer_app^certificat^funktion_grid^"
+        "freigabe_grid^l_zch_ak^l_datum_ak^zeich_anf^quadrant^pruefmittel^bewertungs_nr^test_dat^zarpnum^"
+        "merk_type^pid^ist2^messmittel^art^");
+}
+
+QString HostSpaltenStandard()
+{
+    return QStringLiteral(
+        "pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^ist3^ist4^xmin^xmax^xq^"
+        "wert_nr_leer^wert_anz^wert_1^wert_2^wert_3^wert_4^wert_5^wert_6^wert_7^wert_8^wert_9^wert_10^"
+        "wert_11^wert_12^wert_13^wert_14^wert_15^wert_16^wert_17^wert_18^wert_19^wert_20^sollwert^ut^ot^"
+        "merkbez^cmk^pf1^pf2^anztv^spalte1^spalte2^spalte3^spalte4^spalte5^spalte6^spalte7^spalte8^spalte9^"
+        "spalte10^spalte11^spalte12^spalte13^spalte14^spalte15^spalte16^spalte17^spalte18^spalte19^spalte20^"
+        "ok^frequenz^menge^spalte^nospec^dteil^objektnr^spezifikation^pmethode^pmittel^spalte1a^spalte2a^"
+        "spalte3a^spalte4a^spalte5a^spalte6a^spalte7a^spalte8a^spalte9a^spalte10a^spalte11a^spalte12a^"
+        "spalte13a^spalte14a^spalte15a^spalte16a^spalte17a^spalte18a^spalte19a^spalte20a^mandant^pstabil^cp^"
+        "cpk^artnummer^artbez^gruppe^lpdat^faeh^teile_bez^zsb^masse^mat^cas_nr^stoff_bez^gehalt^teile_nr^"
+        "sicher_merk^rowid^wkzanp^zchganp^einstfehl^nqbezug^masspruef^masspruef_n^sichtkont^herst^typ^ndat^"
+        "abnehmer_pm^liefer_pm^maxdiff^bok^nok^toprint^korrektur^zarpnum^merk_type^pid^methode^mini^maxi^"
+        "mittel^abweich^serien_nr^berichts_nr^material_name^material_nr^material_code^herst_code^"
+        "custommer_app^certificate^funktion_grid^freigabe_grid^quadrant^zeich_anf^pruefmittel^bewertungs_nr^"
+        "empfu^messmittel^art^npdat^pschritt^vorgang^trans^lager^pruef^bempap^");
+}
+
+QString HostSpalten(const QString& sBerTyp)
+{
+    const QString typ = sBerTyp.toLower();
+    if (typ == u"qs9000" || typ == u"qs900te" || typ == u"qs9000fe")
+        return HostSpaltenQs9000();
+    return HostSpaltenStandard();
+}
+
+void RestoreLineBreaks(QString& sStr)
+{
+    const qsizetype p = sStr.indexOf(QChar(11));
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(sStr.size());
+    out.append(QStringView(sStr).left(p));
+    for (qsizetype i = p; i < sStr.size(); ++i) {
+        if (sStr.at(i) == QChar(11)) {
+            // The character after the 11 (normally 12) is replaced as well.
+            out.append(u'\r');
+            if (i + 1 < sStr.size()) {
+                out.append(u'\n');
+                ++i;
+            }
+        } else {
+            out.append(sStr.at(i));
+        }
+    }
+    sStr = out;
+}
+
+QString MaskLineBreaks(const QString& sStr)
+{
+    if (!sStr.contains(u'\r'))
+        return sStr;
+    QString out = sStr;
+    out.replace(QStringLiteral("\r\n"), QString(QChar(11)) + QChar(12));
+    return out;
+}
+
+QString ArtText(const QString& sCode)
+{
+    const auto& t = artTabelle();
+    const QString* text = suche(sCode, t.codes, t.texte);
+    return text ? *text : sCode;
+}
+
+QString ArtCode(const QString& sText)
+{
+    const auto& t = artTabelle();
+    const QString* code = suche(sText, t.texte, t.codes);
+    return code ? *code : sText;
+}
+
+ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < nFeld && start >= 0; ++i) {
+        start = sZeile.indexOf(u'^', start);
+        if (start >= 0)
+            ++start;
+    }
+    if (start < 0)
+        return {};
+    qsizetype ende = sZeile.indexOf(u'^', start);
+    if (ende < 0)
+        ende = sZeile.size();
+    const QStringView alt = sZeile.mid(start, ende - start);
+    const auto& t = artTabelle();
+    const QString* neu = bZuText ? suche(alt, t.codes, t.texte) : suche(alt, t.texte, t.codes);
+    return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
+}
+
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+{
+    const ArtFeld f = SucheArtFeld(sZeile, nFeld, bZuText);
+    if (!f.neu)
+        return sZeile.toString();
+    QString out;
+    out.reserve(sZeile.size() - (f.ende - f.start) + f.neu->size());
+    out.append(sZeile.left(f.start));
+    out.append(*f.neu);
+    out.append(sZeile.mid(f.ende));
+    return out;
+}
+
+void AppendMasked(QString& sZiel, QStringView sText)
+{
+    qsizetype von = 0;
+    for (qsizetype p = sText.indexOf(u'\r'); p >= 0; p = sText.indexOf(u'\r', p + 1)) {
+        if (p + 1 < sText.size() && sText.at(p + 1) == u'\n') {
+            sZiel.append(sText.mid(von, p - von));
+            sZiel.append(QChar(11));
+            sZiel.append(QChar(12));
+            von = p + 2;
+        }
+    }
+    sZiel.append(sText.mid(von));
+}
+
+QString MarkerIdForm(const QString& sStr)
+{
+    if (!sStr.contains(u'~'))
+        return sStr;
+    QString out = sStr;
+    for (int nr : foundation::MessModule::SymbolNummern()) {
+        const QString name = foundation::ResourceModule::ResText(nr);
+        if (name.isEmpty())
+            continue;
+        out.replace(u'~' + name + u'~', u'~' + QString::number(nr) + u'~', Qt::CaseSensitive);
+    }
+    return out;
+}
+
+QString NormalisiereTyp(const QString& sTyp)
+{
+    QString typ = sTyp;
+    const QString ende = typ.right(3).toLower();
+    if (ende == u"eng" || ende == u"fre")
+        typ.chop(3);
+    if (typ.startsWith(u"vda", Qt::CaseInsensitive))
+        typ = typ.toUpper();
+    else if (typ.startsWith(u"qs9000", Qt::CaseInsensitive))
+        typ = QStringLiteral("QS9000") + typ.mid(7);
+    return typ;
+}
+
+}  // namespace zarp::model::ReportFileFormat

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace zarp::model::ReportFileFormat {
+
+/// The characteristic column list the desktop program sets for the QS-9000
+/// report types ("qs9000", "qs900te", "qs9000fe"): 71 columns.
+QString HostSpaltenQs9000();
+/// The characteristic column list the desktop program sets for every other
+/// report type: 165 columns.
+QString HostSpaltenStandard();
+/// The list the desktop program sets for a report type (compared in lower case).
+QString HostSpalten(const QString& sBerTyp);
+
+/// Line breaks inside a value travel as the characters 11 and 12: every
+/// character 11 and the character after it become CR LF (a trailing 11
+/// becomes a lone CR).
+void RestoreLineBreaks(QString& sStr);
+/// Every CR LF becomes the characters 11 and 12.
+QString MaskLineBreaks(const QString& sStr);
+
+/// The text of a code of the "art" column in the current language; the
+/// code itself when it has no row.
+QString ArtText(const QString& sCode);
+/// The code of a text of the "art" column (first equal text of the table in
+/// the current language); the text itself when none is equal.
+QString ArtCode(const QString& sText);
+
+/// Where field nFeld (from 0) of a "^" line stands and what ArtText
+/// (bZuText) or ArtCode make of it; neu is null when nothing changes.
+struct ArtFeld {
+    qsizetype start = 0;
+    qsizetype ende = 0;
+    const QString* neu = nullptr;
+};
+ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText);
+/// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
+/// ArtCode; unchanged when it has no such field.
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
+/// Appends sText with every CR LF as the characters 11 and 12.
+void AppendMasked(QString& sZiel, QStringView sText);
+
+/// Every marker that carries the current-language name of a special
+/// character becomes its id form ("~Less_Equal~" -> "~2266~").
+QString MarkerIdForm(const QString& sStr);
+
+/// The report type of a TYP= line as the reader uses it: a language word
+/// "eng"/"fre" at the end removed, "vda..." in upper case, "qs9000..." with
+/// its first six letters upper case.
+QString NormalisiereTyp(const QString& sTyp);
+
+}  // namespace zarp::model::ReportFileFormat

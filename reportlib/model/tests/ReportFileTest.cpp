@@ -1,0 +1,505 @@
+#include "ModelTestEnv.h"
+#include "BerichtFakes.h"
+
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/text/AtomicFile.h"
+#include "platform/text/TextFile.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileFormat.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+
+using namespace zarp;
+using namespace zarp::model;
+using namespace zarp::model::testenv;
+using zarp::testing::TestPrompter;
+using Answer = platform::Prompter::Answer;
+
+namespace {
+
+QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ansi(const QString& s) { return platform::TextFile::encodeRaw(s, platform::TextEncoding::Ansi); }
+
+QByteArray utf16(const QByteArray& ansiBytes)
+{
+    return platform::TextFile::encode(platform::TextFile::decodeAnsi(ansiBytes), platform::TextEncoding::Utf16Le);
+}
+
+class ReportFileTest : public ModelTest {
+protected:
+    QTemporaryDir dir;
+    CallLog log;
+    FakeMask mask{log};
+    FakeHost host{log};
+    FakeLanguageBox box;
+    FakeFileHost control;
+    BerichtstypEngine typ{host};
+    ReportFileEngine engine{typ, control};
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        auto& mm = foundation::lib().MessModule;
+        mm.DatenPfad = platform::Installation::root() + u'/';
+        mm.LogPfad = dir.path() + u'/';
+        mm.StandAlone = true;
+        mask.learnSymbols = true;
+        typ.m_pMask = &mask;
+        typ.m_pLanguage = &box;
+        typ.m_disKopf = std::make_shared<FakeDisplay>();
+    }
+    QString tmp(const QString& name) const { return dir.path() + u'/' + name; }
+    Bericht* bericht() const { return typ.bericht(); }
+    TeilBericht* teil(int16_t n) const { return typ.bericht()->zrpZarp()->teilBericht(n); }
+    /// Loads report lines given as text (ANSI file).
+    int16_t loadLines(const QStringList& lines)
+    {
+        const QString path = tmp(QStringLiteral("in.bfr"));
+        writeBytes(path, ansi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return engine.LoadMessWerte(path);
+    }
+    int16_t feed(const QStringList& lines)
+    {
+        int16_t r = 0;
+        for (QString l : lines)
+            r = engine.TransData(l);
+        return r;
+    }
+};
+
+TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        bool unicode;
+        bool host165;
+    };
+    const Case cases[] = {
+        {"full report, ANSI", "vda25_erstmuster.bfr", false, false},
+        {"full report, UTF-16", "vda25_erstmuster.bfr", true, false},
+        {"cover sheet only, ANSI", "vda25_deckblatt.bfr", false, false},
+        {"cover sheet only, UTF-16", "vda25_deckblatt.bfr", true, false},
+        {"165-column host list, ANSI", "vda25_erstmuster_host165.bfr", false, true},
+        {"165-column host list, UTF-16", "vda25_erstmuster_host165.bfr", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& mm = foundation::lib().MessModule;
+        mm.UnicodeDateien = c.unicode;
+        engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
+        control.clearAttachmentMenu();
+        engine.m_nAnhaenge = 0;
+        QByteArray original = readAll(example(QString::fromLatin1(c.file)));
+        ASSERT_FALSE(original.isEmpty());
+        if (c.unicode)
+            original = utf16(original);
+        const QString in = tmp(QStringLiteral("in.bfr"));
+        writeBytes(in, original);
+
+        ASSERT_EQ(engine.LoadMessWerte(in), -1);
+        const QString out = tmp(QStringLiteral("out.bfr"));
+        ASSERT_TRUE(engine.SendMessWerte(out));
+        EXPECT_EQ(readAll(out), original);
+    }
+}
+
+TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
+{
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    Bericht& b = *bericht();
+    EXPECT_EQ(b.BerTyp(), QStringLiteral("VDA25"));
+    EXPECT_EQ(b.Id(), QStringLiteral("20261213_0815"));
+    EXPECT_EQ(b.Anlagen(), 2);
+    EXPECT_EQ(b.MakStr(), QStringLiteral("Müller"));
+    const auto& zarp = b.zrpZarp();
+    EXPECT_EQ(zarp->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-2026-0815"));
+    EXPECT_EQ(engine.m_sBerichtNr, QStringLiteral("EMPB-2026-0815"));
+    // The masked line break is a real one inside the report.
+    EXPECT_EQ(zarp->VariSym(QStringLiteral("l_grund_text")),
+              QStringLiteral("Erstbemusterung nach Werkzeugänderung\r\nzweite Zeile: Ø 300 mm"));
+    EXPECT_EQ(mask.headerData, zarp->DataString());
+
+    TeilBericht* masse = teil(2);
+    ASSERT_EQ(masse->anzmerk(), 5);
+    // "art" codes as texts of the current language; unknown words stay.
+    EXPECT_EQ(masse->GetSymString(1, QStringLiteral("art")), QStringLiteral("Diameter"));
+    EXPECT_EQ(masse->GetSymString(2, QStringLiteral("art")), QStringLiteral("Flatness"));
+    EXPECT_EQ(masse->GetSymString(4, QStringLiteral("art")), QStringLiteral("Stufe"));
+    EXPECT_EQ(masse->GetSymString(5, QStringLiteral("art")), QStringLiteral("Rauheit Rz"));
+    EXPECT_EQ(masse->GetSymString(3, QStringLiteral("ist1")), QStringLiteral("*2/2*0.11:0.10:0.12;0.15:0.14:0.16"));
+    EXPECT_EQ(masse->GetSymString(4, QStringLiteral("bem1")), QStringLiteral("Nacharbeit\r\nWerkzeug korrigiert"));
+    EXPECT_EQ(mask.grids.value(2).size(), 5);
+    EXPECT_EQ(teil(4)->anzmerk(), 0);
+
+    EXPECT_EQ(b.hist().Count(), 3);
+    ASSERT_EQ(b.ole().Count(), 2);
+    EXPECT_EQ(b.ole().OLEItemAlias(2), QStringLiteral("(HTTP) Prüfprotokoll.pdf"));
+    EXPECT_EQ(control.menuTexts, (QStringList{QStringLiteral("1) C:\\Zarp\\Anlagen\\Z-301-AA.pdf"),
+                                              QStringLiteral("2) (HTTP) Prüfprotokoll.pdf")}));
+    EXPECT_EQ(control.attachmentLabel, QStringLiteral("Attachment: 2  Documents"));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(2,false)")));
+    EXPECT_EQ(log.calls.last(), QStringLiteral("GridEnable(4,true)"));
+}
+
+TEST_F(ReportFileTest, ArtCodesAndMarkersFollowTheLanguage)
+{
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=vda25"), QStringLiteral("BERICHT=x"), QStringLiteral("BERICHT=x"),
+                         QStringLiteral("MERK=1^~Less_Equal~ 5^^100^"), QStringLiteral("MERK=2^~2150~^^113^"),
+                         QStringLiteral("END")}),
+              -1);
+    // The name form of a marker is stored in the id form.
+    EXPECT_EQ(teil(2)->MerkStr(1), QStringLiteral("1^~2266~ 5^^Straightness^"));
+    EXPECT_EQ(teil(2)->MerkStr(2), QStringLiteral("2^~2150~^^Total run-out^"));
+
+    // Written in German, the English texts no longer match and stay texts.
+    foundation::lib().ResourceModule.LangNr = 1031;
+    ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("de.bfr"))));
+    const QString text = platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("de.bfr"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=1^~2266~ 5^^Straightness^")));
+    foundation::lib().ResourceModule.LangNr = 1033;
+    ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("en.bfr"))));
+    EXPECT_TRUE(platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("en.bfr")))).contains(QStringLiteral("\r\nMERK=2^~2150~^^113^")));
+}
+
+TEST_F(ReportFileTest, ChecksumMatchesOrClosesTheReport)
+{
+    const QStringList body{QStringLiteral("TYP=VDA25"), QStringLiteral("ID=42"), QStringLiteral("KOPFDATA_NEW=EMPB-1^13."),
+                           QStringLiteral("KOPFDATA_NEW=12.26^"), QStringLiteral("KOPFDATA=ignored^"),
+                           QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^a") + QChar(11) + QChar(12) + QStringLiteral("b^"),
+                           QStringLiteral("END")};
+    // Lines with their breaks restored, the cover line as the joined chunks, one more CR LF.
+    const QByteArray text = ansi(QStringLiteral("TYP=VDA25\r\nID=42\r\nKOPFDATA=EMPB-1^13.12.26^\r\nBERICHT=Ergebnisse\r\n"
+                                                "MERK=1^a\r\nb^\r\nEND\r\n\r\n"));
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
+    engine.m_bPruefsumme = true;
+
+    ASSERT_EQ(loadLines(body + QStringList{QStringLiteral("CHECK_SUMME=") + digest}), -1);
+    EXPECT_EQ(control.endes, 1);
+    EXPECT_EQ(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("13.12.26"));
+
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Checksums not identical"));
+        EXPECT_EQ(loadLines(body + QStringList{QStringLiteral("CHECK_SUMME=") + digest.toLower()}), 0);
+    }
+    EXPECT_EQ(control.endes, 1);
+    EXPECT_EQ(control.closes, 1);
+    EXPECT_EQ(bericht(), nullptr);
+
+    // Checksums off: the line changes nothing.
+    engine.m_bPruefsumme = false;
+    ASSERT_EQ(loadLines(body + QStringList{QStringLiteral("CHECK_SUMME=0")}), -1);
+    EXPECT_EQ(control.endes, 1);
+}
+
+TEST_F(ReportFileTest, LongCoverValuesGoToTheHostInChunks)
+{
+    for (int length : {4096, 4097}) {
+        SCOPED_TRACE(length);
+        control.sent.clear();
+        typ.setBerichtstyp(QStringLiteral("VDA25"));
+        bericht()->setId(QStringLiteral("7_import"));
+        bericht()->zrpZarp()->setDataString(QString(length - 1, u'x') + u'^');
+        engine.m_bKopfDataStueckweise = true;
+        ASSERT_TRUE(engine.SendMessWerte(QString()));
+        QStringList kopf;
+        for (const QString& l : control.sent)
+            if (l.startsWith(u"KOPFDATA="))
+                kopf << l.mid(9);
+        ASSERT_EQ(kopf.size(), length == 4096 ? 1 : 2);
+        EXPECT_EQ(kopf.at(0).size(), 4096);
+        if (length == 4097) {
+            EXPECT_EQ(kopf.at(1), QStringLiteral("^"));
+        }
+        // The host gets the identifier as held; a file loses "_import".
+        EXPECT_TRUE(control.sent.contains(QStringLiteral("ID=7_import")));
+    }
+    ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("f.bfr"))));
+    EXPECT_TRUE(readAll(tmp(QStringLiteral("f.bfr"))).contains("\r\nID=7\r\n"));
+}
+
+TEST_F(ReportFileTest, FailedSaveKeepsTheOldFile)
+{
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const QString target = tmp(QStringLiteral("report.bfr"));
+    writeBytes(target, "old content");
+    platform::AtomicFile::setRenameFunctionForTesting([](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    });
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file ") + target);
+        EXPECT_FALSE(engine.SendMessWerte(target));
+    }
+    platform::AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_EQ(readAll(target), QByteArray("old content"));
+
+    // A folder that does not exist: message before the first line.
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
+    EXPECT_FALSE(engine.SendMessWerte(tmp(QStringLiteral("missing/report.bfr"))));
+}
+
+TEST_F(ReportFileTest, BackupNameStaysInTheTemporaryFolder)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"20261213_0815", "VDA25_20261213_0815_backup"},
+        {"", "VDA25__backup"},
+        {"../../etc/passwd", "VDA25_.._.._etc_passwd_backup"},
+        {"C:\\x\\y", "VDA25_C__x_y_backup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        bericht()->setId(QString::fromUtf8(c.id));
+        EXPECT_EQ(engine.BackupPfad(), tmp(QString::fromLatin1(c.name)));
+    }
+    ASSERT_TRUE(engine.SendMessWerte(QStringLiteral("tmp")));
+    EXPECT_TRUE(QFile::exists(tmp(QStringLiteral("VDA25_C__x_y_backup"))));
+}
+
+TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
+{
+    // A missing file: the open report stays as it was.
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = "));
+        EXPECT_EQ(engine.LoadMessWerte(tmp(QStringLiteral("nothing.bfr"))), 0);
+    }
+    ASSERT_NE(bericht(), nullptr);
+    EXPECT_EQ(teil(2)->anzmerk(), 5);
+    EXPECT_EQ(control.closes, 0);
+
+    struct Case {
+        const char* name;
+        QStringList lines;
+        const char* message;
+    };
+    const QString mb(1024 * 1024, u'x');
+    const Case cases[] = {
+        {"line before any part report", {"TYP=VDA25", "ID=1", "MERK=1^a^", "END"}, "Cannot load the file = "},
+        {"more part reports than the type", {"TYP=VDA25", "BERICHT=1", "BERICHT=2", "BERICHT=3", "BERICHT=4", "BERICHT=5", "MERK=1^", "END"},
+         "Cannot load the file = "},
+        {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"}, "Cannot load the file = Overflow"},
+        {"truncated file", {"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}, "File is not a correct ZARP data file"},
+        {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
+         "Report type not installed. ''"},
+        {"type not installed", {"TYP=nothere", "END"}, "'nothere' Report type not installed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+        const int closes = control.closes;
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message));
+        if (QString::fromUtf8(c.name) == u"type not installed")
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file"));
+        EXPECT_EQ(loadLines(c.lines), 0);
+        // Closed cleanly where the load had changed the report.
+        if (QString::fromUtf8(c.name) != u"binary garbage") {
+            EXPECT_EQ(bericht(), nullptr);
+            EXPECT_EQ(control.closes, closes + 1);
+        }
+    }
+
+    // Lines of 1 MB, unknown keys and a line with more values than the host
+    // list has columns load without a message; the surplus is dropped.
+    engine.SetMerkSym(QStringLiteral("pos^merkbez^"));
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("UNBEKANNT=") + mb, mb, QStringLiteral("KOPFDATA=") + mb + u'^',
+                         QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^") + mb + QStringLiteral("^surplus^more^"),
+                         QStringLiteral("END")}),
+              -1);
+    EXPECT_EQ(teil(1)->MerkStr(1), QStringLiteral("1^") + mb + u'^');
+    EXPECT_EQ(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")), mb);
+}
+
+TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
+{
+    auto& mm = foundation::lib().MessModule;
+    mm.StandAlone = false;
+    const QStringList datei{QStringLiteral("TYP=vda25eng"), QStringLiteral("ID=9"), QStringLiteral("END")};
+
+    // No: the host is asked (713) and confirms from inside the wait.
+    engine.m_bImportModus = true;
+    engine.m_bSyncModus = true;
+    engine.m_sVorigerTyp = QStringLiteral("tulvor");
+    bool wartete = false;
+    control.onCommand = [&](int16_t n, const QString&) {
+        if (n != 713)
+            return;
+        QTimer::singleShot(0, [&] {
+            wartete = engine.m_bSync;
+            engine.ServerFormularOK_Event();
+            engine.ServerFinish_Event();
+        });
+    };
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::No, QStringLiteral("Import form type'VDA25' into form type '' ?"));
+        EXPECT_EQ(loadLines(datei), -1);
+    }
+    EXPECT_TRUE(wartete);
+    EXPECT_FALSE(engine.m_bSync);
+    EXPECT_EQ(control.commands, (QList<QPair<int, QString>>{{713, QStringLiteral("VDA25")}, {714, QString()}}));
+    EXPECT_EQ(typ.berichtstyp(), QStringLiteral("VDA25"));
+
+    // The host answers inside the event but refuses the type.
+    control.commands.clear();
+    typ.releaseBericht();
+    control.onCommand = [&](int16_t, const QString&) { engine.ServerFinish_Event(); };
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::No);
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Report type not installed. 'VDA25'"));
+        EXPECT_EQ(loadLines(datei), 0);
+    }
+    EXPECT_EQ(control.commands.size(), 1);
+
+    // Cancel: the previous type comes back and the load ends silently.
+    engine.m_sVorigerTyp = QStringLiteral("vda25");
+    typ.releaseBericht();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Cancel);
+        EXPECT_EQ(loadLines({QStringLiteral("TYP=tulvor"), QStringLiteral("END")}), 0);
+    }
+    EXPECT_EQ(typ.berichtstyp(), QStringLiteral("vda25"));
+}
+
+TEST_F(ReportFileTest, LinkAttachmentsAreNumberedByName)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    feed({QStringLiteral("OLE=a;b;plan.pdf;1;x"), QStringLiteral("OLE=c;d;plan.pdf;2;x"), QStringLiteral("OLE=e;f;plan.pdf;3;x"),
+          QStringLiteral("OLE=short;plan.pdf")});
+    EXPECT_EQ(bericht()->ole().OLEItemAlias(1), QStringLiteral("(HTTP) plan.pdf"));
+    EXPECT_EQ(bericht()->ole().OLEItemAlias(2), QStringLiteral("(HTTP) plan.pdf (2)"));
+    EXPECT_EQ(bericht()->ole().OLEItemAlias(3), QStringLiteral("(HTTP) plan.pdf (3)"));
+    EXPECT_EQ(bericht()->ole().OLEItemAlias(4), QStringLiteral("short;plan.pdf"));
+    EXPECT_EQ(control.menuKeys.at(0), QStringLiteral("OLELINK_1_a;b;plan.pdf;1;x"));
+
+    // Copy mode, answer No: no attachment lines and none left in the report.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::No, QStringLiteral("Also copy attached Doc Links?"));
+        ASSERT_TRUE(engine.SendMessWerte(QStringLiteral("33")));
+    }
+    EXPECT_FALSE(control.sent.join(u'\n').contains(QStringLiteral("OLE=")));
+    EXPECT_EQ(bericht()->ole().Count(), 0);
+    EXPECT_TRUE(control.menuKeys.isEmpty());
+    EXPECT_EQ(control.sent.last(), QStringLiteral("END"));
+}
+
+TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
+{
+    mask.rightsFlag = true;
+    typ.m_bSeitenAnzahl = true;
+    engine.m_sUser = QStringLiteral("Müller^1^0^");
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ANL=2"), QStringLiteral("SPERRE=Müller^13.12.26"),
+                         QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^2_Kunde^"),
+                         QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^"),
+                         QStringLiteral("HIST=7^13.12.26^12:00:00^Müller^1_Lieferant^"), QStringLiteral("END")}),
+              -1);
+    Bericht& b = *bericht();
+    EXPECT_EQ(b.Sperre(), QStringLiteral("Müller^13.12.26"));
+    EXPECT_FALSE(b.GetBereichsArray(0)->m_bGesperrt);
+    EXPECT_TRUE(b.GetBereichsArray(1)->m_bGesperrt);
+    EXPECT_TRUE(engine.m_bAlleGesperrt);
+    EXPECT_EQ(engine.m_nLetzterBereich, 2);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("TeilSperrung(2)")));
+    EXPECT_FALSE(log.calls.contains(QStringLiteral("TeilSperrung(1)")));
+    // Locked, and the user may not unlock: the SECURITY button stays off.
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("Gesperrt=true")));
+    EXPECT_FALSE(log.calls.contains(QStringLiteral("ToolEnable(SECURITY,true)")));
+
+    // Four German sheets of one page each, then two enclosure pages.
+    ASSERT_EQ(host.forms.size(), 8);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const auto& f = *std::static_pointer_cast<FakeForm>(b.DruckForm(int16_t(k)));
+        EXPECT_EQ(f.paginations, 1);
+        EXPECT_EQ(f.gesamtSeiten, 6);
+        EXPECT_FALSE(f.relPage);
+        EXPECT_EQ(f.offsetSeite, k == 0 ? -1 : k);
+    }
+}
+
+TEST_F(ReportFileTest, MergeIstWerteFindsTheLineByItsKeys)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    // Dimension columns: pos^merkbez^mass^art^sollwert^ot^ut^ist1^...
+    QStringList gehalten{QStringLiteral("1^Bohrung^^^10^^^9.9^"), QStringLiteral("2^Nut^^^5^^^^")};
+    EXPECT_FALSE(engine.MergeIstWerte(gehalten, QStringLiteral("2^Bohrung^^^^^^5.1^"), QStringLiteral("pos,merkbez"), 2,
+                                      QStringLiteral("1")));
+    EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("2^Nut^x^^^^^5.1;5.2^"), QStringLiteral("pos,merkbez,nothere"), 2,
+                                     QStringLiteral("1")));
+    EXPECT_EQ(gehalten.at(1), QStringLiteral("2^Nut^^^5^^^5.1;5.2^"));
+    EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QStringLiteral("pos"), 2, QStringLiteral("0")));
+    EXPECT_EQ(gehalten.at(0), QStringLiteral("1^Bohrung^^^10^^^9.9^"));
+}
+
+TEST(ReportFileFormat, LineBreaksAndHostOrder)
+{
+    const QString vt(QChar(11));
+    const QString ff(QChar(12));
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("a") + vt + ff + QStringLiteral("b"), QStringLiteral("a\r\nb")},
+        {QStringLiteral("a") + vt, QStringLiteral("a\r")},
+        {vt + QStringLiteral("xy"), QStringLiteral("\r\ny")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    for (const auto& c : cases) {
+        QString s = c.in;
+        ReportFileFormat::RestoreLineBreaks(s);
+        EXPECT_EQ(s, c.out);
+    }
+    EXPECT_EQ(ReportFileFormat::MaskLineBreaks(QStringLiteral("a\r\nb\r\n")), QStringLiteral("a") + vt + ff + QStringLiteral("b") + vt + ff);
+
+    EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("vda23eng")), QStringLiteral("VDA23"));
+    EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("qs9000fe")), QStringLiteral("QS9000e"));
+    EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("tulvorFRE")), QStringLiteral("tulvor"));
+
+    EXPECT_EQ(ReportFileFormat::HostSpaltenQs9000().count(u'^'), 71);
+    EXPECT_EQ(ReportFileFormat::HostSpalten(QStringLiteral("QS900TE")), ReportFileFormat::HostSpaltenQs9000());
+    EXPECT_EQ(ReportFileFormat::HostSpaltenStandard().count(u'^'), 165);
+
+    foundation::resetLibraryState();
+    EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^"), QStringLiteral("pos^x^")), QStringLiteral("1^a^"));
+    foundation::lib().MessModule.MerkSym.setQuellstring(QStringLiteral("ist1^pos^pos^ok^"));
+    EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^2;3^"), QStringLiteral("pos^x^ist1^")), QStringLiteral("2;3^1^^^"));
+    foundation::resetLibraryState();
+}
+
+}  // namespace
