@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QEventLoop;
 
@@ -15,6 +16,11 @@ class Bericht;
 class BerichtstypEngine;
 class IMaskControl;
 class IReportFileHost;
+class ReportXmlWriter;
+
+/// What a path names for the import dialog, by its extension.
+enum class BerichtDateiArt { Keine, Bfr, Xml, Qdx };
+BerichtDateiArt DateiArtVonPfad(const QString& sPfad);
 
 /// The report file members of the report control without the control:
 /// the line parser (TransData) and file reader (LoadMessWerte), the writer
@@ -88,6 +94,20 @@ public:
     /// replaced by "_".
     QString BackupPfad() const;
 
+    // --- XML twin of the report file ---
+
+    /// Converts one report line into the XML document (xmldom).
+    void xmlsave(const QString& sLine);
+    /// The document the converter fills; made anew by SaveXml.
+    ReportXmlWriter& xmlWriter();
+    /// Exports the open report as XML to sFile (root "HxZarp", UTF-8, no
+    /// declaration). False after the writer's message.
+    bool SaveXml(const QString& sFile);
+    /// Reads a report XML file through the line parser: -1 read, 0 not. A
+    /// file that is no report XML file gets message 2054 before anything
+    /// reaches the open report.
+    int16_t xmllesen(const QString& sFile);
+
     // --- host column list ---
 
     /// SetMerkSym: the host's characteristic column list.
@@ -159,6 +179,7 @@ private:
     bool m_bFertig = false;      // the host ended the current wait
 
     Schreiber* m_schreiber = nullptr;  // the file being written
+    std::unique_ptr<ReportXmlWriter> m_xml;
 };
 
 }  // namespace zarp::model
