@@ -32,6 +32,8 @@ public:
     virtual void DoEvents() = 0;
     /// Draws the current page of the control's screen form sheet.
     virtual void DisplayForm() = 0;
+    /// Paginates the control's screen form sheet from line nStart.
+    virtual void LocFormular(int16_t nStart) = 0;
     /// The control's field check (vmsDialog_CheckFeld).
     virtual void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) = 0;
 

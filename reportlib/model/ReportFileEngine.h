@@ -108,6 +108,16 @@ public:
     /// reaches the open report.
     int16_t xmllesen(const QString& sFile);
 
+    // --- import of characteristic lines ---
+
+    QString m_sImportTeilbericht;  ///< part report chosen in the import dialog
+    QStringList m_sImportZeilen;   ///< rows collected until "ENDE"
+    /// "MERK=" and a row collects it; "ENDE" merges the rows into the chosen
+    /// part report: a row with the "pos" and "merkbez" of a line gives that
+    /// line its measured values, the others are appended. A row that cannot
+    /// be converted throws before the part report changes.
+    void SendImportData(const QString& sStr);
+
     // --- host column list ---
 
     /// SetMerkSym: the host's characteristic column list.

@@ -89,6 +89,8 @@ public:
     void SetID(const QString& s) override { m_log.add(QStringLiteral("SetID=") + s); }
     void AddScroll(int16_t n, const QString& s) override { grids[n] << s; }
     void GridEnable(int16_t n, bool v) override { m_log.add(QStringLiteral("GridEnable(%1,%2)").arg(n).arg(b(v))); }
+    void ClearGrid(int16_t n) override { grids.remove(n); }
+    void tabStrip_Click() override { m_log.add(QStringLiteral("tabStrip_Click")); }
     void CheckOtherGridAutoValue(const QString& v, const QString& sym, int16_t row, int16_t) override
     {
         m_log.add(QStringLiteral("CheckOtherGridAutoValue(%1,%2,%3)").arg(v, sym).arg(row));
@@ -238,6 +240,7 @@ public:
     void CloseBericht() override { ++closes; }
     void DoEvents() override {}
     void DisplayForm() override {}
+    void LocFormular(int16_t) override {}
     void CheckFeld(const QString&, const QString&, int16_t) override {}
     void showProgress(bool) override {}
     void setProgress(int, int, int) override {}
