@@ -71,6 +71,8 @@ public:
     virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;
     /// Empties grid nIndex.
     virtual void ClearGrid(int16_t nIndex) = 0;
+    /// Marks the mask changed (or not).
+    virtual void setChangeMode(bool bChange) = 0;
     /// Shows the selected mask page again.
     virtual void tabStrip_Click() = 0;
     /// Writes sValue into row nRow of the grid that has column sSuchSym.

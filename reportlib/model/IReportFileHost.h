@@ -28,6 +28,15 @@ public:
     /// stopped, 299 raised, control cleared, ende raised). The engine drops
     /// the open report itself.
     virtual void CloseBericht() = 0;
+    /// Clears the control (Clear); while a file is opened from the import
+    /// dialog the open report object is kept.
+    virtual void Clear() = 0;
+    /// Starts a new empty report of the current type (NewZarp).
+    virtual void NewZarp() = 0;
+    /// The refresh after a report was loaded (DoPruef).
+    virtual void DoPruef() = 0;
+    /// Shows or restores the busy mouse pointer.
+    virtual void setBusy(bool bBusy) = 0;
     /// Lets pending window messages run once.
     virtual void DoEvents() = 0;
     /// Draws the current page of the control's screen form sheet.

@@ -36,6 +36,8 @@ public:
     bool m_bSyncModus = false;        ///< the host answers commands through ServerFinish_Event
     bool m_bKopfDataStueckweise = false;  ///< long cover values go to the host in pieces
     bool m_bKopfSymStueckweise = false;   ///< long cover symbol lists too (full host mode)
+    bool m_bLadenMelden = false;      ///< host flag 6: a file opened from the import dialog raises 702
+    bool m_bAlterHost = false;        ///< old-host mode: no import mode while a file is opened
     QString m_sUser;                  ///< user string: name^may lock^may unlock^
     /// XML mode: file lines go to m_xmlSave instead of the file.
     bool m_bXmlMode = false;
@@ -107,6 +109,11 @@ public:
     /// file that is no report XML file gets message 2054 before anything
     /// reaches the open report.
     int16_t xmllesen(const QString& sFile);
+
+    /// Opens the file chosen under "report file" in the import dialog by its
+    /// extension: a report file, a report XML file, or a ".qdx" file for the
+    /// host. A load that fails leaves a new empty report of the previous type.
+    void OpenBerichtFile(const QString& sPfad);
 
     // --- import of characteristic lines ---
 

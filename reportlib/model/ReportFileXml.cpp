@@ -5,7 +5,10 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportXml.h"
 
 #include <QFile>
@@ -18,6 +21,9 @@ namespace zarp::model {
 namespace {
 constexpr int kTextXmlFormat = 2054;  // "File contains wrong XML-format ..."
 constexpr int kTextSchreibFehler = 2478;  // "Cannot write the file %s"
+constexpr int kTextSchliessen = 2053;     // "Do you want to close the current document?"
+constexpr int kTextBfrFormat = 2086;      // "File includes wrong BFR-format."
+constexpr int kTextFalscheDatei = 2088;   // "Wrong file format selected."
 }  // namespace
 
 BerichtDateiArt DateiArtVonPfad(const QString& sPfad)
@@ -108,6 +114,107 @@ int16_t ReportFileEngine::xmllesen(const QString& sFile)
         return falschesFormat();
     }
     return -1;
+}
+
+}  // namespace zarp::model
+
+namespace zarp::model {
+
+void ReportFileEngine::OpenBerichtFile(const QString& sPfad)
+{
+    IMaskControl* m = maske();
+    const bool sichtbar = m && m->Visible();
+    if (m)
+        m->setVisible(false);
+    m_host.setBusy(true);
+    m_host.DoEvents();
+    if (!m_bAlterHost)
+        m_bImportModus = true;
+    m_sVorigerTyp = m_typ.berichtstyp();
+    struct Ende {
+        ReportFileEngine& e;
+        bool sichtbar;
+        ~Ende()
+        {
+            e.m_bImportModus = false;
+            if (auto* m = e.maske())
+                m->setVisible(sichtbar);
+            e.m_host.setBusy(false);
+        }
+    } ende{*this, sichtbar};
+    auto seite = [this] {
+        if (auto* m = maske())
+            m->tabStrip_Click();
+    };
+    auto gescheitert = [&] {
+        m_host.Clear();
+        m_typ.setBerichtstyp(m_sVorigerTyp);
+        m_host.NewZarp();
+        seite();
+    };
+    auto geladen = [&](bool bGeaendert) {
+        if (m_bLadenMelden)
+            raiseAndWait(702, QString());
+        if (bGeaendert)
+            if (auto* m = maske()) {
+                m->setChangeMode(true);
+                m->setVisible(sichtbar);
+            }
+        m_host.DoPruef();
+        seite();
+    };
+    auto& prompter = platform::Prompter::current();
+    const QString& titel = foundation::lib().MessModule.AppTitle;
+    switch (DateiArtVonPfad(sPfad)) {
+    case BerichtDateiArt::Bfr: {
+        QString typ;
+        if (auto stream = foundation::modTextFile::OpenTextFileForReading(sPfad)) {
+            while (!stream->AtEndOfStream() && typ.isEmpty()) {
+                const QString zeile = stream->ReadLine();
+                if (zeile.contains(u"TYP="))
+                    typ = zeile.mid(4).toLower();
+            }
+            stream->Close();
+        }
+        if (typ.isEmpty()) {
+            meldung(kTextBfrFormat, QString(), int(platform::Prompter::Icon::Critical));
+            return;
+        }
+        m_host.Clear();
+        m_host.DoEvents();
+        if (m_typ.InitState() > 0)
+            return;
+        m_bDateiImport = true;
+        const int16_t r = LoadMessWerte(sPfad);
+        m_bDateiImport = false;
+        if (r == 0)
+            gescheitert();
+        else
+            geladen(true);
+        return;
+    }
+    case BerichtDateiArt::Xml: {
+        if (prompter.message(foundation::ResourceModule::ResText(kTextSchliessen), titel, platform::Prompter::Buttons::YesNo,
+                             platform::Prompter::Icon::Question) != platform::Prompter::Yes)
+            return;
+        m_host.Clear();
+        if (m_typ.InitState() > 0)
+            return;
+        if (xmllesen(sPfad) == 0)
+            gescheitert();
+        else
+            geladen(false);
+        return;
+    }
+    case BerichtDateiArt::Qdx:
+        raiseAndWait(709, sPfad);
+        raiseAndWait(709, sPfad.left(sPfad.size() - 3) + QStringLiteral("extension.qdx"));
+        return;
+    case BerichtDateiArt::Keine:
+        if (!sPfad.isEmpty())
+            meldung(kTextFalscheDatei, QString(), int(platform::Prompter::Icon::Critical));
+        return;
+    }
 }
 
 }  // namespace zarp::model

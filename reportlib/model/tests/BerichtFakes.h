@@ -90,6 +90,7 @@ public:
     void AddScroll(int16_t n, const QString& s) override { grids[n] << s; }
     void GridEnable(int16_t n, bool v) override { m_log.add(QStringLiteral("GridEnable(%1,%2)").arg(n).arg(b(v))); }
     void ClearGrid(int16_t n) override { grids.remove(n); }
+    void setChangeMode(bool v) override { m_log.add(QStringLiteral("setChangeMode(%1)").arg(b(v))); }
     void tabStrip_Click() override { m_log.add(QStringLiteral("tabStrip_Click")); }
     void CheckOtherGridAutoValue(const QString& v, const QString& sym, int16_t row, int16_t) override
     {
@@ -240,6 +241,19 @@ public:
     void CloseBericht() override { ++closes; }
     void DoEvents() override {}
     void DisplayForm() override {}
+    std::function<void()> onClear;
+    int clears = 0;
+    int newZarps = 0;
+    int pruefungen = 0;
+    void Clear() override
+    {
+        ++clears;
+        if (onClear)
+            onClear();
+    }
+    void NewZarp() override { ++newZarps; }
+    void DoPruef() override { ++pruefungen; }
+    void setBusy(bool) override {}
     void LocFormular(int16_t) override {}
     void CheckFeld(const QString&, const QString&, int16_t) override {}
     void showProgress(bool) override {}

@@ -276,3 +276,52 @@ TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
     writeBytes(leer, "<HxZarp><KOPF><TYP/></KOPF></HxZarp>");
     EXPECT_EQ(engine.xmllesen(leer), 0);
 }
+
+TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
+{
+    control.onClear = [this] { typ.releaseBericht(); };
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const QString xml = tmp(QStringLiteral("a.BFR.xml"));
+    ASSERT_TRUE(engine.SaveXml(xml));
+    const QString bfr = tmp(QStringLiteral("b.xml.BFR"));
+    writeBytes(bfr, readAll(example(QStringLiteral("vda25_erstmuster.bfr"))));
+
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Do you want to close the current document?"));
+        engine.OpenBerichtFile(xml);
+    }
+    EXPECT_EQ(control.pruefungen, 1);
+    ASSERT_NE(typ.bericht(), nullptr);
+    EXPECT_EQ(typ.bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-2026-0815"));
+
+    engine.OpenBerichtFile(bfr);
+    EXPECT_EQ(control.pruefungen, 2);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("setChangeMode(true)")));
+    EXPECT_FALSE(engine.m_bImportModus);
+    EXPECT_TRUE(mask.visible);
+
+    // A broken XML file and a report file without a type: messages, and a
+    // new empty report of the previous type after the failed read.
+    const QString kaputt = tmp(QStringLiteral("k.xml"));
+    writeBytes(kaputt, "<HxZarp><KOPF>");
+    const QString ohneTyp = tmp(QStringLiteral("o.bfr"));
+    writeBytes(ohneTyp, "ID=1\r\nEND\r\n");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Do you want to close the current document?"));
+        prompter.answerMessage(Answer::Ok, QStringLiteral("File contains wrong XML-format"));
+        prompter.answerMessage(Answer::Ok, QStringLiteral("File includes wrong BFR-format."));
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Wrong file format selected."));
+        engine.OpenBerichtFile(kaputt);
+        engine.OpenBerichtFile(ohneTyp);
+        engine.OpenBerichtFile(tmp(QStringLiteral("a.xml.txt")));
+    }
+    EXPECT_EQ(control.newZarps, 1);
+    EXPECT_EQ(typ.berichtstyp(), QStringLiteral("VDA25"));
+
+    engine.OpenBerichtFile(QStringLiteral("c:\\r\\a.qdx"));
+    ASSERT_EQ(control.commands.size(), 2);
+    EXPECT_EQ(control.commands.at(0), qMakePair(709, QStringLiteral("c:\\r\\a.qdx")));
+    EXPECT_EQ(control.commands.at(1), qMakePair(709, QStringLiteral("c:\\r\\a.extension.qdx")));
+}
