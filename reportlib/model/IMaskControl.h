@@ -71,6 +71,8 @@ public:
     virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;
     /// Empties grid nIndex.
     virtual void ClearGrid(int16_t nIndex) = 0;
+    /// The header values joined by "^" (MakeDataString).
+    virtual QString MakeDataString() const = 0;
     /// Marks the mask changed (or not).
     virtual void setChangeMode(bool bChange) = 0;
     /// Shows the selected mask page again.

@@ -125,6 +125,30 @@ public:
     /// be converted throws before the part report changes.
     void SendImportData(const QString& sStr);
 
+    QStringList m_sTestplanZeilen;  ///< test-plan rows collected by AddMerkTb
+    int16_t m_nKopieTeil = 0;       ///< part report chosen in the test-plan dialog
+    /// A non-empty text collects one test-plan row (host column order); the
+    /// empty text shows the check list and appends the ticked rows to part
+    /// report m_nKopieTeil.
+    void AddMerkTb(const QString& sStr);
+
+    // --- copying report content ---
+
+    QStringList m_colKopie;          ///< master-copy lines, from the mask's SaveMerk on
+    bool m_bKopieLaeuft = false;     ///< the mask is being refilled after a copy
+    bool m_bKopieOhneNummer = false; ///< host flag 7: a copy empties "l_b_nr"
+    int16_t m_nWertTeilbericht = 0;  ///< part report of the measured-value dialog
+    QString m_sAutoSaveWerte;        ///< the measured-value dialog's unsaved values
+    /// Starts a new collection of master-copy lines (the mask's SaveMerk).
+    void NeueKopie() { m_colKopie.clear(); }
+    /// A non-empty text is one master-copy line (its line breaks restored in
+    /// place); the empty text opens the copy dialog.
+    void TransDataKopie(QString& sStr);
+    /// Shows the copy dialog and brings the mask up to date with what it copied.
+    void KopierMenue();
+    /// The measured-value dialog hands over its unsaved values.
+    void AutoSaveData(const QString& sWert) { m_sAutoSaveWerte = sWert; }
+
     // --- host column list ---
 
     /// SetMerkSym: the host's characteristic column list.
