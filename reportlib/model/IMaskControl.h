@@ -69,6 +69,14 @@ public:
     virtual void AddScroll(int16_t nIndex, const QString& sStr) = 0;
     /// Shows or hides grid nIndex.
     virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;
+    /// Empties grid nIndex.
+    virtual void ClearGrid(int16_t nIndex) = 0;
+    /// The header values joined by "^" (MakeDataString).
+    virtual QString MakeDataString() const = 0;
+    /// Marks the mask changed (or not).
+    virtual void setChangeMode(bool bChange) = 0;
+    /// Shows the selected mask page again.
+    virtual void tabStrip_Click() = 0;
     /// Writes sValue into row nRow of the grid that has column sSuchSym.
     virtual void CheckOtherGridAutoValue(const QString& sValue, const QString& sSuchSym, int16_t nRow, int16_t nAktRow) = 0;
     /// Public field m_bRightsFlag: field rights are applied.

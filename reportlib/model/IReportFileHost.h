@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -28,12 +30,47 @@ public:
     /// stopped, 299 raised, control cleared, ende raised). The engine drops
     /// the open report itself.
     virtual void CloseBericht() = 0;
+    /// Clears the control (Clear); while a file is opened from the import
+    /// dialog the open report object is kept.
+    virtual void Clear() = 0;
+    /// Starts a new empty report of the current type (NewZarp).
+    virtual void NewZarp() = 0;
+    /// The refresh after a report was loaded (DoPruef).
+    virtual void DoPruef() = 0;
+    /// Shows or restores the busy mouse pointer.
+    virtual void setBusy(bool bBusy) = 0;
     /// Lets pending window messages run once.
     virtual void DoEvents() = 0;
     /// Draws the current page of the control's screen form sheet.
     virtual void DisplayForm() = 0;
+    /// Paginates the control's screen form sheet from line nStart.
+    virtual void LocFormular(int16_t nStart) = 0;
     /// The control's field check (vmsDialog_CheckFeld).
     virtual void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) = 0;
+
+    // --- dialogs ---
+
+    /// One row of the check list "Accept characteristics": its eight
+    /// columns (the last, a sort key, is not shown), the row as the host
+    /// sent it, and whether it is ticked.
+    struct MerkmalWahl {
+        QStringList spalten;
+        QString zeile;
+        bool gewaehlt = true;
+    };
+    /// Shows the check list (frmMerkKopie) over the rows, in their order,
+    /// under the column headers; the user may untick rows. 1 accepted, 0
+    /// Back, -1 Cancel.
+    virtual int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) = 0;
+    /// Runs the test-plan request again with the mask's header values
+    /// (vmsDialog_GetMerkMal).
+    virtual void TestplanAnfrage(const QString& sKopfDaten) = 0;
+    /// Shows the copy dialog (frmZarpKopie) over the master-copy lines and
+    /// the open report, which it may change: 3 its Back button, 1 copied,
+    /// 0 cancelled.
+    virtual int KopierDialog(const QStringList& quelle) = 0;
+    /// The import/export wizard (vmsDialog_Assistent).
+    virtual void Assistent() = 0;
 
     // --- surface ---
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QEventLoop;
 
@@ -15,6 +16,11 @@ class Bericht;
 class BerichtstypEngine;
 class IMaskControl;
 class IReportFileHost;
+class ReportXmlWriter;
+
+/// What a path names for the import dialog, by its extension.
+enum class BerichtDateiArt { Keine, Bfr, Xml, Qdx };
+BerichtDateiArt DateiArtVonPfad(const QString& sPfad);
 
 /// The report file members of the report control without the control:
 /// the line parser (TransData) and file reader (LoadMessWerte), the writer
@@ -30,6 +36,8 @@ public:
     bool m_bSyncModus = false;        ///< the host answers commands through ServerFinish_Event
     bool m_bKopfDataStueckweise = false;  ///< long cover values go to the host in pieces
     bool m_bKopfSymStueckweise = false;   ///< long cover symbol lists too (full host mode)
+    bool m_bLadenMelden = false;      ///< host flag 6: a file opened from the import dialog raises 702
+    bool m_bAlterHost = false;        ///< old-host mode: no import mode while a file is opened
     QString m_sUser;                  ///< user string: name^may lock^may unlock^
     /// XML mode: file lines go to m_xmlSave instead of the file.
     bool m_bXmlMode = false;
@@ -87,6 +95,59 @@ public:
     /// identifier, "_backup", with characters that could leave the folder
     /// replaced by "_".
     QString BackupPfad() const;
+
+    // --- XML twin of the report file ---
+
+    /// Converts one report line into the XML document (xmldom).
+    void xmlsave(const QString& sLine);
+    /// The document the converter fills; made anew by SaveXml.
+    ReportXmlWriter& xmlWriter();
+    /// Exports the open report as XML to sFile (root "HxZarp", UTF-8, no
+    /// declaration). False after the writer's message.
+    bool SaveXml(const QString& sFile);
+    /// Reads a report XML file through the line parser: -1 read, 0 not. A
+    /// file that is no report XML file gets message 2054 before anything
+    /// reaches the open report.
+    int16_t xmllesen(const QString& sFile);
+
+    /// Opens the file chosen under "report file" in the import dialog by its
+    /// extension: a report file, a report XML file, or a ".qdx" file for the
+    /// host. A load that fails leaves a new empty report of the previous type.
+    void OpenBerichtFile(const QString& sPfad);
+
+    // --- import of characteristic lines ---
+
+    QString m_sImportTeilbericht;  ///< part report chosen in the import dialog
+    QStringList m_sImportZeilen;   ///< rows collected until "ENDE"
+    /// "MERK=" and a row collects it; "ENDE" merges the rows into the chosen
+    /// part report: a row with the "pos" and "merkbez" of a line gives that
+    /// line its measured values, the others are appended. A row that cannot
+    /// be converted throws before the part report changes.
+    void SendImportData(const QString& sStr);
+
+    QStringList m_sTestplanZeilen;  ///< test-plan rows collected by AddMerkTb
+    int16_t m_nKopieTeil = 0;       ///< part report chosen in the test-plan dialog
+    /// A non-empty text collects one test-plan row (host column order); the
+    /// empty text shows the check list and appends the ticked rows to part
+    /// report m_nKopieTeil.
+    void AddMerkTb(const QString& sStr);
+
+    // --- copying report content ---
+
+    QStringList m_colKopie;          ///< master-copy lines, from the mask's SaveMerk on
+    bool m_bKopieLaeuft = false;     ///< the mask is being refilled after a copy
+    bool m_bKopieOhneNummer = false; ///< host flag 7: a copy empties "l_b_nr"
+    int16_t m_nWertTeilbericht = 0;  ///< part report of the measured-value dialog
+    QString m_sAutoSaveWerte;        ///< the measured-value dialog's unsaved values
+    /// Starts a new collection of master-copy lines (the mask's SaveMerk).
+    void NeueKopie() { m_colKopie.clear(); }
+    /// A non-empty text is one master-copy line (its line breaks restored in
+    /// place); the empty text opens the copy dialog.
+    void TransDataKopie(QString& sStr);
+    /// Shows the copy dialog and brings the mask up to date with what it copied.
+    void KopierMenue();
+    /// The measured-value dialog hands over its unsaved values.
+    void AutoSaveData(const QString& sWert) { m_sAutoSaveWerte = sWert; }
 
     // --- host column list ---
 
@@ -159,6 +220,7 @@ private:
     bool m_bFertig = false;      // the host ended the current wait
 
     Schreiber* m_schreiber = nullptr;  // the file being written
+    std::unique_ptr<ReportXmlWriter> m_xml;
 };
 
 }  // namespace zarp::model

@@ -16,6 +16,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileFormat.h"
+#include "reportlib/model/ReportXml.h"
 #include "reportlib/model/ReportModelState.h"
 
 #include <QEventLoop>

@@ -89,6 +89,11 @@ public:
     void SetID(const QString& s) override { m_log.add(QStringLiteral("SetID=") + s); }
     void AddScroll(int16_t n, const QString& s) override { grids[n] << s; }
     void GridEnable(int16_t n, bool v) override { m_log.add(QStringLiteral("GridEnable(%1,%2)").arg(n).arg(b(v))); }
+    void ClearGrid(int16_t n) override { grids.remove(n); }
+    QString dataString;
+    QString MakeDataString() const override { return dataString; }
+    void setChangeMode(bool v) override { m_log.add(QStringLiteral("setChangeMode(%1)").arg(b(v))); }
+    void tabStrip_Click() override { m_log.add(QStringLiteral("tabStrip_Click")); }
     void CheckOtherGridAutoValue(const QString& v, const QString& sym, int16_t row, int16_t) override
     {
         m_log.add(QStringLiteral("CheckOtherGridAutoValue(%1,%2,%3)").arg(v, sym).arg(row));
@@ -238,6 +243,31 @@ public:
     void CloseBericht() override { ++closes; }
     void DoEvents() override {}
     void DisplayForm() override {}
+    std::function<void()> onClear;
+    int clears = 0;
+    int newZarps = 0;
+    int pruefungen = 0;
+    void Clear() override
+    {
+        ++clears;
+        if (onClear)
+            onClear();
+    }
+    void NewZarp() override { ++newZarps; }
+    void DoPruef() override { ++pruefungen; }
+    void setBusy(bool) override {}
+    std::function<int(const QStringList&, QList<MerkmalWahl>&)> onCheckliste;
+    QStringList testplanAnfragen;
+    std::function<int(const QStringList&)> onKopie;
+    int assistenten = 0;
+    int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override
+    {
+        return onCheckliste ? onCheckliste(kopf, zeilen) : -1;
+    }
+    void TestplanAnfrage(const QString& s) override { testplanAnfragen << s; }
+    int KopierDialog(const QStringList& quelle) override { return onKopie ? onKopie(quelle) : 0; }
+    void Assistent() override { ++assistenten; }
+    void LocFormular(int16_t) override {}
     void CheckFeld(const QString&, const QString&, int16_t) override {}
     void showProgress(bool) override {}
     void setProgress(int, int, int) override {}

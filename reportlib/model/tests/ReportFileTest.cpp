@@ -503,3 +503,153 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
 }
 
 }  // namespace
+
+TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    TeilBericht* tb = teil(2);  // pos^merkbez^mass^art^sollwert^ot^ut^ist1^...
+    engine.m_sImportTeilbericht = tb->Name();
+    auto zelle = [&](int16_t n, const char* sym) { return tb->GetSymValue(n, QString::fromUtf8(sym), QString()); };
+    auto importiere = [&](const QStringList& rows, const QString& meldung) {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, meldung);
+        for (const QString& r : rows)
+            engine.SendImportData(QStringLiteral("MERK=") + r);
+        engine.SendImportData(QStringLiteral("ENDE"));
+    };
+    const QStringList rows{QStringLiteral("10^Länge^25^0.1^-0.1^25.02$25.01$^mm"), QStringLiteral("20^Breite^10^0.05^0^10.01^mm")};
+
+    // Into an empty part report: two new lines.
+    importiere(rows, QStringLiteral("Data imported successfully."));
+    ASSERT_EQ(tb->anzmerk(), 2);
+    EXPECT_TRUE(tb->MerkStr(1).startsWith(QStringLiteral("10^Länge^mm^^25^0.1^-0.1^25.02;25.01^"))) << tb->MerkStr(1).toStdString();
+    EXPECT_TRUE(tb->MerkStr(2).startsWith(QStringLiteral("20^Breite^mm^^10^0.05^0^10.01^"))) << tb->MerkStr(2).toStdString();
+    EXPECT_EQ(mask.grids.value(2).size(), 2);
+    EXPECT_TRUE(engine.m_sImportZeilen.isEmpty());
+
+    // Into kept lines: the matching line takes the measured values only, a
+    // range becomes "low-high", an empty field keeps the old values, the
+    // new row is appended. A host list that lacks columns empties none.
+    tb->Clear();
+    tb->AddMerkStr(1, QStringLiteral("10^Länge^cm^^24^1^-1^9^"));
+    tb->AddMerkStr(2, QStringLiteral("5^Nut^mm^^3^^^1;2^"));
+    engine.SetMerkSym(QStringLiteral("pos^merkbez^ist1^"));
+    importiere({QStringLiteral("10^Länge^25^0.1^-0.1^9.9?10.1^mm"), QStringLiteral("5^Nut^^^^^"),
+                QStringLiteral("7^Loch^^^^1.234567?2^")},
+               QStringLiteral("Data imported successfully."));
+    engine.SetMerkSym(QString());
+    ASSERT_EQ(tb->anzmerk(), 3);
+    EXPECT_TRUE(tb->MerkStr(1).startsWith(QStringLiteral("10^Länge^cm^^24^1^-1^9.9-10.1^"))) << tb->MerkStr(1).toStdString();
+    EXPECT_EQ(zelle(2, "ist1"), QStringLiteral("1;2"));
+    EXPECT_EQ(zelle(2, "sollwert"), QStringLiteral("3"));
+    EXPECT_EQ(zelle(3, "pos"), QStringLiteral("7"));
+    EXPECT_EQ(zelle(3, "ist1"), QStringLiteral("1.23457-2"));
+
+    // A row that cannot be converted changes nothing and stays collected.
+    const QStringList vorher{tb->MerkStr(1), tb->MerkStr(2), tb->MerkStr(3)};
+    engine.SendImportData(QStringLiteral("MERK=10^Länge^^^^x?1^"));
+    EXPECT_THROW(engine.SendImportData(QStringLiteral("ENDE")), std::exception);
+    EXPECT_EQ((QStringList{tb->MerkStr(1), tb->MerkStr(2), tb->MerkStr(3)}), vorher);
+    EXPECT_EQ(engine.m_sImportZeilen.size(), 1);
+    engine.m_sImportZeilen.clear();
+
+    // An unknown part report keeps the rows; no name does nothing at all.
+    engine.m_sImportTeilbericht = QStringLiteral("Maße2");
+    importiere(rows, QStringLiteral("'Maße2' Part report not found."));
+    EXPECT_EQ(engine.m_sImportZeilen.size(), 2);
+    engine.m_sImportTeilbericht.clear();
+    engine.SendImportData(QStringLiteral("ENDE"));
+    EXPECT_EQ(engine.m_sImportZeilen.size(), 2);
+
+    // Nothing collected into an empty part report.
+    engine.m_sImportZeilen.clear();
+    tb->Clear();
+    engine.m_sImportTeilbericht = tb->Name();
+    importiere({}, QStringLiteral("No data found."));
+    EXPECT_EQ(tb->anzmerk(), 0);
+}
+
+TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    TeilBericht* tb = teil(2);
+    tb->AddMerkStr(1, QStringLiteral("1^Alt^mm^^5^^^^"));
+    engine.m_nKopieTeil = 2;
+    engine.SetMerkSym(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^messmittel^"));
+    auto sammle = [&] {
+        for (const char* r : {"10^Länge^25^0.1^-0.1^mm^Messschieber^", "2^Breite^10^0.05^0^mm^^", "3a^Loch^4^^^mm^^"})
+            engine.AddMerkTb(QString::fromUtf8(r));
+    };
+    sammle();
+    QStringList gezeigt;
+    control.onCheckliste = [&](const QStringList& kopf, QList<IReportFileHost::MerkmalWahl>& zeilen) {
+        EXPECT_EQ(kopf.size(), 8);
+        EXPECT_EQ(kopf.at(0), QStringLiteral("Char. No."));
+        for (const auto& z : zeilen)
+            gezeigt << z.spalten.join(u'|');
+        zeilen[1].gewaehlt = false;  // "3a"
+        return 1;
+    };
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        engine.AddMerkTb(QString());
+    }
+    EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("2|Breite|10|0.05|0|mm||0000002"), QStringLiteral("3a|Loch|4|||mm||0000003"),
+                                    QStringLiteral("10|Länge|25|0.1|-0.1|mm|Messschieber|0000010")}));
+    ASSERT_EQ(tb->anzmerk(), 3);
+    EXPECT_EQ(tb->GetSymValue(2, QStringLiteral("merkbez"), QString()), QStringLiteral("Breite"));
+    EXPECT_EQ(tb->GetSymValue(3, QStringLiteral("merkbez"), QString()), QStringLiteral("Länge"));
+    EXPECT_TRUE(engine.m_sTestplanZeilen.isEmpty());
+
+    // Back asks for the test plan again; Cancel takes nothing in.
+    mask.dataString = QStringLiteral("A-1^");
+    sammle();
+    control.onCheckliste = [](const QStringList&, QList<IReportFileHost::MerkmalWahl>&) { return 0; };
+    engine.AddMerkTb(QString());
+    EXPECT_EQ(control.testplanAnfragen, QStringList{QStringLiteral("A-1^")});
+    sammle();
+    control.onCheckliste = [](const QStringList&, QList<IReportFileHost::MerkmalWahl>&) { return -1; };
+    engine.AddMerkTb(QString());
+    EXPECT_EQ(tb->anzmerk(), 3);
+    EXPECT_TRUE(engine.m_sTestplanZeilen.isEmpty());
+}
+
+TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    const auto& zarp = bericht()->zrpZarp();
+    zarp->SetVariSym(QStringLiteral("EMPB-1"), QStringLiteral("l_b_nr"), 0);
+    mask.grids[1] = QStringList{QStringLiteral("ungespeichert")};
+    engine.NeueKopie();
+    QString zeile = QStringLiteral("KOPFDATA=a") + QChar(11) + QChar(12) + QStringLiteral("b^");
+    engine.TransDataKopie(zeile);
+    EXPECT_EQ(zeile, QStringLiteral("KOPFDATA=a\r\nb^"));
+
+    QList<QStringList> gesehen;
+    control.onKopie = [&](const QStringList& quelle) {
+        gesehen << quelle;
+        teil(2)->AddMerkStr(1, QStringLiteral("1^Kopie^"));
+        teil(2)->m_bChange = true;
+        return 1;
+    };
+    engine.m_bKopieOhneNummer = true;
+    QString leer;
+    engine.TransDataKopie(leer);
+    EXPECT_EQ(gesehen.value(0), QStringList{QStringLiteral("KOPFDATA=a\r\nb^")});
+    EXPECT_EQ(zarp->VariSym(QStringLiteral("l_b_nr")), QString());
+    EXPECT_EQ(mask.headerData, zarp->DataString());
+    EXPECT_EQ(mask.grids.value(1), QStringList{QStringLiteral("ungespeichert")});
+    EXPECT_EQ(mask.grids.value(2).size(), 1);
+    EXPECT_FALSE(teil(2)->m_bChange);
+    EXPECT_FALSE(engine.m_bKopieLaeuft);
+
+    // Back opens the wizard and applies nothing; the lines are shown again.
+    control.onKopie = [&](const QStringList& quelle) {
+        gesehen << quelle;
+        return 3;
+    };
+    engine.TransDataKopie(leer);
+    EXPECT_EQ(control.assistenten, 1);
+    EXPECT_EQ(gesehen.value(1), gesehen.value(0));
+}

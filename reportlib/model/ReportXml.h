@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+namespace zarp::model {
+
+/// The XML twin of a report file. The writer turns the report lines that
+/// SendMessWerte emits, one by one, into elements of a document; the reader
+/// rebuilds report lines from such a document.
+class ReportXmlWriter {
+public:
+    /// The document that receives the elements; its root is made by the caller.
+    QDomDocument xmldom;
+
+    /// Adds the elements of one report line. A line that cannot be converted
+    /// (no root, no KOPF yet, a symbol that is no XML name, a count that is no
+    /// number) throws; what it made before stays.
+    void xmlsave(const QString& sLine);
+
+private:
+    QDomElement neu(QDomElement& eltern, const QString& sName, const QString* sText = nullptr);
+    QDomElement kopf();
+    void zeileMerk(const QString& sWert);
+    void ist1Struktur(QDomElement& ist, const QString& sWert);
+
+    QDomElement m_kopf;
+    QDomElement m_abschnitt;
+    QDomElement m_gruppe;
+    QDomElement m_zeile;
+    bool m_bBerichte = false;
+    bool m_bHistorie = false;
+    QStringList m_kopfSym;
+    QStringList m_kopfWerte;
+    QStringList m_tbSym;
+    QString m_sTbSymZeile;
+};
+
+namespace ReportXml {
+
+/// Root element name of an exported report.
+inline constexpr char16_t kWurzel[] = u"HxZarp";
+
+/// Parses a report XML file's bytes. Refuses documents with a DOCTYPE: a
+/// report never has one, and entity declarations are no concern of ours.
+bool parse(const QByteArray& bytes, QDomDocument& dom);
+
+/// The report lines of a document, TYP= first and END last. Throws when an
+/// element the file must have is missing. With bLowerTyp the type is
+/// lower-cased.
+QStringList zeilen(const QDomDocument& dom, bool bLowerTyp);
+
+}  // namespace ReportXml
+
+}  // namespace zarp::model
