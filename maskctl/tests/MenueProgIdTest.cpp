@@ -2,6 +2,8 @@
 #include "platform/com/ComObject.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/testsupport/IsolatedTest.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,25 +28,14 @@ constexpr MemberKind Method = MemberKind::Method;
 
 /// The built library registered into a machine store of the test's own, with
 /// the installation in the temporary folder too.
-class HxMenueLibrary : public ::testing::Test {
+class HxMenueLibrary : public zarp::testing::IsolatedTest {
 protected:
+    HxMenueLibrary() : IsolatedTest(true) {}
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("ZARP_MACHINE_CONFIG", m_dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
-        qputenv("ZARP_USER_CONFIG", m_dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
-        qputenv("ZARP_INSTALL_DIR", m_dir.filePath(QStringLiteral("install")).toLocal8Bit());
-        QDir().mkpath(m_dir.filePath(QStringLiteral("install")));
-        RegistryStore::resetDefaults();
-        ASSERT_EQ(ClassFactory::instance().registerLibrary(QStringLiteral(HXMENUE_LIBRARY)), hr::S_OK);
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
     }
-    void TearDown() override
-    {
-        for (const char* name : {"ZARP_MACHINE_CONFIG", "ZARP_USER_CONFIG", "ZARP_INSTALL_DIR"})
-            qunsetenv(name);
-        RegistryStore::resetDefaults();
-    }
-    QTemporaryDir m_dir;
 };
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/testsupport/EventLog.h"
+#include "platform/testsupport/IsolatedTest.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -27,20 +30,13 @@ constexpr MemberKind Method = MemberKind::Method;
 
 /// The built chart and sample libraries registered into a machine store of
 /// the test's own, so that every object comes from the factory by ProgID.
-class RegisteredCharts : public ::testing::Test {
+class RegisteredCharts : public zarp::testing::IsolatedTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("ZARP_MACHINE_CONFIG", m_dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
-        platform::RegistryStore::resetDefaults();
-        ASSERT_EQ(com::ClassFactory::instance().registerLibrary(QStringLiteral(HXSTATSAMPLE_LIBRARY)), com::hr::S_OK);
-        ASSERT_EQ(com::ClassFactory::instance().registerLibrary(QStringLiteral(HXSTATGRAPH_LIBRARY)), com::hr::S_OK);
-    }
-    void TearDown() override
-    {
-        qunsetenv("ZARP_MACHINE_CONFIG");
-        platform::RegistryStore::resetDefaults();
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXSTATSAMPLE_LIBRARY));
+        registerLibrary(QStringLiteral(HXSTATGRAPH_LIBRARY));
     }
     static std::shared_ptr<ComObject> create(const char* progId)
     {
@@ -56,29 +52,9 @@ protected:
             s->invoke(u"Insert", Method, {Variant(v)});
         return s;
     }
-    QTemporaryDir m_dir;
 };
 
-/// The names of the events an object raised, in order.
-struct EventLog {
-    explicit EventLog(ComObject* source)
-    {
-        m_connection = QObject::connect(source, &ComObject::eventRaised, [this](int, const QString& name, Args&) { names << name; });
-    }
-    ~EventLog() { QObject::disconnect(m_connection); }
-    EventLog(const EventLog&) = delete;
-    EventLog& operator=(const EventLog&) = delete;
-    QStringList take()
-    {
-        QStringList out = names;
-        names.clear();
-        return out;
-    }
-    QStringList names;
-
-private:
-    QMetaObject::Connection m_connection;
-};
+using zarp::testing::EventLog;
 
 inline Variant texts(std::initializer_list<const char*> values)
 {

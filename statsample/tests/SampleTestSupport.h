@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/testsupport/EventLog.h"
+#include "platform/testsupport/IsolatedTest.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,19 +32,12 @@ constexpr MemberKind Method = MemberKind::Method;
 
 /// The built library registered into a machine store of the test's own,
 /// so that objects come from the factory by ProgID.
-class RegisteredLibrary : public ::testing::Test {
+class RegisteredLibrary : public zarp::testing::IsolatedTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("ZARP_MACHINE_CONFIG", m_dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
-        platform::RegistryStore::resetDefaults();
-        ASSERT_EQ(com::ClassFactory::instance().registerLibrary(QStringLiteral(HXSTATSAMPLE_LIBRARY)), com::hr::S_OK);
-    }
-    void TearDown() override
-    {
-        qunsetenv("ZARP_MACHINE_CONFIG");
-        platform::RegistryStore::resetDefaults();
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXSTATSAMPLE_LIBRARY));
     }
     static std::shared_ptr<ComObject> create(const char* progId)
     {
@@ -49,29 +45,9 @@ protected:
         EXPECT_TRUE(obj);
         return obj;
     }
-    QTemporaryDir m_dir;
 };
 
-/// The names of the events an object raised, in order.
-struct EventLog {
-    explicit EventLog(ComObject* source)
-    {
-        m_connection = QObject::connect(source, &ComObject::eventRaised, [this](int, const QString& name, Args&) { names << name; });
-    }
-    ~EventLog() { QObject::disconnect(m_connection); }
-    EventLog(const EventLog&) = delete;
-    EventLog& operator=(const EventLog&) = delete;
-    QStringList take()
-    {
-        QStringList out = names;
-        names.clear();
-        return out;
-    }
-    QStringList names;
-
-private:
-    QMetaObject::Connection m_connection;
-};
+using zarp::testing::EventLog;
 
 inline Variant array(std::initializer_list<Variant> values, int lower = 0)
 {

@@ -2,6 +2,7 @@
 
 #include "maskctl/mask/MaskLibraryState.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/foundation/SystemClock.h"
 
 #include <gtest/gtest.h>
@@ -17,48 +18,20 @@ namespace zarp::mask::testing {
 
 /// Registry stores, per-user folder and installation inside a temporary
 /// folder, and a freshly loaded library state; all put back afterwards.
-class MaskTest : public ::testing::Test {
+class MaskTest : public zarp::testing::IsolatedTest {
 protected:
+    MaskTest() : IsolatedTest(true) {}
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setEnv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")));
-        setEnv("ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg")));
-        setEnv("ZARP_USER_DIR", dir.filePath(QStringLiteral("state")));
-        setEnv("ZARP_INSTALL_DIR", dir.filePath(QStringLiteral("install")));
-        QDir().mkpath(dir.filePath(QStringLiteral("install")));
-        platform::RegistryStore::resetDefaults();
+        IsolatedTest::SetUp();
         resetMaskLibraryState();
     }
     void TearDown() override
     {
-        for (const auto& [name, old] : m_saved) {
-            if (old.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), old);
-        }
-        platform::RegistryStore::resetDefaults();
+        IsolatedTest::TearDown();
         resetMaskLibraryState();
         foundation::SystemClock::setForTesting({});
     }
-    void setEnv(const char* name, const QString& value)
-    {
-        if (!m_saved.count(name))
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
-        qputenv(name, value.toLocal8Bit());
-    }
-    QString path(const QString& rel) const { return dir.filePath(rel); }
-    static QByteArray bytesOf(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-
-private:
-    std::map<QByteArray, QByteArray> m_saved;
 };
 
 }  // namespace zarp::mask::testing

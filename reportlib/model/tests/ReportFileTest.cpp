@@ -1,5 +1,4 @@
-#include "ModelTestEnv.h"
-#include "BerichtFakes.h"
+#include "ReportFileFixture.h"
 
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
@@ -48,31 +47,8 @@ QByteArray utf16(const QByteArray& ansiBytes)
     return platform::TextFile::encode(platform::TextFile::decodeAnsi(ansiBytes), platform::TextEncoding::Utf16Le);
 }
 
-class ReportFileTest : public ModelTest {
+class ReportFileTest : public ReportFileFixture {
 protected:
-    QTemporaryDir dir;
-    CallLog log;
-    FakeMask mask{log};
-    FakeHost host{log};
-    FakeLanguageBox box;
-    FakeFileHost control;
-    BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
-
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        auto& mm = foundation::lib().MessModule;
-        mm.DatenPfad = platform::Installation::root() + u'/';
-        mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
-        mask.learnSymbols = true;
-        typ.m_pMask = &mask;
-        typ.m_pLanguage = &box;
-        typ.m_disKopf = std::make_shared<FakeDisplay>();
-    }
-    QString tmp(const QString& name) const { return dir.path() + u'/' + name; }
     Bericht* bericht() const { return typ.bericht(); }
     TeilBericht* teil(int16_t n) const { return typ.bericht()->zrpZarp()->teilBericht(n); }
     /// Loads report lines given as text (ANSI file).

@@ -1,5 +1,4 @@
-#include "ModelTestEnv.h"
-#include "BerichtFakes.h"
+#include "ReportFileFixture.h"
 
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
@@ -172,32 +171,7 @@ TEST(ReportXml, FileKindComesFromTheExtension)
 
 namespace {
 
-class ReportXmlFileTest : public ModelTest {
-protected:
-    QTemporaryDir dir;
-    CallLog log;
-    FakeMask mask{log};
-    FakeHost host{log};
-    FakeLanguageBox box;
-    FakeFileHost control;
-    BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
-
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        auto& mm = foundation::lib().MessModule;
-        mm.DatenPfad = platform::Installation::root() + u'/';
-        mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
-        mask.learnSymbols = true;
-        typ.m_pMask = &mask;
-        typ.m_pLanguage = &box;
-        typ.m_disKopf = std::make_shared<FakeDisplay>();
-    }
-    QString tmp(const QString& name) const { return dir.path() + u'/' + name; }
-};
+using ReportXmlFileTest = ReportFileFixture;
 
 /// The lines of a report file the XML twin carries: all but ID= and OLE=.
 QByteArray ohneIdUndAnhang(const QByteArray& bfr)
