@@ -1,6 +1,5 @@
 #include "statgraph/CHistogramPicture.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/vb/Conversions.h"
 #include "statgraph/CHistogram.h"
 #include "statgraph/DefineRes.h"
@@ -10,7 +9,6 @@
 #include "statsample/IBoundaries.h"
 #include "statsample/IOrderedSample.h"
 
-#include <QFontMetrics>
 
 #include <cmath>
 
@@ -132,12 +130,7 @@ void CHistogramPicture::DrawHistogram(CHistogram& chart)
         fr.T = fr.marks.back();
 
     // Label bands.
-    int32_t ascent = 0, descent = 0;
-    if (const auto dc = gdi::deviceContext(chart.hdc())) {
-        const QFontMetrics fm(gdi::fontAtDpi(dc->font, dc->dpiY));
-        ascent = fm.ascent();
-        descent = fm.descent();
-    }
+    const int32_t anchor = LabelAnchor(chart.hdc());
     const bool vertical0 = fr.orientation == 0;
     auto makeLabel = [&](const QString& text, double value, int32_t color, int32_t direction) {
         AxisLabel l;
@@ -149,7 +142,7 @@ void CHistogramPicture::DrawHistogram(CHistogram& chart)
             l.Anchor = rnd(l.Width / 2.0);
             l.Extent = l.Width;
         } else {
-            l.Anchor = rnd(ascent / 2.0 + descent);
+            l.Anchor = anchor;
             l.Extent = l.Height;
         }
         l.TextColor = color;

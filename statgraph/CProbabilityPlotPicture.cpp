@@ -1,6 +1,5 @@
 #include "statgraph/CProbabilityPlotPicture.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/vb/Conversions.h"
 #include "statgraph/CProbabilityPlot.h"
 #include "statgraph/DefineRes.h"
@@ -9,7 +8,6 @@
 #include "statsample/IBoundaries.h"
 #include "statsample/IOrderedSample.h"
 
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -133,15 +131,7 @@ void CProbabilityPlotPicture::Draw(CProbabilityPlot& plot)
     auto yOfZ = [&](double z) { return z / (fr.zhi - fr.zlo) + 0.5; };
     auto yOf = [&](double p) { return yOfZ(StatFunc::PQuantil(p)); };
 
-    // Half the ascent plus the descent of the target's font puts a value
-    // on the middle of its label.
-    int32_t ascent = 0, descent = 0;
-    if (const auto dc = gdi::deviceContext(plot.hdc())) {
-        const QFontMetrics fm(gdi::fontAtDpi(dc->font, dc->dpiY));
-        ascent = fm.ascent();
-        descent = fm.descent();
-    }
-    const int32_t A = rnd(ascent / 2.0 + descent);
+    const int32_t A = LabelAnchor(plot.hdc());
     auto label = [&](const QString& text, double pos, int32_t side, int32_t color) {
         AxisLabel l;
         l.Text = text;

@@ -1,12 +1,10 @@
 #include "statgraph/CValueChartPicture.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/vb/Conversions.h"
 #include "statgraph/DefineRes.h"
 #include "statgraph/StatGraphIds.h"
 #include "statsample/IOrderedSample.h"
 
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <limits>
@@ -107,15 +105,7 @@ void CValueChartPicture::Draw(CValueChart& chart)
     fr.scaleLow = scaleValues.front().toDouble();
     fr.scaleHigh = scaleValues.back().toDouble();
 
-    // Half the ascent plus the descent of the target's font puts a value
-    // on the middle of its label.
-    int32_t ascent = 0, descent = 0;
-    if (const auto dc = gdi::deviceContext(chart.hdc())) {
-        const QFontMetrics fm(gdi::fontAtDpi(dc->font, dc->dpiY));
-        ascent = fm.ascent();
-        descent = fm.descent();
-    }
-    const int32_t A = rnd(ascent / 2.0 + descent);
+    const int32_t A = LabelAnchor(chart.hdc());
     auto makeLabel = [&](const QString& text, double value, int32_t direction, int32_t color) {
         AxisLabel l;
         l.Text = text;

@@ -1,7 +1,10 @@
 #include "statgraph/PaintFunc.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/vb/Conversions.h"
 #include "statgraph/IStatGraph.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <functional>
@@ -375,6 +378,15 @@ bool PropertiesChanged(const IStatGraph& chart, const CachedChartProperties& c)
     return chart.hdc() != c.hdc || differs(chart.Fontname(), c.Fontname) || limitChanged(chart.USpecLimit(), c.USpecLimit) ||
            limitChanged(chart.LSpecLimit(), c.LSpecLimit) || differs(chart.Width(), c.Width) || differs(chart.Height(), c.Height) ||
            differs(chart.ClassLimit(), c.ClassLimit) || differs(chart.ScaleMarks(), c.ScaleMarks) || differs(chart.ShowSpecLimits(), c.ShowSpecLimits);
+}
+
+int32_t LabelAnchor(int32_t hdc)
+{
+    const auto dc = gdi::deviceContext(hdc);
+    if (!dc)
+        return 0;
+    const QFontMetrics fm(gdi::fontAtDpi(dc->font, dc->dpiY));
+    return vb::CLng(fm.ascent() / 2.0 + fm.descent());
 }
 
 }  // namespace zarp::statgraph::PaintFunc

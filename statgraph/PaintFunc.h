@@ -62,6 +62,10 @@ struct CachedChartProperties {
 namespace PaintFunc {
 
 void SetTransform(CStatGraphPicture& surface, double originX, double originY, double spanX, double spanY);
+/// Half the ascent plus the descent of the font of device context `hdc`:
+/// the offset that puts a value on the middle of its side label (0 without
+/// a device context).
+int32_t LabelAnchor(int32_t hdc);
 /// World to pixels with the surface's transform; vb::VbError 11 before a
 /// transform was set (or with a zero span), 6 beyond 32-bit pixels.
 std::vector<DevicePoint> ToDevice(const std::vector<WorldPoint>& points, const CStatGraphPicture& surface);
