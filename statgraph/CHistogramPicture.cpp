@@ -9,7 +9,6 @@
 #include "statsample/IBoundaries.h"
 #include "statsample/IOrderedSample.h"
 
-
 #include <cmath>
 
 namespace zarp::statgraph {

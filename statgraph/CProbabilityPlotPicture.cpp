@@ -8,7 +8,6 @@
 #include "statsample/IBoundaries.h"
 #include "statsample/IOrderedSample.h"
 
-
 #include <algorithm>
 
 namespace zarp::statgraph {

@@ -5,7 +5,6 @@
 #include "statgraph/StatGraphIds.h"
 #include "statsample/IOrderedSample.h"
 
-
 #include <algorithm>
 #include <limits>
 
