@@ -8,9 +8,28 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace zarp::model::testenv {
+
+/// A sample report of the examples folder.
+inline QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 /// A report file engine on the bundled sample installation, with recording
 /// fakes for the mask control, the host and the control's surface.

@@ -25,21 +25,6 @@ using Answer = platform::Prompter::Answer;
 
 namespace {
 
-QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray ansi(const QString& s) { return platform::TextFile::encodeRaw(s, platform::TextEncoding::Ansi); }
 
 QByteArray utf16(const QByteArray& ansiBytes)
