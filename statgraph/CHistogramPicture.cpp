@@ -18,8 +18,6 @@ using namespace PaintFunc;
 
 namespace {
 constexpr double kPi = 3.14159265358979;
-int32_t rnd(double v) { return vb::CLng(v); }
-double number(const Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
 int lookValue(const Variant& v) { return v.isEmpty() ? 0 : int(v.toLong()); }
 }  // namespace
 

@@ -23,7 +23,6 @@ constexpr int32_t kBar = rgb(64, 85, 128);
 constexpr int32_t kBarSide = rgb(0, 0, 200);
 constexpr int32_t kBarOutline = rgb(192, 192, 192);
 
-int32_t rnd(double v) { return vb::CLng(v); }
 
 // Two-point lines as the surface takes them.
 struct Lines {

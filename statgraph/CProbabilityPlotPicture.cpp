@@ -14,20 +14,15 @@ namespace zarp::statgraph {
 
 using vb::Variant;
 using namespace PaintFunc;
+using namespace colors;
 
 namespace {
-constexpr int32_t kWhite = rgb(255, 255, 255);
-constexpr int32_t kBlack = rgb(0, 0, 0);
-constexpr int32_t kRed = rgb(255, 0, 0);
 constexpr int32_t kDarkRed = rgb(128, 0, 0);
-constexpr int32_t kBlue = rgb(0, 0, 255);
 
 // The percentage marks, bottom to top; read with "." whatever the locale.
 constexpr const char* kPercentages[] = {"0.00003", "0.001", "0.01", "0.1", "0.5", "1",  "2",  "5",  "10",  "20",   "30",     "40",      "50",
                                         "60",      "70",    "80",   "90",  "95",  "98", "99", "99.5", "99.9", "99.99", "99.999", "99.99997"};
 
-int32_t rnd(double v) { return vb::CLng(v); }
-double number(const Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
 
 std::optional<double> limitOf(const Variant& v)
 {

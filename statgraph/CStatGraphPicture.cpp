@@ -18,7 +18,6 @@ constexpr int32_t kMaxPolylinePoints = 8192;
 QColor color(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 double twips(const Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
-int32_t rnd(double v) { return vb::CLng(v); }
 
 // Restores the tools a drawing call changed for itself, in reverse order.
 class ToolScope {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Variant.h"
 
 #include <QImage>
@@ -36,6 +37,17 @@ struct ChartTransform {
 
 /// 24-bit RGB with red in the low byte.
 constexpr int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+namespace colors {
+constexpr int32_t kWhite = rgb(255, 255, 255);
+constexpr int32_t kBlack = rgb(0, 0, 0);
+constexpr int32_t kRed = rgb(255, 0, 0);
+constexpr int32_t kBlue = rgb(0, 0, 255);
+}  // namespace colors
+
+/// Pixel positions round as the runtime's CLng does (halves to even).
+inline int32_t rnd(double v) { return vb::CLng(v); }
+/// A chart property as a number; an unset (Empty) one counts as 0.
+inline double number(const vb::Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
 
 /// The drawing surface of one chart painter: an off-screen bitmap of the
 /// chart's pixel size with the current fill, line and text tools, drawn

@@ -12,16 +12,11 @@ namespace zarp::statgraph {
 
 using vb::Variant;
 using namespace PaintFunc;
+using namespace colors;
 
 namespace {
-constexpr int32_t kWhite = rgb(255, 255, 255);
-constexpr int32_t kBlack = rgb(0, 0, 0);
-constexpr int32_t kRed = rgb(255, 0, 0);
-constexpr int32_t kBlue = rgb(0, 0, 255);
 constexpr int32_t kGrey = rgb(128, 128, 128);
 
-int32_t rnd(double v) { return vb::CLng(v); }
-double number(const Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
 
 // A change between Empty, Null and a number counts, as does another number.
 bool meanLineChanged(const Variant& now, const Variant& before)

@@ -23,7 +23,6 @@ constexpr int kMaxFitPasses = 1000;
 // The refinement factor of FitAxisRange doubles at most this often.
 constexpr int kMaxRefinements = 40;
 
-int32_t rnd(double v) { return vb::CLng(v); }
 double rndD(double v) { return vb::roundHalfEven(v); }
 }  // namespace
 
