@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the sample reports of this folder (Windows-1252, CR LF).
+"""Writes the sample reports of this folder and the master copy
+resources/install/daten/Beispiel2.bfr (Windows-1252, CR LF).
 
-Run from the repository root:  python3 examples/make_examples.py
-The cover and column symbols are read from the sample report type
-resources/install/daten/vda25.msk, so the files load against it.
+Run from anywhere:  python3 examples/make_examples.py
+The cover and column symbols are read from the masks of the sample report
+types in resources/install/daten/, so the files load against them. Nothing
+else is read; the measured values come from a seeded generator, so every run
+writes the same bytes.
 """
 import os
+import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MSK = os.path.join(ROOT, "resources", "install", "daten", "vda25.msk")
+DATEN = os.path.join(ROOT, "resources", "install", "daten")
+MSK = os.path.join(DATEN, "vda25.msk")
 OUT = os.path.dirname(os.path.abspath(__file__))
 
 HOST165 = ("pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^ist3^ist4^xmin^xmax^xq^wert_nr_leer^"
@@ -28,9 +33,9 @@ HOST165 = ("pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^is
 BR = "\x0b\x0c"  # a line break inside a value
 
 
-def mask_symbols():
+def mask_symbols(msk=MSK):
     header, grids, section = [], [], None
-    for raw in open(MSK, encoding="cp1252"):
+    for raw in open(msk, encoding="cp1252"):
         line = raw.rstrip("\r\n")
         if line == "<KOPF>":
             section = "kopf"
@@ -106,9 +111,293 @@ def report(header, grids, with_lines, host=None):
     return lines
 
 
-def write(name, lines):
-    with open(os.path.join(OUT, name), "wb") as f:
+def write(name, lines, folder=OUT):
+    with open(os.path.join(folder, name), "wb") as f:
         f.write("".join(l + "\r\n" for l in lines).encode("cp1252"))
+
+
+# --- the realistic sample: a die-cast bearing housing from two cavities ---------
+#
+# A supplier's report as it goes to the customer: full cover sheet, the
+# supplier's area locked, the customer's decision still open. Dimensions,
+# materials and functions carry plain samples, cavity (nest) cells of both
+# kinds ("*3/2*": cavity values; "*2/2*": mean first) and attribute results;
+# texts hold geometric and mathematical markers ("~<text number>~").
+
+GERMAN, ENGLISH = 0, 1
+
+WORDS = {
+    "ok": ("i.O.", "OK"), "nok": ("n.i.O.", "NOK"), "attr": ("i.O.", "appr."),
+    "caliper": ("Messschieber", "Caliper"), "cmm": ("KMG", "CMM"), "height": ("Höhenmessgerät", "Height gauge"),
+    "plug": ("Grenzlehrdorn", "Plug gauge"), "thread": ("Gewindelehrdorn M8-6H", "Thread plug gauge M8-6H"),
+    "rough": ("Rauheitsmessgerät", "Roughness tester"), "visual": ("Sichtprüfung", "Visual inspection"),
+    "radius": ("Radiusschablone", "Radius gauge"), "angle": ("Winkelmesser", "Protractor"),
+    "depth": ("Tiefenmessschieber", "Depth gauge"),
+}
+
+# merkbez (de, en), unit, art code, nominal, upper tol., lower tol., decimals,
+# cell kind, gauge; "soll" empty and ut empty: an upper limit only.
+DIMENSIONS = [
+    (("Gesamtlänge", "Overall length"), "mm", "200", "148", "+0.2", "-0.2", 2, "nest3", "caliper"),
+    (("Gesamtbreite", "Overall width"), "mm", "200", "96", "+0.2", "-0.2", 2, "nest3", "caliper"),
+    (("Gesamthöhe", "Overall height"), "mm", "200", "54.5", "+0.15", "-0.15", 2, "nest3", "height"),
+    (("Lagersitz Ø 62 H7", "Bearing seat Ø 62 H7"), "mm", "202", "62", "+0.030", "0", 3, "plain", "cmm"),
+    (("~2152~ Lagersitz", "~2152~ bearing seat"), "mm", "102", "0", "0.008", "", 4, "plain", "cmm"),
+    (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0", "0.010", "", 4, "plain", "cmm"),
+    (("~2157~ Lagersitz zu A", "~2157~ bearing seat to A"), "mm", "107", "0", "0.02", "", 3, "plain", "cmm"),
+    (("Befestigungsbohrung Ø 8.5 H12 (4x)", "Mounting hole Ø 8.5 H12 (4x)"), "mm", "202", "8.5", "+0.15", "0", 2, "nest2", "plug"),
+    (("~2159~ Befestigungsbohrungen Ø 0.2 A|B", "~2159~ mounting holes Ø 0.2 A|B"), "mm", "109", "0", "0.2", "", 3, "nest2", "cmm"),
+    (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0", "0.05", "", 3, "plain", "cmm"),
+    (("~2154~ Dichtfläche zu B", "~2154~ sealing face to B"), "mm", "108", "0", "0.04", "", 3, "plain", "cmm"),
+    (("Gewinde M8-6H (6x)", "Thread M8-6H (6x)"), "", "", "", "", "", 0, "attr", "thread"),
+    (("Zentrierbohrung Ø 10 F7", "Locating hole Ø 10 F7"), "mm", "202", "10", "+0.028", "+0.013", 3, "plain", "plug"),
+    (("Abstand Bohrungsmitten", "Hole centre distance"), "mm", "200", "72", "+0.05", "-0.05", 3, "plain", "cmm"),
+    (("Winkel Anschlagfläche", "Stop face angle"), "°", "203", "15", "+0.5", "-0.5", 2, "plain", "angle"),
+    (("Übergangsradius R3", "Fillet radius R3"), "mm", "201", "3", "+0.3", "-0.3", 1, "attr", "radius"),
+    (("Wandstärke Ölraum", "Wall thickness oil chamber"), "mm", "200", "4", "+0.3", "-0.3", 2, "nest3", "cmm"),
+    (("~2162~ Lagersitz zu A", "~2162~ bearing seat to A"), "mm", "112", "0", "0.03", "", 3, "plain", "cmm"),
+    (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0", "0.03", "", 3, "plain", "cmm"),
+    (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0", "0.1", "", 3, "plain", "cmm"),
+    (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0", "0.3", "", 2, "nest3", "cmm"),
+    (("Rauheit Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", "150", "", "6.3", "", 1, "plain", "rough"),
+    (("Rauheit Dichtfläche Ra ~2266~ 1.6", "Roughness sealing face Ra ~2266~ 1.6"), "µm", "152", "", "1.6", "", 2, "plain", "rough"),
+    (("Gratfreiheit Kanten", "Edges free of burrs"), "", "", "", "", "", 0, "attr", "visual"),
+    (("Entformungsschräge ~2267~ 1°", "Draft angle ~2267~ 1°"), "°", "203", "1", "", "0", 1, "nest3", "angle"),
+    (("Nutbreite", "Groove width"), "mm", "200", "3.2", "+0.1", "0", 2, "plain", "caliper"),
+    (("Nuttiefe", "Groove depth"), "mm", "200", "2.4", "+0.05", "-0.05", 2, "plain", "depth"),
+    (("Ölkanal Ø 6", "Oil passage Ø 6"), "mm", "202", "6", "+0.1", "-0.1", 2, "nest2", "plug"),
+    (("~2159~ Ölkanal Ø 0.3 A|B|C", "~2159~ oil passage Ø 0.3 A|B|C"), "mm", "109", "0", "0.3", "", 3, "plain", "cmm"),
+    (("Kennzeichnung Sachnummer, Datum, Nest", "Marking part number, date, cavity"), "", "", "", "", "", 0, "attr", "visual"),
+]
+WALL = 16  # index of the wall thickness: cavity 2 below its lower limit
+
+# merkbez, specification, nominal, upper tol., lower tol., decimals, kind,
+# test method (each (de, en) where it is text).
+MATERIALS = [
+    (("Si-Gehalt in %", "Si content in %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "9.5", "+1.5", "-1.5", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Cu-Gehalt in %", "Cu content in %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "3", "+1", "-1", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Fe-Gehalt ~2266~ 1.3 %", "Fe content ~2266~ 1.3 %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "", "1.3", "", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Mn-Gehalt ~2266~ 0.55 %", "Mn content ~2266~ 0.55 %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "", "0.55", "", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Mg-Gehalt in %", "Mg content in %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "0.3", "+0.25", "-0.25", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Zn-Gehalt ~2266~ 1.2 %", "Zn content ~2266~ 1.2 %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "", "1.2", "", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
+    (("Härte HBW 2.5/62.5 ~2267~ 80", "Hardness HBW 2.5/62.5 ~2267~ 80"), ("DIN EN ISO 6506-1", "DIN EN ISO 6506-1"), "80", "", "0", 0, "nest3", ("Brinell-Härteprüfer", "Brinell hardness tester")),
+    (("Zugfestigkeit Rm ~2267~ 240 MPa", "Tensile strength Rm ~2267~ 240 MPa"), ("DIN EN ISO 6892-1, Probestab", "DIN EN ISO 6892-1, test bar"), "240", "", "0", 0, "plain2", ("Zugversuch", "Tensile test")),
+    (("Bruchdehnung A ~2267~ 1 %", "Elongation A ~2267~ 1 %"), ("DIN EN ISO 6892-1, Probestab", "DIN EN ISO 6892-1, test bar"), "1", "", "0", 1, "plain2", ("Zugversuch", "Tensile test")),
+    (("Porosität Lagersitz", "Porosity bearing seat"), ("ASTM E505 Stufe 2", "ASTM E505 level 2"), "", "", "", 0, "attr", ("Röntgenprüfung", "X-ray inspection")),
+    (("Werkstoffnachweis", "Material certificate"), ("EN 10204 3.1", "EN 10204 3.1"), "", "", "", 0, "attr", ("Zeugnisprüfung", "Certificate review")),
+]
+
+# merkbez, requirement, result kind, remark (each (de, en) where it is text).
+FUNCTIONS = [
+    (("Dichtheit Ölraum", "Leak test oil chamber"),
+     ("Druckabfall ~2266~ 2 mbar bei 1.5 bar, 30 s", "Pressure drop ~2266~ 2 mbar at 1.5 bar, 30 s"), "leak", None),
+    (("Einpressen Lager 6206", "Press-fit of bearing 6206"), ("Einpresskraft 8 - 14 kN", "Press-in force 8 - 14 kN"), "force", None),
+    (("Verschraubung Getriebedeckel", "Gearbox cover bolting"), ("M8, 25 Nm, ohne Setzen", "M8, 25 Nm, no settling"), "attr", None),
+    (("Ausdrehmoment Gewinde M8", "Thread stripping torque M8"), ("~2267~ 40 Nm", "~2267~ 40 Nm"), "torque", None),
+    (("Passung Zentrierstift", "Dowel pin fit"), ("Montage ohne Nacharbeit", "Assembly without rework"), "attr", None),
+    (("Prüflehre Anbindung", "Functional gauge fit"), ("Prüflehre PL-301-117", "Gauge PL-301-117"), "attr", None),
+    (("Technische Sauberkeit", "Technical cleanliness"), ("VDA 19.1, größtes Partikel ~2266~ 600 µm", "VDA 19.1, largest particle ~2266~ 600 µm"), "particle",
+     ("Partikel metallisch, Messwerte in µm", "Metallic particles, values in µm")),
+    (("Salzsprühnebel", "Salt spray test"), ("DIN EN ISO 9227 NSS 240 h, keine Grundmetallkorrosion", "DIN EN ISO 9227 NSS 240 h, no base metal corrosion"),
+     "attr", ("Prüfbericht LAB-26-0412", "Test report LAB-26-0412")),
+    (("Einbauversuch Getriebe", "Trial fit in gearbox"), ("Einbau beim Kunden, Werk 2", "Fitting at the customer, plant 2"), "open",
+     ("Termin 17.12.26 vereinbart", "Appointment on 17.12.26")),
+]
+
+
+def fmt(v, dec):
+    return f"{v:.{dec}f}"
+
+
+def limits(soll, ot, ut):
+    """Lower and upper limit; None where there is none."""
+    base = float(soll) if soll else 0.0
+    lo = base + float(ut) if ut != "" else None
+    hi = base + float(ot) if ot != "" else None
+    if lo is None and hi is not None:  # an upper limit only: from the nominal (zero) up
+        lo = base
+    return lo, hi
+
+
+def sample(rnd, lo, hi, soll):
+    """One value inside the limits, nearer the middle for two-sided ones."""
+    if lo is not None and hi is not None:
+        if soll == "0" or soll == "":  # form, position or an upper limit: well inside
+            return lo + (hi - lo) * rnd.uniform(0.15, 0.6)
+        mid = (lo + hi) / 2
+        return mid + (hi - lo) * rnd.uniform(-0.3, 0.3)
+    # a lower limit only
+    return lo * rnd.uniform(1.1, 1.3)
+
+
+def cell(rnd, kind, soll, ot, ut, dec, lang, cavity2_low=False):
+    if kind == "attr":
+        return WORDS["attr"][lang]
+    lo, hi = limits(soll, ot, ut)
+    if kind == "plain":
+        return ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(5))
+    offset = (hi - lo) * 0.12 if lo is not None and hi is not None else 0.0
+    samples = []
+    for _ in range(3):
+        a = sample(rnd, lo, hi, soll)
+        b = sample(rnd, lo, hi, soll) - offset
+        if cavity2_low:
+            b = lo - rnd.uniform(0.02, 0.08)
+        a, b = float(fmt(a, dec)), float(fmt(b, dec))
+        if kind == "nest2":
+            samples.append(":".join(fmt(v, dec) for v in ((a + b) / 2, a, b)))
+        else:
+            samples.append(fmt(a, dec) + ":" + fmt(b, dec))
+    return ("*2/2*" if kind == "nest2" else "*3/2*") + ";".join(samples)
+
+
+def realistic_rows(lang):
+    rnd = random.Random(20261211)
+    w = lambda key: WORDS[key][lang]
+    masse = []
+    for i, (name, unit, art, soll, ot, ut, dec, kind, gauge) in enumerate(DIMENSIONS):
+        low = i == WALL
+        row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
+               "ist1": cell(rnd, kind, soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
+        if low:
+            row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "Nachbemusterung KW 2/27",
+                           "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
+        if kind.startswith("nest"):
+            row.setdefault("bem1", ("Werte Nest 1 : Nest 2", "Values cavity 1 : cavity 2")[lang])
+        masse.append(row)
+
+    werkstoff = []
+    for i, (name, spec, soll, ot, ut, dec, kind, method) in enumerate(MATERIALS):
+        if kind in ("plain1", "plain2"):
+            lo, hi = limits(soll, ot, ut)
+            n = 1 if kind == "plain1" else 2
+            ist = ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(n))
+        else:
+            ist = cell(rnd, kind, soll, ot, ut, dec, lang)
+        werkstoff.append({"pos": str(i + 1), "merkbez": name[lang], "spezifikation": spec[lang], "sollwert": soll, "ot": ot,
+                          "ut": ut, "ist1": ist, "ok": w("ok"), "pmethode": method[lang]})
+
+    funktion = []
+    for i, (name, req, kind, remark) in enumerate(FUNCTIONS):
+        if kind == "leak":
+            ist = "*3/2*" + ";".join(f"{rnd.uniform(0.5, 1.4):.1f}:{rnd.uniform(0.5, 1.4):.1f}" for _ in range(3))
+        elif kind == "force":
+            ist = ";".join(f"{rnd.uniform(10.2, 12.4):.1f}" for _ in range(5))
+        elif kind == "torque":
+            ist = ";".join(f"{rnd.uniform(48, 57):.0f}" for _ in range(3))
+        elif kind == "particle":
+            ist = ";".join(f"{rnd.uniform(320, 470):.0f}" for _ in range(3))
+        elif kind == "open":
+            ist = ""
+        else:
+            ist = w("attr")
+        row = {"pos": str(i + 1), "merkbez": name[lang], "spezifikation": req[lang], "ist1": ist,
+               "ok": "" if kind == "open" else w("ok")}
+        if remark:
+            row["bem1"] = remark[lang]
+        funktion.append(row)
+
+    ergebnisse = [
+        {"pos": "1", "merkbez": ("Maßprüfung", "Dimensional test")[lang], "ok": w("nok"),
+         "bem1": (f"{len(DIMENSIONS)} Merkmale, Pos. {WALL + 1} Wandstärke Nest 2 unter UT",
+                  f"{len(DIMENSIONS)} characteristics, no. {WALL + 1} wall thickness cavity 2 below limit")[lang]},
+        {"pos": "2", "merkbez": ("Werkstoffprüfung", "Material test")[lang], "ok": w("ok"),
+         "bem1": ("Werkstoffzeugnis 3.1 liegt bei", "Certificate 3.1 enclosed")[lang]},
+        {"pos": "3", "merkbez": ("Funktionsprüfung", "Functional test")[lang], "ok": w("ok"),
+         "bem1": ("Einbauversuch beim Kunden offen", "Trial fit at the customer open")[lang]},
+    ]
+    return [ergebnisse, masse, funktion, werkstoff]
+
+
+def realistic_cover(lang):
+    de = lang == GERMAN
+    return {
+        "l_b_nr": "EMPB-2026-1142", "l_b_datum": "11.12.26", "l_lieferant": "Hallberg Druckguss GmbH",
+        "l_lief_nr": "70031542", "l_standort": "Werk Neustadt, Halle 4" if de else "Neustadt plant, hall 4",
+        "l_kunde": "Musterwerke AG", "l_werk": "Werk 2, Tor 5" if de else "Plant 2, gate 5",
+        "l_sach_nr": "4G0 301 117 C", "l_benennung": "Lagergehäuse Getriebe" if de else "Gearbox bearing housing",
+        "l_zeichnr": "Z-301-117", "l_zch_ak": "C", "l_datum_ak": "14.10.26", "l_bestell_nr": "4500118273",
+        "l_menge": "10", "l_lieferschein": "LS-26-08817", "l_gewicht": "1.42",
+        "l_grund_neuteil": "nein", "l_grund_produkt": "ja", "l_grund_prozess": "ja", "l_grund_lieferant": "nein",
+        "l_grund_standort": "nein", "l_grund_pause": "nein", "l_grund_sonst": "nein",
+        "l_grund_text": ("Zeichnungsänderung Index C: Lagersitz Ø 62 H7 statt J7," + BR +
+                         "Befestigungsbohrungen ~2159~ Ø 0.2 statt Ø 0.3; neuer Kern im Nest 2." if de else
+                         "Drawing change index C: bearing seat Ø 62 H7 instead of J7," + BR +
+                         "mounting holes ~2159~ Ø 0.2 instead of Ø 0.3; new core in cavity 2."),
+        "an_mass": "ja", "an_funktion": "ja", "an_werkstoff": "ja", "l_anl_seiten": "3",
+        "l_anf_erfuellt": "nein", "l_name_lief": "Vogt", "l_abt_lief": "Qualitätssicherung" if de else "Quality assurance",
+        "l_tel_lief": "+49 6321 4470-215", "l_mail_lief": "k.vogt@hallberg-druckguss.example", "l_datum_lief": "11.12.26",
+    }
+
+
+def realistic(header, grids, lang):
+    """Both languages name the plain type: the English one is read with the
+    language suffix "eng" (daten/vda25eng.zrp and its mask)."""
+    de = lang == GERMAN
+    cover = realistic_cover(lang)
+    lines = ["TYP=VDA25", "ID=20261124_0912", "VERSION=2.2", "SEP=;", "ANL=2",
+             "PROPS=Vogt^" + ("Erstmusterprüfbericht Lagergehäuse Index C" if de else
+                              "Initial sample report bearing housing index C") + "^", "SPERRE=",
+             "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
+    names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"] if de else ["Results", "Dimensions", "Functions", "Materials"]
+    rows = realistic_rows(lang)
+    # The grid order of the mask: results, dimensions, functions, materials.
+    for name, syms, part in zip(names, grids, [rows[0], rows[1], rows[2], rows[3]]):
+        lines.append("BERICHT=" + name)
+        lines.append("TBSYM=" + lst(syms))
+        for row in part:
+            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    area = "1_Lieferant" if de else "1_Supplier"
+    lines += ["HIST=2^24.11.26^09:12:40^Vogt^^",
+              "HIST=2^02.12.26^14:05:11^Vogt^" + ("Istwerte Maße und Werkstoff" if de else "Actual values dimensions and materials") + "^",
+              "HIST=1^10.12.26^16:41:03^Vogt^^",
+              "HIST=5^11.12.26^08:30:27^Vogt^" + area + "^",
+              "HIST=4^11.12.26^08:34:52^Vogt^^",
+              "OLE=C:\\Zarp\\Anlagen\\Z-301-117_C.pdf",
+              "OLE=C:\\Zarp\\Anlagen\\KMG-Protokoll_EMPB-2026-1142.pdf",
+              "END"]
+    return lines
+
+
+# --- the master copy daten\Beispiel2.bfr -----------------------------------------
+#
+# What a supplier copies into every new report: its own cover data and the
+# characteristic lines it checks on every die-cast part, without results.
+
+def master(header, grids):
+    cover = {s: v for s, v in realistic_cover(GERMAN).items()
+             if s in ("l_lieferant", "l_lief_nr", "l_standort", "l_kunde", "l_werk", "l_name_lief", "l_abt_lief",
+                      "l_tel_lief", "l_mail_lief", "an_mass", "an_funktion", "an_werkstoff")}
+    ergebnisse = [{"pos": "1", "merkbez": "Maßprüfung"}, {"pos": "2", "merkbez": "Werkstoffprüfung"},
+                  {"pos": "3", "merkbez": "Funktionsprüfung"}]
+    masse = [
+        {"pos": "1", "merkbez": "Allgemeintoleranzen ISO 2768-mK", "pmittel": "KMG"},
+        {"pos": "2", "merkbez": "Gratfreiheit Kanten", "pmittel": "Sichtprüfung"},
+        {"pos": "3", "merkbez": "Entformungsschräge ~2267~ 1°", "mass": "°", "art": "203", "sollwert": "1", "ut": "0",
+         "pmittel": "Winkelmesser"},
+        {"pos": "4", "merkbez": "Rauheit Dichtfläche Ra ~2266~ 1.6", "mass": "µm", "art": "152", "ot": "1.6",
+         "pmittel": "Rauheitsmessgerät"},
+        {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0", "ot": "0.05",
+         "pmittel": "KMG"},
+        {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
+         "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr"},
+    ]
+    funktion = [{"pos": str(i + 1), "merkbez": FUNCTIONS[k][0][0], "spezifikation": FUNCTIONS[k][1][0]}
+                for i, k in enumerate((0, 6, 7, 2))]
+    werkstoff = [{"pos": str(i + 1), "merkbez": name[0], "spezifikation": spec[0], "sollwert": soll, "ot": ot, "ut": ut,
+                  "pmethode": method[0]}
+                 for i, (name, spec, soll, ot, ut, dec, kind, method) in enumerate(MATERIALS)]
+    lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
+             "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",
+             "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
+    for name, syms, part in zip(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids,
+                                [ergebnisse, masse, funktion, werkstoff]):
+        lines.append("BERICHT=" + name)
+        lines.append("TBSYM=" + lst(syms))
+        for row in part:
+            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += ["HIST=2^05.01.26^08:00:00^Vogt^" + "Kopiervorlage angelegt" + "^", "END"]
+    return lines
 
 
 if __name__ == "__main__":
@@ -116,3 +405,7 @@ if __name__ == "__main__":
     write("vda25_erstmuster.bfr", report(header, grids, True))
     write("vda25_deckblatt.bfr", report(header, grids, False))
     write("vda25_erstmuster_host165.bfr", report(header, grids, True, HOST165))
+    write("vda25_lagergehaeuse.bfr", realistic(header, grids, GERMAN))
+    eng_header, eng_grids = mask_symbols(os.path.join(DATEN, "vda25eng.msk"))
+    write("vda25eng_bearing_housing.bfr", realistic(eng_header, eng_grids, ENGLISH))
+    write("Beispiel2.bfr", master(header, grids), DATEN)

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Sets up and builds, then starts the desktop program on the bundled sample
-# installation. Arguments go to the program (for example a .bfr report).
+# installation. Arguments go to the program (for example a .bfr report);
+# without any it opens the sample report in the user's language.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 export ZARP_INSTALL_DIR="$PWD/resources/install"
+if [ $# -eq 0 ]; then
+  case "${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" in
+    de*) set -- "$PWD/examples/vda25_lagergehaeuse.bfr" ;;
+    *) set -- "$PWD/examples/vda25eng_bearing_housing.bfr" ;;
+  esac
+fi
 # The machine store of a development checkout lives in the build folder, so
 # that running never changes the sources.
 export ZARP_MACHINE_CONFIG="${ZARP_MACHINE_CONFIG:-$PWD/build/machine.reg}"

@@ -59,7 +59,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
                            QStringLiteral("SetF2Feld"), QStringLiteral("GridModeAlle=0")}));
     // The header line of the first field and the first column of the
     // dimension grid as the mask control receives them.
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("AddMaskPos(Bericht-Nr.,l_b_nr,-1,0,2200,285,30,73,1,0,,3,,,,,Lieferant)")));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("AddMaskPos(Bericht-Nr.,l_b_nr,-1,0,2200,285,30,73,1,0,,3,,,,,1)")));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("AddScrollData(2,POSI=sollwert,Sollwert,20,1000,0,I,0,0,1,0,,false)")));
 
     const Bericht& b = *engine.bericht();
