@@ -57,7 +57,8 @@ struct RegProblem {
 /// hex lists continued with "\"). The file is re-read when another process
 /// changed it and rewritten atomically after every change. Values are
 /// written back in the form they were read; lines the store cannot read
-/// (and comments) stay where they are and are reported in problems().
+/// (and comments) stay in their key's section (after its values) and are
+/// reported in problems().
 class RegistryStore {
 public:
     explicit RegistryStore(QString filePath);
