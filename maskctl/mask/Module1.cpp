@@ -28,7 +28,8 @@ void WriteStartLog(const vb::Variant& v)
         if (vb::Val(text) == -1) {
             const QDateTime now = foundation::SystemClock::now();
             const QString head = QStringLiteral("Startprotokoll HXMENUE am ") + now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral("\r\n");
-            platform::AtomicFile::write(path, QByteArray("\xFF\xFE", 2) + TextFile::encodeRaw(head + line, TextEncoding::Utf16Le));
+            platform::AtomicFile::write(path, QByteArray("\xFF\xFE", 2) + TextFile::encodeRaw(head + line, TextEncoding::Utf16Le), nullptr,
+                                        platform::FileAccess::Private);
             return;
         }
         QFile f(path);

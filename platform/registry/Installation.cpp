@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zarp::platform::Installation {
 
@@ -24,8 +25,9 @@ QString userDir()
     }
     dir = QDir::cleanPath(dir);
     if (!QDir(dir).exists()) {
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The parents as usual; the folder itself user-only from its first moment.
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return dir;
 }

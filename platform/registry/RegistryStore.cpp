@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QtEndian>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace zarp::platform {
 
@@ -124,149 +128,353 @@ void RegistryStore::resetDefaults()
     userSlot().reset();
 }
 
-RegistryStore::KeyMap RegistryStore::parse(const QString& text)
+namespace {
+
+bool isHeaderLine(QStringView l) { return l.startsWith(u"REGEDIT") || l.startsWith(u"Windows Registry Editor"); }
+
+void chopTrailingSpace(QString& s)
 {
-    KeyMap keys;
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    s.truncate(n);
+}
+
+// The bytes of a hex list: pairs of hex digits separated by ",", over
+// physical lines joined with "\" + line feed; one trailing "," is allowed.
+std::optional<QByteArray> hexList(QStringView list)
+{
+    QString joined;
+    const auto pieces = list.split(u'\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QStringView piece = pieces[i];
+        if (i + 1 < pieces.size())
+            piece.chop(1);  // the "\" that continued it
+        joined += piece;
+    }
+    QByteArray out;
+    if (joined.trimmed().isEmpty())
+        return out;
+    const QStringList tokens = joined.split(u',');
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString t = tokens[i].trimmed();
+        if (t.isEmpty() && i + 1 == tokens.size() && i > 0)
+            break;
+        bool ok = false;
+        const uint b = t.toUInt(&ok, 16);
+        if (t.isEmpty() || t.size() > 2 || !ok || t.startsWith(u'+') || t.startsWith(u'-'))
+            return std::nullopt;
+        out.append(char(b));
+    }
+    return out;
+}
+
+RegValue unreadable(const QString& stored)
+{
+    RegValue v;
+    v.type = RegType::Unreadable;
+    v.stored = stored;
+    return v;
+}
+
+// Reads the text right of "=" (continued lines joined with line feeds).
+// An Unreadable value comes with the reason in *why.
+RegValue readValue(const QString& rest, bool utf16Texts, QString* why)
+{
+    if (rest.startsWith(u'"')) {
+        qsizetype p = 0;
+        auto s = unquote(rest, p);
+        if (!s) {
+            *why = QStringLiteral("unterminated text");
+            return unreadable(rest);
+        }
+        RegValue v = RegValue::fromString(*s);
+        v.stored = rest;
+        return v;
+    }
+    if (rest.startsWith(u"dword:")) {
+        const QStringView digits = QStringView(rest).mid(6);
+        bool ok = false;
+        const quint32 n = digits.toUInt(&ok, 16);
+        if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+') || digits.startsWith(u'-') || digits.front().isSpace()) {
+            *why = QStringLiteral("not a 32-bit hex number");
+            return unreadable(rest);
+        }
+        RegValue v = RegValue::fromDword(qint32(n));
+        v.stored = rest;
+        return v;
+    }
+    if (!rest.startsWith(u"hex")) {
+        *why = QStringLiteral("unknown value form");
+        return unreadable(rest);
+    }
+    qsizetype colon = 3;
+    quint32 type = quint32(RegType::Binary);
+    if (rest.startsWith(u"hex(")) {
+        const qsizetype close = rest.indexOf(u')');
+        const QStringView digits = QStringView(rest).mid(4, close - 4);
+        bool ok = false;
+        type = digits.toUInt(&ok, 16);
+        if (close < 0 || !ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+') || digits.front().isSpace() ||
+            type > 0x7fffffffu) {
+            *why = QStringLiteral("unknown value type");
+            return unreadable(rest);
+        }
+        colon = close + 1;
+    }
+    if (colon >= rest.size() || rest[colon] != u':') {
+        *why = QStringLiteral("unknown value form");
+        return unreadable(rest);
+    }
+    const auto bytes = hexList(QStringView(rest).mid(colon + 1));
+    if (!bytes) {
+        *why = QStringLiteral("malformed hex list");
+        return unreadable(rest);
+    }
+    RegValue v;
+    v.type = RegType(int(type));
+    v.stored = rest;
+    switch (v.type) {
+    case RegType::Dword:
+        if (bytes->size() != 4) {
+            *why = QStringLiteral("a 32-bit number needs 4 bytes");
+            return unreadable(rest);
+        }
+        v.number = qint32(quint32(uchar((*bytes)[0])) | quint32(uchar((*bytes)[1])) << 8 | quint32(uchar((*bytes)[2])) << 16 |
+                          quint32(uchar((*bytes)[3])) << 24);
+        break;
+    case RegType::String: {
+        // Version 5 exports hold UTF-16 LE, REGEDIT4 ones the file's own
+        // encoding; both end with a terminating zero.
+        QByteArray b = *bytes;
+        if (utf16Texts) {
+            if (b.size() % 2 != 0) {
+                *why = QStringLiteral("an odd number of bytes is no UTF-16 text");
+                return unreadable(rest);
+            }
+            if (b.endsWith(QByteArray(2, '\0')))
+                b.chop(2);
+            v.text = QString(reinterpret_cast<const QChar*>(b.constData()), b.size() / 2);
+            for (QChar& c : v.text)
+                c = QChar(qFromLittleEndian(c.unicode()));
+        } else {
+            if (b.endsWith('\0'))
+                b.chop(1);
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            v.text = utf8(b);
+            if (utf8.hasError()) {
+                *why = QStringLiteral("bytes that are no UTF-8 text");
+                return unreadable(rest);
+            }
+        }
+        break;
+    }
+    default:
+        v.raw = *bytes;
+        break;
+    }
+    return v;
+}
+
+QString canonicalForm(const RegValue& v)
+{
+    switch (v.type) {
+    case RegType::String: return quote(v.text);
+    case RegType::Dword: return QStringLiteral("dword:%1").arg(quint32(v.number), 8, 16, QChar(u'0'));
+    case RegType::Binary: return QStringLiteral("hex:") + hexBytes(v.raw);
+    case RegType::Unreadable: return v.stored;
+    default: return QStringLiteral("hex(%1):").arg(uint(v.type), 0, 16) + hexBytes(v.raw);
+    }
+}
+
+}  // namespace
+
+RegistryStore::Document RegistryStore::parse(const QString& text)
+{
+    Document doc;
+    bool utf16Texts = false;
+    bool first = true;
     Key* current = nullptr;
+    QStringList* sink = &doc.preamble;  // where lines that are no values go
+    auto problem = [&](qsizetype index, const QString& line, const QString& reason) {
+        doc.problems.append({int(index + 1), line, reason});
+    };
     const QStringList lines = text.split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QStringView l = QStringView(line).trimmed();
-        if (l.isEmpty() || l.startsWith(u';') || l.startsWith(u"REGEDIT") || l.startsWith(u"Windows Registry"))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const QStringView l(line);
+        if (l.isEmpty())
             continue;
-        if (l.startsWith(u'[') && l.endsWith(u']')) {
+        if (first) {
+            first = false;
+            if (isHeaderLine(l)) {
+                doc.header = line;
+                utf16Texts = l.startsWith(u"Windows Registry Editor");
+                continue;
+            }
+        }
+        if (l.startsWith(u';') || isHeaderLine(l)) {
+            sink->append(line);
+            continue;
+        }
+        if (l.startsWith(u'[') && l.endsWith(u']') && l.size() >= 2) {
             const QString name = normalizeRegistryKey(l.mid(1, l.size() - 2).toString());
-            Key& k = keys[fold(name)];
+            if (name.isEmpty()) {
+                // What follows belongs to no key: kept with this line.
+                problem(i, line, QStringLiteral("key without a name"));
+                sink->append(line);
+                current = nullptr;
+                continue;
+            }
+            Key& k = doc.keys[fold(name)];
             if (k.name.isEmpty())
                 k.name = name;
             current = &k;
+            sink = &k.kept;
             continue;
         }
-        if (!current)
+        if (!current) {
+            problem(i, line, QStringLiteral("line outside a key"));
+            sink->append(line);
             continue;
+        }
         qsizetype pos = 0;
         QString name;
         if (l.startsWith(u'@')) {
             pos = 1;
-        } else {
-            auto n = unquote(l, pos);
-            if (!n)
-                continue;
+        } else if (auto n = unquote(l, pos)) {
             name = *n;
-        }
-        if (pos >= l.size() || l[pos] != u'=')
-            continue;
-        ++pos;
-        const QStringView rest = l.mid(pos);
-        RegValue v;
-        if (rest.startsWith(u'"')) {
-            qsizetype p = 0;
-            auto s = unquote(rest, p);
-            if (!s)
-                continue;
-            v = RegValue::fromString(*s);
-        } else if (rest.startsWith(u"dword:")) {
-            bool ok = false;
-            const quint32 n = rest.mid(6).toUInt(&ok, 16);
-            if (!ok)
-                continue;
-            v = RegValue::fromDword(qint32(n));
-        } else if (rest.startsWith(u"hex")) {
-            // hex:..  (binary) or hex(N):..
-            int type = int(RegType::Binary);
-            qsizetype colon = rest.indexOf(u':');
-            if (colon < 0)
-                continue;
-            if (rest.startsWith(u"hex(")) {
-                bool ok = false;
-                type = rest.mid(4, rest.indexOf(u')') - 4).toInt(&ok, 16);
-                if (!ok)
-                    continue;
-            }
-            v.type = RegType(type);
-            for (QStringView b : rest.mid(colon + 1).split(u',', Qt::SkipEmptyParts))
-                v.raw.append(char(b.trimmed().toUInt(nullptr, 16)));
         } else {
+            pos = -1;
+        }
+        if (pos < 0 || pos >= l.size() || l[pos] != u'=') {
+            problem(i, line, QStringLiteral("not a value line"));
+            sink->append(line);
             continue;
         }
-        current->values[fold(name)] = {name, v};
+        const qsizetype firstLine = i;
+        QString rest = l.mid(pos + 1).toString();
+        if (rest.startsWith(u"hex")) {
+            while (rest.endsWith(u'\\')) {
+                if (i + 1 >= lines.size()) {
+                    problem(firstLine, line, QStringLiteral("hex list continues past the end of the file"));
+                    // Written back without the dangling "\", or it would
+                    // swallow the line written after it.
+                    while (rest.endsWith(u'\\') || (!rest.isEmpty() && rest.back().isSpace()))
+                        rest.chop(1);
+                    break;
+                }
+                QString next = lines[++i];
+                chopTrailingSpace(next);
+                rest += u'\n' + next;
+            }
+        }
+        QString why;
+        RegValue v = readValue(rest, utf16Texts, &why);
+        if (v.type == RegType::Unreadable)
+            problem(firstLine, line, why);
+        current->values[fold(name)] = {name, std::move(v)};
     }
-    return keys;
+    return doc;
 }
 
-QString RegistryStore::serialize(const KeyMap& keys)
+QString RegistryStore::serialize(const Document& doc)
 {
-    QString out = QStringLiteral("REGEDIT4\n");
-    for (const auto& [folded, key] : keys) {
+    QString out = doc.header + u'\n';
+    for (const QString& l : doc.preamble)
+        out += l + u'\n';
+    for (const auto& [folded, key] : doc.keys) {
         out += QStringLiteral("\n[%1]\n").arg(key.name);
         for (const auto& [vf, entry] : key.values) {
             const auto& [name, v] = entry;
             out += name.isEmpty() ? QStringLiteral("@") : quote(name);
             out += u'=';
-            switch (v.type) {
-            case RegType::String:
-                out += quote(v.text);
-                break;
-            case RegType::Dword:
-                out += QStringLiteral("dword:%1").arg(quint32(v.number), 8, 16, QChar(u'0'));
-                break;
-            case RegType::Binary:
-                out += QStringLiteral("hex:") + hexBytes(v.raw);
-                break;
-            default:
-                out += QStringLiteral("hex(%1):").arg(int(v.type), 0, 16) + hexBytes(v.raw);
-                break;
-            }
+            out += v.stored.isEmpty() ? canonicalForm(v) : v.stored;
             out += u'\n';
         }
+        for (const QString& l : key.kept)
+            out += l + u'\n';
     }
     return out;
 }
 
-void RegistryStore::refresh() const
+RegistryStore::Document RegistryStore::parseBytes(const QByteArray& bytes)
 {
-    const QFileInfo fi(m_path);
-    if (!fi.exists()) {
-        if (m_loadedSize != -1 || !m_keys.empty()) {
-            m_keys.clear();
-            m_loadedSize = -1;
-        }
-        return;
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    return parse(QString::fromUtf8(bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes)));
+}
+
+QByteArray RegistryStore::serializeBytes(const Document& doc) { return serialize(doc).toUtf8(); }
+
+std::optional<RegistryStore::Stamp> RegistryStore::stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Stamp{qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                 qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+bool RegistryStore::refresh() const
+{
+    const auto stamp = stampOf(m_path);
+    if (m_current && stamp == m_loaded)
+        return true;
+    if (!stamp) {
+        m_doc = Document();
+        m_loaded.reset();
+        m_current = true;
+        return true;
     }
-    if (fi.lastModified() == m_loadedStamp && fi.size() == m_loadedSize)
-        return;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    m_keys = parse(QString::fromUtf8(f.readAll()));
-    m_loadedStamp = fi.lastModified();
-    m_loadedSize = fi.size();
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_current = false;
+        return false;
+    }
+    m_doc = parseBytes(f.readAll());
+    m_loaded = stamp;
+    m_current = true;
+    for (const RegProblem& p : m_doc.problems)
+        qWarning("%s:%d: %s, kept as it is: %s", qPrintable(m_path), p.line, qPrintable(p.reason), qPrintable(p.text));
+    return true;
 }
 
 bool RegistryStore::save()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QByteArray data = serialize(m_keys).toUtf8();
     QString error;
-    if (!AtomicFile::write(m_path, data, &error)) {
+    if (!AtomicFile::write(m_path, serializeBytes(m_doc), &error)) {
         m_error = error;
         // Drop the unsaved change so that reads reflect the file again.
-        m_loadedSize = -2;
+        m_current = false;
         refresh();
         return false;
     }
     m_error.clear();
-    const QFileInfo fi(m_path);
-    m_loadedStamp = fi.lastModified();
-    m_loadedSize = fi.size();
+    m_loaded = stampOf(m_path);
     return true;
+}
+
+bool RegistryStore::readForChange()
+{
+    if (refresh())
+        return true;
+    // Writing now would replace a file we could not read with our change alone.
+    m_error = QStringLiteral("cannot read %1").arg(m_path);
+    return false;
+}
+
+QList<RegProblem> RegistryStore::problems() const
+{
+    refresh();
+    return m_doc.problems;
 }
 
 RegistryStore::Key* RegistryStore::ensureKey(const QString& key)
 {
     const QString name = normalizeRegistryKey(key);
-    if (name.isEmpty())
+    // A line break would split the "[Key]" line of the file.
+    if (name.isEmpty() || name.contains(u'\n') || name.contains(u'\r'))
         return nullptr;
     // Parents exist implicitly as in the registry: create each level.
     const QStringList parts = name.split(u'\\');
@@ -274,7 +482,7 @@ RegistryStore::Key* RegistryStore::ensureKey(const QString& key)
     Key* k = nullptr;
     for (const QString& p : parts) {
         path = path.isEmpty() ? p : path + u'\\' + p;
-        Key& entry = m_keys[fold(path)];
+        Key& entry = m_doc.keys[fold(path)];
         if (entry.name.isEmpty())
             entry.name = path;
         k = &entry;
@@ -285,8 +493,8 @@ RegistryStore::Key* RegistryStore::ensureKey(const QString& key)
 std::optional<RegValue> RegistryStore::value(const QString& key, const QString& name) const
 {
     refresh();
-    const auto k = m_keys.find(fold(normalizeRegistryKey(key)));
-    if (k == m_keys.end())
+    const auto k = m_doc.keys.find(fold(normalizeRegistryKey(key)));
+    if (k == m_doc.keys.end())
         return std::nullopt;
     const auto v = k->second.values.find(fold(name));
     if (v == k->second.values.end())
@@ -314,12 +522,12 @@ bool RegistryStore::keyExists(const QString& key) const
 {
     refresh();
     const QString k = fold(normalizeRegistryKey(key));
-    if (m_keys.count(k))
+    if (m_doc.keys.count(k))
         return true;
     // A key also exists when only its subkeys were written to the file.
     const QString prefix = k + u'\\';
-    const auto it = m_keys.lower_bound(prefix);
-    return it != m_keys.end() && it->first.startsWith(prefix);
+    const auto it = m_doc.keys.lower_bound(prefix);
+    return it != m_doc.keys.end() && it->first.startsWith(prefix);
 }
 
 QStringList RegistryStore::subKeys(const QString& key) const
@@ -329,7 +537,7 @@ QStringList RegistryStore::subKeys(const QString& key) const
     const QString prefix = k.isEmpty() ? QString() : k + u'\\';
     QStringList out;
     QString lastFolded;
-    for (auto it = m_keys.lower_bound(prefix); it != m_keys.end() && it->first.startsWith(prefix); ++it) {
+    for (auto it = m_doc.keys.lower_bound(prefix); it != m_doc.keys.end() && it->first.startsWith(prefix); ++it) {
         const qsizetype end = it->first.indexOf(u'\\', prefix.size());
         const QString childFolded = it->first.mid(prefix.size(), end < 0 ? -1 : end - prefix.size());
         if (childFolded == lastFolded || childFolded.isEmpty())
@@ -344,8 +552,8 @@ QStringList RegistryStore::valueNames(const QString& key) const
 {
     refresh();
     QStringList out;
-    const auto k = m_keys.find(fold(normalizeRegistryKey(key)));
-    if (k != m_keys.end())
+    const auto k = m_doc.keys.find(fold(normalizeRegistryKey(key)));
+    if (k != m_doc.keys.end())
         for (const auto& [f, entry] : k->second.values)
             out << entry.first;
     return out;
@@ -353,24 +561,31 @@ QStringList RegistryStore::valueNames(const QString& key) const
 
 bool RegistryStore::setValue(const QString& key, const QString& name, const RegValue& v)
 {
-    refresh();
+    if (!readForChange())
+        return false;
     Key* k = ensureKey(key);
     if (!k) {
-        m_error = QStringLiteral("empty key path");
+        m_error = QStringLiteral("empty key path or a line break in it");
         return false;
     }
     auto& slot = k->values[fold(name)];
     if (slot.first.isEmpty())
         slot.first = name;
     slot.second = v;
+    // A new value is written in its own form (a changed copy of a value
+    // read from a file must not write back the old text); only a value the
+    // store cannot read has no other form.
+    if (v.type != RegType::Unreadable)
+        slot.second.stored.clear();
     return save();
 }
 
 bool RegistryStore::createKey(const QString& key)
 {
-    refresh();
+    if (!readForChange())
+        return false;
     if (!ensureKey(key)) {
-        m_error = QStringLiteral("empty key path");
+        m_error = QStringLiteral("empty key path or a line break in it");
         return false;
     }
     return save();
@@ -378,14 +593,15 @@ bool RegistryStore::createKey(const QString& key)
 
 bool RegistryStore::deleteKey(const QString& key)
 {
-    refresh();
+    if (!readForChange())
+        return false;
     const QString k = fold(normalizeRegistryKey(key));
     if (k.isEmpty())
         return false;
-    bool found = m_keys.erase(k) > 0;
+    bool found = m_doc.keys.erase(k) > 0;
     const QString prefix = k + u'\\';
-    for (auto it = m_keys.lower_bound(prefix); it != m_keys.end() && it->first.startsWith(prefix);) {
-        it = m_keys.erase(it);
+    for (auto it = m_doc.keys.lower_bound(prefix); it != m_doc.keys.end() && it->first.startsWith(prefix);) {
+        it = m_doc.keys.erase(it);
         found = true;
     }
     return found && save();
@@ -393,9 +609,10 @@ bool RegistryStore::deleteKey(const QString& key)
 
 bool RegistryStore::deleteValue(const QString& key, const QString& name)
 {
-    refresh();
-    const auto k = m_keys.find(fold(normalizeRegistryKey(key)));
-    if (k == m_keys.end() || k->second.values.erase(fold(name)) == 0)
+    if (!readForChange())
+        return false;
+    const auto k = m_doc.keys.find(fold(normalizeRegistryKey(key)));
+    if (k == m_doc.keys.end() || k->second.values.erase(fold(name)) == 0)
         return false;
     return save();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +14,9 @@ namespace zarp::platform {
 /// numbers are read by the report library, the others are kept so that a
 /// reader can tell "unhandled type" from "missing".
 enum class RegType : int {
+    /// A value line the store cannot read (a malformed hex list, a number
+    /// that does not fit, bytes that are no text): kept as its stored text.
+    Unreadable = -1,
     String = 1,
     ExpandString = 2,
     Binary = 3,
@@ -27,10 +30,22 @@ struct RegValue {
     QString text;       // String
     qint32 number = 0;  // Dword
     QByteArray raw;     // every other type, as stored
+    /// The value's text as read from the file ("dword:2a", a hex list over
+    /// several lines, ...); written back unchanged as long as the value is
+    /// not replaced. Empty for values set by a program.
+    QString stored;
 
-    static RegValue fromString(const QString& s) { return {RegType::String, s, 0, {}}; }
-    static RegValue fromDword(qint32 n) { return {RegType::Dword, {}, n, {}}; }
+    static RegValue fromString(const QString& s) { return {RegType::String, s, 0, {}, {}}; }
+    static RegValue fromDword(qint32 n) { return {RegType::Dword, {}, n, {}, {}}; }
     bool operator==(const RegValue&) const = default;
+};
+
+/// A line of a store file that could not be read; it is kept in the file.
+struct RegProblem {
+    int line = 0;   // 1-based, in the file as read
+    QString text;   // the line (the first one of a continued value)
+    QString reason;
+    bool operator==(const RegProblem&) const = default;
 };
 
 /// A hierarchical key/value store with the registry's rules: key paths use
@@ -38,9 +53,12 @@ struct RegValue {
 /// they were created with, and the empty value name is the key's default.
 ///
 /// Each store lives in one file in the text form of a registry export
-/// ("[Key\Path]" headers, "name"="text" and "name"=dword:0000002a lines).
-/// The file is re-read when another process changed it and rewritten
-/// atomically after every change.
+/// ("[Key\Path]" headers, "name"="text" and "name"=dword:0000002a lines,
+/// hex lists continued with "\"). The file is re-read when another process
+/// changed it and rewritten atomically after every change. Values are
+/// written back in the form they were read; lines the store cannot read
+/// (and comments) stay in their key's section (after its values) and are
+/// reported in problems().
 class RegistryStore {
 public:
     explicit RegistryStore(QString filePath);
@@ -73,24 +91,49 @@ public:
     /// The reason of the last failed write, empty after a success.
     QString lastError() const { return m_error; }
 
-    // The file form, exposed for tests and tools.
+    /// The lines of the file as last read that could not be read (each also
+    /// reported through qWarning when read).
+    QList<RegProblem> problems() const;
+
+    // The file form, exposed for tests, tools and the fuzz targets.
     struct Key {
         QString name;                                  // as created
         std::map<QString, std::pair<QString, RegValue>> values;  // folded name -> (name, value)
+        QStringList kept;                              // comments and unreadable lines, in order
+        bool operator==(const Key&) const = default;
     };
     using KeyMap = std::map<QString, Key>;             // folded full path -> key
-    static KeyMap parse(const QString& text);
-    static QString serialize(const KeyMap& keys);
+    struct Document {
+        QString header = QStringLiteral("REGEDIT4");  // first line
+        QStringList preamble;                          // lines before the first key
+        KeyMap keys;
+        QList<RegProblem> problems;                    // not part of the content
+        /// Equal content; problems (and their line numbers) do not count.
+        bool operator==(const Document& o) const { return header == o.header && preamble == o.preamble && keys == o.keys; }
+    };
+    static Document parse(const QString& text);
+    static QString serialize(const Document& doc);
+    /// The file's bytes (UTF-8, a leading byte order mark skipped).
+    static Document parseBytes(const QByteArray& bytes);
+    static QByteArray serializeBytes(const Document& doc);
 
 private:
-    void refresh() const;
+    /// Re-reads the file when it changed; false when it exists but cannot be read.
+    bool refresh() const;
+    bool readForChange();
     bool save();
     Key* ensureKey(const QString& key);
 
+    struct Stamp {
+        qint64 inode = -1, size = -1, mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(const QString& path);
+
     QString m_path;
-    mutable KeyMap m_keys;
-    mutable QDateTime m_loadedStamp;
-    mutable qint64 m_loadedSize = -1;
+    mutable Document m_doc;
+    mutable std::optional<Stamp> m_loaded;  // of the file m_doc came from
+    mutable bool m_current = false;          // m_doc is the file's content
     QString m_error;
 };
 

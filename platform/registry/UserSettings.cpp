@@ -16,7 +16,8 @@ QString UserSettings::keyPath(const QString& app, const QString& section)
 QString UserSettings::get(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const
 {
     const auto v = store().value(keyPath(app, section), key);
-    if (!v)
+    // A line the store cannot read is no setting.
+    if (!v || v->type == RegType::Unreadable)
         return defaultValue;
     if (v->type == RegType::Dword)
         return QString::number(v->number);

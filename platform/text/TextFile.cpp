@@ -19,25 +19,28 @@ QString& codePageOverride()
     return s;
 }
 
-QTextCodec* ansiCodec()
+// Codecs by name; the name itself is looked up on every use so that a
+// changed setting counts at once.
+QTextCodec* codecNamed(const QString& name)
 {
-    static QString cachedName;
-    static QTextCodec* cached = nullptr;
-    const QString name = TextFile::ansiCodePage();
-    if (!cached || name != cachedName) {
-        cached = QTextCodec::codecForName(name.toLatin1());
-        if (!cached)
-            cached = QTextCodec::codecForName("Windows-1252");
-        cachedName = name;
+    static QString lastName;
+    static QTextCodec* last = nullptr;
+    if (!last || name != lastName) {
+        last = QTextCodec::codecForName(name.toLatin1());
+        if (!last)
+            last = QTextCodec::codecForName("Windows-1252");
+        lastName = name;
     }
-    return cached;
+    return last;
 }
+
+QTextCodec* ansiCodec() { return codecNamed(TextFile::ansiCodePage()); }
 
 // The ANSI code pages are stateless and keep ASCII as it is, so only the
 // runs of other characters need the (slow) converter.
 QByteArray ansiBytes(const QString& text)
 {
-    QTextCodec* codec = ansiCodec();
+    QTextCodec* codec = nullptr;  // asked for at the first non-ASCII run
     const QChar* p = text.constData();
     const qsizetype n = text.size();
     QByteArray out(n, Qt::Uninitialized);
@@ -64,6 +67,8 @@ QByteArray ansiBytes(const QString& text)
             break;
         while (j < n && p[j].unicode() >= 0x80)
             ++j;
+        if (!codec)
+            codec = ansiCodec();
         const QByteArray run = codec->fromUnicode(p + i, int(j - i));
         const qsizetype needed = k + run.size() + (n - j);
         if (needed > out.size()) {
@@ -97,9 +102,8 @@ QString TextFile::ansiCodePage()
 {
     if (!codePageOverride().isEmpty())
         return codePageOverride();
-    static const QString fromSetting =
-        UserSettings().get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("AnsiCodePage"), QStringLiteral("Windows-1252"));
-    return fromSetting;
+    // Read each time: the store only stats its file while it is unchanged.
+    return UserSettings().get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("AnsiCodePage"), QStringLiteral("Windows-1252"));
 }
 
 void TextFile::setAnsiCodePage(const QString& name) { codePageOverride() = name; }
@@ -177,19 +181,19 @@ std::optional<QStringList> TextFile::readLines(const QString& path, QString* err
     return lines;
 }
 
-bool TextFile::write(const QString& path, const QString& text, TextEncoding encoding, QString* error)
+bool TextFile::write(const QString& path, const QString& text, TextEncoding encoding, QString* error, FileAccess access)
 {
-    return AtomicFile::write(path, encode(text, encoding), error);
+    return AtomicFile::write(path, encode(text, encoding), error, access);
 }
 
-bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error)
+bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error, FileAccess access)
 {
     QString text;
     for (const QString& l : lines) {
         text += l;
         text += QStringLiteral("\r\n");
     }
-    return write(path, text, encoding, error);
+    return write(path, text, encoding, error, access);
 }
 
 }  // namespace zarp::platform

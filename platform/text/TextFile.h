@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/AtomicFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,12 +34,15 @@ public:
     static std::optional<QStringList> readLines(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
 
     /// Atomic writes (see AtomicFile).
-    static bool write(const QString& path, const QString& text, TextEncoding encoding, QString* error = nullptr);
+    static bool write(const QString& path, const QString& text, TextEncoding encoding, QString* error = nullptr,
+                      FileAccess access = FileAccess::Data);
     /// Each line followed by CR LF.
-    static bool writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error = nullptr);
+    static bool writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, QString* error = nullptr,
+                           FileAccess access = FileAccess::Data);
 
     /// The ANSI code page in use: the user setting "AnsiCodePage" of section
     /// "Settings" of application "ZARP" when present, else "Windows-1252".
+    /// A changed setting counts from the next call.
     static QString ansiCodePage();
     /// Overrides the code page for this process; an empty name restores the setting.
     static void setAnsiCodePage(const QString& name);

@@ -47,7 +47,7 @@ void ClsLogging::StartLogging()
         if (nSpeichern != 0) {
             QString sOrdner, sName, sExt;
             modTextFile::SplitPath(sPfad, sOrdner, sName, sExt);
-            sPfad = modTextFile::MakeUniqueFileName(sOrdner, sName, sExt);
+            sPfad = modTextFile::MakeUniqueFileName(sOrdner, sName, sExt, platform::FileAccess::Private);
         }
         modTextFile::DeleteFile(sPfad);
         m_sLogFile = sPfad;
@@ -68,7 +68,8 @@ void ClsLogging::AddLog(const QString& sText)
     if (!m_bOn)
         return;
     try {
-        auto stream = modTextFile::OpenTextFileForAppend(m_sLogFile);
+        // The call log holds the report's values: the user's eyes only.
+        auto stream = modTextFile::OpenTextFileForAppend(m_sLogFile, platform::FileAccess::Private);
         stream->WriteLine(sText);
         stream->Close();
     } catch (const vb::VbError&) {

@@ -27,14 +27,14 @@ void Protokoll(const QString& sText)
         const QString path = ProtokollDatei();
         if (sText.size() <= 3 && vb::Val(sText) == 1.0) {
             const QDateTime now = SystemClock::now();
-            auto stream = modTextFile::CreateTextFile(path);
+            auto stream = modTextFile::CreateTextFile(path, platform::FileAccess::Private);
             stream->WriteLine(QStringLiteral("Startprotokoll HXZARP am ") + now.toString(QStringLiteral("dd:MM:yy HH:mm:ss")));
             stream->WriteLine(line);
             stream->Close();
             platform::Prompter::current().message(modTextFile::nativePath(path), lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly);
             return;
         }
-        auto stream = modTextFile::OpenTextFileForAppend(path);
+        auto stream = modTextFile::OpenTextFileForAppend(path, platform::FileAccess::Private);
         stream->WriteLine(line);
         stream->Close();
     } catch (const vb::VbError&) {

@@ -27,21 +27,29 @@ VbError permissionDenied() { return {70, QStringLiteral("Permission denied")}; }
 VbError pathFileAccess() { return {75, QStringLiteral("Path/File access error")}; }
 VbError pathNotFound() { return {76, QStringLiteral("Path not found")}; }
 
-constexpr QFile::Permissions kUserOnly = QFile::ReadOwner | QFile::WriteOwner;
+// The mode a new file is created with (the umask still applies).
+QFile::Permissions creationMode(platform::FileAccess access)
+{
+    constexpr QFile::Permissions userOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (access == platform::FileAccess::Private)
+        return userOnly;
+    return userOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+}
 
 }  // namespace
 
 struct TextStreamFactory {
-    static std::unique_ptr<TextStream> make(TextStream::Mode mode, const QString& path, TextEncoding encoding)
+    static std::unique_ptr<TextStream> make(TextStream::Mode mode, const QString& path, TextEncoding encoding,
+                                            platform::FileAccess access = platform::FileAccess::Data)
     {
-        return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding));
+        return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding, access));
     }
     static void setText(TextStream& s, QString text) { s.m_text = std::move(text); }
     static QFile& file(TextStream& s) { return s.m_file; }
 };
 
-TextStream::TextStream(Mode mode, QString path, TextEncoding encoding)
-    : m_mode(mode), m_path(std::move(path)), m_encoding(encoding), m_exceptionsAtStart(std::uncaught_exceptions())
+TextStream::TextStream(Mode mode, QString path, TextEncoding encoding, platform::FileAccess access)
+    : m_mode(mode), m_path(std::move(path)), m_encoding(encoding), m_access(access), m_exceptionsAtStart(std::uncaught_exceptions())
 {
 }
 
@@ -124,7 +132,7 @@ void TextStream::Close()
         m_pending.clear();
         if (m_encoding == TextEncoding::Utf16Le)
             data.prepend("\xFF\xFE", 2);
-        if (!platform::AtomicFile::write(m_path, data))
+        if (!platform::AtomicFile::write(m_path, data, nullptr, m_access))
             throw deviceIoError();
         break;
     }
@@ -160,7 +168,7 @@ std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath)
     return stream;
 }
 
-std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath)
+std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform::FileAccess access)
 {
     const QString path = nativePath(sPath);
     const QFileInfo info(path);
@@ -169,15 +177,15 @@ std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath)
     if (info.isDir())
         throw pathFileAccess();
     const TextEncoding encoding = IsUnicodeFile(path) ? TextEncoding::Utf16Le : TextEncoding::Ansi;
-    auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding);
+    auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding, access);
     QFile& file = TextStreamFactory::file(*stream);
     file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kUserOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, creationMode(access)))
         throw permissionDenied();
     return stream;
 }
 
-std::unique_ptr<TextStream> CreateTextFile(const QString& sPath)
+std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access)
 {
     const QString path = nativePath(sPath);
     const QFileInfo info(path);
@@ -191,7 +199,7 @@ std::unique_ptr<TextStream> CreateTextFile(const QString& sPath)
     if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw permissionDenied();
     const TextEncoding encoding = lib().MessModule.UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
-    return TextStreamFactory::make(TextStream::Mode::Writing, path, encoding);
+    return TextStreamFactory::make(TextStream::Mode::Writing, path, encoding, access);
 }
 
 void DeleteFile(const QString& sPath)
@@ -225,7 +233,7 @@ void SplitPath(const QString& sPath, QString& sOrdner, QString& sName, QString& 
     sName = rest;
 }
 
-QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const QString& sExt)
+QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const QString& sExt, platform::FileAccess access)
 {
     if (sOrdner.isEmpty())
         return {};
@@ -247,7 +255,7 @@ QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const Q
         QFile f(nativePath(candidate));
         // Creating exclusively takes the name in one step, so another
         // process cannot slip in between the test and the creation.
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kUserOnly))
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, creationMode(access)))
             return candidate;
         if (!f.exists())
             return {};  // not writable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
 
 #include <QByteArray>
@@ -46,12 +47,13 @@ public:
 
 private:
     friend struct TextStreamFactory;
-    TextStream(Mode mode, QString path, platform::TextEncoding encoding);
+    TextStream(Mode mode, QString path, platform::TextEncoding encoding, platform::FileAccess access);
     void requireMode(Mode mode) const;
 
     Mode m_mode;
     QString m_path;
     platform::TextEncoding m_encoding;
+    platform::FileAccess m_access;
     bool m_closed = false;
     int m_exceptionsAtStart = 0;
     QString m_text;          // Reading: the whole file
@@ -63,6 +65,8 @@ private:
 /// The library's one way to read, create and append to text files: a file
 /// that begins FF FE is UTF-16 LE, any other file is ANSI; new files are
 /// UTF-16 when MessModule.UnicodeDateien is on. Paths may use "\" or "/".
+/// New files follow the user's umask unless FileAccess::Private asks for a
+/// user-only file (logs).
 namespace modTextFile {
 
 /// The native form of a path as the library writes them ("\" becomes "/").
@@ -77,13 +81,13 @@ bool IsUnicodeFile(const QString& sPath);
 std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath);
 
 /// A stream appending in the file's encoding; a missing file is created as
-/// an ANSI file readable by the user only. Raises vb::VbError on failure.
-std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath);
+/// an ANSI file. Raises vb::VbError on failure.
+std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
 
 /// A stream for a new file replacing any file of that name, UTF-16 (with
 /// FF FE) when MessModule.UnicodeDateien is on, else ANSI. Raises
 /// vb::VbError when the file cannot be written.
-std::unique_ptr<TextStream> CreateTextFile(const QString& sPath);
+std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
 
 /// Deletes a file; a missing or read-only file is left alone, silently.
 void DeleteFile(const QString& sPath);
@@ -95,7 +99,8 @@ void SplitPath(const QString& sPath, QString& sOrdner, QString& sName, QString& 
 /// Creates an empty file sOrdner\sName_<date>_<time>sExt whose name is not
 /// yet taken (waiting for the next second when it is) and returns its path;
 /// empty when the folder is empty, missing or not writable.
-QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const QString& sExt);
+QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const QString& sExt,
+                           platform::FileAccess access = platform::FileAccess::Data);
 
 }  // namespace modTextFile
 

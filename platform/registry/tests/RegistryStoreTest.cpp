@@ -135,3 +135,139 @@ TEST_F(StoreFixture, UserSettingsGiveTheDefaultWhenMissing)
     EXPECT_TRUE(settings.remove(QStringLiteral("ZARP"), QStringLiteral("Settings")));
     EXPECT_TRUE(settings.all(QStringLiteral("ZARP"), QStringLiteral("Settings")).isEmpty());
 }
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QString kSettings = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
+
+// Every form a registry export may hold, and lines the store cannot read.
+const QByteArray kExport =
+    "REGEDIT4\r\n"
+    "\r\n"
+    "[Software\\Tarvenwerk\\Quellwerk\\Settings]\r\n"
+    "; kept comment\r\n"
+    "\"Titel\"=hex(1):4d,61,c3,9f,00\r\n"
+    "\"Breite\"=hex(4):84,1c,00,00\r\n"
+    "\"Pfad\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,\\\r\n"
+    "  00,00\r\n"
+    "\"Kurz\"=dword:2a\r\n"
+    "\"Bin\"=hex:01,ff\r\n"
+    "\"Kaputt\"=hex:01,zz,03\r\n"
+    "\"Zuviel\"=dword:123456789\r\n"
+    "\"DreiByte\"=hex(4):01,02,03\r\n"
+    "\"offen\r\n"
+    "\"Rest\"=\"text\"\r\n"
+    "[Software\\VB and VBA Program Settings\\ZARP\\Settings]\r\n"
+    "\"AnsiCodePage\"=hex:zz\r\n";
+
+}  // namespace
+
+TEST_F(StoreFixture, ValuesKeptAsBytesAndUnreadableLinesSurviveARewrite)
+{
+    writeFile(path(), kExport);
+    RegistryStore s(path());
+    // What can be read exactly is read.
+    EXPECT_EQ(s.stringValue(kSettings, QStringLiteral("Titel")), QStringLiteral("Maß"));
+    EXPECT_EQ(s.dwordValue(kSettings, QStringLiteral("Breite")), 7300);
+    EXPECT_EQ(s.dwordValue(kSettings, QStringLiteral("Kurz")), 42);
+    const auto pfad = s.value(kSettings, QStringLiteral("Pfad"));
+    ASSERT_TRUE(pfad.has_value());
+    EXPECT_EQ(pfad->type, RegType::ExpandString);
+    EXPECT_EQ(pfad->raw, QByteArray("%\0H\0O\0M\0E\0%\0\0\0", 14));
+    // A malformed hex list is no other bytes, an oversized number no number.
+    for (const char* name : {"Kaputt", "Zuviel", "DreiByte"}) {
+        SCOPED_TRACE(name);
+        const auto v = s.value(kSettings, QString::fromLatin1(name));
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->type, RegType::Unreadable);
+        EXPECT_FALSE(s.dwordValue(kSettings, QString::fromLatin1(name)).has_value());
+    }
+    // A setting the store cannot read gives the caller's default.
+    UserSettings settings(&s);
+    EXPECT_EQ(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("AnsiCodePage"), QStringLiteral("Windows-1252")),
+              QStringLiteral("Windows-1252"));
+
+    // Each unreadable line is reported with its line number.
+    const QList<int> lines{11, 12, 13, 14, 17};
+    QList<int> reported;
+    for (const RegProblem& p : s.problems())
+        reported << p.line;
+    EXPECT_EQ(reported, lines);
+    EXPECT_EQ(s.problems().at(0).text, QStringLiteral("\"Kaputt\"=hex:01,zz,03"));
+
+    // An unrelated change rewrites the file: every line read comes back as written.
+    ASSERT_TRUE(s.setString(kSettings, QStringLiteral("Neu"), QStringLiteral("n")));
+    const QByteArray rewritten = fileBytes(path());
+    for (const QByteArray& line : kExport.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (!l.isEmpty() && !l.startsWith("[")) {
+            EXPECT_TRUE(rewritten.contains(l)) << l.constData() << "\n--- in ---\n" << rewritten.constData();
+        }
+    }
+    RegistryStore again(path());
+    EXPECT_EQ(again.stringValue(kSettings, QStringLiteral("Titel")), QStringLiteral("Maß"));
+    EXPECT_EQ(again.dwordValue(kSettings, QStringLiteral("Breite")), 7300);
+    EXPECT_EQ(again.value(kSettings, QStringLiteral("Pfad")), pfad);
+    EXPECT_EQ(again.value(kSettings, QStringLiteral("Kaputt")), s.value(kSettings, QStringLiteral("Kaputt")));
+    EXPECT_EQ(again.stringValue(kSettings, QStringLiteral("Neu")), QStringLiteral("n"));
+    EXPECT_EQ(again.problems().size(), 5);
+
+    // A changed copy of a read value is written in its new form.
+    auto breite = *again.value(kSettings, QStringLiteral("Breite"));
+    breite.number = 99;
+    ASSERT_TRUE(again.setValue(kSettings, QStringLiteral("Breite"), breite));
+    EXPECT_EQ(RegistryStore(path()).dwordValue(kSettings, QStringLiteral("breite")), 99);
+    // Replacing an unreadable value ends its problem.
+    ASSERT_TRUE(again.setDword(kSettings, QStringLiteral("Zuviel"), 1));
+    EXPECT_EQ(RegistryStore(path()).problems().size(), 4);
+}
+
+TEST_F(StoreFixture, VersionFiveTextsAreUtf16)
+{
+    writeFile(path(), "Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n\"t\"=hex(1):41,00,ac,20,00,00\r\n\"odd\"=hex(1):41,00,ac\r\n");
+    RegistryStore s(path());
+    EXPECT_EQ(s.stringValue(QStringLiteral("K"), QStringLiteral("t")), QStringLiteral("A€"));
+    EXPECT_EQ(s.value(QStringLiteral("K"), QStringLiteral("odd"))->type, RegType::Unreadable);
+    ASSERT_TRUE(s.setDword(QStringLiteral("K"), QStringLiteral("n"), 1));
+    // The header stays, so the bytes keep their meaning.
+    EXPECT_TRUE(fileBytes(path()).startsWith("Windows Registry Editor Version 5.00\n"));
+    EXPECT_EQ(RegistryStore(path()).stringValue(QStringLiteral("K"), QStringLiteral("t")), QStringLiteral("A€"));
+}
+
+TEST(RegistryStoreFormat, ParseSerializeParseGivesTheSameStore)
+{
+    const char* inputs[] = {
+        "",
+        "REGEDIT4\n[A]\n\"x\"=\"1\"\n",
+        "\xEF\xBB\xBFREGEDIT4\n[A]\n@=dword:00000001\n",
+        // A continued list running into the end of the file.
+        "REGEDIT4\n[A]\n\"x\"=hex:01,\\\n 02, \\",
+        "REGEDIT4\n[A]\n\"x\"=hex:01,\\ \n\n\"y\"=\"after\"\n",
+        // Lines outside a key, before any key and after a key without a name.
+        "\"lost\"=\"1\"\n; note\n[A]\n\"a\"=\"1\"\n[]\n\"b\"=\"2\"\n[B]\n\"c\"=\"3\"\n",
+        "REGEDIT4\n[A]\n\"a\" = \"spaced\"\n\"b\"=junk\n\"c\"=\n[a]\n\"A\"=\"twice\"\n",
+        "junk first\nREGEDIT4\r\r\n[A\\\\B/C]\n\"q\\\"\\\\\"=\"v\\n\\r\"\ttrailing\n",
+        "Windows Registry Editor Version 5.00\n[A]\n\"s\"=hex(1):41,00\n\"e\"=hex(0):\n\"big\"=hex(ffffffff):00\n",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        const auto first = RegistryStore::parseBytes(QByteArray(input));
+        const QByteArray bytes = RegistryStore::serializeBytes(first);
+        const auto second = RegistryStore::parseBytes(bytes);
+        EXPECT_EQ(second, first) << bytes.constData();
+        EXPECT_EQ(RegistryStore::serializeBytes(second), bytes);
+    }
+}

@@ -1,14 +1,22 @@
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zarp::platform;
 
@@ -111,21 +119,147 @@ TEST(AtomicFile, AFailedRenameLeavesTheOldFileIntact)
     EXPECT_EQ(readAll(target), QByteArray("new content"));
 }
 
-TEST(AtomicFile, NewFilesAreUserOnlyAndReplacedFilesKeepTheirMode)
+namespace {
+
+// Sets the umask for one scope.
+struct ScopedUmask {
+    explicit ScopedUmask(mode_t mask) : old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old); }
+    mode_t old;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+}  // namespace
+
+TEST(AtomicFile, DataFilesFollowTheUmaskAndPrivateOnesAreUserOnly)
 {
     QTemporaryDir dir;
-    const QString fresh = dir.filePath(QStringLiteral("new.log"));
-    ASSERT_TRUE(AtomicFile::write(fresh, "x"));
-    EXPECT_EQ(QFile(fresh).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    struct Case {
+        const char* name;
+        mode_t umask;
+        FileAccess access;
+        mode_t expected;
+    } cases[] = {
+        {"data, umask 022", 022, FileAccess::Data, 0644},
+        {"data, umask 002", 002, FileAccess::Data, 0664},
+        {"data, umask 077", 077, FileAccess::Data, 0600},
+        {"private, umask 022", 022, FileAccess::Private, 0600},
+        {"private, umask 000", 000, FileAccess::Private, 0600},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fresh = dir.filePath(QStringLiteral("new%1.bfr").arg(++n));
+        ScopedUmask mask(c.umask);
+        ASSERT_TRUE(AtomicFile::write(fresh, "x", nullptr, c.access));
+        EXPECT_EQ(modeOf(fresh), c.expected);
+    }
 
-    const QString shared = dir.filePath(QStringLiteral("shared.txt"));
+    // A replaced data file keeps its mode whatever the umask; a private one
+    // becomes user-only.
+    ScopedUmask mask(077);
+    const QString shared = dir.filePath(QStringLiteral("shared.bfr"));
     writeRaw(shared, "a");
-    QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
     ASSERT_TRUE(AtomicFile::write(shared, "b"));
-    EXPECT_TRUE(QFile(shared).permissions() & QFile::ReadOther);
+    EXPECT_EQ(modeOf(shared), mode_t(0664));
+    EXPECT_EQ(readAll(shared), QByteArray("b"));
+    ASSERT_TRUE(AtomicFile::write(shared, "c", nullptr, FileAccess::Private));
+    EXPECT_EQ(modeOf(shared), mode_t(0600));
 
     EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("no/such/folder/x")), "x"));
     EXPECT_FALSE(AtomicFile::write(dir.path(), "x"));
+}
+
+TEST(AtomicFile, ASaveRemovesDeadLeftoversButNoLiveTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.bfr"));
+    auto plant = [&](const QString& path, qint64 ageMinutes = 0) {
+        writeRaw(path, "half a report");
+        if (ageMinutes) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageMinutes * 60), QFileDevice::FileModificationTime));
+        }
+    };
+    // A writer that was killed: its process is gone.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QString dead = AtomicFile::temporaryPath(dir.filePath(QStringLiteral("other.bfr")), child);
+    plant(dead);
+    // Live writers: our parent process, and a writer on another host that
+    // we cannot ask (only age tells there).
+    const QString live = AtomicFile::temporaryPath(target, ::getppid());
+    plant(live);
+    const QString remote = AtomicFile::temporaryPath(target, child, QStringLiteral("other-host"));
+    plant(remote);
+    const QString remoteOld = AtomicFile::temporaryPath(target, 4242, QStringLiteral("other-host"));
+    plant(remoteOld, AtomicFile::kLeftoverAgeMinutes + 5);
+    // Not our naming: never touched.
+    const QString foreign = dir.filePath(QStringLiteral(".report.bfr.Ab12Cd"));
+    plant(foreign, 24 * 60);
+
+    ASSERT_TRUE(AtomicFile::write(target, "report"));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(remoteOld));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(remote));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+    EXPECT_EQ(readAll(target), QByteArray("report"));
+    // The save's own temporary file has become the target.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+namespace {
+
+QString g_syncedFolder;
+QString g_targetAtSync;
+QString g_target;
+
+int recordingFolderSync(int fd)
+{
+    g_syncedFolder = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    g_targetAtSync = QString::fromLatin1(readAll(g_target));
+    return ::fsync(fd);
+}
+
+}  // namespace
+
+TEST(AtomicFile, TheFolderIsFlushedAfterTheRename)
+{
+    QTemporaryDir dir;
+    g_target = dir.filePath(QStringLiteral("report.bfr"));
+    AtomicFile::setFolderSyncFunctionForTesting(&recordingFolderSync);
+    const bool ok = AtomicFile::write(g_target, "new");
+    AtomicFile::setFolderSyncFunctionForTesting(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(g_syncedFolder, QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_EQ(g_targetAtSync, QStringLiteral("new"));
+}
+
+using CodePageSetting = zarp::testing::IsolatedTest;
+
+TEST_F(CodePageSetting, AChangeCountsAtOnce)
+{
+    UserSettings settings;
+    const QString app = QStringLiteral("ZARP"), section = QStringLiteral("Settings"), key = QStringLiteral("AnsiCodePage");
+    const QByteArray aOgonek("\xB9");
+    EXPECT_EQ(TextFile::decode(aOgonek), QStringLiteral("¹"));  // Windows-1252 without a setting
+    ASSERT_TRUE(settings.save(app, section, key, QStringLiteral("Windows-1250")));
+    EXPECT_EQ(TextFile::decode(aOgonek), QStringLiteral("ą"));
+    EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("ł"), TextEncoding::Ansi), QByteArray("\xB3"));
+    ASSERT_TRUE(settings.save(app, section, key, QStringLiteral("Windows-1252")));
+    EXPECT_EQ(TextFile::decode(aOgonek), QStringLiteral("¹"));
+    EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("ł"), TextEncoding::Ansi), QByteArray("?"));
 }
 
 TEST(PathHelper, ResolvesCaseInsensitivelyInsideItsRoot)

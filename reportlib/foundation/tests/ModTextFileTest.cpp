@@ -7,8 +7,10 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace zarp::foundation;
+using zarp::platform::FileAccess;
 using zarp::platform::TextEncoding;
 using zarp::vb::VbError;
 
@@ -23,6 +25,18 @@ QStringList readAllLines(TextStream& s)
         lines << s.ReadLine();
     return lines;
 }
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+struct ScopedUmask {
+    explicit ScopedUmask(mode_t mask) : old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old); }
+    mode_t old;
+};
 
 int errorNumberOf(const std::function<void()>& f)
 {
@@ -86,8 +100,9 @@ TEST_F(ModTextFile, ReadsEachFileInTheEncodingItsMarkGives)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.txt"))));
 }
 
-TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesForTheUserOnly)
+TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesByTheirAccess)
 {
+    ScopedUmask mask(022);
     lib().MessModule.UnicodeDateien = true;
     const QString neu = path(QStringLiteral("neu.log"));
     {
@@ -96,7 +111,10 @@ TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesForTheUserOnly)
         s->Close();
     }
     EXPECT_EQ(bytesOf(neu), QByteArray("Ma\xDF\r\n"));
-    EXPECT_EQ(QFile::permissions(neu), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(modeOf(neu), mode_t(0644));
+    const QString log = path(QStringLiteral("private.log"));
+    modTextFile::OpenTextFileForAppend(log, FileAccess::Private)->WriteLine(QStringLiteral("x"));
+    EXPECT_EQ(modeOf(log), mode_t(0600));
 
     const QString wide = path(QStringLiteral("wide.log"));
     writeBytes(wide, QByteArray("\xFF\xFE" "a\0", 4));
@@ -111,6 +129,7 @@ TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesForTheUserOnly)
 
 TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)
 {
+    ScopedUmask mask(022);
     const QString f = path(QStringLiteral("bericht.bfr"));
     for (bool unicode : {false, true}) {
         SCOPED_TRACE(unicode);
@@ -120,7 +139,13 @@ TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)
         s->Close();
         EXPECT_EQ(bytesOf(f), unicode ? QByteArray("\xFF\xFE" "T\0Y\0P\0=\0v\0d\0a\0\r\0\n\0", 20) : QByteArray("TYP=vda\r\n"));
     }
-    EXPECT_EQ(QFile::permissions(f), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(modeOf(f), mode_t(0644));
+    const QString log = path(QStringLiteral("start.log"));
+    {
+        auto s = modTextFile::CreateTextFile(log, FileAccess::Private);
+        s->WriteLine(QStringLiteral("x"));
+    }
+    EXPECT_EQ(modeOf(log), mode_t(0600));
 
     // A writer that fails half-way leaves the old file as it was.
     const QByteArray before = bytesOf(f);

@@ -196,11 +196,9 @@ void WriteDebugLog(const QString& text)
     if (s.logPath == QLatin1String("###"))
         return;
     QFile f(s.logPath);
-    const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Created user-only in one step: no moment where others may open it.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return;
-    if (!existed)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString lines;
     if (first) {
         const QDateTime now = SystemClock::now();
