@@ -204,6 +204,17 @@ static void BM_ValFullRules(benchmark::State& state)
 }
 BENCHMARK(BM_ValFullRules);
 
+static void BM_IsNumericFullRules(benchmark::State& state)
+{
+    const QStringList texts = sampleTexts();
+    const QLocale locale;
+    for (auto _ : state)
+        for (const QString& t : texts)
+            benchmark::DoNotOptimize(vb::general::parseLocaleNumber(t, locale).has_value());
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_IsNumericFullRules);
+
 static void BM_ZahlWertFullRules(benchmark::State& state)
 {
     const QStringList texts = sampleTexts();

@@ -49,7 +49,24 @@ void csvSep::setQuellstring(const QString& text)
         m_items << text;
         return;
     }
-    m_items = text.split(m_trenner, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (m_trenner.size() != 1) {
+        m_items = text.split(m_trenner, Qt::KeepEmptyParts, Qt::CaseSensitive);
+        return;
+    }
+    // A one-character separator, the usual case: one pass to count the items,
+    // one to cut them, as QString::split cuts them (empty parts empty, not null).
+    const QChar sep = m_trenner.at(0);
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    m_items.reserve(text.count(sep) + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == sep) {
+            m_items.append(QString(p + start, i - start));
+            start = i + 1;
+        }
+    }
+    m_items.append(QString(p + start, n - start));
 }
 
 }  // namespace zarp::foundation

@@ -99,7 +99,8 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
     const double lower = m_dblSoll + m_dblUt - kLimitTolerance;
     const int32_t d = PrintNumbers::decimals();
     const bool gridModeAlle = foundation::lib().MessModule.GridModeAlle == 1;
-    const QString decimalSign = MM::LocaleInfo(14);
+    // Only texts printed without fixed decimals need the user's decimal sign.
+    const QString decimalSign = d < 0 ? MM::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
 
     int marked = 0;
