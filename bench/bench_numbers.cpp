@@ -24,19 +24,20 @@ constexpr int kDecimals = 3;
 constexpr int kColumnLines = 20000;
 
 // Samples of line n: values around the nominal 10 as gauges write them, a
-// few of them beyond the limits.
-QString cellText(int line, int samples)
+// few of them beyond the limits; with the line's decimals (printed as they
+// stand) or with one more (rounded for print).
+QString cellText(int line, int samples, int written = kDecimals)
 {
     QStringList values;
     for (int i = 0; i < samples; ++i)
-        values << QString::number(9.87 + ((line * 7 + i * 13) % 29) * 0.0091, 'f', 3);
+        values << QString::number(9.87 + ((line * 7 + i * 13) % 29) * 0.00917, 'f', written);
     return values.join(u';');
 }
 
-QString lineData(int line, int samples, const QString& format)
+QString lineData(int line, int samples, const QString& format, int written = kDecimals)
 {
-    return QString::number(line) + QStringLiteral("^Bohrung^10^+0.1^-0.1^") + format + u'^' + cellText(line, samples) +
-           QStringLiteral("^^mm^i.O.^");
+    return QString::number(line) + QStringLiteral("^Bohrung^10^+0.1^-0.1^") + format + u'^' +
+           cellText(line, samples, written) + QStringLiteral("^^mm^i.O.^");
 }
 
 void setUpLibrary()
@@ -45,12 +46,12 @@ void setUpLibrary()
     foundation::lib().MessModule.WertNachkomma = kDecimals;
 }
 
-void fill(TeilBericht& tb, int lines, int samples, const QString& format)
+void fill(TeilBericht& tb, int lines, int samples, const QString& format, int written = kDecimals)
 {
     setUpLibrary();
     tb.setSymbols(kSymbols);
     for (int n = 1; n <= lines; ++n)
-        tb.AddMerkStr(static_cast<int16_t>(n), lineData(n, samples, format));
+        tb.AddMerkStr(static_cast<int16_t>(n), lineData(n, samples, format, written));
 }
 
 // The floor: every sample read with from_chars and written with the line's
@@ -82,12 +83,13 @@ QString floorPrintValue(const QString& cell)
 // The print value of one measured cell ("#wert": every sample with the
 // line's decimals, those beyond the limits in brackets), and the floor on the
 // same cell, both timed in every iteration so that load on a shared machine
-// does not skew the ratio.
+// does not skew the ratio. Arguments: samples, decimals the samples are
+// written with (the line has 3).
 static void BM_RatioPrintValueToFloor(benchmark::State& state)
 {
     const int samples = int(state.range(0));
     TeilBericht tb;
-    fill(tb, 10, samples, QStringLiteral("#wert"));
+    fill(tb, 10, samples, QStringLiteral("#wert"), int(state.range(1)));
     const QString cell = tb.GetSymString(5, QStringLiteral("ist1"));
     const QString sym = QStringLiteral("ist1");
     constexpr int kBatch = 200;
@@ -109,7 +111,7 @@ static void BM_RatioPrintValueToFloor(benchmark::State& state)
     state.counters["value_us"] = valueNs / calls / 1e3;
     state.counters["ratio"] = floorNs > 0 ? valueNs / floorNs : 0;
 }
-BENCHMARK(BM_RatioPrintValueToFloor)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioPrintValueToFloor)->Args({10, 3})->Args({10, 4})->Args({50, 3})->Unit(benchmark::kMillisecond);
 
 // One pass over the measured column of 20,000 lines of 10 samples, as a grid
 // shows it, against the floor on the same cells.

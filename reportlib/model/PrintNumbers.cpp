@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace zarp::model::PrintNumbers {
@@ -15,6 +17,8 @@ namespace {
 // Doubles carry no more digits; larger counts would only pad with zeros
 // and can overflow the rounding.
 constexpr int32_t kMaxDecimals = 20;
+// Exact powers of ten for the decimals written from an integer.
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The text with "." read as the user's decimal sign, as a number of the
 // user's locale (nothing when it is none).
@@ -80,7 +84,53 @@ QString withDecimals(double v, int32_t d)
 {
     d = std::clamp(d, 0, kMaxDecimals);
     const double rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
+    // The rounded value is the double nearest to n * 10^-d. With at most 15
+    // digits in n, its 15 significant digits are those of n, so the pattern
+    // writes n with the point set d places from the right.
+    constexpr double kExactLimit = 1e15;
+    if (d <= 15 && std::fabs(rounded) * kPowers[d] < kExactLimit) {
+        const long long n = std::llround(rounded * kPowers[d]);
+        char digits[24];
+        const int count = int(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
+        char out[40];
+        int len = 0;
+        if (n < 0)
+            out[len++] = '-';
+        if (count > d) {
+            for (int i = 0; i < count - d; ++i)
+                out[len++] = digits[i];
+        } else {
+            out[len++] = '0';
+        }
+        if (d > 0) {
+            out[len++] = '.';
+            for (int i = count - d; i < count; ++i)
+                out[len++] = i < 0 ? '0' : digits[i];
+        }
+        return QString::fromLatin1(out, len);
+    }
     return foundation::MessModule::formatFixed(rounded, d);
+}
+
+bool isPlainDecimal(const QString& text)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    // Longer texts may leave the double's range, and so be no number.
+    if (n > 20)
+        return false;
+    qsizetype i = n > 0 && (p[0] == u'-' || p[0] == u'+') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (p[i] >= u'0' && p[i] <= u'9')
+            digits = true;
+        else if (p[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 QString withDecimals(const QString& text, double v, int32_t d)

@@ -30,6 +30,11 @@ QString withDecimals(double v, int32_t d);
 /// text is a number in every locale (isNumber).
 bool isWrittenWithDecimals(const QString& text, int32_t d);
 
+/// True for digits with at most one "." and an optional sign in front, 20
+/// characters at most: a number in every locale once "." is read as its
+/// decimal sign (isNumber).
+bool isPlainDecimal(const QString& text);
+
 /// withDecimals(v, d) for the text whose value v is: the text itself where it
 /// is written so already (a plain decimal with d decimals), without formatting.
 QString withDecimals(const QString& text, double v, int32_t d);

@@ -185,8 +185,8 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
                     item = MM::FormatWert(v);
                 } else if (d >= 0 && PrintNumbers::isWrittenWithDecimals(item, d)) {
                     // A number printed as it stands.
-                } else if (PrintNumbers::isNumber(item)) {
-                    item = d >= 0 ? PrintNumbers::withDecimals(item, v, d) : item.replace(decimalSign, QStringLiteral("."));
+                } else if (PrintNumbers::isPlainDecimal(item) || PrintNumbers::isNumber(item)) {
+                    item = d >= 0 ? PrintNumbers::withDecimals(v, d) : item.replace(decimalSign, QStringLiteral("."));
                 }
                 ++counted;
                 // Inverted limits (lower above upper) mark a value once, so

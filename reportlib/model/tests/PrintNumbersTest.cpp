@@ -8,6 +8,9 @@
 
 #include <QLocale>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 
 using namespace zarp;
@@ -83,6 +86,56 @@ TEST_F(PrintNumbersTest, ShortcutAgreesWithFormattingOnGeneratedValues)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+TEST_F(PrintNumbersTest, RoundedValuesAreWrittenAsTheFullFormatterWritesThem)
+{
+    // withDecimals writes the rounded value from its integer multiple of
+    // 10^-d where that has at most 15 digits: compare with the pattern
+    // formatter on halves, carries, signs and sizes around that limit.
+    std::mt19937_64 rng(1015);
+    std::uniform_int_distribution<int> scale(-10, 18);
+    std::uniform_int_distribution<int> decimals(0, 20);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<std::uint64_t> anyBits;
+    const double fixed[] = {0, -0.0, 0.5, -0.5, 1.0005, -1.0005, 2.675, 9.9995, -9.9995, 0.0004, -0.0004, 999999999999.9995,
+                            123456789012345.0, 999999999999999.4, 1e15, 1e16, -1e16};
+    auto check = [](double v, int32_t d) {
+        double rounded = 0;
+        try {
+            rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
+        } catch (...) {
+            return;  // overflow: no text either way
+        }
+        EXPECT_EQ(PrintNumbers::withDecimals(v, d).toStdString(),
+                  foundation::MessModule::general::FormatWert(rounded, PrintNumbers::decimalsPattern(d)).toStdString())
+            << std::hexfloat << v << " with " << d;
+    };
+    for (double v : fixed)
+        for (int32_t d = 0; d <= 20; ++d)
+            check(v, d);
+    for (int i = 0; i < 30000 && !HasFailure(); ++i) {
+        const double v = i % 5 == 0 ? std::bit_cast<double>(anyBits(rng)) : unit(rng) * std::pow(10.0, scale(rng));
+        check(v, decimals(rng) % (i % 2 == 0 ? 21 : 5));
+    }
+}
+
+TEST_F(PrintNumbersTest, PlainDecimalsAreNumbersInEveryLocale)
+{
+    const QStringList texts = {"1", "-1", "+1", "1.", ".5", "-.5", "+.5", "007.700", "12345678901234567890",
+                               "1234567890.123456789", "-0", "0.000000000000000001"};
+    const QStringList others = {"", "-", "+", ".", "-.", "1.2.3", "1,5", " 1", "1 ", "1e5", "123456789012345678901",
+                                "0.00000000000000000001", "--1", "1-"};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        QLocale::setDefault(locale);
+        for (const QString& t : texts) {
+            EXPECT_TRUE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
+            EXPECT_TRUE(PrintNumbers::isNumber(t)) << t.toStdString() << " in " << locale.name().toStdString();
+        }
+        for (const QString& t : others)
+            EXPECT_FALSE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
     }
 }
 
