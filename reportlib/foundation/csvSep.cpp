@@ -55,18 +55,21 @@ void csvSep::setQuellstring(const QString& text)
     }
     // A one-character separator, the usual case: one pass to count the items,
     // one to cut them, as QString::split cuts them (empty parts empty, not null).
-    const QChar sep = m_trenner.at(0);
-    const QChar* p = text.constData();
+    const char16_t sep = m_trenner.at(0).unicode();
+    const char16_t* p = QStringView(text).utf16();
     const qsizetype n = text.size();
-    m_items.reserve(text.count(sep) + 1);
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        count += p[i] == sep;
+    m_items.reserve(count);
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == sep) {
-            m_items.append(QString(p + start, i - start));
+            m_items.append(QString(reinterpret_cast<const QChar*>(p + start), i - start));
             start = i + 1;
         }
     }
-    m_items.append(QString(p + start, n - start));
+    m_items.append(QString(reinterpret_cast<const QChar*>(p + start), n - start));
 }
 
 }  // namespace zarp::foundation

@@ -38,7 +38,7 @@ std::optional<double> readNumber(const QString& text)
 // same integer multiple of 10^-d and whose 15 significant digits are its own.
 bool isWrittenWithDecimals(const QString& text, int32_t d)
 {
-    const QChar* p = text.constData();
+    const char16_t* p = QStringView(text).utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     const bool negative = n > 0 && p[0] == u'-';
@@ -114,7 +114,7 @@ QString withDecimals(double v, int32_t d)
 
 bool isPlainDecimal(const QString& text)
 {
-    const QChar* p = text.constData();
+    const char16_t* p = QStringView(text).utf16();
     const qsizetype n = text.size();
     // Longer texts may leave the double's range, and so be no number.
     if (n > 20)
