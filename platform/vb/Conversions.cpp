@@ -1,5 +1,6 @@
 #include "platform/vb/Conversions.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -75,7 +76,7 @@ std::optional<double> radixValue(QStringView digits, int base, bool requireAll)
 
 }  // namespace
 
-double Val(const QString& text)
+double general::Val(const QString& text)
 {
     // Blanks are ignored anywhere, so strip them first.
     QString s;
@@ -125,7 +126,7 @@ double Val(const QString& text)
     return ok ? v : 0;
 }
 
-std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale)
+std::optional<double> general::parseLocaleNumber(const QString& text, const QLocale& locale)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -184,6 +185,226 @@ std::optional<double> parseLocaleNumber(const QString& text, const QLocale& loca
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+namespace {
+
+// The fast path reads the forms that measured values are written in (blanks,
+// a sign, digits with one decimal sign, an exponent) straight from the UTF-16
+// text, and hands every other form to the general reader: it either gives
+// the general reader's result or declines.
+
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isBlank16(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Longer numbers are rare; the general reader takes them.
+constexpr qsizetype kFastMaxChars = 64;
+
+// The number collected as ASCII ("-", digits, ".", "e", sign, digits), read
+// with correct rounding. Declines values beyond the double range, values
+// that underflow and subnormal values, where readers differ in what they
+// report.
+bool readCollected(const char* first, const char* last, bool nonZeroDigit, double& out)
+{
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v))
+        return false;
+    if (v == 0 ? nonZeroDigit : std::fpclassify(v) != FP_NORMAL)
+        return false;
+    out = v;
+    return true;
+}
+
+// The number as ASCII; `full` once a character did not fit.
+struct Collector {
+    char buf[kFastMaxChars];
+    qsizetype len = 0;
+    bool full = false;
+    void put(char16_t c)
+    {
+        if (len == kFastMaxChars)
+            full = true;
+        else
+            buf[len++] = char(c);
+    }
+    // Reads the collected number (see readCollected).
+    bool read(bool nonZeroDigit, double& out) const { return !full && readCollected(buf, buf + len, nonZeroDigit, out); }
+};
+
+bool valFast(QStringView text, double& out)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && isBlank16(p[i]))
+        ++i;
+    if (i < n && p[i] == u'&')
+        return false;
+    Collector num;
+    if (i < n && (p[i] == u'+' || p[i] == u'-')) {
+        if (p[i] == u'-')
+            num.put(u'-');
+        ++i;
+    }
+    bool digits = false;
+    bool nonZero = false;
+    while (i < n && isAsciiDigit(p[i])) {
+        num.put(p[i]);
+        nonZero = nonZero || p[i] != u'0';
+        digits = true;
+        ++i;
+    }
+    if (i < n && p[i] == u'.') {
+        num.put(u'.');
+        ++i;
+        while (i < n && isAsciiDigit(p[i])) {
+            num.put(p[i]);
+            nonZero = nonZero || p[i] != u'0';
+            digits = true;
+            ++i;
+        }
+    }
+    if (digits && i < n && (p[i] == u'e' || p[i] == u'E' || p[i] == u'd' || p[i] == u'D')) {
+        qsizetype j = i + 1;
+        const qsizetype mark = num.len;
+        num.put(u'e');
+        if (j < n && (p[j] == u'+' || p[j] == u'-'))
+            num.put(p[j++]);
+        const qsizetype start = j;
+        while (j < n && isAsciiDigit(p[j]))
+            num.put(p[j++]);
+        if (j == start)
+            num.len = mark;  // "e" without digits is not part of the number
+        i = j;
+    }
+    // The general reader skips blanks anywhere, so a blank where this scan
+    // stopped may continue the number ("1 2" is 12): decline unless only
+    // blanks follow.
+    if (i < n && isBlank16(p[i])) {
+        for (qsizetype k = i; k < n; ++k)
+            if (!isBlank16(p[k]))
+                return false;
+    }
+    if (!digits) {
+        out = 0;
+        return true;
+    }
+    return num.read(nonZero, out);
+}
+
+// Decided: out holds the general reader's result. Declined: the caller asks it.
+bool localeFast(QStringView text, const NumberSigns& signs, std::optional<double>& out)
+{
+    if (signs.decimal.size() != 1)
+        return false;
+    const char16_t dec = signs.decimal.at(0).unicode();
+    const char16_t groupFirst = signs.groupsAllowed && !signs.group.isEmpty() ? signs.group.at(0).unicode() : 0;
+    const char16_t* p = text.utf16();
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && QChar::isSpace(p[first]))
+        ++first;
+    while (last > first && QChar::isSpace(p[last - 1]))
+        --last;
+    if (first == last) {
+        out.reset();
+        return true;
+    }
+    if (last - first >= 2 && p[first] == u'&')
+        return false;
+    Collector num;
+    qsizetype i = first;
+    if (p[i] == u'+' || p[i] == u'-') {
+        if (p[i] == u'-')
+            num.put(u'-');
+        ++i;
+    }
+    bool digits = false;
+    bool nonZero = false;
+    bool seenDecimal = false;
+    for (; i < last; ++i) {
+        const char16_t c = p[i];
+        if (isAsciiDigit(c)) {
+            num.put(c);
+            nonZero = nonZero || c != u'0';
+            digits = true;
+        } else if (c == dec && !seenDecimal) {
+            num.put(u'.');
+            seenDecimal = true;
+        } else if (c == groupFirst && groupFirst != 0 && !seenDecimal) {
+            return false;  // group separators: the general reader
+        } else {
+            break;
+        }
+    }
+    out.reset();
+    if (!digits)
+        return true;
+    if (i < last && (p[i] == u'e' || p[i] == u'E' || p[i] == u'd' || p[i] == u'D')) {
+        ++i;
+        num.put(u'e');
+        if (i < last && (p[i] == u'+' || p[i] == u'-'))
+            num.put(p[i++]);
+        const qsizetype start = i;
+        while (i < last && isAsciiDigit(p[i]))
+            num.put(p[i++]);
+        if (i == start)
+            return true;
+    }
+    if (i != last)
+        return true;
+    double v = 0;
+    if (!num.read(nonZero, v))
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+double Val(const QString& text)
+{
+    double v = 0;
+    if (valFast(text, v))
+        return v;
+    return general::Val(text);
+}
+
+std::optional<double> valPlain(QStringView text)
+{
+    double v = 0;
+    if (valFast(text, v))
+        return v;
+    return std::nullopt;
+}
+
+const NumberSigns& numberSigns(const QLocale& locale)
+{
+    struct Entry {
+        QLocale locale;
+        NumberSigns signs;
+    };
+    // Asking a locale for its signs builds texts (and for the system locale
+    // queries it); readers ask for every number.
+    thread_local std::optional<Entry> last;
+    if (!last || !(last->locale == locale)) {
+        NumberSigns s;
+        s.decimal = locale.decimalPoint();
+        s.group = locale.groupSeparator();
+        // The C locale writes numbers without grouping, so it reads none either.
+        s.groupsAllowed = locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::RejectGroupSeparator);
+        last = Entry{locale, std::move(s)};
+    }
+    return last->signs;
+}
+
+std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale)
+{
+    std::optional<double> v;
+    if (localeFast(text, numberSigns(locale), v))
+        return v;
+    return general::parseLocaleNumber(text, locale);
 }
 
 bool IsNumeric(const QString& text, const QLocale& locale) { return parseLocaleNumber(text, locale).has_value(); }

@@ -29,12 +29,29 @@ inline int16_t boolValue(bool b) { return b ? -1 : 0; }
 /// anywhere in the number; "&H" and "&O" read hexadecimal and octal
 /// (values of up to 16 bits are signed 16-bit). 0 when nothing is read.
 double Val(const QString& text);
+/// Val of the plain forms alone (blanks, a sign, digits with ".", an
+/// exponent, anything after the number): nothing for the forms only the full
+/// rules read, and nothing where the value is out of the double's normal
+/// range (overflow, underflow, subnormal), which callers may treat apart.
+std::optional<double> valPlain(QStringView text);
 
 /// A number written in the user's locale (as CDbl and IsNumeric read it):
 /// blanks around it, a sign, group separators inside the integer part
 /// (where the locale has them), the locale's decimal sign, an exponent,
 /// or "&H"/"&O" forms. Nothing when the text is not such a number.
 std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale = QLocale());
+
+/// The signs a locale writes numbers with, as the readers above use them:
+/// its decimal sign, its group separator and whether groups are read at all
+/// (the C locale and RejectGroupSeparator read none). Looked up once for the
+/// last locale asked on each thread; a different locale is looked up anew, so
+/// the reference holds until the thread asks for another locale.
+struct NumberSigns {
+    QString decimal;
+    QString group;
+    bool groupsAllowed = false;
+};
+const NumberSigns& numberSigns(const QLocale& locale = QLocale());
 
 /// IsNumeric in the user's locale.
 bool IsNumeric(const QString& text, const QLocale& locale = QLocale());
@@ -45,5 +62,18 @@ bool IsNumeric(const Variant& value, const QLocale& locale = QLocale());
 QString formatNumber(double v, const QLocale& locale = QLocale());
 /// Str: like CStr with "." always and a leading blank for numbers >= 0.
 QString Str(double v);
+
+namespace general {
+/// Val and parseLocaleNumber without the fast path for plain decimals: the
+/// full rules, which the fast path hands every other form to. The tests
+/// check both against each other.
+double Val(const QString& text);
+/// Val of the plain forms alone (blanks, a sign, digits with ".", an
+/// exponent, anything after the number): nothing for the forms only the full
+/// rules read, and nothing where the value is out of the double's normal
+/// range (overflow, underflow, subnormal), which callers may treat apart.
+std::optional<double> valPlain(QStringView text);
+std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale);
+}  // namespace general
 
 }  // namespace zarp::vb

@@ -18,6 +18,10 @@ QString LocaleInfo(int32_t nTyp);
 /// "." as the decimal sign. Halves round away from zero at the last place.
 QString FormatWert(double dWert, const QString& sFormat = QString());
 
+/// FormatWert with the pattern "0" (decimals 0) or "0." and that many zeros,
+/// without building the pattern.
+QString formatFixed(double value, int32_t decimals);
+
 /// Every "," becomes ".".
 QString KommaZuPunkt(const QString& sText);
 
@@ -57,5 +61,13 @@ QString DatumDrehen(const QString& sDatum);
 QString Ersetzen(const QString& sText, const QString& sFind, const QString& sRepl);
 /// Every "^" replaced by "$".
 QString DollarStattCaret(const QString& sText);
+
+namespace general {
+/// ZahlWert and the pattern formatting of FormatWert without their fast paths
+/// for plain numbers: the full rules, which the tests check the fast paths
+/// against.
+double ZahlWert(const QString& sText);
+QString FormatWert(double dWert, const QString& sFormat);
+}  // namespace general
 
 }  // namespace zarp::foundation::MessModule

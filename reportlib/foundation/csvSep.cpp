@@ -49,7 +49,27 @@ void csvSep::setQuellstring(const QString& text)
         m_items << text;
         return;
     }
-    m_items = text.split(m_trenner, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (m_trenner.size() != 1) {
+        m_items = text.split(m_trenner, Qt::KeepEmptyParts, Qt::CaseSensitive);
+        return;
+    }
+    // A one-character separator, the usual case: one pass to count the items,
+    // one to cut them, as QString::split cuts them (empty parts empty, not null).
+    const char16_t sep = m_trenner.at(0).unicode();
+    const char16_t* p = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        count += p[i] == sep;
+    m_items.reserve(count);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == sep) {
+            m_items.append(QString(reinterpret_cast<const QChar*>(p + start), i - start));
+            start = i + 1;
+        }
+    }
+    m_items.append(QString(reinterpret_cast<const QChar*>(p + start), n - start));
 }
 
 }  // namespace zarp::foundation

@@ -4,7 +4,12 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace zarp::model::PrintNumbers {
 
@@ -12,13 +17,56 @@ namespace {
 // Doubles carry no more digits; larger counts would only pad with zeros
 // and can overflow the rounding.
 constexpr int32_t kMaxDecimals = 20;
+// Exact powers of ten for the decimals written from an integer.
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-QString toLocaleText(const QString& text)
+// The text with "." read as the user's decimal sign, as a number of the
+// user's locale (nothing when it is none).
+std::optional<double> readNumber(const QString& text)
 {
+    const QLocale locale;
+    const QString& decimal = vb::numberSigns(locale).decimal;
+    if ((decimal.size() == 1 && decimal.at(0) == u'.') || !text.contains(u'.'))
+        return vb::parseLocaleNumber(text, locale);
     QString s = text;
-    return s.replace(u'.', foundation::MessModule::LocaleInfo(14));
+    return vb::parseLocaleNumber(s.replace(u'.', decimal.left(9)), locale);
 }
+
 }  // namespace
+
+// Such a decimal reads as the double nearest to it, which rounds back to the
+// same integer multiple of 10^-d and whose 15 significant digits are its own.
+bool isWrittenWithDecimals(const QString& text, int32_t d)
+{
+    const char16_t* p = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype intStart = i;
+    bool nonZero = false;
+    while (i < n && p[i] >= u'0' && p[i] <= u'9') {
+        nonZero = nonZero || p[i] != u'0';
+        ++i;
+    }
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && p[intStart] == u'0'))
+        return false;
+    if (d > 0) {
+        if (i == n || p[i] != u'.')
+            return false;
+        ++i;
+        const qsizetype fracStart = i;
+        while (i < n && p[i] >= u'0' && p[i] <= u'9') {
+            nonZero = nonZero || p[i] != u'0';
+            ++i;
+        }
+        if (i - fracStart != d)
+            return false;
+    }
+    return i == n && intDigits + d <= 15 && (nonZero || !negative);
+}
 
 int32_t decimals() { return foundation::lib().MessModule.WertNachkomma; }
 
@@ -28,23 +76,77 @@ QString decimalsPattern(int32_t d)
     return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
 }
 
-bool isNumber(const QString& text) { return vb::IsNumeric(toLocaleText(text)); }
+bool isNumber(const QString& text) { return readNumber(text).has_value(); }
 
-double numberValue(const QString& text) { return vb::parseLocaleNumber(toLocaleText(text)).value_or(0.0); }
+double numberValue(const QString& text) { return readNumber(text).value_or(0.0); }
 
 QString withDecimals(double v, int32_t d)
 {
     d = std::clamp(d, 0, kMaxDecimals);
     const double rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
-    return foundation::MessModule::FormatWert(rounded, decimalsPattern(d));
+    // The rounded value is the double nearest to n * 10^-d. With at most 15
+    // digits in n, its 15 significant digits are those of n, so the pattern
+    // writes n with the point set d places from the right.
+    constexpr double kExactLimit = 1e15;
+    if (d <= 15 && std::fabs(rounded) * kPowers[d] < kExactLimit) {
+        const long long n = std::llround(rounded * kPowers[d]);
+        char digits[24];
+        const int count = int(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
+        char out[40];
+        int len = 0;
+        if (n < 0)
+            out[len++] = '-';
+        if (count > d) {
+            for (int i = 0; i < count - d; ++i)
+                out[len++] = digits[i];
+        } else {
+            out[len++] = '0';
+        }
+        if (d > 0) {
+            out[len++] = '.';
+            for (int i = count - d; i < count; ++i)
+                out[len++] = i < 0 ? '0' : digits[i];
+        }
+        return QString::fromLatin1(out, len);
+    }
+    return foundation::MessModule::formatFixed(rounded, d);
+}
+
+bool isPlainDecimal(const QString& text)
+{
+    const char16_t* p = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    // Longer texts may leave the double's range, and so be no number.
+    if (n > 20)
+        return false;
+    qsizetype i = n > 0 && (p[0] == u'-' || p[0] == u'+') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (p[i] >= u'0' && p[i] <= u'9')
+            digits = true;
+        else if (p[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+QString withDecimals(const QString& text, double v, int32_t d)
+{
+    if (d >= 0 && d <= kMaxDecimals && isWrittenWithDecimals(text, d))
+        return text;
+    return withDecimals(v, d);
 }
 
 QString fitToDecimals(const QString& text)
 {
     const int32_t d = decimals();
-    if (d < 0 || !isNumber(text))
+    if (d < 0)
         return text;
-    return withDecimals(numberValue(text), d);
+    const std::optional<double> v = readNumber(text);
+    return v ? withDecimals(text, *v, d) : text;
 }
 
 }  // namespace zarp::model::PrintNumbers

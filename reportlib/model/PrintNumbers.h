@@ -24,6 +24,21 @@ double numberValue(const QString& text);
 /// decimals and ".".
 QString withDecimals(double v, int32_t d);
 
+/// True when the text is a number that withDecimals writes unchanged with d
+/// decimals: an optional "-" (not before zero), the integer digits without
+/// leading zeros, and "." with exactly d decimals, 15 digits at most. Such a
+/// text is a number in every locale (isNumber).
+bool isWrittenWithDecimals(const QString& text, int32_t d);
+
+/// True for digits with at most one "." and an optional sign in front, 20
+/// characters at most: a number in every locale once "." is read as its
+/// decimal sign (isNumber).
+bool isPlainDecimal(const QString& text);
+
+/// withDecimals(v, d) for the text whose value v is: the text itself where it
+/// is written so already (a plain decimal with d decimals), without formatting.
+QString withDecimals(const QString& text, double v, int32_t d);
+
 /// The rule for every number text of a print value: unchanged while no
 /// decimals are set; a number becomes its value rounded half away from zero
 /// and written with the line's decimals; any other text stays.

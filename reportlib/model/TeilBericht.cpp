@@ -17,15 +17,21 @@ QString caretItem(const QString& data, int k)
 {
     if (k < 0)
         return QString();
+    // One pass over the characters: lines are short and read for every
+    // print value.
+    const QChar* p = data.constData();
+    const qsizetype n = data.size();
     qsizetype start = 0;
-    for (int i = 0; i < k; ++i) {
-        const qsizetype next = data.indexOf(u'^', start);
-        if (next < 0)
+    for (int seen = 0; seen < k; ++start) {
+        if (start == n)
             return QString();
-        start = next + 1;
+        if (p[start] == u'^')
+            ++seen;
     }
-    const qsizetype end = data.indexOf(u'^', start);
-    return end < 0 ? data.mid(start) : data.mid(start, end - start);
+    qsizetype end = start;
+    while (end < n && p[end] != u'^')
+        ++end;
+    return data.mid(start, end - start);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ namespace {
 // not exactly nominal 10 + tolerance 0.1).
 constexpr double kLimitTolerance = 1e-8;
 
+// Words that stand for a value in a sample list.
+const QString kNotMeasured = QStringLiteral("n.gep.");
+const QString kNoMeasure = QStringLiteral("n.M.");
+const QString kInOrder = QStringLiteral("i.O.");
+const QString kNotInOrder = QStringLiteral("n.i.O.");
+
 constexpr int kCmkMinValues = 50;
 constexpr int kCmkTooFewText = 2320;
 
@@ -93,14 +99,28 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
     const double lower = m_dblSoll + m_dblUt - kLimitTolerance;
     const int32_t d = PrintNumbers::decimals();
     const bool gridModeAlle = foundation::lib().MessModule.GridModeAlle == 1;
-    const QString decimalSign = MM::LocaleInfo(14);
+    // Only texts printed without fixed decimals need the user's decimal sign.
+    const QString decimalSign = d < 0 ? MM::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
 
     int marked = 0;
     int counted = 0;
+    const QStringList& items = list.items();
     QString out;
+    if (listOutput) {
+        // Room for the items, their separators and a pair of brackets each.
+        qsizetype room = 0;
+        for (const QString& item : items)
+            room += item.size() + list.trenner().size() + 2;
+        out.reserve(room);
+    }
     auto mark = [&marked](QString& t) {
-        t = u'[' + t + u']';
+        QString m;
+        m.reserve(t.size() + 2);
+        m += u'[';
+        m += t;
+        m += u']';
+        t = std::move(m);
         ++marked;
     };
     // One number text as printed: fitted to the decimals, or in mode 4 the
@@ -114,7 +134,6 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
         return w;
     };
 
-    const QStringList& items = list.items();
     for (qsizetype i = 0; i + 1 < items.size(); ++i) {
         QString item = items.at(i);
         if (item.isEmpty() && analyse.isEmpty())
@@ -134,9 +153,9 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
                     item = u'[' + item + u']';
                     return;
                 }
-                if (item == u"n.gep." || item == u"n.M." || item == u"i.O.")
+                if (item == kNotMeasured || item == kNoMeasure || item == kInOrder)
                     return;
-                if (item == u"n.i.O.") {
+                if (item == kNotInOrder) {
                     mark(item);
                     return;
                 }
@@ -162,10 +181,13 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
                     }
                 }
                 const double v = MM::ZahlWert(item);
-                if (mode == kListeStandard)
+                if (mode == kListeStandard) {
                     item = MM::FormatWert(v);
-                else if (PrintNumbers::isNumber(item))
+                } else if (d >= 0 && PrintNumbers::isWrittenWithDecimals(item, d)) {
+                    // A number printed as it stands.
+                } else if (PrintNumbers::isPlainDecimal(item) || PrintNumbers::isNumber(item)) {
                     item = d >= 0 ? PrintNumbers::withDecimals(v, d) : item.replace(decimalSign, QStringLiteral("."));
+                }
                 ++counted;
                 // Inverted limits (lower above upper) mark a value once, so
                 // the percentage stays within 100.
@@ -174,10 +196,12 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
             }();
         }
         if (listOutput) {
-            if (out.isEmpty() && (analyse.isEmpty() || i == 0))
+            if (out.isEmpty() && (analyse.isEmpty() || i == 0)) {
                 out += item;
-            else
-                out += list.trenner() + item;
+            } else {
+                out += list.trenner();
+                out += item;
+            }
         }
     }
 

@@ -224,7 +224,7 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
 QString TeilBericht::DruckWert(const foundation::csvSep& list, const QString& itemText, const QString& key,
                                int16_t mode, int16_t row, const QString& analyse)
 {
-    const QString k = key.startsWith(u'#') ? key.mid(1) : key;
+    const QStringView k = key.startsWith(u'#') ? QStringView(key).mid(1) : QStringView(key);
     // A single statistic judged like a one-value list.
     auto judged = [&](const QString& value) { return BewerteWerte(valueList(value, list.trenner()), mode, QString()); };
     QString result;

@@ -117,3 +117,16 @@ TEST(csvSep, ChangingTheSeparatorDoesNotSplitAgain)
     EXPECT_EQ(l.Count(), 2);
     EXPECT_EQ(l.quellstring(), QStringLiteral("1.2^1.3^"));
 }
+
+TEST(csvSep, OneCharacterSeparatorsCutAsQStringSplit)
+{
+    // The items, empty or not, and whether they are null, as QString::split gives them.
+    for (const char* text : {"a", "a;b;", ";", ";;", ";a;;b;", "9.900;9.940;10.010", "abc", "a;b;c;d;e;f;g;h;i;j;k"}) {
+        const QString t = QString::fromLatin1(text);
+        const QStringList expected = t.split(u';', Qt::KeepEmptyParts);
+        const QStringList items = fromText(t, QStringLiteral(";")).items();
+        ASSERT_EQ(items, expected) << text;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items.at(i).isNull(), expected.at(i).isNull()) << text << " item " << i;
+    }
+}

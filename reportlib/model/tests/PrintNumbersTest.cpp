@@ -1,0 +1,153 @@
+// Measured values already written with the line's decimals are printed as
+// they stand, without formatting: that must give exactly what formatting
+// their value gives.
+#include "ModelTestEnv.h"
+
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/PrintNumbers.h"
+
+#include <QLocale>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+using namespace zarp;
+using namespace zarp::model;
+
+namespace {
+
+class PrintNumbersTest : public testenv::ModelTest {
+protected:
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        testenv::ModelTest::TearDown();
+    }
+
+    // Where the text counts as written already, it must be what formatting
+    // its value writes, and a number in the locale.
+    static void expectShortcutHolds(const QString& text, int32_t d)
+    {
+        const double v = foundation::MessModule::ZahlWert(text);
+        const QString formatted = PrintNumbers::withDecimals(v, d);
+        EXPECT_EQ(PrintNumbers::withDecimals(text, v, d), formatted) << text.toStdString() << " with " << d;
+        if (PrintNumbers::isWrittenWithDecimals(text, d)) {
+            EXPECT_EQ(text, formatted) << text.toStdString() << " with " << d;
+            EXPECT_TRUE(PrintNumbers::isNumber(text)) << text.toStdString();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintNumbersTest, WrittenTextsAreRecognisedExactly)
+{
+    struct Case {
+        const char* text;
+        int d;
+        bool written;
+    } cases[] = {
+        {"9.900", 3, true},   {"-9.900", 3, true},  {"0.000", 3, true},     {"-0.000", 3, false},  // "-0.000" prints as "0.000"
+        {"-0.001", 3, true},  {"9.90", 3, false},   {"9.9000", 3, false},   {"09.900", 3, false},
+        {"+9.900", 3, false}, {"9", 0, true},       {"9.", 0, false},       {"0", 0, true},
+        {"-0", 0, false},     {" 9.900", 3, false}, {"9.900 ", 3, false},   {"9,900", 3, false},
+        {"1e3", 0, false},    {"", 0, false},       {"-", 0, false},        {"123456789012.345", 3, true},
+        {"1234567890123.456", 3, false},  // 16 digits: beyond the digits a double keeps
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintNumbers::isWrittenWithDecimals(QString::fromLatin1(c.text), c.d), c.written) << c.text;
+        expectShortcutHolds(QString::fromLatin1(c.text), c.d);
+    }
+}
+
+TEST_F(PrintNumbersTest, ShortcutAgreesWithFormattingOnGeneratedValues)
+{
+    // Plain decimals of every length up to 17 digits, halves included, under
+    // "." and "," as the user's decimal sign.
+    std::mt19937_64 rng(903);
+    std::uniform_int_distribution<int> digits(1, 17);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (int i = 0; i < 20000; ++i) {
+            const int n = digits(rng);
+            const int frac = std::min(decimals(rng), n);
+            QString t = (i % 3 == 0) ? QStringLiteral("-") : QString();
+            for (int k = 0; k < n; ++k) {
+                if (k == n - frac && frac > 0)
+                    t += (k == 0 ? QStringLiteral("0.") : QStringLiteral("."));
+                t += QChar(u'0' + digit(rng));
+            }
+            const int d = (i % 2 == 0) ? frac : decimals(rng);
+            expectShortcutHolds(t, d);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(PrintNumbersTest, RoundedValuesAreWrittenAsTheFullFormatterWritesThem)
+{
+    // withDecimals writes the rounded value from its integer multiple of
+    // 10^-d where that has at most 15 digits: compare with the pattern
+    // formatter on halves, carries, signs and sizes around that limit.
+    std::mt19937_64 rng(1015);
+    std::uniform_int_distribution<int> scale(-10, 18);
+    std::uniform_int_distribution<int> decimals(0, 20);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<std::uint64_t> anyBits;
+    const double fixed[] = {0, -0.0, 0.5, -0.5, 1.0005, -1.0005, 2.675, 9.9995, -9.9995, 0.0004, -0.0004, 999999999999.9995,
+                            123456789012345.0, 999999999999999.4, 1e15, 1e16, -1e16};
+    auto check = [](double v, int32_t d) {
+        double rounded = 0;
+        try {
+            rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
+        } catch (...) {
+            return;  // overflow: no text either way
+        }
+        EXPECT_EQ(PrintNumbers::withDecimals(v, d).toStdString(),
+                  foundation::MessModule::general::FormatWert(rounded, PrintNumbers::decimalsPattern(d)).toStdString())
+            << std::hexfloat << v << " with " << d;
+    };
+    for (double v : fixed)
+        for (int32_t d = 0; d <= 20; ++d)
+            check(v, d);
+    for (int i = 0; i < 30000 && !HasFailure(); ++i) {
+        const double v = i % 5 == 0 ? std::bit_cast<double>(anyBits(rng)) : unit(rng) * std::pow(10.0, scale(rng));
+        check(v, decimals(rng) % (i % 2 == 0 ? 21 : 5));
+    }
+}
+
+TEST_F(PrintNumbersTest, PlainDecimalsAreNumbersInEveryLocale)
+{
+    const QStringList texts = {"1", "-1", "+1", "1.", ".5", "-.5", "+.5", "007.700", "12345678901234567890",
+                               "1234567890.123456789", "-0", "0.000000000000000001"};
+    const QStringList others = {"", "-", "+", ".", "-.", "1.2.3", "1,5", " 1", "1 ", "1e5", "123456789012345678901",
+                                "0.00000000000000000001", "--1", "1-"};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        QLocale::setDefault(locale);
+        for (const QString& t : texts) {
+            EXPECT_TRUE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
+            EXPECT_TRUE(PrintNumbers::isNumber(t)) << t.toStdString() << " in " << locale.name().toStdString();
+        }
+        for (const QString& t : others)
+            EXPECT_FALSE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
+    }
+}
+
+TEST_F(PrintNumbersTest, MeasuredValuesPrintTheSameWithAndWithoutTheShortcut)
+{
+    // A cell mixing written values, values to be rounded, words and ranges,
+    // printed through the format with the line's decimals.
+    foundation::lib().MessModule.WertNachkomma = 3;
+    TeilBericht tb;
+    testenv::fillOneLine(tb, {{QStringLiteral("ist1"), QStringLiteral("9.900;10.1004;-0.000;10.250;n.i.O.;9.95-10.05;0.1")},
+                              {QStringLiteral("format"), QStringLiteral("#wert")}});
+    // Nominal 10 +0.1/-0.1: 10.1004 lies beyond the limit although it prints as 10.100.
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()).toStdString(),
+              "9.900;[10.100];[0.000];[10.250];[n.i.O.];9.950-10.050;[0.100]");
+}
