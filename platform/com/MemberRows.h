@@ -281,7 +281,11 @@ inline std::vector<ParamInfo> plainParams(std::initializer_list<Param> given)
     return out;
 }
 
-[[noreturn]] inline Variant notAvailable(ComObject& o, CallArgs& args) { o.failNotAvailable(args.member()); }
+inline Variant notAvailable(ComObject& o, CallArgs& args)
+{
+    o.failNotAvailable(args.member());
+    return Variant();  // not reached: the call above always throws
+}
 
 }  // namespace rows_detail
 
