@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <map>
+#include <set>
+
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
 using zarp::com::Args;
@@ -353,6 +356,23 @@ TEST_F(MenueTest, MembersAnswerByNameAndDispatchId)
     EXPECT_TRUE(table->find(0x600302f3, Method)->params[2].optional);
     ASSERT_NE(table->event(events::ClearTeilbericht), nullptr);
     EXPECT_EQ(table->event(events::GridSpalteSym)->params[2].name, QStringLiteral("sym"));
+}
+
+TEST_F(MenueTest, EachMemberIsDeclaredOnceAcrossTheParts)
+{
+    // The parts bring their own rows; a second row for a dispatch id and
+    // kind would silently hide the first, and a name must keep its id.
+    const auto* table = Menue::staticClassInfo().table;
+    std::set<std::pair<zarp::com::DispId, int>> seen;
+    std::map<QString, zarp::com::DispId> idOfName;
+    for (const zarp::com::Member& member : table->members()) {
+        SCOPED_TRACE(member.name.toStdString());
+        EXPECT_TRUE(seen.insert({member.dispId, int(member.kind)}).second);
+        const auto [it, added] = idOfName.emplace(member.name.toLower(), member.dispId);
+        EXPECT_EQ(it->second, member.dispId);
+    }
+    EXPECT_EQ(idOfName.size(), 156u);  // the members of the control's interface
+    EXPECT_EQ(table->events().size(), 55u);
 }
 
 TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
