@@ -316,13 +316,6 @@ public:
         static_assert(std::is_empty_v<Body>, "the body must not capture");
         return {{entry(name, MemberKind::Method, id, rows_detail::plainParams({params...}), result, &rows_detail::invokeBody<Body, Reach>)}};
     }
-    /// A property get whose body is written in the row.
-    template <class Body, class... P>
-    MemberRow getter(const char* name, DispId id, VarType result, Body, P... params) const
-    {
-        static_assert(std::is_empty_v<Body>, "the body must not capture");
-        return {{entry(name, MemberKind::PropertyGet, id, rows_detail::plainParams({params...}), result, &rows_detail::invokeBody<Body, Reach>)}};
-    }
 
     /// A property from its accessors, named in the interface's order: a
     /// getter (returns the value) and/or a setter (takes the new value
