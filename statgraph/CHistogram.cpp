@@ -8,56 +8,39 @@
 
 namespace zarp::statgraph {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
-using vb::VarType;
 
 namespace {
-CHistogram& self(ComObject& o) { return static_cast<CHistogram&>(o); }
-
-// The look properties: get and let under one id.
-void appendLook(std::vector<com::Member>& out, const char* name, com::DispId id, int& slot, Variant (*get)(ComObject&, CallArgs&),
-                Variant (*let)(ComObject&, CallArgs&))
-{
-    out.push_back({QString::fromLatin1(name), MemberKind::PropertyGet, id, slot++, {}, VarType::Variant, get});
-    out.push_back({QString::fromLatin1(name), MemberKind::PropertyLet, id, slot++, {{QStringLiteral("newVal"), VarType::Variant}}, VarType::Empty, let});
-}
-
 const com::MemberTable& table()
 {
     static const com::MemberTable t = [] {
-        std::vector<com::Member> m;
-        int slot = 7;  // after the entries of the dispatch interface itself
-        m.push_back({QStringLiteral("Frequencies"), MemberKind::PropertyGet, 1, slot++, {}, VarType::Variant,
-                     [](ComObject& o, CallArgs&) { return self(o).Frequencies(); }});
-        m.push_back({QStringLiteral("Distribution"), MemberKind::PropertyGet, 2, slot++,
-                     {{QStringLiteral("PQuantil"), VarType::Variant, false, true}}, VarType::Double,
-                     [](ComObject& o, CallArgs& a) { return Variant(self(o).Distribution(a[0])); }});
-        com::DispId id = 3;
-        for (StatGraphMember f : {StatGraphMember::Paint, StatGraphMember::Boundaries, StatGraphMember::hdc, StatGraphMember::Fontname,
-                                  StatGraphMember::Height, StatGraphMember::Left, StatGraphMember::LSpecLimit, StatGraphMember::OrderedSample,
-                                  StatGraphMember::Top, StatGraphMember::USpecLimit, StatGraphMember::Width, StatGraphMember::ClassLimit,
-                                  StatGraphMember::ShowSpecLimits, StatGraphMember::Scales, StatGraphMember::ScaleMarks, StatGraphMember::AutoScale})
-            appendStatGraphMember(m, f, id++, slot);
-        appendLook(m, "Orientation", id++, slot, [](ComObject& o, CallArgs&) { return self(o).Orientation(); },
-                   [](ComObject& o, CallArgs& a) {
-                       self(o).letOrientation(a[0]);
-                       return Variant();
-                   });
-        appendLook(m, "Appearance", id++, slot, [](ComObject& o, CallArgs&) { return self(o).Appearance(); },
-                   [](ComObject& o, CallArgs& a) {
-                       self(o).letAppearance(a[0]);
-                       return Variant();
-                   });
-        appendLook(m, "BackplaneStyle", id++, slot, [](ComObject& o, CallArgs&) { return self(o).BackplaneStyle(); },
-                   [](ComObject& o, CallArgs& a) {
-                       self(o).letBackplaneStyle(a[0]);
-                       return Variant();
-                   });
-        return com::MemberTable(std::move(m), statGraphEvents([](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); },
-                                                              [](ComObject& o, com::Args&) { emit self(o).ScalesChanged(); }));
+        const com::Rows<> rows(com::byVal("newVal"));
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&CHistogram::Frequencies>("Frequencies", 1),
+                rows.property<&CHistogram::Distribution>("Distribution", 2, com::byRef("PQuantil")),
+                statGraphRow(StatGraphMember::Paint, 3),
+                statGraphRow(StatGraphMember::Boundaries, 4),
+                statGraphRow(StatGraphMember::hdc, 5),
+                statGraphRow(StatGraphMember::Fontname, 6),
+                statGraphRow(StatGraphMember::Height, 7),
+                statGraphRow(StatGraphMember::Left, 8),
+                statGraphRow(StatGraphMember::LSpecLimit, 9),
+                statGraphRow(StatGraphMember::OrderedSample, 10),
+                statGraphRow(StatGraphMember::Top, 11),
+                statGraphRow(StatGraphMember::USpecLimit, 12),
+                statGraphRow(StatGraphMember::Width, 13),
+                statGraphRow(StatGraphMember::ClassLimit, 14),
+                statGraphRow(StatGraphMember::ShowSpecLimits, 15),
+                statGraphRow(StatGraphMember::Scales, 16),
+                statGraphRow(StatGraphMember::ScaleMarks, 17),
+                statGraphRow(StatGraphMember::AutoScale, 18),
+                rows.property<&CHistogram::Orientation, &CHistogram::letOrientation>("Orientation", 19),
+                rows.property<&CHistogram::Appearance, &CHistogram::letAppearance>("Appearance", 20),
+                rows.property<&CHistogram::BackplaneStyle, &CHistogram::letBackplaneStyle>("BackplaneStyle", 21),
+            },
+            statGraphEvents<CHistogram>());
     }();
     return t;
 }

@@ -6,51 +6,38 @@
 
 namespace zarp::statgraph {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
-using vb::VarType;
 
 namespace {
-CProbabilityPlot& self(ComObject& o) { return static_cast<CProbabilityPlot&>(o); }
-
 const com::MemberTable& table()
 {
     static const com::MemberTable t = [] {
-        std::vector<com::Member> m;
-        int slot = 7;  // after the entries of the dispatch interface itself
-        m.push_back({QStringLiteral("Paint"), MemberKind::Method, 1, slot++, {}, VarType::Empty, [](ComObject& o, CallArgs&) {
-                         self(o).Paint();
-                         return Variant();
-                     }});
-        m.push_back({QStringLiteral("SingleValued"), MemberKind::PropertyLet, 2, slot++, {{QStringLiteral("newVal"), VarType::Boolean}}, VarType::Empty,
-                     [](ComObject& o, CallArgs& a) {
-                         self(o).letSingleValued(a[0].toBool());
-                         return Variant();
-                     }});
-        m.push_back({QStringLiteral("SingleValued"), MemberKind::PropertyGet, 2, slot++, {}, VarType::Boolean,
-                     [](ComObject& o, CallArgs&) { return Variant(self(o).SingleValued()); }});
-        m.push_back({QStringLiteral("Frequencies"), MemberKind::PropertyGet, 3, slot++, {}, VarType::Variant,
-                     [](ComObject& o, CallArgs&) { return self(o).Frequencies(); }});
-        m.push_back({QStringLiteral("Distribution"), MemberKind::PropertyGet, 4, slot++,
-                     {{QStringLiteral("PQuantil"), VarType::Variant, false, true}}, VarType::Double,
-                     [](ComObject& o, CallArgs& a) { return Variant(self(o).Distribution(a[0])); }});
-        m.push_back({QStringLiteral("Orientation"), MemberKind::PropertyGet, 5, slot++, {}, VarType::Variant,
-                     [](ComObject& o, CallArgs&) { return self(o).Orientation(); }});
-        m.push_back({QStringLiteral("Orientation"), MemberKind::PropertyLet, 5, slot++, {{QStringLiteral("newVal"), VarType::Variant}}, VarType::Empty,
-                     [](ComObject& o, CallArgs& a) {
-                         self(o).letOrientation(a[0]);
-                         return Variant();
-                     }});
-        com::DispId id = 6;
-        for (StatGraphMember f : {StatGraphMember::Boundaries, StatGraphMember::hdc, StatGraphMember::Fontname, StatGraphMember::Height,
-                                  StatGraphMember::Left, StatGraphMember::LSpecLimit, StatGraphMember::OrderedSample, StatGraphMember::Top,
-                                  StatGraphMember::USpecLimit, StatGraphMember::Width, StatGraphMember::ClassLimit, StatGraphMember::ShowSpecLimits,
-                                  StatGraphMember::Scales, StatGraphMember::ScaleMarks, StatGraphMember::AutoScale})
-            appendStatGraphMember(m, f, id++, slot);
-        return com::MemberTable(std::move(m), statGraphEvents([](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); },
-                                                              [](ComObject& o, com::Args&) { emit self(o).ScalesChanged(); }));
+        const com::Rows<> rows(com::byVal("newVal"));
+        return com::MemberTable::fromRows(
+            {
+                rows.method<&CProbabilityPlot::Paint>("Paint", 1),
+                rows.property<&CProbabilityPlot::letSingleValued, &CProbabilityPlot::SingleValued>("SingleValued", 2),
+                rows.property<&CProbabilityPlot::Frequencies>("Frequencies", 3),
+                rows.property<&CProbabilityPlot::Distribution>("Distribution", 4, com::byRef("PQuantil")),
+                rows.property<&CProbabilityPlot::Orientation, &CProbabilityPlot::letOrientation>("Orientation", 5),
+                statGraphRow(StatGraphMember::Boundaries, 6),
+                statGraphRow(StatGraphMember::hdc, 7),
+                statGraphRow(StatGraphMember::Fontname, 8),
+                statGraphRow(StatGraphMember::Height, 9),
+                statGraphRow(StatGraphMember::Left, 10),
+                statGraphRow(StatGraphMember::LSpecLimit, 11),
+                statGraphRow(StatGraphMember::OrderedSample, 12),
+                statGraphRow(StatGraphMember::Top, 13),
+                statGraphRow(StatGraphMember::USpecLimit, 14),
+                statGraphRow(StatGraphMember::Width, 15),
+                statGraphRow(StatGraphMember::ClassLimit, 16),
+                statGraphRow(StatGraphMember::ShowSpecLimits, 17),
+                statGraphRow(StatGraphMember::Scales, 18),
+                statGraphRow(StatGraphMember::ScaleMarks, 19),
+                statGraphRow(StatGraphMember::AutoScale, 20),
+            },
+            statGraphEvents<CProbabilityPlot>());
     }();
     return t;
 }

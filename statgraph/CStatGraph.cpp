@@ -17,24 +17,28 @@ using com::ComObject;
 using vb::Variant;
 
 namespace {
-CStatGraph& self(ComObject& o) { return static_cast<CStatGraph&>(o); }
-
 const com::MemberTable& table()
 {
-    static const com::MemberTable t = [] {
-        std::vector<com::Member> members;
-        int slot = 7;
-        com::DispId id = 1;
-        for (StatGraphMember m :
-             {StatGraphMember::Paint, StatGraphMember::Boundaries, StatGraphMember::OrderedSample, StatGraphMember::hdc, StatGraphMember::Fontname,
-              StatGraphMember::Height, StatGraphMember::Width, StatGraphMember::Left, StatGraphMember::Top, StatGraphMember::LSpecLimit,
-              StatGraphMember::USpecLimit, StatGraphMember::ClassLimit, StatGraphMember::Scales, StatGraphMember::ScaleMarks,
-              StatGraphMember::ShowSpecLimits, StatGraphMember::AutoScale})
-            appendStatGraphMember(members, m, id++, slot);
-        return com::MemberTable(std::move(members),
-                                statGraphEvents([](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); },
-                                                [](ComObject& o, com::Args&) { emit self(o).ScalesChanged(); }));
-    }();
+    static const com::MemberTable t = com::MemberTable::fromRows(
+        {
+            statGraphRow(StatGraphMember::Paint, 1),
+            statGraphRow(StatGraphMember::Boundaries, 2),
+            statGraphRow(StatGraphMember::OrderedSample, 3),
+            statGraphRow(StatGraphMember::hdc, 4),
+            statGraphRow(StatGraphMember::Fontname, 5),
+            statGraphRow(StatGraphMember::Height, 6),
+            statGraphRow(StatGraphMember::Width, 7),
+            statGraphRow(StatGraphMember::Left, 8),
+            statGraphRow(StatGraphMember::Top, 9),
+            statGraphRow(StatGraphMember::LSpecLimit, 10),
+            statGraphRow(StatGraphMember::USpecLimit, 11),
+            statGraphRow(StatGraphMember::ClassLimit, 12),
+            statGraphRow(StatGraphMember::Scales, 13),
+            statGraphRow(StatGraphMember::ScaleMarks, 14),
+            statGraphRow(StatGraphMember::ShowSpecLimits, 15),
+            statGraphRow(StatGraphMember::AutoScale, 16),
+        },
+        statGraphEvents<CStatGraph>());
     return t;
 }
 

@@ -16,52 +16,50 @@ namespace zarp::statgraph {
 
 using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
 using vb::VarType;
 using namespace TechScaleFunc;
 
 namespace {
-CStatGraphSync& self(ComObject& o) { return static_cast<CStatGraphSync&>(o); }
-
 Variant::ObjectRef objectArgument(const Variant& v) { return v.isObject() ? v.toObject() : nullptr; }
 
 const com::MemberTable& table()
 {
     static const com::MemberTable t = [] {
-        std::vector<com::Member> m;
-        int slot = 7;  // after the entries of the dispatch interface itself
-        m.push_back({QStringLiteral("Add"),
-                     MemberKind::Method,
-                     1,
-                     slot++,
-                     {{QStringLiteral("NewGraph"), VarType::Variant, false, true}, {QStringLiteral("sKey"), VarType::Variant, true, true}},
-                     VarType::Empty,
-                     [](ComObject& o, CallArgs& a) {
-                         const QString key = a.isMissing(1) ? QString() : a[1].toString();
-                         self(o).Add(objectArgument(a[0]), key);
-                         return Variant();
-                     }});
-        m.push_back({QStringLiteral("Item"), MemberKind::PropertyGet, com::DispIdValue, slot++,
-                     {{QStringLiteral("vntIndexKey"), VarType::Variant, false, true}}, VarType::Object,
-                     [](ComObject& o, CallArgs& a) { return Variant(self(o).Item(a[0])); }});
-        m.push_back({QStringLiteral("Count"), MemberKind::PropertyGet, 2, slot++, {}, VarType::Long,
-                     [](ComObject& o, CallArgs&) { return Variant(self(o).Count()); }});
-        m.push_back({QStringLiteral("Remove"), MemberKind::Method, 3, slot++, {{QStringLiteral("vntIndexKey"), VarType::Variant, false, true}},
-                     VarType::Empty, [](ComObject& o, CallArgs& a) {
-                         self(o).Remove(a[0]);
-                         return Variant();
-                     }});
-        m.push_back({QStringLiteral("NewEnum"), MemberKind::PropertyGet, 4, slot++, {}, VarType::Variant,
-                     [](ComObject& o, CallArgs&) { return self(o).NewEnum(); }});
-        com::DispId id = 5;
-        for (StatGraphMember f : {StatGraphMember::Paint, StatGraphMember::Boundaries, StatGraphMember::hdc, StatGraphMember::Fontname,
-                                  StatGraphMember::Height, StatGraphMember::Left, StatGraphMember::LSpecLimit, StatGraphMember::OrderedSample,
-                                  StatGraphMember::Top, StatGraphMember::USpecLimit, StatGraphMember::Width, StatGraphMember::ClassLimit,
-                                  StatGraphMember::ShowSpecLimits, StatGraphMember::Scales, StatGraphMember::ScaleMarks, StatGraphMember::AutoScale})
-            appendStatGraphMember(m, f, id++, slot);
-        return com::MemberTable(std::move(m), statGraphEvents([](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); },
-                                                              [](ComObject& o, com::Args&) { emit self(o).ScalesChanged(); }));
+        const com::Rows<> rows(com::byVal("newVal"));
+        using com::byRef;
+        using com::optional;
+        return com::MemberTable::fromRows(
+            {
+                rows.method(
+                    "Add", 1, VarType::Empty,
+                    [](CStatGraphSync& group, CallArgs& a) {
+                        const QString key = a.isMissing(1) ? QString() : a[1].toString();
+                        group.Add(objectArgument(a[0]), key);
+                    },
+                    byRef("NewGraph"), optional(byRef("sKey"))),
+                rows.property<&CStatGraphSync::Item>("Item", com::DispIdValue, byRef("vntIndexKey")),
+                rows.property<&CStatGraphSync::Count>("Count", 2),
+                rows.method<&CStatGraphSync::Remove>("Remove", 3, byRef("vntIndexKey")),
+                rows.property<&CStatGraphSync::NewEnum>("NewEnum", 4),
+                statGraphRow(StatGraphMember::Paint, 5),
+                statGraphRow(StatGraphMember::Boundaries, 6),
+                statGraphRow(StatGraphMember::hdc, 7),
+                statGraphRow(StatGraphMember::Fontname, 8),
+                statGraphRow(StatGraphMember::Height, 9),
+                statGraphRow(StatGraphMember::Left, 10),
+                statGraphRow(StatGraphMember::LSpecLimit, 11),
+                statGraphRow(StatGraphMember::OrderedSample, 12),
+                statGraphRow(StatGraphMember::Top, 13),
+                statGraphRow(StatGraphMember::USpecLimit, 14),
+                statGraphRow(StatGraphMember::Width, 15),
+                statGraphRow(StatGraphMember::ClassLimit, 16),
+                statGraphRow(StatGraphMember::ShowSpecLimits, 17),
+                statGraphRow(StatGraphMember::Scales, 18),
+                statGraphRow(StatGraphMember::ScaleMarks, 19),
+                statGraphRow(StatGraphMember::AutoScale, 20),
+            },
+            statGraphEvents<CStatGraphSync>());
     }();
     return t;
 }

@@ -9,81 +9,46 @@
 
 namespace zarp::statgraph {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
-using vb::VarType;
 
 namespace {
-CValueChart& self(ComObject& o) { return static_cast<CValueChart&>(o); }
-
-using Accessor = Variant (*)(ComObject&, CallArgs&);
-
-void appendGetLet(std::vector<com::Member>& out, const char* name, com::DispId id, int& slot, VarType type, Accessor get, Accessor let,
-                  bool byRef = false)
-{
-    out.push_back({QString::fromLatin1(name), MemberKind::PropertyGet, id, slot++, {}, type, get});
-    out.push_back({QString::fromLatin1(name), MemberKind::PropertyLet, id, slot++, {{QStringLiteral("newVal"), type, false, byRef}}, VarType::Empty, let});
-}
-
-#define ZARP_LONG_PROPERTY(Name)                                                                                                        \
-    [](ComObject& o, CallArgs&) { return Variant(self(o).Name()); }, [](ComObject& o, CallArgs& a) {                                   \
-        self(o).let##Name(a[0].toLong());                                                                                               \
-        return Variant();                                                                                                               \
-    }
-
 const com::MemberTable& table()
 {
     static const com::MemberTable t = [] {
-        std::vector<com::Member> m;
-        int slot = 7;  // after the entries of the dispatch interface itself
-        com::DispId id = 1;
-        appendGetLet(m, "DisplayStart", id++, slot, VarType::Long, ZARP_LONG_PROPERTY(DisplayStart));
-        appendGetLet(m, "Columns", id++, slot, VarType::Long, ZARP_LONG_PROPERTY(Columns));
-        appendGetLet(m, "DisplayLength", id++, slot, VarType::Long, ZARP_LONG_PROPERTY(DisplayLength));
-        appendGetLet(m, "MeanLine", id++, slot, VarType::Variant, [](ComObject& o, CallArgs&) { return self(o).MeanLine(); },
-                     [](ComObject& o, CallArgs& a) {
-                         self(o).letMeanLine(a[0]);
-                         return Variant();
-                     });
-        for (StatGraphMember f : {StatGraphMember::Paint, StatGraphMember::Boundaries, StatGraphMember::hdc, StatGraphMember::Fontname,
-                                  StatGraphMember::Height, StatGraphMember::Left, StatGraphMember::LSpecLimit, StatGraphMember::OrderedSample,
-                                  StatGraphMember::Top, StatGraphMember::USpecLimit, StatGraphMember::Width, StatGraphMember::ClassLimit,
-                                  StatGraphMember::ShowSpecLimits, StatGraphMember::Scales, StatGraphMember::ScaleMarks, StatGraphMember::AutoScale})
-            appendStatGraphMember(m, f, id++, slot);
-        appendGetLet(m, "DisplayList", id++, slot, VarType::Variant, [](ComObject& o, CallArgs&) { return self(o).DisplayList(); },
-                     [](ComObject& o, CallArgs& a) {
-                         self(o).letDisplayList(a[0]);
-                         return Variant();
-                     });
-        appendGetLet(
-            m, "fontBold", id++, slot, VarType::Boolean, [](ComObject& o, CallArgs&) { return Variant(self(o).fontBold); },
-            [](ComObject& o, CallArgs& a) {
-                self(o).fontBold = a[0].toBool();
-                return Variant();
+        const com::Rows<> rows(com::byVal("newVal"));
+        using com::byRef;
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&CValueChart::DisplayStart, &CValueChart::letDisplayStart>("DisplayStart", 1),
+                rows.property<&CValueChart::Columns, &CValueChart::letColumns>("Columns", 2),
+                rows.property<&CValueChart::DisplayLength, &CValueChart::letDisplayLength>("DisplayLength", 3),
+                rows.property<&CValueChart::MeanLine, &CValueChart::letMeanLine>("MeanLine", 4),
+                statGraphRow(StatGraphMember::Paint, 5),
+                statGraphRow(StatGraphMember::Boundaries, 6),
+                statGraphRow(StatGraphMember::hdc, 7),
+                statGraphRow(StatGraphMember::Fontname, 8),
+                statGraphRow(StatGraphMember::Height, 9),
+                statGraphRow(StatGraphMember::Left, 10),
+                statGraphRow(StatGraphMember::LSpecLimit, 11),
+                statGraphRow(StatGraphMember::OrderedSample, 12),
+                statGraphRow(StatGraphMember::Top, 13),
+                statGraphRow(StatGraphMember::USpecLimit, 14),
+                statGraphRow(StatGraphMember::Width, 15),
+                statGraphRow(StatGraphMember::ClassLimit, 16),
+                statGraphRow(StatGraphMember::ShowSpecLimits, 17),
+                statGraphRow(StatGraphMember::Scales, 18),
+                statGraphRow(StatGraphMember::ScaleMarks, 19),
+                statGraphRow(StatGraphMember::AutoScale, 20),
+                rows.property<&CValueChart::DisplayList, &CValueChart::letDisplayList>("DisplayList", 21),
+                rows.field<&CValueChart::fontBold>("fontBold", 22, byRef("newVal")),
+                rows.field<&CValueChart::FontSize>("FontSize", 23, byRef("newVal")),
+                rows.field<&CValueChart::GrafWidth>("GrafWidth", 24, byRef("newVal")),
             },
-            true);
-        appendGetLet(
-            m, "FontSize", id++, slot, VarType::Long, [](ComObject& o, CallArgs&) { return Variant(self(o).FontSize); },
-            [](ComObject& o, CallArgs& a) {
-                self(o).FontSize = a[0].toLong();
-                return Variant();
-            },
-            true);
-        appendGetLet(
-            m, "GrafWidth", id++, slot, VarType::Integer, [](ComObject& o, CallArgs&) { return Variant(self(o).GrafWidth); },
-            [](ComObject& o, CallArgs& a) {
-                self(o).GrafWidth = a[0].toInteger();
-                return Variant();
-            },
-            true);
-        return com::MemberTable(std::move(m), statGraphEvents([](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); },
-                                                              [](ComObject& o, com::Args&) { emit self(o).ScalesChanged(); }));
+            statGraphEvents<CValueChart>());
     }();
     return t;
 }
-#undef ZARP_LONG_PROPERTY
 }  // namespace
 
 const com::ClassInfo& CValueChart::staticClassInfo()

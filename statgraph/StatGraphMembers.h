@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/com/MemberTable.h"
+#include "platform/com/MemberRows.h"
+#include "statgraph/StatGraphIds.h"
 
 #include <vector>
 
 namespace zarp::statgraph {
 
 /// The members of the shared chart interface that every chart class
-/// forwards to its chart state. Each member is added with all its
-/// accessors, in the interface's accessor order, under one dispatch id;
-/// the calls reach the object's IStatGraph unchanged.
+/// forwards to its chart state (IStatGraph).
 enum class StatGraphMember {
     Paint,
     Boundaries,
@@ -29,13 +28,18 @@ enum class StatGraphMember {
     AutoScale,
 };
 
-/// Appends `member` with dispatch id `id`; `slot` counts the entries of
-/// the interface's table of operations and is advanced.
-void appendStatGraphMember(std::vector<com::Member>& out, StatGraphMember member, com::DispId id, int& slot);
+/// The row of a shared chart member under the dispatch id a class gives
+/// it: all its accessors in the interface's order, reaching the object's
+/// IStatGraph unchanged.
+com::MemberRow statGraphRow(StatGraphMember member, com::DispId id);
 
-/// The two chart events for a class's member table, each with the function
-/// that emits the class's typed signal.
-using EventEmitter = void (*)(com::ComObject& self, com::Args& args);
-std::vector<com::EventInfo> statGraphEvents(EventEmitter classedSampleChanged, EventEmitter scalesChanged);
+/// The two chart events of a chart class, each raising its typed signal.
+template <class Chart>
+std::vector<com::EventInfo> statGraphEvents()
+{
+    const com::Rows<> rows;
+    return {rows.event<&Chart::ClassedSampleChanged>("ClassedSampleChanged", events::ClassedSampleChanged),
+            rows.event<&Chart::ScalesChanged>("ScalesChanged", events::ScalesChanged)};
+}
 
 }  // namespace zarp::statgraph

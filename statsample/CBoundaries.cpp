@@ -4,35 +4,29 @@
 #include "statsample/SampleConversions.h"
 #include "statsample/StatSampleIds.h"
 
+#include "platform/com/MemberRows.h"
+
 #include <algorithm>
 
 namespace zarp::statsample {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
 using vb::VarType;
 
-namespace {
-CBoundaries& self(ComObject& o) { return static_cast<CBoundaries&>(o); }
-}  // namespace
-
 const com::ClassInfo& CBoundaries::staticClassInfo()
 {
-    static const com::MemberTable table{
-        {
-            {QStringLiteral("Value"), MemberKind::PropertyGet, 0, 7, {{QStringLiteral("Index"), VarType::Variant, true}}, VarType::Variant,
-             [](ComObject& o, CallArgs& a) { return self(o).Value(a[0]); }},
-            {QStringLiteral("Value"), MemberKind::PropertyLet, 0, 8,
-             {{QStringLiteral("Index"), VarType::Variant, true}, {QStringLiteral("newVal"), VarType::Variant}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).letValue(a[0], a[1]);
-                 return Variant();
-             }},
-            {QStringLiteral("Count"), MemberKind::PropertyGet, 1, 9, {}, VarType::Long, [](ComObject& o, CallArgs&) { return Variant(self(o).Count()); }},
-        },
-        {{QStringLiteral("BoundariesChanged"), events::BoundariesChanged, {}, [](ComObject& o, com::Args&) { emit self(o).BoundariesChanged(); }}}};
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows(com::byVal("newVal"));
+        using com::byVal;
+        using com::optional;
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&CBoundaries::Value, &CBoundaries::letValue>("Value", 0, optional(byVal("Index")), byVal("newVal")),
+                rows.property<&CBoundaries::Count>("Count", 1),
+            },
+            {rows.event<&CBoundaries::BoundariesChanged>("BoundariesChanged", events::BoundariesChanged)});
+    }();
     static const com::ClassInfo info{QStringLiteral("Boundaries"),
                                      QStringLiteral("HxStatSample.Boundaries.1"),
                                      QStringLiteral("HxStatSample.Boundaries"),

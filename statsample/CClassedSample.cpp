@@ -8,19 +8,16 @@
 #include "statsample/SampleListeners.h"
 #include "statsample/StatSampleIds.h"
 
+#include "platform/com/MemberRows.h"
+
 #include <cmath>
 
 namespace zarp::statsample {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
-using vb::VarType;
 
 namespace {
-CClassedSample& self(ComObject& o) { return static_cast<CClassedSample&>(o); }
-
 // The recount ignores the results of the calls it makes.
 template <typename F, typename T>
 T orDefault(F&& f, T fallback)
@@ -37,27 +34,18 @@ T orDefault(F&& f, T fallback)
 
 const com::ClassInfo& CClassedSample::staticClassInfo()
 {
-    static const com::MemberTable table{
-        {
-            {QStringLiteral("OrderedSample"), MemberKind::PropertyGet, 1, 7, {}, VarType::Object,
-             [](ComObject& o, CallArgs&) { return Variant(self(o).OrderedSample()); }},
-            {QStringLiteral("OrderedSample"), MemberKind::PropertySet, 1, 8, {{QStringLiteral("newVal"), VarType::Object}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).setOrderedSample(a[0].toObject());
-                 return Variant();
-             }},
-            {QStringLiteral("Classification"), MemberKind::PropertyGet, 2, 9, {}, VarType::Object,
-             [](ComObject& o, CallArgs&) { return Variant(self(o).Classification()); }},
-            {QStringLiteral("Classification"), MemberKind::PropertySet, 2, 10, {{QStringLiteral("newVal"), VarType::Object}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).setClassification(a[0].toObject());
-                 return Variant();
-             }},
-        },
-        {
-            {QStringLiteral("ClassedSampleChanged"), events::ClassedSampleChanged, {}, [](ComObject& o, com::Args&) { emit self(o).ClassedSampleChanged(); }},
-            {QStringLiteral("InvalidClassification"), events::InvalidClassification, {}, [](ComObject& o, com::Args&) { emit self(o).InvalidClassification(); }},
-        }};
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows(com::byVal("newVal"));
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&CClassedSample::OrderedSample, &CClassedSample::setOrderedSample>("OrderedSample", 1),
+                rows.property<&CClassedSample::Classification, &CClassedSample::setClassification>("Classification", 2),
+            },
+            {
+                rows.event<&CClassedSample::ClassedSampleChanged>("ClassedSampleChanged", events::ClassedSampleChanged),
+                rows.event<&CClassedSample::InvalidClassification>("InvalidClassification", events::InvalidClassification),
+            });
+    }();
     static const com::ClassInfo info{QStringLiteral("ClassedSample"),
                                      QStringLiteral("HxStatSample.ClassedSample.1"),
                                      QStringLiteral("HxStatSample.ClassedSample"),

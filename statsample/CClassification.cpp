@@ -6,52 +6,34 @@
 #include "statsample/SampleListeners.h"
 #include "statsample/StatSampleIds.h"
 
+#include "platform/com/MemberRows.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zarp::statsample {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
-using vb::VarType;
-
-namespace {
-CClassification& self(ComObject& o) { return static_cast<CClassification&>(o); }
-}  // namespace
 
 const com::ClassInfo& CClassification::staticClassInfo()
 {
-    static const com::MemberTable table{
-        {
-            {QStringLiteral("Classifying"), MemberKind::PropertyGet, 1, 7, {}, VarType::Long, [](ComObject& o, CallArgs&) { return Variant(self(o).Classifying()); }},
-            {QStringLiteral("Classifying"), MemberKind::PropertyLet, 1, 8, {{QStringLiteral("newVal"), VarType::Long}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).letClassifying(a[0].toLong());
-                 return Variant();
-             }},
-            {QStringLiteral("ClassCount"), MemberKind::PropertyGet, 2, 9, {}, VarType::Long, [](ComObject& o, CallArgs&) { return Variant(self(o).ClassCount()); }},
-            {QStringLiteral("Boundaries"), MemberKind::PropertyGet, 3, 10, {}, VarType::Object, [](ComObject& o, CallArgs&) { return Variant(self(o).Boundaries()); }},
-            {QStringLiteral("Boundaries"), MemberKind::PropertySet, 3, 11, {{QStringLiteral("newVal"), VarType::Object}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).setBoundaries(a[0].toObject());
-                 return Variant();
-             }},
-            {QStringLiteral("Frequencies"), MemberKind::PropertyGet, 4, 12, {{QStringLiteral("Index"), VarType::Variant, true}}, VarType::Variant,
-             [](ComObject& o, CallArgs& a) { return self(o).Frequencies(a[0]); }},
-            {QStringLiteral("Frequencies"), MemberKind::PropertyLet, 4, 13,
-             {{QStringLiteral("Index"), VarType::Variant, true}, {QStringLiteral("newVal"), VarType::Variant}}, VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).letFrequencies(a[0], a[1]);
-                 return Variant();
-             }},
-            {QStringLiteral("Mean"), MemberKind::PropertyGet, 5, 14, {}, VarType::Double, [](ComObject& o, CallArgs&) { return Variant(self(o).Mean()); }},
-            {QStringLiteral("StdDev"), MemberKind::PropertyGet, 6, 15, {}, VarType::Double, [](ComObject& o, CallArgs&) { return Variant(self(o).StdDev()); }},
-            {QStringLiteral("Distribution"), MemberKind::PropertyGet, 7, 16, {{QStringLiteral("PQuantil"), VarType::Double}}, VarType::Double,
-             [](ComObject& o, CallArgs& a) { return Variant(self(o).Distribution(a[0].toDouble())); }},
-        },
-        {{QStringLiteral("ClassificationChanged"), events::ClassificationChanged, {}, [](ComObject& o, com::Args&) { emit self(o).ClassificationChanged(); }}}};
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows(com::byVal("newVal"));
+        using com::byVal;
+        using com::optional;
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&CClassification::Classifying, &CClassification::letClassifying>("Classifying", 1),
+                rows.property<&CClassification::ClassCount>("ClassCount", 2),
+                rows.property<&CClassification::Boundaries, &CClassification::setBoundaries>("Boundaries", 3),
+                rows.property<&CClassification::Frequencies, &CClassification::letFrequencies>("Frequencies", 4, optional(byVal("Index")), byVal("newVal")),
+                rows.property<&CClassification::Mean>("Mean", 5),
+                rows.property<&CClassification::StdDev>("StdDev", 6),
+                rows.property<&CClassification::Distribution>("Distribution", 7, byVal("PQuantil")),
+            },
+            {rows.event<&CClassification::ClassificationChanged>("ClassificationChanged", events::ClassificationChanged)});
+    }();
     static const com::ClassInfo info{QStringLiteral("Classification"),
                                      QStringLiteral("HxStatSample.Classification.1"),
                                      QStringLiteral("HxStatSample.Classification"),

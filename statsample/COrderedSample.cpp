@@ -4,52 +4,39 @@
 #include "statsample/SampleConversions.h"
 #include "statsample/StatSampleIds.h"
 
+#include "platform/com/MemberRows.h"
+
 #include "platform/com/ComModule.h"
 
 #include <algorithm>
 
 namespace zarp::statsample {
 
-using com::CallArgs;
 using com::ComObject;
-using com::MemberKind;
 using vb::Variant;
 using vb::VarType;
 
-namespace {
-COrderedSample& self(ComObject& o) { return static_cast<COrderedSample&>(o); }
-}  // namespace
-
 const com::ClassInfo& COrderedSample::staticClassInfo()
 {
-    static const com::MemberTable table{
-        {
-            {QStringLiteral("StdDev"), MemberKind::PropertyGet, 1, 7, {}, VarType::Double, [](ComObject& o, CallArgs&) { return Variant(self(o).StdDev()); }},
-            {QStringLiteral("Distribution"), MemberKind::PropertyGet, 2, 8, {{QStringLiteral("PQuantil"), VarType::Double}}, VarType::Double,
-             [](ComObject& o, CallArgs& a) { return Variant(self(o).Distribution(a[0].toDouble())); }},
-            {QStringLiteral("Insert"), MemberKind::Method, 3, 9, {{QStringLiteral("Val"), VarType::Variant}, {QStringLiteral("Index"), VarType::Variant, true}},
-             VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).Insert(a[0], a[1]);
-                 return Variant();
-             }},
-            {QStringLiteral("Erase"), MemberKind::Method, 4, 10, {{QStringLiteral("Index"), VarType::Long}, {QStringLiteral("Count"), VarType::Variant, true}},
-             VarType::Empty,
-             [](ComObject& o, CallArgs& a) {
-                 self(o).Erase(a[0].toLong(), a[1]);
-                 return Variant();
-             }},
-            {QStringLiteral("Item"), MemberKind::Method, 0, 11, {{QStringLiteral("Index"), VarType::Long}, {QStringLiteral("Count"), VarType::Variant, true}},
-             VarType::Variant, [](ComObject& o, CallArgs& a) { return self(o).Item(a[0].toLong(), a[1]); }},
-            {QStringLiteral("Count"), MemberKind::PropertyGet, 6, 12, {}, VarType::Long, [](ComObject& o, CallArgs&) { return Variant(self(o).Count()); }},
-            {QStringLiteral("OrderStatistic"), MemberKind::PropertyGet, 7, 13,
-             {{QStringLiteral("Index"), VarType::Long}, {QStringLiteral("Position"), VarType::Variant, true, true}}, VarType::Double,
-             [](ComObject& o, CallArgs& a) { return Variant(self(o).OrderStatistic(a[0].toLong(), &a.ref(1))); }},
-            {QStringLiteral("Mean"), MemberKind::PropertyGet, 8, 14, {}, VarType::Double, [](ComObject& o, CallArgs&) { return Variant(self(o).Mean()); }},
-            {QStringLiteral("Tie"), MemberKind::PropertyGet, 9, 15, {{QStringLiteral("Index"), VarType::Long}}, VarType::Long,
-             [](ComObject& o, CallArgs& a) { return Variant(self(o).Tie(a[0].toLong())); }},
-        },
-        {{QStringLiteral("OrderedSampleChanged"), events::OrderedSampleChanged, {}, [](ComObject& o, com::Args&) { emit self(o).OrderedSampleChanged(); }}}};
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows(com::byVal("newVal"));
+        using com::byRef;
+        using com::byVal;
+        using com::optional;
+        return com::MemberTable::fromRows(
+            {
+                rows.property<&COrderedSample::StdDev>("StdDev", 1),
+                rows.property<&COrderedSample::Distribution>("Distribution", 2, byVal("PQuantil")),
+                rows.method<&COrderedSample::Insert>("Insert", 3, byVal("Val"), optional(byVal("Index"))),
+                rows.method<&COrderedSample::Erase>("Erase", 4, byVal("Index"), optional(byVal("Count"))),
+                rows.method<&COrderedSample::Item>("Item", 0, byVal("Index"), optional(byVal("Count"))),
+                rows.property<&COrderedSample::Count>("Count", 6),
+                rows.property<&COrderedSample::OrderStatistic>("OrderStatistic", 7, byVal("Index"), optional(byRef("Position"))),
+                rows.property<&COrderedSample::Mean>("Mean", 8),
+                rows.property<&COrderedSample::Tie>("Tie", 9, byVal("Index")),
+            },
+            {rows.event<&COrderedSample::OrderedSampleChanged>("OrderedSampleChanged", events::OrderedSampleChanged)});
+    }();
     static const com::ClassInfo info{QStringLiteral("OrderedSample"),
                                      QStringLiteral("HxStatSample.OrderedSample.1"),
                                      QStringLiteral("HxStatSample.OrderedSample"),

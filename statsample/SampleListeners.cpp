@@ -13,7 +13,7 @@ namespace {
 // The listeners have no members of their own; they only answer events.
 const com::MemberTable& noMembers()
 {
-    static const com::MemberTable table{{}};
+    static const com::MemberTable table = com::MemberTable::fromRows({});
     return table;
 }
 }  // namespace

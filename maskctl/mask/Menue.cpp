@@ -1,101 +1,50 @@
 #include "maskctl/mask/Menue.h"
-#include "reportlib/foundation/UserLocale.h"
 
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/MenueModule.h"
 #include "maskctl/mask/Module1.h"
+#include "maskctl/mask/Step.h"
+#include "platform/com/MemberRows.h"
 #include "platform/registry/Installation.h"
-#include "platform/registry/UserSettings.h"
-#include "platform/text/PathHelper.h"
-#include "platform/text/TextFile.h"
-#include "platform/vb/Conversions.h"
-#include "platform/vb/VbError.h"
 #include "reportlib/foundation/Registry.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "reportlib/foundation/UserLocale.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QLocale>
 
 #include <algorithm>
 
 namespace zarp::mask {
 
-using foundation::ResourceModule::ResText;
-using com::Args;
 using vb::Variant;
 
-namespace {
-
-// Heights of the label and input templates as designed (twips).
-constexpr int16_t kLabelHeight = 285;
-constexpr int16_t kEingabeHeight = 285;
-constexpr int32_t kModernBack = 0xE2DACC;
-constexpr int32_t kModernLight = 0xEDE5DD;
-
-/// Runs one step of a routine whose steps each ignore their own failure.
-template <typename F>
-void step(F&& f)
+const com::ClassInfo& Menue::staticClassInfo()
 {
-    try {
-        f();
-    } catch (...) {
-    }
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows;
+        com::RowList all{rows.method<&Menue::UserControl_Terminate>("UserControl_Terminate", 0x6003032d)};
+        for (com::RowList part : {MaskBuilder::memberRows(), GridEditor::memberRows(), FieldInput::memberRows()})
+            all.insert(all.end(), part.begin(), part.end());
+        return com::MemberTable::fromRows(all, MenueEvents::eventRows());
+    }();
+    static const com::ClassInfo info{QStringLiteral("Menue"),
+                                     QStringLiteral("HxMenue.Menue.1"),
+                                     QStringLiteral("HxMenue.Menue"),
+                                     QStringLiteral("Menue Class"),
+                                     ids::CLSID_Menue,
+                                     ids::IID_Menue,
+                                     ids::DIID_MenueEvents,
+                                     &table,
+                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<Menue>()); }};
+    return info;
 }
 
-/// One value of an INI file as the profile-string lookup gives it: section
-/// and key compared without case, at most 255 characters, else the default.
-QString profileString(const QString& file, const QString& section, const QString& key, const QString& def)
+void Menue::failNotAvailable(const com::Member& member) const
 {
-    const auto lines = platform::TextFile::readLines(file);
-    if (!lines)
-        return def;
-    bool inSection = false;
-    for (const QString& raw : *lines) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(u'[')) {
-            inSection = line.mid(1, line.indexOf(u']') - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (inSection && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed().left(255);
-    }
-    return def;
+    throw com::ComError(com::hr::E_NOTIMPL, QStringLiteral("Menue.%1 is not available in this version of the mask control.").arg(member.name),
+                        staticClassInfo().progId, staticClassInfo().iid);
 }
-
-/// Text measures in twips on a fixed 96-dpi surface, so that layout is the
-/// same on every machine.
-struct TextMeasure {
-    explicit TextMeasure(const MaskFont& f)
-    {
-        font.setFamily(f.name);
-        font.setPointSizeF(f.size);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-    }
-    double width(const QString& s) const { return metrics().horizontalAdvance(s) * 15.0; }
-    double height(const QString&) const { return metrics().height() * 15.0; }
-
-private:
-    QFontMetricsF metrics() const
-    {
-        static QImage surface = [] {
-            QImage img(1, 1, QImage::Format_RGB32);
-            img.setDotsPerMeterX(3780);  // 96 dpi
-            img.setDotsPerMeterY(3780);
-            return img;
-        }();
-        return QFontMetricsF(font, &surface);
-    }
-    QFont font;
-};
-
-}  // namespace
 
 // --- start-up and shutdown ---------------------------------------------------
 
@@ -113,8 +62,6 @@ Menue::~Menue()
 void Menue::UserControl_Initialize()
 {
     MaskLibraryState& g = maskLib();
-    m_look.frameBackColor.fill(0x8000000F);
-    step([this] { m_st.m_nPendingFeld = -1; });
     step([] {
         if (g_nSprache() == 0)
             g_nSprache() = foundation::userLanguageId();
@@ -136,138 +83,22 @@ void Menue::UserControl_Initialize()
         if (!QFileInfo(tmp).isDir())
             QDir().mkpath(tmp);
     });
-    step([this] {
-        m_st.m_nToolmodeSave = 0;
-        applyToolmodeTexts(0);
-    });
-    step([this] {
-        m_pub.m_bReadOnly = false;
-        m_st.m_nToolmodeSave = 0;
-        m_pub.m_bChange = false;
-    });
+    // Toolbar mode 0: its texts.
+    step([this] { m_mask.applyToolmodeTexts(0); });
     step([] { Module1::WriteStartLog(Variant(int16_t(-1))); });
-    m_st.m_nEnterRow = -1;
-    m_st.m_nGridMinColWidth = 0;
-    m_st.m_bNoFeld = false;
-    for (int i = 0; i <= 200; ++i) {
-        m_st.m_aGridList[size_t(i)] = foundation::csvSep();
-        m_st.m_aColWidthSum[size_t(i)] = -1;
-    }
-    m_st.m_sMaskenName = QStringLiteral("HxMenue");
-    m_st.m_nFeldTabStop = 200;
-    m_st.m_sDisplayFont = QStringLiteral("MS sans Serif");
-    m_st.m_bHasPages = false;
-    m_st.m_nSelCol = 1;
-    m_st.m_nSelRow = 1;
-    m_st.m_bFontInit = false;
-    for (int i = 1; i <= 200; ++i) {
-        if (g.g_bModernDesign)
-            m_look.frameBackColor[size_t(i)] = kModernBack;
-        ++m_st.pageFrames;
-        ++m_st.m_nAnzControls;
-    }
-    m_st.m_sDialogTitel.clear();
-    m_st.m_aTolZeilen.assign(1, QString());
-    m_st.m_aScroll.assign(129, nullptr);
-    m_st.m_nAktPicBox = -1;
-    m_st.m_sngPixelX = m_st.m_sngPixelY = 15;  // twips per pixel at 96 dpi
-    // No gauge server is installed with this system; the control works without it.
-    m_st.m_Valdex.reset();
-    step([this] {
-        platform::UserSettings settings;
-        m_pub.m_sKanal = settings.get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Kanal"), QStringLiteral("1"));
-        m_pub.m_sStecker = settings.get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Stecker"), QStringLiteral("M"));
-    });
-    m_st.m_aTeilberichtSeite.assign(1, false);
+    m_mask.initialize();
+    m_grid.initialize();
     ++g.hookUsers;
-}
-
-void Menue::InitMaskLook()
-{
-    // The first failure ends the set-up; what was done stays done.
-    try {
-        m_st.m_sDialogTitel = QStringLiteral("Tessaro. Dialog.");
-        m_st.m_fntMaske = MaskFont{QStringLiteral("Arial"), 8, false, false};
-        m_st.m_nFontSize = 8;
-        m_st.m_bFontInit = true;
-        m_look.selBackColor = 0x8000000D;
-        m_look.selForeColor = 0x8000000E;
-        m_look.gridForeColor = 0xFF0000;
-        m_look.editBoxForeColor = 0xFFFFFF;
-        m_look.editBoxBackColor = 0x8000000D;  // system highlight
-        m_look.displayForeColor = 0;
-        m_look.displayBackColor = 0xFFFFFF;
-        m_look.displayFontName = m_st.m_sDisplayFont;
-        m_look.eingabeForeColor = 0;
-        m_look.memoForeColor = 0;
-        m_look.memoBold = true;
-        m_look.picBoxForeColor = 0xFF0000;
-        m_look.chkTextForeColor = 0xFF0000;
-        m_look.controlFontSize = m_st.m_nFontSize;
-        m_controlFont.size = m_st.m_nFontSize;
-        m_st.m_fntMaske->size = m_st.m_nFontSize;
-        m_look.kataPicture = 9, m_look.kataDownPicture = 10, m_look.kataDisabledPicture = 12;
-        m_look.kalenderPicture = 14, m_look.kalenderDownPicture = 15, m_look.kalenderDisabledPicture = 16;
-        m_look.buttPicture = 9, m_look.buttDownPicture = 10, m_look.buttDisabledPicture = 12;
-        m_look.displayEnabled = true;
-        m_st.m_aFeld.assign(2001, nullptr);
-        m_st.m_aPosi.assign(2001, nullptr);
-        m_st.m_aDisplayFeld.assign(2001, nullptr);
-        m_st.m_nDimDisplay = m_st.m_nDimPosi = m_st.m_nDimFeld = 2000;
-        m_st.m_sPelmoraPfad = profileString(QDir(platform::Installation::root()).filePath(QStringLiteral("pelmora.ini")), QStringLiteral("install"),
-                                            QStringLiteral("path"), QStringLiteral("C:\\TESSARO\\"));
-        UpdateFontMetrics();
-    } catch (...) {
-    }
-}
-
-void Menue::UpdateFontMetrics()
-{
-    // Measured with the font in effect before the mask font takes over, so a
-    // font change shows in the metrics from the next change on.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const TextMeasure m(m_controlFont);
-        m_st.m_nDatumBreite = vb::CInt(m.width(QStringLiteral("88.88.88")) + 570);
-        m_st.m_nZeichenBreite = vb::CInt(m.width(QStringLiteral("V")));
-        m_st.m_nZeilenHoehe = vb::CInt(m.height(QStringLiteral("X")) * 1.5 + kLabelHeight);
-    }
-    if (m_st.m_fntMaske)
-        m_controlFont = *m_st.m_fntMaske;
-    m_look.gridMinRowHeight = kEingabeHeight + 40;
-}
-
-void Menue::setFontName(const QString& value)
-{
-    if (!m_st.m_fntMaske)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    QString name = value;
-    if (!name.isEmpty() && name.at(0) < u' ')
-        name.remove(0, 1);
-    m_st.m_fntMaske->name = name;
-    m_st.m_bSymbolFont = name == QLatin1String("Hx Form- und Lagetoleranzen");
-    UpdateFontMetrics();
-}
-
-void Menue::vollbild()
-{
-    m_st.m_bEditBoxVisible = false;
-    m_st.m_bEditBoxOff = true;
 }
 
 void Menue::UserControl_GotFocus()
 {
-    step([this] {
-        if (!m_st.m_bFontInit)
-            InitMaskLook();
-    });
+    step([this] { m_mask.ensureLook(); });
 }
 
 void Menue::UserControl_Resize()
 {
-    step([this] {
-        if (!m_st.m_bFontInit)
-            InitMaskLook();
-    });
+    step([this] { m_mask.ensureLook(); });
 }
 
 void Menue::UserControl_Terminate()
@@ -278,259 +109,19 @@ void Menue::UserControl_Terminate()
         g.g_bMesswertMaske = false;
         g.hookUsers = std::max(g.hookUsers - 1, 0);
     });
-    step([this] { ClearMask(); });
+    step([this] { m_mask.ClearMask(); });
+    step([this] { m_mask.unloadPageFrames(); });
+    step([this] { m_input.writePreviousEntries(); });
     step([this] {
-        m_st.m_nAnzControls -= m_st.pageFrames;
-        m_st.pageFrames = 0;
-    });
-    step([this] {
-        // The file name comes from the report-type key: only plain names, and
-        // only inside <m_sF2pfad>\tmp; without a folder nothing is written.
-        const auto path = Module1::PreviousEntryFile(m_pub.m_sF2pfad, m_pub.m_sBerichtstyp);
-        if (!path)
-            return;
-        QStringList lines{m_pub.m_sBerichtstyp};
-        const foundation::csvSep& previous = m_st.m_aGridList[0];
-        for (int i = 1; i <= previous.Count(); ++i)
-            lines << previous.varis(int16_t(i));
-        platform::TextFile::writeLines(*path, lines, platform::TextEncoding::Utf16Le);
+        m_input.releaseValueLists();
+        m_mask.releaseTabCaptions();
     });
     step([this] {
-        for (foundation::csvSep& list : m_st.m_aGridList)
-            list = foundation::csvSep();
-        m_st.m_aTabCaption.clear();
+        if (m_mask.state().m_bFontInit)
+            m_mask.ClearMask();
     });
-    step([this] {
-        if (m_st.m_bFontInit)
-            ClearMask();
-    });
-    m_st.m_fntMaske.reset();
-    m_st.m_aTolZeilen.clear();
-    m_st.m_aScroll.clear();
-    m_st.m_aPosi.clear();
-    m_st.m_nAnzPosi = 0;
-    m_st.m_Valdex.reset();
-    m_st.m_bTexteGesetzt = false;
-    m_st.m_aTeilberichtSeite.clear();
-}
-
-// --- definitions ---------------------------------------------------------------
-
-void Menue::AddMaskPos(const QString& sStr)
-{
-    // A line the reader refuses, or any line before the look is set up, is
-    // dropped without a message.
-    try {
-        if (m_st.m_nAnzPosi >= int(m_st.m_aPosi.size()))
-            return;
-        MaskLineResult r = parseMaskLine(sStr);
-        if (r.maxRowsGiven)
-            m_st.m_bMaxRows = true;
-        if (r.posi.HxMode == HxModes::TabStopRaster) {
-            m_st.m_nFeldTabStop = r.posi.xp;
-            return;
-        }
-        if (r.posi.HxMode == HxModes::ZeilenHoehe) {
-            m_st.m_nZeilenHoehe = r.posi.xp;
-            return;
-        }
-        m_st.m_aPosi[size_t(m_st.m_nAnzPosi)] = std::make_shared<EinPosi>(std::move(r.posi));
-        ++m_st.m_nAnzPosi;
-        if (m_st.m_nAnzPosi > m_st.m_nDimPosi) {
-            m_st.m_nDimPosi = int16_t(m_st.m_nDimPosi + 20);
-            m_st.m_aPosi.resize(size_t(m_st.m_nDimPosi) + 1);
-        }
-    } catch (const vb::VbError&) {
-    }
-}
-
-bool Menue::ClearMask()
-{
-    raise(events::OLEClear);
-    m_st.m_bFieldsCreated = false;
-    m_st.m_bEditBoxVisible = false;
-    m_st.m_nEnterRow = -1;
-    for (int i = 1; i <= m_st.m_nAnzGrid; ++i) {
-        if (m_st.m_aGridDef[size_t(i)]) {
-            --m_st.m_nAnzControls;
-            m_st.m_aGridDef[size_t(i)].reset();
-        }
-    }
-    m_st.m_nAnzGrid = 0;
-    // Only fields whose controls were made are removed: definitions that
-    // never got their controls must not stop the clearing half-way.
-    int i = 1;
-    for (int d = 0; d < m_st.m_nAnzPosi; ++d) {
-        const auto& posi = m_st.m_aPosi[size_t(d)];
-        if (!posi || !IstEingabeFeld(posi->HxMode))
-            continue;
-        if (i < int(m_st.m_aFeld.size()) && m_st.m_aFeld[size_t(i)]) {
-            m_st.m_nAnzControls -= 2;  // input control and caption
-            m_st.m_aFeld[size_t(i)]->Clear();
-            m_st.m_aFeld[size_t(i)]->m_picObj.reset();
-            m_st.m_aFeld[size_t(i)].reset();
-        }
-        ++i;
-    }
-    m_st.m_nAnzFeld = 0;
-    m_st.m_nAnzControls -= m_st.m_nAnzKalender + m_st.m_nAnzKata + m_st.m_nAnzStrich + m_st.m_nAnzComm;
-    for (int k = 1; k <= m_st.m_nAnzDisplay && k < int(m_st.m_aDisplayFeld.size()); ++k) {
-        if (m_st.m_aDisplayFeld[size_t(k)]) {
-            m_st.m_nAnzControls -= 2;
-            m_st.m_aDisplayFeld[size_t(k)]->Clear();
-            m_st.m_aDisplayFeld[size_t(k)].reset();
-        }
-    }
-    m_st.m_nAnzKalender = m_st.m_nAnzKata = m_st.m_nAnzStrich = m_st.m_nAnzComm = 0;
-    m_st.m_nAnzDisplay = 0;
-    m_st.m_nAnzPosi = 0;
-    m_st.tabs.clear();
-    return true;
-}
-
-void Menue::setSetPages(const QString& value)
-{
-    step([&] { m_st.m_aTabCaption = (value + u'^').split(u'^'); });
-    m_st.m_bHasPages = true;
-    step([&] {
-        m_st.tabs.clear();
-        for (const QString& item : value.split(u'^'))
-            m_st.tabs.push_back({item, item});
-    });
-    step([&] {
-        const QString setting = platform::UserSettings().get(m_st.m_sMaskenName, QStringLiteral("Init"), QStringLiteral("Tab"));
-        // Split as the runtime does: the empty text has no parts at all.
-        const QStringList parts = setting.isEmpty() ? QStringList() : setting.split(u'^');
-        if (parts.size() - 1 < int(m_st.tabs.size()))
-            return;
-        for (size_t t = 0; t < m_st.tabs.size(); ++t)
-            if (parts[qsizetype(t)] != QLatin1String("0"))
-                m_st.tabs[t].caption = m_st.tabs[t].caption.left(3);
-    });
-    m_st.m_nAktSeite = 1;
-}
-
-void Menue::WriteLayoutFile()
-{
-    QStringList lines;
-    {
-        Args a{Variant(varcommand::LayoutFileBegins)};
-        step([&] { raise(events::VarCommand, a); });
-    }
-    for (int d = 0; d < m_st.m_nAnzPosi; ++d) {
-        step([&] {
-            const auto& posi = m_st.m_aPosi.at(size_t(d));
-            if (!posi)
-                return;
-            QString line = layoutLine(*posi);
-            lines << line;
-            Args a{Variant(int16_t(-1)), Variant(line)};
-            raise(events::SendScrollData, a);
-        });
-    }
-    step([&] { platform::TextFile::writeLines(installFolder() + QStringLiteral("/tmp/hxmenue.txt"), lines, platform::TextEncoding::Utf16Le); });
-    Args a{Variant(varcommand::LayoutFileWritten)};
-    step([&] { raise(events::VarCommand, a); });
-}
-
-// --- texts and look ------------------------------------------------------------
-
-void Menue::applyToolmodeTexts(int16_t mode)
-{
-    if (mode != 0 && mode != 11)
-        return;
-    if (m_texts.toolbar.size() >= 6) {
-        step([this] { m_texts.toolbar[2].toolTip = ResText(1266); });
-        auto& entries = m_texts.toolbar[5].entries;
-        const int32_t numbers[3] = {1267, 1268, 1269};
-        for (size_t i = 0; i < 3 && i < entries.size(); ++i)
-            step([&] { entries[i].text = ResText(numbers[i]); });
-        if (entries.size() >= 4)
-            step([&] { entries[3].text = ResText(entries[3].tag.toInt()); });
-    }
-    maskLib().g_bToolMenuTexte = true;
-}
-
-void Menue::SetMenuTexts()
-{
-    for (ToolButton& b : m_texts.toolbar)
-        step([&] {
-            if (!b.toolTip.isEmpty() && vb::IsNumeric(b.toolTip))
-                b.toolTip = ResText(vb::CLng(vb::Val(b.toolTip)));
-        });
-    if (m_texts.toolbar.size() >= 6) {
-        auto& entries = m_texts.toolbar[5].entries;
-        for (size_t i = 0; i < 3 && i < entries.size(); ++i)
-            step([&] { entries[i].text = ResText(maskLib().g_bToolMenuTexte ? int32_t(1267 + i) : entries[i].tag.toInt()); });
-    }
-    for (MenuEntry& e : m_texts.mnuCut.entries)
-        step([&] {
-            if (!e.tag.isEmpty())
-                e.caption = ResText(vb::CLng(vb::Val(e.tag)));
-        });
-    for (MenuEntry& e : m_texts.mnutextbox.entries)
-        step([&] {
-            if (!e.caption.isEmpty() && e.caption != QLatin1String("-"))
-                e.caption = ResText(e.number);
-        });
-    step([this] { m_texts.zuletzt.caption = ResText(vb::CLng(vb::Val(m_texts.zuletzt.tag))); });
-}
-
-void Menue::SetLanguage(int32_t nLangNr)
-{
-    // Texts are set once per instance, whatever language a later call names.
-    if (m_st.m_bTexteGesetzt)
-        return;
-    g_nSprache() = nLangNr;
-    SetMenuTexts();
-    MaskLibraryState& g = maskLib();
-    g.g_sFrageSpeichern = ResText(1163);
-    g.g_sFrageAbbrechen = ResText(1164);
-    m_st.m_sTxtMaskeLoeschen = ResText(1165);
-    m_st.m_sTxtZwischenablage = ResText(1166);
-    g.g_sPflichtFelder = ResText(1167);
-    m_st.m_sTxtScrollBereiche = ResText(1168);
-    m_st.m_sTxtDatumFormat = ResText(1169);
-    m_st.m_sTxtDatumFalsch = ResText(1221);
-    m_st.m_sTxtTeilberichtLoeschen = ResText(1317);
-    for (MenuEntry& e : m_texts.mnuTab.entries)
-        e.caption = ResText(e.number);
-    for (MenuArray& menu : m_texts.normMenus)
-        for (MenuEntry& e : menu.entries)
-            e.caption = ResText(e.number);
-    // These menus hold their number in the caption itself; a caption that is
-    // no number any more (an earlier run replaced it) stops the routine.
-    for (MenuArray& menu : m_texts.normMenusByCaption)
-        for (MenuEntry& e : menu.entries) {
-            if (!vb::IsNumeric(e.caption))
-                throw vb::VbError::typeMismatch();
-            e.caption = ResText(vb::CLng(vb::Val(e.caption)));
-        }
-    m_texts.autoVergleich.caption = ResText(m_texts.autoVergleich.number);
-    m_st.m_bTexteGesetzt = true;
-}
-
-void Menue::setSetModernDesign(bool value)
-{
-    maskLib().g_bModernDesign = value;
-    if (!value)
-        return;
-    m_look.frameBackColor[0] = kModernBack;
-    for (int i = 1; i <= m_st.pageFrames; ++i)
-        m_look.frameBackColor[size_t(i)] = kModernBack;
-    m_look.pageBackColor = kModernBack;
-    m_look.backColor = kModernBack;
-    m_look.strichBackColor = kModernBack;
-    m_look.eingabeForeColor = kModernLight;
-    m_look.memoForeColor = kModernLight;
-    m_look.picBoxForeColor = kModernLight;
-    m_look.chkTextForeColor = kModernLight;
-    m_look.kataBackColor = kModernLight;
-    m_look.kataDownPicture = 10;
-    m_look.kataPicture = 9;
-    m_look.kalenderPicture = 2;
-    m_look.kalenderDownPicture = 3;
-    m_look.gridFixedBackColor = kModernBack;
+    m_mask.release();
+    m_grid.release();
 }
 
 }  // namespace zarp::mask

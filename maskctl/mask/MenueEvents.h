@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace zarp::mask {
 
@@ -18,6 +19,9 @@ class MenueEvents : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    /// The events interface: one row per event, for the control's table.
+    static std::vector<com::EventInfo> eventRows();
 
 signals:
     void SendData(QString& sStr);
@@ -74,6 +78,7 @@ signals:
     void SetScrollValue(int16_t& iIndex, int16_t& nRow, int16_t& nCol, QString& sStr);
     void DeleteRow(int16_t& nRow, bool& nMode, QString& strPosNr);
     void MandantenUmbuchen();
-    void ClearTeilbericht(int16_t& nIndex);};
+    void ClearTeilbericht(int16_t& nIndex);
+};
 
 }  // namespace zarp::mask

@@ -130,25 +130,25 @@ QString extreme(const foundation::csvSep& list, bool largest)
 QString MaxWert(const foundation::csvSep& list) { return extreme(list, true); }
 QString MinWert(const foundation::csvSep& list) { return extreme(list, false); }
 
-bool IsPlainName(const QString& sName)
+bool IsPlainName(const QString& name)
 {
-    if (sName.startsWith(u'.'))
+    if (name.startsWith(u'.'))
         return false;
-    for (QChar c : sName)
+    for (QChar c : name)
         if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
             return false;
     return true;
 }
 
-std::optional<QString> PreviousEntryFile(const QString& sF2Pfad, const QString& sBerichtstyp)
+std::optional<QString> PreviousEntryFile(const QString& folder, const QString& reportType)
 {
-    if (sF2Pfad.isEmpty() || !IsPlainName(sBerichtstyp))
+    if (folder.isEmpty() || !IsPlainName(reportType))
         return std::nullopt;
-    const QString tmp = platform::PathHelper::resolveInside(foundation::modTextFile::nativePath(sF2Pfad), QStringLiteral("tmp"))
+    const QString tmp = platform::PathHelper::resolveInside(foundation::modTextFile::nativePath(folder), QStringLiteral("tmp"))
                             .value_or(QString());
     if (tmp.isEmpty())
         return std::nullopt;
-    return platform::PathHelper::resolveInside(tmp, sBerichtstyp + QStringLiteral("f2data"));
+    return platform::PathHelper::resolveInside(tmp, reportType + QStringLiteral("f2data"));
 }
 
 }  // namespace zarp::mask::Module1

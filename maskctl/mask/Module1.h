@@ -40,11 +40,11 @@ QString MinWert(const foundation::csvSep& list);
 
 /// A name that may become part of a file name: letters, digits, "_", "-"
 /// and ".", not beginning with "."; the empty name counts too.
-bool IsPlainName(const QString& sName);
+bool IsPlainName(const QString& name);
 
-/// The previous-entry file "<sF2Pfad>\tmp\<sBerichtstyp>f2data" in native
+/// The previous-entry file "<folder>\tmp\<reportType>f2data" in native
 /// form, resolved inside that tmp folder; nothing when the folder is empty
 /// or the report-type key is not a plain name.
-std::optional<QString> PreviousEntryFile(const QString& sF2Pfad, const QString& sBerichtstyp);
+std::optional<QString> PreviousEntryFile(const QString& folder, const QString& reportType);
 
 }  // namespace zarp::mask::Module1

@@ -44,22 +44,22 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
 {
     for (const char* progId : {"HxMenue.Menue", "HxMenue.Menue.1", "hxmenue.menue"}) {
         SCOPED_TRACE(progId);
-        auto menue = ClassFactory::instance().create(QString::fromLatin1(progId));
-        ASSERT_TRUE(menue);
-        EXPECT_EQ(menue->classInfo().name, QStringLiteral("Menue"));
+        auto control = ClassFactory::instance().create(QString::fromLatin1(progId));
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->classInfo().name, QStringLiteral("Menue"));
     }
-    auto menue = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
     // By name and by dispatch id, with a property pair on one id.
-    menue->invoke(u"m_sBerichtstyp", Let, {Variant(QStringLiteral("vda"))});
-    EXPECT_EQ(menue->invokeById(0x4003027f, Get).toString(), QStringLiteral("vda"));
-    EXPECT_EQ(menue->invoke(u"m_sKanal", Get).toString(), QStringLiteral("1"));
-    EXPECT_TRUE(menue->invokeById(0x60030271, Method).toBool());  // ClearMask
-    menue->invokeById(0x60030235, Method, {Variant(int32_t(1033))});  // SetLanguage
-    menue->invoke(u"MaskenName", Let, {Variant(QStringLiteral("Pruefung"))});
+    control->invoke(u"m_sBerichtstyp", Let, {Variant(QStringLiteral("vda"))});
+    EXPECT_EQ(control->invokeById(0x4003027f, Get).toString(), QStringLiteral("vda"));
+    EXPECT_EQ(control->invoke(u"m_sKanal", Get).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(control->invokeById(0x60030271, Method).toBool());  // ClearMask
+    control->invokeById(0x60030235, Method, {Variant(int32_t(1033))});  // SetLanguage
+    control->invoke(u"MaskenName", Let, {Variant(QStringLiteral("Pruefung"))});
 
     // A member whose part is not in this build says so.
     try {
-        menue->invoke(u"CreateFields", Method);
+        control->invoke(u"CreateFields", Method);
         ADD_FAILURE() << "no error";
     } catch (const ComError& e) {
         EXPECT_EQ(e.code(), int32_t(0x80004001u));
@@ -71,9 +71,9 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
 TEST_F(HxMenueLibrary, HostReceivesEventsAndWritesTheirArguments)
 {
     QStringList seen;  // outlives the control, whose shutdown clears the mask once more
-    auto menue = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
-    const QUuid eventsIid = menue->classInfo().eventsIid;
-    auto* point = menue->findConnectionPoint(eventsIid);
+    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    const QUuid eventsIid = control->classInfo().eventsIid;
+    auto* point = control->findConnectionPoint(eventsIid);
     ASSERT_NE(point, nullptr);
     const uint32_t cookie = point->advise(EventSink::fromFunction([&](DispId id, const QString& name, Args& args) {
         seen << QStringLiteral("%1:%2").arg(name).arg(id);
@@ -81,12 +81,12 @@ TEST_F(HxMenueLibrary, HostReceivesEventsAndWritesTheirArguments)
             a = Variant(QStringLiteral("written by the host"));
     }));
     // Handlers on the generic signal run before the sinks and see their own writes.
-    QObject::connect(menue.get(), &zarp::com::ComObject::eventRaised, menue.get(), [&](int, const QString& name, Args&) { seen << name; });
-    EXPECT_TRUE(menue->invoke(u"ClearMask", Method).toBool());
+    QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [&](int, const QString& name, Args&) { seen << name; });
+    EXPECT_TRUE(control->invoke(u"ClearMask", Method).toBool());
     EXPECT_EQ(seen, (QStringList{QStringLiteral("OLEClear"), QStringLiteral("OLEClear:41")}));
 
     // The events table carries every event with by-reference arguments.
-    const auto* table = menue->classInfo().table;
+    const auto* table = control->classInfo().table;
     const auto* spalte = table->event(44);
     ASSERT_NE(spalte, nullptr);
     EXPECT_EQ(spalte->name, QStringLiteral("GridSpalteSym"));

@@ -17,6 +17,7 @@ using HResult = int32_t;
 namespace hr {
 constexpr HResult S_OK = 0;
 constexpr HResult S_FALSE = 1;
+constexpr HResult E_NOTIMPL = int32_t(0x80004001u);
 constexpr HResult E_NOINTERFACE = int32_t(0x80004002u);
 constexpr HResult E_POINTER = int32_t(0x80004003u);
 constexpr HResult E_FAIL = int32_t(0x80004005u);

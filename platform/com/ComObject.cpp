@@ -151,6 +151,7 @@ Variant ComObject::call(const Member& m, MemberKind kind, Args& args)
         throw ComError(hr::DISP_E_BADPARAMCOUNT);
 
     CallArgs ca;
+    ca.m_member = &m;
     ca.m_local.resize(np);
     ca.m_ptrs.resize(np);
     for (int i = 0; i < np; ++i) {
@@ -258,6 +259,12 @@ void ComObject::fireEvent(DispId id)
 void ComObject::fail(const QString& description) const
 {
     throw ComError(hr::E_FAIL, description, classInfo().progId, classInfo().iid);
+}
+
+void ComObject::failNotAvailable(const Member& member) const
+{
+    throw ComError(hr::E_NOTIMPL, QStringLiteral("%1.%2 is not available in this version of %3.").arg(classInfo().name, member.name, classInfo().versionIndependentProgId),
+                   classInfo().progId, classInfo().iid);
 }
 
 void ComObject::failSilently() { throw ComError(hr::E_FAIL); }

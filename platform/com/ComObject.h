@@ -106,6 +106,10 @@ public:
     /// members with the event's dispatch id (IDispatch::Invoke).
     void onEvent(DispId id, const QString& name, Args& args) override;
 
+    /// Fails a call of a member this version of the class does not carry:
+    /// E_NOTIMPL with a description naming the member.
+    [[noreturn]] virtual void failNotAvailable(const Member& member) const;
+
     /// Receives one line per late-bound call while set (null switches it off).
     static void setCallLogSink(std::function<void(const QString&)> sink);
     /// The line written when a member has no formatter of its own:

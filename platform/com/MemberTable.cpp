@@ -45,6 +45,18 @@ MemberTable::MemberTable(std::vector<Member> members, std::vector<EventInfo> eve
     }
 }
 
+MemberTable MemberTable::fromRows(const RowList& rows, std::vector<EventInfo> events)
+{
+    constexpr int firstSlot = 7;  // QueryInterface .. Invoke come first
+    std::vector<Member> members;
+    for (const MemberRow& row : rows)
+        for (const Member& m : row.entries) {
+            members.push_back(m);
+            members.back().slot = firstSlot + int(members.size()) - 1;
+        }
+    return MemberTable(std::move(members), std::move(events));
+}
+
 DispId MemberTable::dispIdOf(QStringView name) const
 {
     // Heterogeneous lookup: no folded or converted copy of the name.

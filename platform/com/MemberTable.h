@@ -59,9 +59,12 @@ public:
     Variant& ref(int i) { return *m_ptrs[i]; }
     /// An optional argument counts as omitted when it holds an error value.
     bool isMissing(int i) const { return i >= size() || m_ptrs[i]->isError(); }
+    /// The member being called.
+    const Member& member() const { return *m_member; }
 
 private:
     friend class ComObject;
+    const Member* m_member = nullptr;
     QVarLengthArray<Variant*, 8> m_ptrs;
     QVarLengthArray<Variant, 8> m_local;
 };
@@ -81,6 +84,14 @@ struct Member {
     Invoker invoke = nullptr;
     CallLogFormatter logFormatter = nullptr;  ///< null: the default line
 };
+
+/// One member with all its accessors, as one row of a class's table
+/// declares it (see MemberRows.h): a property row holds its get and its
+/// let or set under one dispatch id.
+struct MemberRow {
+    std::vector<Member> entries;
+};
+using RowList = std::vector<MemberRow>;
 
 struct EventInfo {
     QString name;
@@ -109,6 +120,9 @@ public:
     MemberTable(std::initializer_list<Member> members, std::initializer_list<EventInfo> events = {});
     /// The same from lists built at run time (members shared by several classes).
     MemberTable(std::vector<Member> members, std::vector<EventInfo> events);
+    /// A table from rows: their entries in row order, each given the next
+    /// ordinal after the seven entries of the dispatch interface itself.
+    static MemberTable fromRows(const RowList& rows, std::vector<EventInfo> events = {});
 
     const std::vector<Member>& members() const { return m_members; }
     const std::vector<EventInfo>& events() const { return m_events; }

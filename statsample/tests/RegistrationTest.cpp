@@ -86,6 +86,19 @@ TEST_F(RegisteredLibrary, AnswersErrorInfoSupportForItsOwnInterfaceOnly)
     EXPECT_EQ(info->description, QStringLiteral("CBoundaries::Value - Index out of range"));
 }
 
+TEST_F(RegisteredLibrary, ListenersHaveNoMembersToCall)
+{
+    // A listener only answers events: any call by id fails cleanly.
+    for (const char* name : {"HxStatSample.OrderedSampleSink", "HxStatSample.ClassificationSink", "HxStatSample.BoundariesSink"}) {
+        SCOPED_TRACE(name);
+        auto listener = create(name);
+        ASSERT_TRUE(listener);
+        zarp::com::Args none;
+        EXPECT_EQ(listener->tryInvoke(zarp::com::DispIdUnknown, zarp::com::MemberKind::Method, none), hr::DISP_E_MEMBERNOTFOUND);
+        EXPECT_EQ(listener->tryInvoke(zarp::com::DispIdValue, zarp::com::MemberKind::Method, none), hr::DISP_E_MEMBERNOTFOUND);
+    }
+}
+
 // The chart library uses the typed interfaces of objects it created by ProgID.
 TEST_F(RegisteredLibrary, OffersTypedInterfacesInTheProcess)
 {

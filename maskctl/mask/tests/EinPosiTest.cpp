@@ -14,7 +14,7 @@ struct LineCase {
     int16_t xp, yp, width, height, anz, hxMode, einMode, seite;
     int32_t color, foreColor;
     float size;
-    bool autoArrange, visible, bold, newLine, pflicht, italic, readOnly, gross;
+    bool autoArrange, visible, bold, newLine, mandatory, italic, readOnly, upperCase;
     const char* scrollRange;
     const char* maxRows;
 };
@@ -64,10 +64,10 @@ TEST(EinPosi, ReadsFieldDefinitionLines)
         EXPECT_EQ(p.Visible, c.visible);
         EXPECT_EQ(p.Bold, c.bold);
         EXPECT_EQ(p.NewLine, c.newLine);
-        EXPECT_EQ(p.Pflicht, c.pflicht);
+        EXPECT_EQ(p.Pflicht, c.mandatory);
         EXPECT_EQ(p.Italic, c.italic);
         EXPECT_EQ(p.ReadOnly, c.readOnly);
-        EXPECT_EQ(p.Gross, c.gross);
+        EXPECT_EQ(p.Gross, c.upperCase);
         EXPECT_EQ(p.ScrollRange, QString::fromUtf8(c.scrollRange));
         EXPECT_EQ(p.MaxRows, QString::fromUtf8(c.maxRows));
         EXPECT_EQ(r.maxRowsGiven, !p.MaxRows.isEmpty());

@@ -54,14 +54,14 @@ struct Placed {
     FakeControl label{QStringLiteral("Label")};
     FakeControl input;
     FakeControl button{QStringLiteral("CommandButton")};
-    Feld feld;
+    Feld field;
     Placed(const char* inputType, int16_t mode, bool withButton = false) : input(QString::fromLatin1(inputType), 300)
     {
-        feld.EingabeKlasse = mode;
-        feld.setLblObj(&label);
-        feld.setInpObj(&input);
+        field.EingabeKlasse = mode;
+        field.setLblObj(&label);
+        field.setInpObj(&input);
         if (withButton)
-            feld.setButt1(&button);
+            field.setButt1(&button);
     }
 };
 
@@ -72,7 +72,7 @@ TEST(Feld, PlacesLabelInputAndButton)
     const struct {
         const char* name;
         int16_t mode;
-        int16_t nHeight;
+        int16_t height;
         int32_t inputWidth, inputHeight, buttonHeight;
     } cases[] = {
         {"text field with catalog button", EinModes::Katalog, 0, 1500, 300, 300},
@@ -84,9 +84,9 @@ TEST(Feld, PlacesLabelInputAndButton)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Placed p("CtrlTextbox", c.mode, true);
-        p.feld.Label = QStringLiteral("Teil");
-        p.feld.TabIndex = 4;
-        p.feld.setpos(100, 1000, 1500, c.nHeight);
+        p.field.Label = QStringLiteral("Teil");
+        p.field.TabIndex = 4;
+        p.field.setpos(100, 1000, 1500, c.height);
         EXPECT_EQ(p.label.caption, QStringLiteral("Teil"));
         EXPECT_EQ(p.label.topValue, 1000);
         EXPECT_EQ(p.input.topValue, 1225);  // label height 285 - 60
@@ -94,7 +94,7 @@ TEST(Feld, PlacesLabelInputAndButton)
         EXPECT_EQ(p.input.heightValue, c.inputHeight);
         EXPECT_EQ(p.label.tabIndex, 4);
         EXPECT_EQ(p.input.tabIndex, 5);
-        EXPECT_EQ(p.feld.breite, 1500);
+        EXPECT_EQ(p.field.breite, 1500);
         EXPECT_EQ(p.button.left, 1600);
         EXPECT_EQ(p.button.topValue, 1225);
         EXPECT_EQ(p.button.width, 285);
@@ -106,11 +106,11 @@ TEST(Feld, PlacesLabelInputAndButton)
 
 TEST(Feld, MandatoryFieldsGetBoldLabels)
 {
-    for (bool pflicht : {true, false}) {
+    for (bool mandatory : {true, false}) {
         Placed p("CtrlTextbox", EinModes::Einzeilig);
-        p.feld.Pflicht = pflicht;
-        p.feld.setpos(0, 0, 100, 0);
-        EXPECT_EQ(p.label.fontValue.bold, pflicht);
+        p.field.Pflicht = mandatory;
+        p.field.setpos(0, 0, 100, 0);
+        EXPECT_EQ(p.label.fontValue.bold, mandatory);
     }
 }
 
@@ -118,28 +118,28 @@ TEST(Feld, WritesValuesIntoInputAndDisplays)
 {
     Placed text("CtrlTextbox", EinModes::Einzeilig);
     FakeControl d1(QStringLiteral("CtrlTextbox")), d2(QStringLiteral("CtrlTextbox"));
-    text.feld.AddDisplay(&d1);
-    text.feld.AddDisplay(&d2);
-    text.feld.setDlen(12);
-    text.feld.setInhalt(QStringLiteral("4711"));
+    text.field.AddDisplay(&d1);
+    text.field.AddDisplay(&d2);
+    text.field.setDlen(12);
+    text.field.setInhalt(QStringLiteral("4711"));
     EXPECT_EQ(text.input.maxLength, 12);
     EXPECT_EQ(text.input.textValue, QStringLiteral("4711"));
     EXPECT_EQ(d1.textValue, QStringLiteral("4711"));
     EXPECT_EQ(d2.textValue, QStringLiteral("4711"));
     FakeControl extra(QStringLiteral("CtrlTextbox"));
     for (int i = 0; i < 20; ++i)
-        text.feld.AddDisplay(&extra);
-    EXPECT_EQ(text.feld.displayCount(), 20);
+        text.field.AddDisplay(&extra);
+    EXPECT_EQ(text.field.displayCount(), 20);
 
     Placed box("PictureBox", EinModes::JaNein);
-    box.feld.m_picObj = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
-    box.feld.setInhalt(QStringLiteral("ja"));
+    box.field.m_picObj = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
+    box.field.setInhalt(QStringLiteral("ja"));
     EXPECT_EQ(box.input.tagValue, QStringLiteral("ja"));
-    EXPECT_EQ(box.input.picture, box.feld.m_picObj);
-    box.feld.setInhalt(QString());
+    EXPECT_EQ(box.input.picture, box.field.m_picObj);
+    box.field.setInhalt(QString());
     EXPECT_EQ(box.input.picture, nullptr);
     box.input.tagValue = QStringLiteral("changed");
-    EXPECT_EQ(box.feld.inhalt(), QString());
+    EXPECT_EQ(box.field.inhalt(), QString());
     EXPECT_EQ(box.input.tagValue, QString());  // reading writes the value back
 }
 
@@ -147,31 +147,31 @@ TEST(Feld, FocusesOnlyUsableTextBoxes)
 {
     Placed p("CtrlTextbox", EinModes::Einzeilig);
     p.input.isEnabled = false;
-    p.feld.SetFocus();
+    p.field.SetFocus();
     p.input.isEnabled = true;
     p.input.isVisible = false;
-    p.feld.SetFocus();
+    p.field.SetFocus();
     EXPECT_EQ(p.input.focusCalls, 0);
     p.input.isVisible = true;
-    p.feld.SetFocus();
+    p.field.SetFocus();
     EXPECT_EQ(p.input.focusCalls, 1);
-    p.feld.Clear();
-    p.feld.SetFocus();
+    p.field.Clear();
+    p.field.SetFocus();
     EXPECT_EQ(p.input.focusCalls, 1);
-    EXPECT_EQ(p.feld.InpObj(), nullptr);
+    EXPECT_EQ(p.field.InpObj(), nullptr);
 }
 
 TEST(Feld, StandAloneDisplayShowsItsLabelOnly)
 {
     Placed p("CtrlTextbox", EinModes::Einzeilig);
-    p.feld.typ = HxModes::DisplayAllein;
+    p.field.typ = HxModes::DisplayAllein;
     p.input.isVisible = false;
     p.input.fontValue = MaskFont{QStringLiteral("Courier New"), 10, false, false};
-    p.feld.Label = QStringLiteral("Stand");
-    p.feld.setpos(50, 400, 900, 0);
+    p.field.Label = QStringLiteral("Stand");
+    p.field.setpos(50, 400, 900, 0);
     EXPECT_EQ(p.label.topValue, 685);
     EXPECT_EQ(p.label.fontValue.name, QStringLiteral("Courier New"));
     EXPECT_EQ(p.label.caption, QStringLiteral("Stand"));
     EXPECT_EQ(p.input.topValue, 0);
-    EXPECT_EQ(p.feld.breite, 0);
+    EXPECT_EQ(p.field.breite, 0);
 }

@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <map>
+#include <set>
+
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
 using zarp::com::Args;
@@ -86,11 +89,11 @@ TEST_F(MenueTest, StartUpSetsLibraryValuesAndGaugeSettings)
         Menue m;
         EXPECT_EQ(g_sZahlFormat(), QStringLiteral("0.0000"));
         EXPECT_EQ(g_nSprache(), 1033);  // the tests run in the C locale
-        EXPECT_EQ(m.pub().m_sKanal, QStringLiteral("3"));
-        EXPECT_EQ(m.pub().m_sStecker, QStringLiteral("M"));
-        EXPECT_EQ(m.state().m_nAnzControls, 200);  // the page frames
-        EXPECT_EQ(m.state().m_nEnterRow, -1);
-        EXPECT_FALSE(m.state().m_bFontInit);
+        EXPECT_EQ(m.grid().fields().m_sKanal, QStringLiteral("3"));
+        EXPECT_EQ(m.grid().fields().m_sStecker, QStringLiteral("M"));
+        EXPECT_EQ(m.mask().state().m_nAnzControls, 200);  // the page frames
+        EXPECT_EQ(m.grid().state().m_nEnterRow, -1);
+        EXPECT_FALSE(m.mask().state().m_bFontInit);
         EXPECT_EQ(maskLib().hookUsers, 1);
         g_nSprache() = 1031;
         Menue second;
@@ -104,27 +107,27 @@ TEST_F(MenueTest, DefinitionLinesNeedTheLookAndGrowTheArray)
 {
     Menue m;
     m.AddMaskPos(QStringLiteral("Name,sym,-1,500,1000,300,20,73,2"));
-    EXPECT_EQ(m.state().m_nAnzPosi, 0);  // no storage before the look
+    EXPECT_EQ(m.mask().state().m_nAnzPosi, 0);  // no storage before the look
 
     m.UserControl_GotFocus();
-    EXPECT_TRUE(m.state().m_bFontInit);
-    EXPECT_EQ(m.state().m_sDialogTitel, QStringLiteral("Tessaro. Dialog."));
-    EXPECT_EQ(m.state().m_nDimPosi, 2000);
+    EXPECT_TRUE(m.mask().state().m_bFontInit);
+    EXPECT_EQ(m.mask().state().m_sDialogTitel, QStringLiteral("Tessaro. Dialog."));
+    EXPECT_EQ(m.mask().state().m_nDimPosi, 2000);
     m.AddMaskPos(QStringLiteral(",,250,,,,,1100"));
     m.AddMaskPos(QStringLiteral(",,330,,,,,1101"));
-    EXPECT_EQ(m.state().m_nAnzPosi, 0);
-    EXPECT_EQ(m.state().m_nFeldTabStop, 250);
-    EXPECT_EQ(m.state().m_nZeilenHoehe, 330);
+    EXPECT_EQ(m.mask().state().m_nAnzPosi, 0);
+    EXPECT_EQ(m.mask().state().m_nFeldTabStop, 250);
+    EXPECT_EQ(m.mask().state().m_nZeilenHoehe, 330);
     m.AddMaskPos(QStringLiteral("A,a,40000"));  // dropped
     m.AddMaskPos(QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,,,,scroll,5"));
-    EXPECT_TRUE(m.state().m_bMaxRows);
+    EXPECT_TRUE(m.mask().state().m_bMaxRows);
     for (int i = 1; i < 2001; ++i)
         m.AddMaskPos(QStringLiteral("F%1,f%1,-1").arg(i));
-    EXPECT_EQ(m.state().m_nAnzPosi, 2001);
-    EXPECT_EQ(m.state().m_nDimPosi, 2020);
-    EXPECT_EQ(m.state().m_aPosi.size(), 2021u);
-    EXPECT_EQ(m.state().m_aPosi[2000]->sym, QStringLiteral("f2000"));
-    EXPECT_EQ(m.state().m_aPosi[0]->ScrollRange, QStringLiteral("scroll"));
+    EXPECT_EQ(m.mask().state().m_nAnzPosi, 2001);
+    EXPECT_EQ(m.mask().state().m_nDimPosi, 2020);
+    EXPECT_EQ(m.mask().state().m_aPosi.size(), 2021u);
+    EXPECT_EQ(m.mask().state().m_aPosi[2000]->sym, QStringLiteral("f2000"));
+    EXPECT_EQ(m.mask().state().m_aPosi[0]->ScrollRange, QStringLiteral("scroll"));
 }
 
 TEST_F(MenueTest, ClearMaskRaisesOLEClearAndDropsTheDefinitions)
@@ -134,8 +137,8 @@ TEST_F(MenueTest, ClearMaskRaisesOLEClearAndDropsTheDefinitions)
     m->AddMaskPos(QStringLiteral("A,a,-1"));
     m->setSetPages(QStringLiteral("Kopf^Merkmale"));
     EXPECT_TRUE(m->ClearMask());
-    EXPECT_EQ(m->state().m_nAnzPosi, 0);
-    EXPECT_TRUE(m->state().tabs.empty());
+    EXPECT_EQ(m->mask().state().m_nAnzPosi, 0);
+    EXPECT_TRUE(m->mask().state().tabs.empty());
     EXPECT_EQ(names, QStringList{QStringLiteral("OLEClear")});
     Menue bare;  // no mask, no look
     EXPECT_TRUE(bare.ClearMask());
@@ -165,14 +168,14 @@ TEST_F(MenueTest, SetPagesShortensCaptionsByTheTabSetting)
         m.setMaskenName(QStringLiteral("Pruefung"));
         m.setSetPages(QString::fromUtf8(c.pages));
         QStringList captions, tips;
-        for (const MaskTab& t : m.state().tabs) {
+        for (const MaskTab& t : m.mask().state().tabs) {
             captions << t.caption;
             tips << t.toolTip;
         }
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(tips, QString::fromUtf8(c.pages).split(u'^'));
-        EXPECT_TRUE(m.state().m_bHasPages);
-        EXPECT_EQ(m.state().m_nAktSeite, 1);
+        EXPECT_TRUE(m.mask().state().m_bHasPages);
+        EXPECT_EQ(m.mask().state().m_nAktSeite, 1);
     }
 }
 
@@ -203,21 +206,21 @@ TEST_F(MenueTest, FontNameNeedsTheLookAndSwitchesTheSymbolFont)
     Menue m;
     EXPECT_THROW(m.invoke(u"FontName", Let, {Variant(QStringLiteral("Arial"))}), ComError);
     m.UserControl_GotFocus();
-    const int16_t before = m.state().m_nDatumBreite;
+    const int16_t before = m.mask().state().m_nDatumBreite;
     EXPECT_GT(before, 570);
     m.setFontName(QStringLiteral("\x01Hx Form- und Lagetoleranzen"));
-    EXPECT_TRUE(m.state().m_bSymbolFont);
-    EXPECT_EQ(m.state().m_fntMaske->name, QStringLiteral("Hx Form- und Lagetoleranzen"));
+    EXPECT_TRUE(m.mask().state().m_bSymbolFont);
+    EXPECT_EQ(m.mask().state().m_fntMaske->name, QStringLiteral("Hx Form- und Lagetoleranzen"));
     m.invoke(u"FontName", Let, {Variant(QStringLiteral("Courier New"))});
-    EXPECT_FALSE(m.state().m_bSymbolFont);
+    EXPECT_FALSE(m.mask().state().m_bSymbolFont);
 }
 
 TEST_F(MenueTest, SetLanguageSetsTheTextsOncePerInstance)
 {
     auto first = shown();
-    first->texts().toolbar[6].toolTip = QStringLiteral("set at run time");
+    first->mask().texts().toolbar[6].toolTip = QStringLiteral("set at run time");
     first->SetLanguage(1033);
-    const MaskTexts& t = first->texts();
+    const MaskTexts& t = first->mask().texts();
     EXPECT_EQ(t.button(QStringLiteral("SAVE"))->toolTip, QStringLiteral("Save Data Record (Ctrl+S)"));
     EXPECT_EQ(t.toolbar[6].toolTip, QStringLiteral("set at run time"));
     EXPECT_EQ(t.toolbar[2].toolTip, QStringLiteral("Deletes the selected data record"));  // toolbar mode 0
@@ -231,7 +234,7 @@ TEST_F(MenueTest, SetLanguageSetsTheTextsOncePerInstance)
     EXPECT_EQ(t.zuletzt.caption, QStringLiteral("Last modification by"));
     EXPECT_EQ(t.autoVergleich.caption, QStringLiteral("Automatic comparison"));
     EXPECT_EQ(maskLib().g_sFrageSpeichern, QStringLiteral("Save changes?"));
-    EXPECT_EQ(first->state().m_sTxtDatumFalsch, QStringLiteral("Wrong date format. Please use the following format: DD.MM.YY"));
+    EXPECT_EQ(first->mask().state().m_sTxtDatumFalsch, QStringLiteral("Wrong date format. Please use the following format: DD.MM.YY"));
 
     first->SetLanguage(1031);  // a second call changes nothing, the language included
     EXPECT_EQ(g_nSprache(), 1033);
@@ -241,7 +244,7 @@ TEST_F(MenueTest, SetLanguageSetsTheTextsOncePerInstance)
     second->invokeById(0x60030235, Method, {Variant(int32_t(1031))});
     EXPECT_EQ(g_nSprache(), 1031);  // for the whole library
     EXPECT_EQ(maskLib().g_sFrageSpeichern, QStringLiteral("Sollen Änderungen gespeichert werden?"));
-    EXPECT_EQ(second->texts().button(QStringLiteral("SAVE"))->toolTip, QStringLiteral("Datensatz speichern (Strg+S)"));
+    EXPECT_EQ(second->mask().texts().button(QStringLiteral("SAVE"))->toolTip, QStringLiteral("Datensatz speichern (Strg+S)"));
     EXPECT_EQ(t.button(QStringLiteral("SAVE"))->toolTip, QStringLiteral("Save Data Record (Ctrl+S)"));  // captions stay
 }
 
@@ -249,16 +252,16 @@ TEST_F(MenueTest, ModernDesignStaysOnceSet)
 {
     Menue m;
     m.setSetModernDesign(true);
-    EXPECT_EQ(m.look().backColor, 0xE2DACC);
-    EXPECT_EQ(m.look().frameBackColor[200], 0xE2DACC);
-    EXPECT_EQ(m.look().eingabeForeColor, 0xEDE5DD);
+    EXPECT_EQ(m.mask().look().backColor, 0xE2DACC);
+    EXPECT_EQ(m.mask().look().frameBackColor[200], 0xE2DACC);
+    EXPECT_EQ(m.mask().look().eingabeForeColor, 0xEDE5DD);
     m.setSetModernDesign(false);
     EXPECT_FALSE(maskLib().g_bModernDesign);
-    EXPECT_EQ(m.look().backColor, 0xE2DACC);
+    EXPECT_EQ(m.mask().look().backColor, 0xE2DACC);
     maskLib().g_bModernDesign = true;
     Menue later;
-    EXPECT_EQ(later.look().frameBackColor[1], 0xE2DACC);
-    EXPECT_NE(later.look().backColor, 0xE2DACC);
+    EXPECT_EQ(later.mask().look().frameBackColor[1], 0xE2DACC);
+    EXPECT_NE(later.mask().look().backColor, 0xE2DACC);
 }
 
 TEST_F(MenueTest, ShutdownWritesThePreviousEntryFile)
@@ -266,12 +269,12 @@ TEST_F(MenueTest, ShutdownWritesThePreviousEntryFile)
     QDir().mkpath(path(QStringLiteral("f2/tmp")));
     {
         Menue m;
-        m.pub().m_sF2pfad = path(QStringLiteral("f2"));
-        m.pub().m_sBerichtstyp = QStringLiteral("vda");
-        m.mutableState().m_aGridList[0].setQuellstring(QStringLiteral("skipped^4711^^Müller^"));
+        m.input().fields().m_sF2pfad = path(QStringLiteral("f2"));
+        m.input().fields().m_sBerichtstyp = QStringLiteral("vda");
+        m.input().previousEntries().setQuellstring(QStringLiteral("skipped^4711^^Müller^"));
         m.invoke(u"UserControl_Terminate", Method);
         EXPECT_EQ(maskLib().hookUsers, 0);
-        EXPECT_EQ(m.state().m_nAnzControls, 0);
+        EXPECT_EQ(m.mask().state().m_nAnzControls, 0);
     }
     const QByteArray expected = QByteArray("\xFF\xFE", 2) + zarp::platform::TextFile::encodeRaw(QString::fromUtf8("vda\r\n4711\r\n\r\nMüller\r\n\r\n"),
                                                                                                 zarp::platform::TextEncoding::Utf16Le);
@@ -284,12 +287,12 @@ TEST_F(MenueTest, ShutdownRefusesKeysThatAreNoPlainNames)
     for (const char* key : {"../vda", "..\\..\\vda", "/etc/vda"}) {
         SCOPED_TRACE(key);
         Menue m;
-        m.pub().m_sF2pfad = path(QStringLiteral("f2"));
-        m.pub().m_sBerichtstyp = QString::fromUtf8(key);
+        m.input().fields().m_sF2pfad = path(QStringLiteral("f2"));
+        m.input().fields().m_sBerichtstyp = QString::fromUtf8(key);
     }
     {
         Menue m;  // no folder: nothing is written, not even beside the program
-        m.pub().m_sBerichtstyp = QStringLiteral("vda");
+        m.input().fields().m_sBerichtstyp = QStringLiteral("vda");
     }
     EXPECT_EQ(QDir(path(QStringLiteral("f2/tmp"))).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(path(QStringLiteral("f2"))).entryList(QDir::Files), QStringList());
@@ -339,7 +342,7 @@ TEST_F(MenueTest, MembersAnswerByNameAndDispatchId)
     }
     // A property pair answers one id for reading and writing.
     m.invokeById(0x40030274, Let, {Variant(true)});
-    EXPECT_TRUE(m.pub().m_bChange);
+    EXPECT_TRUE(m.input().fields().m_bChange);
     EXPECT_TRUE(m.invoke(u"m_bChange", Get).toBool());
     m.invoke(u"GridMinColWidth", Let, {Variant(int16_t(120))});
     EXPECT_EQ(m.invokeById(0x6803021c, Get).toInteger(), 120);
@@ -353,6 +356,23 @@ TEST_F(MenueTest, MembersAnswerByNameAndDispatchId)
     EXPECT_TRUE(table->find(0x600302f3, Method)->params[2].optional);
     ASSERT_NE(table->event(events::ClearTeilbericht), nullptr);
     EXPECT_EQ(table->event(events::GridSpalteSym)->params[2].name, QStringLiteral("sym"));
+}
+
+TEST_F(MenueTest, EachMemberIsDeclaredOnceAcrossTheParts)
+{
+    // The parts bring their own rows; a second row for a dispatch id and
+    // kind would silently hide the first, and a name must keep its id.
+    const auto* table = Menue::staticClassInfo().table;
+    std::set<std::pair<zarp::com::DispId, int>> seen;
+    std::map<QString, zarp::com::DispId> idOfName;
+    for (const zarp::com::Member& member : table->members()) {
+        SCOPED_TRACE(member.name.toStdString());
+        EXPECT_TRUE(seen.insert({member.dispId, int(member.kind)}).second);
+        const auto [it, added] = idOfName.emplace(member.name.toLower(), member.dispId);
+        EXPECT_EQ(it->second, member.dispId);
+    }
+    EXPECT_EQ(idOfName.size(), 156u);  // the members of the control's interface
+    EXPECT_EQ(table->events().size(), 55u);
 }
 
 TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
