@@ -134,10 +134,11 @@ void RestoreLineBreaks(QString& sStr)
 
 QString MaskLineBreaks(const QString& sStr)
 {
-    if (!sStr.contains(u'\r'))
+    if (!sStr.contains(u'\r') && !sStr.contains(u'\n'))
         return sStr;
-    QString out = sStr;
-    out.replace(QStringLiteral("\r\n"), QString(QChar(11)) + QChar(12));
+    QString out;
+    out.reserve(sStr.size());
+    AppendMasked(out, sStr);
     return out;
 }
 
@@ -189,16 +190,24 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
 
 void AppendMasked(QString& sZiel, QStringView sText)
 {
-    qsizetype von = 0;
-    for (qsizetype p = sText.indexOf(u'\r'); p >= 0; p = sText.indexOf(u'\r', p + 1)) {
-        if (p + 1 < sText.size() && sText.at(p + 1) == u'\n') {
-            sZiel.append(sText.mid(von, p - von));
-            sZiel.append(QChar(11));
-            sZiel.append(QChar(12));
-            von = p + 2;
-        }
+    // A line feed inside a value would end the file line early and shift
+    // every later value; a lone CR or LF therefore travels as the masked
+    // pair too (and reads back as CR LF, the format's one line break).
+    const auto* p = reinterpret_cast<const char16_t*>(sText.utf16());
+    const qsizetype n = sText.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        sZiel.append(QStringView(p + from, i - from));
+        sZiel.append(QChar(11));
+        sZiel.append(QChar(12));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
     }
-    sZiel.append(sText.mid(von));
+    sZiel.append(QStringView(p + from, n - from));
 }
 
 QString MarkerIdForm(const QString& sStr)

@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileEngine.h"
 
+#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
@@ -20,6 +21,8 @@
 #include "reportlib/model/ReportModelState.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -56,6 +59,129 @@ QString fehlerText(const std::exception& e)
         return vbe->description();
     return QString::fromLocal8Bit(e.what());
 }
+
+
+// The lines of a report file, read and decoded a piece at a time so that a
+// load never holds the whole file (bytes and text) beside the report it
+// builds. A file that begins FF FE is UTF-16 LE, any other the ANSI code
+// page. Our writer ends every line with CR LF and masks the line breaks of
+// values; when the first line ends with CR LF, a lone LF is therefore part
+// of a value (older files carry them unmasked) and not a line end, so no
+// later value shifts. Files with bare LF line ends are read line by line
+// at every LF.
+class LineSource {
+public:
+    explicit LineSource(const QString& path) : m_file(path) {}
+
+    bool open()
+    {
+        if (!QFileInfo(m_file.fileName()).isFile() || !m_file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = m_file.peek(2);
+        m_utf16 = head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
+        if (m_utf16)
+            m_file.read(2);
+        return true;
+    }
+
+    /// The next line without its line end; false at the end of the file.
+    /// Throws on a read failure.
+    bool next(QString& line)
+    {
+        for (;;) {
+            const qsizetype end = findLineEnd();
+            if (end >= 0) {
+                qsizetype stop = end;
+                if (stop > m_pos && m_text.at(stop - 1) == u'\r')
+                    --stop;
+                line = m_text.mid(m_pos, stop - m_pos);
+                m_pos = end + 1;
+                return true;
+            }
+            if (!fill()) {
+                if (m_pos >= m_text.size())
+                    return false;
+                // The last line without a line end.
+                line = m_text.mid(m_pos);
+                m_pos = m_text.size();
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr qint64 kChunk = 256 * 1024;
+
+    // Position of the LF that ends the line at m_pos, or -1 when the text
+    // read so far holds none.
+    qsizetype findLineEnd()
+    {
+        for (qsizetype i = std::max(m_scan, m_pos);; ++i) {
+            i = m_text.indexOf(u'\n', i);
+            if (i < 0) {
+                m_scan = m_text.size();
+                return -1;
+            }
+            if (m_crlf < 0)
+                m_crlf = i > 0 && m_text.at(i - 1) == u'\r';
+            if (!m_crlf || (i > m_pos && m_text.at(i - 1) == u'\r')) {
+                m_scan = i + 1;
+                return i;
+            }
+        }
+    }
+
+    // Appends the next piece of the file to the text; false at its end.
+    bool fill()
+    {
+        if (m_eof)
+            return false;
+        m_text.remove(0, m_pos);
+        m_scan -= m_pos;
+        m_pos = 0;
+        QByteArray bytes = m_carry + m_file.read(kChunk);
+        m_carry.clear();
+        if (m_file.error() != QFileDevice::NoError)
+            throw vb::VbError(57, QStringLiteral("Device I/O error"));
+        m_eof = m_file.atEnd();
+        if (m_utf16) {
+            const qsizetype n = bytes.size() / 2;
+            if (bytes.size() % 2)
+                m_carry = bytes.right(1);
+            const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+            const qsizetype at = m_text.size();
+            m_text.resize(at + n);
+            QChar* d = m_text.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+        } else {
+            // Cut after the last LF byte: no character of an ASCII-based
+            // code page spans it.
+            if (!m_eof) {
+                const qsizetype lf = bytes.lastIndexOf('\n');
+                if (lf >= 0 && lf + 1 < bytes.size()) {
+                    m_carry = bytes.mid(lf + 1);
+                    bytes.truncate(lf + 1);
+                }
+            }
+            m_text += platform::TextFile::decodeAnsi(bytes);
+        }
+        if (m_eof && !m_carry.isEmpty() && !m_utf16) {
+            m_text += platform::TextFile::decodeAnsi(m_carry);
+            m_carry.clear();
+        }
+        return !bytes.isEmpty() || !m_eof;
+    }
+
+    QFile m_file;
+    bool m_utf16 = false;
+    bool m_eof = false;
+    int m_crlf = -1;  // -1 until the first line end is seen
+    QByteArray m_carry;
+    QString m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_scan = 0;
+};
 
 }  // namespace
 
@@ -111,25 +237,22 @@ int16_t ReportFileEngine::LoadMessWerte(const QString& sFile)
     try {
         if (auto* m = maske())
             m->setToolmode(4);
-        auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
-        if (!stream)
+        LineSource source(foundation::modTextFile::nativePath(sFile));
+        if (!source.open())
             throw vb::VbError(53, QStringLiteral("File not found"));
         m_bTypOk = m_bTypVorbestaetigt;
         bool vorzeitig = false;
-        while (!stream->AtEndOfStream()) {
-            QString line = stream->ReadLine();
+        QString line;
+        while (source.next(line)) {
             if (TransData(line) != 0) {
                 vorzeitig = true;
                 break;
             }
             if (m_bGeschlossen)
                 return 0;  // a checksum mismatch closed the report after its message
-            if (m_typ.InitState() > 0) {
-                stream->Close();
-                return fehlschlag(kTextLadeFehler, QStringLiteral(" = "), Prompter::Icon::Critical);
-            }
+            if (m_typ.InitState() > 0)
+                return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
         }
-        stream->Close();
         if (m_bAbbruch) {
             m_bAbbruch = false;
             return 0;
@@ -147,13 +270,15 @@ int16_t ReportFileEngine::LoadMessWerte(const QString& sFile)
             return fehlschlag(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
         return -1;
     } catch (const std::exception& e) {
-        return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + fehlerText(e), Prompter::Icon::Critical);
+        // A failure without a description names the file instead.
+        const QString why = fehlerText(e);
+        return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
     }
 }
 
 int16_t ReportFileEngine::TransData(QString& sStr)
 {
-    foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, false);
+    foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
     const bool stueck = sStr.startsWith(u"KOPFDATA_NEW=");
@@ -591,17 +716,22 @@ bool ReportFileEngine::MergeIstWerte(QStringList& gehalten, const QString& sLine
     for (const QString& k : sKeys.split(u','))
         if (const int16_t p = tb->SymPosi(k); p >= 0)
             schluessel << p;
+    // Without key columns no line matches.
+    if (sKeys.isEmpty())
+        return false;
+    const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
     const QStringList neu = sLine.split(u'^');
     for (QString& zeile : gehalten) {
         QStringList alt = zeile.split(u'^');
         bool gleich = true;
         for (int16_t p : schluessel)
             gleich = gleich && alt.value(p) == neu.value(p);
-        if (!gleich)
+        // A part report without an "ist1" column, or with it first, has no
+        // place to merge into: the line is no match and is added by the
+        // caller, so an import never swallows it.
+        if (!gleich || ist <= 0)
             continue;
-        const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
-        // Nothing to merge without an "ist1" column, or with it first.
-        if (sMode == u"1" && ist > 0 && !neu.value(ist).isEmpty()) {
+        if (sMode == u"1" && !neu.value(ist).isEmpty()) {
             while (alt.size() <= ist)
                 alt << QString();
             alt[ist] = neu.at(ist);

@@ -88,7 +88,7 @@ int16_t ReportFileEngine::xmllesen(const QString& sFile)
     QStringList zeilen;
     {
         QFile f(sFile);
-        QDomDocument dom;
+        ReportXml::XmlNode dom;
         if (!f.open(QIODevice::ReadOnly) || !ReportXml::parse(f.readAll(), dom))
             return falschesFormat();
         try {

@@ -7,6 +7,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 
 #include <QDomNodeList>
+#include <QXmlStreamReader>
 
 namespace zarp::model {
 
@@ -39,6 +40,40 @@ int zahl(const QString& s)
 
 }  // namespace
 
+QString ReportXml::xmlText(const QString& sText)
+{
+    // XML 1.0 has no form at all (not even a character reference) for the
+    // control characters other than TAB, LF and CR, for lone surrogates and
+    // for U+FFFE/U+FFFF: like a careful XML writer we drop them, so that
+    // every export stays well-formed. Everything else is kept as it is.
+    auto allowed = [](char16_t c) {
+        return c >= 0x20 ? c < 0xFFFE : (c == 0x9 || c == 0xA || c == 0xD);
+    };
+    const auto* p = reinterpret_cast<const char16_t*>(sText.utf16());
+    const qsizetype n = sText.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isSurrogate(c) || !allowed(c))
+            break;
+    }
+    if (i == n)
+        return sText;
+    QString out;
+    out.reserve(n);
+    out.append(QStringView(p, i));
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            out.append(QChar(c));
+            out.append(QChar(p[++i]));
+        } else if (!QChar::isSurrogate(c) && allowed(c)) {
+            out.append(QChar(c));
+        }
+    }
+    return out;
+}
+
 QDomElement ReportXmlWriter::neu(QDomElement& eltern, const QString& sName, const QString* sText)
 {
     if (eltern.isNull())
@@ -47,7 +82,7 @@ QDomElement ReportXmlWriter::neu(QDomElement& eltern, const QString& sName, cons
         throw fehler(QStringLiteral("Invalid element name: ") + sName);
     QDomElement e = xmldom.createElement(sName);
     if (sText && !sText->isEmpty())
-        e.appendChild(xmldom.createTextNode(*sText));
+        e.appendChild(xmldom.createTextNode(ReportXml::xmlText(*sText)));
     eltern.appendChild(e);
     return e;
 }
@@ -177,7 +212,7 @@ void ReportXmlWriter::ist1Struktur(QDomElement& ist, const QString& sWert)
         // Without a cavity count the structured form has no place for the
         // values: keep the cell as it stands rather than drop them.
         if (n <= 0) {
-            ist.appendChild(xmldom.createTextNode(sWert));
+            ist.appendChild(xmldom.createTextNode(ReportXml::xmlText(sWert)));
             return;
         }
     }
@@ -214,58 +249,120 @@ void ReportXmlWriter::ist1Struktur(QDomElement& ist, const QString& sWert)
 
 namespace ReportXml {
 
-bool parse(const QByteArray& bytes, QDomDocument& dom)
+const XmlNode* XmlNode::child(QStringView sName) const
 {
-    if (bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY"))
-        return false;
-    if (!dom.setContent(bytes))
-        return false;
-    return dom.doctype().name().isEmpty() && !dom.documentElement().isNull();
+    for (const XmlNode& c : children)
+        if (c.name == sName)
+            return &c;
+    return nullptr;
+}
+
+QString XmlNode::text() const
+{
+    if (children.empty())
+        return ownText;
+    QString out = ownText;
+    for (const XmlNode& c : children)
+        out += c.text();
+    return out;
+}
+
+bool parse(const QByteArray& bytes, XmlNode& root)
+{
+    // The stream reader keeps text made only of blanks or tabs, which a
+    // report value may well be. A report never has a DOCTYPE: documents
+    // with one (and so with entity declarations) are refused.
+    QXmlStreamReader r(bytes);
+    std::vector<XmlNode*> stack;
+    root = XmlNode();
+    bool seenRoot = false;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (stack.empty()) {
+                if (seenRoot)
+                    return false;
+                seenRoot = true;
+                root.name = r.name().toString();
+                stack.push_back(&root);
+            } else {
+                XmlNode& parent = *stack.back();
+                parent.children.emplace_back();
+                parent.children.back().name = r.name().toString();
+                stack.push_back(&parent.children.back());
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            stack.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.empty())
+                stack.back()->ownText += r.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return !r.hasError() && seenRoot && stack.empty();
 }
 
 namespace {
 
-QDomElement kind(const QDomElement& e, const char16_t* name)
+const XmlNode& requiredChild(const XmlNode& e, const char16_t* name)
 {
-    const QDomElement k = e.firstChildElement(QString::fromUtf16(name));
-    if (k.isNull())
+    const XmlNode* k = e.child(QStringView(name));
+    if (!k)
         throw fehler(QStringLiteral("Missing element ") + QString::fromUtf16(name));
-    return k;
+    return *k;
 }
 
-QString ist1Zeile(const QDomElement& ist)
+// Children of one name, in order (none when the parent is missing).
+template <typename Fn>
+void forEachNamed(const XmlNode* parent, QStringView name, Fn&& fn)
+{
+    if (!parent)
+        return;
+    for (const XmlNode& c : parent->children)
+        if (c.name == name)
+            fn(c);
+}
+
+QString ist1Line(const XmlNode& ist)
 {
     QString out;
-    bool praefix = false;
-    for (QDomElement s = ist.firstChildElement(); !s.isNull(); s = s.nextSiblingElement()) {
-        if (!s.tagName().contains(u"stichprobe_"))
+    bool prefixWritten = false;
+    for (const XmlNode& s : ist.children) {
+        if (!s.name.contains(u"stichprobe_"))
             continue;
-        if (s.firstChildElement().isNull()) {
+        if (s.children.empty()) {
             out += s.text() + u';';
             continue;
         }
-        int anzahl = 0;
-        bool mittel = false;
-        QStringList werte;
-        for (QDomElement c = s.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            ++anzahl;
-            if (c.tagName() == u"xquer")
-                mittel = true;
-            if (c.tagName().contains(u"xquer") || c.tagName().contains(u"nest_"))
-                werte << c.text();
+        int count = 0;
+        bool mean = false;
+        QStringList values;
+        for (const XmlNode& c : s.children) {
+            ++count;
+            if (c.name == u"xquer")
+                mean = true;
+            if (c.name.contains(u"xquer") || c.name.contains(u"nest_"))
+                values << c.text();
         }
-        if (mittel)
-            --anzahl;
-        if (!praefix && anzahl > 0) {
-            out += u'*' + QString(mittel ? u'2' : u'3') + u'/' + QString::number(anzahl) + u'*';
-            praefix = true;
+        if (mean)
+            --count;
+        if (!prefixWritten && count > 0) {
+            out += u'*' + QString(mean ? u'2' : u'3') + u'/' + QString::number(count) + u'*';
+            prefixWritten = true;
         }
         // The values of a sample are joined without a trailing ":", as the
         // report file writes them; an all-empty sample stays empty.
-        QString probe = werte.join(u':');
-        if (probe.count(u':') == probe.size())
-            probe.clear();
-        out += probe + u';';
+        QString sample = values.join(u':');
+        if (sample.count(u':') == sample.size())
+            sample.clear();
+        out += sample + u';';
     }
     if (out.endsWith(u';'))
         out.chop(1);
@@ -274,22 +371,20 @@ QString ist1Zeile(const QDomElement& ist)
 
 }  // namespace
 
-QStringList zeilen(const QDomDocument& dom, bool bLowerTyp)
+QStringList zeilen(const XmlNode& root, bool bLowerTyp)
 {
-    const QDomElement wurzel = dom.documentElement();
-    const QDomElement kopfEl = kind(wurzel, u"KOPF");
-    QString typ = kind(kopfEl, u"TYP").text();
+    const XmlNode& head = requiredChild(root, u"KOPF");
+    QString typ = requiredChild(head, u"TYP").text();
     if (bLowerTyp)
         typ = typ.toLower();
     QStringList out;
     out << QStringLiteral("TYP=") + typ;
     if (typ.isEmpty())
         return out;
-    const QDomElement props = kopfEl.firstChildElement(QStringLiteral("PROPS"));
     // A report without properties writes no PROPS element: that is no fault.
-    if (!props.isNull()) {
-        const QString e = kind(props, u"ERSTELLTVON").text();
-        const QString b = kind(props, u"BEMERKUNG").text();
+    if (const XmlNode* props = head.child(u"PROPS")) {
+        const QString e = requiredChild(*props, u"ERSTELLTVON").text();
+        const QString b = requiredChild(*props, u"BEMERKUNG").text();
         if (!e.isEmpty() && !b.isEmpty())
             out << QStringLiteral("PROPS=") + e + u'^' + b + u'^';
         else if (!e.isEmpty())
@@ -297,55 +392,51 @@ QStringList zeilen(const QDomDocument& dom, bool bLowerTyp)
         else if (!b.isEmpty())
             out << QStringLiteral("PROPS=^") + b + u'^';
     }
-    const QDomElement daten = wurzel.firstChildElement(QStringLiteral("ZARP_DATEN"));
-    const QDomElement kopfData = daten.firstChildElement(QStringLiteral("KOPFDATA"));
-    if (!kopfData.firstChildElement().isNull()) {
-        QString sym = QStringLiteral("KOPFSYM=");
-        QString werte = QStringLiteral("KOPFDATA=");
-        for (QDomElement c = kopfData.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            sym += c.tagName() + u'^';
-            werte += c.text() + u'^';
+    const XmlNode* data = root.child(u"ZARP_DATEN");
+    const XmlNode* cover = data ? data->child(u"KOPFDATA") : nullptr;
+    if (cover && !cover->children.empty()) {
+        QString syms = QStringLiteral("KOPFSYM=");
+        QString values = QStringLiteral("KOPFDATA=");
+        for (const XmlNode& c : cover->children) {
+            syms += c.name + u'^';
+            values += c.text() + u'^';
         }
-        out << sym << werte;
+        out << syms << values;
     }
-    out << QStringLiteral("VERSION=") + kind(kopfEl, u"VERSION").text();
-    out << QStringLiteral("SEP=") + kind(kopfEl, u"SEP").text();
-    const QDomElement sperre = kind(kopfEl, u"SPERRE");
-    const QString u = kind(sperre, u"USER").text();
-    const QString d = kind(sperre, u"DATUM").text();
-    if (!u.isEmpty())
-        out << QStringLiteral("SPERRE=") + u + u'^' + d;
-    else if (!d.isEmpty())
-        out << QStringLiteral("SPERRE=^") + d;
-    out << QStringLiteral("ANL=") + kind(kopfEl, u"ANL").text();
-    const QDomElement historie = wurzel.firstChildElement(QStringLiteral("HISTORIE"));
-    for (QDomElement h = historie.firstChildElement(QStringLiteral("HIST")); !h.isNull();
-         h = h.nextSiblingElement(QStringLiteral("HIST"))) {
-        if (h.firstChildElement().isNull())
-            continue;
-        QString z = QStringLiteral("HIST=");
-        for (QDomElement c = h.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-            z += c.text() + u'^';
-        out << z;
-    }
-    const QDomElement berichte = daten.firstChildElement(QStringLiteral("BERICHTE"));
-    for (QDomElement b = berichte.firstChildElement(QStringLiteral("BERICHT")); !b.isNull();
-         b = b.nextSiblingElement(QStringLiteral("BERICHT"))) {
-        out << QStringLiteral("BERICHT=") + b.firstChildElement(QStringLiteral("NAME")).text();
-        for (QDomElement m = b.firstChildElement(QStringLiteral("MERK")); !m.isNull();
-             m = m.nextSiblingElement(QStringLiteral("MERK"))) {
+    out << QStringLiteral("VERSION=") + requiredChild(head, u"VERSION").text();
+    out << QStringLiteral("SEP=") + requiredChild(head, u"SEP").text();
+    const XmlNode& lock = requiredChild(head, u"SPERRE");
+    const QString user = requiredChild(lock, u"USER").text();
+    const QString date = requiredChild(lock, u"DATUM").text();
+    if (!user.isEmpty())
+        out << QStringLiteral("SPERRE=") + user + u'^' + date;
+    else if (!date.isEmpty())
+        out << QStringLiteral("SPERRE=^") + date;
+    out << QStringLiteral("ANL=") + requiredChild(head, u"ANL").text();
+    forEachNamed(root.child(u"HISTORIE"), u"HIST", [&](const XmlNode& h) {
+        if (h.children.empty())
+            return;
+        QString line = QStringLiteral("HIST=");
+        for (const XmlNode& c : h.children)
+            line += c.text() + u'^';
+        out << line;
+    });
+    forEachNamed(data ? data->child(u"BERICHTE") : nullptr, u"BERICHT", [&](const XmlNode& b) {
+        const XmlNode* name = b.child(u"NAME");
+        out << QStringLiteral("BERICHT=") + (name ? name->text() : QString());
+        forEachNamed(&b, u"MERK", [&](const XmlNode& m) {
             QString syms;
-            QString werte;
-            for (QDomElement c = m.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-                syms += c.tagName() + u'^';
-                if (c.tagName() == u"ist1" && !c.firstChildElement().isNull())
-                    werte += ist1Zeile(c) + u'^';
+            QString values;
+            for (const XmlNode& c : m.children) {
+                syms += c.name + u'^';
+                if (c.name == u"ist1" && !c.children.empty())
+                    values += ist1Line(c) + u'^';
                 else
-                    werte += c.text() + u'^';
+                    values += c.text() + u'^';
             }
-            out << QStringLiteral("MERK=") + ReportFileEngine::MapSymOrder(werte, syms);
-        }
-    }
+            out << QStringLiteral("MERK=") + ReportFileEngine::MapSymOrder(values, syms);
+        });
+    });
     out << QStringLiteral("END");
     return out;
 }

@@ -1,6 +1,7 @@
 #include "ReportFileFixture.h"
 
 #include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
@@ -283,8 +284,9 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         const int closes = control.closes;
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message));
+        // The second message names the file where no description follows "=".
         if (QString::fromUtf8(c.name) == u"type not installed")
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file"));
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = ") + tmp(QStringLiteral("in.bfr")));
         EXPECT_EQ(loadLines(c.lines), 0);
         // Closed cleanly where the load had changed the report.
         if (QString::fromUtf8(c.name) != u"binary garbage") {
@@ -426,6 +428,58 @@ TEST_F(ReportFileTest, MergeIstWerteFindsTheLineByItsKeys)
     EXPECT_EQ(gehalten.at(1), QStringLiteral("2^Nut^^^5^^^5.1;5.2^"));
     EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QStringLiteral("pos"), 2, QStringLiteral("0")));
     EXPECT_EQ(gehalten.at(0), QStringLiteral("1^Bohrung^^^10^^^9.9^"));
+    // No key columns: no line matches.
+    EXPECT_FALSE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QString(), 2, QStringLiteral("1")));
+
+    // A part report without "ist1", or with it first, has nothing to merge
+    // into: equal keys are no match, so the caller adds the line.
+    for (const char* syms : {"pos^merkbez^mass^", "ist1^pos^merkbez^"}) {
+        SCOPED_TRACE(syms);
+        teil(2)->setSymbols(QString::fromUtf8(syms));
+        QStringList held{QStringLiteral("1^Bohrung^mm^"), QStringLiteral("1^Bohrung^mm^")};
+        EXPECT_FALSE(engine.MergeIstWerte(held, QStringLiteral("1^Bohrung^mm^"), QStringLiteral("pos,merkbez"), 2, QStringLiteral("1")));
+        EXPECT_EQ(held, (QStringList{QStringLiteral("1^Bohrung^mm^"), QStringLiteral("1^Bohrung^mm^")}));
+    }
+}
+
+TEST_F(ReportFileTest, ImportIntoAPartReportWithoutIst1AddsTheRow)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    TeilBericht* tb = teil(1);
+    tb->setSymbols(QStringLiteral("pos^merkbez^sollwert^"));
+    tb->AddMerkStr(1, QStringLiteral("10^Länge^25^"));
+    engine.m_sImportTeilbericht = tb->Name();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    engine.SendImportData(QStringLiteral("MERK=10^Länge^25^0.1^-0.1^25.02$^mm"));
+    engine.SendImportData(QStringLiteral("ENDE"));
+    ASSERT_EQ(tb->anzmerk(), 2);
+    EXPECT_EQ(tb->MerkStr(2), QStringLiteral("10^Länge^25^"));
+}
+
+TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
+{
+    // The call log is switched on through the user store of this test.
+    const QByteArray savedConfig = qgetenv("ZARP_USER_CONFIG");
+    qputenv("ZARP_USER_CONFIG", tmp(QStringLiteral("user.reg")).toLocal8Bit());
+    platform::RegistryStore::resetDefaults();
+    const QString logFile = tmp(QStringLiteral("call.log"));
+    ASSERT_TRUE(platform::RegistryStore::user().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"),
+                                                          QStringLiteral("LogFile"), logFile));
+    auto& callLog = foundation::lib().MessModule.Logger;
+    callLog.StartLogging();
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    QString line = QStringLiteral("ID=7");
+    engine.TransData(line);
+    QString empty;
+    engine.TransData(empty);
+    callLog.StopLogging();
+    qputenv("ZARP_USER_CONFIG", savedConfig);
+    platform::RegistryStore::resetDefaults();
+
+    const QString text = platform::TextFile::decodeAnsi(readAll(logFile));
+    EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"ID=7\")\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"\")\r\n"))) << text.toStdString();
 }
 
 TEST(ReportFileFormat, LineBreaksAndHostOrder)

@@ -33,9 +33,9 @@ QString convert(const QStringList& lines)
 
 QStringList readBack(const QString& xml)
 {
-    QDomDocument dom;
-    EXPECT_TRUE(ReportXml::parse(xml.toUtf8(), dom));
-    return ReportXml::zeilen(dom, true);
+    ReportXml::XmlNode root;
+    EXPECT_TRUE(ReportXml::parse(xml.toUtf8(), root));
+    return ReportXml::zeilen(root, true);
 }
 
 const QStringList kBeispiel = {
@@ -180,9 +180,9 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
         ASSERT_EQ(engine.LoadMessWerte(example(file)), -1);
         const QString xml = tmp(QStringLiteral("a.xml"));
         ASSERT_TRUE(engine.SaveXml(xml));
-        QDomDocument dom;
-        ASSERT_TRUE(ReportXml::parse(readAll(xml), dom));
-        EXPECT_EQ(dom.documentElement().tagName(), QStringLiteral("HxZarp"));
+        ReportXml::XmlNode root;
+        ASSERT_TRUE(ReportXml::parse(readAll(xml), root));
+        EXPECT_EQ(root.name, QStringLiteral("HxZarp"));
         EXPECT_FALSE(readAll(xml).startsWith("<?xml"));
 
         typ.releaseBericht();
