@@ -164,29 +164,39 @@ Umgebung& umgebung()
 
 }  // namespace
 
-// The floor: the same work as a load and save without the report model.
-// The file is read and decoded, split into lines and "^" fields that own
-// their text, joined again, encoded and written through a temporary file
-// that is synced and renamed over the target.
+// The floor: the same file work as a load and save without the report
+// model. The file is read and decoded, split into lines that own their
+// text (as the report keeps its lines) and each line into its "^" fields,
+// joined again field by field, encoded and written through a temporary
+// file that is synced and renamed over the target.
 static qsizetype floorLoadSave(const QString& in, const QString& out)
 {
     QFile f(in);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-    const QString text = platform::TextFile::decode(f.readAll(), &encoding);
-    f.close();
-    QList<QStringList> lines;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        QStringList fields;
-        for (const QStringView field : (line.endsWith(u'\r') ? line.chopped(1) : line).split(u'^'))
-            fields << field.toString();
-        lines << std::move(fields);
+    QList<QString> lines;
+    {
+        const QString text = platform::TextFile::decode(f.readAll(), &encoding);
+        for (QStringView line : QStringView(text).split(u'\n'))
+            lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
     }
+    f.close();
+    qsizetype size = 0;
+    for (const QString& l : std::as_const(lines))
+        size += l.size() + 2;
     QString joined;
-    joined.reserve(text.size());
-    for (const QStringList& fields : std::as_const(lines)) {
-        joined += fields.join(u'^');
+    joined.reserve(size);
+    std::vector<QStringView> fields;
+    for (const QString& line : std::as_const(lines)) {
+        fields.clear();
+        for (QStringView field : QStringView(line).split(u'^'))
+            fields.push_back(field);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i)
+                joined += u'^';
+            joined += fields[i];
+        }
         joined += QStringLiteral("\r\n");
     }
     return platform::AtomicFile::write(out, platform::TextFile::encodeRaw(joined, encoding)) ? lines.size() : -1;

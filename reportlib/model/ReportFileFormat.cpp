@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 
 namespace zarp::model::ReportFileFormat {
@@ -193,10 +194,16 @@ void AppendMasked(QString& sZiel, QStringView sText)
     // A line feed inside a value would end the file line early and shift
     // every later value; a lone CR or LF therefore travels as the masked
     // pair too (and reads back as CR LF, the format's one line break).
+    const qsizetype cr = sText.indexOf(u'\r');
+    const qsizetype lf = sText.indexOf(u'\n');
+    if (cr < 0 && lf < 0) {
+        sZiel.append(sText);
+        return;
+    }
     const auto* p = reinterpret_cast<const char16_t*>(sText.utf16());
     const qsizetype n = sText.size();
     qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf)); i < n; ++i) {
         const char16_t c = p[i];
         if (c != u'\r' && c != u'\n')
             continue;

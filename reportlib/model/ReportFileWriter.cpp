@@ -91,11 +91,51 @@ struct HostOrdnung {
     }
 };
 
+// About the size of the report file: the values as they stand plus the
+// keys and line ends. Only a hint for the buffer; masked breaks and
+// multi-byte characters may make the file a little longer.
+qsizetype estimatedSize(Bericht& b, platform::TextEncoding encoding)
+{
+    constexpr qsizetype kLineOverhead = 16;  // key, "=", CR LF
+    const auto& zarp = b.zrpZarp();
+    qsizetype chars = 256 + zarp->SymString().size() + zarp->DataString().size() + b.Props().size();
+    for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t) {
+        const TeilBericht* tb = zarp->teilBericht(t);
+        if (!tb)
+            continue;
+        chars += tb->Name().size() + tb->Symbols().size() + 2 * kLineOverhead;
+        for (int16_t j = 1; j <= tb->anzmerk(); ++j)
+            if (const ZarpPosi* p = tb->Posi(j))
+                chars += p->DatenStr().size() + kLineOverhead;
+    }
+    for (int i = 1; i <= b.hist().Count(); ++i)
+        chars += b.hist().HistItem(i).size() + kLineOverhead;
+    for (int i = 1; i <= b.ole().Count(); ++i)
+        chars += b.ole().OLEItem(i).size() + kLineOverhead;
+    return encoding == platform::TextEncoding::Utf16Le ? 2 * chars + 2 : chars;
+}
+
 }  // namespace
 
 struct ReportFileEngine::Schreiber {
-    std::unique_ptr<foundation::TextStream> datei;  // null: the host
-    QString puffer;  // the lines, encoded once when the file is closed
+    foundation::TextStream* datei = nullptr;  // null: the host
+    QString puffer;  // lines not yet handed to the stream
+
+    // The stream encodes what it is given: in pieces, so that the whole
+    // report never stands as text beside its encoded bytes.
+    void maybeFlush()
+    {
+        if (puffer.size() >= kStueckZeichen)
+            flush();
+    }
+    void flush()
+    {
+        if (puffer.isEmpty())
+            return;
+        datei->Write(puffer);
+        puffer.truncate(0);
+    }
+    static constexpr qsizetype kStueckZeichen = 32 * 1024;
 };
 
 bool ReportFileEngine::direkt() const { return !m_bXmlMode && m_schreiber && m_schreiber->datei; }
@@ -147,6 +187,7 @@ int16_t ReportFileEngine::EmitLine(int16_t nFile, QStringView sKey, QStringView 
     puffer.append(sKey);
     ReportFileFormat::AppendMasked(puffer, sWert);
     puffer.append(QStringLiteral("\r\n"));
+    m_schreiber->maybeFlush();
     return 0;
 }
 
@@ -168,6 +209,7 @@ int16_t ReportFileEngine::EmitLine(int16_t nFile, const QString& sStr)
         }
         m_schreiber->puffer += zeile;
         m_schreiber->puffer += QStringLiteral("\r\n");
+        m_schreiber->maybeFlush();
         return 0;
     } catch (const std::exception&) {
         return -1;
@@ -217,8 +259,11 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
         }
     };
     try {
+        // Left by an exception, the stream writes nothing: the old file stays.
+        std::unique_ptr<foundation::TextStream> stream;
         if (!zumHost) {
-            schreiber.datei = foundation::modTextFile::CreateTextFile(ziel);
+            stream = foundation::modTextFile::CreateTextFile(ziel);
+            schreiber.datei = stream.get();
             m_schreiber = &schreiber;
         }
         const int16_t nummer = zumHost ? int16_t(-1) : kDateiNummer;
@@ -243,6 +288,8 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
         if (!b)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
+        if (stream && !m_bXmlMode)
+            stream->ReserveBytes(estimatedSize(*b, stream->encoding()));
         tue([&] { gib(QStringLiteral("TYP=") + b->BerTyp()); });
         tue([&] {
             QString id = b->Id();
@@ -287,6 +334,7 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
                         puffer.append(*feld.neu);
                         ReportFileFormat::AppendMasked(puffer, v.mid(feld.ende));
                         puffer.append(QStringLiteral("\r\n"));
+                        schreiber.maybeFlush();
                         return;
                     }
                     if (feld.neu)
@@ -322,8 +370,8 @@ bool ReportFileEngine::SendMessWerte(const QString& sFile)
             // A file that lost a line is not put in place: the old one stays.
             if (fehler)
                 throw vb::VbError(57, QStringLiteral("Device I/O error"));
-            schreiber.datei->Write(schreiber.puffer);
-            schreiber.datei->Close();
+            schreiber.flush();
+            stream->Close();
             m_bXmlMode = false;
         }
     } catch (const std::exception&) {
