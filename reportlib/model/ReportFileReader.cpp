@@ -1,4 +1,6 @@
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileReader.h"
+
+#include "reportlib/model/ReportFileContext.h"
 
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
@@ -17,7 +19,6 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileFormat.h"
-#include "reportlib/model/ReportXml.h"
 #include "reportlib/model/ReportModelState.h"
 
 #include <QEventLoop>
@@ -40,11 +41,11 @@ constexpr int kTextTypFehlt = 2323;        // "Report type not installed."
 constexpr int kTextPruefsumme = 2457;      // "Checksums not identical. ..."
 constexpr int kTextTypFrage = 2492;        // "Import form type'%s1' into form type '%s2' ?"
 
-vb::VbError keinObjekt() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
+vb::VbError noObject() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
 
-bool istAbteilung(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
+bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
-QString verwaltung(const QString& v)
+QString managementText(const QString& v)
 {
     if (v == u"Abnehmer" || v == u"1208")
         return ResText(1208);
@@ -53,7 +54,7 @@ QString verwaltung(const QString& v)
     return v;
 }
 
-QString fehlerText(const std::exception& e)
+QString errorText(const std::exception& e)
 {
     if (const auto* vbe = dynamic_cast<const vb::VbError*>(&e))
         return vbe->description();
@@ -185,188 +186,185 @@ private:
 
 }  // namespace
 
-ReportFileEngine::ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host) : m_typ(typ), m_host(host) {}
-
-ReportFileEngine::~ReportFileEngine()
-{
-    if (m_warte)
-        m_warte->quit();
-}
-
-Bericht& ReportFileEngine::bericht() const
-{
-    Bericht* b = m_typ.bericht();
-    if (!b)
-        throw keinObjekt();
-    return *b;
-}
-
-IMaskControl* ReportFileEngine::maske() const { return m_typ.m_pMask; }
-
-void ReportFileEngine::meldung(int nText, const QString& sZusatz, int icon)
-{
-    Prompter::current().message(ResText(nText) + sZusatz, foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
-                                static_cast<Prompter::Icon>(icon));
-}
-
-void ReportFileEngine::schliesseBericht()
-{
-    if (!m_typ.bericht())
-        return;
-    m_host.CloseBericht();
-    m_typ.releaseBericht();
-}
-
-int16_t ReportFileEngine::LoadMessWerte(const QString& sFile)
+int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .LoadMessWerte(\"") + sFile + QStringLiteral("\")"));
     m_nAktTeilbericht = 0;
-    m_bGeaendert = false;
-    m_bEndGelesen = false;
-    m_bGeschlossen = false;
-    m_sDateiTyp.clear();
+    m_changed = false;
+    m_endRead = false;
+    m_closed = false;
+    m_fileType.clear();
+    auto& outcome = m_ctx.outcome;
+    outcome = ReportFileOutcome{};
+    int lineNumber = 0;
     // A failure after this load changed the open report closes it: a half
     // report must never be saved over the file it came from.
-    auto fehlschlag = [this](int nText, const QString& sZusatz, Prompter::Icon icon) -> int16_t {
+    auto fail = [&](int nText, const QString& sExtra, Prompter::Icon icon) -> int16_t {
+        outcome = {ReportFileOutcome::Status::Failed, nText, lineNumber};
         if (nText)
-            meldung(nText, sZusatz, int(icon));
-        if (m_bGeaendert)
-            schliesseBericht();
+            m_ctx.showMessage(nText, sExtra, int(icon));
+        if (m_changed)
+            m_ctx.closeReport();
         return 0;
     };
     try {
-        if (auto* m = maske())
+        if (auto* m = m_ctx.mask())
             m->setToolmode(4);
         LineSource source(foundation::modTextFile::nativePath(sFile));
         if (!source.open())
             throw vb::VbError(53, QStringLiteral("File not found"));
-        m_bTypOk = m_bTypVorbestaetigt;
-        bool vorzeitig = false;
+        m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
+        bool stoppedEarly = false;
         QString line;
         while (source.next(line)) {
+            ++lineNumber;
             if (TransData(line) != 0) {
-                vorzeitig = true;
+                stoppedEarly = true;
                 break;
             }
-            if (m_bGeschlossen)
-                return 0;  // a checksum mismatch closed the report after its message
-            if (m_typ.InitState() > 0)
-                return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
+            if (m_closed) {
+                // A checksum mismatch closed the report after its message.
+                outcome = {ReportFileOutcome::Status::Failed, kTextPruefsumme, lineNumber};
+                return 0;
+            }
+            if (m_ctx.typ.InitState() > 0)
+                return fail(kTextLadeFehler, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
         }
-        if (m_bAbbruch) {
-            m_bAbbruch = false;
+        if (m_cancelled) {
+            m_cancelled = false;
+            outcome = {ReportFileOutcome::Status::Cancelled, 0, lineNumber};
             return 0;
         }
-        const QString typFehlt = QStringLiteral(" '") + m_sDateiTyp + u'\'';
-        if (vorzeitig) {
-            if (m_bTypOk)
-                return fehlschlag(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
-            return fehlschlag(kTextTypFehlt, typFehlt, Prompter::Icon::Critical);
+        const QString missingType = QStringLiteral(" '") + m_fileType + u'\'';
+        if (stoppedEarly) {
+            if (m_ctx.typeAccepted)
+                return fail(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
+            return fail(kTextTypFehlt, missingType, Prompter::Icon::Critical);
         }
-        if (!m_bTypOk)
-            return fehlschlag(kTextTypFehlt, typFehlt, Prompter::Icon::Critical);
+        if (!m_ctx.typeAccepted)
+            return fail(kTextTypFehlt, missingType, Prompter::Icon::Critical);
         // Every report ends with END: without it the file was cut short.
-        if (!m_bEndGelesen)
-            return fehlschlag(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
+        if (!m_endRead)
+            return fail(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
+        outcome = {ReportFileOutcome::Status::Loaded, 0, lineNumber};
         return -1;
     } catch (const std::exception& e) {
         // A failure without a description names the file instead.
-        const QString why = fehlerText(e);
-        return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
+        const QString why = errorText(e);
+        return fail(kTextLadeFehler, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
     }
 }
 
-int16_t ReportFileEngine::TransData(QString& sStr)
+void ReportFileReader::beginLines()
+{
+    m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
+    m_cancelled = false;
+}
+
+bool ReportFileReader::takeCancelled()
+{
+    const bool cancelled = m_cancelled;
+    m_cancelled = false;
+    return cancelled;
+}
+
+void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
+{
+    m_nAktTeilbericht = nTeil;
+    m_nAktZeile = nZeile;
+}
+
+int16_t ReportFileReader::TransData(QString& sStr)
 {
     foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
-    const bool stueck = sStr.startsWith(u"KOPFDATA_NEW=");
-    if (m_bPruefsumme) {
-        if (!stueck && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
+    const bool piece = sStr.startsWith(u"KOPFDATA_NEW=");
+    if (m_ctx.settings.checkSums) {
+        if (!piece && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
             ReportFileFormat::RestoreLineBreaks(sStr);
-            m_sPruefText += sStr;
-            m_sPruefText += QStringLiteral("\r\n");
+            m_checkedText += sStr;
+            m_checkedText += QStringLiteral("\r\n");
         }
-    } else if (!stueck) {
+    } else if (!piece) {
         ReportFileFormat::RestoreLineBreaks(sStr);
     }
     auto wert = [&](qsizetype n) { return sStr.mid(n); };
     auto& mm = foundation::lib().MessModule;
 
     if (sStr.startsWith(u"MERK=")) {
-        m_bGeaendert = true;
-        zeileMerk(QStringView(sStr).mid(5));
+        m_changed = true;
+        applyCharacteristic(QStringView(sStr).mid(5));
     } else if (sStr.startsWith(u"KOPFSYM=")) {
-        m_sDateiKopfSym = wert(8);
+        m_fileCoverSymbols = wert(8);
     } else if (sStr.startsWith(u"KOPFDATA_NEW=")) {
-        m_sKopfStuecke += wert(13);
+        m_coverPieces += wert(13);
     } else if (sStr.startsWith(u"KOPFDATA=")) {
-        m_bGeaendert = true;
-        zeileKopfData(wert(9));
+        m_changed = true;
+        applyCoverData(wert(9));
     } else if (sStr.startsWith(u"SEP=")) {
         mm.WertTrenner[1] = wert(4);
     } else if (sStr.startsWith(u"GRA=")) {
-        m_bGrafikPanel = vb::Val(wert(4)) == 1;
-        m_host.setGrafikPanel(m_bGrafikPanel);
+        m_ctx.display.graphicsPanel = vb::Val(wert(4)) == 1;
+        m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
         const QString v = wert(6);
         if (v == u"VDA23")
-            m_nLogik = 1;
+            m_ctx.display.m_nLogik = 1;
         else if (v == u"VDA22")
-            m_nLogik = 2;
+            m_ctx.display.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
-        m_bGeaendert = true;
-        bericht().setAnlagen(vb::CInt(vb::Val(wert(4))));
-        m_host.setAnlagenText(wert(4));
+        m_changed = true;
+        m_ctx.report().setAnlagen(vb::CInt(vb::Val(wert(4))));
+        m_ctx.host.setAnlagenText(wert(4));
     } else if (sStr.startsWith(u"TYP=")) {
-        return zeileTyp(wert(4));
+        return applyType(wert(4));
     } else if (sStr.startsWith(u"SPERRE=")) {
-        m_bGeaendert = true;
+        m_changed = true;
         const QString v = wert(7);
-        Bericht& b = bericht();
+        Bericht& b = m_ctx.report();
         if (!v.isEmpty())
             b.setSperre(v);
         ApplySecurityMode(!v.isEmpty());
     } else if (sStr.startsWith(u"ID=")) {
         QString id = wert(3);
-        if (m_bDateiImport && !m_bImportKennung)
+        if (m_ctx.opening.m_bDateiImport && !m_ctx.settings.markImports)
             return 0;
-        if (m_bDateiImport)
+        if (m_ctx.opening.m_bDateiImport)
             id += QStringLiteral("_import");
-        m_bGeaendert = true;
-        bericht().setId(id);
+        m_changed = true;
+        m_ctx.report().setId(id);
         mm.BerichtId = id;
-        if (auto* m = maske())
+        if (auto* m = m_ctx.mask())
             m->SetID(id);
     } else if (sStr.startsWith(u"HIST=")) {
-        m_bGeaendert = true;
-        zeileHist(wert(5));
+        m_changed = true;
+        applyHistory(wert(5));
     } else if (sStr.startsWith(u"OLE=")) {
-        m_bGeaendert = true;
-        zeileOle(wert(4));
+        m_changed = true;
+        applyAttachment(wert(4));
     } else if (sStr.startsWith(u"PROPS=")) {
-        m_bGeaendert = true;
-        bericht().setProps(wert(6));
+        m_changed = true;
+        m_ctx.report().setProps(wert(6));
     } else if (sStr.startsWith(u"BERICHT=")) {
-        m_bGeaendert = true;
-        zeileBericht(wert(8));
+        m_changed = true;
+        applyPartReport(wert(8));
     } else if (sStr.startsWith(u"END")) {
-        zeileEnd();
-    } else if (m_bPruefsumme && sStr.startsWith(u"CHECK_SUMME")) {
-        zeilePruefsumme(wert(12));
+        applyEnd();
+    } else if (m_ctx.settings.checkSums && sStr.startsWith(u"CHECK_SUMME")) {
+        applyChecksum(wert(12));
     }
     return 0;
 }
 
-void ReportFileEngine::zeileMerk(QStringView sWert)
+void ReportFileReader::applyCharacteristic(QStringView sWert)
 {
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     TeilBericht* tb = m_nAktTeilbericht > 0 && m_nAktTeilbericht <= b.zrpZarp()->m_nAnzTeilberichte
                           ? b.zrpZarp()->teilBericht(m_nAktTeilbericht)
                           : nullptr;
     if (!tb)
-        throw keinObjekt();  // no BERICHT= yet, or more part reports than the type has
+        throw noObject();  // no BERICHT= yet, or more part reports than the type has
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
     if (foundation::lib().MessModule.MerkSym.Count() > 0) {
@@ -382,7 +380,7 @@ void ReportFileEngine::zeileMerk(QStringView sWert)
     tb->AddMerkStr(m_nAktZeile, v);
     if (tb->anzmerk() < m_nAktZeile)
         throw vb::VbError::subscript();  // more lines than a part report holds: refuse rather than drop
-    if (m_bCadSaetze && !m_bCadImport) {
+    if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport) {
         auto satz = std::make_shared<clsMerkmalData>();
         satz->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
         satz->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
@@ -393,33 +391,33 @@ void ReportFileEngine::zeileMerk(QStringView sWert)
         satz->TeilberichtNr = m_nAktTeilbericht;
         modelState().MerkmalDaten << satz;
     }
-    if (auto* m = maske())
+    if (auto* m = m_ctx.mask())
         m->AddScroll(m_nAktTeilbericht, v);
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
 }
 
-void ReportFileEngine::zeileKopfData(const QString& sWert)
+void ReportFileReader::applyCoverData(const QString& sWert)
 {
-    if (m_bPruefsumme)
-        m_sPruefText += QStringLiteral("KOPFDATA=") + m_sKopfStuecke + QStringLiteral("\r\n");
-    QString daten = m_sKopfStuecke.isEmpty() ? sWert : m_sKopfStuecke;
+    if (m_ctx.settings.checkSums)
+        m_checkedText += QStringLiteral("KOPFDATA=") + m_coverPieces + QStringLiteral("\r\n");
+    QString daten = m_coverPieces.isEmpty() ? sWert : m_coverPieces;
     ReportFileFormat::RestoreLineBreaks(daten);
-    m_sKopfStuecke.clear();
+    m_coverPieces.clear();
     const QString werte = MapKopfData(daten);
-    bericht().zrpZarp()->setDataString(werte);
+    m_ctx.report().zrpZarp()->setDataString(werte);
     m_nAktTeilbericht = 0;
     foundation::lib().g_nAktTeilNr = 0;
-    if (auto* m = maske()) {
+    if (auto* m = m_ctx.mask()) {
         m->AddData(werte);
-        m_host.DoEvents();
-        if (auto* m2 = maske())
+        m_ctx.host.DoEvents();
+        if (auto* m2 = m_ctx.mask())
             m2->set_m_bBerichtOpen(true);
     }
     // The host may have cleared the report while messages ran.
-    const auto& zarp = bericht().zrpZarp();
-    m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
-    m_bUngueltig = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
-    m_bGrZiZi = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
+    const auto& zarp = m_ctx.report().zrpZarp();
+    m_ctx.display.m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
+    m_ctx.display.invalid = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
+    m_ctx.display.drawingGraphic = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
     const QString modus = zarp->VariSym(QStringLiteral("arbeitsweise"));
     auto& mm = foundation::lib().MessModule;
     if (modus == u"lieferant")
@@ -429,21 +427,21 @@ void ReportFileEngine::zeileKopfData(const QString& sWert)
     else if (modus == u"intern")
         mm.ArbeitsModus = 2;
     const QString sprache = zarp->VariSym(QStringLiteral("viewlanguage"));
-    if (!sprache.isEmpty() && !mm.StandAlone && !m_bKatalogFuellt)
-        m_host.selectPrintLanguage(foundation::MessModule::SpracheName(sprache));
+    if (!sprache.isEmpty() && !mm.StandAlone && !m_ctx.opening.catalogFills)
+        m_ctx.host.selectPrintLanguage(foundation::MessModule::SpracheName(sprache));
 }
 
-QString ReportFileEngine::MapKopfData(const QString& sDaten) const
+QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
     foundation::csvSep typSym;
-    typSym.setQuellstring(bericht().zrpZarp()->SymString());
+    typSym.setQuellstring(m_ctx.report().zrpZarp()->SymString());
     const QStringList werte = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
     const int anzahl = typSym.Count();
     QString out;
     out.reserve(sDaten.size() + anzahl);
-    if (!m_sDateiKopfSym.isEmpty()) {
-        const QStringList dateiSym = m_sDateiKopfSym.split(u'^');
+    if (!m_fileCoverSymbols.isEmpty()) {
+        const QStringList dateiSym = m_fileCoverSymbols.split(u'^');
         for (int i = 0; i < anzahl; ++i) {
             const QString& sym = syms.at(i);
             QString v;
@@ -453,10 +451,10 @@ QString ReportFileEngine::MapKopfData(const QString& sDaten) const
                     break;
                 }
             }
-            if (istAbteilung(sym) && v.startsWith(u"##"))
+            if (isDepartment(sym) && v.startsWith(u"##"))
                 v = v.mid(2);
             if (sym == u"zrp_verw")
-                v = verwaltung(v);
+                v = managementText(v);
             out += v;
             out += u'^';
         }
@@ -465,14 +463,14 @@ QString ReportFileEngine::MapKopfData(const QString& sDaten) const
     QStringList teile = werte;
     for (int i = 0; i < anzahl; ++i) {
         const QString& sym = syms.at(i);
-        if (istAbteilung(sym)) {
+        if (isDepartment(sym)) {
             if (i + 1 >= teile.size())
                 break;  // the first department without a value ends the mapping
             if (teile.at(i).startsWith(u"##"))
                 teile[i] = teile.at(i).mid(2);
         }
         if (sym == u"zrp_verw" && i + 1 < teile.size())
-            teile[i] = verwaltung(teile.at(i));
+            teile[i] = managementText(teile.at(i));
     }
     for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
         out += teile.at(i);
@@ -481,76 +479,53 @@ QString ReportFileEngine::MapKopfData(const QString& sDaten) const
     return out;
 }
 
-int16_t ReportFileEngine::zeileTyp(const QString& sWert)
+int16_t ReportFileReader::applyType(const QString& sWert)
 {
-    m_sDateiTyp = ReportFileFormat::NormalisiereTyp(sWert);
-    const QString aktuell = m_typ.berichtstyp();
-    const QString vorher = m_sVorigerTyp.isEmpty() ? aktuell : m_sVorigerTyp;
+    m_fileType = ReportFileFormat::NormalisiereTyp(sWert);
+    const QString aktuell = m_ctx.typ.berichtstyp();
+    const QString vorher = m_ctx.opening.m_sVorigerTyp.isEmpty() ? aktuell : m_ctx.opening.m_sVorigerTyp;
     auto setzeTyp = [this](const QString& typ) {
-        m_bGeaendert = true;
-        m_typ.setBerichtstyp(typ);
+        m_changed = true;
+        m_ctx.typ.setBerichtstyp(typ);
     };
-    if (!foundation::lib().MessModule.StandAlone && m_sDateiTyp.compare(aktuell, Qt::CaseInsensitive) != 0) {
-        const QString frage = ResText(kTextTypFrage).replace(QStringLiteral("%s1"), m_sDateiTyp).replace(QStringLiteral("%s2"), aktuell);
+    if (!foundation::lib().MessModule.StandAlone && m_fileType.compare(aktuell, Qt::CaseInsensitive) != 0) {
+        const QString frage = ResText(kTextTypFrage).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), aktuell);
         const auto antwort = Prompter::current().message(frage, foundation::lib().MessModule.AppTitle,
                                                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (antwort == Prompter::No) {
-            if (m_bImportModus) {
-                raiseAndWait(713, m_sDateiTyp);
-                if (!m_bTypOk)
+            if (m_ctx.opening.m_bImportModus) {
+                m_ctx.raiseAndWait(713, m_fileType);
+                if (!m_ctx.typeAccepted)
                     return -1;
-                setzeTyp(m_sDateiTyp);
-                m_host.VarCommand(714, QString());
+                setzeTyp(m_fileType);
+                m_ctx.host.VarCommand(714, QString());
             } else {
-                setzeTyp(m_sDateiTyp);
+                setzeTyp(m_fileType);
             }
         } else if (antwort == Prompter::Yes) {
             setzeTyp(vorher);
-            m_bTypOk = true;
+            m_ctx.typeAccepted = true;
         } else {
             setzeTyp(vorher);
-            m_bTypOk = true;
-            m_bAbbruch = true;
+            m_ctx.typeAccepted = true;
+            m_cancelled = true;
             return -1;
         }
     } else {
-        setzeTyp(m_sDateiTyp);
-        m_bTypOk = true;
+        setzeTyp(m_fileType);
+        m_ctx.typeAccepted = true;
     }
-    if (m_typ.InitState() > 0)
-        Prompter::current().message(u'\'' + m_sDateiTyp + QStringLiteral("' ") + ResText(kTextTypFehlt),
+    if (m_ctx.typ.InitState() > 0)
+        Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypFehlt),
                                     foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Information);
     return 0;
 }
 
-void ReportFileEngine::raiseAndWait(int16_t nNr, const QString& sStr)
+void ReportFileReader::applyHistory(const QString& sWert)
 {
-    m_bFertig = false;
-    m_host.VarCommand(nNr, sStr);
-    // A host that answered inside the event needs no wait.
-    if (!m_bSyncModus || m_bFertig)
-        return;
-    m_bSync = true;
-    QEventLoop loop;
-    m_warte = &loop;
-    loop.exec();
-    m_warte = nullptr;
-    m_bSync = false;
-}
-
-void ReportFileEngine::ServerFinish_Event()
-{
-    m_bFertig = true;
-    m_bSync = false;
-    if (m_warte)
-        m_warte->quit();
-}
-
-void ReportFileEngine::zeileHist(const QString& sWert)
-{
-    Bericht& b = bericht();
-    IMaskControl* m = maske();
+    Bericht& b = m_ctx.report();
+    IMaskControl* m = m_ctx.mask();
     if (m && m->m_bRightsFlag()) {
         const QStringList teile = sWert.split(u'^');
         if (teile.size() > 5) {
@@ -565,7 +540,7 @@ void ReportFileEngine::zeileHist(const QString& sWert)
                     if (auto bereich = b.GetBereichsArray(int16_t(k - 1)))
                         bereich->m_bGesperrt = art == 5;
                     if (k == anzahl)
-                        m_host.setDokumentMenusEnabled(art != 5);
+                        m_ctx.host.setDokumentMenusEnabled(art != 5);
                 }
             }
         }
@@ -573,35 +548,35 @@ void ReportFileEngine::zeileHist(const QString& sWert)
     b.hist().AddHist(sWert);
 }
 
-void ReportFileEngine::zeileOle(const QString& sWert)
+void ReportFileReader::applyAttachment(const QString& sWert)
 {
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     const QStringList felder = sWert.split(u';');
     QString anzeige = sWert;
     if (felder.size() >= 5) {
         const QString& name = felder.at(2);
         anzeige = QStringLiteral("(HTTP) ") + name;
         int gleiche = 0;
-        for (int k = 1; k <= m_host.attachmentMenuCount(); ++k) {
-            const QStringList schluessel = m_host.attachmentMenuKey(k).split(u';');
-            if (m_host.attachmentMenuText(k).contains(u") ") && schluessel.size() >= 3 && schluessel.at(2) == name)
+        for (int k = 1; k <= m_ctx.host.attachmentMenuCount(); ++k) {
+            const QStringList schluessel = m_ctx.host.attachmentMenuKey(k).split(u';');
+            if (m_ctx.host.attachmentMenuText(k).contains(u") ") && schluessel.size() >= 3 && schluessel.at(2) == name)
                 ++gleiche;
         }
         if (gleiche > 0)
             anzeige += QStringLiteral(" (") + QString::number(gleiche + 1) + u')';
     }
     b.ole().AddOLE(sWert, anzeige);
-    const int16_t n = vb::addInteger(m_nAnhaenge, 1);
-    m_host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
+    const int16_t n = vb::addInteger(m_ctx.display.attachmentCount, 1);
+    m_ctx.host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
                              QString::number(n) + QStringLiteral(") ") + anzeige);
-    m_nAnhaenge = n;
-    m_host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
+    m_ctx.display.attachmentCount = n;
+    m_ctx.host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
                               ResText(n == 1 ? 2190 : 2188));
 }
 
-void ReportFileEngine::zeileBericht(const QString& sWert)
+void ReportFileReader::applyPartReport(const QString& sWert)
 {
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     auto& zaehler = foundation::lib().g_nAktTeilNr;
     int16_t gefunden = 0;
     if (foundation::lib().MessModule.BizLayerModus) {
@@ -627,23 +602,23 @@ void ReportFileEngine::zeileBericht(const QString& sWert)
         m_nAktTeilbericht = zaehler;
     }
     m_nAktZeile = 1;
-    if (auto* m = maske())
+    if (auto* m = m_ctx.mask())
         m->GridEnable(m_nAktTeilbericht, false);
 }
 
-void ReportFileEngine::zeileEnd()
+void ReportFileReader::applyEnd()
 {
-    m_bEndGelesen = true;
+    m_endRead = true;
     foundation::lib().g_nAktTeilNr = 0;
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     const auto& zarp = b.zrpZarp();
-    IMaskControl* m = maske();
+    IMaskControl* m = m_ctx.mask();
     if (m)
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k)
             m->GridEnable(k, true);
-    m_host.DisplayForm();
+    m_ctx.host.DisplayForm();
     zarp->DisKopf();
-    m_sDateiKopfSym.clear();
+    m_fileCoverSymbols.clear();
     if (m && m->m_bRightsFlag()) {
         const int16_t anzahl = b.GetBereichsArrayUbound();
         for (int16_t k = 1; k <= anzahl; ++k) {
@@ -651,16 +626,16 @@ void ReportFileEngine::zeileEnd()
             if (!bereich || !bereich->m_bGesperrt)
                 continue;
             m->TeilSperrung(k);
-            m_nLetzterBereich = k;
+            m_ctx.display.lockedArea = k;
             if (k == anzahl) {
-                m_bAlleGesperrt = true;
+                m_ctx.display.lastAreaLocked = true;
                 m->setToolbarSperr(true);
             }
         }
-        m_host.CheckFeld(QString(), QString(), 0);
+        m_ctx.host.CheckFeld(QString(), QString(), 0);
     }
-    if (m_typ.m_bSeitenAnzahl)
-        seitenUeberDenBericht(b);
+    if (m_ctx.typ.m_bSeitenAnzahl)
+        numberPagesOverReport(b);
     if (m && b.BerTyp().toLower() == u"dvi_new") {
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k) {
             TeilBericht* tb = zarp->teilBericht(k);
@@ -673,9 +648,9 @@ void ReportFileEngine::zeileEnd()
     }
 }
 
-void ReportFileEngine::seitenUeberDenBericht(Bericht& b)
+void ReportFileReader::numberPagesOverReport(Bericht& b)
 {
-    const int16_t sprachen = m_typ.m_pLanguage ? m_typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
+    const int16_t sprachen = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
     const int16_t letzte = vb::CInt(double(b.m_nAnzForms) / double(sprachen > 0 ? sprachen : 1) - 1);
     for (int16_t k = 0; k <= letzte; ++k) {
         if (const auto f = b.DruckForm(k)) {
@@ -696,87 +671,51 @@ void ReportFileEngine::seitenUeberDenBericht(Bericht& b)
     }
 }
 
-int16_t ReportFileEngine::CountPagesBefore(int16_t n) const
+int16_t ReportFileReader::CountPagesBefore(int16_t n) const
 {
-    int16_t seiten = 0;
-    const Bericht* b = m_typ.bericht();
+    int16_t pages = 0;
+    const Bericht* b = m_ctx.typ.bericht();
     for (int16_t k = 0; b && k <= n; ++k)
         if (const auto f = b->DruckForm(k))
-            seiten = vb::addInteger(seiten, std::max<int16_t>(f->AnzPages(), 1));
-    return seiten;
+            pages = vb::addInteger(pages, std::max<int16_t>(f->AnzPages(), 1));
+    return pages;
 }
 
-bool ReportFileEngine::MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                                     const QString& sMode) const
-{
-    const TeilBericht* tb = bericht().zrpZarp()->teilBericht(nTeil);
-    if (!tb)
-        throw keinObjekt();
-    QList<int16_t> schluessel;
-    for (const QString& k : sKeys.split(u','))
-        if (const int16_t p = tb->SymPosi(k); p >= 0)
-            schluessel << p;
-    // Without key columns no line matches.
-    if (sKeys.isEmpty())
-        return false;
-    const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
-    const QStringList neu = sLine.split(u'^');
-    for (QString& zeile : gehalten) {
-        QStringList alt = zeile.split(u'^');
-        bool gleich = true;
-        for (int16_t p : schluessel)
-            gleich = gleich && alt.value(p) == neu.value(p);
-        // A part report without an "ist1" column, or with it first, has no
-        // place to merge into: the line is no match and is added by the
-        // caller, so an import never swallows it.
-        if (!gleich || ist <= 0)
-            continue;
-        if (sMode == u"1" && !neu.value(ist).isEmpty()) {
-            while (alt.size() <= ist)
-                alt << QString();
-            alt[ist] = neu.at(ist);
-            zeile = alt.join(u'^');
-        }
-        return true;
-    }
-    return false;
-}
-
-void ReportFileEngine::zeilePruefsumme(const QString& sWert)
+void ReportFileReader::applyChecksum(const QString& sWert)
 {
     // The digest of the text as the ANSI file "MD5_TMP" would hold it (with
     // one more CR LF), computed in memory: no fixed file name to collide on.
     foundation::MD5 md5;
-    const QString digest = md5.DigestStrToHexStr(m_sPruefText + QStringLiteral("\r\n"));
-    m_sPruefText.clear();
+    const QString digest = md5.DigestStrToHexStr(m_checkedText + QStringLiteral("\r\n"));
+    m_checkedText.clear();
     if (sWert != digest) {
-        meldung(kTextPruefsumme, QString(), int(Prompter::Icon::Critical));
-        m_bGeschlossen = true;
-        schliesseBericht();
+        m_ctx.showMessage(kTextPruefsumme, QString(), int(Prompter::Icon::Critical));
+        m_closed = true;
+        m_ctx.closeReport();
         return;
     }
-    m_host.ende();
+    m_ctx.host.ende();
 }
 
-void ReportFileEngine::ApplySecurityMode(bool bGesperrt)
+void ReportFileReader::ApplySecurityMode(bool bGesperrt)
 {
     try {
-        IMaskControl* m = maske();
+        IMaskControl* m = m_ctx.mask();
         if (m)
             m->ToolEnable(QStringLiteral("SECURITY"), false);
-        const QStringList rechte = m_sUser.split(u'^');
+        const QStringList rechte = m_ctx.settings.m_sUser.split(u'^');
         auto recht = [&](int i) { return i < rechte.size() && rechte.at(i) == u"1"; };
-        m_bBerichtGesperrt = bGesperrt;
+        m_ctx.display.m_bBerichtGesperrt = bGesperrt;
         if (m)
             m->setGesperrt(bGesperrt);
-        m_host.setAnlagenEnabled(!bGesperrt);
-        m_host.setDokumentMenusEnabled(!bGesperrt);
+        m_ctx.host.setAnlagenEnabled(!bGesperrt);
+        m_ctx.host.setDokumentMenusEnabled(!bGesperrt);
         if (m && recht(bGesperrt ? 2 : 1))
             m->ToolEnable(QStringLiteral("SECURITY"), true);
         if (m)
             m->ArrangeFields();
     } catch (const std::exception& e) {
-        Prompter::current().message(fehlerText(e), foundation::lib().MessModule.AppTitle);
+        Prompter::current().message(errorText(e), foundation::lib().MessModule.AppTitle);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleCodes.h"
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileWriter.h"
 
 #include <QDomNodeList>
 #include <QXmlStreamReader>
@@ -434,7 +434,7 @@ QStringList zeilen(const XmlNode& root, bool bLowerTyp)
                 else
                     values += c.text() + u'^';
             }
-            out << QStringLiteral("MERK=") + ReportFileEngine::MapSymOrder(values, syms);
+            out << QStringLiteral("MERK=") + ReportFileWriter::MapSymOrder(values, syms);
         });
     });
     out << QStringLiteral("END");

@@ -187,7 +187,7 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
 
         typ.releaseBericht();
         control.clearAttachmentMenu();
-        engine.m_nAnhaenge = 0;
+        engine.display().attachmentCount = 0;
         ASSERT_EQ(engine.xmllesen(xml), -1);
         const QString out = tmp(QStringLiteral("out.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(out));
@@ -257,7 +257,7 @@ TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
     engine.OpenBerichtFile(bfr);
     EXPECT_EQ(control.pruefungen, 2);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("setChangeMode(true)")));
-    EXPECT_FALSE(engine.m_bImportModus);
+    EXPECT_FALSE(engine.opening().m_bImportModus);
     EXPECT_TRUE(mask.visible);
 
     // A broken XML file and a report file without a type: messages, and a
