@@ -98,11 +98,11 @@ int posix_memalign(void** out, size_t a, size_t n)
 
 namespace {
 
-constexpr int kZeilen = 20000;
+constexpr int kLines = 20000;
 
-struct Umgebung {
+struct Environment {
     QTemporaryDir dir;
-    QString datei;
+    QString file;
     CallLog log;
     FakeMask mask{log};
     FakeHost host{log};
@@ -112,14 +112,14 @@ struct Umgebung {
 
     // The recording fakes keep every form sheet (and through it every
     // report) and every call: forget them between iterations.
-    void vergiss()
+    void forget()
     {
         host.forms.clear();
         log.calls.clear();
         mask.grids.clear();
     }
 
-    Umgebung()
+    Environment()
     {
         foundation::resetLibraryState();
         auto& mm = foundation::lib().MessModule;
@@ -137,13 +137,13 @@ struct Umgebung {
         QStringList lines{QStringLiteral("TYP=VDA25"), QStringLiteral("ID=bench"), QStringLiteral("VERSION=2.2"),
                           QStringLiteral("SEP=;"), QStringLiteral("ANL=0"), QStringLiteral("PROPS=^^"), QStringLiteral("SPERRE="),
                           QStringLiteral("KOPFSYM=") + mask.symString, QStringLiteral("KOPFDATA=") + mask.symString};
-        const QStringList teile{QStringLiteral("Ergebnisse"), QStringLiteral("Maße"), QStringLiteral("Funktion"),
+        const QStringList parts{QStringLiteral("Ergebnisse"), QStringLiteral("Maße"), QStringLiteral("Funktion"),
                                 QStringLiteral("Werkstoff")};
         for (int t = 1; t <= 4; ++t) {
-            lines << QStringLiteral("BERICHT=") + teile.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
+            lines << QStringLiteral("BERICHT=") + parts.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
             if (t != 2)
                 continue;
-            for (int n = 1; n <= kZeilen; ++n) {
+            for (int n = 1; n <= kLines; ++n) {
                 QStringList samples;
                 for (int i = 0; i < 10; ++i)
                     samples << QString::number(300 + ((n + i) % 21 - 10) * 0.01, 'f', 2);
@@ -151,14 +151,14 @@ struct Umgebung {
             }
         }
         lines << QStringLiteral("HIST=2^13.12.26^10:30:12^bench^^") << QStringLiteral("END");
-        datei = dir.path() + QStringLiteral("/bench.bfr");
-        platform::TextFile::writeLines(datei, lines, platform::TextEncoding::Ansi);
+        file = dir.path() + QStringLiteral("/bench.bfr");
+        platform::TextFile::writeLines(file, lines, platform::TextEncoding::Ansi);
     }
 };
 
-Umgebung& umgebung()
+Environment& environment()
 {
-    static Umgebung u;
+    static Environment u;
     return u;
 }
 
@@ -178,7 +178,7 @@ static qsizetype floorLoadSave(const QString& in, const QString& out)
     QList<QString> lines;
     {
         const QString text = platform::TextFile::decode(f.readAll(), &encoding);
-        for (QStringView line : QStringView(text).split(u'\n'))
+        for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
             lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
     }
     f.close();
@@ -204,11 +204,11 @@ static qsizetype floorLoadSave(const QString& in, const QString& out)
 
 static void BM_LoadAndSave20000Lines(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
+    Environment& u = environment();
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
     for (auto _ : state) {
-        u.vergiss();
-        if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
+        u.forget();
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
     }
 }
@@ -216,10 +216,10 @@ BENCHMARK(BM_LoadAndSave20000Lines)->Unit(benchmark::kMillisecond);
 
 static void BM_FloorLoadSave20000Lines(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
+    Environment& u = environment();
     const QString out = u.dir.path() + QStringLiteral("/floor.bfr");
     for (auto _ : state)
-        if (floorLoadSave(u.datei, out) < 0)
+        if (floorLoadSave(u.file, out) < 0)
             state.SkipWithError("floor failed");
 }
 BENCHMARK(BM_FloorLoadSave20000Lines)->Unit(benchmark::kMillisecond);
@@ -230,10 +230,10 @@ BENCHMARK(BM_FloorLoadSave20000Lines)->Unit(benchmark::kMillisecond);
 // of the file, once, outside the timed part.
 static void BM_RatioLoadSaveToFloor(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
+    Environment& u = environment();
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
     const QString floorOut = u.dir.path() + QStringLiteral("/floor.bfr");
-    const double dateiGroesse = double(QFileInfo(u.datei).size());
+    const double fileSize = double(QFileInfo(u.file).size());
     auto peakOf = [](auto&& work) {
         heap::inUse = 0;
         heap::peak = 0;
@@ -242,45 +242,52 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
         heap::counting = false;
         return double(heap::peak.load());
     };
-    u.vergiss();
+    u.forget();
     u.typ.releaseBericht();
     const double peakLoadSave = peakOf([&] {
-        if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
     });
-    const double peakFloor = peakOf([&] { floorLoadSave(u.datei, floorOut); });
-    if (qEnvironmentVariableIsSet("BENCH_DEBUG")) {
-        u.vergiss();
-        u.typ.releaseBericht();
-        heap::inUse = 0; heap::peak = 0; heap::counting = true;
-        u.engine.LoadMessWerte(u.datei);
-        const double afterLoad = double(heap::inUse.load()), peakLoad = double(heap::peak.load());
-        heap::peak = 0;
-        u.engine.SendMessWerte(out);
-        heap::counting = false;
-        fprintf(stderr, "model %.2f peakLoad %.2f peakSave %.2f\n", afterLoad / dateiGroesse, peakLoad / dateiGroesse, double(heap::peak.load()) / dateiGroesse);
-    }
+    const double peakFloor = peakOf([&] { floorLoadSave(u.file, floorOut); });
+    // The same split into its steps: the report the load leaves, the peak
+    // of the load, and the peak of the save on top of that report.
+    u.forget();
+    u.typ.releaseBericht();
+    double model = 0;
+    const double peakLoad = peakOf([&] {
+        u.engine.LoadMessWerte(u.file);
+        model = double(heap::inUse.load());
+    });
+    heap::inUse = 0;
+    heap::peak = 0;
+    heap::counting = true;
+    u.engine.SendMessWerte(out);
+    heap::counting = false;
+    const double peakSave = model + double(heap::peak.load());
 
     double floor = 0;
-    double ladenSpeichern = 0;
+    double loadSave = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        if (floorLoadSave(u.datei, floorOut) < 0)
+        if (floorLoadSave(u.file, floorOut) < 0)
             state.SkipWithError("floor failed");
         floor += double(t.nsecsElapsed());
         t.restart();
-        u.vergiss();
-        if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
+        u.forget();
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
-        ladenSpeichern += double(t.nsecsElapsed());
+        loadSave += double(t.nsecsElapsed());
     }
     state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["load_save_ms"] = benchmark::Counter(ladenSpeichern / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? ladenSpeichern / floor : 0;
-    state.counters["file_mb"] = dateiGroesse / 1e6;
-    state.counters["peak_mem_x_file"] = peakLoadSave / dateiGroesse;
-    state.counters["floor_peak_mem_x_file"] = peakFloor / dateiGroesse;
+    state.counters["load_save_ms"] = benchmark::Counter(loadSave / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? loadSave / floor : 0;
+    state.counters["file_mb"] = fileSize / 1e6;
+    state.counters["peak_mem_x_file"] = peakLoadSave / fileSize;
+    state.counters["floor_peak_mem_x_file"] = peakFloor / fileSize;
+    state.counters["report_mem_x_file"] = model / fileSize;
+    state.counters["load_peak_mem_x_file"] = peakLoad / fileSize;
+    state.counters["save_peak_mem_x_file"] = peakSave / fileSize;
 }
 BENCHMARK(BM_RatioLoadSaveToFloor)->Unit(benchmark::kMillisecond);
 

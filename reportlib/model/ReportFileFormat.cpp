@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zarp::model::ReportFileFormat {
 
@@ -16,14 +18,14 @@ namespace {
 
 // The "art" column: code and, for the geometric kinds, the number of the
 // text the column holds inside the system; the others hold a fixed word.
-struct ArtZeile {
+struct ArtRow {
     const char* code;
     int text;            // 0: the fixed word below
-    const char* wort;
+    const char* word;
 };
 
 // In the order a writer compares them.
-constexpr std::array<ArtZeile, 24> kArt{{
+constexpr std::array<ArtRow, 24> kArt{{
     {"100", 2151, nullptr}, {"101", 2150, nullptr}, {"102", 2152, nullptr}, {"103", 2153, nullptr},
     {"104", 2160, nullptr}, {"105", 2161, nullptr}, {"106", 2158, nullptr}, {"107", 2157, nullptr},
     {"108", 2154, nullptr}, {"109", 2159, nullptr}, {"110", 2155, nullptr}, {"111", 2156, nullptr},
@@ -32,40 +34,40 @@ constexpr std::array<ArtZeile, 24> kArt{{
     {"200", 2487, nullptr}, {"201", 2488, nullptr}, {"202", 2489, nullptr}, {"203", 2490, nullptr},
 }};
 
-QString artText(const ArtZeile& z)
+QString artRowText(const ArtRow& z)
 {
-    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
+    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
 }
 
 // The table in the current language, rebuilt when the language changes:
 // every characteristic line is looked up, in both directions.
-struct ArtTabelle {
-    int32_t sprache = -1;
+struct ArtTable {
+    int32_t language = -1;
     QList<QString> codes;
     QList<QString> texte;
 };
 
-const ArtTabelle& artTabelle()
+const ArtTable& artTable()
 {
-    static ArtTabelle t;
-    const int32_t sprache = foundation::lib().ResourceModule.LangNr;
-    if (t.sprache != sprache || t.codes.isEmpty()) {
-        t = ArtTabelle{};
-        t.sprache = sprache;
-        for (const ArtZeile& z : kArt) {
+    static ArtTable t;
+    const int32_t language = foundation::lib().ResourceModule.LangNr;
+    if (t.language != language || t.codes.isEmpty()) {
+        t = ArtTable{};
+        t.language = language;
+        for (const ArtRow& z : kArt) {
             t.codes << QString::fromLatin1(z.code);
-            t.texte << artText(z);
+            t.texte << artRowText(z);
         }
     }
     return t;
 }
 
-// The first entry of von equal to v gives the entry of nach at that place.
-const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
+// The first entry of from equal to v gives the entry of to at that place.
+const QString* lookUp(QStringView v, const QList<QString>& from, const QList<QString>& to)
 {
-    for (qsizetype i = 0; i < von.size(); ++i)
-        if (v.size() == von.at(i).size() && !v.isEmpty() && v.back() == von.at(i).back() && v == von.at(i))
-            return &nach.at(i);
+    for (qsizetype i = 0; i < from.size(); ++i)
+        if (v.size() == from.at(i).size() && !v.isEmpty() && v.back() == from.at(i).back() && v == from.at(i))
+            return &to.at(i);
     return nullptr;
 }
 
@@ -145,15 +147,15 @@ QString MaskLineBreaks(const QString& sStr)
 
 QString ArtText(const QString& sCode)
 {
-    const auto& t = artTabelle();
-    const QString* text = suche(sCode, t.codes, t.texte);
+    const auto& t = artTable();
+    const QString* text = lookUp(sCode, t.codes, t.texte);
     return text ? *text : sCode;
 }
 
 QString ArtCode(const QString& sText)
 {
-    const auto& t = artTabelle();
-    const QString* code = suche(sText, t.texte, t.codes);
+    const auto& t = artTable();
+    const QString* code = lookUp(sText, t.texte, t.codes);
     return code ? *code : sText;
 }
 
@@ -171,8 +173,8 @@ ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
     if (ende < 0)
         ende = sZeile.size();
     const QStringView alt = sZeile.mid(start, ende - start);
-    const auto& t = artTabelle();
-    const QString* neu = bZuText ? suche(alt, t.codes, t.texte) : suche(alt, t.texte, t.codes);
+    const auto& t = artTable();
+    const QString* neu = bZuText ? lookUp(alt, t.codes, t.texte) : lookUp(alt, t.texte, t.codes);
     return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
 }
 
@@ -189,28 +191,45 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
     return out;
 }
 
+namespace {
+
+// Position of the first CR or LF from i on, or n. Four characters are
+// tested at a time for a code below 14 (the rare case is checked exactly):
+// the writer passes every value of a report through here.
+qsizetype findLineBreak(const char16_t* p, qsizetype i, qsizetype n)
+{
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kHigh = 0x8000800080008000ull;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, p + i, sizeof four);
+        if (((four - kOnes * 14) & ~four & kHigh) == 0)
+            continue;
+        for (qsizetype k = i; k < i + 4; ++k)
+            if (p[k] == u'\r' || p[k] == u'\n')
+                return k;
+    }
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return n;
+}
+
+}  // namespace
+
 void AppendMasked(QString& sZiel, QStringView sText)
 {
     // A line feed inside a value would end the file line early and shift
     // every later value; a lone CR or LF therefore travels as the masked
     // pair too (and reads back as CR LF, the format's one line break).
-    const qsizetype cr = sText.indexOf(u'\r');
-    const qsizetype lf = sText.indexOf(u'\n');
-    if (cr < 0 && lf < 0) {
-        sZiel.append(sText);
-        return;
-    }
-    const auto* p = reinterpret_cast<const char16_t*>(sText.utf16());
+    const char16_t* p = sText.utf16();
     const qsizetype n = sText.size();
     qsizetype from = 0;
-    for (qsizetype i = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf)); i < n; ++i) {
-        const char16_t c = p[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
+    for (qsizetype i = findLineBreak(p, 0, n); i < n; i = findLineBreak(p, i + 1, n)) {
         sZiel.append(QStringView(p + from, i - from));
         sZiel.append(QChar(11));
         sZiel.append(QChar(12));
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
         from = i + 1;
     }

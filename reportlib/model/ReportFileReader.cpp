@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace zarp::model {
@@ -95,7 +96,7 @@ public:
                 qsizetype stop = end;
                 if (stop > m_pos && m_text.at(stop - 1) == u'\r')
                     --stop;
-                line = m_text.mid(m_pos, stop - m_pos);
+                copyTo(line, m_pos, stop - m_pos);
                 m_pos = end + 1;
                 return true;
             }
@@ -103,7 +104,7 @@ public:
                 if (m_pos >= m_text.size())
                     return false;
                 // The last line without a line end.
-                line = m_text.mid(m_pos);
+                copyTo(line, m_pos, m_text.size() - m_pos);
                 m_pos = m_text.size();
                 return true;
             }
@@ -112,6 +113,14 @@ public:
 
 private:
     static constexpr qint64 kChunk = 256 * 1024;
+
+    // Into the caller's string, whose buffer is reused from line to line
+    // when the line before did not stay in the report.
+    void copyTo(QString& line, qsizetype from, qsizetype length) const
+    {
+        line.resize(length);
+        std::memcpy(line.data(), m_text.constData() + from, size_t(length) * sizeof(QChar));
+    }
 
     // Position of the LF that ends the line at m_pos, or -1 when the text
     // read so far holds none.

@@ -24,21 +24,21 @@ public:
     void xmlsave(const QString& sLine);
 
 private:
-    QDomElement neu(QDomElement& eltern, const QString& sName, const QString* sText = nullptr);
-    QDomElement kopf();
-    void zeileMerk(const QString& sWert);
-    void ist1Struktur(QDomElement& ist, const QString& sWert);
+    QDomElement addElement(QDomElement& parent, const QString& sName, const QString* sText = nullptr);
+    QDomElement head();
+    void addCharacteristic(const QString& sWert);
+    void addIst1Structure(QDomElement& ist, const QString& sWert);
 
-    QDomElement m_kopf;
-    QDomElement m_abschnitt;
-    QDomElement m_gruppe;
-    QDomElement m_zeile;
-    bool m_bBerichte = false;
-    bool m_bHistorie = false;
-    QStringList m_kopfSym;
-    QStringList m_kopfWerte;
+    QDomElement m_head;
+    QDomElement m_section;
+    QDomElement m_group;
+    QDomElement m_row;
+    bool m_partReportsOpen = false;
+    bool m_historyOpen = false;
+    QStringList m_coverSymbols;
+    QStringList m_coverValues;
     QStringList m_tbSym;
-    QString m_sTbSymZeile;
+    QString m_tbSymLine;
 };
 
 namespace ReportXml {
