@@ -70,7 +70,7 @@ struct ReportFileDisplay {
 /// the wait for the host.
 class ReportFileContext {
 public:
-    ReportFileContext(BerichtstypEngine& typ, IReportFileHost& host) : typ(typ), host(host) {}
+    ReportFileContext(BerichtstypEngine& typeEngine, IReportFileHost& control) : typ(typeEngine), host(control) {}
     ~ReportFileContext();
     ReportFileContext(const ReportFileContext&) = delete;
     ReportFileContext& operator=(const ReportFileContext&) = delete;

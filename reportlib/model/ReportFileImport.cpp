@@ -27,13 +27,13 @@ using platform::Prompter;
 
 namespace {
 
-constexpr int kTextTeilFehlt = 2066;    // "Part report not found."
-constexpr int kTextSemantik = 2067;     // "Semantics not found."
-constexpr int kTextImportiert = 2068;   // "Data imported successfully."
-constexpr int kTextKeineDaten = 2080;   // "No data found."
-constexpr int kTextSchliessen = 2053;   // "Do you want to close the current document?"
-constexpr int kTextBfrFormat = 2086;    // "File includes wrong BFR-format."
-constexpr int kTextFalscheDatei = 2088; // "Wrong file format selected."
+constexpr int kTextPartMissing = 2066;    // "Part report not found."
+constexpr int kTextNoSemantics = 2067;     // "Semantics not found."
+constexpr int kTextImported = 2068;   // "Data imported successfully."
+constexpr int kTextNoData = 2080;   // "No data found."
+constexpr int kTextCloseDocument = 2053;   // "Do you want to close the current document?"
+constexpr int kTextWrongBfr = 2086;    // "File includes wrong BFR-format."
+constexpr int kTextWrongFile = 2088; // "Wrong file format selected."
 
 /// A range bound "9.9" read as a number, rounded to 5 places, written with ".".
 QString rangeBound(QString s)
@@ -78,43 +78,43 @@ void ReportFileImport::SendImportData(const QString& sStr)
     };
     if (!k) {
         m_reader.setPosition(0, 1);
-        tell(u'\'' + m_sImportTeilbericht + QStringLiteral("' ") + ResText(kTextTeilFehlt), info);
+        tell(u'\'' + m_sImportTeilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), info);
         return;
     }
     TeilBericht* tb = zarp->teilBericht(k);
     if (tb->Symbols().isEmpty() && (tb->anzmerk() > 0 || !m_sImportZeilen.isEmpty())) {
-        tell(ResText(kTextSemantik), Prompter::Icon::Critical);
+        tell(ResText(kTextNoSemantics), Prompter::Icon::Critical);
         return;
     }
 
     // Every row is converted and merged on a copy first: a row that fails
     // leaves the part report and the collected rows as they were.
-    const int16_t alteZeilen = tb->anzmerk();
-    QStringList gehalten;
-    for (int16_t i = 1; i <= alteZeilen; ++i)
-        gehalten << tb->MerkStr(i);
-    const qsizetype spalten = tb->Symbols().split(u'^').size() - 1;
-    static const char16_t* const kSpalten[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
-    for (const QString& zeile : std::as_const(m_sImportZeilen)) {
-        const QStringList felder = zeile.split(u'^');
-        QStringList zellen(std::max<qsizetype>(spalten, 0));
+    const int16_t oldLineCount = tb->anzmerk();
+    QStringList held;
+    for (int16_t i = 1; i <= oldLineCount; ++i)
+        held << tb->MerkStr(i);
+    const qsizetype columns = tb->Symbols().split(u'^').size() - 1;
+    static const char16_t* const kColumns[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
+    for (const QString& row : std::as_const(m_sImportZeilen)) {
+        const QStringList fields = row.split(u'^');
+        QStringList cells(std::max<qsizetype>(columns, 0));
         for (int f = 0; f < 7; ++f) {
-            const int16_t p = tb->SymPosi(QString::fromUtf16(kSpalten[f]));
+            const int16_t p = tb->SymPosi(QString::fromUtf16(kColumns[f]));
             if (p < 0)
                 continue;
-            while (zellen.size() <= p)
-                zellen << QString();
-            zellen[p] = f == 5 ? measuredValues(felder.value(f)) : felder.value(f);
+            while (cells.size() <= p)
+                cells << QString();
+            cells[p] = f == 5 ? measuredValues(fields.value(f)) : fields.value(f);
         }
-        QString neu;
-        for (const QString& z : std::as_const(zellen))
-            neu += z + u'^';
-        if (!MergeIstWerte(gehalten, neu, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
-            gehalten << neu;
+        QString incoming;
+        for (const QString& z : std::as_const(cells))
+            incoming += z + u'^';
+        if (!MergeIstWerte(held, incoming, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
+            held << incoming;
     }
 
     IMaskControl* m = m_ctx.mask();
-    if (alteZeilen > 0) {
+    if (oldLineCount > 0) {
         tb->Clear();
         if (m)
             m->ClearGrid(k);
@@ -123,59 +123,59 @@ void ReportFileImport::SendImportData(const QString& sStr)
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
     auto& mm = foundation::lib().MessModule;
-    const foundation::csvSep hostListe = mm.MerkSym;
+    const foundation::csvSep hostList = mm.MerkSym;
     mm.MerkSym = foundation::csvSep();
-    bool weiter = false;
+    bool anyLine = false;
     try {
-        for (const QString& z : std::as_const(gehalten)) {
+        for (const QString& z : std::as_const(held)) {
             QString l = QStringLiteral("MERK=") + z;
             m_reader.TransData(l);
-            weiter = true;
+            anyLine = true;
         }
     } catch (...) {
-        mm.MerkSym = hostListe;
+        mm.MerkSym = hostList;
         throw;
     }
-    mm.MerkSym = hostListe;
+    mm.MerkSym = hostList;
     m_sImportZeilen.clear();
     m_ctx.host.LocFormular(1);
     if (auto* m2 = m_ctx.mask()) {
         m2->GridEnable(k, true);
         m2->tabStrip_Click();
     }
-    tell(ResText(weiter ? kTextImportiert : kTextKeineDaten), info);
+    tell(ResText(anyLine ? kTextImported : kTextNoData), info);
 }
 
-bool ReportFileImport::MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
+bool ReportFileImport::MergeIstWerte(QStringList& held, const QString& sLine, const QString& sKeys, int16_t nTeil,
                                      const QString& sMode) const
 {
     const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
     if (!tb)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    QList<int16_t> schluessel;
+    QList<int16_t> keyFields;
     for (const QString& k : sKeys.split(u','))
         if (const int16_t p = tb->SymPosi(k); p >= 0)
-            schluessel << p;
+            keyFields << p;
     // Without key columns no line matches.
     if (sKeys.isEmpty())
         return false;
-    const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
-    const QStringList neu = sLine.split(u'^');
-    for (QString& zeile : gehalten) {
-        QStringList alt = zeile.split(u'^');
-        bool gleich = true;
-        for (int16_t p : schluessel)
-            gleich = gleich && alt.value(p) == neu.value(p);
+    const int16_t istColumn = tb->SymPosi(QStringLiteral("ist1"));
+    const QStringList incoming = sLine.split(u'^');
+    for (QString& row : held) {
+        QStringList fields = row.split(u'^');
+        bool equal = true;
+        for (int16_t p : keyFields)
+            equal = equal && fields.value(p) == incoming.value(p);
         // A part report without an "ist1" column, or with it first, has no
         // place to merge into: the line is no match and is added by the
         // caller, so an import never swallows it.
-        if (!gleich || ist <= 0)
+        if (!equal || istColumn <= 0)
             continue;
-        if (sMode == u"1" && !neu.value(ist).isEmpty()) {
-            while (alt.size() <= ist)
-                alt << QString();
-            alt[ist] = neu.at(ist);
-            zeile = alt.join(u'^');
+        if (sMode == u"1" && !incoming.value(istColumn).isEmpty()) {
+            while (fields.size() <= istColumn)
+                fields << QString();
+            fields[istColumn] = incoming.at(istColumn);
+            row = fields.join(u'^');
         }
         return true;
     }
@@ -186,12 +186,12 @@ BerichtDateiArt DateiArtVonPfad(const QString& sPfad)
 {
     // The extension decides: a folder or name part such as "a.bfr.xml" or
     // "c:\bfr.d\x.xml" must not make an XML file look like a report file.
-    const QString endung = QFileInfo(sPfad).suffix().toLower();
-    if (endung == u"bfr")
+    const QString suffix = QFileInfo(sPfad).suffix().toLower();
+    if (suffix == u"bfr")
         return BerichtDateiArt::Bfr;
-    if (endung == u"xml")
+    if (suffix == u"xml")
         return BerichtDateiArt::Xml;
-    if (endung == u"qdx")
+    if (suffix == u"qdx")
         return BerichtDateiArt::Qdx;
     return BerichtDateiArt::Keine;
 }
@@ -241,20 +241,20 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         showPage();
     };
     auto& prompter = platform::Prompter::current();
-    const QString& titel = foundation::lib().MessModule.AppTitle;
+    const QString& title = foundation::lib().MessModule.AppTitle;
     switch (DateiArtVonPfad(sPfad)) {
     case BerichtDateiArt::Bfr: {
         QString typ;
         if (auto stream = foundation::modTextFile::OpenTextFileForReading(sPfad)) {
             while (!stream->AtEndOfStream() && typ.isEmpty()) {
-                const QString zeile = stream->ReadLine();
-                if (zeile.contains(u"TYP="))
-                    typ = zeile.mid(4).toLower();
+                const QString row = stream->ReadLine();
+                if (row.contains(u"TYP="))
+                    typ = row.mid(4).toLower();
             }
             stream->Close();
         }
         if (typ.isEmpty()) {
-            m_ctx.showMessage(kTextBfrFormat, QString(), int(platform::Prompter::Icon::Critical));
+            m_ctx.showMessage(kTextWrongBfr, QString(), int(platform::Prompter::Icon::Critical));
             return;
         }
         m_ctx.host.Clear();
@@ -271,7 +271,7 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         return;
     }
     case BerichtDateiArt::Xml: {
-        if (prompter.message(foundation::ResourceModule::ResText(kTextSchliessen), titel, platform::Prompter::Buttons::YesNo,
+        if (prompter.message(foundation::ResourceModule::ResText(kTextCloseDocument), title, platform::Prompter::Buttons::YesNo,
                              platform::Prompter::Icon::Question) != platform::Prompter::Yes)
             return;
         m_ctx.host.Clear();
@@ -289,7 +289,7 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         return;
     case BerichtDateiArt::Keine:
         if (!sPfad.isEmpty())
-            m_ctx.showMessage(kTextFalscheDatei, QString(), int(platform::Prompter::Icon::Critical));
+            m_ctx.showMessage(kTextWrongFile, QString(), int(platform::Prompter::Icon::Critical));
         return;
     }
 }

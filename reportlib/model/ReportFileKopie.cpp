@@ -25,7 +25,7 @@ using foundation::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {
-constexpr int kTextImportiert = 2068;  // "Data imported successfully."
+constexpr int kTextImported = 2068;  // "Data imported successfully."
 }  // namespace
 
 void ReportFileKopie::AddMerkTb(const QString& sStr)
@@ -44,20 +44,20 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
     };
     const QStringList header{ResText(1611), ResText(1612), ResText(1613), ResText(1615),
                            ResText(1614), ResText(1616), ResText(2484), QString()};
-    static const char16_t* const kSpalten[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
+    static const char16_t* const kColumns[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
     QList<IReportFileHost::MerkmalWahl> rows;
-    for (const QString& zeile : std::as_const(m_sTestplanZeilen)) {
+    for (const QString& row : std::as_const(m_sTestplanZeilen)) {
         tryStep([&] {
-            const QStringList werte = zeile.split(u'^');
+            const QStringList values = row.split(u'^');
             IReportFileHost::MerkmalWahl w;
-            w.spalten << werte.value(0);
-            for (const char16_t* sym : kSpalten) {
+            w.spalten << values.value(0);
+            for (const char16_t* sym : kColumns) {
                 const int16_t p = ReportFileWriter::MerkSymPosi(QString::fromUtf16(sym));
-                w.spalten << (p >= 0 ? werte.value(p) : QString());
+                w.spalten << (p >= 0 ? values.value(p) : QString());
             }
-            const double nr = std::round(vb::Val(werte.value(0)));
+            const double nr = std::round(vb::Val(values.value(0)));
             w.spalten << QStringLiteral("%1").arg(qint64(nr), 7, 10, QChar(u'0'));
-            w.zeile = zeile;
+            w.zeile = row;
             rows << w;
         });
     }
@@ -88,7 +88,7 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
         if (auto* m = m_ctx.mask())
             tryStep([&] { m->GridEnable(m_nKopieTeil, true); });
         m_ctx.host.setBusy(false);
-        Prompter::current().message(ResText(kTextImportiert), foundation::lib().MessModule.AppTitle,
+        Prompter::current().message(ResText(kTextImported), foundation::lib().MessModule.AppTitle,
                                     Prompter::Buttons::OkOnly, Prompter::Icon::None);
     }
     m_sTestplanZeilen.clear();

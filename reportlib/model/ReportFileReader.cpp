@@ -36,11 +36,11 @@ using platform::Prompter;
 
 namespace {
 
-constexpr int kTextKeineZarpDatei = 2001;  // "File is not a correct ZARP data file"
-constexpr int kTextLadeFehler = 2002;      // "Cannot load the file"
-constexpr int kTextTypFehlt = 2323;        // "Report type not installed."
-constexpr int kTextPruefsumme = 2457;      // "Checksums not identical. ..."
-constexpr int kTextTypFrage = 2492;        // "Import form type'%s1' into form type '%s2' ?"
+constexpr int kTextNotAReportFile = 2001;  // "File is not a correct ZARP data file"
+constexpr int kTextCannotLoad = 2002;      // "Cannot load the file"
+constexpr int kTextTypeMissing = 2323;        // "Report type not installed."
+constexpr int kTextChecksum = 2457;      // "Checksums not identical. ..."
+constexpr int kTextTypeQuestion = 2492;        // "Import form type'%s1' into form type '%s2' ?"
 
 vb::VbError noObject() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
 
@@ -233,11 +233,11 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             }
             if (m_closed) {
                 // A checksum mismatch closed the report after its message.
-                outcome = {ReportFileOutcome::Status::Failed, kTextPruefsumme, lineNumber};
+                outcome = {ReportFileOutcome::Status::Failed, kTextChecksum, lineNumber};
                 return 0;
             }
             if (m_ctx.typ.InitState() > 0)
-                return fail(kTextLadeFehler, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
+                return fail(kTextCannotLoad, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
         }
         if (m_cancelled) {
             m_cancelled = false;
@@ -247,20 +247,20 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         const QString missingType = QStringLiteral(" '") + m_fileType + u'\'';
         if (stoppedEarly) {
             if (m_ctx.typeAccepted)
-                return fail(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
-            return fail(kTextTypFehlt, missingType, Prompter::Icon::Critical);
+                return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
+            return fail(kTextTypeMissing, missingType, Prompter::Icon::Critical);
         }
         if (!m_ctx.typeAccepted)
-            return fail(kTextTypFehlt, missingType, Prompter::Icon::Critical);
+            return fail(kTextTypeMissing, missingType, Prompter::Icon::Critical);
         // Every report ends with END: without it the file was cut short.
         if (!m_endRead)
-            return fail(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
+            return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
         outcome = {ReportFileOutcome::Status::Loaded, 0, lineNumber};
         return -1;
     } catch (const std::exception& e) {
         // A failure without a description names the file instead.
         const QString why = errorText(e);
-        return fail(kTextLadeFehler, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
+        return fail(kTextCannotLoad, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
     }
 }
 
@@ -298,45 +298,45 @@ int16_t ReportFileReader::TransData(QString& sStr)
     } else if (!piece) {
         ReportFileFormat::RestoreLineBreaks(sStr);
     }
-    auto wert = [&](qsizetype n) { return sStr.mid(n); };
+    auto valueFrom = [&](qsizetype n) { return sStr.mid(n); };
     auto& mm = foundation::lib().MessModule;
 
     if (sStr.startsWith(u"MERK=")) {
         m_changed = true;
         applyCharacteristic(QStringView(sStr).mid(5));
     } else if (sStr.startsWith(u"KOPFSYM=")) {
-        m_fileCoverSymbols = wert(8);
+        m_fileCoverSymbols = valueFrom(8);
     } else if (sStr.startsWith(u"KOPFDATA_NEW=")) {
-        m_coverPieces += wert(13);
+        m_coverPieces += valueFrom(13);
     } else if (sStr.startsWith(u"KOPFDATA=")) {
         m_changed = true;
-        applyCoverData(wert(9));
+        applyCoverData(valueFrom(9));
     } else if (sStr.startsWith(u"SEP=")) {
-        mm.WertTrenner[1] = wert(4);
+        mm.WertTrenner[1] = valueFrom(4);
     } else if (sStr.startsWith(u"GRA=")) {
-        m_ctx.display.graphicsPanel = vb::Val(wert(4)) == 1;
+        m_ctx.display.graphicsPanel = vb::Val(valueFrom(4)) == 1;
         m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
-        const QString v = wert(6);
+        const QString v = valueFrom(6);
         if (v == u"VDA23")
             m_ctx.display.m_nLogik = 1;
         else if (v == u"VDA22")
             m_ctx.display.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
         m_changed = true;
-        m_ctx.report().setAnlagen(vb::CInt(vb::Val(wert(4))));
-        m_ctx.host.setAnlagenText(wert(4));
+        m_ctx.report().setAnlagen(vb::CInt(vb::Val(valueFrom(4))));
+        m_ctx.host.setAnlagenText(valueFrom(4));
     } else if (sStr.startsWith(u"TYP=")) {
-        return applyType(wert(4));
+        return applyType(valueFrom(4));
     } else if (sStr.startsWith(u"SPERRE=")) {
         m_changed = true;
-        const QString v = wert(7);
+        const QString v = valueFrom(7);
         Bericht& b = m_ctx.report();
         if (!v.isEmpty())
             b.setSperre(v);
         ApplySecurityMode(!v.isEmpty());
     } else if (sStr.startsWith(u"ID=")) {
-        QString id = wert(3);
+        QString id = valueFrom(3);
         if (m_ctx.opening.m_bDateiImport && !m_ctx.settings.markImports)
             return 0;
         if (m_ctx.opening.m_bDateiImport)
@@ -348,20 +348,20 @@ int16_t ReportFileReader::TransData(QString& sStr)
             m->SetID(id);
     } else if (sStr.startsWith(u"HIST=")) {
         m_changed = true;
-        applyHistory(wert(5));
+        applyHistory(valueFrom(5));
     } else if (sStr.startsWith(u"OLE=")) {
         m_changed = true;
-        applyAttachment(wert(4));
+        applyAttachment(valueFrom(4));
     } else if (sStr.startsWith(u"PROPS=")) {
         m_changed = true;
-        m_ctx.report().setProps(wert(6));
+        m_ctx.report().setProps(valueFrom(6));
     } else if (sStr.startsWith(u"BERICHT=")) {
         m_changed = true;
-        applyPartReport(wert(8));
+        applyPartReport(valueFrom(8));
     } else if (sStr.startsWith(u"END")) {
         applyEnd();
     } else if (m_ctx.settings.checkSums && sStr.startsWith(u"CHECK_SUMME")) {
-        applyChecksum(wert(12));
+        applyChecksum(valueFrom(12));
     }
     return 0;
 }
@@ -390,15 +390,15 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     if (tb->anzmerk() < m_nAktZeile)
         throw vb::VbError::subscript();  // more lines than a part report holds: refuse rather than drop
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport) {
-        auto satz = std::make_shared<clsMerkmalData>();
-        satz->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
-        satz->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
+        auto record = std::make_shared<clsMerkmalData>();
+        record->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
+        record->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
         const QString view = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
         if (vb::IsNumeric(view, QLocale::c()))
-            satz->ViewObjectID = vb::CLng(vb::Val(view));
-        satz->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
-        satz->TeilberichtNr = m_nAktTeilbericht;
-        modelState().MerkmalDaten << satz;
+            record->ViewObjectID = vb::CLng(vb::Val(view));
+        record->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
+        record->TeilberichtNr = m_nAktTeilbericht;
+        modelState().MerkmalDaten << record;
     }
     if (auto* m = m_ctx.mask())
         m->AddScroll(m_nAktTeilbericht, v);
@@ -409,15 +409,15 @@ void ReportFileReader::applyCoverData(const QString& sWert)
 {
     if (m_ctx.settings.checkSums)
         m_checkedText += QStringLiteral("KOPFDATA=") + m_coverPieces + QStringLiteral("\r\n");
-    QString daten = m_coverPieces.isEmpty() ? sWert : m_coverPieces;
-    ReportFileFormat::RestoreLineBreaks(daten);
+    QString data = m_coverPieces.isEmpty() ? sWert : m_coverPieces;
+    ReportFileFormat::RestoreLineBreaks(data);
     m_coverPieces.clear();
-    const QString werte = MapKopfData(daten);
-    m_ctx.report().zrpZarp()->setDataString(werte);
+    const QString values = MapKopfData(data);
+    m_ctx.report().zrpZarp()->setDataString(values);
     m_nAktTeilbericht = 0;
     foundation::lib().g_nAktTeilNr = 0;
     if (auto* m = m_ctx.mask()) {
-        m->AddData(werte);
+        m->AddData(values);
         m_ctx.host.DoEvents();
         if (auto* m2 = m_ctx.mask())
             m2->set_m_bBerichtOpen(true);
@@ -427,36 +427,36 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     m_ctx.display.m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
     m_ctx.display.invalid = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
     m_ctx.display.drawingGraphic = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
-    const QString modus = zarp->VariSym(QStringLiteral("arbeitsweise"));
+    const QString mode = zarp->VariSym(QStringLiteral("arbeitsweise"));
     auto& mm = foundation::lib().MessModule;
-    if (modus == u"lieferant")
+    if (mode == u"lieferant")
         mm.ArbeitsModus = 0;
-    else if (modus == u"abnehmer")
+    else if (mode == u"abnehmer")
         mm.ArbeitsModus = 1;
-    else if (modus == u"intern")
+    else if (mode == u"intern")
         mm.ArbeitsModus = 2;
-    const QString sprache = zarp->VariSym(QStringLiteral("viewlanguage"));
-    if (!sprache.isEmpty() && !mm.StandAlone && !m_ctx.opening.catalogFills)
-        m_ctx.host.selectPrintLanguage(foundation::MessModule::SpracheName(sprache));
+    const QString language = zarp->VariSym(QStringLiteral("viewlanguage"));
+    if (!language.isEmpty() && !mm.StandAlone && !m_ctx.opening.catalogFills)
+        m_ctx.host.selectPrintLanguage(foundation::MessModule::SpracheName(language));
 }
 
 QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
     foundation::csvSep typSym;
     typSym.setQuellstring(m_ctx.report().zrpZarp()->SymString());
-    const QStringList werte = sDaten.split(u'^');
+    const QStringList values = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
-    const int anzahl = typSym.Count();
+    const int count = typSym.Count();
     QString out;
-    out.reserve(sDaten.size() + anzahl);
+    out.reserve(sDaten.size() + count);
     if (!m_fileCoverSymbols.isEmpty()) {
-        const QStringList dateiSym = m_fileCoverSymbols.split(u'^');
-        for (int i = 0; i < anzahl; ++i) {
+        const QStringList fileSymbols = m_fileCoverSymbols.split(u'^');
+        for (int i = 0; i < count; ++i) {
             const QString& sym = syms.at(i);
             QString v;
-            for (qsizetype j = 0; j + 1 < dateiSym.size(); ++j) {
-                if (dateiSym.at(j) == sym && j < werte.size()) {
-                    v = werte.at(j);
+            for (qsizetype j = 0; j + 1 < fileSymbols.size(); ++j) {
+                if (fileSymbols.at(j) == sym && j < values.size()) {
+                    v = values.at(j);
                     break;
                 }
             }
@@ -469,20 +469,20 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
         }
         return out;
     }
-    QStringList teile = werte;
-    for (int i = 0; i < anzahl; ++i) {
+    QStringList parts = values;
+    for (int i = 0; i < count; ++i) {
         const QString& sym = syms.at(i);
         if (isDepartment(sym)) {
-            if (i + 1 >= teile.size())
+            if (i + 1 >= parts.size())
                 break;  // the first department without a value ends the mapping
-            if (teile.at(i).startsWith(u"##"))
-                teile[i] = teile.at(i).mid(2);
+            if (parts.at(i).startsWith(u"##"))
+                parts[i] = parts.at(i).mid(2);
         }
-        if (sym == u"zrp_verw" && i + 1 < teile.size())
-            teile[i] = managementText(teile.at(i));
+        if (sym == u"zrp_verw" && i + 1 < parts.size())
+            parts[i] = managementText(parts.at(i));
     }
-    for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
-        out += teile.at(i);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        out += parts.at(i);
         out += u'^';
     }
     return out;
@@ -491,41 +491,41 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
 int16_t ReportFileReader::applyType(const QString& sWert)
 {
     m_fileType = ReportFileFormat::NormalisiereTyp(sWert);
-    const QString aktuell = m_ctx.typ.berichtstyp();
-    const QString vorher = m_ctx.opening.m_sVorigerTyp.isEmpty() ? aktuell : m_ctx.opening.m_sVorigerTyp;
-    auto setzeTyp = [this](const QString& typ) {
+    const QString current = m_ctx.typ.berichtstyp();
+    const QString previous = m_ctx.opening.m_sVorigerTyp.isEmpty() ? current : m_ctx.opening.m_sVorigerTyp;
+    auto setType = [this](const QString& typ) {
         m_changed = true;
         m_ctx.typ.setBerichtstyp(typ);
     };
-    if (!foundation::lib().MessModule.StandAlone && m_fileType.compare(aktuell, Qt::CaseInsensitive) != 0) {
-        const QString frage = ResText(kTextTypFrage).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), aktuell);
-        const auto antwort = Prompter::current().message(frage, foundation::lib().MessModule.AppTitle,
+    if (!foundation::lib().MessModule.StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
+        const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
+        const auto answer = Prompter::current().message(question, foundation::lib().MessModule.AppTitle,
                                                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
-        if (antwort == Prompter::No) {
+        if (answer == Prompter::No) {
             if (m_ctx.opening.m_bImportModus) {
                 m_ctx.raiseAndWait(713, m_fileType);
                 if (!m_ctx.typeAccepted)
                     return -1;
-                setzeTyp(m_fileType);
+                setType(m_fileType);
                 m_ctx.host.VarCommand(714, QString());
             } else {
-                setzeTyp(m_fileType);
+                setType(m_fileType);
             }
-        } else if (antwort == Prompter::Yes) {
-            setzeTyp(vorher);
+        } else if (answer == Prompter::Yes) {
+            setType(previous);
             m_ctx.typeAccepted = true;
         } else {
-            setzeTyp(vorher);
+            setType(previous);
             m_ctx.typeAccepted = true;
             m_cancelled = true;
             return -1;
         }
     } else {
-        setzeTyp(m_fileType);
+        setType(m_fileType);
         m_ctx.typeAccepted = true;
     }
     if (m_ctx.typ.InitState() > 0)
-        Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypFehlt),
+        Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
                                     foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Information);
     return 0;
@@ -536,19 +536,19 @@ void ReportFileReader::applyHistory(const QString& sWert)
     Bericht& b = m_ctx.report();
     IMaskControl* m = m_ctx.mask();
     if (m && m->m_bRightsFlag()) {
-        const QStringList teile = sWert.split(u'^');
-        if (teile.size() > 5) {
-            const int art = int(vb::Val(teile.at(0)));
-            const QString& bemerkung = teile.at(4);
-            const qsizetype u = bemerkung.indexOf(u'_');
+        const QStringList parts = sWert.split(u'^');
+        if (parts.size() > 5) {
+            const int art = int(vb::Val(parts.at(0)));
+            const QString& remark = parts.at(4);
+            const qsizetype u = remark.indexOf(u'_');
             if ((art == 5 || art == 7) && u >= 0) {
-                const double n = vb::Val(bemerkung.left(u));
-                const int16_t anzahl = b.GetBereichsArrayUbound();
-                if (n >= 1 && n <= anzahl) {
+                const double n = vb::Val(remark.left(u));
+                const int16_t count = b.GetBereichsArrayUbound();
+                if (n >= 1 && n <= count) {
                     const auto k = int16_t(n);
-                    if (auto bereich = b.GetBereichsArray(int16_t(k - 1)))
-                        bereich->m_bGesperrt = art == 5;
-                    if (k == anzahl)
+                    if (auto area = b.GetBereichsArray(int16_t(k - 1)))
+                        area->m_bGesperrt = art == 5;
+                    if (k == count)
                         m_ctx.host.setDokumentMenusEnabled(art != 5);
                 }
             }
@@ -560,24 +560,24 @@ void ReportFileReader::applyHistory(const QString& sWert)
 void ReportFileReader::applyAttachment(const QString& sWert)
 {
     Bericht& b = m_ctx.report();
-    const QStringList felder = sWert.split(u';');
-    QString anzeige = sWert;
-    if (felder.size() >= 5) {
-        const QString& name = felder.at(2);
-        anzeige = QStringLiteral("(HTTP) ") + name;
-        int gleiche = 0;
+    const QStringList fields = sWert.split(u';');
+    QString shown = sWert;
+    if (fields.size() >= 5) {
+        const QString& name = fields.at(2);
+        shown = QStringLiteral("(HTTP) ") + name;
+        int sameName = 0;
         for (int k = 1; k <= m_ctx.host.attachmentMenuCount(); ++k) {
-            const QStringList schluessel = m_ctx.host.attachmentMenuKey(k).split(u';');
-            if (m_ctx.host.attachmentMenuText(k).contains(u") ") && schluessel.size() >= 3 && schluessel.at(2) == name)
-                ++gleiche;
+            const QStringList keyFields = m_ctx.host.attachmentMenuKey(k).split(u';');
+            if (m_ctx.host.attachmentMenuText(k).contains(u") ") && keyFields.size() >= 3 && keyFields.at(2) == name)
+                ++sameName;
         }
-        if (gleiche > 0)
-            anzeige += QStringLiteral(" (") + QString::number(gleiche + 1) + u')';
+        if (sameName > 0)
+            shown += QStringLiteral(" (") + QString::number(sameName + 1) + u')';
     }
-    b.ole().AddOLE(sWert, anzeige);
+    b.ole().AddOLE(sWert, shown);
     const int16_t n = vb::addInteger(m_ctx.display.attachmentCount, 1);
     m_ctx.host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
-                             QString::number(n) + QStringLiteral(") ") + anzeige);
+                             QString::number(n) + QStringLiteral(") ") + shown);
     m_ctx.display.attachmentCount = n;
     m_ctx.host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
                               ResText(n == 1 ? 2190 : 2188));
@@ -586,29 +586,29 @@ void ReportFileReader::applyAttachment(const QString& sWert)
 void ReportFileReader::applyPartReport(const QString& sWert)
 {
     Bericht& b = m_ctx.report();
-    auto& zaehler = foundation::lib().g_nAktTeilNr;
-    int16_t gefunden = 0;
+    auto& counter = foundation::lib().g_nAktTeilNr;
+    int16_t found = 0;
     if (foundation::lib().MessModule.BizLayerModus) {
         const auto& zarp = b.zrpZarp();
-        const bool zahl = vb::IsNumeric(sWert, QLocale::c());
-        for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte && !gefunden; ++k) {
+        const bool numeric = vb::IsNumeric(sWert, QLocale::c());
+        for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte && !found; ++k) {
             const TeilBericht* tb = zarp->teilBericht(k);
             if (!tb)
                 continue;
-            if (zahl) {
+            if (numeric) {
                 if (vb::Fix(vb::Val(sWert)) == k)
-                    gefunden = k;
+                    found = k;
             } else if (tb->Name() == sWert || (sWert == u"Maßprüfung" && tb->Name() == u"Messblatt") ||
                        (sWert == u"Messblatt" && tb->Name() == u"Maßprüfung")) {
-                gefunden = k;
+                found = k;
             }
         }
     }
-    if (gefunden) {
-        m_nAktTeilbericht = gefunden;
+    if (found) {
+        m_nAktTeilbericht = found;
     } else {
-        zaehler = vb::addInteger(zaehler, 1);
-        m_nAktTeilbericht = zaehler;
+        counter = vb::addInteger(counter, 1);
+        m_nAktTeilbericht = counter;
     }
     m_nAktZeile = 1;
     if (auto* m = m_ctx.mask())
@@ -629,14 +629,14 @@ void ReportFileReader::applyEnd()
     zarp->DisKopf();
     m_fileCoverSymbols.clear();
     if (m && m->m_bRightsFlag()) {
-        const int16_t anzahl = b.GetBereichsArrayUbound();
-        for (int16_t k = 1; k <= anzahl; ++k) {
-            const auto bereich = b.GetBereichsArray(int16_t(k - 1));
-            if (!bereich || !bereich->m_bGesperrt)
+        const int16_t count = b.GetBereichsArrayUbound();
+        for (int16_t k = 1; k <= count; ++k) {
+            const auto area = b.GetBereichsArray(int16_t(k - 1));
+            if (!area || !area->m_bGesperrt)
                 continue;
             m->TeilSperrung(k);
             m_ctx.display.lockedArea = k;
-            if (k == anzahl) {
+            if (k == count) {
                 m_ctx.display.lastAreaLocked = true;
                 m->setToolbarSperr(true);
             }
@@ -659,18 +659,18 @@ void ReportFileReader::applyEnd()
 
 void ReportFileReader::numberPagesOverReport(Bericht& b)
 {
-    const int16_t sprachen = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
-    const int16_t letzte = vb::CInt(double(b.m_nAnzForms) / double(sprachen > 0 ? sprachen : 1) - 1);
-    for (int16_t k = 0; k <= letzte; ++k) {
+    const int16_t languages = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
+    const int16_t last = vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1);
+    for (int16_t k = 0; k <= last; ++k) {
         if (const auto f = b.DruckForm(k)) {
-            const bool laden = f->m_bFormLoad();
+            const bool wasLoading = f->m_bFormLoad();
             f->set_m_bFormLoad(true);
             f->set_m_dblZoom(1);
             f->LocFormular(1);
-            f->set_m_bFormLoad(laden);
+            f->set_m_bFormLoad(wasLoading);
         }
     }
-    for (int16_t k = 0; k <= letzte; ++k) {
+    for (int16_t k = 0; k <= last; ++k) {
         if (const auto f = b.DruckForm(k)) {
             f->setGesamtSeiten(b.GetMaxPages());
             f->setRelPage(false);
@@ -698,7 +698,7 @@ void ReportFileReader::applyChecksum(const QString& sWert)
     const QString digest = md5.DigestStrToHexStr(m_checkedText + QStringLiteral("\r\n"));
     m_checkedText.clear();
     if (sWert != digest) {
-        m_ctx.showMessage(kTextPruefsumme, QString(), int(Prompter::Icon::Critical));
+        m_ctx.showMessage(kTextChecksum, QString(), int(Prompter::Icon::Critical));
         m_closed = true;
         m_ctx.closeReport();
         return;
@@ -712,14 +712,14 @@ void ReportFileReader::ApplySecurityMode(bool bGesperrt)
         IMaskControl* m = m_ctx.mask();
         if (m)
             m->ToolEnable(QStringLiteral("SECURITY"), false);
-        const QStringList rechte = m_ctx.settings.m_sUser.split(u'^');
-        auto recht = [&](int i) { return i < rechte.size() && rechte.at(i) == u"1"; };
+        const QStringList rights = m_ctx.settings.m_sUser.split(u'^');
+        auto hasRight = [&](int i) { return i < rights.size() && rights.at(i) == u"1"; };
         m_ctx.display.m_bBerichtGesperrt = bGesperrt;
         if (m)
             m->setGesperrt(bGesperrt);
         m_ctx.host.setAnlagenEnabled(!bGesperrt);
         m_ctx.host.setDokumentMenusEnabled(!bGesperrt);
-        if (m && recht(bGesperrt ? 2 : 1))
+        if (m && hasRight(bGesperrt ? 2 : 1))
             m->ToolEnable(QStringLiteral("SECURITY"), true);
         if (m)
             m->ArrangeFields();

@@ -164,14 +164,14 @@ int16_t ReportFileWriter::MerkSymPosi(const QString& sSym)
 
 QString ReportFileWriter::BackupPfad() const
 {
-    QString ordner = foundation::lib().MessModule.LogPfad;
-    if (ordner.isEmpty())
-        ordner = platform::Installation::userDir() + u'/';
+    QString folder = foundation::lib().MessModule.LogPfad;
+    if (folder.isEmpty())
+        folder = platform::Installation::userDir() + u'/';
     const QString id = m_ctx.typ.bericht() ? m_ctx.typ.bericht()->Id() : QString();
     QString name = fileNamePart(m_ctx.typ.berichtstyp()) + u'_' + fileNamePart(id) + QStringLiteral("_backup");
     if (name.startsWith(u'.'))
         name[0] = u'_';
-    return foundation::modTextFile::nativePath(ordner) + name;
+    return foundation::modTextFile::nativePath(folder) + name;
 }
 
 int16_t ReportFileWriter::ErzeugeStr(int16_t nFile, const QString& sStr)
@@ -196,9 +196,9 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, QStringView sKey, QStringView 
 int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
 {
     try {
-        const QString zeile = ReportFileFormat::MaskLineBreaks(sStr);
+        const QString line = ReportFileFormat::MaskLineBreaks(sStr);
         if (nFile == -1) {
-            m_ctx.host.SendData(zeile);
+            m_ctx.host.SendData(line);
             return 0;
         }
         if (nFile != kFileNumber || !m_sink || !m_sink->datei)
@@ -207,7 +207,7 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
             m_xmlSink(sStr);
             return 0;
         }
-        m_sink->pending += zeile;
+        m_sink->pending += line;
         m_sink->pending += QStringLiteral("\r\n");
         m_sink->maybeFlush();
         return 0;

@@ -23,11 +23,8 @@
 namespace zarp::model {
 
 namespace {
-constexpr int kTextXmlFormat = 2054;  // "File contains wrong XML-format ..."
+constexpr int kTextWrongXml = 2054;  // "File contains wrong XML-format ..."
 constexpr int kTextCannotWrite = 2478;  // "Cannot write the file %s"
-constexpr int kTextSchliessen = 2053;     // "Do you want to close the current document?"
-constexpr int kTextBfrFormat = 2086;      // "File includes wrong BFR-format."
-constexpr int kTextFalscheDatei = 2088;   // "Wrong file format selected."
 }  // namespace
 
 ReportFileXml::ReportFileXml(ReportFileContext& ctx, ReportFileReader& reader, ReportFileWriter& writer)
@@ -72,7 +69,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto wrongFormat = [] {
-        platform::Prompter::current().message(foundation::ResourceModule::ResText(kTextXmlFormat),
+        platform::Prompter::current().message(foundation::ResourceModule::ResText(kTextWrongXml),
                                               foundation::lib().MessModule.AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
