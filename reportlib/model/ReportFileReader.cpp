@@ -174,7 +174,11 @@ private:
                     bytes.truncate(lf + 1);
                 }
             }
-            m_text += platform::TextFile::decodeAnsi(bytes);
+            QString decoded = platform::TextFile::decodeAnsi(bytes);
+            if (m_text.isEmpty())
+                m_text = std::move(decoded);  // pieces end at a line end: usually nothing is left over
+            else
+                m_text += decoded;
         }
         if (m_eof && !m_carry.isEmpty() && !m_utf16) {
             m_text += platform::TextFile::decodeAnsi(m_carry);
