@@ -201,7 +201,7 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
             m_ctx.host.SendData(line);
             return 0;
         }
-        if (nFile != kFileNumber || !m_sink || !m_sink->datei)
+        if (nFile != kFileNumber || !m_sink)
             return -1;
         if (m_xmlSink) {
             m_xmlSink(sStr);
@@ -262,8 +262,12 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
         // Left by an exception, the stream writes nothing: the old file stays.
         std::unique_ptr<foundation::TextStream> stream;
         if (!toHost) {
-            stream = foundation::modTextFile::CreateTextFile(target);
-            sink.datei = stream.get();
+            // The XML export writes its own file: no report file is made
+            // over it, not even for a moment.
+            if (!m_xmlSink) {
+                stream = foundation::modTextFile::CreateTextFile(target);
+                sink.datei = stream.get();
+            }
             m_sink = &sink;
         }
         const int16_t fileNumber = toHost ? int16_t(-1) : kFileNumber;
@@ -366,12 +370,14 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
             for (int i = 1; i <= b->ole().Count(); ++i)
                 attempt([&] { put(QStringLiteral("OLE=") + b->ole().OLEItem(i)); });
         attempt([&] { put(QStringLiteral("END")); });
-        if (sink.datei) {
+        if (!toHost) {
             // A file that lost a line is not put in place: the old one stays.
             if (failed)
                 throw vb::VbError(57, QStringLiteral("Device I/O error"));
-            sink.flush();
-            stream->Close();
+            if (stream) {
+                sink.flush();
+                stream->Close();
+            }
         }
     } catch (const std::exception&) {
         // Nothing reached the target file: the stream writes it only on Close.

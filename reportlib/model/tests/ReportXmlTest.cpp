@@ -2,6 +2,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/AtomicFile.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -9,9 +10,13 @@
 #include "reportlib/model/ReportXml.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -194,6 +199,29 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
         EXPECT_EQ(ohneIdUndAnhang(readAll(out)), ohneIdUndAnhang(original));
         typ.releaseBericht();
     }
+}
+
+TEST_F(ReportXmlFileTest, FailedExportKeepsTheOldFile)
+{
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const QString target = tmp(QStringLiteral("export.xml"));
+    writeBytes(target, "<old/>");
+    // Putting the XML in place fails (an empty file would pass): nothing
+    // may have emptied the old file before.
+    platform::AtomicFile::setRenameFunctionForTesting([](const char* from, const char* to) {
+        if (QFileInfo(QString::fromLocal8Bit(from)).size() > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
+        EXPECT_FALSE(engine.SaveXml(target));
+    }
+    platform::AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_EQ(readAll(target), QByteArray("<old/>"));
 }
 
 TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
