@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace zarp::model::ReportFileFormat {
 
@@ -39,12 +40,27 @@ QString artRowText(const ArtRow& z)
     return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
 }
 
+// A quick filter over the entries of one column of the table: length, first
+// and last character. The full text is compared only when all three match.
+struct EntryKey {
+    qsizetype size = 0;
+    char16_t first = 0;
+    char16_t last = 0;
+};
+
+EntryKey keyOf(QStringView v)
+{
+    return v.isEmpty() ? EntryKey{} : EntryKey{v.size(), v.front().unicode(), v.back().unicode()};
+}
+
 // The table in the current language, rebuilt when the language changes:
 // every characteristic line is looked up, in both directions.
 struct ArtTable {
     int32_t language = -1;
     QList<QString> codes;
     QList<QString> texte;
+    std::vector<EntryKey> codeKeys;
+    std::vector<EntryKey> textKeys;
 };
 
 const ArtTable& artTable()
@@ -57,17 +73,23 @@ const ArtTable& artTable()
         for (const ArtRow& z : kArt) {
             t.codes << QString::fromLatin1(z.code);
             t.texte << artRowText(z);
+            t.codeKeys.push_back(keyOf(t.codes.back()));
+            t.textKeys.push_back(keyOf(t.texte.back()));
         }
     }
     return t;
 }
 
 // The first entry of from equal to v gives the entry of to at that place.
-const QString* lookUp(QStringView v, const QList<QString>& from, const QList<QString>& to)
+const QString* lookUp(QStringView v, const QList<QString>& from, const std::vector<EntryKey>& keys,
+                      const QList<QString>& to)
 {
-    for (qsizetype i = 0; i < from.size(); ++i)
-        if (v.size() == from.at(i).size() && !v.isEmpty() && v.back() == from.at(i).back() && v == from.at(i))
-            return &to.at(i);
+    if (v.isEmpty())
+        return nullptr;
+    const EntryKey k = keyOf(v);
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].size == k.size && keys[i].last == k.last && keys[i].first == k.first && v == from.at(qsizetype(i)))
+            return &to.at(qsizetype(i));
     return nullptr;
 }
 
@@ -148,14 +170,14 @@ QString MaskLineBreaks(const QString& sStr)
 QString ArtText(const QString& sCode)
 {
     const auto& t = artTable();
-    const QString* text = lookUp(sCode, t.codes, t.texte);
+    const QString* text = lookUp(sCode, t.codes, t.codeKeys, t.texte);
     return text ? *text : sCode;
 }
 
 QString ArtCode(const QString& sText)
 {
     const auto& t = artTable();
-    const QString* code = lookUp(sText, t.texte, t.codes);
+    const QString* code = lookUp(sText, t.texte, t.textKeys, t.codes);
     return code ? *code : sText;
 }
 
@@ -174,7 +196,7 @@ ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
         ende = sZeile.size();
     const QStringView alt = sZeile.mid(start, ende - start);
     const auto& t = artTable();
-    const QString* neu = bZuText ? lookUp(alt, t.codes, t.texte) : lookUp(alt, t.texte, t.codes);
+    const QString* neu = bZuText ? lookUp(alt, t.codes, t.codeKeys, t.texte) : lookUp(alt, t.texte, t.textKeys, t.codes);
     return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
 }
 
