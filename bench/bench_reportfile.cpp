@@ -1,7 +1,9 @@
-// Load and save of a large report file against a bare split of the same
-// file into lines and "^" fields (read and decoded the same way), so the
-// ratio of the two shows what the report model costs on top of parsing.
+// Load and save of a large report file against a floor that does the same
+// file work without the report model (read, decode, split into owned
+// fields, join, encode, write through a synced temporary file), so the
+// ratio shows what the report model costs on top of the file work.
 #include "platform/registry/Installation.h"
+#include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -13,19 +15,94 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstddef>
 
 using namespace zarp;
 using namespace zarp::model;
 using namespace zarp::model::testenv;
 
+// Heap in use, counted by interposing malloc and friends: Qt allocates its
+// string data with malloc, so counting operator new alone would miss it.
+namespace heap {
+std::atomic<long long> inUse{0};
+std::atomic<long long> peak{0};
+std::atomic<bool> counting{false};
+
+void added(void* p)
+{
+    if (!p || !counting.load(std::memory_order_relaxed))
+        return;
+    const long long now = inUse.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+                          static_cast<long long>(malloc_usable_size(p));
+    long long old = peak.load(std::memory_order_relaxed);
+    while (now > old && !peak.compare_exchange_weak(old, now, std::memory_order_relaxed)) {
+    }
+}
+void removed(void* p)
+{
+    if (p && counting.load(std::memory_order_relaxed))
+        inUse.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+}  // namespace heap
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    heap::added(p);
+    return p;
+}
+void* calloc(size_t n, size_t m)
+{
+    void* p = __libc_calloc(n, m);
+    heap::added(p);
+    return p;
+}
+void* realloc(void* old, size_t n)
+{
+    heap::removed(old);
+    void* p = __libc_realloc(old, n);
+    heap::added(p ? p : (n ? old : nullptr));
+    return p;
+}
+void free(void* p)
+{
+    heap::removed(p);
+    __libc_free(p);
+}
+void* memalign(size_t a, size_t n)
+{
+    void* p = __libc_memalign(a, n);
+    heap::added(p);
+    return p;
+}
+void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
+int posix_memalign(void** out, size_t a, size_t n)
+{
+    *out = memalign(a, n);
+    return *out ? 0 : 12;
+}
+}
+
 namespace {
 
-constexpr int kZeilen = 20000;
+constexpr int kLines = 20000;
 
-struct Umgebung {
+struct Environment {
     QTemporaryDir dir;
-    QString datei;
+    QString file;
     CallLog log;
     FakeMask mask{log};
     FakeHost host{log};
@@ -35,14 +112,14 @@ struct Umgebung {
 
     // The recording fakes keep every form sheet (and through it every
     // report) and every call: forget them between iterations.
-    void vergiss()
+    void forget()
     {
         host.forms.clear();
         log.calls.clear();
         mask.grids.clear();
     }
 
-    Umgebung()
+    Environment()
     {
         foundation::resetLibraryState();
         auto& mm = foundation::lib().MessModule;
@@ -60,13 +137,13 @@ struct Umgebung {
         QStringList lines{QStringLiteral("TYP=VDA25"), QStringLiteral("ID=bench"), QStringLiteral("VERSION=2.2"),
                           QStringLiteral("SEP=;"), QStringLiteral("ANL=0"), QStringLiteral("PROPS=^^"), QStringLiteral("SPERRE="),
                           QStringLiteral("KOPFSYM=") + mask.symString, QStringLiteral("KOPFDATA=") + mask.symString};
-        const QStringList teile{QStringLiteral("Ergebnisse"), QStringLiteral("Maße"), QStringLiteral("Funktion"),
+        const QStringList parts{QStringLiteral("Ergebnisse"), QStringLiteral("Maße"), QStringLiteral("Funktion"),
                                 QStringLiteral("Werkstoff")};
         for (int t = 1; t <= 4; ++t) {
-            lines << QStringLiteral("BERICHT=") + teile.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
+            lines << QStringLiteral("BERICHT=") + parts.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
             if (t != 2)
                 continue;
-            for (int n = 1; n <= kZeilen; ++n) {
+            for (int n = 1; n <= kLines; ++n) {
                 QStringList samples;
                 for (int i = 0; i < 10; ++i)
                     samples << QString::number(300 + ((n + i) % 21 - 10) * 0.01, 'f', 2);
@@ -74,78 +151,145 @@ struct Umgebung {
             }
         }
         lines << QStringLiteral("HIST=2^13.12.26^10:30:12^bench^^") << QStringLiteral("END");
-        datei = dir.path() + QStringLiteral("/bench.bfr");
-        platform::TextFile::writeLines(datei, lines, platform::TextEncoding::Ansi);
+        file = dir.path() + QStringLiteral("/bench.bfr");
+        platform::TextFile::writeLines(file, lines, platform::TextEncoding::Ansi);
     }
 };
 
-Umgebung& umgebung()
+Environment& environment()
 {
-    static Umgebung u;
+    static Environment u;
     return u;
 }
 
 }  // namespace
 
+// The floor: the same file work as a load and save without the report
+// model. The file is read and decoded, split into lines that own their
+// text (as the report keeps its lines) and each line into its "^" fields,
+// joined again field by field, encoded and written through a temporary
+// file that is synced and renamed over the target.
+static qsizetype floorLoadSave(const QString& in, const QString& out)
+{
+    QFile f(in);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+    QList<QString> lines;
+    {
+        const QString text = platform::TextFile::decode(f.readAll(), &encoding);
+        for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
+            lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
+    }
+    f.close();
+    qsizetype size = 0;
+    for (const QString& l : std::as_const(lines))
+        size += l.size() + 2;
+    QString joined;
+    joined.reserve(size);
+    std::vector<QStringView> fields;
+    for (const QString& line : std::as_const(lines)) {
+        fields.clear();
+        for (QStringView field : QStringView(line).split(u'^'))
+            fields.push_back(field);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i)
+                joined += u'^';
+            joined += fields[i];
+        }
+        joined += QStringLiteral("\r\n");
+    }
+    return platform::AtomicFile::write(out, platform::TextFile::encodeRaw(joined, encoding)) ? lines.size() : -1;
+}
+
 static void BM_LoadAndSave20000Lines(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
+    Environment& u = environment();
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
     for (auto _ : state) {
-        u.vergiss();
-        if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
+        u.forget();
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
     }
 }
 BENCHMARK(BM_LoadAndSave20000Lines)->Unit(benchmark::kMillisecond);
 
-static void BM_SplitLinesAndFields20000Lines(benchmark::State& state)
+static void BM_FloorLoadSave20000Lines(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
-    for (auto _ : state) {
-        QFile f(u.datei);
-        if (!f.open(QIODevice::ReadOnly))
-            state.SkipWithError("read failed");
-        const QString text = platform::TextFile::decode(f.readAll());
-        qsizetype felder = 0;
-        for (const QStringView line : QStringView(text).split(u'\n'))
-            felder += line.split(u'^').size();
-        benchmark::DoNotOptimize(felder);
-    }
+    Environment& u = environment();
+    const QString out = u.dir.path() + QStringLiteral("/floor.bfr");
+    for (auto _ : state)
+        if (floorLoadSave(u.file, out) < 0)
+            state.SkipWithError("floor failed");
 }
-BENCHMARK(BM_SplitLinesAndFields20000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorLoadSave20000Lines)->Unit(benchmark::kMillisecond);
 
 // Both in every iteration, so that the ratio is not skewed by load on a
-// shared machine drifting between two separate benchmarks.
-static void BM_RatioLoadSaveToSplit(benchmark::State& state)
+// shared machine drifting between two separate benchmarks. The peak heap of
+// a load and save (no report open before it) is counted against the size
+// of the file, once, outside the timed part.
+static void BM_RatioLoadSaveToFloor(benchmark::State& state)
 {
-    Umgebung& u = umgebung();
+    Environment& u = environment();
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
-    double split = 0;
-    double ladenSpeichern = 0;
+    const QString floorOut = u.dir.path() + QStringLiteral("/floor.bfr");
+    const double fileSize = double(QFileInfo(u.file).size());
+    auto peakOf = [](auto&& work) {
+        heap::inUse = 0;
+        heap::peak = 0;
+        heap::counting = true;
+        work();
+        heap::counting = false;
+        return double(heap::peak.load());
+    };
+    u.forget();
+    u.typ.releaseBericht();
+    const double peakLoadSave = peakOf([&] {
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
+            state.SkipWithError("load or save failed");
+    });
+    const double peakFloor = peakOf([&] { floorLoadSave(u.file, floorOut); });
+    // The same split into its steps: the report the load leaves, the peak
+    // of the load, and the peak of the save on top of that report.
+    u.forget();
+    u.typ.releaseBericht();
+    double model = 0;
+    const double peakLoad = peakOf([&] {
+        u.engine.LoadMessWerte(u.file);
+        model = double(heap::inUse.load());
+    });
+    heap::inUse = 0;
+    heap::peak = 0;
+    heap::counting = true;
+    u.engine.SendMessWerte(out);
+    heap::counting = false;
+    const double peakSave = model + double(heap::peak.load());
+
+    double floor = 0;
+    double loadSave = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        QFile f(u.datei);
-        if (!f.open(QIODevice::ReadOnly))
-            state.SkipWithError("read failed");
-        const QString text = platform::TextFile::decode(f.readAll());
-        qsizetype felder = 0;
-        for (const QStringView line : QStringView(text).split(u'\n'))
-            felder += line.split(u'^').size();
-        benchmark::DoNotOptimize(felder);
-        split += double(t.nsecsElapsed());
+        if (floorLoadSave(u.file, floorOut) < 0)
+            state.SkipWithError("floor failed");
+        floor += double(t.nsecsElapsed());
         t.restart();
-        u.vergiss();
-        if (u.engine.LoadMessWerte(u.datei) != -1 || !u.engine.SendMessWerte(out))
+        u.forget();
+        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
             state.SkipWithError("load or save failed");
-        ladenSpeichern += double(t.nsecsElapsed());
+        loadSave += double(t.nsecsElapsed());
     }
-    state.counters["split_ms"] = benchmark::Counter(split / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["load_save_ms"] = benchmark::Counter(ladenSpeichern / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = split > 0 ? ladenSpeichern / split : 0;
+    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["load_save_ms"] = benchmark::Counter(loadSave / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? loadSave / floor : 0;
+    state.counters["file_mb"] = fileSize / 1e6;
+    state.counters["peak_mem_x_file"] = peakLoadSave / fileSize;
+    state.counters["floor_peak_mem_x_file"] = peakFloor / fileSize;
+    state.counters["report_mem_x_file"] = model / fileSize;
+    state.counters["load_peak_mem_x_file"] = peakLoad / fileSize;
+    state.counters["save_peak_mem_x_file"] = peakSave / fileSize;
 }
-BENCHMARK(BM_RatioLoadSaveToSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioLoadSaveToFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -117,6 +117,12 @@ void TextStream::Write(const QString& sText)
         throw deviceIoError();
 }
 
+void TextStream::ReserveBytes(qsizetype nBytes)
+{
+    if (m_mode == Mode::Writing && !m_closed && nBytes > m_pending.capacity())
+        m_pending.reserve(nBytes);
+}
+
 void TextStream::WriteLine(const QString& sText) { Write(sText + QStringLiteral("\r\n")); }
 
 void TextStream::Close()

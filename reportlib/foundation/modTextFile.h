@@ -38,6 +38,9 @@ public:
     QString ReadAll();
 
     void Write(const QString& sText);
+    /// A writer that knows about how many bytes it will write asks for the
+    /// room once, instead of the buffer growing (and over-allocating) step by step.
+    void ReserveBytes(qsizetype nBytes);
     /// sText followed by CR LF.
     void WriteLine(const QString& sText = {});
 

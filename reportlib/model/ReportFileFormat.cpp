@@ -7,7 +7,11 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace zarp::model::ReportFileFormat {
 
@@ -15,14 +19,14 @@ namespace {
 
 // The "art" column: code and, for the geometric kinds, the number of the
 // text the column holds inside the system; the others hold a fixed word.
-struct ArtZeile {
+struct ArtRow {
     const char* code;
     int text;            // 0: the fixed word below
-    const char* wort;
+    const char* word;
 };
 
 // In the order a writer compares them.
-constexpr std::array<ArtZeile, 24> kArt{{
+constexpr std::array<ArtRow, 24> kArt{{
     {"100", 2151, nullptr}, {"101", 2150, nullptr}, {"102", 2152, nullptr}, {"103", 2153, nullptr},
     {"104", 2160, nullptr}, {"105", 2161, nullptr}, {"106", 2158, nullptr}, {"107", 2157, nullptr},
     {"108", 2154, nullptr}, {"109", 2159, nullptr}, {"110", 2155, nullptr}, {"111", 2156, nullptr},
@@ -31,40 +35,61 @@ constexpr std::array<ArtZeile, 24> kArt{{
     {"200", 2487, nullptr}, {"201", 2488, nullptr}, {"202", 2489, nullptr}, {"203", 2490, nullptr},
 }};
 
-QString artText(const ArtZeile& z)
+QString artRowText(const ArtRow& z)
 {
-    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
+    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
+}
+
+// A quick filter over the entries of one column of the table: length, first
+// and last character. The full text is compared only when all three match.
+struct EntryKey {
+    qsizetype size = 0;
+    char16_t first = 0;
+    char16_t last = 0;
+};
+
+EntryKey keyOf(QStringView v)
+{
+    return v.isEmpty() ? EntryKey{} : EntryKey{v.size(), v.front().unicode(), v.back().unicode()};
 }
 
 // The table in the current language, rebuilt when the language changes:
 // every characteristic line is looked up, in both directions.
-struct ArtTabelle {
-    int32_t sprache = -1;
+struct ArtTable {
+    int32_t language = -1;
     QList<QString> codes;
     QList<QString> texte;
+    std::vector<EntryKey> codeKeys;
+    std::vector<EntryKey> textKeys;
 };
 
-const ArtTabelle& artTabelle()
+const ArtTable& artTable()
 {
-    static ArtTabelle t;
-    const int32_t sprache = foundation::lib().ResourceModule.LangNr;
-    if (t.sprache != sprache || t.codes.isEmpty()) {
-        t = ArtTabelle{};
-        t.sprache = sprache;
-        for (const ArtZeile& z : kArt) {
+    static ArtTable t;
+    const int32_t language = foundation::lib().ResourceModule.LangNr;
+    if (t.language != language || t.codes.isEmpty()) {
+        t = ArtTable{};
+        t.language = language;
+        for (const ArtRow& z : kArt) {
             t.codes << QString::fromLatin1(z.code);
-            t.texte << artText(z);
+            t.texte << artRowText(z);
+            t.codeKeys.push_back(keyOf(t.codes.back()));
+            t.textKeys.push_back(keyOf(t.texte.back()));
         }
     }
     return t;
 }
 
-// The first entry of von equal to v gives the entry of nach at that place.
-const QString* suche(QStringView v, const QList<QString>& von, const QList<QString>& nach)
+// The first entry of from equal to v gives the entry of to at that place.
+const QString* lookUp(QStringView v, const QList<QString>& from, const std::vector<EntryKey>& keys,
+                      const QList<QString>& to)
 {
-    for (qsizetype i = 0; i < von.size(); ++i)
-        if (v.size() == von.at(i).size() && !v.isEmpty() && v.back() == von.at(i).back() && v == von.at(i))
-            return &nach.at(i);
+    if (v.isEmpty())
+        return nullptr;
+    const EntryKey k = keyOf(v);
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].size == k.size && keys[i].last == k.last && keys[i].first == k.first && v == from.at(qsizetype(i)))
+            return &to.at(qsizetype(i));
     return nullptr;
 }
 
@@ -134,24 +159,25 @@ void RestoreLineBreaks(QString& sStr)
 
 QString MaskLineBreaks(const QString& sStr)
 {
-    if (!sStr.contains(u'\r'))
+    if (!sStr.contains(u'\r') && !sStr.contains(u'\n'))
         return sStr;
-    QString out = sStr;
-    out.replace(QStringLiteral("\r\n"), QString(QChar(11)) + QChar(12));
+    QString out;
+    out.reserve(sStr.size());
+    AppendMasked(out, sStr);
     return out;
 }
 
 QString ArtText(const QString& sCode)
 {
-    const auto& t = artTabelle();
-    const QString* text = suche(sCode, t.codes, t.texte);
+    const auto& t = artTable();
+    const QString* text = lookUp(sCode, t.codes, t.codeKeys, t.texte);
     return text ? *text : sCode;
 }
 
 QString ArtCode(const QString& sText)
 {
-    const auto& t = artTabelle();
-    const QString* code = suche(sText, t.texte, t.codes);
+    const auto& t = artTable();
+    const QString* code = lookUp(sText, t.texte, t.textKeys, t.codes);
     return code ? *code : sText;
 }
 
@@ -169,8 +195,8 @@ ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
     if (ende < 0)
         ende = sZeile.size();
     const QStringView alt = sZeile.mid(start, ende - start);
-    const auto& t = artTabelle();
-    const QString* neu = bZuText ? suche(alt, t.codes, t.texte) : suche(alt, t.texte, t.codes);
+    const auto& t = artTable();
+    const QString* neu = bZuText ? lookUp(alt, t.codes, t.codeKeys, t.texte) : lookUp(alt, t.texte, t.textKeys, t.codes);
     return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
 }
 
@@ -187,18 +213,49 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
     return out;
 }
 
+namespace {
+
+// Position of the first CR or LF from i on, or n. Four characters are
+// tested at a time for a code below 14 (the rare case is checked exactly):
+// the writer passes every value of a report through here.
+qsizetype findLineBreak(const char16_t* p, qsizetype i, qsizetype n)
+{
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kHigh = 0x8000800080008000ull;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, p + i, sizeof four);
+        if (((four - kOnes * 14) & ~four & kHigh) == 0)
+            continue;
+        for (qsizetype k = i; k < i + 4; ++k)
+            if (p[k] == u'\r' || p[k] == u'\n')
+                return k;
+    }
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return n;
+}
+
+}  // namespace
+
 void AppendMasked(QString& sZiel, QStringView sText)
 {
-    qsizetype von = 0;
-    for (qsizetype p = sText.indexOf(u'\r'); p >= 0; p = sText.indexOf(u'\r', p + 1)) {
-        if (p + 1 < sText.size() && sText.at(p + 1) == u'\n') {
-            sZiel.append(sText.mid(von, p - von));
-            sZiel.append(QChar(11));
-            sZiel.append(QChar(12));
-            von = p + 2;
-        }
+    // A line feed inside a value would end the file line early and shift
+    // every later value; a lone CR or LF therefore travels as the masked
+    // pair too (and reads back as CR LF, the format's one line break).
+    const char16_t* p = sText.utf16();
+    const qsizetype n = sText.size();
+    qsizetype from = 0;
+    for (qsizetype i = findLineBreak(p, 0, n); i < n; i = findLineBreak(p, i + 1, n)) {
+        sZiel.append(QStringView(p + from, i - from));
+        sZiel.append(QChar(11));
+        sZiel.append(QChar(12));
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
     }
-    sZiel.append(sText.mid(von));
+    sZiel.append(QStringView(p + from, n - from));
 }
 
 QString MarkerIdForm(const QString& sStr)

@@ -18,7 +18,8 @@ QString HostSpalten(const QString& sBerTyp);
 /// character 11 and the character after it become CR LF (a trailing 11
 /// becomes a lone CR).
 void RestoreLineBreaks(QString& sStr);
-/// Every CR LF becomes the characters 11 and 12.
+/// Every line break (CR LF, a lone CR or a lone LF) becomes the characters
+/// 11 and 12.
 QString MaskLineBreaks(const QString& sStr);
 
 /// The text of a code of the "art" column in the current language; the
@@ -39,7 +40,8 @@ ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText);
 /// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
 /// ArtCode; unchanged when it has no such field.
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
-/// Appends sText with every CR LF as the characters 11 and 12.
+/// Appends sText with every line break (CR LF, lone CR, lone LF) as the
+/// characters 11 and 12.
 void AppendMasked(QString& sZiel, QStringView sText);
 
 /// Every marker that carries the current-language name of a special

@@ -1,4 +1,8 @@
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileImport.h"
+
+#include "reportlib/model/ReportFileContext.h"
+#include "reportlib/model/ReportFileReader.h"
+#include "reportlib/model/ReportFileXml.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -11,7 +15,9 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
+#include "reportlib/foundation/modTextFile.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace zarp::model {
@@ -21,13 +27,16 @@ using platform::Prompter;
 
 namespace {
 
-constexpr int kTextTeilFehlt = 2066;    // "Part report not found."
-constexpr int kTextSemantik = 2067;     // "Semantics not found."
-constexpr int kTextImportiert = 2068;   // "Data imported successfully."
-constexpr int kTextKeineDaten = 2080;   // "No data found."
+constexpr int kTextPartMissing = 2066;    // "Part report not found."
+constexpr int kTextNoSemantics = 2067;     // "Semantics not found."
+constexpr int kTextImported = 2068;   // "Data imported successfully."
+constexpr int kTextNoData = 2080;   // "No data found."
+constexpr int kTextCloseDocument = 2053;   // "Do you want to close the current document?"
+constexpr int kTextWrongBfr = 2086;    // "File includes wrong BFR-format."
+constexpr int kTextWrongFile = 2088; // "Wrong file format selected."
 
 /// A range bound "9.9" read as a number, rounded to 5 places, written with ".".
-QString grenze(QString s)
+QString rangeBound(QString s)
 {
     const QLocale loc;
     s.replace(u'.', loc.decimalPoint());
@@ -37,19 +46,19 @@ QString grenze(QString s)
     return vb::formatNumber(foundation::MessModule::Runden(*v, 5), loc).replace(loc.decimalPoint(), QStringLiteral("."));
 }
 
-QString messwerte(QString f)
+QString measuredValues(QString f)
 {
     if (f.endsWith(u'$')) {
         f.chop(1);
     } else if (const qsizetype q = f.indexOf(u'?'); q >= 0) {
-        f = grenze(f.left(q)) + u'-' + grenze(f.mid(q + 1));
+        f = rangeBound(f.left(q)) + u'-' + rangeBound(f.mid(q + 1));
     }
     return f.replace(u'$', u';');
 }
 
 }  // namespace
 
-void ReportFileEngine::SendImportData(const QString& sStr)
+void ReportFileImport::SendImportData(const QString& sStr)
 {
     foundation::callLog().AddLog(QStringLiteral(".SendImportData (\"") + sStr + QStringLiteral("\")"));
     if (sStr.startsWith(u"MERK=")) {
@@ -58,84 +67,231 @@ void ReportFileEngine::SendImportData(const QString& sStr)
     }
     if (!sStr.startsWith(u"ENDE") || m_sImportTeilbericht.isEmpty())
         return;
-    const auto& zarp = bericht().zrpZarp();
+    const auto& zarp = m_ctx.report().zrpZarp();
     int16_t k = 0;
     for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte && !k; ++i)
         if (const TeilBericht* t = zarp->teilBericht(i); t && t->Name() == m_sImportTeilbericht)
             k = i;
     const auto info = Prompter::Icon::Information;
-    auto meldeText = [](const QString& text, Prompter::Icon icon) {
+    auto tell = [](const QString& text, Prompter::Icon icon) {
         Prompter::current().message(text, foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     if (!k) {
-        m_nAktTeilbericht = 0;
-        meldeText(u'\'' + m_sImportTeilbericht + QStringLiteral("' ") + ResText(kTextTeilFehlt), info);
+        m_reader.setPosition(0, 1);
+        tell(u'\'' + m_sImportTeilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), info);
         return;
     }
     TeilBericht* tb = zarp->teilBericht(k);
     if (tb->Symbols().isEmpty() && (tb->anzmerk() > 0 || !m_sImportZeilen.isEmpty())) {
-        meldeText(ResText(kTextSemantik), Prompter::Icon::Critical);
+        tell(ResText(kTextNoSemantics), Prompter::Icon::Critical);
         return;
     }
 
     // Every row is converted and merged on a copy first: a row that fails
     // leaves the part report and the collected rows as they were.
-    const int16_t alteZeilen = tb->anzmerk();
-    QStringList gehalten;
-    for (int16_t i = 1; i <= alteZeilen; ++i)
-        gehalten << tb->MerkStr(i);
-    const qsizetype spalten = tb->Symbols().split(u'^').size() - 1;
-    static const char16_t* const kSpalten[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
-    for (const QString& zeile : std::as_const(m_sImportZeilen)) {
-        const QStringList felder = zeile.split(u'^');
-        QStringList zellen(std::max<qsizetype>(spalten, 0));
+    const int16_t oldLineCount = tb->anzmerk();
+    QStringList held;
+    for (int16_t i = 1; i <= oldLineCount; ++i)
+        held << tb->MerkStr(i);
+    const qsizetype columns = tb->Symbols().split(u'^').size() - 1;
+    static const char16_t* const kColumns[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
+    for (const QString& row : std::as_const(m_sImportZeilen)) {
+        const QStringList fields = row.split(u'^');
+        QStringList cells(std::max<qsizetype>(columns, 0));
         for (int f = 0; f < 7; ++f) {
-            const int16_t p = tb->SymPosi(QString::fromUtf16(kSpalten[f]));
+            const int16_t p = tb->SymPosi(QString::fromUtf16(kColumns[f]));
             if (p < 0)
                 continue;
-            while (zellen.size() <= p)
-                zellen << QString();
-            zellen[p] = f == 5 ? messwerte(felder.value(f)) : felder.value(f);
+            while (cells.size() <= p)
+                cells << QString();
+            cells[p] = f == 5 ? measuredValues(fields.value(f)) : fields.value(f);
         }
-        QString neu;
-        for (const QString& z : std::as_const(zellen))
-            neu += z + u'^';
-        if (!MergeIstWerte(gehalten, neu, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
-            gehalten << neu;
+        QString incoming;
+        for (const QString& z : std::as_const(cells))
+            incoming += z + u'^';
+        if (!MergeIstWerte(held, incoming, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
+            held << incoming;
     }
 
-    m_nAktTeilbericht = k;
-    IMaskControl* m = maske();
-    if (alteZeilen > 0) {
+    IMaskControl* m = m_ctx.mask();
+    if (oldLineCount > 0) {
         tb->Clear();
         if (m)
             m->ClearGrid(k);
     }
-    m_nAktZeile = 1;
+    m_reader.setPosition(k, 1);
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
     auto& mm = foundation::lib().MessModule;
-    const foundation::csvSep hostListe = mm.MerkSym;
+    const foundation::csvSep hostList = mm.MerkSym;
     mm.MerkSym = foundation::csvSep();
-    bool weiter = false;
+    bool anyLine = false;
     try {
-        for (const QString& z : std::as_const(gehalten)) {
+        for (const QString& z : std::as_const(held)) {
             QString l = QStringLiteral("MERK=") + z;
-            TransData(l);
-            weiter = true;
+            m_reader.TransData(l);
+            anyLine = true;
         }
     } catch (...) {
-        mm.MerkSym = hostListe;
+        mm.MerkSym = hostList;
         throw;
     }
-    mm.MerkSym = hostListe;
+    mm.MerkSym = hostList;
     m_sImportZeilen.clear();
-    m_host.LocFormular(1);
-    if (auto* m2 = maske()) {
+    m_ctx.host.LocFormular(1);
+    if (auto* m2 = m_ctx.mask()) {
         m2->GridEnable(k, true);
         m2->tabStrip_Click();
     }
-    meldeText(ResText(weiter ? kTextImportiert : kTextKeineDaten), info);
+    tell(ResText(anyLine ? kTextImported : kTextNoData), info);
+}
+
+bool ReportFileImport::MergeIstWerte(QStringList& held, const QString& sLine, const QString& sKeys, int16_t nTeil,
+                                     const QString& sMode) const
+{
+    const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    QList<int16_t> keyFields;
+    for (const QString& k : sKeys.split(u','))
+        if (const int16_t p = tb->SymPosi(k); p >= 0)
+            keyFields << p;
+    // Without key columns no line matches.
+    if (sKeys.isEmpty())
+        return false;
+    const int16_t istColumn = tb->SymPosi(QStringLiteral("ist1"));
+    const QStringList incoming = sLine.split(u'^');
+    for (QString& row : held) {
+        QStringList fields = row.split(u'^');
+        bool equal = true;
+        for (int16_t p : keyFields)
+            equal = equal && fields.value(p) == incoming.value(p);
+        // A part report without an "ist1" column, or with it first, has no
+        // place to merge into: the line is no match and is added by the
+        // caller, so an import never swallows it.
+        if (!equal || istColumn <= 0)
+            continue;
+        if (sMode == u"1" && !incoming.value(istColumn).isEmpty()) {
+            while (fields.size() <= istColumn)
+                fields << QString();
+            fields[istColumn] = incoming.at(istColumn);
+            row = fields.join(u'^');
+        }
+        return true;
+    }
+    return false;
+}
+
+BerichtDateiArt DateiArtVonPfad(const QString& sPfad)
+{
+    // The extension decides: a folder or name part such as "a.bfr.xml" or
+    // "c:\bfr.d\x.xml" must not make an XML file look like a report file.
+    const QString suffix = QFileInfo(sPfad).suffix().toLower();
+    if (suffix == u"bfr")
+        return BerichtDateiArt::Bfr;
+    if (suffix == u"xml")
+        return BerichtDateiArt::Xml;
+    if (suffix == u"qdx")
+        return BerichtDateiArt::Qdx;
+    return BerichtDateiArt::Keine;
+}
+
+
+void ReportFileImport::OpenBerichtFile(const QString& sPfad)
+{
+    IMaskControl* m = m_ctx.mask();
+    const bool wasVisible = m && m->Visible();
+    if (m)
+        m->setVisible(false);
+    m_ctx.host.setBusy(true);
+    m_ctx.host.DoEvents();
+    if (!m_ctx.settings.m_bAlterHost)
+        m_ctx.opening.m_bImportModus = true;
+    m_ctx.opening.m_sVorigerTyp = m_ctx.typ.berichtstyp();
+    struct Restore {
+        ReportFileContext& e;
+        bool wasVisible;
+        ~Restore()
+        {
+            e.opening.m_bImportModus = false;
+            if (auto* m = e.mask())
+                m->setVisible(wasVisible);
+            e.host.setBusy(false);
+        }
+    } restore{m_ctx, wasVisible};
+    auto showPage = [this] {
+        if (auto* m = m_ctx.mask())
+            m->tabStrip_Click();
+    };
+    auto failed = [&] {
+        m_ctx.host.Clear();
+        m_ctx.typ.setBerichtstyp(m_ctx.opening.m_sVorigerTyp);
+        m_ctx.host.NewZarp();
+        showPage();
+    };
+    auto loaded = [&](bool bGeaendert) {
+        if (m_ctx.settings.reportOpenedFiles)
+            m_ctx.raiseAndWait(702, QString());
+        if (bGeaendert)
+            if (auto* m = m_ctx.mask()) {
+                m->setChangeMode(true);
+                m->setVisible(wasVisible);
+            }
+        m_ctx.host.DoPruef();
+        showPage();
+    };
+    auto& prompter = platform::Prompter::current();
+    const QString& title = foundation::lib().MessModule.AppTitle;
+    switch (DateiArtVonPfad(sPfad)) {
+    case BerichtDateiArt::Bfr: {
+        QString typ;
+        if (auto stream = foundation::modTextFile::OpenTextFileForReading(sPfad)) {
+            while (!stream->AtEndOfStream() && typ.isEmpty()) {
+                const QString row = stream->ReadLine();
+                if (row.contains(u"TYP="))
+                    typ = row.mid(4).toLower();
+            }
+            stream->Close();
+        }
+        if (typ.isEmpty()) {
+            m_ctx.showMessage(kTextWrongBfr, QString(), int(platform::Prompter::Icon::Critical));
+            return;
+        }
+        m_ctx.host.Clear();
+        m_ctx.host.DoEvents();
+        if (m_ctx.typ.InitState() > 0)
+            return;
+        m_ctx.opening.m_bDateiImport = true;
+        const int16_t r = m_reader.LoadMessWerte(sPfad);
+        m_ctx.opening.m_bDateiImport = false;
+        if (r == 0)
+            failed();
+        else
+            loaded(true);
+        return;
+    }
+    case BerichtDateiArt::Xml: {
+        if (prompter.message(foundation::ResourceModule::ResText(kTextCloseDocument), title, platform::Prompter::Buttons::YesNo,
+                             platform::Prompter::Icon::Question) != platform::Prompter::Yes)
+            return;
+        m_ctx.host.Clear();
+        if (m_ctx.typ.InitState() > 0)
+            return;
+        if (m_xml.xmllesen(sPfad) == 0)
+            failed();
+        else
+            loaded(false);
+        return;
+    }
+    case BerichtDateiArt::Qdx:
+        m_ctx.raiseAndWait(709, sPfad);
+        m_ctx.raiseAndWait(709, sPfad.left(sPfad.size() - 3) + QStringLiteral("extension.qdx"));
+        return;
+    case BerichtDateiArt::Keine:
+        if (!sPfad.isEmpty())
+            m_ctx.showMessage(kTextWrongFile, QString(), int(platform::Prompter::Icon::Critical));
+        return;
+    }
 }
 
 }  // namespace zarp::model

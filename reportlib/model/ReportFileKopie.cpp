@@ -1,4 +1,8 @@
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileKopie.h"
+
+#include "reportlib/model/ReportFileContext.h"
+#include "reportlib/model/ReportFileReader.h"
+#include "reportlib/model/ReportFileWriter.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -21,10 +25,10 @@ using foundation::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {
-constexpr int kTextImportiert = 2068;  // "Data imported successfully."
+constexpr int kTextImported = 2068;  // "Data imported successfully."
 }  // namespace
 
-void ReportFileEngine::AddMerkTb(const QString& sStr)
+void ReportFileKopie::AddMerkTb(const QString& sStr)
 {
     foundation::callLog().AddLog(QStringLiteral(".AddMerkTb \"") + sStr + u'"');
     if (!sStr.isEmpty()) {
@@ -32,64 +36,69 @@ void ReportFileEngine::AddMerkTb(const QString& sStr)
         return;
     }
     // Every step goes on when one fails: the check list is a convenience.
-    auto versuche = [](auto&& f) {
+    auto tryStep = [](auto&& f) {
         try {
             f();
         } catch (const std::exception&) {
         }
     };
-    const QStringList kopf{ResText(1611), ResText(1612), ResText(1613), ResText(1615),
+    const QStringList header{ResText(1611), ResText(1612), ResText(1613), ResText(1615),
                            ResText(1614), ResText(1616), ResText(2484), QString()};
-    static const char16_t* const kSpalten[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
-    QList<IReportFileHost::MerkmalWahl> liste;
-    for (const QString& zeile : std::as_const(m_sTestplanZeilen)) {
-        versuche([&] {
-            const QStringList werte = zeile.split(u'^');
+    static const char16_t* const kColumns[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
+    QList<IReportFileHost::MerkmalWahl> rows;
+    for (const QString& row : std::as_const(m_sTestplanZeilen)) {
+        tryStep([&] {
+            const QStringList values = row.split(u'^');
             IReportFileHost::MerkmalWahl w;
-            w.spalten << werte.value(0);
-            for (const char16_t* sym : kSpalten) {
-                const int16_t p = MerkSymPosi(QString::fromUtf16(sym));
-                w.spalten << (p >= 0 ? werte.value(p) : QString());
+            w.spalten << values.value(0);
+            for (const char16_t* sym : kColumns) {
+                const int16_t p = ReportFileWriter::MerkSymPosi(QString::fromUtf16(sym));
+                w.spalten << (p >= 0 ? values.value(p) : QString());
             }
-            const double nr = std::round(vb::Val(werte.value(0)));
+            const double nr = std::round(vb::Val(values.value(0)));
             w.spalten << QStringLiteral("%1").arg(qint64(nr), 7, 10, QChar(u'0'));
-            w.zeile = zeile;
-            liste << w;
+            w.zeile = row;
+            rows << w;
         });
     }
     // Shown in the order of the characteristic numbers.
-    std::stable_sort(liste.begin(), liste.end(),
+    std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.spalten.at(7) < b.spalten.at(7); });
-    const int ergebnis = m_host.MerkmalCheckliste(kopf, liste);
-    if (ergebnis == 1) {
-        m_host.setBusy(true);
-        versuche([&] {
-            const TeilBericht* tb = bericht().zrpZarp()->teilBericht(m_nKopieTeil);
-            m_nAktZeile = int16_t(tb ? tb->anzmerk() + 1 : 1);
+    const int result = m_ctx.host.MerkmalCheckliste(header, rows);
+    if (result == 1) {
+        m_ctx.host.setBusy(true);
+        int16_t nextLine = 1;
+        tryStep([&] {
+            const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(m_nKopieTeil);
+            nextLine = int16_t(tb ? tb->anzmerk() + 1 : 1);
         });
-        for (const auto& w : std::as_const(liste)) {
+        for (const auto& w : std::as_const(rows)) {
             if (!w.gewaehlt)
                 continue;
-            versuche([&] {
-                m_nAktTeilbericht = m_nKopieTeil;
+            tryStep([&] {
+                // The reader counts the lines on from where it stands.
+                if (nextLine > 0) {
+                    m_reader.setPosition(m_nKopieTeil, nextLine);
+                    nextLine = 0;
+                }
                 QString l = QStringLiteral("MERK=") + w.zeile;
-                TransData(l);
+                m_reader.TransData(l);
             });
         }
-        if (auto* m = maske())
-            versuche([&] { m->GridEnable(m_nKopieTeil, true); });
-        m_host.setBusy(false);
-        Prompter::current().message(ResText(kTextImportiert), foundation::lib().MessModule.AppTitle,
+        if (auto* m = m_ctx.mask())
+            tryStep([&] { m->GridEnable(m_nKopieTeil, true); });
+        m_ctx.host.setBusy(false);
+        Prompter::current().message(ResText(kTextImported), foundation::lib().MessModule.AppTitle,
                                     Prompter::Buttons::OkOnly, Prompter::Icon::None);
     }
     m_sTestplanZeilen.clear();
-    if (ergebnis == 0) {
-        IMaskControl* m = maske();
-        versuche([&] { m_host.TestplanAnfrage(m ? m->MakeDataString() : QString()); });
+    if (result == 0) {
+        IMaskControl* m = m_ctx.mask();
+        tryStep([&] { m_ctx.host.TestplanAnfrage(m ? m->MakeDataString() : QString()); });
     }
 }
 
-void ReportFileEngine::TransDataKopie(QString& sStr)
+void ReportFileKopie::TransDataKopie(QString& sStr)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .TransDataKopie (\"") + sStr + QStringLiteral("\")"));
     if (sStr.isEmpty()) {
@@ -100,24 +109,24 @@ void ReportFileEngine::TransDataKopie(QString& sStr)
     m_colKopie << sStr;
 }
 
-void ReportFileEngine::KopierMenue()
+void ReportFileKopie::KopierMenue()
 {
     foundation::callLog().AddLog(QStringLiteral(".KopierMenue"));
-    const int ergebnis = m_host.KopierDialog(m_colKopie);
-    if (ergebnis == 3) {
-        m_host.Assistent();
+    const int result = m_ctx.host.KopierDialog(m_colKopie);
+    if (result == 3) {
+        m_ctx.host.Assistent();
         return;
     }
-    if (ergebnis != 1)
+    if (result != 1)
         return;
-    const auto& zarp = bericht().zrpZarp();
-    IMaskControl* m = maske();
+    const auto& zarp = m_ctx.report().zrpZarp();
+    IMaskControl* m = m_ctx.mask();
     m_bKopieLaeuft = true;
-    struct Ende {
+    struct Restore {
         bool& b;
-        ~Ende() { b = false; }
-    } ende{m_bKopieLaeuft};
-    if (m_bKopieOhneNummer)
+        ~Restore() { b = false; }
+    } restore{m_bKopieLaeuft};
+    if (m_ctx.settings.m_bKopieOhneNummer)
         zarp->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
     if (m)
         m->AddData(zarp->DataString());
@@ -134,7 +143,7 @@ void ReportFileEngine::KopierMenue()
         tb->m_bChange = false;
     }
     m_bKopieLaeuft = false;
-    m_host.DisplayForm();
+    m_ctx.host.DisplayForm();
     if (m)
         m->setChangeMode(true);
 }

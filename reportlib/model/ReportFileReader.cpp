@@ -1,5 +1,8 @@
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileReader.h"
 
+#include "reportlib/model/ReportFileContext.h"
+
+#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
@@ -16,12 +19,14 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileFormat.h"
-#include "reportlib/model/ReportXml.h"
 #include "reportlib/model/ReportModelState.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace zarp::model {
@@ -31,17 +36,17 @@ using platform::Prompter;
 
 namespace {
 
-constexpr int kTextKeineZarpDatei = 2001;  // "File is not a correct ZARP data file"
-constexpr int kTextLadeFehler = 2002;      // "Cannot load the file"
-constexpr int kTextTypFehlt = 2323;        // "Report type not installed."
-constexpr int kTextPruefsumme = 2457;      // "Checksums not identical. ..."
-constexpr int kTextTypFrage = 2492;        // "Import form type'%s1' into form type '%s2' ?"
+constexpr int kTextNotAReportFile = 2001;  // "File is not a correct ZARP data file"
+constexpr int kTextCannotLoad = 2002;      // "Cannot load the file"
+constexpr int kTextTypeMissing = 2323;        // "Report type not installed."
+constexpr int kTextChecksum = 2457;      // "Checksums not identical. ..."
+constexpr int kTextTypeQuestion = 2492;        // "Import form type'%s1' into form type '%s2' ?"
 
-vb::VbError keinObjekt() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
+vb::VbError noObject() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
 
-bool istAbteilung(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
+bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
-QString verwaltung(const QString& v)
+QString managementText(const QString& v)
 {
     if (v == u"Abnehmer" || v == u"1208")
         return ResText(1208);
@@ -50,198 +55,329 @@ QString verwaltung(const QString& v)
     return v;
 }
 
-QString fehlerText(const std::exception& e)
+QString errorText(const std::exception& e)
 {
     if (const auto* vbe = dynamic_cast<const vb::VbError*>(&e))
         return vbe->description();
     return QString::fromLocal8Bit(e.what());
 }
 
+
+// The lines of a report file, read and decoded a piece at a time so that a
+// load never holds the whole file (bytes and text) beside the report it
+// builds. A file that begins FF FE is UTF-16 LE, any other the ANSI code
+// page. Our writer ends every line with CR LF and masks the line breaks of
+// values; when the first line ends with CR LF, a lone LF is therefore part
+// of a value (older files carry them unmasked) and not a line end, so no
+// later value shifts. Files with bare LF line ends are read line by line
+// at every LF.
+class LineSource {
+public:
+    explicit LineSource(const QString& path) : m_file(path) {}
+
+    bool open()
+    {
+        if (!QFileInfo(m_file.fileName()).isFile() || !m_file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = m_file.peek(2);
+        m_utf16 = head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
+        if (m_utf16)
+            m_file.read(2);
+        return true;
+    }
+
+    /// The next line without its line end; false at the end of the file.
+    /// Throws on a read failure.
+    bool next(QString& line)
+    {
+        for (;;) {
+            const qsizetype end = findLineEnd();
+            if (end >= 0) {
+                qsizetype stop = end;
+                if (stop > m_pos && m_text.at(stop - 1) == u'\r')
+                    --stop;
+                copyTo(line, m_pos, stop - m_pos);
+                m_pos = end + 1;
+                return true;
+            }
+            if (!fill()) {
+                if (m_pos >= m_text.size())
+                    return false;
+                // The last line without a line end.
+                copyTo(line, m_pos, m_text.size() - m_pos);
+                m_pos = m_text.size();
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr qint64 kChunk = 256 * 1024;
+
+    // Into the caller's string, whose buffer is reused from line to line
+    // when the line before did not stay in the report.
+    void copyTo(QString& line, qsizetype from, qsizetype length) const
+    {
+        line.resize(length);
+        std::memcpy(line.data(), m_text.constData() + from, size_t(length) * sizeof(QChar));
+    }
+
+    // Position of the LF that ends the line at m_pos, or -1 when the text
+    // read so far holds none.
+    qsizetype findLineEnd()
+    {
+        for (qsizetype i = std::max(m_scan, m_pos);; ++i) {
+            i = m_text.indexOf(u'\n', i);
+            if (i < 0) {
+                m_scan = m_text.size();
+                return -1;
+            }
+            if (m_crlf < 0)
+                m_crlf = i > 0 && m_text.at(i - 1) == u'\r';
+            if (!m_crlf || (i > m_pos && m_text.at(i - 1) == u'\r')) {
+                m_scan = i + 1;
+                return i;
+            }
+        }
+    }
+
+    // Appends the next piece of the file to the text; false at its end.
+    bool fill()
+    {
+        if (m_eof)
+            return false;
+        m_text.remove(0, m_pos);
+        m_scan -= m_pos;
+        m_pos = 0;
+        QByteArray bytes = m_carry + m_file.read(kChunk);
+        m_carry.clear();
+        if (m_file.error() != QFileDevice::NoError)
+            throw vb::VbError(57, QStringLiteral("Device I/O error"));
+        m_eof = m_file.atEnd();
+        if (m_utf16) {
+            const qsizetype n = bytes.size() / 2;
+            if (bytes.size() % 2)
+                m_carry = bytes.right(1);
+            const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+            const qsizetype at = m_text.size();
+            m_text.resize(at + n);
+            QChar* d = m_text.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+        } else {
+            // Cut after the last LF byte: no character of an ASCII-based
+            // code page spans it.
+            if (!m_eof) {
+                const qsizetype lf = bytes.lastIndexOf('\n');
+                if (lf >= 0 && lf + 1 < bytes.size()) {
+                    m_carry = bytes.mid(lf + 1);
+                    bytes.truncate(lf + 1);
+                }
+            }
+            QString decoded = platform::TextFile::decodeAnsi(bytes);
+            if (m_text.isEmpty())
+                m_text = std::move(decoded);  // pieces end at a line end: usually nothing is left over
+            else
+                m_text += decoded;
+        }
+        if (m_eof && !m_carry.isEmpty() && !m_utf16) {
+            m_text += platform::TextFile::decodeAnsi(m_carry);
+            m_carry.clear();
+        }
+        return !bytes.isEmpty() || !m_eof;
+    }
+
+    QFile m_file;
+    bool m_utf16 = false;
+    bool m_eof = false;
+    int m_crlf = -1;  // -1 until the first line end is seen
+    QByteArray m_carry;
+    QString m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_scan = 0;
+};
+
 }  // namespace
 
-ReportFileEngine::ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host) : m_typ(typ), m_host(host) {}
-
-ReportFileEngine::~ReportFileEngine()
-{
-    if (m_warte)
-        m_warte->quit();
-}
-
-Bericht& ReportFileEngine::bericht() const
-{
-    Bericht* b = m_typ.bericht();
-    if (!b)
-        throw keinObjekt();
-    return *b;
-}
-
-IMaskControl* ReportFileEngine::maske() const { return m_typ.m_pMask; }
-
-void ReportFileEngine::meldung(int nText, const QString& sZusatz, int icon)
-{
-    Prompter::current().message(ResText(nText) + sZusatz, foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
-                                static_cast<Prompter::Icon>(icon));
-}
-
-void ReportFileEngine::schliesseBericht()
-{
-    if (!m_typ.bericht())
-        return;
-    m_host.CloseBericht();
-    m_typ.releaseBericht();
-}
-
-int16_t ReportFileEngine::LoadMessWerte(const QString& sFile)
+int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .LoadMessWerte(\"") + sFile + QStringLiteral("\")"));
     m_nAktTeilbericht = 0;
-    m_bGeaendert = false;
-    m_bEndGelesen = false;
-    m_bGeschlossen = false;
-    m_sDateiTyp.clear();
+    m_changed = false;
+    m_endRead = false;
+    m_closed = false;
+    m_fileType.clear();
+    auto& outcome = m_ctx.outcome;
+    outcome = ReportFileOutcome{};
+    int lineNumber = 0;
     // A failure after this load changed the open report closes it: a half
     // report must never be saved over the file it came from.
-    auto fehlschlag = [this](int nText, const QString& sZusatz, Prompter::Icon icon) -> int16_t {
+    auto fail = [&](int nText, const QString& sExtra, Prompter::Icon icon) -> int16_t {
+        outcome = {ReportFileOutcome::Status::Failed, nText, lineNumber};
         if (nText)
-            meldung(nText, sZusatz, int(icon));
-        if (m_bGeaendert)
-            schliesseBericht();
+            m_ctx.showMessage(nText, sExtra, int(icon));
+        if (m_changed)
+            m_ctx.closeReport();
         return 0;
     };
     try {
-        if (auto* m = maske())
+        if (auto* m = m_ctx.mask())
             m->setToolmode(4);
-        auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
-        if (!stream)
+        LineSource source(foundation::modTextFile::nativePath(sFile));
+        if (!source.open())
             throw vb::VbError(53, QStringLiteral("File not found"));
-        m_bTypOk = m_bTypVorbestaetigt;
-        bool vorzeitig = false;
-        while (!stream->AtEndOfStream()) {
-            QString line = stream->ReadLine();
+        m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
+        bool stoppedEarly = false;
+        QString line;
+        while (source.next(line)) {
+            ++lineNumber;
             if (TransData(line) != 0) {
-                vorzeitig = true;
+                stoppedEarly = true;
                 break;
             }
-            if (m_bGeschlossen)
-                return 0;  // a checksum mismatch closed the report after its message
-            if (m_typ.InitState() > 0) {
-                stream->Close();
-                return fehlschlag(kTextLadeFehler, QStringLiteral(" = "), Prompter::Icon::Critical);
+            if (m_closed) {
+                // A checksum mismatch closed the report after its message.
+                outcome = {ReportFileOutcome::Status::Failed, kTextChecksum, lineNumber};
+                return 0;
             }
+            if (m_ctx.typ.InitState() > 0)
+                return fail(kTextCannotLoad, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
         }
-        stream->Close();
-        if (m_bAbbruch) {
-            m_bAbbruch = false;
+        if (m_cancelled) {
+            m_cancelled = false;
+            outcome = {ReportFileOutcome::Status::Cancelled, 0, lineNumber};
             return 0;
         }
-        const QString typFehlt = QStringLiteral(" '") + m_sDateiTyp + u'\'';
-        if (vorzeitig) {
-            if (m_bTypOk)
-                return fehlschlag(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
-            return fehlschlag(kTextTypFehlt, typFehlt, Prompter::Icon::Critical);
+        const QString missingType = QStringLiteral(" '") + m_fileType + u'\'';
+        if (stoppedEarly) {
+            if (m_ctx.typeAccepted)
+                return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
+            return fail(kTextTypeMissing, missingType, Prompter::Icon::Critical);
         }
-        if (!m_bTypOk)
-            return fehlschlag(kTextTypFehlt, typFehlt, Prompter::Icon::Critical);
+        if (!m_ctx.typeAccepted)
+            return fail(kTextTypeMissing, missingType, Prompter::Icon::Critical);
         // Every report ends with END: without it the file was cut short.
-        if (!m_bEndGelesen)
-            return fehlschlag(kTextKeineZarpDatei, QString(), Prompter::Icon::Critical);
+        if (!m_endRead)
+            return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
+        outcome = {ReportFileOutcome::Status::Loaded, 0, lineNumber};
         return -1;
     } catch (const std::exception& e) {
-        return fehlschlag(kTextLadeFehler, QStringLiteral(" = ") + fehlerText(e), Prompter::Icon::Critical);
+        // A failure without a description names the file instead.
+        const QString why = errorText(e);
+        return fail(kTextCannotLoad, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
     }
 }
 
-int16_t ReportFileEngine::TransData(QString& sStr)
+void ReportFileReader::beginLines()
 {
-    foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, false);
+    m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
+    m_cancelled = false;
+}
+
+bool ReportFileReader::takeCancelled()
+{
+    const bool cancelled = m_cancelled;
+    m_cancelled = false;
+    return cancelled;
+}
+
+void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
+{
+    m_nAktTeilbericht = nTeil;
+    m_nAktZeile = nZeile;
+}
+
+int16_t ReportFileReader::TransData(QString& sStr)
+{
+    foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
-    const bool stueck = sStr.startsWith(u"KOPFDATA_NEW=");
-    if (m_bPruefsumme) {
-        if (!stueck && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
+    const bool piece = sStr.startsWith(u"KOPFDATA_NEW=");
+    if (m_ctx.settings.checkSums) {
+        if (!piece && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
             ReportFileFormat::RestoreLineBreaks(sStr);
-            m_sPruefText += sStr;
-            m_sPruefText += QStringLiteral("\r\n");
+            m_checkedText += sStr;
+            m_checkedText += QStringLiteral("\r\n");
         }
-    } else if (!stueck) {
+    } else if (!piece) {
         ReportFileFormat::RestoreLineBreaks(sStr);
     }
-    auto wert = [&](qsizetype n) { return sStr.mid(n); };
+    auto valueFrom = [&](qsizetype n) { return sStr.mid(n); };
     auto& mm = foundation::lib().MessModule;
 
     if (sStr.startsWith(u"MERK=")) {
-        m_bGeaendert = true;
-        zeileMerk(QStringView(sStr).mid(5));
+        m_changed = true;
+        applyCharacteristic(QStringView(sStr).mid(5));
     } else if (sStr.startsWith(u"KOPFSYM=")) {
-        m_sDateiKopfSym = wert(8);
+        m_fileCoverSymbols = valueFrom(8);
     } else if (sStr.startsWith(u"KOPFDATA_NEW=")) {
-        m_sKopfStuecke += wert(13);
+        m_coverPieces += valueFrom(13);
     } else if (sStr.startsWith(u"KOPFDATA=")) {
-        m_bGeaendert = true;
-        zeileKopfData(wert(9));
+        m_changed = true;
+        applyCoverData(valueFrom(9));
     } else if (sStr.startsWith(u"SEP=")) {
-        mm.WertTrenner[1] = wert(4);
+        mm.WertTrenner[1] = valueFrom(4);
     } else if (sStr.startsWith(u"GRA=")) {
-        m_bGrafikPanel = vb::Val(wert(4)) == 1;
-        m_host.setGrafikPanel(m_bGrafikPanel);
+        m_ctx.display.graphicsPanel = vb::Val(valueFrom(4)) == 1;
+        m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
-        const QString v = wert(6);
+        const QString v = valueFrom(6);
         if (v == u"VDA23")
-            m_nLogik = 1;
+            m_ctx.display.m_nLogik = 1;
         else if (v == u"VDA22")
-            m_nLogik = 2;
+            m_ctx.display.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
-        m_bGeaendert = true;
-        bericht().setAnlagen(vb::CInt(vb::Val(wert(4))));
-        m_host.setAnlagenText(wert(4));
+        m_changed = true;
+        m_ctx.report().setAnlagen(vb::CInt(vb::Val(valueFrom(4))));
+        m_ctx.host.setAnlagenText(valueFrom(4));
     } else if (sStr.startsWith(u"TYP=")) {
-        return zeileTyp(wert(4));
+        return applyType(valueFrom(4));
     } else if (sStr.startsWith(u"SPERRE=")) {
-        m_bGeaendert = true;
-        const QString v = wert(7);
-        Bericht& b = bericht();
+        m_changed = true;
+        const QString v = valueFrom(7);
+        Bericht& b = m_ctx.report();
         if (!v.isEmpty())
             b.setSperre(v);
         ApplySecurityMode(!v.isEmpty());
     } else if (sStr.startsWith(u"ID=")) {
-        QString id = wert(3);
-        if (m_bDateiImport && !m_bImportKennung)
+        QString id = valueFrom(3);
+        if (m_ctx.opening.m_bDateiImport && !m_ctx.settings.markImports)
             return 0;
-        if (m_bDateiImport)
+        if (m_ctx.opening.m_bDateiImport)
             id += QStringLiteral("_import");
-        m_bGeaendert = true;
-        bericht().setId(id);
+        m_changed = true;
+        m_ctx.report().setId(id);
         mm.BerichtId = id;
-        if (auto* m = maske())
+        if (auto* m = m_ctx.mask())
             m->SetID(id);
     } else if (sStr.startsWith(u"HIST=")) {
-        m_bGeaendert = true;
-        zeileHist(wert(5));
+        m_changed = true;
+        applyHistory(valueFrom(5));
     } else if (sStr.startsWith(u"OLE=")) {
-        m_bGeaendert = true;
-        zeileOle(wert(4));
+        m_changed = true;
+        applyAttachment(valueFrom(4));
     } else if (sStr.startsWith(u"PROPS=")) {
-        m_bGeaendert = true;
-        bericht().setProps(wert(6));
+        m_changed = true;
+        m_ctx.report().setProps(valueFrom(6));
     } else if (sStr.startsWith(u"BERICHT=")) {
-        m_bGeaendert = true;
-        zeileBericht(wert(8));
+        m_changed = true;
+        applyPartReport(valueFrom(8));
     } else if (sStr.startsWith(u"END")) {
-        zeileEnd();
-    } else if (m_bPruefsumme && sStr.startsWith(u"CHECK_SUMME")) {
-        zeilePruefsumme(wert(12));
+        applyEnd();
+    } else if (m_ctx.settings.checkSums && sStr.startsWith(u"CHECK_SUMME")) {
+        applyChecksum(valueFrom(12));
     }
     return 0;
 }
 
-void ReportFileEngine::zeileMerk(QStringView sWert)
+void ReportFileReader::applyCharacteristic(QStringView sWert)
 {
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     TeilBericht* tb = m_nAktTeilbericht > 0 && m_nAktTeilbericht <= b.zrpZarp()->m_nAnzTeilberichte
                           ? b.zrpZarp()->teilBericht(m_nAktTeilbericht)
                           : nullptr;
     if (!tb)
-        throw keinObjekt();  // no BERICHT= yet, or more part reports than the type has
+        throw noObject();  // no BERICHT= yet, or more part reports than the type has
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
     if (foundation::lib().MessModule.MerkSym.Count() > 0) {
@@ -257,190 +393,167 @@ void ReportFileEngine::zeileMerk(QStringView sWert)
     tb->AddMerkStr(m_nAktZeile, v);
     if (tb->anzmerk() < m_nAktZeile)
         throw vb::VbError::subscript();  // more lines than a part report holds: refuse rather than drop
-    if (m_bCadSaetze && !m_bCadImport) {
-        auto satz = std::make_shared<clsMerkmalData>();
-        satz->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
-        satz->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
+    if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport) {
+        auto record = std::make_shared<clsMerkmalData>();
+        record->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
+        record->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
         const QString view = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
         if (vb::IsNumeric(view, QLocale::c()))
-            satz->ViewObjectID = vb::CLng(vb::Val(view));
-        satz->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
-        satz->TeilberichtNr = m_nAktTeilbericht;
-        modelState().MerkmalDaten << satz;
+            record->ViewObjectID = vb::CLng(vb::Val(view));
+        record->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
+        record->TeilberichtNr = m_nAktTeilbericht;
+        modelState().MerkmalDaten << record;
     }
-    if (auto* m = maske())
+    if (auto* m = m_ctx.mask())
         m->AddScroll(m_nAktTeilbericht, v);
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
 }
 
-void ReportFileEngine::zeileKopfData(const QString& sWert)
+void ReportFileReader::applyCoverData(const QString& sWert)
 {
-    if (m_bPruefsumme)
-        m_sPruefText += QStringLiteral("KOPFDATA=") + m_sKopfStuecke + QStringLiteral("\r\n");
-    QString daten = m_sKopfStuecke.isEmpty() ? sWert : m_sKopfStuecke;
-    ReportFileFormat::RestoreLineBreaks(daten);
-    m_sKopfStuecke.clear();
-    const QString werte = MapKopfData(daten);
-    bericht().zrpZarp()->setDataString(werte);
+    if (m_ctx.settings.checkSums)
+        m_checkedText += QStringLiteral("KOPFDATA=") + m_coverPieces + QStringLiteral("\r\n");
+    QString data = m_coverPieces.isEmpty() ? sWert : m_coverPieces;
+    ReportFileFormat::RestoreLineBreaks(data);
+    m_coverPieces.clear();
+    const QString values = MapKopfData(data);
+    m_ctx.report().zrpZarp()->setDataString(values);
     m_nAktTeilbericht = 0;
     foundation::lib().g_nAktTeilNr = 0;
-    if (auto* m = maske()) {
-        m->AddData(werte);
-        m_host.DoEvents();
-        if (auto* m2 = maske())
+    if (auto* m = m_ctx.mask()) {
+        m->AddData(values);
+        m_ctx.host.DoEvents();
+        if (auto* m2 = m_ctx.mask())
             m2->set_m_bBerichtOpen(true);
     }
     // The host may have cleared the report while messages ran.
-    const auto& zarp = bericht().zrpZarp();
-    m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
-    m_bUngueltig = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
-    m_bGrZiZi = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
-    const QString modus = zarp->VariSym(QStringLiteral("arbeitsweise"));
+    const auto& zarp = m_ctx.report().zrpZarp();
+    m_ctx.display.m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
+    m_ctx.display.invalid = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
+    m_ctx.display.drawingGraphic = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
+    const QString mode = zarp->VariSym(QStringLiteral("arbeitsweise"));
     auto& mm = foundation::lib().MessModule;
-    if (modus == u"lieferant")
+    if (mode == u"lieferant")
         mm.ArbeitsModus = 0;
-    else if (modus == u"abnehmer")
+    else if (mode == u"abnehmer")
         mm.ArbeitsModus = 1;
-    else if (modus == u"intern")
+    else if (mode == u"intern")
         mm.ArbeitsModus = 2;
-    const QString sprache = zarp->VariSym(QStringLiteral("viewlanguage"));
-    if (!sprache.isEmpty() && !mm.StandAlone && !m_bKatalogFuellt)
-        m_host.selectPrintLanguage(foundation::MessModule::SpracheName(sprache));
+    const QString language = zarp->VariSym(QStringLiteral("viewlanguage"));
+    if (!language.isEmpty() && !mm.StandAlone && !m_ctx.opening.catalogFills)
+        m_ctx.host.selectPrintLanguage(foundation::MessModule::SpracheName(language));
 }
 
-QString ReportFileEngine::MapKopfData(const QString& sDaten) const
+QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
     foundation::csvSep typSym;
-    typSym.setQuellstring(bericht().zrpZarp()->SymString());
-    const QStringList werte = sDaten.split(u'^');
+    typSym.setQuellstring(m_ctx.report().zrpZarp()->SymString());
+    const QStringList values = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
-    const int anzahl = typSym.Count();
+    const int count = typSym.Count();
     QString out;
-    out.reserve(sDaten.size() + anzahl);
-    if (!m_sDateiKopfSym.isEmpty()) {
-        const QStringList dateiSym = m_sDateiKopfSym.split(u'^');
-        for (int i = 0; i < anzahl; ++i) {
+    out.reserve(sDaten.size() + count);
+    if (!m_fileCoverSymbols.isEmpty()) {
+        const QStringList fileSymbols = m_fileCoverSymbols.split(u'^');
+        for (int i = 0; i < count; ++i) {
             const QString& sym = syms.at(i);
             QString v;
-            for (qsizetype j = 0; j + 1 < dateiSym.size(); ++j) {
-                if (dateiSym.at(j) == sym && j < werte.size()) {
-                    v = werte.at(j);
+            for (qsizetype j = 0; j + 1 < fileSymbols.size(); ++j) {
+                if (fileSymbols.at(j) == sym && j < values.size()) {
+                    v = values.at(j);
                     break;
                 }
             }
-            if (istAbteilung(sym) && v.startsWith(u"##"))
+            if (isDepartment(sym) && v.startsWith(u"##"))
                 v = v.mid(2);
             if (sym == u"zrp_verw")
-                v = verwaltung(v);
+                v = managementText(v);
             out += v;
             out += u'^';
         }
         return out;
     }
-    QStringList teile = werte;
-    for (int i = 0; i < anzahl; ++i) {
+    QStringList parts = values;
+    for (int i = 0; i < count; ++i) {
         const QString& sym = syms.at(i);
-        if (istAbteilung(sym)) {
-            if (i + 1 >= teile.size())
+        if (isDepartment(sym)) {
+            if (i + 1 >= parts.size())
                 break;  // the first department without a value ends the mapping
-            if (teile.at(i).startsWith(u"##"))
-                teile[i] = teile.at(i).mid(2);
+            if (parts.at(i).startsWith(u"##"))
+                parts[i] = parts.at(i).mid(2);
         }
-        if (sym == u"zrp_verw" && i + 1 < teile.size())
-            teile[i] = verwaltung(teile.at(i));
+        if (sym == u"zrp_verw" && i + 1 < parts.size())
+            parts[i] = managementText(parts.at(i));
     }
-    for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
-        out += teile.at(i);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        out += parts.at(i);
         out += u'^';
     }
     return out;
 }
 
-int16_t ReportFileEngine::zeileTyp(const QString& sWert)
+int16_t ReportFileReader::applyType(const QString& sWert)
 {
-    m_sDateiTyp = ReportFileFormat::NormalisiereTyp(sWert);
-    const QString aktuell = m_typ.berichtstyp();
-    const QString vorher = m_sVorigerTyp.isEmpty() ? aktuell : m_sVorigerTyp;
-    auto setzeTyp = [this](const QString& typ) {
-        m_bGeaendert = true;
-        m_typ.setBerichtstyp(typ);
+    m_fileType = ReportFileFormat::NormalisiereTyp(sWert);
+    const QString current = m_ctx.typ.berichtstyp();
+    const QString previous = m_ctx.opening.m_sVorigerTyp.isEmpty() ? current : m_ctx.opening.m_sVorigerTyp;
+    auto setType = [this](const QString& typ) {
+        m_changed = true;
+        m_ctx.typ.setBerichtstyp(typ);
     };
-    if (!foundation::lib().MessModule.StandAlone && m_sDateiTyp.compare(aktuell, Qt::CaseInsensitive) != 0) {
-        const QString frage = ResText(kTextTypFrage).replace(QStringLiteral("%s1"), m_sDateiTyp).replace(QStringLiteral("%s2"), aktuell);
-        const auto antwort = Prompter::current().message(frage, foundation::lib().MessModule.AppTitle,
+    if (!foundation::lib().MessModule.StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
+        const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
+        const auto answer = Prompter::current().message(question, foundation::lib().MessModule.AppTitle,
                                                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
-        if (antwort == Prompter::No) {
-            if (m_bImportModus) {
-                raiseAndWait(713, m_sDateiTyp);
-                if (!m_bTypOk)
+        if (answer == Prompter::No) {
+            if (m_ctx.opening.m_bImportModus) {
+                m_ctx.raiseAndWait(713, m_fileType);
+                if (!m_ctx.typeAccepted)
                     return -1;
-                setzeTyp(m_sDateiTyp);
-                m_host.VarCommand(714, QString());
+                setType(m_fileType);
+                m_ctx.host.VarCommand(714, QString());
             } else {
-                setzeTyp(m_sDateiTyp);
+                setType(m_fileType);
             }
-        } else if (antwort == Prompter::Yes) {
-            setzeTyp(vorher);
-            m_bTypOk = true;
+        } else if (answer == Prompter::Yes) {
+            setType(previous);
+            m_ctx.typeAccepted = true;
         } else {
-            setzeTyp(vorher);
-            m_bTypOk = true;
-            m_bAbbruch = true;
+            setType(previous);
+            m_ctx.typeAccepted = true;
+            m_cancelled = true;
             return -1;
         }
     } else {
-        setzeTyp(m_sDateiTyp);
-        m_bTypOk = true;
+        setType(m_fileType);
+        m_ctx.typeAccepted = true;
     }
-    if (m_typ.InitState() > 0)
-        Prompter::current().message(u'\'' + m_sDateiTyp + QStringLiteral("' ") + ResText(kTextTypFehlt),
+    if (m_ctx.typ.InitState() > 0)
+        Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
                                     foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Information);
     return 0;
 }
 
-void ReportFileEngine::raiseAndWait(int16_t nNr, const QString& sStr)
+void ReportFileReader::applyHistory(const QString& sWert)
 {
-    m_bFertig = false;
-    m_host.VarCommand(nNr, sStr);
-    // A host that answered inside the event needs no wait.
-    if (!m_bSyncModus || m_bFertig)
-        return;
-    m_bSync = true;
-    QEventLoop loop;
-    m_warte = &loop;
-    loop.exec();
-    m_warte = nullptr;
-    m_bSync = false;
-}
-
-void ReportFileEngine::ServerFinish_Event()
-{
-    m_bFertig = true;
-    m_bSync = false;
-    if (m_warte)
-        m_warte->quit();
-}
-
-void ReportFileEngine::zeileHist(const QString& sWert)
-{
-    Bericht& b = bericht();
-    IMaskControl* m = maske();
+    Bericht& b = m_ctx.report();
+    IMaskControl* m = m_ctx.mask();
     if (m && m->m_bRightsFlag()) {
-        const QStringList teile = sWert.split(u'^');
-        if (teile.size() > 5) {
-            const int art = int(vb::Val(teile.at(0)));
-            const QString& bemerkung = teile.at(4);
-            const qsizetype u = bemerkung.indexOf(u'_');
+        const QStringList parts = sWert.split(u'^');
+        if (parts.size() > 5) {
+            const int art = int(vb::Val(parts.at(0)));
+            const QString& remark = parts.at(4);
+            const qsizetype u = remark.indexOf(u'_');
             if ((art == 5 || art == 7) && u >= 0) {
-                const double n = vb::Val(bemerkung.left(u));
-                const int16_t anzahl = b.GetBereichsArrayUbound();
-                if (n >= 1 && n <= anzahl) {
+                const double n = vb::Val(remark.left(u));
+                const int16_t count = b.GetBereichsArrayUbound();
+                if (n >= 1 && n <= count) {
                     const auto k = int16_t(n);
-                    if (auto bereich = b.GetBereichsArray(int16_t(k - 1)))
-                        bereich->m_bGesperrt = art == 5;
-                    if (k == anzahl)
-                        m_host.setDokumentMenusEnabled(art != 5);
+                    if (auto area = b.GetBereichsArray(int16_t(k - 1)))
+                        area->m_bGesperrt = art == 5;
+                    if (k == count)
+                        m_ctx.host.setDokumentMenusEnabled(art != 5);
                 }
             }
         }
@@ -448,94 +561,94 @@ void ReportFileEngine::zeileHist(const QString& sWert)
     b.hist().AddHist(sWert);
 }
 
-void ReportFileEngine::zeileOle(const QString& sWert)
+void ReportFileReader::applyAttachment(const QString& sWert)
 {
-    Bericht& b = bericht();
-    const QStringList felder = sWert.split(u';');
-    QString anzeige = sWert;
-    if (felder.size() >= 5) {
-        const QString& name = felder.at(2);
-        anzeige = QStringLiteral("(HTTP) ") + name;
-        int gleiche = 0;
-        for (int k = 1; k <= m_host.attachmentMenuCount(); ++k) {
-            const QStringList schluessel = m_host.attachmentMenuKey(k).split(u';');
-            if (m_host.attachmentMenuText(k).contains(u") ") && schluessel.size() >= 3 && schluessel.at(2) == name)
-                ++gleiche;
+    Bericht& b = m_ctx.report();
+    const QStringList fields = sWert.split(u';');
+    QString shown = sWert;
+    if (fields.size() >= 5) {
+        const QString& name = fields.at(2);
+        shown = QStringLiteral("(HTTP) ") + name;
+        int sameName = 0;
+        for (int k = 1; k <= m_ctx.host.attachmentMenuCount(); ++k) {
+            const QStringList keyFields = m_ctx.host.attachmentMenuKey(k).split(u';');
+            if (m_ctx.host.attachmentMenuText(k).contains(u") ") && keyFields.size() >= 3 && keyFields.at(2) == name)
+                ++sameName;
         }
-        if (gleiche > 0)
-            anzeige += QStringLiteral(" (") + QString::number(gleiche + 1) + u')';
+        if (sameName > 0)
+            shown += QStringLiteral(" (") + QString::number(sameName + 1) + u')';
     }
-    b.ole().AddOLE(sWert, anzeige);
-    const int16_t n = vb::addInteger(m_nAnhaenge, 1);
-    m_host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
-                             QString::number(n) + QStringLiteral(") ") + anzeige);
-    m_nAnhaenge = n;
-    m_host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
+    b.ole().AddOLE(sWert, shown);
+    const int16_t n = vb::addInteger(m_ctx.display.attachmentCount, 1);
+    m_ctx.host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
+                             QString::number(n) + QStringLiteral(") ") + shown);
+    m_ctx.display.attachmentCount = n;
+    m_ctx.host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
                               ResText(n == 1 ? 2190 : 2188));
 }
 
-void ReportFileEngine::zeileBericht(const QString& sWert)
+void ReportFileReader::applyPartReport(const QString& sWert)
 {
-    Bericht& b = bericht();
-    auto& zaehler = foundation::lib().g_nAktTeilNr;
-    int16_t gefunden = 0;
+    Bericht& b = m_ctx.report();
+    auto& counter = foundation::lib().g_nAktTeilNr;
+    int16_t found = 0;
     if (foundation::lib().MessModule.BizLayerModus) {
         const auto& zarp = b.zrpZarp();
-        const bool zahl = vb::IsNumeric(sWert, QLocale::c());
-        for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte && !gefunden; ++k) {
+        const bool numeric = vb::IsNumeric(sWert, QLocale::c());
+        for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte && !found; ++k) {
             const TeilBericht* tb = zarp->teilBericht(k);
             if (!tb)
                 continue;
-            if (zahl) {
+            if (numeric) {
                 if (vb::Fix(vb::Val(sWert)) == k)
-                    gefunden = k;
+                    found = k;
             } else if (tb->Name() == sWert || (sWert == u"Maßprüfung" && tb->Name() == u"Messblatt") ||
                        (sWert == u"Messblatt" && tb->Name() == u"Maßprüfung")) {
-                gefunden = k;
+                found = k;
             }
         }
     }
-    if (gefunden) {
-        m_nAktTeilbericht = gefunden;
+    if (found) {
+        m_nAktTeilbericht = found;
     } else {
-        zaehler = vb::addInteger(zaehler, 1);
-        m_nAktTeilbericht = zaehler;
+        counter = vb::addInteger(counter, 1);
+        m_nAktTeilbericht = counter;
     }
     m_nAktZeile = 1;
-    if (auto* m = maske())
+    if (auto* m = m_ctx.mask())
         m->GridEnable(m_nAktTeilbericht, false);
 }
 
-void ReportFileEngine::zeileEnd()
+void ReportFileReader::applyEnd()
 {
-    m_bEndGelesen = true;
+    m_endRead = true;
     foundation::lib().g_nAktTeilNr = 0;
-    Bericht& b = bericht();
+    Bericht& b = m_ctx.report();
     const auto& zarp = b.zrpZarp();
-    IMaskControl* m = maske();
+    IMaskControl* m = m_ctx.mask();
     if (m)
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k)
             m->GridEnable(k, true);
-    m_host.DisplayForm();
+    m_ctx.host.DisplayForm();
     zarp->DisKopf();
-    m_sDateiKopfSym.clear();
+    m_fileCoverSymbols.clear();
     if (m && m->m_bRightsFlag()) {
-        const int16_t anzahl = b.GetBereichsArrayUbound();
-        for (int16_t k = 1; k <= anzahl; ++k) {
-            const auto bereich = b.GetBereichsArray(int16_t(k - 1));
-            if (!bereich || !bereich->m_bGesperrt)
+        const int16_t count = b.GetBereichsArrayUbound();
+        for (int16_t k = 1; k <= count; ++k) {
+            const auto area = b.GetBereichsArray(int16_t(k - 1));
+            if (!area || !area->m_bGesperrt)
                 continue;
             m->TeilSperrung(k);
-            m_nLetzterBereich = k;
-            if (k == anzahl) {
-                m_bAlleGesperrt = true;
+            m_ctx.display.lockedArea = k;
+            if (k == count) {
+                m_ctx.display.lastAreaLocked = true;
                 m->setToolbarSperr(true);
             }
         }
-        m_host.CheckFeld(QString(), QString(), 0);
+        m_ctx.host.CheckFeld(QString(), QString(), 0);
     }
-    if (m_typ.m_bSeitenAnzahl)
-        seitenUeberDenBericht(b);
+    if (m_ctx.typ.m_bSeitenAnzahl)
+        numberPagesOverReport(b);
     if (m && b.BerTyp().toLower() == u"dvi_new") {
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k) {
             TeilBericht* tb = zarp->teilBericht(k);
@@ -548,20 +661,20 @@ void ReportFileEngine::zeileEnd()
     }
 }
 
-void ReportFileEngine::seitenUeberDenBericht(Bericht& b)
+void ReportFileReader::numberPagesOverReport(Bericht& b)
 {
-    const int16_t sprachen = m_typ.m_pLanguage ? m_typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
-    const int16_t letzte = vb::CInt(double(b.m_nAnzForms) / double(sprachen > 0 ? sprachen : 1) - 1);
-    for (int16_t k = 0; k <= letzte; ++k) {
+    const int16_t languages = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
+    const int16_t last = vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1);
+    for (int16_t k = 0; k <= last; ++k) {
         if (const auto f = b.DruckForm(k)) {
-            const bool laden = f->m_bFormLoad();
+            const bool wasLoading = f->m_bFormLoad();
             f->set_m_bFormLoad(true);
             f->set_m_dblZoom(1);
             f->LocFormular(1);
-            f->set_m_bFormLoad(laden);
+            f->set_m_bFormLoad(wasLoading);
         }
     }
-    for (int16_t k = 0; k <= letzte; ++k) {
+    for (int16_t k = 0; k <= last; ++k) {
         if (const auto f = b.DruckForm(k)) {
             f->setGesamtSeiten(b.GetMaxPages());
             f->setRelPage(false);
@@ -571,82 +684,51 @@ void ReportFileEngine::seitenUeberDenBericht(Bericht& b)
     }
 }
 
-int16_t ReportFileEngine::CountPagesBefore(int16_t n) const
+int16_t ReportFileReader::CountPagesBefore(int16_t n) const
 {
-    int16_t seiten = 0;
-    const Bericht* b = m_typ.bericht();
+    int16_t pages = 0;
+    const Bericht* b = m_ctx.typ.bericht();
     for (int16_t k = 0; b && k <= n; ++k)
         if (const auto f = b->DruckForm(k))
-            seiten = vb::addInteger(seiten, std::max<int16_t>(f->AnzPages(), 1));
-    return seiten;
+            pages = vb::addInteger(pages, std::max<int16_t>(f->AnzPages(), 1));
+    return pages;
 }
 
-bool ReportFileEngine::MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                                     const QString& sMode) const
-{
-    const TeilBericht* tb = bericht().zrpZarp()->teilBericht(nTeil);
-    if (!tb)
-        throw keinObjekt();
-    QList<int16_t> schluessel;
-    for (const QString& k : sKeys.split(u','))
-        if (const int16_t p = tb->SymPosi(k); p >= 0)
-            schluessel << p;
-    const QStringList neu = sLine.split(u'^');
-    for (QString& zeile : gehalten) {
-        QStringList alt = zeile.split(u'^');
-        bool gleich = true;
-        for (int16_t p : schluessel)
-            gleich = gleich && alt.value(p) == neu.value(p);
-        if (!gleich)
-            continue;
-        const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
-        // Nothing to merge without an "ist1" column, or with it first.
-        if (sMode == u"1" && ist > 0 && !neu.value(ist).isEmpty()) {
-            while (alt.size() <= ist)
-                alt << QString();
-            alt[ist] = neu.at(ist);
-            zeile = alt.join(u'^');
-        }
-        return true;
-    }
-    return false;
-}
-
-void ReportFileEngine::zeilePruefsumme(const QString& sWert)
+void ReportFileReader::applyChecksum(const QString& sWert)
 {
     // The digest of the text as the ANSI file "MD5_TMP" would hold it (with
     // one more CR LF), computed in memory: no fixed file name to collide on.
     foundation::MD5 md5;
-    const QString digest = md5.DigestStrToHexStr(m_sPruefText + QStringLiteral("\r\n"));
-    m_sPruefText.clear();
+    const QString digest = md5.DigestStrToHexStr(m_checkedText + QStringLiteral("\r\n"));
+    m_checkedText.clear();
     if (sWert != digest) {
-        meldung(kTextPruefsumme, QString(), int(Prompter::Icon::Critical));
-        m_bGeschlossen = true;
-        schliesseBericht();
+        m_ctx.showMessage(kTextChecksum, QString(), int(Prompter::Icon::Critical));
+        m_closed = true;
+        m_ctx.closeReport();
         return;
     }
-    m_host.ende();
+    m_ctx.host.ende();
 }
 
-void ReportFileEngine::ApplySecurityMode(bool bGesperrt)
+void ReportFileReader::ApplySecurityMode(bool bGesperrt)
 {
     try {
-        IMaskControl* m = maske();
+        IMaskControl* m = m_ctx.mask();
         if (m)
             m->ToolEnable(QStringLiteral("SECURITY"), false);
-        const QStringList rechte = m_sUser.split(u'^');
-        auto recht = [&](int i) { return i < rechte.size() && rechte.at(i) == u"1"; };
-        m_bBerichtGesperrt = bGesperrt;
+        const QStringList rights = m_ctx.settings.m_sUser.split(u'^');
+        auto hasRight = [&](int i) { return i < rights.size() && rights.at(i) == u"1"; };
+        m_ctx.display.m_bBerichtGesperrt = bGesperrt;
         if (m)
             m->setGesperrt(bGesperrt);
-        m_host.setAnlagenEnabled(!bGesperrt);
-        m_host.setDokumentMenusEnabled(!bGesperrt);
-        if (m && recht(bGesperrt ? 2 : 1))
+        m_ctx.host.setAnlagenEnabled(!bGesperrt);
+        m_ctx.host.setDokumentMenusEnabled(!bGesperrt);
+        if (m && hasRight(bGesperrt ? 2 : 1))
             m->ToolEnable(QStringLiteral("SECURITY"), true);
         if (m)
             m->ArrangeFields();
     } catch (const std::exception& e) {
-        Prompter::current().message(fehlerText(e), foundation::lib().MessModule.AppTitle);
+        Prompter::current().message(errorText(e), foundation::lib().MessModule.AppTitle);
     }
 }
 

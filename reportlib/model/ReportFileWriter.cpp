@@ -1,4 +1,6 @@
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileWriter.h"
+
+#include "reportlib/model/ReportFileContext.h"
 
 #include "platform/registry/Installation.h"
 #include "platform/ui/Prompter.h"
@@ -25,15 +27,15 @@ using platform::Prompter;
 
 namespace {
 
-constexpr int kTextSpeichern = 1326;       // "Save..."
-constexpr int kTextSchreibFehler = 2478;   // "Cannot write the file %s"
-constexpr int kTextAnhangFrage = 2286;     // "Also copy attached Doc Links?"
-constexpr qsizetype kStueck = 4096;        // longest cover line towards the host
-constexpr int16_t kDateiNummer = 1;        // ErzeugeStr's number of the file being written
+constexpr int kTextSaving = 1326;       // "Save..."
+constexpr int kTextCannotWrite = 2478;   // "Cannot write the file %s"
+constexpr int kTextCopyAttachments = 2286;     // "Also copy attached Doc Links?"
+constexpr qsizetype kPiece = 4096;        // longest cover line towards the host
+constexpr int16_t kFileNumber = 1;        // ErzeugeStr's number of the file being written
 
 // Characters of a file name built from a type key or an identifier; the
 // rest becomes "_" so the name stays inside its folder.
-QString dateiNamensTeil(const QString& s)
+QString fileNamePart(const QString& s)
 {
     QString out = s;
     for (QChar& c : out) {
@@ -45,45 +47,45 @@ QString dateiNamensTeil(const QString& s)
 }
 
 // Host position of each column of a part report (-1: not in the host list).
-struct HostOrdnung {
-    int anzahl = 0;
-    std::vector<int> ziel;
+struct HostOrder {
+    int count = 0;
+    std::vector<int> target;
 
-    HostOrdnung(const QString& sSymbols)
+    HostOrder(const QString& sSymbols)
     {
         const auto& host = foundation::lib().MessModule.MerkSym;
-        anzahl = host.Count();
-        if (anzahl <= 0)
+        count = host.Count();
+        if (count <= 0)
             return;
         QHash<QString, int> pos;
         const QStringList& items = host.items();
-        for (int i = anzahl - 1; i >= 0; --i)
+        for (int i = count - 1; i >= 0; --i)
             pos.insert(items.at(i), i);  // the first equal symbol wins
         const QStringList syms = sSymbols.split(u'^');
-        ziel.reserve(size_t(syms.size()));
+        target.reserve(size_t(syms.size()));
         for (const QString& s : syms)
-            ziel.push_back(s.isEmpty() ? -1 : pos.value(s, -1));
+            target.push_back(s.isEmpty() ? -1 : pos.value(s, -1));
     }
-    bool aktiv() const { return anzahl > 0; }
+    bool active() const { return count > 0; }
 
-    QString ordne(const QString& sValues) const
+    QString reorder(const QString& sValues) const
     {
-        if (!aktiv())
+        if (!active())
             return sValues;
-        std::vector<QStringView> spalten(static_cast<size_t>(anzahl));
+        std::vector<QStringView> columns(static_cast<size_t>(count));
         qsizetype start = 0;
-        for (size_t i = 0; i < ziel.size(); ++i) {
-            const qsizetype ende = sValues.indexOf(u'^', start);
-            const qsizetype bis = ende < 0 ? sValues.size() : ende;
-            if (ziel[i] >= 0)
-                spalten[size_t(ziel[i])] = QStringView(sValues).mid(start, bis - start);
-            if (ende < 0)
+        for (size_t i = 0; i < target.size(); ++i) {
+            const qsizetype end = sValues.indexOf(u'^', start);
+            const qsizetype stop = end < 0 ? sValues.size() : end;
+            if (target[i] >= 0)
+                columns[size_t(target[i])] = QStringView(sValues).mid(start, stop - start);
+            if (end < 0)
                 break;
-            start = ende + 1;
+            start = end + 1;
         }
         QString out;
-        out.reserve(sValues.size() + anzahl);
-        for (const QStringView& v : spalten) {
+        out.reserve(sValues.size() + count);
+        for (const QStringView& v : columns) {
             out += v;
             out += u'^';
         }
@@ -91,27 +93,67 @@ struct HostOrdnung {
     }
 };
 
-}  // namespace
-
-struct ReportFileEngine::Schreiber {
-    std::unique_ptr<foundation::TextStream> datei;  // null: the host
-    QString puffer;  // the lines, encoded once when the file is closed
-};
-
-bool ReportFileEngine::direkt() const { return !m_bXmlMode && m_schreiber && m_schreiber->datei; }
-
-QString ReportFileEngine::MapSymOrder(const QString& sValues, const QString& sSymbols)
+// About the size of the report file: the values as they stand plus the
+// keys and line ends. Only a hint for the buffer; masked breaks and
+// multi-byte characters may make the file a little longer.
+qsizetype estimatedSize(Bericht& b, platform::TextEncoding encoding)
 {
-    return HostOrdnung(sSymbols).ordne(sValues);
+    constexpr qsizetype kLineOverhead = 16;  // key, "=", CR LF
+    const auto& zarp = b.zrpZarp();
+    qsizetype chars = 256 + zarp->SymString().size() + zarp->DataString().size() + b.Props().size();
+    for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t) {
+        const TeilBericht* tb = zarp->teilBericht(t);
+        if (!tb)
+            continue;
+        chars += tb->Name().size() + tb->Symbols().size() + 2 * kLineOverhead;
+        for (int16_t j = 1; j <= tb->anzmerk(); ++j)
+            if (const ZarpPosi* p = tb->Posi(j))
+                chars += p->DatenStr().size() + kLineOverhead;
+    }
+    for (int i = 1; i <= b.hist().Count(); ++i)
+        chars += b.hist().HistItem(i).size() + kLineOverhead;
+    for (int i = 1; i <= b.ole().Count(); ++i)
+        chars += b.ole().OLEItem(i).size() + kLineOverhead;
+    return encoding == platform::TextEncoding::Utf16Le ? 2 * chars + 2 : chars;
 }
 
-void ReportFileEngine::SetMerkSym(const QString& sSym)
+}  // namespace
+
+struct ReportFileWriter::FileSink {
+    foundation::TextStream* datei = nullptr;  // null: the host
+    QString pending;  // lines not yet handed to the stream
+
+    // The stream encodes what it is given: in pieces, so that the whole
+    // report never stands as text beside its encoded bytes.
+    void maybeFlush()
+    {
+        if (pending.size() >= kPieceChars)
+            flush();
+    }
+    void flush()
+    {
+        if (pending.isEmpty())
+            return;
+        datei->Write(pending);
+        pending.truncate(0);
+    }
+    static constexpr qsizetype kPieceChars = 32 * 1024;
+};
+
+bool ReportFileWriter::writesDirectly() const { return !m_xmlSink && m_sink && m_sink->datei; }
+
+QString ReportFileWriter::MapSymOrder(const QString& sValues, const QString& sSymbols)
+{
+    return HostOrder(sSymbols).reorder(sValues);
+}
+
+void ReportFileWriter::SetMerkSym(const QString& sSym)
 {
     foundation::callLog().LongArg(QStringLiteral(".SetMerkSym ="), sSym, false);
     foundation::lib().MessModule.MerkSym.setQuellstring(sSym);
 }
 
-int16_t ReportFileEngine::MerkSymPosi(const QString& sSym) const
+int16_t ReportFileWriter::MerkSymPosi(const QString& sSym)
 {
     const auto& host = foundation::lib().MessModule.MerkSym;
     for (int16_t i = 0; i < host.Count(); ++i)
@@ -120,222 +162,233 @@ int16_t ReportFileEngine::MerkSymPosi(const QString& sSym) const
     return -1;
 }
 
-QString ReportFileEngine::BackupPfad() const
+QString ReportFileWriter::BackupPfad() const
 {
-    QString ordner = foundation::lib().MessModule.LogPfad;
-    if (ordner.isEmpty())
-        ordner = platform::Installation::userDir() + u'/';
-    const QString id = m_typ.bericht() ? m_typ.bericht()->Id() : QString();
-    QString name = dateiNamensTeil(m_typ.berichtstyp()) + u'_' + dateiNamensTeil(id) + QStringLiteral("_backup");
+    QString folder = foundation::lib().MessModule.LogPfad;
+    if (folder.isEmpty())
+        folder = platform::Installation::userDir() + u'/';
+    const QString id = m_ctx.typ.bericht() ? m_ctx.typ.bericht()->Id() : QString();
+    QString name = fileNamePart(m_ctx.typ.berichtstyp()) + u'_' + fileNamePart(id) + QStringLiteral("_backup");
     if (name.startsWith(u'.'))
         name[0] = u'_';
-    return foundation::modTextFile::nativePath(ordner) + name;
+    return foundation::modTextFile::nativePath(folder) + name;
 }
 
-int16_t ReportFileEngine::ErzeugeStr(int16_t nFile, const QString& sStr)
+int16_t ReportFileWriter::ErzeugeStr(int16_t nFile, const QString& sStr)
 {
     foundation::callLog().Func(u"ErzeugeStr", {nFile, sStr}, foundation::ClsLogging::Paren::Spaced);
-    return EmitLine(nFile, sStr);
+    return emitLine(nFile, sStr);
 }
 
-int16_t ReportFileEngine::EmitLine(int16_t nFile, QStringView sKey, QStringView sWert)
+int16_t ReportFileWriter::emitLine(int16_t nFile, QStringView sKey, QStringView sValue)
 {
-    if (nFile != kDateiNummer || !direkt())
-        return EmitLine(nFile, sKey.toString().append(sWert));
+    if (nFile != kFileNumber || !writesDirectly())
+        return emitLine(nFile, sKey.toString().append(sValue));
     // The common case of a file: straight into the buffer, no line copies.
-    QString& puffer = m_schreiber->puffer;
-    puffer.append(sKey);
-    ReportFileFormat::AppendMasked(puffer, sWert);
-    puffer.append(QStringLiteral("\r\n"));
+    QString& pending = m_sink->pending;
+    pending.append(sKey);
+    ReportFileFormat::AppendMasked(pending, sValue);
+    pending.append(QStringLiteral("\r\n"));
+    m_sink->maybeFlush();
     return 0;
 }
 
-int16_t ReportFileEngine::EmitLine(int16_t nFile, const QString& sStr)
+int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
 {
     try {
-        const QString zeile = ReportFileFormat::MaskLineBreaks(sStr);
+        const QString line = ReportFileFormat::MaskLineBreaks(sStr);
         if (nFile == -1) {
-            m_host.SendData(zeile);
+            m_ctx.host.SendData(line);
             return 0;
         }
-        if (nFile != kDateiNummer || !m_schreiber || !m_schreiber->datei)
+        if (nFile != kFileNumber || !m_sink)
             return -1;
-        if (m_bXmlMode) {
-            if (!m_xmlSave)
-                return -1;
-            m_xmlSave(sStr);
+        if (m_xmlSink) {
+            m_xmlSink(sStr);
             return 0;
         }
-        m_schreiber->puffer += zeile;
-        m_schreiber->puffer += QStringLiteral("\r\n");
+        m_sink->pending += line;
+        m_sink->pending += QStringLiteral("\r\n");
+        m_sink->maybeFlush();
         return 0;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-bool ReportFileEngine::SendMessWerte(const QString& sFile)
+bool ReportFileWriter::SendMessWerte(const QString& sFile)
 {
     foundation::callLog().Sub(u"SendMessWerte", {sFile});
-    const bool kopie = sFile == u"33";
-    const bool zumHost = sFile.isEmpty() || kopie;
-    const QString ziel = zumHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
-    const QString titel = foundation::lib().MessModule.AppTitle;
-    auto fehlerMeldung = [&] {
-        Prompter::current().message(ResText(kTextSchreibFehler).replace(QStringLiteral("%s"), ziel), titel);
+    const bool copyMode = sFile == u"33";
+    const bool toHost = sFile.isEmpty() || copyMode;
+    const QString target = toHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
+    const QString title = foundation::lib().MessModule.AppTitle;
+    auto reportFailure = [&] {
+        Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
     };
-    auto aufraeumen = [&] {
-        m_schreiber = nullptr;
-        m_host.showProgress(false);
-        m_host.setAction(QString());
-    };
-
-    int fortschritt = 1;
-    m_host.setProgress(0, 1000, fortschritt);
-    m_host.showProgress(true);
-    m_host.setAction(ResText(kTextSpeichern));
-    auto schritt = [&] {
-        if (fortschritt == 999)
-            fortschritt = 1;
-        ++fortschritt;
-        m_host.setProgress(0, 1000, fortschritt);
+    auto cleanUp = [&] {
+        m_sink = nullptr;
+        m_ctx.host.showProgress(false);
+        m_ctx.host.setAction(QString());
     };
 
-    Schreiber schreiber;
-    bool fehler = false;
+    int progress = 1;
+    m_ctx.host.setProgress(0, 1000, progress);
+    m_ctx.host.showProgress(true);
+    m_ctx.host.setAction(ResText(kTextSaving));
+    auto step = [&] {
+        if (progress == 999)
+            progress = 1;
+        ++progress;
+        m_ctx.host.setProgress(0, 1000, progress);
+    };
+
+    FileSink sink;
+    bool failed = false;
     // Towards the host a failing step is skipped; for a file every failure
     // ends the writing, and the file is only replaced once complete.
-    auto tue = [&](auto&& fn) {
-        if (zumHost) {
+    auto attempt = [&](auto&& fn) {
+        if (toHost) {
             try {
                 fn();
             } catch (const std::exception&) {
-                fehler = true;
+                failed = true;
             }
         } else {
             fn();
         }
     };
     try {
-        if (!zumHost) {
-            schreiber.datei = foundation::modTextFile::CreateTextFile(ziel);
-            m_schreiber = &schreiber;
+        // Left by an exception, the stream writes nothing: the old file stays.
+        std::unique_ptr<foundation::TextStream> stream;
+        if (!toHost) {
+            // The XML export writes its own file: no report file is made
+            // over it, not even for a moment.
+            if (!m_xmlSink) {
+                stream = foundation::modTextFile::CreateTextFile(target);
+                sink.datei = stream.get();
+            }
+            m_sink = &sink;
         }
-        const int16_t nummer = zumHost ? int16_t(-1) : kDateiNummer;
-        auto gib = [&](const QString& s) {
-            if (EmitLine(nummer, s) != 0)
-                fehler = true;
+        const int16_t fileNumber = toHost ? int16_t(-1) : kFileNumber;
+        auto put = [&](const QString& s) {
+            if (emitLine(fileNumber, s) != 0)
+                failed = true;
         };
-        auto stueckweise = [&](const QString& key, const QString& wert, bool stuecke) {
-            if (!zumHost || !stuecke) {
-                gib(key + wert);
+        auto emitInPieces = [&](const QString& key, const QString& value, bool inPieces) {
+            if (!toHost || !inPieces) {
+                put(key + value);
                 return;
             }
             qsizetype start = 0;
-            while (wert.size() - start > kStueck) {
-                gib(key + wert.mid(start, kStueck));
-                start += kStueck;
+            while (value.size() - start > kPiece) {
+                put(key + value.mid(start, kPiece));
+                start += kPiece;
             }
-            gib(key + wert.mid(start));
+            put(key + value.mid(start));
         };
 
-        Bericht* b = m_typ.bericht();
+        Bericht* b = m_ctx.typ.bericht();
         if (!b)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
-        tue([&] { gib(QStringLiteral("TYP=") + b->BerTyp()); });
-        tue([&] {
+        if (stream && !m_xmlSink)
+            stream->ReserveBytes(estimatedSize(*b, stream->encoding()));
+        attempt([&] { put(QStringLiteral("TYP=") + b->BerTyp()); });
+        attempt([&] {
             QString id = b->Id();
-            if (!zumHost)
+            if (!toHost)
                 id.remove(QStringLiteral("_import"));
-            gib(QStringLiteral("ID=") + id);
+            put(QStringLiteral("ID=") + id);
         });
-        tue([&] { gib(QStringLiteral("VERSION=2.2")); });
-        tue([&] { gib(QStringLiteral("SEP=") + foundation::lib().MessModule.WertTrenner[0]); });
-        tue([&] { gib(QStringLiteral("ANL=") + QString::number(b->Anlagen())); });
-        tue([&] { gib(QStringLiteral("PROPS=") + b->Props()); });
-        tue([&] { gib(QStringLiteral("SPERRE=") + b->Sperre()); });
-        schritt();
-        tue([&] { stueckweise(QStringLiteral("KOPFSYM="), zarp->SymString(), m_bKopfSymStueckweise); });
-        tue([&] { stueckweise(QStringLiteral("KOPFDATA="), zarp->DataString(), m_bKopfDataStueckweise); });
+        attempt([&] { put(QStringLiteral("VERSION=2.2")); });
+        attempt([&] { put(QStringLiteral("SEP=") + foundation::lib().MessModule.WertTrenner[0]); });
+        attempt([&] { put(QStringLiteral("ANL=") + QString::number(b->Anlagen())); });
+        attempt([&] { put(QStringLiteral("PROPS=") + b->Props()); });
+        attempt([&] { put(QStringLiteral("SPERRE=") + b->Sperre()); });
+        step();
+        attempt([&] { emitInPieces(QStringLiteral("KOPFSYM="), zarp->SymString(), m_ctx.settings.coverSymbolsInPieces); });
+        attempt([&] { emitInPieces(QStringLiteral("KOPFDATA="), zarp->DataString(), m_ctx.settings.coverDataInPieces); });
         for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t) {
-            schritt();
+            step();
             TeilBericht* tb = nullptr;
-            tue([&] { tb = zarp->teilBericht(t); });
+            attempt([&] { tb = zarp->teilBericht(t); });
             if (!tb) {
                 // A numbered part report the type never filled cannot be written.
-                tue([&] { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); });
+                attempt([&] { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); });
                 continue;
             }
-            tue([&] { gib(QStringLiteral("BERICHT=") + tb->Name()); });
+            attempt([&] { put(QStringLiteral("BERICHT=") + tb->Name()); });
             const QString syms = tb->Symbols();
-            tue([&] { gib(QStringLiteral("TBSYM=") + syms); });
+            attempt([&] { put(QStringLiteral("TBSYM=") + syms); });
             const int16_t art = tb->SymPosi(QStringLiteral("art"));
-            const HostOrdnung ordnung(syms);
+            const HostOrder order(syms);
             for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
-                schritt();
-                tue([&] {
+                step();
+                attempt([&] {
                     const ZarpPosi* p = tb->Posi(j);
                     QString d = p ? p->DatenStr() : QString();
-                    const auto feld = art >= 0 ? ReportFileFormat::SucheArtFeld(d, art, false) : ReportFileFormat::ArtFeld{};
-                    if (feld.neu && !ordnung.aktiv() && direkt()) {
+                    const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(d, art, false) : ReportFileFormat::ArtFeld{};
+                    if (field.neu && !order.active() && writesDirectly()) {
                         // The common case of a file, without a copy of the line.
                         const QStringView v(d);
-                        QString& puffer = schreiber.puffer;
-                        puffer.append(u"MERK=");
-                        ReportFileFormat::AppendMasked(puffer, v.left(feld.start));
-                        puffer.append(*feld.neu);
-                        ReportFileFormat::AppendMasked(puffer, v.mid(feld.ende));
-                        puffer.append(QStringLiteral("\r\n"));
+                        QString& pending = sink.pending;
+                        pending.append(u"MERK=");
+                        ReportFileFormat::AppendMasked(pending, v.left(field.start));
+                        pending.append(*field.neu);
+                        ReportFileFormat::AppendMasked(pending, v.mid(field.ende));
+                        pending.append(QStringLiteral("\r\n"));
+                        sink.maybeFlush();
                         return;
                     }
-                    if (feld.neu)
+                    if (field.neu)
                         d = ReportFileFormat::ArtFeldErsetzt(d, art, false);
-                    if (ordnung.aktiv())
-                        d = ordnung.ordne(d);
-                    if (EmitLine(nummer, u"MERK=", d) != 0)
-                        fehler = true;
+                    if (order.active())
+                        d = order.reorder(d);
+                    if (emitLine(fileNumber, u"MERK=", d) != 0)
+                        failed = true;
                 });
             }
         }
         for (int i = 1; i <= b->hist().Count(); ++i) {
-            schritt();
-            tue([&] { gib(QStringLiteral("HIST=") + b->hist().HistItem(i)); });
+            step();
+            attempt([&] { put(QStringLiteral("HIST=") + b->hist().HistItem(i)); });
         }
-        bool anhaenge = true;
-        if (kopie && b->ole().Count() > 0) {
-            const auto antwort = Prompter::current().message(ResText(kTextAnhangFrage), titel, Prompter::Buttons::YesNo,
+        bool withAttachments = true;
+        if (copyMode && b->ole().Count() > 0) {
+            const auto answer = Prompter::current().message(ResText(kTextCopyAttachments), title, Prompter::Buttons::YesNo,
                                                              Prompter::Icon::Question);
-            if (antwort == Prompter::No) {
-                anhaenge = false;
-                m_host.clearAttachmentMenu();
+            if (answer == Prompter::No) {
+                withAttachments = false;
+                m_ctx.host.clearAttachmentMenu();
                 b->ole().Clear();
-                m_host.setAttachmentLabel(QString());
-                m_nAnhaenge = 0;
+                m_ctx.host.setAttachmentLabel(QString());
+                m_ctx.display.attachmentCount = 0;
             }
         }
-        if (anhaenge)
+        if (withAttachments)
             for (int i = 1; i <= b->ole().Count(); ++i)
-                tue([&] { gib(QStringLiteral("OLE=") + b->ole().OLEItem(i)); });
-        tue([&] { gib(QStringLiteral("END")); });
-        if (schreiber.datei) {
+                attempt([&] { put(QStringLiteral("OLE=") + b->ole().OLEItem(i)); });
+        attempt([&] { put(QStringLiteral("END")); });
+        if (!toHost) {
             // A file that lost a line is not put in place: the old one stays.
-            if (fehler)
+            if (failed)
                 throw vb::VbError(57, QStringLiteral("Device I/O error"));
-            schreiber.datei->Write(schreiber.puffer);
-            schreiber.datei->Close();
-            m_bXmlMode = false;
+            if (stream) {
+                sink.flush();
+                stream->Close();
+            }
         }
     } catch (const std::exception&) {
         // Nothing reached the target file: the stream writes it only on Close.
-        fehlerMeldung();
-        aufraeumen();
+        reportFailure();
+        cleanUp();
         return false;
     }
-    if (fehler)
-        fehlerMeldung();
-    aufraeumen();
-    return !fehler;
+    if (failed)
+        reportFailure();
+    cleanUp();
+    return !failed;
 }
 
 }  // namespace zarp::model

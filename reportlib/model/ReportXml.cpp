@@ -4,17 +4,18 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleCodes.h"
-#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportFileWriter.h"
 
 #include <QDomNodeList>
+#include <QXmlStreamReader>
 
 namespace zarp::model {
 
 namespace {
 
-vb::VbError fehler(const QString& text) { return {5, text}; }
+vb::VbError formatError(const QString& text) { return {5, text}; }
 
-bool istName(const QString& s)
+bool isXmlName(const QString& s)
 {
     if (s.isEmpty())
         return false;
@@ -27,245 +28,341 @@ bool istName(const QString& s)
     return true;
 }
 
-int zahl(const QString& s)
+int toNumber(const QString& s)
 {
     bool ok = false;
     const int n = s.trimmed().toInt(&ok);
     if (!ok)
-        throw fehler(QStringLiteral("Type mismatch"));
+        throw formatError(QStringLiteral("Type mismatch"));
     return n;
 }
 
 
 }  // namespace
 
-QDomElement ReportXmlWriter::neu(QDomElement& eltern, const QString& sName, const QString* sText)
+QString ReportXml::xmlText(const QString& sText)
 {
-    if (eltern.isNull())
-        throw fehler(QStringLiteral("Object variable or With block variable not set"));
-    if (!istName(sName))
-        throw fehler(QStringLiteral("Invalid element name: ") + sName);
+    // XML 1.0 has no form at all (not even a character reference) for the
+    // control characters other than TAB, LF and CR, for lone surrogates and
+    // for U+FFFE/U+FFFF: like a careful XML writer we drop them, so that
+    // every export stays well-formed. Everything else is kept as it is.
+    auto allowed = [](char16_t c) {
+        return c >= 0x20 ? c < 0xFFFE : (c == 0x9 || c == 0xA || c == 0xD);
+    };
+    const auto* p = reinterpret_cast<const char16_t*>(sText.utf16());
+    const qsizetype n = sText.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isSurrogate(c) || !allowed(c))
+            break;
+    }
+    if (i == n)
+        return sText;
+    QString out;
+    out.reserve(n);
+    out.append(QStringView(p, i));
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            out.append(QChar(c));
+            out.append(QChar(p[++i]));
+        } else if (!QChar::isSurrogate(c) && allowed(c)) {
+            out.append(QChar(c));
+        }
+    }
+    return out;
+}
+
+QDomElement ReportXmlWriter::addElement(QDomElement& parent, const QString& sName, const QString* sText)
+{
+    if (parent.isNull())
+        throw formatError(QStringLiteral("Object variable or With block variable not set"));
+    if (!isXmlName(sName))
+        throw formatError(QStringLiteral("Invalid element name: ") + sName);
     QDomElement e = xmldom.createElement(sName);
     if (sText && !sText->isEmpty())
-        e.appendChild(xmldom.createTextNode(*sText));
-    eltern.appendChild(e);
+        e.appendChild(xmldom.createTextNode(ReportXml::xmlText(*sText)));
+    parent.appendChild(e);
     return e;
 }
 
-QDomElement ReportXmlWriter::kopf()
+QDomElement ReportXmlWriter::head()
 {
-    if (m_kopf.isNull())
-        throw fehler(QStringLiteral("Object variable or With block variable not set"));
-    return m_kopf;
+    if (m_head.isNull())
+        throw formatError(QStringLiteral("Object variable or With block variable not set"));
+    return m_head;
 }
 
 void ReportXmlWriter::xmlsave(const QString& sLine)
 {
     foundation::callLog().AddLog(QStringLiteral(".xmlsave \"") + sLine + u'"');
-    QDomElement wurzel = xmldom.documentElement();
-    auto wert = [&](qsizetype n) { return sLine.mid(n); };
-    auto kopfWert = [&](const QString& name, qsizetype n) {
-        QDomElement k = kopf();
-        const QString v = wert(n);
-        neu(k, name, &v);
+    QDomElement root = xmldom.documentElement();
+    auto valueFrom = [&](qsizetype n) { return sLine.mid(n); };
+    auto headValue = [&](const QString& name, qsizetype n) {
+        QDomElement k = head();
+        const QString v = valueFrom(n);
+        addElement(k, name, &v);
     };
     if (sLine.startsWith(u"TYP=")) {
-        m_bBerichte = m_bHistorie = false;
-        m_kopf = neu(wurzel, QStringLiteral("KOPF"));
-        const QString v = wert(4);
-        neu(m_kopf, QStringLiteral("TYP"), &v);
+        m_partReportsOpen = m_historyOpen = false;
+        m_head = addElement(root, QStringLiteral("KOPF"));
+        const QString v = valueFrom(4);
+        addElement(m_head, QStringLiteral("TYP"), &v);
     } else if (sLine.startsWith(u"ID=")) {
-        kopfWert(QStringLiteral("ID"), 3);
+        headValue(QStringLiteral("ID"), 3);
     } else if (sLine.startsWith(u"PROPS=")) {
-        const QString v = wert(6);
+        const QString v = valueFrom(6);
         if (v.isEmpty())
             return;
-        QDomElement k = kopf();
-        QDomElement props = neu(k, QStringLiteral("PROPS"));
-        const QStringList teile = v.split(u'^');
-        const bool voll = teile.size() >= 3;
-        neu(props, QStringLiteral("ERSTELLTVON"), voll ? &teile.at(0) : nullptr);
-        neu(props, QStringLiteral("BEMERKUNG"), voll ? &teile.at(1) : nullptr);
+        QDomElement k = head();
+        QDomElement props = addElement(k, QStringLiteral("PROPS"));
+        const QStringList parts = v.split(u'^');
+        const bool complete = parts.size() >= 3;
+        addElement(props, QStringLiteral("ERSTELLTVON"), complete ? &parts.at(0) : nullptr);
+        addElement(props, QStringLiteral("BEMERKUNG"), complete ? &parts.at(1) : nullptr);
     } else if (sLine.startsWith(u"VERSION=")) {
-        kopfWert(QStringLiteral("VERSION"), 8);
+        headValue(QStringLiteral("VERSION"), 8);
     } else if (sLine.startsWith(u"SEP=")) {
-        kopfWert(QStringLiteral("SEP"), 4);
+        headValue(QStringLiteral("SEP"), 4);
     } else if (sLine.startsWith(u"ANL=")) {
-        kopfWert(QStringLiteral("ANL"), 4);
+        headValue(QStringLiteral("ANL"), 4);
     } else if (sLine.startsWith(u"SPERRE=")) {
-        QDomElement k = kopf();
-        QDomElement sperre = neu(k, QStringLiteral("SPERRE"));
-        const QStringList teile = wert(7).split(u'^');
-        const bool voll = !wert(7).isEmpty() && teile.size() >= 2;
-        neu(sperre, QStringLiteral("USER"), voll ? &teile.at(0) : nullptr);
-        neu(sperre, QStringLiteral("DATUM"), voll ? &teile.at(1) : nullptr);
+        QDomElement k = head();
+        QDomElement sperre = addElement(k, QStringLiteral("SPERRE"));
+        const QStringList parts = valueFrom(7).split(u'^');
+        const bool complete = !valueFrom(7).isEmpty() && parts.size() >= 2;
+        addElement(sperre, QStringLiteral("USER"), complete ? &parts.at(0) : nullptr);
+        addElement(sperre, QStringLiteral("DATUM"), complete ? &parts.at(1) : nullptr);
     } else if (sLine.startsWith(u"KOPFSYM=")) {
-        m_kopfSym = wert(8).isEmpty() ? QStringList() : wert(8).split(u'^');
+        m_coverSymbols = valueFrom(8).isEmpty() ? QStringList() : valueFrom(8).split(u'^');
     } else if (sLine.startsWith(u"KOPFDATA=")) {
-        m_kopfWerte = wert(9).split(u'^');
-        m_abschnitt = neu(wurzel, QStringLiteral("ZARP_DATEN"));
-        m_gruppe = neu(m_abschnitt, QStringLiteral("KOPFDATA"));
-        for (qsizetype i = 0; i + 1 < m_kopfSym.size(); ++i)
-            neu(m_gruppe, m_kopfSym.at(i), i + 1 < m_kopfWerte.size() ? &m_kopfWerte.at(i) : nullptr);
+        m_coverValues = valueFrom(9).split(u'^');
+        m_section = addElement(root, QStringLiteral("ZARP_DATEN"));
+        m_group = addElement(m_section, QStringLiteral("KOPFDATA"));
+        for (qsizetype i = 0; i + 1 < m_coverSymbols.size(); ++i)
+            addElement(m_group, m_coverSymbols.at(i), i + 1 < m_coverValues.size() ? &m_coverValues.at(i) : nullptr);
     } else if (sLine.startsWith(u"BERICHT=")) {
-        if (!m_bBerichte) {
-            m_abschnitt = neu(m_abschnitt, QStringLiteral("BERICHTE"));
-            m_bBerichte = true;
+        if (!m_partReportsOpen) {
+            m_section = addElement(m_section, QStringLiteral("BERICHTE"));
+            m_partReportsOpen = true;
         }
-        m_gruppe = neu(m_abschnitt, QStringLiteral("BERICHT"));
-        const QString v = wert(8);
-        m_zeile = neu(m_gruppe, QStringLiteral("NAME"), &v);
+        m_group = addElement(m_section, QStringLiteral("BERICHT"));
+        const QString v = valueFrom(8);
+        m_row = addElement(m_group, QStringLiteral("NAME"), &v);
     } else if (sLine.startsWith(u"TBSYM=")) {
-        m_tbSym = wert(6).split(u'^');
-        m_sTbSymZeile.clear();
+        m_tbSym = valueFrom(6).split(u'^');
+        m_tbSymLine.clear();
         for (qsizetype i = 0; i + 1 < m_tbSym.size(); ++i)
-            m_sTbSymZeile += m_tbSym.at(i) + u'^';
+            m_tbSymLine += m_tbSym.at(i) + u'^';
     } else if (sLine.startsWith(u"MERK=")) {
-        zeileMerk(wert(5));
+        addCharacteristic(valueFrom(5));
     } else if (sLine.startsWith(u"HIST=")) {
-        if (!m_bHistorie) {
-            m_gruppe = neu(wurzel, QStringLiteral("HISTORIE"));
-            m_bHistorie = true;
+        if (!m_historyOpen) {
+            m_group = addElement(root, QStringLiteral("HISTORIE"));
+            m_historyOpen = true;
         }
-        m_zeile = neu(m_gruppe, QStringLiteral("HIST"));
-        const QString v = wert(5);
-        const QStringList teile = v.split(u'^');
-        const bool voll = !v.isEmpty() && teile.size() >= 6;
-        static const char16_t* const namen[] = {u"ART", u"DATUM", u"ZEIT", u"USER", u"BEMERKUNG"};
+        m_row = addElement(m_group, QStringLiteral("HIST"));
+        const QString v = valueFrom(5);
+        const QStringList parts = v.split(u'^');
+        const bool complete = !v.isEmpty() && parts.size() >= 6;
+        static const char16_t* const names[] = {u"ART", u"DATUM", u"ZEIT", u"USER", u"BEMERKUNG"};
         for (int i = 0; i < 5; ++i)
-            neu(m_zeile, QString::fromUtf16(namen[i]), voll ? &teile.at(i) : nullptr);
+            addElement(m_row, QString::fromUtf16(names[i]), complete ? &parts.at(i) : nullptr);
     }
 }
 
-void ReportXmlWriter::zeileMerk(const QString& sWert)
+void ReportXmlWriter::addCharacteristic(const QString& sWert)
 {
     QString v = sWert;
     if (foundation::lib().MessModule.MerkSym.Count() > 0)
-        v = foundation::MessModule::DatenUmsetzen(v, m_sTbSymZeile);
-    const QStringList werte = v.split(u'^');
-    if (m_gruppe.isNull() || m_gruppe.tagName() != u"BERICHT")
-        throw fehler(QStringLiteral("Object variable or With block variable not set"));
-    m_zeile = neu(m_gruppe, QStringLiteral("MERK"));
+        v = foundation::MessModule::DatenUmsetzen(v, m_tbSymLine);
+    const QStringList values = v.split(u'^');
+    if (m_group.isNull() || m_group.tagName() != u"BERICHT")
+        throw formatError(QStringLiteral("Object variable or With block variable not set"));
+    m_row = addElement(m_group, QStringLiteral("MERK"));
     for (qsizetype i = 0; i + 1 < m_tbSym.size(); ++i) {
         const QString& sym = m_tbSym.at(i);
-        const bool hatWert = i + 1 < werte.size();
-        if (hatWert && sym == u"ist1" && i == 7 && !werte.at(i).isEmpty()) {
-            QDomElement ist = neu(m_zeile, sym);
-            ist1Struktur(ist, werte.at(i));
+        const bool hasValue = i + 1 < values.size();
+        if (hasValue && sym == u"ist1" && i == 7 && !values.at(i).isEmpty()) {
+            QDomElement ist = addElement(m_row, sym);
+            addIst1Structure(ist, values.at(i));
         } else {
-            neu(m_zeile, sym, hatWert ? &werte.at(i) : nullptr);
+            addElement(m_row, sym, hasValue ? &values.at(i) : nullptr);
         }
     }
 }
 
-void ReportXmlWriter::ist1Struktur(QDomElement& ist, const QString& sWert)
+void ReportXmlWriter::addIst1Structure(QDomElement& ist, const QString& sWert)
 {
-    const QStringList proben = sWert.split(u';');
-    const QString& erste = proben.at(0);
-    const qsizetype p = erste.indexOf(u'*', 1);
+    const QStringList samples = sWert.split(u';');
+    const QString& first = samples.at(0);
+    const qsizetype p = first.indexOf(u'*', 1);
     int n = 0;
-    bool mittel = false;
+    bool mean = false;
     QString rest;
     if (p >= 1) {
-        const QString kopfTeil = erste.left(p);
-        const qsizetype schraeg = kopfTeil.indexOf(u'/');
-        if (schraeg >= 0) {
-            n = zahl(kopfTeil.mid(schraeg + 1));
-            mittel = zahl(kopfTeil.mid(1, schraeg - 1)) == 2;
+        const QString headPart = first.left(p);
+        const qsizetype slash = headPart.indexOf(u'/');
+        if (slash >= 0) {
+            n = toNumber(headPart.mid(slash + 1));
+            mean = toNumber(headPart.mid(1, slash - 1)) == 2;
         }
-        rest = erste.mid(p + 1);
+        rest = first.mid(p + 1);
         // Without a cavity count the structured form has no place for the
         // values: keep the cell as it stands rather than drop them.
         if (n <= 0) {
-            ist.appendChild(xmldom.createTextNode(sWert));
+            ist.appendChild(xmldom.createTextNode(ReportXml::xmlText(sWert)));
             return;
         }
     }
-    const auto probe = [&](int k) { return QStringLiteral("stichprobe_") + QString::number(k); };
-    const auto fuelle = [&](QDomElement& e, const QStringList& werte) {
+    const auto sampleName = [&](int k) { return QStringLiteral("stichprobe_") + QString::number(k); };
+    const auto fillNests = [&](QDomElement& e, const QStringList& values) {
         int j = 0;
-        if (mittel) {
-            neu(e, QStringLiteral("xquer"), j < werte.size() ? &werte.at(j) : nullptr);
+        if (mean) {
+            addElement(e, QStringLiteral("xquer"), j < values.size() ? &values.at(j) : nullptr);
             ++j;
         }
         for (int c = 1; c <= n; ++c, ++j)
-            neu(e, QStringLiteral("nest_") + QString::number(c), j < werte.size() ? &werte.at(j) : nullptr);
+            addElement(e, QStringLiteral("nest_") + QString::number(c), j < values.size() ? &values.at(j) : nullptr);
     };
     if (p < 1) {
-        for (qsizetype i = 0; i < proben.size(); ++i)
-            neu(ist, probe(int(i + 1)), &proben.at(i));
+        for (qsizetype i = 0; i < samples.size(); ++i)
+            addElement(ist, sampleName(int(i + 1)), &samples.at(i));
         return;
     }
-    QDomElement e = neu(ist, probe(1));
-    if (proben.size() > 1 && !rest.contains(u':')) {
+    QDomElement e = addElement(ist, sampleName(1));
+    if (samples.size() > 1 && !rest.contains(u':')) {
         // A first sample of one value fills the first cavity only.
         for (int c = 1; c <= n; ++c)
-            neu(e, QStringLiteral("nest_") + QString::number(c), c == 1 ? &rest : nullptr);
-    } else if (!rest.isEmpty() || proben.size() > 1) {
-        fuelle(e, rest.split(u':'));
+            addElement(e, QStringLiteral("nest_") + QString::number(c), c == 1 ? &rest : nullptr);
+    } else if (!rest.isEmpty() || samples.size() > 1) {
+        fillNests(e, rest.split(u':'));
     } else {
-        fuelle(e, {});
+        fillNests(e, {});
     }
-    for (qsizetype i = 1; i < proben.size(); ++i) {
-        QDomElement f = neu(ist, probe(int(i + 1)));
-        fuelle(f, proben.at(i).split(u':'));
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        QDomElement f = addElement(ist, sampleName(int(i + 1)));
+        fillNests(f, samples.at(i).split(u':'));
     }
 }
 
 namespace ReportXml {
 
-bool parse(const QByteArray& bytes, QDomDocument& dom)
+const XmlNode* XmlNode::child(QStringView sName) const
 {
-    if (bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY"))
-        return false;
-    if (!dom.setContent(bytes))
-        return false;
-    return dom.doctype().name().isEmpty() && !dom.documentElement().isNull();
+    for (const XmlNode& c : children)
+        if (c.name == sName)
+            return &c;
+    return nullptr;
+}
+
+QString XmlNode::text() const
+{
+    if (children.empty())
+        return ownText;
+    QString out = ownText;
+    for (const XmlNode& c : children)
+        out += c.text();
+    return out;
+}
+
+bool parse(const QByteArray& bytes, XmlNode& root)
+{
+    // The stream reader keeps text made only of blanks or tabs, which a
+    // report value may well be. A report never has a DOCTYPE: documents
+    // with one (and so with entity declarations) are refused.
+    QXmlStreamReader r(bytes);
+    std::vector<XmlNode*> stack;
+    root = XmlNode();
+    bool seenRoot = false;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (stack.empty()) {
+                if (seenRoot)
+                    return false;
+                seenRoot = true;
+                root.name = r.name().toString();
+                stack.push_back(&root);
+            } else {
+                XmlNode& parent = *stack.back();
+                parent.children.emplace_back();
+                parent.children.back().name = r.name().toString();
+                stack.push_back(&parent.children.back());
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            stack.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.empty())
+                stack.back()->ownText += r.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return !r.hasError() && seenRoot && stack.empty();
 }
 
 namespace {
 
-QDomElement kind(const QDomElement& e, const char16_t* name)
+const XmlNode& requiredChild(const XmlNode& e, const char16_t* name)
 {
-    const QDomElement k = e.firstChildElement(QString::fromUtf16(name));
-    if (k.isNull())
-        throw fehler(QStringLiteral("Missing element ") + QString::fromUtf16(name));
-    return k;
+    const XmlNode* k = e.child(QStringView(name));
+    if (!k)
+        throw formatError(QStringLiteral("Missing element ") + QString::fromUtf16(name));
+    return *k;
 }
 
-QString ist1Zeile(const QDomElement& ist)
+// Children of one name, in order (none when the parent is missing).
+template <typename Fn>
+void forEachNamed(const XmlNode* parent, QStringView name, Fn&& fn)
+{
+    if (!parent)
+        return;
+    for (const XmlNode& c : parent->children)
+        if (c.name == name)
+            fn(c);
+}
+
+QString ist1Line(const XmlNode& ist)
 {
     QString out;
-    bool praefix = false;
-    for (QDomElement s = ist.firstChildElement(); !s.isNull(); s = s.nextSiblingElement()) {
-        if (!s.tagName().contains(u"stichprobe_"))
+    bool prefixWritten = false;
+    for (const XmlNode& s : ist.children) {
+        if (!s.name.contains(u"stichprobe_"))
             continue;
-        if (s.firstChildElement().isNull()) {
+        if (s.children.empty()) {
             out += s.text() + u';';
             continue;
         }
-        int anzahl = 0;
-        bool mittel = false;
-        QStringList werte;
-        for (QDomElement c = s.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            ++anzahl;
-            if (c.tagName() == u"xquer")
-                mittel = true;
-            if (c.tagName().contains(u"xquer") || c.tagName().contains(u"nest_"))
-                werte << c.text();
+        int count = 0;
+        bool mean = false;
+        QStringList values;
+        for (const XmlNode& c : s.children) {
+            ++count;
+            if (c.name == u"xquer")
+                mean = true;
+            if (c.name.contains(u"xquer") || c.name.contains(u"nest_"))
+                values << c.text();
         }
-        if (mittel)
-            --anzahl;
-        if (!praefix && anzahl > 0) {
-            out += u'*' + QString(mittel ? u'2' : u'3') + u'/' + QString::number(anzahl) + u'*';
-            praefix = true;
+        if (mean)
+            --count;
+        if (!prefixWritten && count > 0) {
+            out += u'*' + QString(mean ? u'2' : u'3') + u'/' + QString::number(count) + u'*';
+            prefixWritten = true;
         }
         // The values of a sample are joined without a trailing ":", as the
         // report file writes them; an all-empty sample stays empty.
-        QString probe = werte.join(u':');
-        if (probe.count(u':') == probe.size())
-            probe.clear();
-        out += probe + u';';
+        QString sample = values.join(u':');
+        if (sample.count(u':') == sample.size())
+            sample.clear();
+        out += sample + u';';
     }
     if (out.endsWith(u';'))
         out.chop(1);
@@ -274,22 +371,20 @@ QString ist1Zeile(const QDomElement& ist)
 
 }  // namespace
 
-QStringList zeilen(const QDomDocument& dom, bool bLowerTyp)
+QStringList zeilen(const XmlNode& root, bool bLowerTyp)
 {
-    const QDomElement wurzel = dom.documentElement();
-    const QDomElement kopfEl = kind(wurzel, u"KOPF");
-    QString typ = kind(kopfEl, u"TYP").text();
+    const XmlNode& head = requiredChild(root, u"KOPF");
+    QString typ = requiredChild(head, u"TYP").text();
     if (bLowerTyp)
         typ = typ.toLower();
     QStringList out;
     out << QStringLiteral("TYP=") + typ;
     if (typ.isEmpty())
         return out;
-    const QDomElement props = kopfEl.firstChildElement(QStringLiteral("PROPS"));
     // A report without properties writes no PROPS element: that is no fault.
-    if (!props.isNull()) {
-        const QString e = kind(props, u"ERSTELLTVON").text();
-        const QString b = kind(props, u"BEMERKUNG").text();
+    if (const XmlNode* props = head.child(u"PROPS")) {
+        const QString e = requiredChild(*props, u"ERSTELLTVON").text();
+        const QString b = requiredChild(*props, u"BEMERKUNG").text();
         if (!e.isEmpty() && !b.isEmpty())
             out << QStringLiteral("PROPS=") + e + u'^' + b + u'^';
         else if (!e.isEmpty())
@@ -297,55 +392,51 @@ QStringList zeilen(const QDomDocument& dom, bool bLowerTyp)
         else if (!b.isEmpty())
             out << QStringLiteral("PROPS=^") + b + u'^';
     }
-    const QDomElement daten = wurzel.firstChildElement(QStringLiteral("ZARP_DATEN"));
-    const QDomElement kopfData = daten.firstChildElement(QStringLiteral("KOPFDATA"));
-    if (!kopfData.firstChildElement().isNull()) {
-        QString sym = QStringLiteral("KOPFSYM=");
-        QString werte = QStringLiteral("KOPFDATA=");
-        for (QDomElement c = kopfData.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            sym += c.tagName() + u'^';
-            werte += c.text() + u'^';
+    const XmlNode* data = root.child(u"ZARP_DATEN");
+    const XmlNode* cover = data ? data->child(u"KOPFDATA") : nullptr;
+    if (cover && !cover->children.empty()) {
+        QString syms = QStringLiteral("KOPFSYM=");
+        QString values = QStringLiteral("KOPFDATA=");
+        for (const XmlNode& c : cover->children) {
+            syms += c.name + u'^';
+            values += c.text() + u'^';
         }
-        out << sym << werte;
+        out << syms << values;
     }
-    out << QStringLiteral("VERSION=") + kind(kopfEl, u"VERSION").text();
-    out << QStringLiteral("SEP=") + kind(kopfEl, u"SEP").text();
-    const QDomElement sperre = kind(kopfEl, u"SPERRE");
-    const QString u = kind(sperre, u"USER").text();
-    const QString d = kind(sperre, u"DATUM").text();
-    if (!u.isEmpty())
-        out << QStringLiteral("SPERRE=") + u + u'^' + d;
-    else if (!d.isEmpty())
-        out << QStringLiteral("SPERRE=^") + d;
-    out << QStringLiteral("ANL=") + kind(kopfEl, u"ANL").text();
-    const QDomElement historie = wurzel.firstChildElement(QStringLiteral("HISTORIE"));
-    for (QDomElement h = historie.firstChildElement(QStringLiteral("HIST")); !h.isNull();
-         h = h.nextSiblingElement(QStringLiteral("HIST"))) {
-        if (h.firstChildElement().isNull())
-            continue;
-        QString z = QStringLiteral("HIST=");
-        for (QDomElement c = h.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-            z += c.text() + u'^';
-        out << z;
-    }
-    const QDomElement berichte = daten.firstChildElement(QStringLiteral("BERICHTE"));
-    for (QDomElement b = berichte.firstChildElement(QStringLiteral("BERICHT")); !b.isNull();
-         b = b.nextSiblingElement(QStringLiteral("BERICHT"))) {
-        out << QStringLiteral("BERICHT=") + b.firstChildElement(QStringLiteral("NAME")).text();
-        for (QDomElement m = b.firstChildElement(QStringLiteral("MERK")); !m.isNull();
-             m = m.nextSiblingElement(QStringLiteral("MERK"))) {
+    out << QStringLiteral("VERSION=") + requiredChild(head, u"VERSION").text();
+    out << QStringLiteral("SEP=") + requiredChild(head, u"SEP").text();
+    const XmlNode& lock = requiredChild(head, u"SPERRE");
+    const QString user = requiredChild(lock, u"USER").text();
+    const QString date = requiredChild(lock, u"DATUM").text();
+    if (!user.isEmpty())
+        out << QStringLiteral("SPERRE=") + user + u'^' + date;
+    else if (!date.isEmpty())
+        out << QStringLiteral("SPERRE=^") + date;
+    out << QStringLiteral("ANL=") + requiredChild(head, u"ANL").text();
+    forEachNamed(root.child(u"HISTORIE"), u"HIST", [&](const XmlNode& h) {
+        if (h.children.empty())
+            return;
+        QString line = QStringLiteral("HIST=");
+        for (const XmlNode& c : h.children)
+            line += c.text() + u'^';
+        out << line;
+    });
+    forEachNamed(data ? data->child(u"BERICHTE") : nullptr, u"BERICHT", [&](const XmlNode& b) {
+        const XmlNode* name = b.child(u"NAME");
+        out << QStringLiteral("BERICHT=") + (name ? name->text() : QString());
+        forEachNamed(&b, u"MERK", [&](const XmlNode& m) {
             QString syms;
-            QString werte;
-            for (QDomElement c = m.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-                syms += c.tagName() + u'^';
-                if (c.tagName() == u"ist1" && !c.firstChildElement().isNull())
-                    werte += ist1Zeile(c) + u'^';
+            QString values;
+            for (const XmlNode& c : m.children) {
+                syms += c.name + u'^';
+                if (c.name == u"ist1" && !c.children.empty())
+                    values += ist1Line(c) + u'^';
                 else
-                    werte += c.text() + u'^';
+                    values += c.text() + u'^';
             }
-            out << QStringLiteral("MERK=") + ReportFileEngine::MapSymOrder(werte, syms);
-        }
-    }
+            out << QStringLiteral("MERK=") + ReportFileWriter::MapSymOrder(values, syms);
+        });
+    });
     out << QStringLiteral("END");
     return out;
 }

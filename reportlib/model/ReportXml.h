@@ -4,6 +4,9 @@
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace zarp::model {
 
@@ -21,21 +24,21 @@ public:
     void xmlsave(const QString& sLine);
 
 private:
-    QDomElement neu(QDomElement& eltern, const QString& sName, const QString* sText = nullptr);
-    QDomElement kopf();
-    void zeileMerk(const QString& sWert);
-    void ist1Struktur(QDomElement& ist, const QString& sWert);
+    QDomElement addElement(QDomElement& parent, const QString& sName, const QString* sText = nullptr);
+    QDomElement head();
+    void addCharacteristic(const QString& sWert);
+    void addIst1Structure(QDomElement& ist, const QString& sWert);
 
-    QDomElement m_kopf;
-    QDomElement m_abschnitt;
-    QDomElement m_gruppe;
-    QDomElement m_zeile;
-    bool m_bBerichte = false;
-    bool m_bHistorie = false;
-    QStringList m_kopfSym;
-    QStringList m_kopfWerte;
+    QDomElement m_head;
+    QDomElement m_section;
+    QDomElement m_group;
+    QDomElement m_row;
+    bool m_partReportsOpen = false;
+    bool m_historyOpen = false;
+    QStringList m_coverSymbols;
+    QStringList m_coverValues;
     QStringList m_tbSym;
-    QString m_sTbSymZeile;
+    QString m_tbSymLine;
 };
 
 namespace ReportXml {
@@ -43,14 +46,33 @@ namespace ReportXml {
 /// Root element name of an exported report.
 inline constexpr char16_t kWurzel[] = u"HxZarp";
 
-/// Parses a report XML file's bytes. Refuses documents with a DOCTYPE: a
-/// report never has one, and entity declarations are no concern of ours.
-bool parse(const QByteArray& bytes, QDomDocument& dom);
+/// The text an export writes for a value: the characters XML 1.0 cannot
+/// carry (controls other than TAB, LF and CR, lone surrogates, U+FFFE and
+/// U+FFFF) are dropped, everything else is kept.
+QString xmlText(const QString& sText);
+
+/// An element of a read report XML file: its name, its own text exactly
+/// as written (blanks included) and its child elements.
+struct XmlNode {
+    QString name;
+    QString ownText;
+    std::vector<XmlNode> children;
+
+    /// The first child element of that name, or null.
+    const XmlNode* child(QStringView sName) const;
+    /// Its own text followed by the text of its children.
+    QString text() const;
+};
+
+/// Parses a report XML file's bytes into root. Refuses documents that are
+/// not well-formed and documents with a DOCTYPE: a report never has one,
+/// and entity declarations are no concern of ours.
+bool parse(const QByteArray& bytes, XmlNode& root);
 
 /// The report lines of a document, TYP= first and END last. Throws when an
 /// element the file must have is missing. With bLowerTyp the type is
 /// lower-cased.
-QStringList zeilen(const QDomDocument& dom, bool bLowerTyp);
+QStringList zeilen(const XmlNode& root, bool bLowerTyp);
 
 }  // namespace ReportXml
 

@@ -11,19 +11,24 @@ void ZarpPosi::PageAdStartRowRedim()
     m_startRows.resize(size_t(m_iStartRowIndex) + 1, 0);
 }
 
-int16_t ZarpPosi::PageAdStartRowUbound() const { return static_cast<int16_t>(m_startRows.size() - 1); }
+int16_t ZarpPosi::PageAdStartRowUbound() const
+{
+    return m_startRows.empty() ? int16_t(0) : static_cast<int16_t>(m_startRows.size() - 1);
+}
 
 int16_t ZarpPosi::PageAdStartRow() const
 {
-    if (m_iStartRowIndex < 0 || size_t(m_iStartRowIndex) >= m_startRows.size())
+    if (m_iStartRowIndex < 0 || m_iStartRowIndex > PageAdStartRowUbound())
         throw vb::VbError::subscript();
-    return m_startRows[size_t(m_iStartRowIndex)];
+    return m_startRows.empty() ? int16_t(0) : m_startRows[size_t(m_iStartRowIndex)];
 }
 
 void ZarpPosi::setPageAdStartRow(int16_t row)
 {
-    if (m_iStartRowIndex < 0 || size_t(m_iStartRowIndex) >= m_startRows.size())
+    if (m_iStartRowIndex < 0 || m_iStartRowIndex > PageAdStartRowUbound())
         throw vb::VbError::subscript();
+    if (m_startRows.empty())
+        m_startRows.resize(1, 0);
     m_startRows[size_t(m_iStartRowIndex)] = row;
 }
 

@@ -42,7 +42,9 @@ private:
     int16_t m_lines = 0;
     int16_t m_page = 0;
     int16_t m_pageAd = 0;
-    std::vector<int16_t> m_startRows{0};
+    // Empty stands for the usual list of one start row 0: a report holds
+    // thousands of lines, few of which run over a page.
+    std::vector<int16_t> m_startRows;
 };
 
 }  // namespace zarp::model

@@ -1,6 +1,7 @@
 #include "ReportFileFixture.h"
 
 #include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
@@ -74,7 +75,7 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
         mm.UnicodeDateien = c.unicode;
         engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         control.clearAttachmentMenu();
-        engine.m_nAnhaenge = 0;
+        engine.display().attachmentCount = 0;
         QByteArray original = readAll(example(QString::fromLatin1(c.file)));
         ASSERT_FALSE(original.isEmpty());
         if (c.unicode)
@@ -99,7 +100,7 @@ TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
     EXPECT_EQ(b.MakStr(), QStringLiteral("Müller"));
     const auto& zarp = b.zrpZarp();
     EXPECT_EQ(zarp->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-2026-0815"));
-    EXPECT_EQ(engine.m_sBerichtNr, QStringLiteral("EMPB-2026-0815"));
+    EXPECT_EQ(engine.display().m_sBerichtNr, QStringLiteral("EMPB-2026-0815"));
     // The masked line break is a real one inside the report.
     EXPECT_EQ(zarp->VariSym(QStringLiteral("l_grund_text")),
               QStringLiteral("Erstbemusterung nach Werkzeugänderung\r\nzweite Zeile: Ø 300 mm"));
@@ -157,7 +158,7 @@ TEST_F(ReportFileTest, ChecksumMatchesOrClosesTheReport)
     const QByteArray text = ansi(QStringLiteral("TYP=VDA25\r\nID=42\r\nKOPFDATA=EMPB-1^13.12.26^\r\nBERICHT=Ergebnisse\r\n"
                                                 "MERK=1^a\r\nb^\r\nEND\r\n\r\n"));
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
-    engine.m_bPruefsumme = true;
+    engine.settings().checkSums = true;
 
     ASSERT_EQ(loadLines(body + QStringList{QStringLiteral("CHECK_SUMME=") + digest}), -1);
     EXPECT_EQ(control.endes, 1);
@@ -173,7 +174,7 @@ TEST_F(ReportFileTest, ChecksumMatchesOrClosesTheReport)
     EXPECT_EQ(bericht(), nullptr);
 
     // Checksums off: the line changes nothing.
-    engine.m_bPruefsumme = false;
+    engine.settings().checkSums = false;
     ASSERT_EQ(loadLines(body + QStringList{QStringLiteral("CHECK_SUMME=0")}), -1);
     EXPECT_EQ(control.endes, 1);
 }
@@ -186,7 +187,7 @@ TEST_F(ReportFileTest, LongCoverValuesGoToTheHostInChunks)
         typ.setBerichtstyp(QStringLiteral("VDA25"));
         bericht()->setId(QStringLiteral("7_import"));
         bericht()->zrpZarp()->setDataString(QString(length - 1, u'x') + u'^');
-        engine.m_bKopfDataStueckweise = true;
+        engine.settings().coverDataInPieces = true;
         ASSERT_TRUE(engine.SendMessWerte(QString()));
         QStringList kopf;
         for (const QString& l : control.sent)
@@ -283,9 +284,12 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         const int closes = control.closes;
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message));
+        // The second message names the file where no description follows "=".
         if (QString::fromUtf8(c.name) == u"type not installed")
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file"));
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = ") + tmp(QStringLiteral("in.bfr")));
         EXPECT_EQ(loadLines(c.lines), 0);
+        EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
+        EXPECT_NE(engine.outcome().textNumber, 0);
         // Closed cleanly where the load had changed the report.
         if (QString::fromUtf8(c.name) != u"binary garbage") {
             EXPECT_EQ(bericht(), nullptr);
@@ -301,7 +305,19 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
                          QStringLiteral("END")}),
               -1);
     EXPECT_EQ(teil(1)->MerkStr(1), QStringLiteral("1^") + mb + u'^');
+    EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Loaded);
+    EXPECT_EQ(engine.outcome().line, 7);
     EXPECT_EQ(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")), mb);
+
+    // The outcome names the message and the line the load stopped at.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("File is not a correct ZARP data file"));
+        EXPECT_EQ(loadLines({"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}), 0);
+    }
+    EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
+    EXPECT_EQ(engine.outcome().textNumber, 2001);
+    EXPECT_EQ(engine.outcome().line, 4);
 }
 
 TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
@@ -311,15 +327,15 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
     const QStringList datei{QStringLiteral("TYP=vda25eng"), QStringLiteral("ID=9"), QStringLiteral("END")};
 
     // No: the host is asked (713) and confirms from inside the wait.
-    engine.m_bImportModus = true;
-    engine.m_bSyncModus = true;
-    engine.m_sVorigerTyp = QStringLiteral("tulvor");
+    engine.opening().m_bImportModus = true;
+    engine.settings().syncMode = true;
+    engine.opening().m_sVorigerTyp = QStringLiteral("tulvor");
     bool wartete = false;
     control.onCommand = [&](int16_t n, const QString&) {
         if (n != 713)
             return;
         QTimer::singleShot(0, [&] {
-            wartete = engine.m_bSync;
+            wartete = engine.display().m_bSync;
             engine.ServerFormularOK_Event();
             engine.ServerFinish_Event();
         });
@@ -330,7 +346,7 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
         EXPECT_EQ(loadLines(datei), -1);
     }
     EXPECT_TRUE(wartete);
-    EXPECT_FALSE(engine.m_bSync);
+    EXPECT_FALSE(engine.display().m_bSync);
     EXPECT_EQ(control.commands, (QList<QPair<int, QString>>{{713, QStringLiteral("VDA25")}, {714, QString()}}));
     EXPECT_EQ(typ.berichtstyp(), QStringLiteral("VDA25"));
 
@@ -347,7 +363,7 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
     EXPECT_EQ(control.commands.size(), 1);
 
     // Cancel: the previous type comes back and the load ends silently.
-    engine.m_sVorigerTyp = QStringLiteral("vda25");
+    engine.opening().m_sVorigerTyp = QStringLiteral("vda25");
     typ.releaseBericht();
     {
         TestPrompter prompter;
@@ -384,7 +400,7 @@ TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
 {
     mask.rightsFlag = true;
     typ.m_bSeitenAnzahl = true;
-    engine.m_sUser = QStringLiteral("Müller^1^0^");
+    engine.settings().m_sUser = QStringLiteral("Müller^1^0^");
     ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ANL=2"), QStringLiteral("SPERRE=Müller^13.12.26"),
                          QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^2_Kunde^"),
                          QStringLiteral("HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^"),
@@ -394,8 +410,8 @@ TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
     EXPECT_EQ(b.Sperre(), QStringLiteral("Müller^13.12.26"));
     EXPECT_FALSE(b.GetBereichsArray(0)->m_bGesperrt);
     EXPECT_TRUE(b.GetBereichsArray(1)->m_bGesperrt);
-    EXPECT_TRUE(engine.m_bAlleGesperrt);
-    EXPECT_EQ(engine.m_nLetzterBereich, 2);
+    EXPECT_TRUE(engine.display().lastAreaLocked);
+    EXPECT_EQ(engine.display().lockedArea, 2);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("TeilSperrung(2)")));
     EXPECT_FALSE(log.calls.contains(QStringLiteral("TeilSperrung(1)")));
     // Locked, and the user may not unlock: the SECURITY button stays off.
@@ -426,6 +442,58 @@ TEST_F(ReportFileTest, MergeIstWerteFindsTheLineByItsKeys)
     EXPECT_EQ(gehalten.at(1), QStringLiteral("2^Nut^^^5^^^5.1;5.2^"));
     EXPECT_TRUE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QStringLiteral("pos"), 2, QStringLiteral("0")));
     EXPECT_EQ(gehalten.at(0), QStringLiteral("1^Bohrung^^^10^^^9.9^"));
+    // No key columns: no line matches.
+    EXPECT_FALSE(engine.MergeIstWerte(gehalten, QStringLiteral("1^Bohrung^^^^^^7^"), QString(), 2, QStringLiteral("1")));
+
+    // A part report without "ist1", or with it first, has nothing to merge
+    // into: equal keys are no match, so the caller adds the line.
+    for (const char* syms : {"pos^merkbez^mass^", "ist1^pos^merkbez^"}) {
+        SCOPED_TRACE(syms);
+        teil(2)->setSymbols(QString::fromUtf8(syms));
+        QStringList held{QStringLiteral("1^Bohrung^mm^"), QStringLiteral("1^Bohrung^mm^")};
+        EXPECT_FALSE(engine.MergeIstWerte(held, QStringLiteral("1^Bohrung^mm^"), QStringLiteral("pos,merkbez"), 2, QStringLiteral("1")));
+        EXPECT_EQ(held, (QStringList{QStringLiteral("1^Bohrung^mm^"), QStringLiteral("1^Bohrung^mm^")}));
+    }
+}
+
+TEST_F(ReportFileTest, ImportIntoAPartReportWithoutIst1AddsTheRow)
+{
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    TeilBericht* tb = teil(1);
+    tb->setSymbols(QStringLiteral("pos^merkbez^sollwert^"));
+    tb->AddMerkStr(1, QStringLiteral("10^Länge^25^"));
+    engine.import().m_sImportTeilbericht = tb->Name();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    engine.SendImportData(QStringLiteral("MERK=10^Länge^25^0.1^-0.1^25.02$^mm"));
+    engine.SendImportData(QStringLiteral("ENDE"));
+    ASSERT_EQ(tb->anzmerk(), 2);
+    EXPECT_EQ(tb->MerkStr(2), QStringLiteral("10^Länge^25^"));
+}
+
+TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
+{
+    // The call log is switched on through the user store of this test.
+    const QByteArray savedConfig = qgetenv("ZARP_USER_CONFIG");
+    qputenv("ZARP_USER_CONFIG", tmp(QStringLiteral("user.reg")).toLocal8Bit());
+    platform::RegistryStore::resetDefaults();
+    const QString logFile = tmp(QStringLiteral("call.log"));
+    ASSERT_TRUE(platform::RegistryStore::user().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"),
+                                                          QStringLiteral("LogFile"), logFile));
+    auto& callLog = foundation::lib().MessModule.Logger;
+    callLog.StartLogging();
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    QString line = QStringLiteral("ID=7");
+    engine.TransData(line);
+    QString empty;
+    engine.TransData(empty);
+    callLog.StopLogging();
+    qputenv("ZARP_USER_CONFIG", savedConfig);
+    platform::RegistryStore::resetDefaults();
+
+    const QString text = platform::TextFile::decodeAnsi(readAll(logFile));
+    EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"ID=7\")\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"\")\r\n"))) << text.toStdString();
 }
 
 TEST(ReportFileFormat, LineBreaksAndHostOrder)
@@ -469,7 +537,7 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
 {
     typ.setBerichtstyp(QStringLiteral("VDA25"));
     TeilBericht* tb = teil(2);  // pos^merkbez^mass^art^sollwert^ot^ut^ist1^...
-    engine.m_sImportTeilbericht = tb->Name();
+    engine.import().m_sImportTeilbericht = tb->Name();
     auto zelle = [&](int16_t n, const char* sym) { return tb->GetSymValue(n, QString::fromUtf8(sym), QString()); };
     auto importiere = [&](const QStringList& rows, const QString& meldung) {
         TestPrompter prompter;
@@ -486,7 +554,7 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     EXPECT_TRUE(tb->MerkStr(1).startsWith(QStringLiteral("10^Länge^mm^^25^0.1^-0.1^25.02;25.01^"))) << tb->MerkStr(1).toStdString();
     EXPECT_TRUE(tb->MerkStr(2).startsWith(QStringLiteral("20^Breite^mm^^10^0.05^0^10.01^"))) << tb->MerkStr(2).toStdString();
     EXPECT_EQ(mask.grids.value(2).size(), 2);
-    EXPECT_TRUE(engine.m_sImportZeilen.isEmpty());
+    EXPECT_TRUE(engine.import().m_sImportZeilen.isEmpty());
 
     // Into kept lines: the matching line takes the measured values only, a
     // range becomes "low-high", an empty field keeps the old values, the
@@ -511,21 +579,21 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     engine.SendImportData(QStringLiteral("MERK=10^Länge^^^^x?1^"));
     EXPECT_THROW(engine.SendImportData(QStringLiteral("ENDE")), std::exception);
     EXPECT_EQ((QStringList{tb->MerkStr(1), tb->MerkStr(2), tb->MerkStr(3)}), vorher);
-    EXPECT_EQ(engine.m_sImportZeilen.size(), 1);
-    engine.m_sImportZeilen.clear();
+    EXPECT_EQ(engine.import().m_sImportZeilen.size(), 1);
+    engine.import().m_sImportZeilen.clear();
 
     // An unknown part report keeps the rows; no name does nothing at all.
-    engine.m_sImportTeilbericht = QStringLiteral("Maße2");
+    engine.import().m_sImportTeilbericht = QStringLiteral("Maße2");
     importiere(rows, QStringLiteral("'Maße2' Part report not found."));
-    EXPECT_EQ(engine.m_sImportZeilen.size(), 2);
-    engine.m_sImportTeilbericht.clear();
+    EXPECT_EQ(engine.import().m_sImportZeilen.size(), 2);
+    engine.import().m_sImportTeilbericht.clear();
     engine.SendImportData(QStringLiteral("ENDE"));
-    EXPECT_EQ(engine.m_sImportZeilen.size(), 2);
+    EXPECT_EQ(engine.import().m_sImportZeilen.size(), 2);
 
     // Nothing collected into an empty part report.
-    engine.m_sImportZeilen.clear();
+    engine.import().m_sImportZeilen.clear();
     tb->Clear();
-    engine.m_sImportTeilbericht = tb->Name();
+    engine.import().m_sImportTeilbericht = tb->Name();
     importiere({}, QStringLiteral("No data found."));
     EXPECT_EQ(tb->anzmerk(), 0);
 }
@@ -535,7 +603,7 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
     typ.setBerichtstyp(QStringLiteral("VDA25"));
     TeilBericht* tb = teil(2);
     tb->AddMerkStr(1, QStringLiteral("1^Alt^mm^^5^^^^"));
-    engine.m_nKopieTeil = 2;
+    engine.kopie().m_nKopieTeil = 2;
     engine.SetMerkSym(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^messmittel^"));
     auto sammle = [&] {
         for (const char* r : {"10^Länge^25^0.1^-0.1^mm^Messschieber^", "2^Breite^10^0.05^0^mm^^", "3a^Loch^4^^^mm^^"})
@@ -561,7 +629,7 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
     ASSERT_EQ(tb->anzmerk(), 3);
     EXPECT_EQ(tb->GetSymValue(2, QStringLiteral("merkbez"), QString()), QStringLiteral("Breite"));
     EXPECT_EQ(tb->GetSymValue(3, QStringLiteral("merkbez"), QString()), QStringLiteral("Länge"));
-    EXPECT_TRUE(engine.m_sTestplanZeilen.isEmpty());
+    EXPECT_TRUE(engine.kopie().m_sTestplanZeilen.isEmpty());
 
     // Back asks for the test plan again; Cancel takes nothing in.
     mask.dataString = QStringLiteral("A-1^");
@@ -573,7 +641,7 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
     control.onCheckliste = [](const QStringList&, QList<IReportFileHost::MerkmalWahl>&) { return -1; };
     engine.AddMerkTb(QString());
     EXPECT_EQ(tb->anzmerk(), 3);
-    EXPECT_TRUE(engine.m_sTestplanZeilen.isEmpty());
+    EXPECT_TRUE(engine.kopie().m_sTestplanZeilen.isEmpty());
 }
 
 TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
@@ -594,7 +662,7 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
         teil(2)->m_bChange = true;
         return 1;
     };
-    engine.m_bKopieOhneNummer = true;
+    engine.settings().m_bKopieOhneNummer = true;
     QString leer;
     engine.TransDataKopie(leer);
     EXPECT_EQ(gesehen.value(0), QStringList{QStringLiteral("KOPFDATA=a\r\nb^")});
@@ -603,7 +671,7 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
     EXPECT_EQ(mask.grids.value(1), QStringList{QStringLiteral("ungespeichert")});
     EXPECT_EQ(mask.grids.value(2).size(), 1);
     EXPECT_FALSE(teil(2)->m_bChange);
-    EXPECT_FALSE(engine.m_bKopieLaeuft);
+    EXPECT_FALSE(engine.kopie().m_bKopieLaeuft);
 
     // Back opens the wizard and applies nothing; the lines are shown again.
     control.onKopie = [&](const QStringList& quelle) {

@@ -2,6 +2,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/AtomicFile.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -9,9 +10,13 @@
 #include "reportlib/model/ReportXml.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -33,9 +38,9 @@ QString convert(const QStringList& lines)
 
 QStringList readBack(const QString& xml)
 {
-    QDomDocument dom;
-    EXPECT_TRUE(ReportXml::parse(xml.toUtf8(), dom));
-    return ReportXml::zeilen(dom, true);
+    ReportXml::XmlNode root;
+    EXPECT_TRUE(ReportXml::parse(xml.toUtf8(), root));
+    return ReportXml::zeilen(root, true);
 }
 
 const QStringList kBeispiel = {
@@ -180,20 +185,43 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
         ASSERT_EQ(engine.LoadMessWerte(example(file)), -1);
         const QString xml = tmp(QStringLiteral("a.xml"));
         ASSERT_TRUE(engine.SaveXml(xml));
-        QDomDocument dom;
-        ASSERT_TRUE(ReportXml::parse(readAll(xml), dom));
-        EXPECT_EQ(dom.documentElement().tagName(), QStringLiteral("HxZarp"));
+        ReportXml::XmlNode root;
+        ASSERT_TRUE(ReportXml::parse(readAll(xml), root));
+        EXPECT_EQ(root.name, QStringLiteral("HxZarp"));
         EXPECT_FALSE(readAll(xml).startsWith("<?xml"));
 
         typ.releaseBericht();
         control.clearAttachmentMenu();
-        engine.m_nAnhaenge = 0;
+        engine.display().attachmentCount = 0;
         ASSERT_EQ(engine.xmllesen(xml), -1);
         const QString out = tmp(QStringLiteral("out.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(out));
         EXPECT_EQ(ohneIdUndAnhang(readAll(out)), ohneIdUndAnhang(original));
         typ.releaseBericht();
     }
+}
+
+TEST_F(ReportXmlFileTest, FailedExportKeepsTheOldFile)
+{
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const QString target = tmp(QStringLiteral("export.xml"));
+    writeBytes(target, "<old/>");
+    // Putting the XML in place fails (an empty file would pass): nothing
+    // may have emptied the old file before.
+    platform::AtomicFile::setRenameFunctionForTesting([](const char* from, const char* to) {
+        if (QFileInfo(QString::fromLocal8Bit(from)).size() > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
+        EXPECT_FALSE(engine.SaveXml(target));
+    }
+    platform::AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_EQ(readAll(target), QByteArray("<old/>"));
 }
 
 TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
@@ -257,7 +285,7 @@ TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
     engine.OpenBerichtFile(bfr);
     EXPECT_EQ(control.pruefungen, 2);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("setChangeMode(true)")));
-    EXPECT_FALSE(engine.m_bImportModus);
+    EXPECT_FALSE(engine.opening().m_bImportModus);
     EXPECT_TRUE(mask.visible);
 
     // A broken XML file and a report file without a type: messages, and a

@@ -1,0 +1,11 @@
+#include "reportlib/model/ReportFileEngine.h"
+
+namespace zarp::model {
+
+ReportFileEngine::ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host)
+    : m_ctx(typ, host), m_reader(m_ctx), m_writer(m_ctx), m_xml(m_ctx, m_reader, m_writer),
+      m_import(m_ctx, m_reader, m_xml), m_kopie(m_ctx, m_reader)
+{
+}
+
+}  // namespace zarp::model

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace zarp::model {
+
+class Bericht;
+class ReportFileContext;
+
+/// Reads report files: the line parser (TransData) and the file reader
+/// (LoadMessWerte), with what they show of the report (lock areas, pages).
+class ReportFileReader {
+public:
+    explicit ReportFileReader(ReportFileContext& ctx) : m_ctx(ctx) {}
+
+    /// Reads a report file line by line: -1 loaded with an accepted report
+    /// type, 0 otherwise (after a message by number); the context's outcome
+    /// says which and at what line. A load that fails after it changed the
+    /// open report closes that report, so no half report can be saved over
+    /// the file.
+    int16_t LoadMessWerte(const QString& sFile);
+    /// Applies one report line; its line breaks are restored in place.
+    /// -1 when the type question ended the load, else 0. Failures (a line
+    /// that needs an open report or a part report that does not exist)
+    /// throw to the caller.
+    int16_t TransData(QString& sStr);
+
+    /// Shows the report as locked or unlocked.
+    void ApplySecurityMode(bool bGesperrt);
+    /// Pages of the print forms 0 to n of the current print language (a
+    /// form without pages counts as one).
+    int16_t CountPagesBefore(int16_t n) const;
+
+    /// Lines fed from elsewhere than a file (an XML file, an import) start
+    /// here: the type-accepted flag takes its preset, no cancel is pending.
+    void beginLines();
+    /// True once when the user cancelled the type question.
+    bool takeCancelled();
+    /// The part report and line the next MERK= line goes to.
+    void setPosition(int16_t nTeil, int16_t nZeile);
+
+private:
+    int16_t applyType(const QString& sValue);
+    void applyCharacteristic(QStringView sValue);
+    void applyCoverData(const QString& sValue);
+    QString MapKopfData(const QString& sDaten) const;
+    void applyHistory(const QString& sValue);
+    void applyAttachment(const QString& sValue);
+    void applyPartReport(const QString& sValue);
+    void applyEnd();
+    void applyChecksum(const QString& sValue);
+    void numberPagesOverReport(Bericht& b);
+
+    ReportFileContext& m_ctx;
+    int16_t m_nAktTeilbericht = 0;
+    int16_t m_nAktZeile = 1;
+    QString m_fileCoverSymbols;  // KOPFSYM= of the file being read
+    QString m_coverPieces;       // KOPFDATA_NEW= pieces until KOPFDATA=
+    QString m_checkedText;       // the lines a checksum covers
+    QString m_fileType;          // TYP= of the file being read
+    bool m_cancelled = false;    // the type question was cancelled
+    bool m_changed = false;      // this load changed the open report
+    bool m_endRead = false;      // this load saw the END line
+    bool m_closed = false;       // a checksum mismatch closed the report
+};
+
+}  // namespace zarp::model
