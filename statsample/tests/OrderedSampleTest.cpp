@@ -469,3 +469,40 @@ TEST_F(OrderedSample, PlainNumbersAreRefusedWholeForNaNOrAPlaceBeyondTheEnd)
     EXPECT_EQ(s.orderIndex(), (std::vector<int32_t>{2, 5, 3, 6, 0, 1, 4, 7}));
     EXPECT_EQ(s.Mean(), 2.5);
 }
+
+// Arrays large enough for every way the sort splits them: a cluster with an
+// outlier (one large part split again), all equal, two values, spread
+// values of both signs, a fine resolution with many ties.
+TEST_F(OrderedSample, LargeArraysOrderAsAStableSort)
+{
+    std::mt19937 rng(9);
+    std::normal_distribution<double> normal(0, 1);
+    auto make = [&](auto value) {
+        std::vector<double> v(40000);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = value(i);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"cluster and an outlier", make([&](size_t i) { return i == 777 ? 1e6 : 1 + double(rng() % 30000) / 30000; })},
+        {"all equal", make([](size_t) { return 2.5; })},
+        {"two values", make([&](size_t) { return rng() % 2 ? -0.0 : 1e-300; })},
+        {"both signs", make([&](size_t) { return normal(rng) * 1e3; })},
+        {"resolution 0.001", make([&](size_t) { return std::round((25 + normal(rng) * 0.05) * 1000) / 1000; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrderedSample s;
+        s.insert(std::span(c.values).last(30000));
+        s.insert(std::span(c.values).first(10000), 0);
+        std::vector<int32_t> expected(c.values.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) { return c.values[size_t(a)] < c.values[size_t(b)]; });
+        EXPECT_EQ(s.values(), c.values);
+        EXPECT_TRUE(s.orderIndex() == expected);
+    }
+}
