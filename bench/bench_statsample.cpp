@@ -2,11 +2,17 @@
 #include "statsample/CClassedSample.h"
 #include "statsample/CClassification.h"
 #include "statsample/COrderedSample.h"
+#include "statsample/LargeVector.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace zarp::statsample;
 using zarp::com::Args;
@@ -17,6 +23,56 @@ using zarp::vb::VariantArray;
 namespace {
 
 constexpr int kMillion = 1000000;
+
+// The same measurements as plain numbers; unrounded (no ties) on request.
+std::vector<double> measuredNumbers(int n, unsigned seed = 1, bool rounded = true)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> dist(25.0, 0.05);
+    std::vector<double> v(size_t(n), 0.0);
+    for (double& x : v)
+        x = rounded ? std::round(dist(rng) * 1000) / 1000 : dist(rng);
+    return v;
+}
+
+// The ranks of the percentiles 1..99 read after the moments.
+constexpr int kQuantiles = 99;
+int32_t quantileRank(int q, size_t n) { return int32_t(double(q) / 100 * double(n - 1)); }
+
+// The floor: a copy of the numbers sorted with std::sort, one pass for sum
+// and sum of squares, and the percentiles read from the sorted copy. The
+// copy gets the same huge-page advice as the sample's arrays, so that the
+// ratio compares the work rather than the page faults.
+double floorStatistics(const std::vector<double>& numbers)
+{
+    std::vector<double> sorted;
+    reserveLarge(sorted, numbers.size());
+    sorted.assign(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0, squares = 0;
+    for (const double x : numbers) {
+        sum += x;
+        squares += x * x;
+    }
+    const double n = double(numbers.size());
+    const double mean = sum / n;
+    double result = mean + std::sqrt((squares - sum * mean) / (n - 1));
+    for (int q = 1; q <= kQuantiles; ++q)
+        result += sorted[size_t(quantileRank(q, sorted.size()))];
+    return result;
+}
+
+// The same through a new sample: the numbers inserted in one call, mean,
+// standard deviation and the percentiles by order statistic.
+double sampleStatistics(const std::vector<double>& numbers)
+{
+    COrderedSample s;
+    s.insert(numbers);
+    double result = s.Mean() + s.StdDev();
+    for (int q = 1; q <= kQuantiles; ++q)
+        result += s.OrderStatistic(quantileRank(q, numbers.size()));
+    return result;
+}
 
 // Normally distributed measurements around a nominal value, with ties from
 // the 1 µm resolution of the gauge.
@@ -52,9 +108,79 @@ static void BM_OrderedSampleInsertArray(benchmark::State& state)
 }
 BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
+// The array path against its floor, both in every iteration (in turns
+// first), so that the ratio is not skewed by load drifting on a shared
+// machine. Every iteration allocates afresh in both, as a cold start does.
+// Second argument 1: values to 1 µm (many ties), 0: unrounded.
+static void BM_OrderedSampleStatisticsVsSortFloor(benchmark::State& state)
+{
+    const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
+    double floorNs = 0, sampleNs = 0;
+    bool floorFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            QElapsedTimer t;
+            t.start();
+            if ((turn == 0) == floorFirst) {
+                benchmark::DoNotOptimize(floorStatistics(numbers));
+                floorNs += double(t.nsecsElapsed());
+            } else {
+                benchmark::DoNotOptimize(sampleStatistics(numbers));
+                sampleNs += double(t.nsecsElapsed());
+            }
+        }
+        floorFirst = !floorFirst;
+    }
+    state.counters["floor_ms"] = benchmark::Counter(floorNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorNs > 0 ? sampleNs / floorNs : 0;
+}
+BENCHMARK(BM_OrderedSampleStatisticsVsSortFloor)
+    ->ArgsProduct({{kMillion, 10 * kMillion}, {1, 0}})
+    ->ArgNames({"n", "rounded"})
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// 10^5 single inserts as the entry window makes them (a Variant each, one
+// event each), then the same statistics; the floor appends the numbers to
+// a vector one by one and sorts once.
+static void BM_OrderedSampleSingleInsertsVsSortFloor(benchmark::State& state)
+{
+    const std::vector<double> numbers = measuredNumbers(int(state.range(0)));
+    double floorNs = 0, sampleNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        {
+            std::vector<double> grown;
+            for (const double x : numbers)
+                grown.push_back(x);
+            benchmark::DoNotOptimize(floorStatistics(grown));
+        }
+        floorNs += double(t.nsecsElapsed());
+        t.restart();
+        {
+            COrderedSample s;
+            for (const double x : numbers)
+                s.Insert(Variant(x));
+            double result = s.Mean() + s.StdDev();
+            for (int q = 1; q <= kQuantiles; ++q)
+                result += s.OrderStatistic(quantileRank(q, numbers.size()));
+            benchmark::DoNotOptimize(result);
+        }
+        sampleNs += double(t.nsecsElapsed());
+    }
+    state.counters["floor_ms"] = benchmark::Counter(floorNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorNs > 0 ? sampleNs / floorNs : 0;
+}
+BENCHMARK(BM_OrderedSampleSingleInsertsVsSortFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Single values appended to a sample of 10^6 (it grows by the iterations,
-// a few per cent): a binary search plus moving the index entries behind
-// the insertion point.
+// a few per cent): a binary search plus moving the entries behind the
+// insertion point in the short run of recent appends, and now and then a
+// merge of that run into the main one.
 static void BM_OrderedSampleAppendOne(benchmark::State& state)
 {
     auto s = filledSample(int(state.range(0)));

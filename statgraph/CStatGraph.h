@@ -80,9 +80,12 @@ public:
     /// Switches classifying on for the shown classed sample.
     void switchClassifyingOn();
 
-    /// Beyond this many classes on the resolution grid (one outlier far off
-    /// the rest) the grid is given up for the automatic class count.
-    static constexpr double MaxGridClasses = 100;
+    /// Beyond this many classes on the resolution grid the grid is given up
+    /// for the automatic class count. A range that wide comes from an
+    /// outlier (a mistyped value millions of steps off), and its count
+    /// would overflow a Long or build millions of boundaries; an ordinary
+    /// histogram of a few hundred steps stays on the grid it was measured on.
+    static constexpr double MaxGridClasses = 10000;
 
 signals:
     void ClassedSampleChanged();

@@ -91,38 +91,26 @@ CStatGraphSync::~CStatGraphSync()
 {
     statGraph().setOwner(nullptr);
     // Members that outlive the group go back to their own data and keep
-    // no link to it.
-    for (const Live& member : liveMembers())
+    // no link to it; the collection then lets go of them.
+    for (const Member& member : members())
         member.state->setStatGraphSync(nullptr);
-    m_entries.clear();
+    m_members.clear();
 }
 
 IStatGraph& CStatGraphSync::groupSettings() { return statGraph(); }
 
 Variant::ObjectRef CStatGraphSync::groupActiveClassedSample() { return statGraph().ActiveClassedSample(); }
 
-std::vector<CStatGraphSync::Live> CStatGraphSync::liveMembers()
+std::vector<CStatGraphSync::Member> CStatGraphSync::members() const
 {
-    std::vector<Live> live;
-    for (int i = 1; i <= m_members.count();) {
-        const int32_t id = m_members.item(i).toLong();
-        const Entry& e = m_entries.at(id);
-        if (auto object = e.object.lock()) {
-            live.push_back({std::move(object), e.chart, e.state});
-            ++i;
-        } else {
-            m_members.remove(i);
-            m_entries.erase(id);
-        }
+    std::vector<Member> out;
+    out.reserve(size_t(m_members.count()));
+    for (int i = 1; i <= m_members.count(); ++i) {
+        Variant::ObjectRef object = m_members.item(i).toObject();
+        auto* chart = qobject_cast<IStatGraph*>(object.get());
+        out.push_back({std::move(object), chart, chart->memberState()});
     }
-    return live;
-}
-
-int32_t CStatGraphSync::entryId(const Variant& indexKey) const
-{
-    if (indexKey.isString())
-        return m_members.item(indexKey.toString()).toLong();
-    return m_members.item(indexKey.toLong()).toLong();
+    return out;
 }
 
 void CStatGraphSync::Add(const Variant::ObjectRef& newGraph, const QString& key)
@@ -131,52 +119,42 @@ void CStatGraphSync::Add(const Variant::ObjectRef& newGraph, const QString& key)
     CStatGraph* state = chart ? chart->memberState() : nullptr;
     if (!state || state->StatGraphSync())
         return;
-    liveMembers();
-    const int32_t id = m_nextId++;
     // An empty text means no key; a key in use fails here, before anything changed.
-    m_members.add(Variant(id), key.isEmpty() ? QString() : key);
-    m_entries[id] = Entry{newGraph, chart, state};
+    m_members.add(Variant(newGraph), key.isEmpty() ? QString() : key);
     state->setStatGraphSync(this);
     Synchronize();
 }
 
 Variant::ObjectRef CStatGraphSync::Item(const Variant& indexKey)
 {
-    liveMembers();
-    return m_entries.at(entryId(indexKey)).object.lock();
+    return (indexKey.isString() ? m_members.item(indexKey.toString()) : m_members.item(indexKey.toLong())).toObject();
 }
 
-int32_t CStatGraphSync::Count() { return int32_t(liveMembers().size()); }
+int32_t CStatGraphSync::Count() { return m_members.count(); }
 
 void CStatGraphSync::Remove(const Variant& indexKey)
 {
-    liveMembers();
-    const int32_t id = entryId(indexKey);
-    const Entry e = m_entries.at(id);
-    if (auto object = e.object.lock())
-        e.state->setStatGraphSync(nullptr);
-    for (int i = 1; i <= m_members.count(); ++i) {
-        if (m_members.item(i).toLong() == id) {
-            m_members.remove(i);
-            break;
-        }
-    }
-    m_entries.erase(id);
+    // Held here: leaving may raise the member's events, and the collection
+    // lets go of it below. A position or key not in use fails here.
+    const Variant::ObjectRef object = Item(indexKey);
+    const int index = indexKey.isString() ? m_members.indexOf(indexKey.toString()) : indexKey.toLong();
+    qobject_cast<IStatGraph*>(object.get())->memberState()->setStatGraphSync(nullptr);
+    m_members.remove(index);
     Synchronize();
 }
 
 Variant CStatGraphSync::NewEnum()
 {
-    const std::vector<Live> live = liveMembers();
-    vb::VariantArray out(0, int(live.size()) - 1);
-    for (size_t i = 0; i < live.size(); ++i)
-        out[int(i)] = Variant(live[i].object);
+    const int n = m_members.count();
+    vb::VariantArray out(0, n - 1);
+    for (int i = 0; i < n; ++i)
+        out[i] = m_members.item(i + 1);
     return Variant(std::move(out));
 }
 
 void CStatGraphSync::Paint()
 {
-    for (const Live& member : liveMembers())
+    for (const Member& member : members())
         member.chart->Paint();
 }
 
@@ -188,11 +166,11 @@ void CStatGraphSync::Synchronize()
     if (m_synchronizing > 0)
         return;
     Reentry guard(m_synchronizing);
-    const std::vector<Live> members = liveMembers();
+    const std::vector<Member> all = members();
 
     std::optional<double> res, lo, hi;
     std::optional<int32_t> nmax;
-    for (const Live& member : members) {
+    for (const Member& member : all) {
         IStatGraph& c = *member.chart;
         if (!c.ShowSpecLimits().toBool())
             continue;
@@ -235,7 +213,7 @@ void CStatGraphSync::Synchronize()
     res = (*DecimalText::parse(b[1]) - *DecimalText::parse(b[0])).toDouble();
 
     const Variant values = toTextArray(b);
-    for (const Live& member : members) {
+    for (const Member& member : all) {
         if (auto* bounds = qobject_cast<statsample::IBoundaries*>(member.chart->Boundaries().get())) {
             bounds->letValue(Variant::missing(), values);
         } else if (!statGraph().Boundaries()) {
@@ -257,7 +235,7 @@ void CStatGraphSync::Synchronize()
         return;
     letScales(toTextArray(techScaleMarks(ScaleMarks().toLong(), *res, lo, hi)));
     const Variant scales = Scales();
-    for (const Live& member : members)
+    for (const Member& member : all)
         member.chart->letScales(scales);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/vb/Collection.h"
 #include "statgraph/StatGraphForwarder.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,11 @@ namespace zarp::statgraph {
 /// range of its members, settings that members have not set themselves,
 /// and a common sample for members without data of their own.
 ///
-/// The links both ways are weak: the group does not keep its members alive
-/// (a member that is released simply drops out), and a group that ends
-/// first takes its members out, so that none keeps a link to it.
+/// The group owns its members as a collection does: a chart added and
+/// otherwise forgotten ("group.Add New CHistogram") stays a member until it
+/// is removed or the group ends. A member's link back to its group is no
+/// ownership (no cycle): a group that ends takes its members out first, so
+/// that none of those that live on keeps a link to it.
 class CStatGraphSync : public StatGraphForwarder, public IStatGraphGroup {
     Q_OBJECT
 public:
@@ -47,23 +48,16 @@ public:
     void Synchronize() override;
 
 private:
-    struct Entry {
-        std::weak_ptr<QObject> object;
-        IStatGraph* chart = nullptr;  // valid while `object` lives
-        CStatGraph* state = nullptr;
-    };
-    struct Live {
+    struct Member {
         std::shared_ptr<QObject> object;
         IStatGraph* chart;
         CStatGraph* state;
     };
-    /// Drops released members and returns the others in collection order.
-    std::vector<Live> liveMembers();
-    int32_t entryId(const vb::Variant& indexKey) const;
+    /// The members in collection order, held for the caller's run: a member
+    /// removed meanwhile (from an event handler) stays valid until it ends.
+    std::vector<Member> members() const;
 
-    vb::Collection m_members;  // entry ids, with the members' keys
-    std::map<int32_t, Entry> m_entries;
-    int32_t m_nextId = 1;
+    vb::Collection m_members;  // the member objects, with their keys
     int m_synchronizing = 0;
 };
 

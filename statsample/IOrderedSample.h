@@ -5,6 +5,8 @@
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace zarp::statsample {
 
@@ -35,6 +37,11 @@ public:
     virtual double Mean() const = 0;
     /// How many values equal the index-th smallest one.
     virtual int32_t Tie(int32_t index) const = 0;
+
+    /// Inserts plain numbers in one step, as Insert does an array of them
+    /// (one OrderedSampleChanged), at a position 0..Count or appended. A
+    /// NaN or a position out of range fails (E_FAIL) and changes nothing.
+    virtual void insert(std::span<const double> values, std::optional<int32_t> index = std::nullopt) = 0;
 };
 
 }  // namespace zarp::statsample

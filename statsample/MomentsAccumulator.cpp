@@ -19,6 +19,31 @@ void MomentsAccumulator::add(double x, int32_t times)
     m_sumOfSquares += x * x * k;
 }
 
+void MomentsAccumulator::addAll(std::span<const double> xs)
+{
+    // The arithmetic of add(x, 1), step for step, on locals that stay in
+    // registers: a sample's results must not depend on whether its values
+    // came one by one or in an array.
+    double mean = m_mean, m2 = m_m2, sum = m_sum, sumOfSquares = m_sumOfSquares;
+    int32_t count = m_count;
+    for (const double x : xs) {
+        const double k = 1;
+        const double before = count;
+        const double after = before + k;
+        const double d = x - mean;
+        mean += d * k / after;
+        m2 += d * d * before * k / after;
+        ++count;
+        sum += x * k;
+        sumOfSquares += x * x * k;
+    }
+    m_mean = mean;
+    m_m2 = m2;
+    m_sum = sum;
+    m_sumOfSquares = sumOfSquares;
+    m_count = count;
+}
+
 void MomentsAccumulator::remove(double x, int32_t times)
 {
     if (times <= 0)

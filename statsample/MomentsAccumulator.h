@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace zarp::statsample {
 
@@ -15,6 +16,8 @@ class MomentsAccumulator {
 public:
     /// Adds x `times` times (times <= 0 adds nothing).
     void add(double x, int32_t times = 1);
+    /// add(x) for each number in turn, with the same result to the bit.
+    void addAll(std::span<const double> xs);
     /// Removes x `times` times; removing all (or more) resets.
     void remove(double x, int32_t times = 1);
     void reset() { *this = MomentsAccumulator(); }

@@ -119,6 +119,38 @@ TEST_F(ChartGroup, ShownLimitsWidenTheRangeAndSetTheStep)
     EXPECT_EQ(boundaryValues(*h2), b);
 }
 
+// With limits that give a resolution, the common classes are its steps
+// over a few hundred steps too; an outlier millions of steps away gives the
+// automatic count instead.
+TEST_F(ChartGroup, CommonClassesFollowTheResolutionUnlessAnOutlierStretchesThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int32_t classes;
+    };
+    const Case cases[] = {
+        {"250 steps", {9.0, 9.7, 11.5}, 250},
+        {"outlier 10^7 steps away", {9.0, 9.7, 100009.0}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto group = create("HxStatGraph.CStatGraphSync");
+        auto h1 = histogram(c.values);
+        auto h2 = histogram(spread(10, 10.0, 10.5));
+        h2->invoke(u"LSpecLimit", Let, {Variant(9.99)});  // resolution 0.01
+        h2->invoke(u"USpecLimit", Let, {Variant(10.01)});
+        add(*group, h1);
+        add(*group, h2);
+        const std::vector<double> b = numbers(TechScaleFunc::techBoundaries(c.classes, c.values.front(), c.values.back()));
+        EXPECT_EQ(boundaryValues(*h1), b);
+        EXPECT_EQ(boundaryValues(*h2), b);
+        if (c.classes == 250) {
+            EXPECT_NEAR(b[1] - b[0], 0.01, 1e-9);
+        }
+    }
+}
+
 // The group's class limit rules; the members' own do not matter.
 TEST_F(ChartGroup, GroupClassLimitRulesTheMembers)
 {
@@ -164,11 +196,52 @@ TEST_F(ChartGroup, ChartWithoutDataShowsTheGroupsSampleUntilItLeaves)
     EXPECT_TRUE(events.take().contains(QStringLiteral("ClassedSampleChanged")));
 }
 
-// Neither side keeps the other alive, and either may go first.
+// The usual client code adds a chart it keeps no reference of its own to
+// ("group.Add New CHistogram"): the group holds it as a collection does.
+TEST_F(ChartGroup, HoldsChartsAddedWithoutAnotherReference)
+{
+    auto group = create("HxStatGraph.CStatGraphSync");
+    std::weak_ptr<ComObject> first, second;
+    {
+        auto h = histogram(spread(10, 1.2, 3.4));
+        first = h;
+        add(*group, h, "first");
+    }
+    {
+        auto h = histogram(spread(12, 2.0, 7.9));
+        second = h;
+        add(*group, h);
+    }
+    ASSERT_EQ(count(*group), 2);
+    ASSERT_FALSE(first.expired());
+    ASSERT_FALSE(second.expired());
+    EXPECT_EQ(group->invoke(u"Item", Get, {Variant(QStringLiteral("first"))}).toObject(), first.lock());
+    EXPECT_EQ(groupOf(*first.lock()), dynamic_cast<IStatGraphGroup*>(group.get()));
+
+    group->invoke(u"ClassLimit", Let, {Variant(-5)});
+    const std::vector<double> b = numbers(TechScaleFunc::techBoundaries(-5, 1.2, 7.9));
+    EXPECT_EQ(boundaryValues(*first.lock()), b);
+    EXPECT_EQ(boundaryValues(*second.lock()), b);
+    EXPECT_NO_THROW(group->invoke(u"Paint", Method));
+
+    // Removing gives the chart up; the group keeps no link to it.
+    group->invoke(u"Remove", Method, {Variant(QStringLiteral("first"))});
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(count(*group), 1);
+    group.reset();
+    EXPECT_TRUE(second.expired());
+}
+
+// Either side may go first, and neither keeps the other alive once the
+// clients let go of both: the chart's link back to its group is no
+// ownership, so the two form no cycle.
 TEST_F(ChartGroup, GroupAndMembersEndInAnyOrder)
 {
     {
+        // The group ends first: members the clients still hold go back to
+        // their own settings and keep no link to it.
         auto group = create("HxStatGraph.CStatGraphSync");
+        std::weak_ptr<ComObject> groupAlive = group;
         auto shared = sample(spread(8, 4, 6));
         group->invoke(u"OrderedSample", Set, {Variant(shared)});
         group->invoke(u"hdc", Let, {Variant(77)});
@@ -178,6 +251,7 @@ TEST_F(ChartGroup, GroupAndMembersEndInAnyOrder)
         add(*group, own);
         ASSERT_EQ(follower->invoke(u"hdc", Get).toLong(), 77);
         group.reset();
+        EXPECT_TRUE(groupAlive.expired());
         EXPECT_EQ(groupOf(*follower), nullptr);
         EXPECT_EQ(groupOf(*own), nullptr);
         EXPECT_EQ(follower->invoke(u"hdc", Get).toLong(), 0);
@@ -186,17 +260,41 @@ TEST_F(ChartGroup, GroupAndMembersEndInAnyOrder)
         EXPECT_NO_THROW(own->invoke(u"Paint", Method));
     }
     {
+        // The clients let go of the members first: the group still holds
+        // and synchronises them, and they end with it.
         auto group = create("HxStatGraph.CStatGraphSync");
         auto h1 = histogram(spread(10, 1.2, 3.4));
         auto h2 = histogram(spread(12, 2.0, 7.9));
+        std::weak_ptr<ComObject> m1 = h1, m2 = h2;
         add(*group, h1);
         add(*group, h2);
         h1.reset();
-        EXPECT_EQ(count(*group), 1);
-        group->invoke(u"ClassLimit", Let, {Variant(-5)});
-        EXPECT_EQ(boundaryValues(*h2), numbers(TechScaleFunc::techBoundaries(-5, 2.0, 7.9)));
-        EXPECT_NO_THROW(group->invoke(u"Paint", Method));
         h2.reset();
-        EXPECT_EQ(count(*group), 0);
+        EXPECT_EQ(count(*group), 2);
+        group->invoke(u"ClassLimit", Let, {Variant(-5)});
+        EXPECT_EQ(boundaryValues(*m1.lock()), numbers(TechScaleFunc::techBoundaries(-5, 1.2, 7.9)));
+        EXPECT_NO_THROW(group->invoke(u"Paint", Method));
+        group.reset();
+        EXPECT_TRUE(m1.expired());
+        EXPECT_TRUE(m2.expired());
+    }
+    for (bool groupFirst : {true, false}) {
+        SCOPED_TRACE(groupFirst);
+        auto group = create("HxStatGraph.CStatGraphSync");
+        auto chart = create("HxStatGraph.CValueChart");
+        std::weak_ptr<ComObject> groupAlive = group, chartAlive = chart;
+        add(*group, chart);
+        if (groupFirst) {
+            group.reset();
+            EXPECT_TRUE(groupAlive.expired());
+            EXPECT_EQ(groupOf(*chart), nullptr);
+            chart.reset();
+        } else {
+            chart.reset();
+            EXPECT_FALSE(chartAlive.expired());
+            group.reset();
+        }
+        EXPECT_TRUE(groupAlive.expired());
+        EXPECT_TRUE(chartAlive.expired());
     }
 }

@@ -234,6 +234,38 @@ TEST_F(RegisteredCharts, OneOutlierDoesNotGiveThousandsOfClasses)
     EXPECT_LE(classes, 25u);
 }
 
+// A sample a few hundred resolution steps wide keeps one class per step;
+// only a range of millions of steps (an outlier) leaves the grid.
+TEST_F(RegisteredCharts, ResolutionGridHoldsUpToTenThousandClasses)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        bool onGrid;
+    };
+    const Case cases[] = {
+        {"250 steps", spread(26, 9.0, 11.5), true},
+        {"9,900 steps", {10.0, 10.5, 109.0}, true},
+        {"outlier 10^7 steps away", {10.0, 10.05, 10.1, 100010.0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = create("HxStatGraph.CHistogram");
+        chart->invoke(u"LSpecLimit", Let, {Variant(9.99)});  // resolution 0.01
+        chart->invoke(u"USpecLimit", Let, {Variant(10.01)});
+        chart->invoke(u"OrderedSample", Set, {Variant(sample(c.values))});
+        const std::vector<double> b = boundaryValues(*chart);
+        ASSERT_GE(b.size(), 2u);
+        const double steps = (c.values.back() - c.values.front()) / 0.01;
+        if (c.onGrid) {
+            EXPECT_NEAR(b[1] - b[0], 0.01, 1e-9);
+            EXPECT_GE(double(b.size() - 1), steps);
+        } else {
+            EXPECT_LE(b.size() - 1, 13u);
+        }
+    }
+}
+
 TEST_F(RegisteredCharts, LookPropertiesKeepTheirRange)
 {
     struct Case {

@@ -4,6 +4,11 @@
 
 #include <QLocale>
 
+#include <bit>
+#include <functional>
+#include <limits>
+#include <span>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -258,5 +263,246 @@ TEST_F(OrderedSample, StaysConsistentUnderRandomChanges)
             const int32_t i = int32_t(rng() % mirror.size());
             ASSERT_EQ(s.Tie(i), std::count(mirror.begin(), mirror.end(), s.OrderStatistic(i)));
         }
+    }
+}
+
+namespace {
+
+// Everything a sample answers, to the bit, with the order index read
+// through the members (before anything merges it).
+struct Answers {
+    std::vector<double> values;
+    uint64_t mean = 0, stdDev = 0;
+    std::vector<std::pair<double, int32_t>> byRank;  // value and position
+    std::vector<int32_t> ties;
+    std::vector<double> distribution;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers answersOf(COrderedSample& s, const std::vector<double>& probes)
+{
+    Answers a;
+    a.values = s.values();
+    if (s.Count() > 0)
+        a.mean = std::bit_cast<uint64_t>(s.Mean());
+    if (s.Count() > 1)
+        a.stdDev = std::bit_cast<uint64_t>(s.StdDev());
+    for (int32_t i = 0; i < s.Count(); ++i) {
+        Variant position;
+        const double v = s.OrderStatistic(i, &position);
+        a.byRank.emplace_back(v, position.toLong());
+        a.ties.push_back(s.Tie(i));
+    }
+    if (s.Count() > 0)
+        for (double q : probes)
+            a.distribution.push_back(s.Distribution(q));
+    return a;
+}
+
+// What the answers must be: a stable sort by value and plain counts.
+void expectAnswersOf(const Answers& a, const std::vector<double>& mirror, const std::vector<double>& probes)
+{
+    ASSERT_EQ(a.values, mirror);
+    std::vector<int32_t> order(mirror.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return mirror[size_t(x)] < mirror[size_t(y)]; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_EQ(a.byRank[i].second, order[i]) << "rank " << i;
+        ASSERT_EQ(a.ties[i], std::count(mirror.begin(), mirror.end(), mirror[size_t(order[i])])) << "rank " << i;
+    }
+    for (size_t i = 0; i < a.distribution.size(); ++i) {
+        const auto atMost = std::count_if(mirror.begin(), mirror.end(), [&](double v) { return v <= probes[i]; });
+        ASSERT_EQ(a.distribution[i], double(atMost) / double(mirror.size())) << "probe " << probes[i];
+    }
+}
+
+// Many ties, both signs, both zeros, infinities and the extremes.
+std::vector<double> awkwardValues(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<double> v(n);
+    for (double& x : v)
+        x = double(int(rng() % 2001) - 1000) / 8;
+    const double specials[] = {-0.0, 0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min(), 1e-300, -0.0};
+    for (size_t i = 0; i < std::size(specials) && i * 97 < n; ++i)
+        v[i * 97] = specials[i];
+    return v;
+}
+
+std::vector<double> probesOf(const std::vector<double>& values)
+{
+    std::vector<double> p{-std::numeric_limits<double>::infinity(), -1e9, -0.0, 0.0, 1e9, std::numeric_limits<double>::infinity()};
+    for (size_t i = 0; i < values.size(); i += 13) {
+        p.push_back(values[i]);
+        p.push_back(std::nextafter(values[i], 0.0));
+    }
+    return p;
+}
+
+}  // namespace
+
+// The same values one at a time, as one array and as plain numbers in two
+// parts: every member answers the same, to the bit, and as a plain sort
+// says. Large enough for the array sort of its own and for several merges
+// of the values appended one by one.
+TEST_F(OrderedSample, SingleInsertsArraysAndPlainNumbersAnswerAlike)
+{
+    const std::vector<double> data = awkwardValues(6000, 11);
+    const std::vector<double> probes = probesOf(data);
+
+    COrderedSample single;
+    {
+        EventLog events(&single);
+        for (size_t i = 0; i < data.size(); ++i) {
+            single.Insert(Variant(data[i]));
+            if (i < 1200 && i % 37 == 0) {  // readers between appends, as a chart on the sample has
+                const std::vector<double> sofar(data.begin(), data.begin() + ptrdiff_t(i) + 1);
+                expectAnswersOf(answersOf(single, {}), sofar, {});
+            }
+        }
+        EXPECT_EQ(events.take().size(), int(data.size()));  // one event per value
+    }
+
+    COrderedSample array;
+    vb::VariantArray a(0, int(data.size()) - 1);
+    for (int i = 0; i < a.size(); ++i)
+        a[i] = Variant(data[size_t(i)]);
+    array.Insert(Variant(a));
+
+    COrderedSample plain;
+    {
+        EventLog events(&plain);
+        const std::span<const double> all(data);
+        plain.insert(all.subspan(2500));
+        plain.insert(all.first(2500), 0);
+        EXPECT_EQ(events.take().size(), 2);  // one per call
+    }
+
+    const Answers expected = answersOf(array, probes);
+    expectAnswersOf(expected, data, probes);
+    EXPECT_TRUE(answersOf(single, probes) == expected);
+    EXPECT_TRUE(answersOf(plain, probes) == expected);
+    EXPECT_EQ(single.orderIndex(), array.orderIndex());
+    EXPECT_EQ(plain.orderIndex(), array.orderIndex());
+}
+
+// Long runs of appends between the other changes, so that every change
+// meets values appended one by one and not yet merged.
+TEST_F(OrderedSample, AppendsMixedWithOtherChangesStayConsistent)
+{
+    COrderedSample s;
+    std::mt19937 rng(5);
+    std::vector<double> mirror;
+    std::vector<double> pool = awkwardValues(4000, 6);
+    std::erase_if(pool, [](double v) { return std::abs(v) > 1e6; });  // finite moments to compare
+    auto next = [&] { return pool[rng() % pool.size()]; };
+    for (int step = 0; step < 60; ++step) {
+        const int appends = int(rng() % 400);
+        for (int i = 0; i < appends; ++i) {
+            const double v = next();
+            s.Insert(Variant(v));
+            mirror.push_back(v);
+        }
+        const int32_t at = int32_t(rng() % (mirror.size() + 1));
+        switch (rng() % 4) {
+        case 0: {
+            const double v = next();
+            s.Insert(Variant(v), Variant(at));
+            mirror.insert(mirror.begin() + at, v);
+            break;
+        }
+        case 1: {
+            std::vector<double> added(rng() % 3000);
+            for (double& v : added)
+                v = next();
+            s.insert(added, at);
+            mirror.insert(mirror.begin() + at, added.begin(), added.end());
+            break;
+        }
+        case 2:
+            if (at < int32_t(mirror.size())) {
+                const int32_t c = int32_t(rng() % (mirror.size() - size_t(at) + 1));
+                s.Erase(at, Variant(c));
+                mirror.erase(mirror.begin() + at, mirror.begin() + at + c);
+            }
+            break;
+        default: break;  // appends only
+        }
+        SCOPED_TRACE(step);
+        const std::vector<double> probes = probesOf(mirror);
+        expectAnswersOf(answersOf(s, probes), mirror, probes);
+        if (HasFatalFailure())
+            return;
+        if (mirror.size() > 1) {
+            const double mean = std::accumulate(mirror.begin(), mirror.end(), 0.0) / double(mirror.size());
+            double ss = 0;
+            for (double v : mirror)
+                ss += (v - mean) * (v - mean);
+            ASSERT_NEAR(s.Mean(), mean, 1e-9);
+            ASSERT_NEAR(s.StdDev(), std::sqrt(ss / double(mirror.size() - 1)), 1e-9);
+        }
+    }
+}
+
+TEST_F(OrderedSample, PlainNumbersAreRefusedWholeForNaNOrAPlaceBeyondTheEnd)
+{
+    COrderedSample s;
+    const std::vector<double> start{3, 1, 2};
+    s.insert(start);
+    EventLog events(&s);
+    const std::vector<double> withNaN{4, std::numeric_limits<double>::quiet_NaN()};
+    const std::vector<double> fine{4};
+    for (auto call : std::vector<std::function<void()>>{[&] { s.insert(withNaN); }, [&] { s.insert(fine, 4); }, [&] { s.insert(fine, -1); }}) {
+        const Failure f = failureOf(call);
+        EXPECT_EQ(f.code, zarp::com::hr::E_FAIL);
+        EXPECT_FALSE(f.hasInfo);
+    }
+    EXPECT_EQ(s.values(), start);
+    EXPECT_EQ(events.take().size(), 0);
+    s.insert({});
+    EXPECT_EQ(events.take().size(), 1);  // nothing inserted still signals, as an empty array does
+    s.insert(fine, 3);
+    EXPECT_EQ(s.orderIndex(), (std::vector<int32_t>{1, 2, 0, 3}));
+    s.insert(s.values(), 1);  // its own values, which the insertion moves
+    EXPECT_EQ(s.values(), (std::vector<double>{3, 3, 1, 2, 4, 1, 2, 4}));
+    EXPECT_EQ(s.orderIndex(), (std::vector<int32_t>{2, 5, 3, 6, 0, 1, 4, 7}));
+    EXPECT_EQ(s.Mean(), 2.5);
+}
+
+// Arrays large enough for every way the sort splits them: a cluster with an
+// outlier (one large part split again), all equal, two values, spread
+// values of both signs, a fine resolution with many ties.
+TEST_F(OrderedSample, LargeArraysOrderAsAStableSort)
+{
+    std::mt19937 rng(9);
+    std::normal_distribution<double> normal(0, 1);
+    auto make = [&](auto value) {
+        std::vector<double> v(40000);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = value(i);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"cluster and an outlier", make([&](size_t i) { return i == 777 ? 1e6 : 1 + double(rng() % 30000) / 30000; })},
+        {"all equal", make([](size_t) { return 2.5; })},
+        {"two values", make([&](size_t) { return rng() % 2 ? -0.0 : 1e-300; })},
+        {"both signs", make([&](size_t) { return normal(rng) * 1e3; })},
+        {"resolution 0.001", make([&](size_t) { return std::round((25 + normal(rng) * 0.05) * 1000) / 1000; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrderedSample s;
+        s.insert(std::span(c.values).last(30000));
+        s.insert(std::span(c.values).first(10000), 0);
+        std::vector<int32_t> expected(c.values.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) { return c.values[size_t(a)] < c.values[size_t(b)]; });
+        EXPECT_EQ(s.values(), c.values);
+        EXPECT_TRUE(s.orderIndex() == expected);
     }
 }

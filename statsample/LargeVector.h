@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace zarp::statsample {
+
+/// Reserves room for n elements in an empty vector and, when that is
+/// several megabytes, advises the kernel to back it with huge pages before
+/// anything touches it. Filling 10^7 values then faults in 40 pages instead
+/// of 20,000, and on a virtual machine those faults cost more than sorting
+/// the values. Only advice: without transparent huge pages nothing changes.
+template <class T>
+void reserveLarge(std::vector<T>& v, size_t n)
+{
+    v.reserve(n);
+#ifdef __linux__
+    constexpr size_t enough = size_t(4) << 20;
+    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    const size_t bytes = v.capacity() * sizeof(T);
+    if (v.empty() && bytes >= enough) {
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(v.data()) + hugePage - 1) & ~(hugePage - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(v.data()) + bytes) & ~(hugePage - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
+
+}  // namespace zarp::statsample
