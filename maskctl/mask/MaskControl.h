@@ -22,9 +22,9 @@ using MaskPicture = std::shared_ptr<const QImage>;
 
 /// One control on the mask's surface as the mask logic sees it: text boxes,
 /// memo boxes, yes-no picture boxes, labels and buttons of the widget layer,
-/// or fakes in tests. The logic addresses controls by property, as the
-/// original did, so a control that lacks a property answers false (or
-/// nothing) and the caller leaves that step undone.
+/// or fakes in tests. The logic addresses controls by property, so that one
+/// call fits every kind of control; a control that lacks a property answers
+/// false (or nothing) and the caller leaves that step undone.
 class MaskControl {
 public:
     virtual ~MaskControl() = default;

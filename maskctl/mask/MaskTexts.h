@@ -31,7 +31,7 @@ struct MenuEntry {
     QString tag;
 };
 
-/// A menu array (entries from index 1 in the original; here from 0).
+/// A menu array (callers number entries from 1; stored from 0).
 struct MenuArray {
     QString name;
     std::vector<MenuEntry> entries;

@@ -57,7 +57,7 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
     control->invokeById(0x60030235, Method, {Variant(int32_t(1033))});  // SetLanguage
     control->invoke(u"MaskenName", Let, {Variant(QStringLiteral("Pruefung"))});
 
-    // A member whose part is not in this build says so.
+    // A member that is not available yet says so.
     try {
         control->invoke(u"CreateFields", Method);
         ADD_FAILURE() << "no error";

@@ -10,8 +10,8 @@
 
 namespace zarp::com {
 
-/// Result codes of the component layer, with the values the original
-/// platform uses, so that hosts and logs can compare them.
+/// Result codes of the component layer, with the values COM hosts know,
+/// so that hosts and logs can compare them.
 using HResult = int32_t;
 
 namespace hr {

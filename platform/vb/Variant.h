@@ -34,7 +34,7 @@ enum class VarType : int {
 class Variant;
 
 /// A multi-dimensional array with its own lower bounds, stored in
-/// column-major order as the original runtime does (the first index varies
+/// column-major order as VB arrays are (the first index varies
 /// fastest), so that ReDim Preserve of the last dimension keeps the values.
 class VariantArray {
 public:

@@ -6,7 +6,7 @@
 
 namespace zarp::vb {
 
-/// A run-time error with the number the original runtime would raise
+/// A run-time error with VB's own error number
 /// (6 overflow, 13 type mismatch, 5 invalid call, 9 subscript out of range...).
 class VbError : public std::runtime_error {
 public:

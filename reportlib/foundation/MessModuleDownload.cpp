@@ -54,7 +54,7 @@ int internetErrorOf(QNetworkReply::NetworkError error)
     }
 }
 
-// The system's proxy settings, as the original used the preconfigured ones.
+// The system's proxy settings, so downloads work behind the company proxy.
 class SystemProxyFactory : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
