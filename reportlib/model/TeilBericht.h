@@ -136,6 +136,10 @@ public:
 
 private:
     ZarpPosi& lineAt(int16_t n) const;
+    /// BewerteWerte over items[0..itemCount - 1] joined by trenner (the last
+    /// item is the empty one after the final separator).
+    QString bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
+                    const QString& analyse) const;
 
     int16_t m_anzMerk = 0;
     int16_t m_capacity = 500;

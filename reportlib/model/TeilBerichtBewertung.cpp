@@ -1,6 +1,7 @@
 // Evaluation of measured values against the limits of a characteristic line.
 #include "reportlib/model/TeilBericht.h"
 
+#include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/foundation/MessModuleValues.h"
@@ -8,7 +9,10 @@
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace zarp::model {
@@ -93,6 +97,18 @@ void TeilBericht::MathInit(int16_t row)
 
 QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const
 {
+    const QStringList& items = list.items();
+    QVarLengthArray<QStringView, 64> views;
+    views.reserve(items.size());
+    for (const QString& item : items)
+        views.append(item);
+    const QString trenner = list.trenner();
+    return bewerte(views.constData(), views.size(), trenner, mode, analyse);
+}
+
+QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
+                             const QString& analyse) const
+{
     const bool hasUpper = !m_bOtOffen;
     const bool hasLower = !m_bUtOffen;
     const double upper = m_dblSoll + m_dblOt + kLimitTolerance;
@@ -105,15 +121,21 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
 
     int marked = 0;
     int counted = 0;
-    const QStringList& items = list.items();
     QString out;
     if (listOutput) {
         // Room for the items, their separators and a pair of brackets each.
         qsizetype room = 0;
-        for (const QString& item : items)
-            room += item.size() + list.trenner().size() + 2;
+        for (qsizetype i = 0; i < itemCount; ++i)
+            room += items[i].size() + trenner.size() + 2;
         out.reserve(room);
     }
+    // Appends one printed item with its separator: none before the first
+    // text, and with an analysis text none only at position 0.
+    auto append = [&](qsizetype i, auto&& write) {
+        if (!(out.isEmpty() && (analyse.isEmpty() || i == 0)))
+            out += trenner;
+        write();
+    };
     auto mark = [&marked](QString& t) {
         QString m;
         m.reserve(t.size() + 2);
@@ -134,10 +156,38 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
         return w;
     };
 
-    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-        QString item = items.at(i);
-        if (item.isEmpty() && analyse.isEmpty())
+    for (qsizetype i = 0; i + 1 < itemCount; ++i) {
+        const QStringView view = items[i];
+        if (view.isEmpty() && analyse.isEmpty())
             continue;
+        // A plain decimal, the usual measured value, is judged and written
+        // straight into the output: it is no word, range or grid remark, and
+        // ZahlWert reads it by the plain rules.
+        if (mode != kListeStandard && mode != kAlleKlammern && d >= 0 &&
+            PrintNumbers::isPlainDecimal(view)) {
+            if (const std::optional<double> plain = vb::valPlain(view)) {
+                const double v = *plain;
+                ++counted;
+                const bool outside =
+                    (hasUpper && v > upper) || (hasLower && v < lower) || (!hasUpper && !hasLower && m_bNio);
+                if (outside)
+                    ++marked;
+                if (listOutput) {
+                    append(i, [&] {
+                        if (outside)
+                            out += u'[';
+                        if (PrintNumbers::isWrittenWithDecimals(view, d))
+                            out += view;
+                        else
+                            PrintNumbers::appendWithDecimals(out, v, d);
+                        if (outside)
+                            out += u']';
+                    });
+                }
+                continue;
+            }
+        }
+        QString item = view.toString();
         if (!item.isEmpty()) {
             [&] {
                 if (gridModeAlle) {
@@ -195,14 +245,8 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
                     mark(item);
             }();
         }
-        if (listOutput) {
-            if (out.isEmpty() && (analyse.isEmpty() || i == 0)) {
-                out += item;
-            } else {
-                out += list.trenner();
-                out += item;
-            }
-        }
+        if (listOutput)
+            append(i, [&] { out += item; });
     }
 
     QString result;
