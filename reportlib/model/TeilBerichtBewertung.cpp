@@ -58,6 +58,36 @@ QString statText(double x)
 
 void TeilBericht::MathInit(int16_t row)
 {
+    // A line that exists keeps what was read from it: forms and grids ask
+    // for the limits of a line with every print value.
+    if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines[size_t(row)]) {
+        if (!(m_limitsSymbols == m_symbols.items())) {
+            m_limits.clear();
+            m_limitsSymbols = m_symbols.items();
+        }
+        if (m_limits.size() < m_lines.size())
+            m_limits.resize(m_lines.size());
+        LineLimits& kept = m_limits[size_t(row)];
+        const uint64_t revision = m_lines[size_t(row)]->revision();
+        if (kept.lineRevision == revision) {
+            applyLimits(kept);
+            return;
+        }
+        kept = LineLimits();
+        const LimitsRead read = readLimits(row, kept);
+        if (read != LimitsRead::kGeometric)
+            applyLimits(kept);
+        if (read == LimitsRead::kLasting)
+            kept.lineRevision = revision;
+        return;
+    }
+    LineLimits limits;
+    if (readLimits(row, limits) != LimitsRead::kGeometric)
+        applyLimits(limits);
+}
+
+TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
+{
     const QString ot = GetSymString(row, QStringLiteral("ot"));
     const QString soll = GetSymString(row, QStringLiteral("sollwert"));
     const QString ut = GetSymString(row, QStringLiteral("ut"));
@@ -74,21 +104,43 @@ void TeilBericht::MathInit(int16_t row)
         m_dblOt = 0;
         m_otText.clear();
         m_bOtOffen = false;
-        return;
+        return LimitsRead::kGeometric;
     }
 
-    m_dblSoll = MM::ZahlWert(soll);
-    m_bVari = !soll.isEmpty() && m_dblSoll != 0;
-    if (!ot.isEmpty()) {
-        m_dblOt = MM::ZahlWert(ot);
-        m_otText = ot;
+    limits.soll = MM::ZahlWert(soll);
+    limits.vari = !soll.isEmpty() && limits.soll != 0;
+    limits.hasOt = !ot.isEmpty();
+    if (limits.hasOt) {
+        limits.ot = MM::ZahlWert(ot);
+        limits.otText = ot;
+    }
+    limits.hasUt = !ut.isEmpty();
+    if (limits.hasUt) {
+        limits.ut = MM::ZahlWert(ut);
+        limits.utText = ut;
+    }
+    // Numbers beyond the plain form are read by the locale's rules, and a
+    // marker name is looked up in the language's texts: both may change.
+    auto plain = [](const QString& t) { return t.isEmpty() || vb::valPlain(t).has_value(); };
+    const bool noMarker = merkbez.isEmpty() || !ot.isEmpty() || !ut.isEmpty();
+    return noMarker && plain(soll) && plain(ot) && plain(ut) ? LimitsRead::kLasting : LimitsRead::kOnce;
+}
+
+void TeilBericht::applyLimits(const LineLimits& limits)
+{
+    m_dblSoll = limits.soll;
+    m_bVari = limits.vari;
+    // An open limit leaves the tolerance of the line prepared before.
+    if (limits.hasOt) {
+        m_dblOt = limits.ot;
+        m_otText = limits.otText;
         m_bOtOffen = false;
     } else {
         m_bOtOffen = true;
     }
-    if (!ut.isEmpty()) {
-        m_dblUt = MM::ZahlWert(ut);
-        m_utText = ut;
+    if (limits.hasUt) {
+        m_dblUt = limits.ut;
+        m_utText = limits.utText;
         m_bUtOffen = false;
     } else {
         m_bUtOffen = true;
