@@ -307,3 +307,26 @@ TEST_F(Bewertung, OpenLimitKeepsThePreviousToleranceWhenKept)
         EXPECT_DOUBLE_EQ(tb.m_dblOt, 0.3) << pass;
     }
 }
+
+// A geometric line is read again every time (its marker names follow the
+// language), also between lines whose limits are kept.
+TEST_F(Bewertung, GeometricLineIsReadEveryTime)
+{
+    TeilBericht tb;
+    tb.setSymbols(kSymbols);
+    tb.AddMerkStr(1, lineData());
+    tb.AddMerkStr(2, lineData({{QStringLiteral("merkbez"), QStringLiteral("Ebenheit ~2150~")},
+                               {QStringLiteral("sollwert"), QStringLiteral("0.05")},
+                               {QStringLiteral("ot"), QString()},
+                               {QStringLiteral("ut"), QString()}}));
+    for (int pass = 0; pass < 2; ++pass) {
+        tb.MathInit(1);
+        EXPECT_FALSE(tb.m_bUtOffen) << pass;
+        tb.MathInit(2);
+        EXPECT_TRUE(tb.m_bUtOffen) << pass;
+        EXPECT_FALSE(tb.m_bOtOffen) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblOt, 0) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblSoll, 0.05) << pass;
+        EXPECT_TRUE(tb.OtText().isEmpty()) << pass;
+    }
+}
