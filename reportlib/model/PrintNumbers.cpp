@@ -36,9 +36,9 @@ std::optional<double> readNumber(const QString& text)
 
 // Such a decimal reads as the double nearest to it, which rounds back to the
 // same integer multiple of 10^-d and whose 15 significant digits are its own.
-bool isWrittenWithDecimals(const QString& text, int32_t d)
+bool isWrittenWithDecimals(QStringView text, int32_t d)
 {
-    const char16_t* p = QStringView(text).utf16();
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     const bool negative = n > 0 && p[0] == u'-';
@@ -68,6 +68,8 @@ bool isWrittenWithDecimals(const QString& text, int32_t d)
     return i == n && intDigits + d <= 15 && (nonZero || !negative);
 }
 
+bool isWrittenWithDecimals(const QString& text, int32_t d) { return isWrittenWithDecimals(QStringView(text), d); }
+
 int32_t decimals() { return foundation::lib().MessModule.WertNachkomma; }
 
 QString decimalsPattern(int32_t d)
@@ -80,41 +82,69 @@ bool isNumber(const QString& text) { return readNumber(text).has_value(); }
 
 double numberValue(const QString& text) { return readNumber(text).value_or(0.0); }
 
-QString withDecimals(double v, int32_t d)
+namespace {
+// Writes v rounded to d decimals (0..kMaxDecimals) into out (40 chars) and
+// gives the length; -1 where only the general formatting can write it.
+int writeWithDecimals(char* out, double v, int32_t d)
 {
-    d = std::clamp(d, 0, kMaxDecimals);
     const double rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
     // The rounded value is the double nearest to n * 10^-d. With at most 15
     // digits in n, its 15 significant digits are those of n, so the pattern
     // writes n with the point set d places from the right.
     constexpr double kExactLimit = 1e15;
-    if (d <= 15 && std::fabs(rounded) * kPowers[d] < kExactLimit) {
-        const long long n = std::llround(rounded * kPowers[d]);
-        char digits[24];
-        const int count = int(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
-        char out[40];
-        int len = 0;
-        if (n < 0)
-            out[len++] = '-';
-        if (count > d) {
-            for (int i = 0; i < count - d; ++i)
-                out[len++] = digits[i];
-        } else {
-            out[len++] = '0';
-        }
-        if (d > 0) {
-            out[len++] = '.';
-            for (int i = count - d; i < count; ++i)
-                out[len++] = i < 0 ? '0' : digits[i];
-        }
-        return QString::fromLatin1(out, len);
+    if (d > 15 || !(std::fabs(rounded) * kPowers[d] < kExactLimit))
+        return -1;
+    const long long n = std::llround(rounded * kPowers[d]);
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
+    int len = 0;
+    if (n < 0)
+        out[len++] = '-';
+    if (count > d) {
+        for (int i = 0; i < count - d; ++i)
+            out[len++] = digits[i];
+    } else {
+        out[len++] = '0';
     }
-    return foundation::MessModule::formatFixed(rounded, d);
+    if (d > 0) {
+        out[len++] = '.';
+        for (int i = count - d; i < count; ++i)
+            out[len++] = i < 0 ? '0' : digits[i];
+    }
+    return len;
+}
+}  // namespace
+
+QString withDecimals(double v, int32_t d)
+{
+    d = std::clamp(d, 0, kMaxDecimals);
+    char out[40];
+    const int len = writeWithDecimals(out, v, d);
+    if (len >= 0)
+        return QString::fromLatin1(out, len);
+    return foundation::MessModule::formatFixed(foundation::MessModule::Runden(v, static_cast<int16_t>(d)), d);
 }
 
-bool isPlainDecimal(const QString& text)
+void appendWithDecimals(QString& out, double v, int32_t d)
 {
-    const char16_t* p = QStringView(text).utf16();
+    d = std::clamp(d, 0, kMaxDecimals);
+    char buf[40];
+    const int len = writeWithDecimals(buf, v, d);
+    if (len < 0) {
+        out += withDecimals(v, d);
+        return;
+    }
+    // Latin-1 digits widen one to one; no intermediate text.
+    const qsizetype at = out.size();
+    out.resize(at + len);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (int i = 0; i < len; ++i)
+        p[i] = char16_t(buf[i]);
+}
+
+bool isPlainDecimal(QStringView text)
+{
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     // Longer texts may leave the double's range, and so be no number.
     if (n > 20)
@@ -132,6 +162,8 @@ bool isPlainDecimal(const QString& text)
     }
     return digits;
 }
+
+bool isPlainDecimal(const QString& text) { return isPlainDecimal(QStringView(text)); }
 
 QString withDecimals(const QString& text, double v, int32_t d)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -23,17 +24,21 @@ double numberValue(const QString& text);
 /// v rounded half away from zero to d decimals and written with exactly d
 /// decimals and ".".
 QString withDecimals(double v, int32_t d);
+/// Appends withDecimals(v, d) to out.
+void appendWithDecimals(QString& out, double v, int32_t d);
 
 /// True when the text is a number that withDecimals writes unchanged with d
 /// decimals: an optional "-" (not before zero), the integer digits without
 /// leading zeros, and "." with exactly d decimals, 15 digits at most. Such a
 /// text is a number in every locale (isNumber).
 bool isWrittenWithDecimals(const QString& text, int32_t d);
+bool isWrittenWithDecimals(QStringView text, int32_t d);
 
 /// True for digits with at most one "." and an optional sign in front, 20
 /// characters at most: a number in every locale once "." is read as its
 /// decimal sign (isNumber).
 bool isPlainDecimal(const QString& text);
+bool isPlainDecimal(QStringView text);
 
 /// withDecimals(v, d) for the text whose value v is: the text itself where it
 /// is written so already (a plain decimal with d decimals), without formatting.

@@ -92,6 +92,8 @@ public:
 
     /// Prepares the limits of line row (nominal value, tolerances, open
     /// limits; a maximum for geometric characteristics without tolerances).
+    /// What it reads from a line is kept until the line or the symbol line
+    /// changes.
     void MathInit(int16_t row);
     /// Walks items 0..Count() - 1 of a value list, marks values outside the
     /// limits in brackets and gives, by mode, the marked list, the marked
@@ -135,7 +137,34 @@ public:
     QString Toleranz() const;
 
 private:
+    // The limits as read from one line with plain numbers: MathInit sets
+    // the members from them as from the texts.
+    struct LineLimits {
+        uint64_t lineRevision = 0;  ///< ZarpPosi::revision() read; 0 for none
+        double soll = 0;
+        bool vari = false;
+        bool hasOt = false;
+        double ot = 0;
+        QString otText;
+        bool hasUt = false;
+        double ut = 0;
+        QString utText;
+    };
+
     ZarpPosi& lineAt(int16_t n) const;
+    enum class LimitsRead {
+        kGeometric,  ///< a geometric line: the members are set, limits unused
+        kOnce,       ///< read by rules beyond the line (language, locale)
+        kLasting,    ///< valid until the line or the symbol line changes
+    };
+    /// Reads the limits of line row into limits, or for a geometric line
+    /// sets the members at once.
+    LimitsRead readLimits(int16_t row, LineLimits& limits);
+    void applyLimits(const LineLimits& limits);
+    /// BewerteWerte over items[0..itemCount - 1] joined by trenner (the last
+    /// item is the empty one after the final separator).
+    QString bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
+                    const QString& analyse) const;
 
     int16_t m_anzMerk = 0;
     int16_t m_capacity = 500;
@@ -146,6 +175,9 @@ private:
     QString m_otText;
     QString m_utText;
     QString m_stdAbw;
+    // Limits read per line, valid for the symbol line they were read with.
+    std::vector<LineLimits> m_limits;
+    QStringList m_limitsSymbols;
 };
 
 }  // namespace zarp::model

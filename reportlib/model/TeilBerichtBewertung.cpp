@@ -1,6 +1,7 @@
 // Evaluation of measured values against the limits of a characteristic line.
 #include "reportlib/model/TeilBericht.h"
 
+#include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/foundation/MessModuleValues.h"
@@ -8,7 +9,10 @@
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace zarp::model {
@@ -54,6 +58,36 @@ QString statText(double x)
 
 void TeilBericht::MathInit(int16_t row)
 {
+    // A line that exists keeps what was read from it: forms and grids ask
+    // for the limits of a line with every print value.
+    if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines[size_t(row)]) {
+        if (!(m_limitsSymbols == m_symbols.items())) {
+            m_limits.clear();
+            m_limitsSymbols = m_symbols.items();
+        }
+        if (m_limits.size() < m_lines.size())
+            m_limits.resize(m_lines.size());
+        LineLimits& kept = m_limits[size_t(row)];
+        const uint64_t revision = m_lines[size_t(row)]->revision();
+        if (kept.lineRevision == revision) {
+            applyLimits(kept);
+            return;
+        }
+        kept = LineLimits();
+        const LimitsRead read = readLimits(row, kept);
+        if (read != LimitsRead::kGeometric)
+            applyLimits(kept);
+        if (read == LimitsRead::kLasting)
+            kept.lineRevision = revision;
+        return;
+    }
+    LineLimits limits;
+    if (readLimits(row, limits) != LimitsRead::kGeometric)
+        applyLimits(limits);
+}
+
+TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
+{
     const QString ot = GetSymString(row, QStringLiteral("ot"));
     const QString soll = GetSymString(row, QStringLiteral("sollwert"));
     const QString ut = GetSymString(row, QStringLiteral("ut"));
@@ -70,21 +104,43 @@ void TeilBericht::MathInit(int16_t row)
         m_dblOt = 0;
         m_otText.clear();
         m_bOtOffen = false;
-        return;
+        return LimitsRead::kGeometric;
     }
 
-    m_dblSoll = MM::ZahlWert(soll);
-    m_bVari = !soll.isEmpty() && m_dblSoll != 0;
-    if (!ot.isEmpty()) {
-        m_dblOt = MM::ZahlWert(ot);
-        m_otText = ot;
+    limits.soll = MM::ZahlWert(soll);
+    limits.vari = !soll.isEmpty() && limits.soll != 0;
+    limits.hasOt = !ot.isEmpty();
+    if (limits.hasOt) {
+        limits.ot = MM::ZahlWert(ot);
+        limits.otText = ot;
+    }
+    limits.hasUt = !ut.isEmpty();
+    if (limits.hasUt) {
+        limits.ut = MM::ZahlWert(ut);
+        limits.utText = ut;
+    }
+    // Numbers beyond the plain form are read by the locale's rules, and a
+    // marker name is looked up in the language's texts: both may change.
+    auto plain = [](const QString& t) { return t.isEmpty() || vb::valPlain(t).has_value(); };
+    const bool noMarker = merkbez.isEmpty() || !ot.isEmpty() || !ut.isEmpty();
+    return noMarker && plain(soll) && plain(ot) && plain(ut) ? LimitsRead::kLasting : LimitsRead::kOnce;
+}
+
+void TeilBericht::applyLimits(const LineLimits& limits)
+{
+    m_dblSoll = limits.soll;
+    m_bVari = limits.vari;
+    // An open limit leaves the tolerance of the line prepared before.
+    if (limits.hasOt) {
+        m_dblOt = limits.ot;
+        m_otText = limits.otText;
         m_bOtOffen = false;
     } else {
         m_bOtOffen = true;
     }
-    if (!ut.isEmpty()) {
-        m_dblUt = MM::ZahlWert(ut);
-        m_utText = ut;
+    if (limits.hasUt) {
+        m_dblUt = limits.ut;
+        m_utText = limits.utText;
         m_bUtOffen = false;
     } else {
         m_bUtOffen = true;
@@ -92,6 +148,18 @@ void TeilBericht::MathInit(int16_t row)
 }
 
 QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const
+{
+    const QStringList& items = list.items();
+    QVarLengthArray<QStringView, 64> views;
+    views.reserve(items.size());
+    for (const QString& item : items)
+        views.append(item);
+    const QString trenner = list.trenner();
+    return bewerte(views.constData(), views.size(), trenner, mode, analyse);
+}
+
+QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
+                             const QString& analyse) const
 {
     const bool hasUpper = !m_bOtOffen;
     const bool hasLower = !m_bUtOffen;
@@ -105,15 +173,21 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
 
     int marked = 0;
     int counted = 0;
-    const QStringList& items = list.items();
     QString out;
     if (listOutput) {
         // Room for the items, their separators and a pair of brackets each.
         qsizetype room = 0;
-        for (const QString& item : items)
-            room += item.size() + list.trenner().size() + 2;
+        for (qsizetype i = 0; i < itemCount; ++i)
+            room += items[i].size() + trenner.size() + 2;
         out.reserve(room);
     }
+    // Appends one printed item with its separator: none before the first
+    // text, and with an analysis text none only at position 0.
+    auto append = [&](qsizetype i, auto&& write) {
+        if (!(out.isEmpty() && (analyse.isEmpty() || i == 0)))
+            out += trenner;
+        write();
+    };
     auto mark = [&marked](QString& t) {
         QString m;
         m.reserve(t.size() + 2);
@@ -134,10 +208,38 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
         return w;
     };
 
-    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-        QString item = items.at(i);
-        if (item.isEmpty() && analyse.isEmpty())
+    for (qsizetype i = 0; i + 1 < itemCount; ++i) {
+        const QStringView view = items[i];
+        if (view.isEmpty() && analyse.isEmpty())
             continue;
+        // A plain decimal, the usual measured value, is judged and written
+        // straight into the output: it is no word, range or grid remark, and
+        // ZahlWert reads it by the plain rules.
+        if (mode != kListeStandard && mode != kAlleKlammern && d >= 0 &&
+            PrintNumbers::isPlainDecimal(view)) {
+            if (const std::optional<double> plain = vb::valPlain(view)) {
+                const double v = *plain;
+                ++counted;
+                const bool outside =
+                    (hasUpper && v > upper) || (hasLower && v < lower) || (!hasUpper && !hasLower && m_bNio);
+                if (outside)
+                    ++marked;
+                if (listOutput) {
+                    append(i, [&] {
+                        if (outside)
+                            out += u'[';
+                        if (PrintNumbers::isWrittenWithDecimals(view, d))
+                            out += view;
+                        else
+                            PrintNumbers::appendWithDecimals(out, v, d);
+                        if (outside)
+                            out += u']';
+                    });
+                }
+                continue;
+            }
+        }
+        QString item = view.toString();
         if (!item.isEmpty()) {
             [&] {
                 if (gridModeAlle) {
@@ -195,14 +297,8 @@ QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, 
                     mark(item);
             }();
         }
-        if (listOutput) {
-            if (out.isEmpty() && (analyse.isEmpty() || i == 0)) {
-                out += item;
-            } else {
-                out += list.trenner();
-                out += item;
-            }
-        }
+        if (listOutput)
+            append(i, [&] { out += item; });
     }
 
     QString result;

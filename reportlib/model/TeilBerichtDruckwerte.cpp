@@ -10,6 +10,8 @@
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"
 
+#include <QVarLengthArray>
+
 namespace zarp::model {
 
 namespace MM = foundation::MessModule;
@@ -190,6 +192,22 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
         if (!cell.contains(kCr)) {
             if (cell.isEmpty())
                 return QString();
+            // The values printed as they are judged, the usual key, read from
+            // views of the cell instead of a list of owned items.
+            if (QStringView(key).sliced(key.startsWith(u'#') ? 1 : 0) == u"wert") {
+                QVarLengthArray<QStringView, 64> items;
+                const QStringView text(cell);
+                qsizetype start = 0;
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    if (text[i] == u';') {
+                        items.append(text.sliced(start, i - start));
+                        start = i + 1;
+                    }
+                }
+                items.append(text.sliced(start));
+                items.append(QStringView());  // the item after the final separator
+                return trimBlanks(bewerte(items.constData(), items.size(), u";", kListe, QString()));
+            }
             return DruckWert(valueList(cell, QStringLiteral(";")), cell, key, kListe, row, QString());
         }
         const foundation::csvSep lineList = valueList(cell, QString(kCr));

@@ -2,7 +2,15 @@
 
 #include "platform/vb/VbError.h"
 
+#include <atomic>
+
 namespace zarp::model {
+
+uint64_t ZarpPosi::nextRevision()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void ZarpPosi::PageAdStartRowRedim()
 {

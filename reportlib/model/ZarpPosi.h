@@ -35,10 +35,21 @@ public:
     int16_t Lines() const { return m_lines; }
     void setLines(int16_t n) { m_lines = n; }
     const QString& DatenStr() const { return m_datenStr; }
-    void setDatenStr(const QString& s) { m_datenStr = s; }
+    void setDatenStr(const QString& s)
+    {
+        m_datenStr = s;
+        m_revision = nextRevision();
+    }
+    /// Identifies the data string: unique in the process for every line and
+    /// every change of its data string, so that what was read from a line can
+    /// be kept until the line changes.
+    uint64_t revision() const { return m_revision; }
 
 private:
+    static uint64_t nextRevision();
+
     QString m_datenStr;
+    uint64_t m_revision = nextRevision();
     int16_t m_lines = 0;
     int16_t m_page = 0;
     int16_t m_pageAd = 0;

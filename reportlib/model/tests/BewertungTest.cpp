@@ -4,6 +4,7 @@
 #include "reportlib/foundation/MessModuleValues.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -228,4 +229,104 @@ TEST_F(Bewertung, MathInitKeepsOpenTolerancesApart)
     TeilBericht attributive;
     fillOneLine(attributive, {{QStringLiteral("sollwert"), QStringLiteral("i.O.")}});
     EXPECT_FALSE(attributive.m_bVari);
+}
+
+// MathInit keeps what it read from a line: every way of changing the line or
+// the symbol line must be seen by the next print value.
+TEST_F(Bewertung, KeptLimitsFollowEveryChangeOfTheLine)
+{
+    setDecimals(1);
+    const QString ist1 = QStringLiteral("ist1");
+    const QString cell = QStringLiteral("10.2;9.7");
+    struct Step {
+        const char* name;
+        std::function<void(TeilBericht&)> change;
+        double soll, ot, ut;
+        bool otOffen, utOffen;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"unchanged", [](TeilBericht&) {}, 10, 0.1, -0.1, false, false, "[10.2];[9.7]"},
+        {"SetSymString",
+         [](TeilBericht& tb) { tb.SetSymString(1, QStringLiteral("ot"), QStringLiteral("0.3")); }, 10, 0.3, -0.1,
+         false, false, "10.2;[9.7]"},
+        {"SetMerkStr",
+         [&](TeilBericht& tb) {
+             tb.SetMerkStr(1, lineData({{QStringLiteral("sollwert"), QStringLiteral("9.8")}, {ist1, cell}}));
+         },
+         9.8, 0.1, -0.1, false, false, "[10.2];9.7"},
+        {"the line's own data string",
+         [&](TeilBericht& tb) { tb.Posi(1)->setDatenStr(lineData({{QStringLiteral("ut"), QString()}, {ist1, cell}})); },
+         10, 0.1, -0.1, false, true, "[10.2];9.7"},
+        {"symbol line",
+         [](TeilBericht& tb) {
+             QString swapped = kSymbols;
+             swapped.replace(QStringLiteral("^ot^ut^"), QStringLiteral("^ut^ot^"));
+             tb.setSymbols(swapped);
+         },
+         10, 0, 0.1, true, false, "10.2;[9.7]"},  // "ot" now reads the emptied lower limit
+        {"Clear and AddMerkStr",
+         [&](TeilBericht& tb) {
+             tb.setSymbols(kSymbols);
+             tb.Clear();
+             tb.AddMerkStr(1, lineData({{QStringLiteral("sollwert"), QStringLiteral("10.1")}, {ist1, cell}}));
+         },
+         10.1, 0.1, -0.1, false, false, "10.2;[9.7]"},
+    };
+    TeilBericht tb;
+    fillOneLine(tb, {{ist1, cell}});
+    for (const Step& step : steps) {
+        tb.MathInit(1);  // read and kept before the change
+        step.change(tb);
+        tb.MathInit(1);
+        EXPECT_DOUBLE_EQ(tb.m_dblSoll, step.soll) << step.name;
+        EXPECT_EQ(tb.m_bOtOffen, step.otOffen) << step.name;
+        EXPECT_EQ(tb.m_bUtOffen, step.utOffen) << step.name;
+        if (!step.otOffen)
+            EXPECT_DOUBLE_EQ(tb.m_dblOt, step.ot) << step.name;
+        if (!step.utOffen)
+            EXPECT_DOUBLE_EQ(tb.m_dblUt, step.ut) << step.name;
+        EXPECT_EQ(tb.GetSymValue(1, ist1, QString()).toStdString(), step.printed) << step.name;
+    }
+}
+
+// An open limit leaves the tolerance of the line prepared before, whether
+// the lines are read for the first time or kept.
+TEST_F(Bewertung, OpenLimitKeepsThePreviousToleranceWhenKept)
+{
+    TeilBericht tb;
+    tb.setSymbols(kSymbols);
+    tb.AddMerkStr(1, lineData({{QStringLiteral("ut"), QStringLiteral("-0.2")}}));
+    tb.AddMerkStr(2, lineData({{QStringLiteral("ut"), QString()}, {QStringLiteral("ot"), QStringLiteral("0.3")}}));
+    for (int pass = 0; pass < 2; ++pass) {
+        tb.MathInit(1);
+        tb.MathInit(2);
+        EXPECT_TRUE(tb.m_bUtOffen) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblUt, -0.2) << pass;
+        EXPECT_EQ(tb.UtText(), QStringLiteral("-0.2")) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblOt, 0.3) << pass;
+    }
+}
+
+// A geometric line is read again every time (its marker names follow the
+// language), also between lines whose limits are kept.
+TEST_F(Bewertung, GeometricLineIsReadEveryTime)
+{
+    TeilBericht tb;
+    tb.setSymbols(kSymbols);
+    tb.AddMerkStr(1, lineData());
+    tb.AddMerkStr(2, lineData({{QStringLiteral("merkbez"), QStringLiteral("Ebenheit ~2150~")},
+                               {QStringLiteral("sollwert"), QStringLiteral("0.05")},
+                               {QStringLiteral("ot"), QString()},
+                               {QStringLiteral("ut"), QString()}}));
+    for (int pass = 0; pass < 2; ++pass) {
+        tb.MathInit(1);
+        EXPECT_FALSE(tb.m_bUtOffen) << pass;
+        tb.MathInit(2);
+        EXPECT_TRUE(tb.m_bUtOffen) << pass;
+        EXPECT_FALSE(tb.m_bOtOffen) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblOt, 0) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblSoll, 0.05) << pass;
+        EXPECT_TRUE(tb.OtText().isEmpty()) << pass;
+    }
 }

@@ -151,3 +151,67 @@ TEST_F(PrintNumbersTest, MeasuredValuesPrintTheSameWithAndWithoutTheShortcut)
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()).toStdString(),
               "9.900;[10.100];[0.000];[10.250];[n.i.O.];9.950-10.050;[0.100]");
 }
+
+// The usual "#wert" cell is judged from views of the cell, plain decimals
+// written straight into the output; every item must print as the full rules
+// read and write it, and as the list path prints it.
+TEST_F(PrintNumbersTest, CellValuesPrintAsTheFullRulesReadThem)
+{
+    namespace MM = foundation::MessModule;
+    std::mt19937 gen(16);
+    const QString words[] = {QStringLiteral("n.gep."), QStringLiteral("n.M."), QStringLiteral("i.O."),
+                             QStringLiteral("n.i.O.")};
+    // Plain decimals as gauges and hands write them: signs, leading zeros,
+    // a bare point at either end, more or fewer decimals than the line.
+    auto number = [&gen] {
+        const int form = int(gen() % 8);
+        const double v = 9.8 + double(gen() % 4000) / 10000.0;
+        switch (form) {
+        case 0: return QString::number(v, 'f', 3);
+        case 1: return QString::number(v, 'f', int(gen() % 7));
+        case 2: return QStringLiteral("+") + QString::number(v, 'f', 4);
+        case 3: return QStringLiteral("0") + QString::number(v, 'f', 2);
+        case 4: return QStringLiteral(".") + QString::number(gen() % 1000);
+        case 5: return QString::number(gen() % 20) + QStringLiteral(".");
+        case 6: return QStringLiteral("-") + QString::number(v - 10, 'f', 5).remove(u'-');
+        default: return QString::number(v, 'f', 3) + QString::number(gen() % 10);  // beyond the line: rounded
+        }
+    };
+    for (int d : {0, 3, 4}) {
+        foundation::lib().MessModule.WertNachkomma = d;
+        for (int round = 0; round < 300; ++round) {
+            QStringList items;
+            QStringList expected;
+            const int count = 1 + int(gen() % 12);
+            for (int i = 0; i < count; ++i) {
+                if (gen() % 6 == 0) {
+                    const QString& w = words[gen() % 4];
+                    items << w;
+                    expected << (w == u"n.i.O." ? u'[' + w + u']' : w);
+                    continue;
+                }
+                if (gen() % 10 == 0) {
+                    items << QString();  // an empty position is left out
+                    continue;
+                }
+                const QString t = number();
+                items << t;
+                const double v = MM::general::ZahlWert(t);
+                QString w = PrintNumbers::isWrittenWithDecimals(t, d) ? t : PrintNumbers::withDecimals(v, d);
+                // Nominal 10 +0.1/-0.1 with the tolerance of values on a limit.
+                if (v > 10.1 + 1e-8 || v < 9.9 - 1e-8)
+                    w = u'[' + w + u']';
+                expected << w;
+            }
+            const QString cell = items.join(u';');
+            TeilBericht tb;
+            testenv::fillOneLine(tb, {{QStringLiteral("ist1"), cell}, {QStringLiteral("format"), QStringLiteral("#wert")}});
+            const QString printed = tb.GetSymValue(1, QStringLiteral("ist1"), QString());
+            ASSERT_EQ(printed.toStdString(), expected.join(u';').toStdString()) << cell.toStdString() << " with " << d;
+            tb.MathInit(1);
+            ASSERT_EQ(tb.DruckWert(testenv::valueList(cell), cell, QStringLiteral("#wert"), TeilBericht::kListe, 1, QString()),
+                      printed)
+                << cell.toStdString();
+        }
+    }
+}
