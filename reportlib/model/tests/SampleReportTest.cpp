@@ -40,7 +40,7 @@ protected:
     void freshAttachments()
     {
         control.clearAttachmentMenu();
-        engine.m_nAnhaenge = 0;
+        engine.display().attachmentCount = 0;
     }
 };
 
