@@ -72,23 +72,6 @@ bool processIsGone(qint64 pid)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 }  // namespace
 
 void AtomicFile::setRenameFunctionForTesting(RenameFunction fn) { g_rename = fn ? fn : &::rename; }
@@ -129,80 +112,135 @@ int AtomicFile::removeLeftovers(const QString& folder)
     return removed;
 }
 
-bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error, FileAccess access)
+AtomicFile::Writer::Writer(const QString& path, FileAccess access) : m_path(path), m_access(access)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const QFileInfo target(path);
-    if (target.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
-    const QString dir = target.absolutePath();
-    if (!QDir(dir).exists())
-        return fail(QStringLiteral("folder %1 does not exist").arg(dir));
+    if (target.isDir()) {
+        fail(QStringLiteral("%1 is a folder").arg(path));
+        return;
+    }
+    m_dir = target.absolutePath();
+    if (!QDir(m_dir).exists()) {
+        fail(QStringLiteral("folder %1 does not exist").arg(m_dir));
+        return;
+    }
 
-    removeLeftovers(dir);
+    removeLeftovers(m_dir);
 
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    m_to = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
-    const bool replacing = ::stat(to.constData(), &old) == 0;
+    m_replacing = ::stat(m_to.constData(), &old) == 0;
+    m_oldMode = old.st_mode;
+    m_oldGid = old.st_gid;
     // While it is written the temporary file is no more open than the
     // result will be: a new data file takes the umask at once, anything
     // else starts user-only and gets its mode before the rename.
-    const mode_t createMode = access == FileAccess::Data && !replacing ? 0666 : 0600;
+    const mode_t createMode = access == FileAccess::Data && !m_replacing ? 0666 : 0600;
 
-    QByteArray from;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        from = QFile::encodeName(temporaryPath(target.absoluteFilePath(), ::getpid()));
-        fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-        if (fd < 0 && errno != EEXIST)
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_from = QFile::encodeName(temporaryPath(target.absoluteFilePath(), ::getpid()));
+        m_fd = ::open(m_from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (m_fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return fail(QStringLiteral("cannot create a temporary file in %1: %2").arg(dir, errnoText(errno)));
-    auto abandon = [&](const QString& why) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(from.constData());
-        return fail(why);
-    };
+    if (m_fd < 0) {
+        const int err = errno;
+        m_from.clear();
+        fail(QStringLiteral("cannot create a temporary file in %1: %2").arg(m_dir, errnoText(err)));
+    }
+}
 
-    if (!writeAll(fd, data) || ::fsync(fd) != 0)
-        return abandon(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
+AtomicFile::Writer::~Writer() { abandon(); }
+
+bool AtomicFile::Writer::fail(const QString& why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+    abandon();
+    return false;
+}
+
+void AtomicFile::Writer::abandon()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_from.isEmpty()) {
+        ::unlink(m_from.constData());
+        m_from.clear();
+    }
+    m_done = true;
+}
+
+bool AtomicFile::Writer::append(QByteArrayView bytes)
+{
+    if (!ok())
+        return false;
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(QStringLiteral("cannot write %1: %2").arg(m_path, errnoText(errno)));
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool AtomicFile::Writer::commit()
+{
+    if (!ok())
+        return false;
+    if (::fsync(m_fd) != 0)
+        return fail(QStringLiteral("cannot write %1: %2").arg(m_path, errnoText(errno)));
     // Failing to set the mode leaves the file user-only: safe, so not an error.
-    if (access == FileAccess::Private) {
-        if (::fchmod(fd, 0600) != 0)
-            qWarning("cannot make %s user-only: %s", qPrintable(path), std::strerror(errno));
-    } else if (replacing) {
+    if (m_access == FileAccess::Private) {
+        if (::fchmod(m_fd, 0600) != 0)
+            qWarning("cannot make %s user-only: %s", qPrintable(m_path), std::strerror(errno));
+    } else if (m_replacing) {
         // Keep the group where we may (a shared folder's group), then the mode.
-        if (old.st_gid != ::getegid() && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        if (m_oldGid != ::getegid() && ::fchown(m_fd, uid_t(-1), m_oldGid) != 0) {
             // not a member of that group: the file gets ours
         }
-        if (::fchmod(fd, old.st_mode & 0777) != 0)
-            qWarning("cannot keep the mode of %s: %s", qPrintable(path), std::strerror(errno));
+        if (::fchmod(m_fd, m_oldMode & 0777) != 0)
+            qWarning("cannot keep the mode of %s: %s", qPrintable(m_path), std::strerror(errno));
     }
-    const int closed = ::close(fd);
-    fd = -1;
+    const int closed = ::close(m_fd);
+    m_fd = -1;
     if (closed != 0)
-        return abandon(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
+        return fail(QStringLiteral("cannot write %1: %2").arg(m_path, errnoText(errno)));
 
-    if (g_rename(from.constData(), to.constData()) != 0) {
+    if (g_rename(m_from.constData(), m_to.constData()) != 0) {
         const int err = errno;
-        return abandon(QStringLiteral("cannot replace %1: %2").arg(path, errnoText(err)));
+        return fail(QStringLiteral("cannot replace %1: %2").arg(m_path, errnoText(err)));
     }
+    m_from.clear();  // it is the target now
+    m_done = true;
 
     // The rename lives in the folder: flush it too, or a power loss can
     // bring back the old name (or none).
-    const int dirFd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(QFile::encodeName(m_dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         if (g_folderSync(dirFd) != 0 && errno != EINVAL)
-            qWarning("cannot flush the folder %s: %s", qPrintable(dir), std::strerror(errno));
+            qWarning("cannot flush the folder %s: %s", qPrintable(m_dir), std::strerror(errno));
         ::close(dirFd);
     }
     return true;
+}
+
+bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error, FileAccess access)
+{
+    Writer writer(path, access);
+    if (writer.append(data) && writer.commit())
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 }  // namespace zarp::platform

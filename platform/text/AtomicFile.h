@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <sys/types.h>
 
 namespace zarp::platform {
 
@@ -29,8 +32,50 @@ enum class FileAccess {
 /// one another live process is still writing.
 class AtomicFile {
 public:
+    /// The whole of data as the new content of path (through a Writer).
     static bool write(const QString& path, const QByteArray& data, QString* error = nullptr,
                       FileAccess access = FileAccess::Data);
+
+    /// Writes a file in pieces, so that a large file never has to stand in
+    /// memory as a whole: the temporary file is created at once, each
+    /// append goes to it, and commit puts it in place. A writer destroyed
+    /// without a successful commit removes its temporary file and leaves
+    /// the old file as it was.
+    class Writer {
+    public:
+        explicit Writer(const QString& path, FileAccess access = FileAccess::Data);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        /// False once anything failed (errorString says what); appends and
+        /// the commit then do nothing.
+        bool ok() const { return m_error.isEmpty() && !m_done; }
+        const QString& errorString() const { return m_error; }
+
+        bool append(QByteArrayView bytes);
+        /// Flushes the data to disk, renames it over the target and
+        /// flushes the folder. False when the file could not be put in
+        /// place: the old file stays.
+        bool commit();
+        /// Drops what was written; the old file stays.
+        void abandon();
+
+    private:
+        bool fail(const QString& why);
+
+        QString m_path;
+        QString m_dir;
+        QByteArray m_to;    // target, encoded
+        QByteArray m_from;  // temporary file, encoded
+        int m_fd = -1;
+        FileAccess m_access;
+        bool m_replacing = false;
+        mode_t m_oldMode = 0;
+        gid_t m_oldGid = 0;
+        bool m_done = false;  // committed or abandoned
+        QString m_error;
+    };
 
     /// A temporary file untouched this long belongs to no live writer,
     /// whichever host it came from.

@@ -45,6 +45,8 @@ struct TextStreamFactory {
         return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding, access));
     }
     static void setText(TextStream& s, QString text) { s.m_text = std::move(text); }
+    static std::unique_ptr<platform::AtomicFile::Writer>& writer(TextStream& s) { return s.m_writer; }
+    static QByteArray& pending(TextStream& s) { return s.m_pending; }
     static QFile& file(TextStream& s) { return s.m_file; }
 };
 
@@ -108,19 +110,27 @@ void TextStream::Write(const QString& sText)
 {
     if (m_closed || m_mode == Mode::Reading)
         throw badFileMode();
+    if (m_mode == Mode::Writing && !m_writer->ok())
+        return;  // Close reports it
     const QByteArray bytes = TextFile::encodeRaw(sText, m_encoding);
     if (m_mode == Mode::Writing) {
+        if (m_pending.isEmpty() && bytes.size() >= kPieceBytes) {
+            m_writer->append(bytes);
+            return;
+        }
         m_pending += bytes;
+        if (m_pending.size() >= kPieceBytes)
+            flushPending();
         return;
     }
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
         throw deviceIoError();
 }
 
-void TextStream::ReserveBytes(qsizetype nBytes)
+void TextStream::flushPending()
 {
-    if (m_mode == Mode::Writing && !m_closed && nBytes > m_pending.capacity())
-        m_pending.reserve(nBytes);
+    m_writer->append(m_pending);
+    m_pending.truncate(0);  // keeps its room for the next piece
 }
 
 void TextStream::WriteLine(const QString& sText) { Write(sText + QStringLiteral("\r\n")); }
@@ -134,11 +144,11 @@ void TextStream::Close()
     case Mode::Reading: m_text.clear(); break;
     case Mode::Appending: m_file.close(); break;
     case Mode::Writing: {
-        QByteArray data = m_pending;
-        m_pending.clear();
-        if (m_encoding == TextEncoding::Utf16Le)
-            data.prepend("\xFF\xFE", 2);
-        if (!platform::AtomicFile::write(m_path, data, nullptr, m_access))
+        flushPending();
+        m_pending = QByteArray();
+        const bool ok = m_writer->commit();
+        m_writer.reset();
+        if (!ok)
             throw deviceIoError();
         break;
     }
@@ -205,7 +215,14 @@ std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileA
     if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw permissionDenied();
     const TextEncoding encoding = lib().MessModule.UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
-    return TextStreamFactory::make(TextStream::Mode::Writing, path, encoding, access);
+    auto stream = TextStreamFactory::make(TextStream::Mode::Writing, path, encoding, access);
+    auto& writer = TextStreamFactory::writer(*stream);
+    writer = std::make_unique<platform::AtomicFile::Writer>(path, access);
+    if (!writer->ok())
+        throw permissionDenied();
+    if (encoding == TextEncoding::Utf16Le)
+        TextStreamFactory::pending(*stream).append("\xFF\xFE", 2);
+    return stream;
 }
 
 void DeleteFile(const QString& sPath)

@@ -14,10 +14,10 @@ namespace zarp::foundation {
 /// An open text file: read line by line, or written (new file) or appended
 /// to. Failures raise vb::VbError with the runtime's numbers.
 ///
-/// A new file is written to its place when the stream is closed (through a
-/// temporary file renamed over the target), so a failed write never destroys
-/// the old file; a stream abandoned by an exception writes nothing.
-/// Appended text goes to the file at once.
+/// A new file goes to a temporary file beside the target as it is written,
+/// in pieces, and is put in its place when the stream is closed, so a failed
+/// write never destroys the old file; a stream abandoned by an exception
+/// leaves the old file as it was. Appended text goes to the file at once.
 class TextStream {
 public:
     enum class Mode { Reading, Appending, Writing };
@@ -37,10 +37,8 @@ public:
     /// Everything not read yet.
     QString ReadAll();
 
+    /// Writing: a failure to write shows on Close.
     void Write(const QString& sText);
-    /// A writer that knows about how many bytes it will write asks for the
-    /// room once, instead of the buffer growing (and over-allocating) step by step.
-    void ReserveBytes(qsizetype nBytes);
     /// sText followed by CR LF.
     void WriteLine(const QString& sText = {});
 
@@ -52,6 +50,10 @@ private:
     friend struct TextStreamFactory;
     TextStream(Mode mode, QString path, platform::TextEncoding encoding, platform::FileAccess access);
     void requireMode(Mode mode) const;
+    void flushPending();
+
+    // Bytes of a new file are handed to the writer in pieces of about this size.
+    static constexpr qsizetype kPieceBytes = 64 * 1024;
 
     Mode m_mode;
     QString m_path;
@@ -61,7 +63,8 @@ private:
     int m_exceptionsAtStart = 0;
     QString m_text;          // Reading: the whole file
     qsizetype m_pos = 0;     // Reading: next character
-    QByteArray m_pending;    // Writing: the new file's bytes
+    QByteArray m_pending;    // Writing: bytes not yet handed to the writer
+    std::unique_ptr<platform::AtomicFile::Writer> m_writer;  // Writing
     QFile m_file;            // Appending
 };
 

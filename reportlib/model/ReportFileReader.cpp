@@ -112,7 +112,9 @@ public:
     }
 
 private:
-    static constexpr qint64 kChunk = 256 * 1024;
+    // Small enough that a piece and its text add little to the report
+    // being built, large enough that reading costs no more than at once.
+    static constexpr qint64 kChunk = 64 * 1024;
 
     // Into the caller's string, whose buffer is reused from line to line
     // when the line before did not stay in the report.
@@ -146,13 +148,24 @@ private:
     {
         if (m_eof)
             return false;
-        m_text.remove(0, m_pos);
+        if (m_pos >= m_text.size())
+            m_text = QString();  // all taken: its room goes before the next piece is decoded
+        else
+            m_text.remove(0, m_pos);
         m_scan -= m_pos;
         m_pos = 0;
-        QByteArray bytes = m_carry + m_file.read(kChunk);
+        // Into one buffer reused from piece to piece, behind what is left
+        // of the piece before.
+        QByteArray& bytes = m_bytes;
+        const qsizetype carried = m_carry.size();
+        bytes.resize(carried + kChunk);
+        if (carried)
+            std::memcpy(bytes.data(), m_carry.constData(), size_t(carried));
         m_carry.clear();
-        if (m_file.error() != QFileDevice::NoError)
+        const qint64 got = m_file.read(bytes.data() + carried, kChunk);
+        if (got < 0 || m_file.error() != QFileDevice::NoError)
             throw vb::VbError(57, QStringLiteral("Device I/O error"));
+        bytes.resize(carried + qsizetype(got));
         m_eof = m_file.atEnd();
         if (m_utf16) {
             const qsizetype n = bytes.size() / 2;
@@ -192,6 +205,7 @@ private:
     bool m_eof = false;
     int m_crlf = -1;  // -1 until the first line end is seen
     QByteArray m_carry;
+    QByteArray m_bytes;  // the piece being decoded
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_scan = 0;

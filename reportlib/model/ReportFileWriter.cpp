@@ -93,38 +93,15 @@ struct HostOrder {
     }
 };
 
-// About the size of the report file: the values as they stand plus the
-// keys and line ends. Only a hint for the buffer; masked breaks and
-// multi-byte characters may make the file a little longer.
-qsizetype estimatedSize(Bericht& b, platform::TextEncoding encoding)
-{
-    constexpr qsizetype kLineOverhead = 16;  // key, "=", CR LF
-    const auto& zarp = b.zrpZarp();
-    qsizetype chars = 256 + zarp->SymString().size() + zarp->DataString().size() + b.Props().size();
-    for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t) {
-        const TeilBericht* tb = zarp->teilBericht(t);
-        if (!tb)
-            continue;
-        chars += tb->Name().size() + tb->Symbols().size() + 2 * kLineOverhead;
-        for (int16_t j = 1; j <= tb->anzmerk(); ++j)
-            if (const ZarpPosi* p = tb->Posi(j))
-                chars += p->DatenStr().size() + kLineOverhead;
-    }
-    for (int i = 1; i <= b.hist().Count(); ++i)
-        chars += b.hist().HistItem(i).size() + kLineOverhead;
-    for (int i = 1; i <= b.ole().Count(); ++i)
-        chars += b.ole().OLEItem(i).size() + kLineOverhead;
-    return encoding == platform::TextEncoding::Utf16Le ? 2 * chars + 2 : chars;
-}
-
 }  // namespace
 
 struct ReportFileWriter::FileSink {
     foundation::TextStream* datei = nullptr;  // null: the host
     QString pending;  // lines not yet handed to the stream
 
-    // The stream encodes what it is given: in pieces, so that the whole
-    // report never stands as text beside its encoded bytes.
+    // The stream encodes what it is given and hands it to the file in
+    // pieces, so that the report never stands as a whole text or as its
+    // whole encoded bytes beside itself.
     void maybeFlush()
     {
         if (pending.size() >= kPieceChars)
@@ -259,7 +236,7 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
         }
     };
     try {
-        // Left by an exception, the stream writes nothing: the old file stays.
+        // Left by an exception, the stream drops its temporary file: the old file stays.
         std::unique_ptr<foundation::TextStream> stream;
         if (!toHost) {
             // The XML export writes its own file: no report file is made
@@ -292,8 +269,6 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
         if (!b)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
-        if (stream && !m_xmlSink)
-            stream->ReserveBytes(estimatedSize(*b, stream->encoding()));
         attempt([&] { put(QStringLiteral("TYP=") + b->BerTyp()); });
         attempt([&] {
             QString id = b->Id();
@@ -380,7 +355,7 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
             }
         }
     } catch (const std::exception&) {
-        // Nothing reached the target file: the stream writes it only on Close.
+        // Nothing reached the target file: the stream puts it in place only on Close.
         reportFailure();
         cleanUp();
         return false;

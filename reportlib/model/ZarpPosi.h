@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zarp::model {
@@ -11,8 +12,13 @@ namespace zarp::model {
 /// where pagination placed it on the form.
 class ZarpPosi {
 public:
-    /// Cursor into the start-row list for PageAdStartRowRedim and PageAdStartRow.
-    int16_t m_iStartRowIndex = 0;
+    ZarpPosi() = default;
+    ZarpPosi(const ZarpPosi& other);
+    ZarpPosi& operator=(const ZarpPosi& other);
+    ZarpPosi(ZarpPosi&&) noexcept = default;
+    ZarpPosi& operator=(ZarpPosi&&) noexcept = default;
+    ~ZarpPosi() = default;
+
 
     int16_t PageAd() const { return m_pageAd; }
     void setPageAd(int16_t n) { m_pageAd = n; }
@@ -50,12 +56,21 @@ private:
 
     QString m_datenStr;
     uint64_t m_revision = nextRevision();
+
+public:
+    /// Cursor into the start-row list for PageAdStartRowRedim and PageAdStartRow.
+    int16_t m_iStartRowIndex = 0;
+
+private:
+    // The small fields together after the text and a list that is mostly
+    // absent: a report holds thousands of lines, and each byte here counts
+    // that often.
     int16_t m_lines = 0;
     int16_t m_page = 0;
     int16_t m_pageAd = 0;
-    // Empty stands for the usual list of one start row 0: a report holds
-    // thousands of lines, few of which run over a page.
-    std::vector<int16_t> m_startRows;
+    // Absent (or empty) stands for the usual list of one start row 0: few
+    // lines run over a page.
+    std::unique_ptr<std::vector<int16_t>> m_startRows;
 };
 
 }  // namespace zarp::model

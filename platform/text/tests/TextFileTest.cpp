@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,84 @@ TEST(AtomicFile, AFailedRenameLeavesTheOldFileIntact)
 
 namespace {
 
+QStringList filesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+TEST(AtomicFile, AWriterPutsExactlyItsPiecesInPlaceOnlyOnCommit)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.bfr"));
+    writeRaw(target, "old content");
+    // Pieces of all sizes, among them an empty one and one larger than any
+    // single write(2) is sure to take.
+    QByteArray big(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    const QByteArray pieces[] = {QByteArray("MERK=1^a\r\n"), QByteArray(), QByteArray(1, '\0'), big, QByteArray("END\r\n")};
+    QByteArray expected;
+    {
+        AtomicFile::Writer w(target);
+        ASSERT_TRUE(w.ok()) << w.errorString().toStdString();
+        for (const QByteArray& p : pieces) {
+            ASSERT_TRUE(w.append(p));
+            expected += p;
+            // Until the commit the old file is what others read.
+            EXPECT_EQ(readAll(target), QByteArray("old content"));
+        }
+        EXPECT_EQ(filesIn(dir).size(), 2);
+        ASSERT_TRUE(w.commit());
+        EXPECT_FALSE(w.append("late"));
+        EXPECT_FALSE(w.commit());
+    }
+    EXPECT_EQ(readAll(target), expected);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.bfr")});
+}
+
+TEST(AtomicFile, AnAbandonedOrFailedWriterLeavesTheOldFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.bfr"));
+    writeRaw(target, "old content");
+    {
+        AtomicFile::Writer w(target);
+        ASSERT_TRUE(w.append("half a new rep"));
+    }  // destroyed without a commit
+    EXPECT_EQ(readAll(target), QByteArray("old content"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.bfr")});
+
+    AtomicFile::Writer abandoned(target);
+    ASSERT_TRUE(abandoned.append("half"));
+    abandoned.abandon();
+    EXPECT_FALSE(abandoned.append("more"));
+    EXPECT_FALSE(abandoned.commit());
+    EXPECT_EQ(readAll(target), QByteArray("old content"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.bfr")});
+
+    {
+        AtomicFile::Writer w(target);
+        ASSERT_TRUE(w.append("new content"));
+        AtomicFile::setRenameFunctionForTesting(&failingRename);
+        const bool ok = w.commit();
+        AtomicFile::setRenameFunctionForTesting(nullptr);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(w.errorString().isEmpty());
+        EXPECT_FALSE(w.ok());
+        EXPECT_EQ(readAll(target), QByteArray("old content"));
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.bfr")});
+    }
+
+    // A writer that cannot start says so and creates nothing.
+    AtomicFile::Writer nowhere(dir.filePath(QStringLiteral("no/such/folder/x")));
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.errorString().isEmpty());
+    EXPECT_FALSE(nowhere.append("x"));
+    EXPECT_FALSE(nowhere.commit());
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.bfr")});
+}
+
+namespace {
+
 // Sets the umask for one scope.
 struct ScopedUmask {
     explicit ScopedUmask(mode_t mask) : old(::umask(mask)) {}
@@ -151,13 +231,25 @@ TEST(AtomicFile, DataFilesFollowTheUmaskAndPrivateOnesAreUserOnly)
         {"private, umask 022", 022, FileAccess::Private, 0600},
         {"private, umask 000", 000, FileAccess::Private, 0600},
     };
+    // The one-shot write and a writer fed in pieces give the same modes.
+    auto writeInPieces = [](const QString& path, const QByteArray& data, QString*, FileAccess access) {
+        AtomicFile::Writer w(path, access);
+        for (char c : data)
+            w.append(QByteArrayView(&c, 1));
+        return w.commit();
+    };
+    using WriteFunction = std::function<bool(const QString&, const QByteArray&, QString*, FileAccess)>;
+    const std::pair<const char*, WriteFunction> ways[] = {{"write", &AtomicFile::write}, {"writer", writeInPieces}};
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString fresh = dir.filePath(QStringLiteral("new%1.bfr").arg(++n));
-        ScopedUmask mask(c.umask);
-        ASSERT_TRUE(AtomicFile::write(fresh, "x", nullptr, c.access));
-        EXPECT_EQ(modeOf(fresh), c.expected);
+    for (const auto& [way, write] : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + ", " + c.name);
+            const QString fresh = dir.filePath(QStringLiteral("new%1.bfr").arg(++n));
+            ScopedUmask mask(c.umask);
+            ASSERT_TRUE(write(fresh, "xy", nullptr, c.access));
+            EXPECT_EQ(modeOf(fresh), c.expected);
+            EXPECT_EQ(readAll(fresh), QByteArray("xy"));
+        }
     }
 
     // A replaced data file keeps its mode whatever the umask; a private one
@@ -170,6 +262,11 @@ TEST(AtomicFile, DataFilesFollowTheUmaskAndPrivateOnesAreUserOnly)
     EXPECT_EQ(modeOf(shared), mode_t(0664));
     EXPECT_EQ(readAll(shared), QByteArray("b"));
     ASSERT_TRUE(AtomicFile::write(shared, "c", nullptr, FileAccess::Private));
+    EXPECT_EQ(modeOf(shared), mode_t(0600));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    ASSERT_TRUE(writeInPieces(shared, "d", nullptr, FileAccess::Data));
+    EXPECT_EQ(modeOf(shared), mode_t(0664));
+    ASSERT_TRUE(writeInPieces(shared, "e", nullptr, FileAccess::Private));
     EXPECT_EQ(modeOf(shared), mode_t(0600));
 
     EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("no/such/folder/x")), "x"));

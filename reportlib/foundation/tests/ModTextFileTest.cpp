@@ -160,6 +160,47 @@ TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)
     EXPECT_EQ(errorNumberOf([&] { modTextFile::CreateTextFile(path(QStringLiteral("nix/x.txt"))); }), 76);
 }
 
+TEST_F(ModTextFile, ANewFileWrittenInManyPiecesReplacesTheOldOneOnlyOnClose)
+{
+    const QString f = path(QStringLiteral("gross.bfr"));
+    auto filesInFolder = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    // Lines of mixed lengths, one far longer than a piece of the file.
+    QStringList lines;
+    for (int i = 0; i < 4000; ++i)
+        lines << QStringLiteral("MERK=%1^Maß^").arg(i) + QString(i % 97, QChar(u'a' + i % 26));
+    lines[1234] = QString(300 * 1024, u'€');
+    for (bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode);
+        lib().MessModule.UnicodeDateien = unicode;
+        writeBytes(f, "old");
+        QString text;
+        for (const QString& l : lines)
+            text += l + QStringLiteral("\r\n");
+        const QByteArray expected = unicode ? QByteArray("\xFF\xFE", 2) + zarp::platform::TextFile::encodeRaw(text, TextEncoding::Utf16Le)
+                                            : zarp::platform::TextFile::encodeRaw(text, TextEncoding::Ansi);
+        {
+            auto s = modTextFile::CreateTextFile(f);
+            for (const QString& l : lines)
+                s->WriteLine(l);
+            EXPECT_EQ(bytesOf(f), QByteArray("old"));
+            s->Close();
+        }
+        EXPECT_EQ(bytesOf(f), expected);
+        EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("gross.bfr")});
+
+        // Abandoned after much of it reached the temporary file.
+        try {
+            auto s = modTextFile::CreateTextFile(f);
+            for (const QString& l : lines)
+                s->WriteLine(l.left(10));
+            throw std::runtime_error("abgebrochen");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(bytesOf(f), expected);
+        EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("gross.bfr")});
+    }
+}
+
 TEST_F(ModTextFile, DeletesQuietlyAndLeavesReadOnlyFiles)
 {
     const QString f = path(QStringLiteral("weg.txt"));

@@ -127,4 +127,20 @@ TEST_F(TeilBerichtLines, StartRowsByCursor)
     EXPECT_EQ(line.PageAdStartRow(), 12);
     line.m_iStartRowIndex = 4;
     EXPECT_EQ(vbErrorOf([&] { line.PageAdStartRow(); }), 9);
+
+    // A fresh line has the one start row 0; copies own their own list.
+    ZarpPosi fresh;
+    EXPECT_EQ(fresh.PageAdStartRowUbound(), 0);
+    EXPECT_EQ(fresh.PageAdStartRow(), 0);
+    fresh.setPageAdStartRow(5);
+    EXPECT_EQ(fresh.PageAdStartRow(), 5);
+    line.m_iStartRowIndex = 3;
+    ZarpPosi copy = line;
+    copy.setPageAdStartRow(7);
+    EXPECT_EQ(copy.PageAdStartRowUbound(), 3);
+    EXPECT_EQ(line.PageAdStartRow(), 12);
+    EXPECT_EQ(copy.PageAdStartRow(), 7);
+    fresh = copy;
+    copy.setPageAdStartRow(8);
+    EXPECT_EQ(fresh.PageAdStartRow(), 7);
 }
