@@ -12,7 +12,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/Registry.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@
 
 namespace zarp::mask {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using com::Args;
 using vb::Variant;
 

@@ -1,7 +1,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 
 #include "reportlib/foundation/MessModuleMarkers.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include "reportlib/foundation/LibraryState.h"
 
@@ -33,7 +33,7 @@ constexpr std::array<ArtZeile, 24> kArt{{
 
 QString artText(const ArtZeile& z)
 {
-    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
+    return z.text ? platform::ResourceModule::ResText(z.text) : QString::fromLatin1(z.wort);
 }
 
 // The table in the current language, rebuilt when the language changes:
@@ -47,7 +47,7 @@ struct ArtTabelle {
 const ArtTabelle& artTabelle()
 {
     static ArtTabelle t;
-    const int32_t sprache = foundation::lib().ResourceModule.LangNr;
+    const int32_t sprache = platform::ownStringTable().LangNr;
     if (t.sprache != sprache || t.codes.isEmpty()) {
         t = ArtTabelle{};
         t.sprache = sprache;
@@ -207,7 +207,7 @@ QString MarkerIdForm(const QString& sStr)
         return sStr;
     QString out = sStr;
     for (int nr : foundation::MessModule::SymbolNummern()) {
-        const QString name = foundation::ResourceModule::ResText(nr);
+        const QString name = platform::ResourceModule::ResText(nr);
         if (name.isEmpty())
             continue;
         out.replace(u'~' + name + u'~', u'~' + QString::number(nr) + u'~', Qt::CaseSensitive);

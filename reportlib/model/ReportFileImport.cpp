@@ -6,7 +6,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -16,7 +16,7 @@
 
 namespace zarp::model {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {

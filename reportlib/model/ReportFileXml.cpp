@@ -4,7 +4,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -66,7 +66,7 @@ bool ReportFileEngine::SaveXml(const QString& sFile)
         return false;
     if (!platform::AtomicFile::write(sFile, bytes)) {
         platform::Prompter::current().message(
-            foundation::ResourceModule::ResText(kTextSchreibFehler).replace(QStringLiteral("%s"), sFile),
+            platform::ResourceModule::ResText(kTextSchreibFehler).replace(QStringLiteral("%s"), sFile),
             foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
             platform::Prompter::Icon::Critical);
         return false;
@@ -78,7 +78,7 @@ int16_t ReportFileEngine::xmllesen(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto falschesFormat = [] {
-        platform::Prompter::current().message(foundation::ResourceModule::ResText(kTextXmlFormat),
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextXmlFormat),
                                               foundation::lib().MessModule.AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
@@ -194,7 +194,7 @@ void ReportFileEngine::OpenBerichtFile(const QString& sPfad)
         return;
     }
     case BerichtDateiArt::Xml: {
-        if (prompter.message(foundation::ResourceModule::ResText(kTextSchliessen), titel, platform::Prompter::Buttons::YesNo,
+        if (prompter.message(platform::ResourceModule::ResText(kTextSchliessen), titel, platform::Prompter::Buttons::YesNo,
                              platform::Prompter::Icon::Question) != platform::Prompter::Yes)
             return;
         m_host.Clear();
