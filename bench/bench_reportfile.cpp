@@ -127,7 +127,7 @@ struct Environment {
         mm.LogPfad = dir.path() + u'/';
         mm.WertTrenner[0] = QStringLiteral(";");
         mm.StandAlone = true;
-        foundation::lib().ResourceModule.LangNr = 1033;
+        platform::ownStringTable().LangNr = 1033;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_disKopf = std::make_shared<FakeDisplay>();

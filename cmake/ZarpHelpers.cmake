@@ -25,8 +25,22 @@ function(zarp_add_tests name)
   endforeach()
   add_executable(${name} ${test_sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zarp_testsupport GTest::gtest zarp_warnings)
+  zarp_build_speed(${name} TEST)
+  if(NOT ZARP_TESTS_DEBUG_INFO)
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ZarpStringTable.cmake)
+
+# zarp_component_library(<target>)
+# A component library exports its entry points only (cmake/ComponentExports.map);
+# its code is compiled with hidden visibility. The classes live in static
+# engine libraries, which the tests link directly.
+function(zarp_component_library target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/ComponentExports.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/ComponentExports.map)
+endfunction()

@@ -1,6 +1,6 @@
 #include "statgraph/DefineRes.h"
 
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QLocale>
 
@@ -23,7 +23,7 @@ QString DefineRes(int32_t index)
     if (index != 0 && index != 1)
         return {};
     constexpr int32_t kFirstText = 101;
-    return foundation::ResourceModule::LadeResText(chartLanguage(), kFirstText + index);
+    return platform::ResourceModule::LadeResText(chartLanguage(), kFirstText + index);
 }
 
 }  // namespace zarp::statgraph

@@ -19,5 +19,3 @@ com::ComModule& module()
 }
 
 }  // namespace zarp::statgraph
-
-ZARP_COM_EXPORT_MODULE(zarp::statgraph::module)

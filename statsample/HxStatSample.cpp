@@ -20,5 +20,3 @@ com::ComModule& module()
 }
 
 }  // namespace zarp::statsample
-
-ZARP_COM_EXPORT_MODULE(zarp::statsample::module)

@@ -11,7 +11,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -22,7 +22,7 @@ namespace zarp::mask {
 
 using com::Args;
 using com::MemberKind;
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using vb::Variant;
 using vb::VarType;
 

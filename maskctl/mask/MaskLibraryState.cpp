@@ -23,7 +23,7 @@ void resetMaskLibraryState()
     foundation::resetLibraryState();
 }
 
-int32_t& g_nSprache() { return foundation::lib().ResourceModule.LangNr; }
+int32_t& g_nSprache() { return platform::ownStringTable().LangNr; }
 QString& g_sZahlFormat() { return foundation::lib().MessModule.StdFormat; }
 
 QString installFolder() { return foundation::modTextFile::nativePath(maskLib().g_sInstallPfad); }

@@ -40,6 +40,7 @@ MenuArray numbered(const char* name, std::initializer_list<int> numbers, bool in
 MaskTexts MaskTexts::design()
 {
     MaskTexts t;
+    // text numbers: begin
     ToolButton edit = btn("", 1198);
     edit.entries = {{QStringLiteral("Kill"), QStringLiteral("1199"), QStringLiteral("1199"), true},
                     {QStringLiteral("Merke"), QStringLiteral("1200"), QStringLiteral("1200"), true},
@@ -60,6 +61,7 @@ MaskTexts MaskTexts::design()
     t.mnutextbox = numbered("mnutextbox", {1044, 1045, 1046, 0, 1047}, false);
     t.zuletzt = {1077, QStringLiteral("1077"), QStringLiteral("1077")};
     t.autoVergleich = {1296, QStringLiteral("1296"), {}};
+    // text numbers: end
     return t;
 }
 

@@ -14,6 +14,10 @@ std::unique_ptr<LibraryState>& slot()
 
 LibraryState& lib() { return *slot(); }
 
-void resetLibraryState() { slot() = std::make_unique<LibraryState>(); }
+void resetLibraryState()
+{
+    slot() = std::make_unique<LibraryState>();
+    platform::ownStringTable().LangNr = 0;
+}
 
 }  // namespace zarp::foundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/StringTable.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/clsRechte.h"
 #include "reportlib/foundation/csvSep.h"
@@ -11,12 +12,6 @@
 #include <cstdint>
 
 namespace zarp::foundation {
-
-/// Variables of the text module.
-struct ResourceModuleState {
-    /// Current language of all texts (a Windows language identifier, 0 until set).
-    int32_t LangNr = 0;
-};
 
 /// Library-wide variables of the report library. They start empty, false
 /// or 0 when the library loads, are shared by all its controls on the one
@@ -67,9 +62,9 @@ struct MessModuleState {
     QString AppTitle = QStringLiteral("HxZarp");
 };
 
-/// The one state object of the library.
+/// The one state object of the library. The current language of its texts
+/// is platform::ownStringTable().LangNr.
 struct LibraryState {
-    ResourceModuleState ResourceModule;
     MessModuleState MessModule;
 
     // Report-type switches of pagination and rendering.
@@ -87,7 +82,7 @@ struct LibraryState {
 /// The state of this library (each shared library that links the
 /// foundation has its own).
 LibraryState& lib();
-/// Back to the state of a freshly loaded library (tests).
+/// Back to the state of a freshly loaded library (tests), language 0 included.
 void resetLibraryState();
 
 }  // namespace zarp::foundation

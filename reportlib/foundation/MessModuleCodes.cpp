@@ -4,7 +4,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/csvSep.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 
 namespace zarp::foundation::MessModule {
 
-using ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 
 namespace {
 

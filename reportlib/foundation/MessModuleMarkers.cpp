@@ -1,6 +1,6 @@
 #include "reportlib/foundation/MessModuleMarkers.h"
 
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 namespace zarp::foundation::MessModule {
 
@@ -34,7 +34,7 @@ bool HatSymbol(const QString& sText)
     if (sText.isEmpty())
         return false;
     for (int nr : SymbolNummern()) {
-        if (sText.contains(tilde(ResourceModule::ResText(nr)), Qt::CaseSensitive)
+        if (sText.contains(tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive)
             || sText.contains(tilde(QString::number(nr)), Qt::CaseSensitive))
             return true;
     }
@@ -46,7 +46,7 @@ QString SymboleUebersetzen(QString& vText)
     static const QList<int> order = markerNumbers(true);
     QString s = vText;
     for (int nr : order)
-        s.replace(tilde(QString::number(nr)), tilde(ResourceModule::ResText(nr)), Qt::CaseSensitive);
+        s.replace(tilde(QString::number(nr)), tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive);
     vText = s;
     return s;
 }

@@ -3,7 +3,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -368,7 +368,7 @@ QString prepareWord(const QString& sText) { return Ersetzen(sText, QStringLitera
 bool IstJa(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"JA" || s == u"X" || s == ResourceModule::ResText(1636).toUpper())
+    if (s == u"JA" || s == u"X" || s == platform::ResourceModule::ResText(1636).toUpper())
         return true;
     return s.startsWith(u'J') || s.startsWith(u'Y') || s.startsWith(u'A') || s.startsWith(u'I');
 }
@@ -376,7 +376,7 @@ bool IstJa(const QString& sText)
 bool IstNein(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"NEIN" || s == u"-" || s == ResourceModule::ResText(1637).toUpper())
+    if (s == u"NEIN" || s == u"-" || s == platform::ResourceModule::ResText(1637).toUpper())
         return true;
     return s.startsWith(u'R') || s.startsWith(u'N');
 }

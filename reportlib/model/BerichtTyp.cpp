@@ -4,7 +4,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
@@ -79,7 +79,7 @@ bool Bericht::ReadBerichtsLayout()
     mm.AktBerTyp = m_berTyp;
     if (!mm.NeueFormulare && m_comLanguage) {
         m_comLanguage->Clear();
-        m_comLanguage->setText(foundation::ResourceModule::ResText(kTextStandard));
+        m_comLanguage->setText(platform::ResourceModule::ResText(kTextStandard));
         m_comLanguage->setEnabled(false);
     }
 

@@ -3,7 +3,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/IMaskControl.h"
@@ -59,7 +59,7 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     m_bAusfertigung = false;
     m_bTeilell = false;
     m_host.clearFormGeometrien();
-    state.MessModule.AppTitle = foundation::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
+    state.MessModule.AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;
@@ -168,7 +168,7 @@ bool BerichtstypEngine::CheckBerTyp(const QString& sBerTyp, const QString& sVers
             return true;
         if (!m_host.showUpdateNotice(sBerTyp, client, server))
             return true;
-        m_sUpdateNote = client + u' ' + foundation::ResourceModule::ResText(kTextUpdateAuf).replace(QStringLiteral("%s"), server);
+        m_sUpdateNote = client + u' ' + platform::ResourceModule::ResText(kTextUpdateAuf).replace(QStringLiteral("%s"), server);
         return false;
     } catch (const std::exception&) {
         return false;

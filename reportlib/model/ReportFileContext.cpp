@@ -3,7 +3,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IReportFileHost.h"
 
@@ -29,7 +29,7 @@ IMaskControl* ReportFileContext::mask() const { return typ.m_pMask; }
 
 void ReportFileContext::showMessage(int nText, const QString& sExtra, int icon) const
 {
-    platform::Prompter::current().message(foundation::ResourceModule::ResText(nText) + sExtra,
+    platform::Prompter::current().message(platform::ResourceModule::ResText(nText) + sExtra,
                                           foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
                                           static_cast<platform::Prompter::Icon>(icon));
 }

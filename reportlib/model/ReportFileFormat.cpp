@@ -1,7 +1,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 
 #include "reportlib/foundation/MessModuleMarkers.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include "reportlib/foundation/LibraryState.h"
 
@@ -37,7 +37,7 @@ constexpr std::array<ArtRow, 24> kArt{{
 
 QString artRowText(const ArtRow& z)
 {
-    return z.text ? foundation::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
+    return z.text ? platform::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
 }
 
 // A quick filter over the entries of one column of the table: length, first
@@ -66,7 +66,7 @@ struct ArtTable {
 const ArtTable& artTable()
 {
     static ArtTable t;
-    const int32_t language = foundation::lib().ResourceModule.LangNr;
+    const int32_t language = platform::ownStringTable().LangNr;
     if (t.language != language || t.codes.isEmpty()) {
         t = ArtTable{};
         t.language = language;
@@ -264,7 +264,7 @@ QString MarkerIdForm(const QString& sStr)
         return sStr;
     QString out = sStr;
     for (int nr : foundation::MessModule::SymbolNummern()) {
-        const QString name = foundation::ResourceModule::ResText(nr);
+        const QString name = platform::ResourceModule::ResText(nr);
         if (name.isEmpty())
             continue;
         out.replace(u'~' + name + u'~', u'~' + QString::number(nr) + u'~', Qt::CaseSensitive);

@@ -10,7 +10,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -22,7 +22,7 @@
 
 namespace zarp::model {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {
@@ -271,7 +271,7 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         return;
     }
     case BerichtDateiArt::Xml: {
-        if (prompter.message(foundation::ResourceModule::ResText(kTextCloseDocument), title, platform::Prompter::Buttons::YesNo,
+        if (prompter.message(platform::ResourceModule::ResText(kTextCloseDocument), title, platform::Prompter::Buttons::YesNo,
                              platform::Prompter::Icon::Question) != platform::Prompter::Yes)
             return;
         m_ctx.host.Clear();

@@ -8,7 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -21,7 +21,7 @@
 
 namespace zarp::model {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {

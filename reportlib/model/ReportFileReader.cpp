@@ -11,7 +11,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -31,7 +31,7 @@
 
 namespace zarp::model {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -22,7 +22,7 @@
 
 namespace zarp::model {
 
-using foundation::ResourceModule::ResText;
+using platform::ResourceModule::ResText;
 using platform::Prompter;
 
 namespace {

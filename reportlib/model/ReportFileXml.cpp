@@ -8,7 +8,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -57,7 +57,7 @@ bool ReportFileXml::SaveXml(const QString& sFile)
         return false;
     if (!platform::AtomicFile::write(sFile, bytes)) {
         platform::Prompter::current().message(
-            foundation::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),
+            platform::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),
             foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
             platform::Prompter::Icon::Critical);
         return false;
@@ -69,7 +69,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto wrongFormat = [] {
-        platform::Prompter::current().message(foundation::ResourceModule::ResText(kTextWrongXml),
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextWrongXml),
                                               foundation::lib().MessModule.AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);

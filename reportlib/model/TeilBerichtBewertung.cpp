@@ -5,7 +5,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"
 
@@ -366,7 +366,7 @@ QString TeilBericht::Cmk(const foundation::csvSep& list, int16_t mode)
 {
     if (mode == 1 && list.items().size() - 1 < kCmkMinValues) {
         m_stdAbw.clear();
-        return foundation::ResourceModule::ResText(kCmkTooFewText);
+        return platform::ResourceModule::ResText(kCmkTooFewText);
     }
     const std::vector<double> values = listValues(list);
     const size_t n = values.size();

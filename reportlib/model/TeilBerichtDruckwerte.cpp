@@ -6,7 +6,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"
 
@@ -224,8 +224,8 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     // starts with its x-bar value, printed in the standard format.
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
-    const QString inOrder = foundation::ResourceModule::ResText(kTextInOrder);
-    const QString notInOrder = foundation::ResourceModule::ResText(kTextNotInOrder);
+    const QString inOrder = platform::ResourceModule::ResText(kTextInOrder);
+    const QString notInOrder = platform::ResourceModule::ResText(kTextNotInOrder);
     const foundation::csvSep sampleList = valueList(body, QStringLiteral(";"));
     const QStringList& samples = sampleList.items();
     QString out;

@@ -2,7 +2,7 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/ModelErrors.h"
 
 namespace zarp::model {
@@ -218,8 +218,8 @@ void Zarp::DisKopf()
         else if (mode == u"intern" || (empty && state.ArbeitsModus == 2))
             text = kTextIntern;
         if (text != 0)
-            m_disKopf->AddSpec(foundation::ResourceModule::ResText(kTextBetriebsart) + u':' +
-                                   foundation::ResourceModule::ResText(text),
+            m_disKopf->AddSpec(platform::ResourceModule::ResText(kTextBetriebsart) + u':' +
+                                   platform::ResourceModule::ResText(text),
                                0);
     }
     m_disKopf->Display();

@@ -12,7 +12,7 @@ struct CodesTest : ::testing::Test {
     void SetUp() override
     {
         resetLibraryState();
-        lib().ResourceModule.LangNr = 1033;
+        zarp::platform::ownStringTable().LangNr = 1033;
     }
     void TearDown() override { resetLibraryState(); }
 };
@@ -50,7 +50,7 @@ TEST_F(CodesTest, HistoryActionsAndReportLanguages)
     EXPECT_EQ(SpracheId(QStringLiteral("Englisch")), QStringLiteral("7"));
     EXPECT_EQ(SpracheName(QStringLiteral("16")), QStringLiteral("Italian"));
     EXPECT_EQ(SpracheName(QStringLiteral("99")), QString());
-    lib().ResourceModule.LangNr = 1031;
+    zarp::platform::ownStringTable().LangNr = 1031;
     EXPECT_EQ(SpracheId(QStringLiteral("Englisch")), QStringLiteral("9"));
     EXPECT_EQ(HistAktion(0), QStringLiteral("unbekannt"));
 }

@@ -27,7 +27,7 @@ TEST_F(MarkersTest, TranslatesNumberedMarkersIntoTheCurrentLanguage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
-        lib().ResourceModule.LangNr = c.lang;
+        zarp::platform::ownStringTable().LangNr = c.lang;
         QString text = c.in;
         EXPECT_EQ(SymboleUebersetzen(text), c.out);
         EXPECT_EQ(text, c.out);
@@ -37,7 +37,7 @@ TEST_F(MarkersTest, TranslatesNumberedMarkersIntoTheCurrentLanguage)
 
 TEST_F(MarkersTest, TranslatesATextHeldInAValue)
 {
-    lib().ResourceModule.LangNr = 1033;
+    zarp::platform::ownStringTable().LangNr = 1033;
     zarp::vb::Variant v(QStringLiteral("a ~2159~"));
     EXPECT_EQ(SymboleUebersetzen(v), QStringLiteral("a ~Position~"));
     EXPECT_EQ(v.toString(), QStringLiteral("a ~Position~"));
@@ -57,7 +57,7 @@ TEST_F(MarkersTest, HatSymbolKnowsBothFormsInTheCurrentLanguage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lang << " " << c.text);
-        lib().ResourceModule.LangNr = c.lang;
+        zarp::platform::ownStringTable().LangNr = c.lang;
         EXPECT_EQ(HatSymbol(QString::fromUtf8(c.text)), c.expected);
     }
 }

@@ -120,7 +120,7 @@ TEST_F(ValuesTest, AbweichungProzentIsLimitedTo101)
 
 TEST_F(ValuesTest, YesAndNoWords)
 {
-    lib().ResourceModule.LangNr = 1031;
+    zarp::platform::ownStringTable().LangNr = 1031;
     struct Case {
         const char* text;
         bool ja;

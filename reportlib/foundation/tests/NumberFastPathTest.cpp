@@ -15,7 +15,10 @@
 #include <random>
 
 using namespace zarp::foundation;
-using namespace zarp::foundation::MessModule;
+using zarp::foundation::MessModule::FormatWert;
+using zarp::foundation::MessModule::ZahlWert;
+using zarp::foundation::MessModule::formatFixed;
+namespace general = zarp::foundation::MessModule::general;
 
 namespace {
 

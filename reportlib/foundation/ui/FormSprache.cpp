@@ -2,7 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +21,8 @@
 #include <exception>
 
 namespace zarp::foundation::ResourceModule {
+
+using platform::ResourceModule::ResText;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ModelTestEnv.h"
 
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/MessModuleValues.h"
 
 #include <cmath>
@@ -182,7 +182,7 @@ TEST_F(Bewertung, CmkNeedsFiftyValues)
     EXPECT_EQ(tb.Standardabweichung(), QStringLiteral("0.0306"));  // stdev 0.030589447293376936
 
     values.removeLast();
-    EXPECT_EQ(tb.Cmk(valueList(values.join(u';')), 1), foundation::ResourceModule::ResText(2320));
+    EXPECT_EQ(tb.Cmk(valueList(values.join(u';')), 1), platform::ResourceModule::ResText(2320));
     EXPECT_EQ(tb.Standardabweichung(), QString());
 
     const QString fifty = QStringList(50, QStringLiteral("10")).join(u';');

@@ -1,7 +1,7 @@
 #include "ModelTestEnv.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ResourceModule.h"
+#include "platform/text/ResourceModule.h"
 
 using namespace zarp;
 using namespace zarp::model;
@@ -124,7 +124,7 @@ TEST_F(Druckwert, NestCellPrintsOneLinePerSample)
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()),
               QStringLiteral("10.0000:9.9000:10.1000:10.0000\r[10.2000]:[10.3000]:10.1000:[10.2000]"));
 
-    const QString appr = foundation::ResourceModule::ResText(1636);
+    const QString appr = platform::ResourceModule::ResText(1636);
     TeilBericht words;
     fillOneLine(words, {{QStringLiteral("ist1"), QStringLiteral("*1/3*10.2:10.0;") + appr + QStringLiteral(";9.8")}});
     EXPECT_EQ(words.GetSymValue(1, QStringLiteral("ist1"), QString()), QStringLiteral("[10.2]:10.0\r\r[9.8]"));

@@ -27,7 +27,7 @@ protected:
         mm.StdFormat = QStringLiteral("0.0000");
         mm.WertTrenner[0] = QStringLiteral(";");
         mm.WertNachkomma = -1;
-        foundation::lib().ResourceModule.LangNr = 1033;
+        platform::ownStringTable().LangNr = 1033;
     }
     void TearDown() override
     {

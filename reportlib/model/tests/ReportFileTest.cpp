@@ -139,11 +139,11 @@ TEST_F(ReportFileTest, ArtCodesAndMarkersFollowTheLanguage)
     EXPECT_EQ(teil(2)->MerkStr(2), QStringLiteral("2^~2150~^^Total run-out^"));
 
     // Written in German, the English texts no longer match and stay texts.
-    foundation::lib().ResourceModule.LangNr = 1031;
+    platform::ownStringTable().LangNr = 1031;
     ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("de.bfr"))));
     const QString text = platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("de.bfr"))));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=1^~2266~ 5^^Straightness^")));
-    foundation::lib().ResourceModule.LangNr = 1033;
+    platform::ownStringTable().LangNr = 1033;
     ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("en.bfr"))));
     EXPECT_TRUE(platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("en.bfr")))).contains(QStringLiteral("\r\nMERK=2^~2150~^^113^")));
 }

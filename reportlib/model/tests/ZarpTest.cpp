@@ -10,7 +10,7 @@ using namespace zarp::model::testenv;
 namespace {
 
 /// Records what the report object hands to the header display.
-class FakeDisplay : public DisplayText {
+class CoverDisplay : public DisplayText {
 public:
     void Clear() override { entries.clear(); }
     void AddSpec(const QString& sText, int32_t nColour) override
@@ -125,7 +125,7 @@ TEST_F(ZarpReport, PartReportsGrowInStepsOfFive)
 
 TEST_F(ZarpReport, HeaderShowsCoverValuesAndGridValues)
 {
-    auto display = std::make_shared<FakeDisplay>();
+    auto display = std::make_shared<CoverDisplay>();
     symbols->setQuellstring(QStringLiteral("l_b_nr^arbeitsweise^"));
     zarp.setDataString(QStringLiteral("12345^^"));
     zarp.AddTeilbericht(1, QStringLiteral("Masse"));
@@ -166,7 +166,7 @@ TEST_F(ZarpReport, HeaderShowsCoverValuesAndGridValues)
 
 TEST_F(ZarpReport, HeaderNamesTheWorkingMode)
 {
-    auto display = std::make_shared<FakeDisplay>();
+    auto display = std::make_shared<CoverDisplay>();
     symbols->setQuellstring(QStringLiteral("arbeitsweise^"));
     zarp.m_disKopf = display;
     auto& mm = foundation::lib().MessModule;

@@ -218,11 +218,11 @@ TEST(CtrlTreeView, FollowsTheNodeCollection)
 TEST(CtrlTreeView, GivesTheLibraryALanguageOnlyWhenNoneIsSet)
 {
     resetLibraryState();
-    lib().ResourceModule.LangNr = 1031;
+    zarp::platform::ownStringTable().LangNr = 1031;
     { CtrlTreeView tree; }
-    EXPECT_EQ(lib().ResourceModule.LangNr, 1031);
-    lib().ResourceModule.LangNr = 0;
+    EXPECT_EQ(zarp::platform::ownStringTable().LangNr, 1031);
+    zarp::platform::ownStringTable().LangNr = 0;
     { CtrlTreeView tree; }
-    EXPECT_NE(lib().ResourceModule.LangNr, 0);
+    EXPECT_NE(zarp::platform::ownStringTable().LangNr, 0);
     resetLibraryState();
 }

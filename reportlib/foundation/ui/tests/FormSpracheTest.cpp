@@ -86,7 +86,7 @@ TEST_F(FormSpracheTest, TranslatesAFormIntoEnglishAndGerman)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        lib().ResourceModule.LangNr = c.lang;
+        zarp::platform::ownStringTable().LangNr = c.lang;
         TestForm t;
         FormSprache(t.form.get());
         const QStringList got{t.form->windowTitle(), t.fileMenu->title(), t.printAction->text(), t.label->text(),
@@ -100,7 +100,7 @@ TEST_F(FormSpracheTest, TranslatesAFormIntoEnglishAndGerman)
 
 TEST_F(FormSpracheTest, TagsWithoutANumberKeepTheDesignText)
 {
-    lib().ResourceModule.LangNr = 1033;
+    zarp::platform::ownStringTable().LangNr = 1033;
     QWidget form;
     struct Case {
         const char* tag;
@@ -133,7 +133,7 @@ TEST_F(FormSpracheTest, TagsWithoutANumberKeepTheDesignText)
 
 TEST_F(FormSpracheTest, FirstFailureEndsTheTranslationQuietly)
 {
-    lib().ResourceModule.LangNr = 1031;
+    zarp::platform::ownStringTable().LangNr = 1031;
     struct Case {
         const char* name;
         std::function<void(QWidget&)> addBadControl;
@@ -169,7 +169,7 @@ TEST_F(FormSpracheTest, FirstFailureEndsTheTranslationQuietly)
 
 TEST_F(FormSpracheTest, StandAloneTabStripTakesTagsAndToolTips)
 {
-    lib().ResourceModule.LangNr = 1033;
+    zarp::platform::ownStringTable().LangNr = 1033;
     QWidget form;
     auto* bar = new QTabBar(&form);
     bar->addTab(QStringLiteral("design"));

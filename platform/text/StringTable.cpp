@@ -1,28 +1,15 @@
-#include "reportlib/foundation/StringTable.h"
+#include "platform/text/StringTable.h"
+
+#include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
 
-namespace zarp::foundation {
+namespace zarp::platform {
 
 namespace {
-
-struct Registry {
-    std::mutex mutex;
-    QString folder;
-    std::map<int, std::unique_ptr<StringTableLanguage>> loaded;  // null = absent
-};
-
-Registry& registry()
-{
-    static Registry r;
-    return r;
-}
 
 bool unescape(QStringView in, QString& out)
 {
@@ -82,28 +69,33 @@ bool parseStringTable(const QString& content, StringTableLanguage& out, int* bad
     return true;
 }
 
-void registerStringTables(const QString& resourceFolder)
+void StringTable::setSource(const QString& library, const QString& folder)
 {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.folder = resourceFolder;
-    r.loaded.clear();
+    std::lock_guard lock(m_mutex);
+    m_library = library;
+    m_folder = folder;
+    m_loaded.clear();
 }
 
-QString stringTableFolder()
+QString StringTable::library() const
 {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.folder;
+    std::lock_guard lock(m_mutex);
+    return m_library;
 }
 
-std::vector<int> stringTableLanguages()
+QString StringTable::folder() const
 {
-    const QString folder = stringTableFolder();
+    std::lock_guard lock(m_mutex);
+    return m_folder;
+}
+
+std::vector<int> StringTable::languages() const
+{
+    const QString dir = folder();
     std::vector<int> langs;
-    if (folder.isEmpty())
+    if (dir.isEmpty())
         return langs;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files);
     for (const QString& f : files) {
         bool ok = false;
         const int lang = QStringView(f).chopped(4).toInt(&ok);
@@ -114,22 +106,42 @@ std::vector<int> stringTableLanguages()
     return langs;
 }
 
-const StringTableLanguage* stringTableLanguage(int lang)
+const StringTableLanguage* StringTable::language(int lang) const
 {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.loaded.find(lang);
-    if (it == r.loaded.end()) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_loaded.find(lang);
+    if (it == m_loaded.end()) {
         std::unique_ptr<StringTableLanguage> table;
-        QFile f(r.folder + u'/' + QString::number(lang) + QStringLiteral(".txt"));
-        if (!r.folder.isEmpty() && f.open(QIODevice::ReadOnly)) {
+        QFile f(m_folder + u'/' + QString::number(lang) + QStringLiteral(".txt"));
+        if (!m_folder.isEmpty() && f.open(QIODevice::ReadOnly)) {
             table = std::make_unique<StringTableLanguage>();
             if (!parseStringTable(QString::fromUtf8(f.readAll()), *table))
                 table.reset();
         }
-        it = r.loaded.emplace(lang, std::move(table)).first;
+        it = m_loaded.emplace(lang, std::move(table)).first;
     }
     return it->second.get();
 }
 
-}  // namespace zarp::foundation
+QString StringTable::LadeResText(int32_t nLang, int32_t nId) const
+{
+    if (const StringTableLanguage* table = language(nLang & 0xFFFF)) {
+        if (auto text = table->text(nId))
+            return *text;
+    }
+    // Any fixed order of the other languages will do for the callers;
+    // English comes first as the one every table has.
+    if (const StringTableLanguage* table = language(kDefaultLanguage)) {
+        if (auto text = table->text(nId))
+            return *text;
+    }
+    for (int lang : languages()) {
+        if (const StringTableLanguage* table = language(lang)) {
+            if (auto text = table->text(nId))
+                return *text;
+        }
+    }
+    throw vb::VbError(326, QStringLiteral("Resource with identifier '%1' not found").arg(nId));
+}
+
+}  // namespace zarp::platform
