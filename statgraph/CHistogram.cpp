@@ -16,30 +16,18 @@ const com::MemberTable& table()
 {
     static const com::MemberTable t = [] {
         const com::Rows<> rows(com::byVal("newVal"));
-        return com::MemberTable::fromRows(
+        return com::MemberTable::fromRows(joinRows({
             {
                 rows.property<&CHistogram::Frequencies>("Frequencies", 1),
                 rows.property<&CHistogram::Distribution>("Distribution", 2, com::byRef("PQuantil")),
                 statGraphRow(StatGraphMember::Paint, 3),
-                statGraphRow(StatGraphMember::Boundaries, 4),
-                statGraphRow(StatGraphMember::hdc, 5),
-                statGraphRow(StatGraphMember::Fontname, 6),
-                statGraphRow(StatGraphMember::Height, 7),
-                statGraphRow(StatGraphMember::Left, 8),
-                statGraphRow(StatGraphMember::LSpecLimit, 9),
-                statGraphRow(StatGraphMember::OrderedSample, 10),
-                statGraphRow(StatGraphMember::Top, 11),
-                statGraphRow(StatGraphMember::USpecLimit, 12),
-                statGraphRow(StatGraphMember::Width, 13),
-                statGraphRow(StatGraphMember::ClassLimit, 14),
-                statGraphRow(StatGraphMember::ShowSpecLimits, 15),
-                statGraphRow(StatGraphMember::Scales, 16),
-                statGraphRow(StatGraphMember::ScaleMarks, 17),
-                statGraphRow(StatGraphMember::AutoScale, 18),
+            },
+            chartMemberRows(4),
+            {
                 rows.property<&CHistogram::Orientation, &CHistogram::letOrientation>("Orientation", 19),
                 rows.property<&CHistogram::Appearance, &CHistogram::letAppearance>("Appearance", 20),
                 rows.property<&CHistogram::BackplaneStyle, &CHistogram::letBackplaneStyle>("BackplaneStyle", 21),
-            },
+            }}),
             statGraphEvents<CHistogram>());
     }();
     return t;

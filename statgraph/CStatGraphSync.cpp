@@ -29,7 +29,7 @@ const com::MemberTable& table()
         const com::Rows<> rows(com::byVal("newVal"));
         using com::byRef;
         using com::optional;
-        return com::MemberTable::fromRows(
+        return com::MemberTable::fromRows(joinRows({
             {
                 rows.method(
                     "Add", 1, VarType::Empty,
@@ -43,22 +43,8 @@ const com::MemberTable& table()
                 rows.method<&CStatGraphSync::Remove>("Remove", 3, byRef("vntIndexKey")),
                 rows.property<&CStatGraphSync::NewEnum>("NewEnum", 4),
                 statGraphRow(StatGraphMember::Paint, 5),
-                statGraphRow(StatGraphMember::Boundaries, 6),
-                statGraphRow(StatGraphMember::hdc, 7),
-                statGraphRow(StatGraphMember::Fontname, 8),
-                statGraphRow(StatGraphMember::Height, 9),
-                statGraphRow(StatGraphMember::Left, 10),
-                statGraphRow(StatGraphMember::LSpecLimit, 11),
-                statGraphRow(StatGraphMember::OrderedSample, 12),
-                statGraphRow(StatGraphMember::Top, 13),
-                statGraphRow(StatGraphMember::USpecLimit, 14),
-                statGraphRow(StatGraphMember::Width, 15),
-                statGraphRow(StatGraphMember::ClassLimit, 16),
-                statGraphRow(StatGraphMember::ShowSpecLimits, 17),
-                statGraphRow(StatGraphMember::Scales, 18),
-                statGraphRow(StatGraphMember::ScaleMarks, 19),
-                statGraphRow(StatGraphMember::AutoScale, 20),
             },
+            chartMemberRows(6)}),
             statGraphEvents<CStatGraphSync>());
     }();
     return t;

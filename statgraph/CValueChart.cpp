@@ -18,33 +18,21 @@ const com::MemberTable& table()
     static const com::MemberTable t = [] {
         const com::Rows<> rows(com::byVal("newVal"));
         using com::byRef;
-        return com::MemberTable::fromRows(
+        return com::MemberTable::fromRows(joinRows({
             {
                 rows.property<&CValueChart::DisplayStart, &CValueChart::letDisplayStart>("DisplayStart", 1),
                 rows.property<&CValueChart::Columns, &CValueChart::letColumns>("Columns", 2),
                 rows.property<&CValueChart::DisplayLength, &CValueChart::letDisplayLength>("DisplayLength", 3),
                 rows.property<&CValueChart::MeanLine, &CValueChart::letMeanLine>("MeanLine", 4),
                 statGraphRow(StatGraphMember::Paint, 5),
-                statGraphRow(StatGraphMember::Boundaries, 6),
-                statGraphRow(StatGraphMember::hdc, 7),
-                statGraphRow(StatGraphMember::Fontname, 8),
-                statGraphRow(StatGraphMember::Height, 9),
-                statGraphRow(StatGraphMember::Left, 10),
-                statGraphRow(StatGraphMember::LSpecLimit, 11),
-                statGraphRow(StatGraphMember::OrderedSample, 12),
-                statGraphRow(StatGraphMember::Top, 13),
-                statGraphRow(StatGraphMember::USpecLimit, 14),
-                statGraphRow(StatGraphMember::Width, 15),
-                statGraphRow(StatGraphMember::ClassLimit, 16),
-                statGraphRow(StatGraphMember::ShowSpecLimits, 17),
-                statGraphRow(StatGraphMember::Scales, 18),
-                statGraphRow(StatGraphMember::ScaleMarks, 19),
-                statGraphRow(StatGraphMember::AutoScale, 20),
+            },
+            chartMemberRows(6),
+            {
                 rows.property<&CValueChart::DisplayList, &CValueChart::letDisplayList>("DisplayList", 21),
                 rows.field<&CValueChart::fontBold>("fontBold", 22, byRef("newVal")),
                 rows.field<&CValueChart::FontSize>("FontSize", 23, byRef("newVal")),
                 rows.field<&CValueChart::GrafWidth>("GrafWidth", 24, byRef("newVal")),
-            },
+            }}),
             statGraphEvents<CValueChart>());
     }();
     return t;

@@ -29,4 +29,37 @@ com::MemberRow statGraphRow(StatGraphMember member, com::DispId id)
     return {};
 }
 
+com::RowList chartMemberRows(com::DispId first)
+{
+    static constexpr StatGraphMember kOrder[] = {
+            StatGraphMember::Boundaries,
+            StatGraphMember::hdc,
+            StatGraphMember::Fontname,
+            StatGraphMember::Height,
+            StatGraphMember::Left,
+            StatGraphMember::LSpecLimit,
+            StatGraphMember::OrderedSample,
+            StatGraphMember::Top,
+            StatGraphMember::USpecLimit,
+            StatGraphMember::Width,
+            StatGraphMember::ClassLimit,
+            StatGraphMember::ShowSpecLimits,
+            StatGraphMember::Scales,
+            StatGraphMember::ScaleMarks,
+            StatGraphMember::AutoScale,
+    };
+    com::RowList out;
+    for (StatGraphMember m : kOrder)
+        out.push_back(statGraphRow(m, first++));
+    return out;
+}
+
+com::RowList joinRows(std::initializer_list<com::RowList> pieces)
+{
+    com::RowList out;
+    for (const com::RowList& p : pieces)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 }  // namespace zarp::statgraph

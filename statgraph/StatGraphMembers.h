@@ -33,6 +33,13 @@ enum class StatGraphMember {
 /// IStatGraph unchanged.
 com::MemberRow statGraphRow(StatGraphMember member, com::DispId id);
 
+/// The shared chart members from Boundaries to AutoScale in the order the
+/// chart classes declare them, numbered from `first` on.
+com::RowList chartMemberRows(com::DispId first);
+
+/// One table's rows from pieces, in order.
+com::RowList joinRows(std::initializer_list<com::RowList> pieces);
+
 /// The two chart events of a chart class, each raising its typed signal.
 template <class Chart>
 std::vector<com::EventInfo> statGraphEvents()
