@@ -126,7 +126,15 @@ QByteArray readFile(const QString& path)
 
 void fail(const char* what, const QString& detail)
 {
-    std::fprintf(stderr, "fuzz property failed: %s\n%s\n", what, qPrintable(detail));
+    // Control characters shown as \xNN, so that the detail prints whole.
+    QString shown;
+    for (const QChar c : detail) {
+        if (c.unicode() < 0x20 && c != u'\n')
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    std::fprintf(stderr, "fuzz property failed: %s\n%s\n", what, shown.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }

@@ -11,14 +11,17 @@ using zarp::fuzz::ReportHarness;
 
 namespace {
 
-// The header values, without the empty ones at the end: a report that never
-// had a header line and one with an empty value for each field are the same.
+// The values of the header fields, without the empty ones at the end: a
+// report that never had a header line and one with an empty value for each
+// field are the same, and a value beyond the last field has no field to
+// keep it.
 QStringList headerValues(const ReportHarness& h)
 {
     const zarp::model::Bericht* b = h.typ.bericht();
     if (!b || !b->zrpZarp())
         return {};
-    QStringList values = b->zrpZarp()->DataString().split(u'^');
+    const qsizetype fields = b->zrpZarp()->SymString().count(u'^');
+    QStringList values = b->zrpZarp()->DataString().split(u'^').mid(0, fields);
     while (!values.isEmpty() && values.last().isEmpty())
         values.removeLast();
     return values;
@@ -61,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto reloaded = loadAndSave(first, second, unicode, true);
     if (*reloaded != *loaded)
         zarp::fuzz::fail("the saved report has other header values",
-                         loaded->join(u'^') + QStringLiteral("\n--- after saving and loading:\n") + reloaded->join(u'^'));
+                         loaded->join(u'^') + QStringLiteral("\n--- saved:\n") + text(zarp::fuzz::readFile(first)) +
+                             QStringLiteral("\n--- loaded again:\n") + reloaded->join(u'^'));
     loadAndSave(second, third, unicode, true);
     const QByteArray once = zarp::fuzz::readFile(second);
     const QByteArray twice = zarp::fuzz::readFile(third);
