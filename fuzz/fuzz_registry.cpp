@@ -6,36 +6,19 @@
 
 using zarp::platform::RegistryStore;
 
-namespace {
-
-QString describe(const RegistryStore::KeyMap& keys) { return RegistryStore::serialize(keys); }
-
-bool sameKeys(const RegistryStore::KeyMap& a, const RegistryStore::KeyMap& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-        if (i->first != j->first || i->second.name != j->second.name || i->second.values != j->second.values)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > zarp::fuzz::kMaxInput)
         return -1;
     zarp::fuzz::initialise();
-    // The store reads its files as UTF-8.
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const RegistryStore::KeyMap first = RegistryStore::parse(text);
-    const QString written = RegistryStore::serialize(first);
-    const RegistryStore::KeyMap second = RegistryStore::parse(written);
-    if (!sameKeys(first, second))
-        zarp::fuzz::fail("parse, serialize, parse changes the store", describe(first) + QStringLiteral("\n---\n") + describe(second));
-    if (RegistryStore::serialize(second) != written)
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const RegistryStore::Document first = RegistryStore::parseBytes(bytes);
+    const QByteArray written = RegistryStore::serializeBytes(first);
+    const RegistryStore::Document second = RegistryStore::parseBytes(written);
+    if (!(first == second))
+        zarp::fuzz::fail("parse, serialize, parse changes the store",
+                         RegistryStore::serialize(first) + QStringLiteral("\n---\n") + RegistryStore::serialize(second));
+    if (RegistryStore::serializeBytes(second) != written)
         zarp::fuzz::fail("serializing again gives another file");
     return 0;
 }
