@@ -14,7 +14,8 @@ namespace {
 // The values of the header fields, without the empty ones at the end: a
 // report that never had a header line and one with an empty value for each
 // field are the same, and a value beyond the last field has no field to
-// keep it.
+// keep it. A lone CR or LF in a value is saved as the format's one line
+// break, CR LF.
 QStringList headerValues(const ReportHarness& h)
 {
     const zarp::model::Bericht* b = h.typ.bericht();
@@ -24,6 +25,10 @@ QStringList headerValues(const ReportHarness& h)
     QStringList values = b->zrpZarp()->DataString().split(u'^').mid(0, fields);
     while (!values.isEmpty() && values.last().isEmpty())
         values.removeLast();
+    for (QString& v : values) {
+        v.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        v.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    }
     return values;
 }
 
