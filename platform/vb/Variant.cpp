@@ -21,6 +21,12 @@ VariantArray::VariantArray(std::vector<Bound> bounds) : m_bounds(std::move(bound
     m_data.resize(size_t(n));
 }
 
+// Out of line: both need the complete Variant, which the header declares
+// only after this class.
+VariantArray::VariantArray(int lower, int upper) : VariantArray(std::vector<Bound>{{lower, upper}}) {}
+
+qsizetype VariantArray::size() const { return qsizetype(m_data.size()); }
+
 int VariantArray::lbound(int dim) const
 {
     if (dim < 1 || dim > dimensions())

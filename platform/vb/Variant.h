@@ -47,13 +47,13 @@ public:
     VariantArray() = default;
     explicit VariantArray(std::vector<Bound> bounds);
     /// A one-dimensional array lower..upper.
-    VariantArray(int lower, int upper) : VariantArray(std::vector<Bound>{{lower, upper}}) {}
+    VariantArray(int lower, int upper);
 
     int dimensions() const { return int(m_bounds.size()); }
     /// LBound/UBound of a 1-based dimension; error 9 when it does not exist.
     int lbound(int dim = 1) const;
     int ubound(int dim = 1) const;
-    qsizetype size() const { return qsizetype(m_data.size()); }
+    qsizetype size() const;
 
     Variant& at(std::initializer_list<int> index);
     const Variant& at(std::initializer_list<int> index) const;

@@ -1,0 +1,64 @@
+#pragma once
+
+// A report file engine on the copy of the sample installation, with the
+// recording fakes of the report model's tests standing in for the mask
+// control, the host and the report control. Made anew for every input, so
+// that no state carries over from one input to the next.
+
+#include "fuzz/FuzzEnv.h"
+
+#include "platform/registry/Installation.h"
+#include "platform/text/StringTable.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/tests/BerichtFakes.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace zarp::fuzz {
+
+/// The fake host asks the test for its answers; here a report-type update
+/// is always declined.
+class DecliningHost : public model::testenv::FakeHost {
+public:
+    using FakeHost::FakeHost;
+    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
+};
+
+struct ReportHarness {
+    model::testenv::CallLog log;
+    model::testenv::FakeMask mask{log};
+    DecliningHost host{log};
+    model::testenv::FakeLanguageBox box;
+    model::testenv::FakeFileHost control;
+    model::BerichtstypEngine typ{host};
+    model::ReportFileEngine engine{typ, control};
+
+    /// A fresh library as the report control leaves it after its creation;
+    /// unicode: reports are written as UTF-16.
+    explicit ReportHarness(bool unicode = false)
+    {
+        foundation::resetLibraryState();
+        model::resetModelState();
+        auto& mm = foundation::lib().MessModule;
+        mm.StdFormat = QStringLiteral("0.0000");
+        mm.WertTrenner[0] = QStringLiteral(";");
+        mm.WertNachkomma = -1;
+        platform::ownStringTable().LangNr = 1033;
+        mm.DatenPfad = platform::Installation::root() + u'/';
+        mm.LogPfad = workDir() + QStringLiteral("/logs/");
+        QDir().mkpath(mm.LogPfad);
+        mm.StandAlone = true;
+        mm.UnicodeDateien = unicode;
+        mask.learnSymbols = true;
+        typ.m_pMask = &mask;
+        typ.m_pLanguage = &box;
+        typ.m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
+    }
+};
+
+}  // namespace zarp::fuzz
