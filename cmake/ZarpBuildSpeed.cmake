@@ -4,7 +4,8 @@
 # One precompiled header serves every library (compiled position-independent)
 # and one every test program (position-independent executables): a compiler
 # refuses a header precompiled with the other setting. Visibility, debug
-# information and definitions may differ between the users of one header.
+# information and definitions may differ between the users of one header
+# with gcc; clang wants the same visibility, so there each target has its own.
 
 set(ZARP_PCH_CORE
   <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QLocale>
@@ -39,7 +40,15 @@ function(zarp_build_speed target)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(ZARP_PRECOMPILED_HEADERS)
-    if(ARG_TEST)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # clang refuses a shared header built with another visibility: each
+      # target precompiles its own.
+      if(ARG_TEST)
+        target_precompile_headers(${target} PRIVATE ${ZARP_PCH_CORE} <QApplication> <QImage> <QTemporaryDir> <gtest/gtest.h>)
+      else()
+        target_precompile_headers(${target} PRIVATE ${ZARP_PCH_CORE})
+      endif()
+    elseif(ARG_TEST)
       target_precompile_headers(${target} REUSE_FROM zarp_pch_test)
     else()
       target_precompile_headers(${target} REUSE_FROM zarp_pch_lib)
