@@ -226,9 +226,9 @@ TEST_F(StoreFixture, ValuesKeptAsBytesAndUnreadableLinesSurviveARewrite)
     EXPECT_EQ(again.problems().size(), 5);
 
     // A changed copy of a read value is written in its new form.
-    auto breite = *again.value(kSettings, QStringLiteral("Breite"));
-    breite.number = 99;
-    ASSERT_TRUE(again.setValue(kSettings, QStringLiteral("Breite"), breite));
+    auto width = *again.value(kSettings, QStringLiteral("Breite"));
+    width.number = 99;
+    ASSERT_TRUE(again.setValue(kSettings, QStringLiteral("Breite"), width));
     EXPECT_EQ(RegistryStore(path()).dwordValue(kSettings, QStringLiteral("breite")), 99);
     // Replacing an unreadable value ends its problem.
     ASSERT_TRUE(again.setDword(kSettings, QStringLiteral("Zuviel"), 1));

@@ -104,14 +104,14 @@ TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesByTheirAccess)
 {
     ScopedUmask mask(022);
     lib().MessModule.UnicodeDateien = true;
-    const QString neu = path(QStringLiteral("neu.log"));
+    const QString fresh = path(QStringLiteral("neu.log"));
     {
-        auto s = modTextFile::OpenTextFileForAppend(neu);
+        auto s = modTextFile::OpenTextFileForAppend(fresh);
         s->WriteLine(QStringLiteral("Maß"));
         s->Close();
     }
-    EXPECT_EQ(bytesOf(neu), QByteArray("Ma\xDF\r\n"));
-    EXPECT_EQ(modeOf(neu), mode_t(0644));
+    EXPECT_EQ(bytesOf(fresh), QByteArray("Ma\xDF\r\n"));
+    EXPECT_EQ(modeOf(fresh), mode_t(0644));
     const QString log = path(QStringLiteral("private.log"));
     modTextFile::OpenTextFileForAppend(log, FileAccess::Private)->WriteLine(QStringLiteral("x"));
     EXPECT_EQ(modeOf(log), mode_t(0600));

@@ -203,9 +203,9 @@ public:
         m_log.add(QStringLiteral("LoadSyntaxFiles"));
     }
     void clearFormGeometrien() override { m_log.add(QStringLiteral("clearFormGeometrien")); }
-    bool showUpdateNotice(const QString& typ, const QString& alt, const QString& neu) override
+    bool showUpdateNotice(const QString& typ, const QString& alt, const QString& fresh) override
     {
-        notices << typ + u'|' + alt + u'|' + neu;
+        notices << typ + u'|' + alt + u'|' + fresh;
         if (updateAnswers.empty()) {
             ADD_FAILURE() << "unexpected update notice";
             return false;

@@ -28,7 +28,7 @@ protected:
         foundation::lib().MessModule.DatenPfad = dir.path() + u'/';
     }
 
-    std::unique_ptr<Bericht> neu()
+    std::unique_ptr<Bericht> fresh()
     {
         auto b = std::make_unique<Bericht>(&host);
         b->setVmsDialog(&mask);
@@ -42,7 +42,7 @@ protected:
 
     std::unique_ptr<Bericht> lade(const QString& key)
     {
-        auto b = neu();
+        auto b = fresh();
         b->setBerTyp(key);
         return b;
     }
@@ -236,7 +236,7 @@ TEST_F(BerichtTest, TypeFileKeysFillTheOpenReport)
 TEST_F(BerichtTest, HostHeaderListReplacesKopfSymLines)
 {
     typ(QStringLiteral("t"), {QStringLiteral("KOPFSYM=l_b_nr:Bericht")});
-    auto b = neu();
+    auto b = fresh();
     b->m_sKopfSym = QStringLiteral("l_sach_nr:Sachnummer$l_kunde$l_rest:verloren");
     b->setBerTyp(QStringLiteral("t"));
     EXPECT_EQ(display->entries, (QStringList{QStringLiteral("Sachnummer:"), QStringLiteral("l_kunde:")}));
@@ -312,7 +312,7 @@ TEST_F(BerichtTest, DataFolderFallsBackToProgramPath)
 {
     foundation::lib().MessModule.DatenPfad.clear();
     writeFile(dir.path(), QStringLiteral("data/t.zrp"), {QStringLiteral("DISFORM=a.frm")});
-    auto b = neu();
+    auto b = fresh();
     b->setProgramPath(dir.path());
     b->setBerTyp(QStringLiteral("t"));
     EXPECT_EQ(b->InitState(), 0);
@@ -418,7 +418,7 @@ TEST_F(BerichtTest, FreeFieldTitlesReplaceLabels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         foundation::lib().MessModule.FreiDefTitel = c.titles;
-        auto b = neu();
+        auto b = fresh();
         log.calls.clear();
         b->TransMaske(c.line, false);
         EXPECT_EQ(log.calls, QStringList{QStringLiteral("AddMaskPos(") + c.sent + u')'});
@@ -427,7 +427,7 @@ TEST_F(BerichtTest, FreeFieldTitlesReplaceLabels)
 
 TEST_F(BerichtTest, AutoFieldAndLockAreaLinesFillTheLists)
 {
-    auto b = neu();
+    auto b = fresh();
     for (const char* line : {"AUTO_BLOCK=date^l_datum$l_datum2", "AUTO_BLOCK=username", "AUTO_SAVE=userlogin^l_user",
                              "BER=1^Lieferant^l_b_nr$l_a:l_b", "BER=2^Kunde", "BER=1^Nochmal^x"})
         b->TransMaske(QString::fromUtf8(line), false);

@@ -44,7 +44,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     useFolder(platform::Installation::root());
     engine.setBerichtstyp(QStringLiteral("vda25"));
     ASSERT_EQ(engine.InitState(), 0);
-    const QString daten = foundation::lib().MessModule.DatenPfad;
+    const QString data = foundation::lib().MessModule.DatenPfad;
     EXPECT_EQ(folded(log.calls),
               (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"),
                            QStringLiteral("Visible=false"), QStringLiteral("MaskenName=VDA25"), QStringLiteral("AddMaskPos x51"),
@@ -55,7 +55,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
                            QStringLiteral("SetPages=&Deckblatt^&Entscheidung^&Maße^&Funktion^&Werkstoff"),
                            QStringLiteral("AddSecurityToolBar(Lieferant,1)"), QStringLiteral("AddSecurityToolBar(Kunde,2)"),
                            QStringLiteral("AddScrollData(4,,true)"), QStringLiteral("ArrangeFields"), QStringLiteral("Visible=true"),
-                           QStringLiteral("m_sBerichtstyp=vda25"), QStringLiteral("m_sF2pfad=") + daten,
+                           QStringLiteral("m_sBerichtstyp=vda25"), QStringLiteral("m_sF2pfad=") + data,
                            QStringLiteral("SetF2Feld"), QStringLiteral("GridModeAlle=0")}));
     // The header line of the first field and the first column of the
     // dimension grid as the mask control receives them.

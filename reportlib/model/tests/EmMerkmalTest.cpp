@@ -12,13 +12,13 @@ namespace {
 class EmMerkmalTest : public ModelTest {
 protected:
     /// A record with the symbols of a short characteristic line.
-    static void setUp(EmMerkmal& m, const QString& daten)
+    static void setUp(EmMerkmal& m, const QString& data)
     {
         auto symbols = std::make_shared<foundation::csvSep>();
         symbols->setQuellstring(QStringLiteral("nr^sollwert^ot^ut^format^ist1^eh^"));
         m.setSymbols(symbols);
         auto d = std::make_shared<foundation::csvSep>();
-        d->setQuellstring(daten);
+        d->setQuellstring(data);
         m.setDaten(d);
     }
 

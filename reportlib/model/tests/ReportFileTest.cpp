@@ -189,14 +189,14 @@ TEST_F(ReportFileTest, LongCoverValuesGoToTheHostInChunks)
         bericht()->zrpZarp()->setDataString(QString(length - 1, u'x') + u'^');
         engine.settings().coverDataInPieces = true;
         ASSERT_TRUE(engine.SendMessWerte(QString()));
-        QStringList kopf;
+        QStringList header;
         for (const QString& l : control.sent)
             if (l.startsWith(u"KOPFDATA="))
-                kopf << l.mid(9);
-        ASSERT_EQ(kopf.size(), length == 4096 ? 1 : 2);
-        EXPECT_EQ(kopf.at(0).size(), 4096);
+                header << l.mid(9);
+        ASSERT_EQ(header.size(), length == 4096 ? 1 : 2);
+        EXPECT_EQ(header.at(0).size(), 4096);
         if (length == 4097) {
-            EXPECT_EQ(kopf.at(1), QStringLiteral("^"));
+            EXPECT_EQ(header.at(1), QStringLiteral("^"));
         }
         // The host gets the identifier as held; a file loses "_import".
         EXPECT_TRUE(control.sent.contains(QStringLiteral("ID=7_import")));
@@ -330,12 +330,12 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
     engine.opening().m_bImportModus = true;
     engine.settings().syncMode = true;
     engine.opening().m_sVorigerTyp = QStringLiteral("tulvor");
-    bool wartete = false;
+    bool waited = false;
     control.onCommand = [&](int16_t n, const QString&) {
         if (n != 713)
             return;
         QTimer::singleShot(0, [&] {
-            wartete = engine.display().m_bSync;
+            waited = engine.display().m_bSync;
             engine.ServerFormularOK_Event();
             engine.ServerFinish_Event();
         });
@@ -345,7 +345,7 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
         prompter.answerMessage(Answer::No, QStringLiteral("Import form type'VDA25' into form type '' ?"));
         EXPECT_EQ(loadLines(datei), -1);
     }
-    EXPECT_TRUE(wartete);
+    EXPECT_TRUE(waited);
     EXPECT_FALSE(engine.display().m_bSync);
     EXPECT_EQ(control.commands, (QList<QPair<int, QString>>{{713, QStringLiteral("VDA25")}, {714, QString()}}));
     EXPECT_EQ(typ.berichtstyp(), QStringLiteral("VDA25"));
@@ -538,8 +538,8 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     typ.setBerichtstyp(QStringLiteral("VDA25"));
     TeilBericht* tb = teil(2);  // pos^merkbez^mass^art^sollwert^ot^ut^ist1^...
     engine.import().m_sImportTeilbericht = tb->Name();
-    auto zelle = [&](int16_t n, const char* sym) { return tb->GetSymValue(n, QString::fromUtf8(sym), QString()); };
-    auto importiere = [&](const QStringList& rows, const QString& meldung) {
+    auto cell = [&](int16_t n, const char* sym) { return tb->GetSymValue(n, QString::fromUtf8(sym), QString()); };
+    auto importRows = [&](const QStringList& rows, const QString& meldung) {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, meldung);
         for (const QString& r : rows)
@@ -549,7 +549,7 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     const QStringList rows{QStringLiteral("10^Länge^25^0.1^-0.1^25.02$25.01$^mm"), QStringLiteral("20^Breite^10^0.05^0^10.01^mm")};
 
     // Into an empty part report: two new lines.
-    importiere(rows, QStringLiteral("Data imported successfully."));
+    importRows(rows, QStringLiteral("Data imported successfully."));
     ASSERT_EQ(tb->anzmerk(), 2);
     EXPECT_TRUE(tb->MerkStr(1).startsWith(QStringLiteral("10^Länge^mm^^25^0.1^-0.1^25.02;25.01^"))) << tb->MerkStr(1).toStdString();
     EXPECT_TRUE(tb->MerkStr(2).startsWith(QStringLiteral("20^Breite^mm^^10^0.05^0^10.01^"))) << tb->MerkStr(2).toStdString();
@@ -563,16 +563,16 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     tb->AddMerkStr(1, QStringLiteral("10^Länge^cm^^24^1^-1^9^"));
     tb->AddMerkStr(2, QStringLiteral("5^Nut^mm^^3^^^1;2^"));
     engine.SetMerkSym(QStringLiteral("pos^merkbez^ist1^"));
-    importiere({QStringLiteral("10^Länge^25^0.1^-0.1^9.9?10.1^mm"), QStringLiteral("5^Nut^^^^^"),
+    importRows({QStringLiteral("10^Länge^25^0.1^-0.1^9.9?10.1^mm"), QStringLiteral("5^Nut^^^^^"),
                 QStringLiteral("7^Loch^^^^1.234567?2^")},
                QStringLiteral("Data imported successfully."));
     engine.SetMerkSym(QString());
     ASSERT_EQ(tb->anzmerk(), 3);
     EXPECT_TRUE(tb->MerkStr(1).startsWith(QStringLiteral("10^Länge^cm^^24^1^-1^9.9-10.1^"))) << tb->MerkStr(1).toStdString();
-    EXPECT_EQ(zelle(2, "ist1"), QStringLiteral("1;2"));
-    EXPECT_EQ(zelle(2, "sollwert"), QStringLiteral("3"));
-    EXPECT_EQ(zelle(3, "pos"), QStringLiteral("7"));
-    EXPECT_EQ(zelle(3, "ist1"), QStringLiteral("1.23457-2"));
+    EXPECT_EQ(cell(2, "ist1"), QStringLiteral("1;2"));
+    EXPECT_EQ(cell(2, "sollwert"), QStringLiteral("3"));
+    EXPECT_EQ(cell(3, "pos"), QStringLiteral("7"));
+    EXPECT_EQ(cell(3, "ist1"), QStringLiteral("1.23457-2"));
 
     // A row that cannot be converted changes nothing and stays collected.
     const QStringList vorher{tb->MerkStr(1), tb->MerkStr(2), tb->MerkStr(3)};
@@ -584,7 +584,7 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
 
     // An unknown part report keeps the rows; no name does nothing at all.
     engine.import().m_sImportTeilbericht = QStringLiteral("Maße2");
-    importiere(rows, QStringLiteral("'Maße2' Part report not found."));
+    importRows(rows, QStringLiteral("'Maße2' Part report not found."));
     EXPECT_EQ(engine.import().m_sImportZeilen.size(), 2);
     engine.import().m_sImportTeilbericht.clear();
     engine.SendImportData(QStringLiteral("ENDE"));
@@ -594,7 +594,7 @@ TEST_F(ReportFileTest, SendImportDataMergesRowsIntoThePartReport)
     engine.import().m_sImportZeilen.clear();
     tb->Clear();
     engine.import().m_sImportTeilbericht = tb->Name();
-    importiere({}, QStringLiteral("No data found."));
+    importRows({}, QStringLiteral("No data found."));
     EXPECT_EQ(tb->anzmerk(), 0);
 }
 
@@ -605,15 +605,15 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
     tb->AddMerkStr(1, QStringLiteral("1^Alt^mm^^5^^^^"));
     engine.kopie().m_nKopieTeil = 2;
     engine.SetMerkSym(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^messmittel^"));
-    auto sammle = [&] {
+    auto collect = [&] {
         for (const char* r : {"10^Länge^25^0.1^-0.1^mm^Messschieber^", "2^Breite^10^0.05^0^mm^^", "3a^Loch^4^^^mm^^"})
             engine.AddMerkTb(QString::fromUtf8(r));
     };
-    sammle();
+    collect();
     QStringList gezeigt;
-    control.onCheckliste = [&](const QStringList& kopf, QList<IReportFileHost::MerkmalWahl>& zeilen) {
-        EXPECT_EQ(kopf.size(), 8);
-        EXPECT_EQ(kopf.at(0), QStringLiteral("Char. No."));
+    control.onCheckliste = [&](const QStringList& header, QList<IReportFileHost::MerkmalWahl>& zeilen) {
+        EXPECT_EQ(header.size(), 8);
+        EXPECT_EQ(header.at(0), QStringLiteral("Char. No."));
         for (const auto& z : zeilen)
             gezeigt << z.spalten.join(u'|');
         zeilen[1].gewaehlt = false;  // "3a"
@@ -633,11 +633,11 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
 
     // Back asks for the test plan again; Cancel takes nothing in.
     mask.dataString = QStringLiteral("A-1^");
-    sammle();
+    collect();
     control.onCheckliste = [](const QStringList&, QList<IReportFileHost::MerkmalWahl>&) { return 0; };
     engine.AddMerkTb(QString());
     EXPECT_EQ(control.testplanAnfragen, QStringList{QStringLiteral("A-1^")});
-    sammle();
+    collect();
     control.onCheckliste = [](const QStringList&, QList<IReportFileHost::MerkmalWahl>&) { return -1; };
     engine.AddMerkTb(QString());
     EXPECT_EQ(tb->anzmerk(), 3);
@@ -655,17 +655,17 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
     engine.TransDataKopie(zeile);
     EXPECT_EQ(zeile, QStringLiteral("KOPFDATA=a\r\nb^"));
 
-    QList<QStringList> gesehen;
+    QList<QStringList> seen;
     control.onKopie = [&](const QStringList& quelle) {
-        gesehen << quelle;
+        seen << quelle;
         teil(2)->AddMerkStr(1, QStringLiteral("1^Kopie^"));
         teil(2)->m_bChange = true;
         return 1;
     };
     engine.settings().m_bKopieOhneNummer = true;
-    QString leer;
-    engine.TransDataKopie(leer);
-    EXPECT_EQ(gesehen.value(0), QStringList{QStringLiteral("KOPFDATA=a\r\nb^")});
+    QString emptyLine;
+    engine.TransDataKopie(emptyLine);
+    EXPECT_EQ(seen.value(0), QStringList{QStringLiteral("KOPFDATA=a\r\nb^")});
     EXPECT_EQ(zarp->VariSym(QStringLiteral("l_b_nr")), QString());
     EXPECT_EQ(mask.headerData, zarp->DataString());
     EXPECT_EQ(mask.grids.value(1), QStringList{QStringLiteral("ungespeichert")});
@@ -675,10 +675,10 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
 
     // Back opens the wizard and applies nothing; the lines are shown again.
     control.onKopie = [&](const QStringList& quelle) {
-        gesehen << quelle;
+        seen << quelle;
         return 3;
     };
-    engine.TransDataKopie(leer);
+    engine.TransDataKopie(emptyLine);
     EXPECT_EQ(control.assistenten, 1);
-    EXPECT_EQ(gesehen.value(1), gesehen.value(0));
+    EXPECT_EQ(seen.value(1), seen.value(0));
 }

@@ -43,7 +43,7 @@ QStringList readBack(const QString& xml)
     return ReportXml::zeilen(root, true);
 }
 
-const QStringList kBeispiel = {
+const QStringList kMasterCopy = {
     "TYP=vda", "ID=7", "VERSION=2.2", "SEP=;", "ANL=0", "PROPS=Meier^Muster^", "SPERRE=",
     "KOPFSYM=l_b_nr^a_name^", "KOPFDATA=4711^Kunde^", QStringLiteral("BERICHT=Maße"), "TBSYM=pos^merkbez^",
     QStringLiteral("MERK=1^Länge^"), "HIST=2^01.02.24^10:00:00^Meier^^", "OLE=c:\\x.pdf", "END"};
@@ -52,7 +52,7 @@ const QStringList kBeispiel = {
 
 TEST(ReportXml, WorkedExampleGivesTheTreeAndReadsBack)
 {
-    const QString xml = convert(kBeispiel);
+    const QString xml = convert(kMasterCopy);
     EXPECT_EQ(xml.trimmed(),
               QStringLiteral("<HxZarp><KOPF><TYP>vda</TYP><ID>7</ID><VERSION>2.2</VERSION><SEP>;</SEP><ANL>0</ANL>"
                              "<PROPS><ERSTELLTVON>Meier</ERSTELLTVON><BEMERKUNG>Muster</BEMERKUNG></PROPS>"
@@ -164,7 +164,7 @@ namespace {
 using ReportXmlFileTest = ReportFileFixture;
 
 /// The lines of a report file the XML twin carries: all but ID= and OLE=.
-QByteArray ohneIdUndAnhang(const QByteArray& bfr)
+QByteArray withoutIdAndAttachments(const QByteArray& bfr)
 {
     QByteArray out;
     for (const QByteArray& l : bfr.split('\n'))
@@ -196,7 +196,7 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
         ASSERT_EQ(engine.xmllesen(xml), -1);
         const QString out = tmp(QStringLiteral("out.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(out));
-        EXPECT_EQ(ohneIdUndAnhang(readAll(out)), ohneIdUndAnhang(original));
+        EXPECT_EQ(withoutIdAndAttachments(readAll(out)), withoutIdAndAttachments(original));
         typ.releaseBericht();
     }
 }
@@ -226,9 +226,9 @@ TEST_F(ReportXmlFileTest, FailedExportKeepsTheOldFile)
 
 TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
 {
-    const QString good = convert(kBeispiel);
-    QString ohneVersion = good;
-    ohneVersion.remove(QStringLiteral("<VERSION>2.2</VERSION>"));
+    const QString good = convert(kMasterCopy);
+    QString withoutVersion = good;
+    withoutVersion.remove(QStringLiteral("<VERSION>2.2</VERSION>"));
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -237,7 +237,7 @@ TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
         {"not well-formed", good.left(good.size() - 5).toUtf8()},
         {"entity declarations", "<?xml version=\"1.0\"?><!DOCTYPE HxZarp [<!ENTITY a \"aaaa\">]><HxZarp><KOPF><TYP>&a;</TYP></KOPF></HxZarp>"},
         {"external entity", "<!DOCTYPE HxZarp SYSTEM \"file:///etc/passwd\"><HxZarp/>"},
-        {"no VERSION", ohneVersion.toUtf8()},
+        {"no VERSION", withoutVersion.toUtf8()},
         {"no KOPF", "<HxZarp/>"},
         {"empty file", ""},
     };
@@ -259,9 +259,9 @@ TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
         EXPECT_EQ(readAll(nachher), readAll(vorher));
     }
     // A file without a type reads nothing and says nothing.
-    const QString leer = tmp(QStringLiteral("leer.xml"));
-    writeBytes(leer, "<HxZarp><KOPF><TYP/></KOPF></HxZarp>");
-    EXPECT_EQ(engine.xmllesen(leer), 0);
+    const QString emptyFile = tmp(QStringLiteral("leer.xml"));
+    writeBytes(emptyFile, "<HxZarp><KOPF><TYP/></KOPF></HxZarp>");
+    EXPECT_EQ(engine.xmllesen(emptyFile), 0);
 }
 
 TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
@@ -292,8 +292,8 @@ TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
     // new empty report of the previous type after the failed read.
     const QString kaputt = tmp(QStringLiteral("k.xml"));
     writeBytes(kaputt, "<HxZarp><KOPF>");
-    const QString ohneTyp = tmp(QStringLiteral("o.bfr"));
-    writeBytes(ohneTyp, "ID=1\r\nEND\r\n");
+    const QString withoutType = tmp(QStringLiteral("o.bfr"));
+    writeBytes(withoutType, "ID=1\r\nEND\r\n");
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Yes, QStringLiteral("Do you want to close the current document?"));
@@ -301,7 +301,7 @@ TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
         prompter.answerMessage(Answer::Ok, QStringLiteral("File includes wrong BFR-format."));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Wrong file format selected."));
         engine.OpenBerichtFile(kaputt);
-        engine.OpenBerichtFile(ohneTyp);
+        engine.OpenBerichtFile(withoutType);
         engine.OpenBerichtFile(tmp(QStringLiteral("a.xml.txt")));
     }
     EXPECT_EQ(control.newZarps, 1);

@@ -155,8 +155,8 @@ TEST_F(SampleReportTest, MasterCopyReachesTheCopyDialogLineByLine)
     engine.NeueKopie();
     for (QString line : *lines)
         engine.TransDataKopie(line);
-    QString leer;
-    engine.TransDataKopie(leer);
+    QString emptyLine;
+    engine.TransDataKopie(emptyLine);
 
     ASSERT_EQ(seen.size(), lines->size());
     // Same type as the German sample, so the dialog offers its cover data.
@@ -175,6 +175,6 @@ TEST_F(SampleReportTest, MasterCopyReachesTheCopyDialogLineByLine)
         EXPECT_FALSE(l.contains(QStringLiteral("i.O."))) << qPrintable(l);
     }
     EXPECT_GE(merk, 20);
-    const QString kopf = *std::find_if(seen.begin(), seen.end(), [](const QString& l) { return l.startsWith(u"KOPFDATA="); });
-    EXPECT_TRUE(kopf.contains(QStringLiteral("^Hallberg Druckguss GmbH^")));
+    const QString header = *std::find_if(seen.begin(), seen.end(), [](const QString& l) { return l.startsWith(u"KOPFDATA="); });
+    EXPECT_TRUE(header.contains(QStringLiteral("^Hallberg Druckguss GmbH^")));
 }
