@@ -1,7 +1,6 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/registry/RegistryStore.h"
-#include "platform/ui/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,26 +17,6 @@
 namespace zarp::fuzz {
 
 namespace {
-
-// Answers like a user who closes every window: nothing is shown and nothing waits.
-class DecliningPrompter : public platform::Prompter {
-public:
-    Answer message(const QString&, const QString&, Buttons buttons, Icon, int) override
-    {
-        switch (buttons) {
-        case Buttons::OkOnly: return Ok;
-        case Buttons::YesNo: return No;
-        case Buttons::AbortRetryIgnore: return Abort;
-        default: return Cancel;
-        }
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<FileResult> fileDialog(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
-};
 
 // Warnings of the code under test would flood the fuzzer's output; fatal
 // messages still end the run.
@@ -79,6 +58,8 @@ void initialise()
     static int argc = 1;
     static char name[] = "zarp-fuzz";
     static char* argv[] = {name, nullptr};
+    // No prompter is installed: the platform's fallback answers every prompt
+    // as a user who cancels, and its warnings are silenced here.
     qInstallMessageHandler(quietMessages);
     static QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
@@ -100,8 +81,6 @@ void initialise()
     setEnv("XDG_STATE_HOME", env.dir.filePath(QStringLiteral("home/.local/state")));
     platform::RegistryStore::resetDefaults();
 
-    static DecliningPrompter prompter;
-    platform::Prompter::install(&prompter);
     g_env = &env;
 }
 

@@ -8,12 +8,11 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/registry/Installation.h"
-#include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
-#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/tests/BerichtFakes.h"
+#include "reportlib/model/tests/ModelTestEnv.h"
 
 #include <QDir>
 
@@ -42,13 +41,8 @@ struct ReportHarness {
     /// unicode: reports are written as UTF-16.
     explicit ReportHarness(bool unicode = false)
     {
-        foundation::resetLibraryState();
-        model::resetModelState();
+        model::testenv::freshLibrary();
         auto& mm = foundation::lib().MessModule;
-        mm.StdFormat = QStringLiteral("0.0000");
-        mm.WertTrenner[0] = QStringLiteral(";");
-        mm.WertNachkomma = -1;
-        platform::ownStringTable().LangNr = 1033;
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = workDir() + QStringLiteral("/logs/");
         QDir().mkpath(mm.LogPfad);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
@@ -17,18 +18,20 @@ namespace zarp::model::testenv {
 /// A fresh library as a report control leaves it after its creation
 /// (standard format "0.0000", English texts, ";" as value separator), no
 /// decimals set for the line being printed.
+inline void freshLibrary()
+{
+    foundation::resetLibraryState();
+    resetModelState();
+    auto& mm = foundation::lib().MessModule;
+    mm.StdFormat = QStringLiteral("0.0000");
+    mm.WertTrenner[0] = QStringLiteral(";");
+    mm.WertNachkomma = -1;
+    platform::ownStringTable().LangNr = 1033;
+}
+
 class ModelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        foundation::resetLibraryState();
-        resetModelState();
-        auto& mm = foundation::lib().MessModule;
-        mm.StdFormat = QStringLiteral("0.0000");
-        mm.WertTrenner[0] = QStringLiteral(";");
-        mm.WertNachkomma = -1;
-        platform::ownStringTable().LangNr = 1033;
-    }
+    void SetUp() override { freshLibrary(); }
     void TearDown() override
     {
         foundation::resetLibraryState();
