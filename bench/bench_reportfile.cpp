@@ -258,12 +258,7 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
         u.engine.LoadMessWerte(u.file);
         model = double(heap::inUse.load());
     });
-    heap::inUse = 0;
-    heap::peak = 0;
-    heap::counting = true;
-    u.engine.SendMessWerte(out);
-    heap::counting = false;
-    const double peakSave = model + double(heap::peak.load());
+    const double peakSave = model + peakOf([&] { u.engine.SendMessWerte(out); });
 
     double floor = 0;
     double loadSave = 0;

@@ -12,6 +12,7 @@ set(ZARP_PCH_CORE
   <QObject> <QSet> <QString> <QStringList> <QStringView> <QUuid> <QVariant>
   <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional>
   <utility> <vector>)
+set(ZARP_PCH_TEST ${ZARP_PCH_CORE} <QApplication> <QImage> <QTemporaryDir> <gtest/gtest.h>)
 
 if(ZARP_PRECOMPILED_HEADERS)
   add_library(zarp_pch_lib OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/pch.cpp)
@@ -20,8 +21,7 @@ if(ZARP_PRECOMPILED_HEADERS)
   if(ZARP_BUILD_TESTS)
     add_executable(zarp_pch_test ${CMAKE_CURRENT_LIST_DIR}/pch/pch_main.cpp)
     target_link_libraries(zarp_pch_test PRIVATE Qt6::Widgets GTest::gtest zarp_warnings)
-    target_precompile_headers(zarp_pch_test PRIVATE ${ZARP_PCH_CORE}
-      <QApplication> <QImage> <QTemporaryDir> <gtest/gtest.h>)
+    target_precompile_headers(zarp_pch_test PRIVATE ${ZARP_PCH_TEST})
     if(NOT ZARP_TESTS_DEBUG_INFO)
       target_compile_options(zarp_pch_test PRIVATE -g0)
     endif()
@@ -44,7 +44,7 @@ function(zarp_build_speed target)
       # clang refuses a shared header built with another visibility: each
       # target precompiles its own.
       if(ARG_TEST)
-        target_precompile_headers(${target} PRIVATE ${ZARP_PCH_CORE} <QApplication> <QImage> <QTemporaryDir> <gtest/gtest.h>)
+        target_precompile_headers(${target} PRIVATE ${ZARP_PCH_TEST})
       else()
         target_precompile_headers(${target} PRIVATE ${ZARP_PCH_CORE})
       endif()

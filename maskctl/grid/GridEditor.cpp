@@ -22,13 +22,7 @@ com::RowList GridEditor::memberRows()
 {
     const com::Rows<&gridOf> rows;
     const com::Rows<&gridFieldsOf> fields;
-    constexpr com::MemberKind Method = com::MemberKind::Method;
-    constexpr com::MemberKind Get = com::MemberKind::PropertyGet;
-    constexpr com::MemberKind Let = com::MemberKind::PropertyLet;
-    using com::byRef;
-    using com::byVal;
-    using com::optional;
-    using com::unavailable;
+    using namespace com::rowNames;
     return {
         rows.property<&GridEditor::GridMinColWidth, &GridEditor::setGridMinColWidth>("GridMinColWidth", 0x6803021c),
         rows.property<&GridEditor::setGridModeSeven>("GridModeSeven", 0x6803022c),

@@ -22,13 +22,7 @@ com::RowList FieldInput::memberRows()
 {
     const com::Rows<&inputOf> rows;
     const com::Rows<&inputFieldsOf> fields;
-    constexpr com::MemberKind Method = com::MemberKind::Method;
-    constexpr com::MemberKind Get = com::MemberKind::PropertyGet;
-    constexpr com::MemberKind Let = com::MemberKind::PropertyLet;
-    using com::byRef;
-    using com::byVal;
-    using com::optional;
-    using com::unavailable;
+    using namespace com::rowNames;
     return {
         rows.property<&FieldInput::setChangeMode>("ChangeMode", 0x6803021d),
         fields.field<&InputHostFields::changecell>("changecell", 0x6803021e),

@@ -21,7 +21,6 @@
 namespace zarp::mask {
 
 using com::Args;
-using com::MemberKind;
 using platform::ResourceModule::ResText;
 using vb::Variant;
 using vb::VarType;
@@ -35,10 +34,7 @@ MaskBuilder& builderOf(com::ComObject& o) { return static_cast<Menue&>(o).mask()
 com::RowList MaskBuilder::memberRows()
 {
     const com::Rows<&builderOf> rows;
-    constexpr MemberKind Method = MemberKind::Method;
-    using com::byRef;
-    using com::byVal;
-    using com::unavailable;
+    using namespace com::rowNames;
     return {
         rows.property<&MaskBuilder::setMaskenName>("MaskenName", 0x6803021b),
         rows.method<&MaskBuilder::ClearMask>("ClearMask", 0x60030271),

@@ -419,4 +419,16 @@ inline MemberRow unavailable(const char* name, DispId id, MemberKind kind, std::
     return {{Member{QString::fromLatin1(name), kind, id, 0, rows_detail::plainParams(params), result, &rows_detail::notAvailable, nullptr}}};
 }
 
+/// The short names the member tables are written with, for
+/// `using namespace com::rowNames;` inside a memberRows() body.
+namespace rowNames {
+inline constexpr MemberKind Method = MemberKind::Method;
+inline constexpr MemberKind Get = MemberKind::PropertyGet;
+inline constexpr MemberKind Let = MemberKind::PropertyLet;
+using com::byRef;
+using com::byVal;
+using com::optional;
+using com::unavailable;
+}  // namespace rowNames
+
 }  // namespace zarp::com

@@ -39,10 +39,9 @@ QFile::Permissions creationMode(platform::FileAccess access)
 }  // namespace
 
 struct TextStreamFactory {
-    static std::unique_ptr<TextStream> make(TextStream::Mode mode, const QString& path, TextEncoding encoding,
-                                            platform::FileAccess access = platform::FileAccess::Data)
+    static std::unique_ptr<TextStream> make(TextStream::Mode mode, const QString& path, TextEncoding encoding)
     {
-        return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding, access));
+        return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding));
     }
     static void setText(TextStream& s, QString text) { s.m_text = std::move(text); }
     static std::unique_ptr<platform::AtomicFile::Writer>& writer(TextStream& s) { return s.m_writer; }
@@ -50,8 +49,8 @@ struct TextStreamFactory {
     static QFile& file(TextStream& s) { return s.m_file; }
 };
 
-TextStream::TextStream(Mode mode, QString path, TextEncoding encoding, platform::FileAccess access)
-    : m_mode(mode), m_path(std::move(path)), m_encoding(encoding), m_access(access), m_exceptionsAtStart(std::uncaught_exceptions())
+TextStream::TextStream(Mode mode, QString path, TextEncoding encoding)
+    : m_mode(mode), m_path(std::move(path)), m_encoding(encoding), m_exceptionsAtStart(std::uncaught_exceptions())
 {
 }
 
@@ -193,7 +192,7 @@ std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform
     if (info.isDir())
         throw pathFileAccess();
     const TextEncoding encoding = IsUnicodeFile(path) ? TextEncoding::Utf16Le : TextEncoding::Ansi;
-    auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding, access);
+    auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding);
     QFile& file = TextStreamFactory::file(*stream);
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, creationMode(access)))
@@ -215,7 +214,7 @@ std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileA
     if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw permissionDenied();
     const TextEncoding encoding = lib().MessModule.UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
-    auto stream = TextStreamFactory::make(TextStream::Mode::Writing, path, encoding, access);
+    auto stream = TextStreamFactory::make(TextStream::Mode::Writing, path, encoding);
     auto& writer = TextStreamFactory::writer(*stream);
     writer = std::make_unique<platform::AtomicFile::Writer>(path, access);
     if (!writer->ok())

@@ -48,7 +48,7 @@ public:
 
 private:
     friend struct TextStreamFactory;
-    TextStream(Mode mode, QString path, platform::TextEncoding encoding, platform::FileAccess access);
+    TextStream(Mode mode, QString path, platform::TextEncoding encoding);
     void requireMode(Mode mode) const;
     void flushPending();
 
@@ -58,7 +58,6 @@ private:
     Mode m_mode;
     QString m_path;
     platform::TextEncoding m_encoding;
-    platform::FileAccess m_access;
     bool m_closed = false;
     int m_exceptionsAtStart = 0;
     QString m_text;          // Reading: the whole file

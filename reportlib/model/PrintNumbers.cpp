@@ -68,8 +68,6 @@ bool isWrittenWithDecimals(QStringView text, int32_t d)
     return i == n && intDigits + d <= 15 && (nonZero || !negative);
 }
 
-bool isWrittenWithDecimals(const QString& text, int32_t d) { return isWrittenWithDecimals(QStringView(text), d); }
-
 int32_t decimals() { return foundation::lib().MessModule.WertNachkomma; }
 
 QString decimalsPattern(int32_t d)
@@ -162,8 +160,6 @@ bool isPlainDecimal(QStringView text)
     }
     return digits;
 }
-
-bool isPlainDecimal(const QString& text) { return isPlainDecimal(QStringView(text)); }
 
 QString withDecimals(const QString& text, double v, int32_t d)
 {

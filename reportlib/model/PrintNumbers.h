@@ -31,13 +31,11 @@ void appendWithDecimals(QString& out, double v, int32_t d);
 /// decimals: an optional "-" (not before zero), the integer digits without
 /// leading zeros, and "." with exactly d decimals, 15 digits at most. Such a
 /// text is a number in every locale (isNumber).
-bool isWrittenWithDecimals(const QString& text, int32_t d);
 bool isWrittenWithDecimals(QStringView text, int32_t d);
 
 /// True for digits with at most one "." and an optional sign in front, 20
 /// characters at most: a number in every locale once "." is read as its
 /// decimal sign (isNumber).
-bool isPlainDecimal(const QString& text);
 bool isPlainDecimal(QStringView text);
 
 /// withDecimals(v, d) for the text whose value v is: the text itself where it

@@ -196,15 +196,8 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
             // views of the cell instead of a list of owned items.
             if (QStringView(key).sliced(key.startsWith(u'#') ? 1 : 0) == u"wert") {
                 QVarLengthArray<QStringView, 64> items;
-                const QStringView text(cell);
-                qsizetype start = 0;
-                for (qsizetype i = 0; i < text.size(); ++i) {
-                    if (text[i] == u';') {
-                        items.append(text.sliced(start, i - start));
-                        start = i + 1;
-                    }
-                }
-                items.append(text.sliced(start));
+                for (QStringView item : QStringView(cell).tokenize(u';'))
+                    items.append(item);
                 items.append(QStringView());  // the item after the final separator
                 return trimBlanks(bewerte(items.constData(), items.size(), u";", kListe, QString()));
             }

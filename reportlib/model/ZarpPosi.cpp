@@ -41,14 +41,14 @@ void ZarpPosi::PageAdStartRowRedim()
 
 int16_t ZarpPosi::PageAdStartRowUbound() const
 {
-    return !m_startRows || m_startRows->empty() ? int16_t(0) : static_cast<int16_t>(m_startRows->size() - 1);
+    return m_startRows ? static_cast<int16_t>(m_startRows->size() - 1) : int16_t(0);
 }
 
 int16_t ZarpPosi::PageAdStartRow() const
 {
     if (m_iStartRowIndex < 0 || m_iStartRowIndex > PageAdStartRowUbound())
         throw vb::VbError::subscript();
-    return !m_startRows || m_startRows->empty() ? int16_t(0) : (*m_startRows)[size_t(m_iStartRowIndex)];
+    return m_startRows ? (*m_startRows)[size_t(m_iStartRowIndex)] : int16_t(0);
 }
 
 void ZarpPosi::setPageAdStartRow(int16_t row)
@@ -56,9 +56,7 @@ void ZarpPosi::setPageAdStartRow(int16_t row)
     if (m_iStartRowIndex < 0 || m_iStartRowIndex > PageAdStartRowUbound())
         throw vb::VbError::subscript();
     if (!m_startRows)
-        m_startRows = std::make_unique<std::vector<int16_t>>();
-    if (m_startRows->empty())
-        m_startRows->resize(1, 0);
+        m_startRows = std::make_unique<std::vector<int16_t>>(1, int16_t(0));
     (*m_startRows)[size_t(m_iStartRowIndex)] = row;
 }
 

@@ -68,8 +68,8 @@ private:
     int16_t m_lines = 0;
     int16_t m_page = 0;
     int16_t m_pageAd = 0;
-    // Absent (or empty) stands for the usual list of one start row 0: few
-    // lines run over a page.
+    // Absent stands for the usual list of one start row 0: few lines run
+    // over a page.
     std::unique_ptr<std::vector<int16_t>> m_startRows;
 };
 

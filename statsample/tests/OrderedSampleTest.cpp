@@ -36,6 +36,19 @@ protected:
     std::shared_ptr<ComObject> obj;
 };
 
+// Mean and sample standard deviation, computed plainly as the reference.
+struct Moments {
+    double mean = 0, stdDev = 0;
+};
+Moments momentsOf(const std::vector<double>& v)
+{
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    double ss = 0;
+    for (double x : v)
+        ss += (x - mean) * (x - mean);
+    return {mean, std::sqrt(ss / double(v.size() - 1))};
+}
+
 }  // namespace
 
 TEST_F(OrderedSample, OrdersValuesWithTiesByPosition)
@@ -254,12 +267,9 @@ TEST_F(OrderedSample, StaysConsistentUnderRandomChanges)
         std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) { return mirror[size_t(a)] < mirror[size_t(b)]; });
         ASSERT_EQ(s.orderIndex(), expected) << "step " << step;
         if (mirror.size() >= 2) {
-            const double mean = std::accumulate(mirror.begin(), mirror.end(), 0.0) / double(mirror.size());
-            double ss = 0;
-            for (double v : mirror)
-                ss += (v - mean) * (v - mean);
-            ASSERT_NEAR(s.Mean(), mean, 1e-9);
-            ASSERT_NEAR(s.StdDev(), std::sqrt(ss / double(mirror.size() - 1)), 1e-9);
+            const Moments m = momentsOf(mirror);
+            ASSERT_NEAR(s.Mean(), m.mean, 1e-9);
+            ASSERT_NEAR(s.StdDev(), m.stdDev, 1e-9);
             const int32_t i = int32_t(rng() % mirror.size());
             ASSERT_EQ(s.Tie(i), std::count(mirror.begin(), mirror.end(), s.OrderStatistic(i)));
         }
@@ -435,12 +445,9 @@ TEST_F(OrderedSample, AppendsMixedWithOtherChangesStayConsistent)
         if (HasFatalFailure())
             return;
         if (mirror.size() > 1) {
-            const double mean = std::accumulate(mirror.begin(), mirror.end(), 0.0) / double(mirror.size());
-            double ss = 0;
-            for (double v : mirror)
-                ss += (v - mean) * (v - mean);
-            ASSERT_NEAR(s.Mean(), mean, 1e-9);
-            ASSERT_NEAR(s.StdDev(), std::sqrt(ss / double(mirror.size() - 1)), 1e-9);
+            const Moments m = momentsOf(mirror);
+            ASSERT_NEAR(s.Mean(), m.mean, 1e-9);
+            ASSERT_NEAR(s.StdDev(), m.stdDev, 1e-9);
         }
     }
 }

@@ -282,10 +282,12 @@ TEST_F(Bewertung, KeptLimitsFollowEveryChangeOfTheLine)
         EXPECT_DOUBLE_EQ(tb.m_dblSoll, step.soll) << step.name;
         EXPECT_EQ(tb.m_bOtOffen, step.otOffen) << step.name;
         EXPECT_EQ(tb.m_bUtOffen, step.utOffen) << step.name;
-        if (!step.otOffen)
+        if (!step.otOffen) {
             EXPECT_DOUBLE_EQ(tb.m_dblOt, step.ot) << step.name;
-        if (!step.utOffen)
+        }
+        if (!step.utOffen) {
             EXPECT_DOUBLE_EQ(tb.m_dblUt, step.ut) << step.name;
+        }
         EXPECT_EQ(tb.GetSymValue(1, ist1, QString()).toStdString(), step.printed) << step.name;
     }
 }
