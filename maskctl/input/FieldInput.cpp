@@ -1,11 +1,14 @@
 // Field input, commands, data exchange, rights and locks of the mask control.
 #include "maskctl/input/FieldInput.h"
 
+#include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/TextFile.h"
+
+#include <QCoreApplication>
 
 namespace zarp::mask {
 
@@ -48,32 +51,32 @@ com::RowList FieldInput::memberRows()
         fields.field<&InputHostFields::m_bBlock>("m_bBlock", 0x4003029f),
         fields.field<&InputHostFields::m_bEditBoxFocus>("m_bEditBoxFocus", 0x400302a3),
         unavailable("Control_Enabled", 0x6803022e, Let, {byVal("value", VarType::Boolean)}),
-        unavailable("SetOKNOK", 0x68030234, Let, {byVal("value", VarType::Boolean)}),
-        unavailable("SetMerkMode", 0x68030211, Let, {byVal("value", VarType::Integer)}),
-        unavailable("ScrollSymString", 0x68030214, Get, {byRef("nnr", VarType::Integer)}, VarType::String),
-        unavailable("SetFeldFocus", 0x60030288, Method, {byRef("sSym", VarType::String)}),
+        rows.property<&FieldInput::setSetOKNOK>("SetOKNOK", 0x68030234),
+        rows.property<&FieldInput::setSetMerkMode>("SetMerkMode", 0x68030211),
+        rows.property<&FieldInput::ScrollSymString>("ScrollSymString", 0x68030214, byRef("nnr")),
+        rows.method<&FieldInput::SetFeldFocus>("SetFeldFocus", 0x60030288, byRef("sSym")),
         unavailable("txtEingabe_KeyDown", 0x600302f9, Method, {byRef("Index", VarType::Integer), byRef("KeyCode", VarType::Integer), byRef("Shift", VarType::Integer)}),
         unavailable("txtEingabe_KeyPress", 0x600302e4, Method, {byRef("Index", VarType::Integer), byRef("KeyAscii", VarType::Integer)}),
-        unavailable("DoNotFeldFocus", 0x68030206, Let, {byVal("value", VarType::Boolean)}),
-        unavailable("AddData", 0x600302ee, Method, {byVal("sStr", VarType::String), optional(byRef("sSym", VarType::String))}),
-        unavailable("SetFeld", 0x60030286, Method, {byRef("sSym", VarType::String), byRef("sInhalt", VarType::String)}),
-        unavailable("SetFeldNoFocus", 0x60030287, Method, {byRef("sSym", VarType::String), byRef("sInhalt", VarType::String)}),
-        unavailable("GetFeld", 0x68030210, Get, {byRef("sSym", VarType::String)}, VarType::String),
-        unavailable("MakeDataString", 0x6003027b, Method, {}, VarType::String),
-        unavailable("DataString", 0x68030216, Get, {}, VarType::String),
-        unavailable("SymString", 0x68030215, Get, {}, VarType::String),
-        unavailable("CheckPflicht", 0x6003027e, Method, {}, VarType::Boolean),
-        unavailable("SendeAlleDaten", 0x60030282, Method),
-        unavailable("ReadDataFromFile", 0x60030283, Method, {byRef("sFile", VarType::String)}),
-        unavailable("SaveDataToFile", 0x60030284, Method, {byRef("sFile", VarType::String)}),
-        unavailable("SetF2Feld", 0x6003030f, Method),
-        unavailable("MerkSave", 0x6003032e, Method),
-        unavailable("Work", 0x600302f5, Method),
+        rows.property<&FieldInput::setDoNotFeldFocus>("DoNotFeldFocus", 0x68030206),
+        rows.method<&FieldInput::AddData>("AddData", 0x600302ee, byVal("sStr"), optional(byRef("sSym"))),
+        rows.method<&FieldInput::SetFeld>("SetFeld", 0x60030286, byRef("sSym"), byRef("sInhalt")),
+        rows.method<&FieldInput::SetFeldNoFocus>("SetFeldNoFocus", 0x60030287, byRef("sSym"), byRef("sInhalt")),
+        rows.property<&FieldInput::GetFeld>("GetFeld", 0x68030210, byRef("sSym")),
+        rows.method<&FieldInput::MakeDataString>("MakeDataString", 0x6003027b),
+        rows.property<&FieldInput::DataString>("DataString", 0x68030216),
+        rows.property<&FieldInput::SymString>("SymString", 0x68030215),
+        rows.method<&FieldInput::CheckPflicht>("CheckPflicht", 0x6003027e),
+        rows.method<&FieldInput::SendeAlleDaten>("SendeAlleDaten", 0x60030282),
+        rows.method<&FieldInput::ReadDataFromFile>("ReadDataFromFile", 0x60030283, byRef("sFile")),
+        rows.method<&FieldInput::SaveDataToFile>("SaveDataToFile", 0x60030284, byRef("sFile")),
+        rows.method<&FieldInput::SetF2Feld>("SetF2Feld", 0x6003030f),
+        rows.method<&FieldInput::MerkSave>("MerkSave", 0x6003032e),
+        rows.method<&FieldInput::Work>("Work", 0x600302f5),
         unavailable("setReadOnly", 0x60030334, Method, {byRef("strSym", VarType::String), byRef("nMode", VarType::Boolean)}, VarType::Variant),
-        unavailable("Clear", 0x600302bd, Method),
-        unavailable("Clear_ev", 0x600302be, Method, {byRef("bEv", VarType::Boolean)}),
-        unavailable("Clear_new", 0x600302bf, Method),
-        unavailable("Clear_noev", 0x600302c0, Method),
+        rows.method<&FieldInput::Clear>("Clear", 0x600302bd),
+        rows.method<&FieldInput::Clear_ev>("Clear_ev", 0x600302be, byRef("bEv")),
+        rows.method<&FieldInput::Clear_new>("Clear_new", 0x600302bf),
+        rows.method<&FieldInput::Clear_noev>("Clear_noev", 0x600302c0),
         unavailable("Toolmode", 0x68030219, Let, {byVal("value", VarType::Integer)}),
         unavailable("Toolbar", 0x68030218, Let, {byVal("value", VarType::Boolean)}),
         unavailable("ToolVisible", 0x6803020e, Let, {byRef("sTool", VarType::String), byVal("value", VarType::Boolean)}),
@@ -81,10 +84,10 @@ com::RowList FieldInput::memberRows()
         unavailable("Kommando", 0x6003030a, Method, {byRef("sKey", VarType::String)}),
         unavailable("DoToolNormal", 0x60030308, Method, {byRef("bMode", VarType::Boolean)}),
         unavailable("ZugriffMode", 0x6803020b, Let, {byVal("value", VarType::Integer)}),
-        unavailable("SaveGridNr", 0x6803021a, Let, {byVal("value", VarType::Integer)}),
-        unavailable("SetID", 0x68030233, Let, {byVal("value", VarType::String)}),
-        unavailable("SetMandant", 0x68030232, Let, {byVal("value", VarType::String)}),
-        unavailable("SetMandantNull", 0x68030231, Let, {byVal("value", VarType::String)}),
+        rows.property<&FieldInput::setSaveGridNr>("SaveGridNr", 0x6803021a),
+        rows.property<&FieldInput::setSetID>("SetID", 0x68030233),
+        rows.property<&FieldInput::setSetMandant>("SetMandant", 0x68030232),
+        rows.property<&FieldInput::setSetMandantNull>("SetMandantNull", 0x68030231),
         unavailable("SetStartBatchFile", 0x60030236, Method, {byRef("strFile", VarType::Variant)}),
         unavailable("CheckFieldRights", 0x60030238, Method),
         unavailable("GetKatFelder", 0x60030239, Method, {}, VarType::String),
@@ -100,7 +103,84 @@ com::RowList FieldInput::memberRows()
     };
 }
 
-FieldInput::FieldInput(Menue& control) : m_control(control) {}
+namespace {
+
+/// The surface of the control itself: header fields and definitions from
+/// the mask builder, grid definitions from the grid editor. Grid rows, the
+/// cell editor and the page focus join here as their parts arrive; until
+/// then a grid has no rows.
+class ControlSurface final : public InputSurface {
+public:
+    explicit ControlSurface(Menue& control) : m_control(control) {}
+
+    int16_t fieldCount() const override { return m_control.mask().state().m_nAnzFeld; }
+    Feld* field(int16_t k) const override
+    {
+        const auto& all = m_control.mask().state().m_aFeld;
+        return k >= 0 && size_t(k) < all.size() ? all[size_t(k)].get() : nullptr;
+    }
+    int16_t definitionCount() const override { return m_control.mask().state().m_nAnzPosi; }
+    EinPosi* definition(int16_t d) const override
+    {
+        const auto& all = m_control.mask().state().m_aPosi;
+        return d >= 0 && size_t(d) < all.size() ? all[size_t(d)].get() : nullptr;
+    }
+    int16_t currentPage() const override { return m_control.mask().state().m_nAktSeite; }
+
+    int16_t gridCount() const override { return m_control.grid().state().m_nAnzGrid; }
+    std::shared_ptr<DatagridEin> gridDefinition(int16_t grid) const override
+    {
+        const auto& all = m_control.grid().state().m_aGridDef;
+        return grid >= 0 && size_t(grid) < all.size() ? all[size_t(grid)] : nullptr;
+    }
+    QString gridMaxRows(int16_t grid) const override
+    {
+        for (int16_t d = 0; d < definitionCount(); ++d)
+            if (const EinPosi* p = definition(d); p && p->HxMode == HxModes::Grid && p->ObjIndex == grid)
+                return p->MaxRows;
+        return {};
+    }
+    int32_t rows(int16_t) const override { return 0; }
+    int32_t cols(int16_t) const override { return 0; }
+    QString cellText(int16_t, int32_t, int32_t) const override { return {}; }
+    std::optional<bool> cellShowsYes(int16_t, int32_t, int32_t) const override { return std::nullopt; }
+    bool hasAppendRow(int16_t) const override { return false; }
+    void clearGrid(int16_t) override {}
+    void addScroll(int16_t, const QString&, const QString&) override {}
+    void numberRows(int16_t) override {}
+    void beginUpdate() override {}
+    void endUpdate() override {}
+    void hideCellEditor() override {}
+    int16_t currentGrid() const override { return m_aktGrid; }
+    void setCurrentGrid(int16_t grid) override { m_aktGrid = grid; }
+    int16_t lastRowGrid() const override { return 0; }
+    int32_t lastRow() const override { return 0; }
+    bool autoVergleich() const override { return false; }
+    void focusCurrentGrid() override {}
+
+    void focusFirstField() override {}
+    void selectFirstTab() override {}
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void showJaNeinBox(int16_t k, const QString& value) override
+    {
+        if (Feld* f = field(k))
+            f->setInhalt(value);
+    }
+    void refreshTexts() override { m_control.SetLanguage(g_nSprache()); }
+
+private:
+    Menue& m_control;
+    int16_t m_aktGrid = 0;
+};
+
+}  // namespace
+
+FieldInput::FieldInput(Menue& control)
+    : m_control(control), m_ownSurface(std::make_unique<ControlSurface>(control)), m_surface(m_ownSurface.get())
+{
+}
+
+void FieldInput::setSurface(InputSurface* surface) { m_surface = surface ? surface : m_ownSurface.get(); }
 
 void FieldInput::writePreviousEntries()
 {

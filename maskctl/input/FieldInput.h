@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maskctl/input/ExchangeFile.h"
+#include "maskctl/input/InputSurface.h"
 #include "platform/com/MemberTable.h"
 #include "reportlib/foundation/csvSep.h"
 
@@ -7,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace zarp::mask {
 
@@ -51,6 +55,28 @@ struct FieldInputState {
     bool m_bNoFeld = false;
     int16_t m_nToolmodeSave = 0;
     std::array<foundation::csvSep, 201> m_aGridList;
+
+    // Header values and the hand-over.
+    bool m_bDoNotFeldFocus = false;
+    bool m_bDatenGeladen = false;  ///< set by AddData, cleared by the next Work
+    bool m_bSendeAlle = false;     ///< only while SendeAlleDaten sends the grid rows
+    bool m_bCopySave = false;      ///< set by the command COPY while it runs
+    bool m_bCopyNachbem = false;
+    /// The mask is the report control's mask (set by the toolbar modes).
+    bool m_bBerichtModus = false;
+    /// The host's lock answer (SetSperre).
+    bool m_bSperre = false;
+    /// The double-click handling of a yes/no box is running.
+    bool m_bJaNeinDblClick = false;
+    /// Title of the mask's message boxes (set with the toolbar modes).
+    QString m_sMsgTitel;
+
+    // Plain properties: stored for the parts that read them.
+    bool m_bOKNOK = false;
+    QString m_sID;
+    int16_t m_nSaveGridNr = 0;
+    bool m_bMerkSaveVisible = false;  ///< toolbar button MERKSAV shown
+    int16_t m_nMerkMode = 0;
 };
 
 /// Field input of the mask control: header values and data strings, the
@@ -80,10 +106,75 @@ public:
     /// Asks the host for a right on a field: false when no host answers.
     bool askCheckRight(const QString& field, const QString& right);
 
+    /// The surface it works on; the control's own unless a test or the
+    /// widget layer sets another (not owned; null restores the control's).
+    void setSurface(InputSurface* surface);
+    InputSurface& surface() const { return *m_surface; }
+    FieldInputState& editState() { return m_st; }
+
+    // --- header values and data strings ---
+    QString MakeDataString();
+    QString DataString() { return MakeDataString(); }
+    QString SymString() { return MakeSymString(); }
+    QString ScrollSymString(int16_t nnr) { return MakeScrollSymString(nnr); }
+    bool CheckPflicht();
+    void AddData(const QString& sStr, std::optional<QString> sSym);
+    void Work();
+    void SetFeld(const QString& sSym, QString& sInhalt);
+    QString GetFeld(const QString& sSym);
+    void SetFeldNoFocus(const QString& sSym, QString& sInhalt);
+    void SetFeldFocus(const QString& sSym);
+    void setDoNotFeldFocus(bool value);
+
+    QString MakeSymString() const;
+    QString MakeScrollSymString(int16_t nGrid) const;
+    QString GetScrollRowString(int16_t nGrid, int32_t nRow);
+    void SetFeldFocusIntern(int16_t nField);
+    /// Cell parts that equal a special-character text of the current
+    /// language become their placeholder number ("~2266~").
+    static QString MakePlatzhalter(const QString& sText);
+    /// Memo values in data strings: CR LF as the codes 11 and 12, "^" removed.
+    static QString EncodeMemoText(const QString& sText);
+    static QString DecodeMemoText(const QString& sText);
+    /// Each UTF-16 code unit as "/" and four upper-case hex digits.
+    static QString MakeHexString(const QString& sText);
+
+    // --- hand-over, exchange file, previous entries ---
+    void SendeAlleDaten();
+    void MerkSave();
+    void SaveDataToFile(const QString& sFile);
+    void ReadDataFromFile(const QString& sFile);
+    void SetF2Feld();
+
+    // --- clearing and plain properties ---
+    void Clear() { Clear_ev(true); }
+    void Clear_ev(bool bEv);
+    void Clear_new();
+    void Clear_noev();
+    /// Clears the current page (command key TEILKILL).
+    void DoTeilKill();
+    void setSetOKNOK(bool value) { m_st.m_bOKNOK = value; }
+    void setSetID(const QString& value) { m_st.m_sID = value; }
+    void setSetMandant(const QString& value);
+    void setSetMandantNull(const QString& value);
+    void setSaveGridNr(int16_t value);
+    void setSetMerkMode(int16_t value) { m_st.m_nMerkMode = value; }
+
 private:
+    bool isMemo(const Feld& f) const;
+    int16_t fieldLength(const Feld& f) const;
+    void raiseSetFeld(const QString& value, const QString& sym);
+    void raiseVarCommand(int16_t code);
+    /// The last data row that is handed over or stored for a grid.
+    int32_t lastDataRow(int16_t grid, bool forHost) const;
+    ExchangeFile::Content exchangeContent() const;
+    void message(const QString& text);
+
     Menue& m_control;
     InputHostFields m_fields;
     FieldInputState m_st;
+    std::unique_ptr<InputSurface> m_ownSurface;
+    InputSurface* m_surface = nullptr;
 };
 
 }  // namespace zarp::mask

@@ -19,6 +19,8 @@ struct MaskLibraryState {
     QString g_sFrageAbbrechen;       ///< 1164
     QString g_sPflichtFelder;        ///< 1167
     int32_t hookUsers = 0;           ///< users of the keyboard-character hook
+    QString g_sMandant;              ///< client name (SetMandant)
+    QString g_sMandantNull;          ///< client-less mode, "0" shows the MANDANT button (SetMandantNull)
 };
 
 MaskLibraryState& maskLib();

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "maskctl/mask/DatagridEin.h"
+#include "maskctl/mask/EinPosi.h"
+#include "maskctl/mask/Feld.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace zarp::mask {
+
+class Menue;
+
+/// What field input reaches of the parts it does not own: the live header
+/// fields and definitions (mask builder), the grids' rows (grid editor) and
+/// the page and focus handling of the surface. Field input asks through
+/// this alone, so that tests can give it a mask of their own and the
+/// clearing and hand-over rules are tested without widgets.
+///
+/// Grid rows and columns count from 0: row 0 is the caption row and column
+/// 0 the row header; data rows are 1 .. rows - 1 (the last one may be the
+/// grid's entry row, see hasAppendRow).
+class InputSurface {
+public:
+    virtual ~InputSurface() = default;
+
+    // --- header fields and definitions ---
+    /// m_nAnzFeld; fields are 1 .. fieldCount().
+    virtual int16_t fieldCount() const = 0;
+    /// Field k, or null when it was never made.
+    virtual Feld* field(int16_t k) const = 0;
+    /// m_nAnzPosi; definitions are 0 .. definitionCount() - 1.
+    virtual int16_t definitionCount() const = 0;
+    /// Definition d (also the field definition named by Feld::element), or null.
+    virtual EinPosi* definition(int16_t d) const = 0;
+    /// m_nAktSeite.
+    virtual int16_t currentPage() const = 0;
+
+    // --- grids ---
+    /// m_nAnzGrid; grids are 1 .. gridCount().
+    virtual int16_t gridCount() const = 0;
+    virtual std::shared_ptr<DatagridEin> gridDefinition(int16_t grid) const = 0;
+    /// MaxRows of the definition line the grid was made from ("" none).
+    virtual QString gridMaxRows(int16_t grid) const = 0;
+    virtual int32_t rows(int16_t grid) const = 0;
+    virtual int32_t cols(int16_t grid) const = 0;
+    virtual QString cellText(int16_t grid, int32_t row, int32_t col) const = 0;
+    /// Whether the cell shows the yes picture of a check column; nothing
+    /// when the picture cannot be read. Reading moves no current cell and
+    /// raises no row or column change.
+    virtual std::optional<bool> cellShowsYes(int16_t grid, int32_t row, int32_t col) const = 0;
+    /// The grid keeps a trailing entry row (HasAppendRow).
+    virtual bool hasAppendRow(int16_t grid) const = 0;
+    /// Empties a grid (ClearGrid).
+    virtual void clearGrid(int16_t grid) = 0;
+    /// Appends a row string to a grid (AddScroll).
+    virtual void addScroll(int16_t grid, const QString& row, const QString& sym) = 0;
+    /// Numbers the rows of a grid (MakeNummer(True) for it), hidden while it runs.
+    virtual void numberRows(int16_t grid) = 0;
+    /// The busy counter around rebuilds (BeginUpdate, EndUpdate).
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
+    /// Hides the grids' cell editor and evaluation button (picEditBox, btnButt).
+    virtual void hideCellEditor() = 0;
+    /// m_nAktGrid, the grid that has the focus.
+    virtual int16_t currentGrid() const = 0;
+    virtual void setCurrentGrid(int16_t grid) = 0;
+    /// The grid and row that the row change recorded last (m_nAktRowGrid, m_nAktRow).
+    virtual int16_t lastRowGrid() const = 0;
+    virtual int32_t lastRow() const = 0;
+    /// Automatic comparison is available (m_bAutoVergleich).
+    virtual bool autoVergleich() const = 0;
+    /// Gives the focus back to the current grid.
+    virtual void focusCurrentGrid() = 0;
+
+    // --- pages, focus and texts ---
+    /// FocusFirstField(-1).
+    virtual void focusFirstField() = 0;
+    /// Selects the first tab when the tab strip is visible (showing page 1).
+    virtual void selectFirstTab() = 0;
+    /// Lets pending window messages run.
+    virtual void processEvents() = 0;
+    /// Redraws a yes/no box for its value (ShowJaNeinBox(k, value, False)).
+    virtual void showJaNeinBox(int16_t field, const QString& value) = 0;
+    /// Refreshes every text in the current language (SetLanguage).
+    virtual void refreshTexts() = 0;
+};
+
+}  // namespace zarp::mask

@@ -1,0 +1,697 @@
+#include "maskctl/mask/CtrlTextbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace zarp::mask {
+
+namespace {
+
+// The mask measures in twips on a 96-dpi surface: 15 twips a pixel.
+constexpr int kTwipsPerPixel = 15;
+// The placeholder starts drawing 2 pixels in from the top left corner.
+constexpr int kTextMargin = 2;
+
+/// A colour as the mask stores it: &H00BBGGRR, or &H800000nn for system colour nn.
+QColor vbColor(int32_t c, const QPalette& pal)
+{
+    if (uint32_t(c) & 0x80000000u) {
+        switch (c & 0xFF) {
+        case 5: return pal.color(QPalette::Base);
+        case 6: return pal.color(QPalette::Dark);
+        case 8: return pal.color(QPalette::Text);
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 15: return pal.color(QPalette::Button);
+        case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int32_t rgbOf(const QColor& q) { return q.red() | q.green() << 8 | q.blue() << 16; }
+
+QFont qFont(const MaskFont& f)
+{
+    QFont q(f.name);
+    q.setPointSizeF(f.size > 0 ? f.size : 8);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    return q;
+}
+
+/// The key codes hosts of the mask know (the platform's virtual keys);
+/// 0 for a key without one.
+int16_t keyCodeOf(const QKeyEvent* e)
+{
+    const int k = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            return int16_t(96 + k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return 110;
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
+    }
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return int16_t(65 + k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return int16_t(48 + k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return int16_t(112 + k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int16_t shiftOf(Qt::KeyboardModifiers m)
+{
+    return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
+}
+
+int16_t buttonOf(Qt::MouseButtons b)
+{
+    return int16_t((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0));
+}
+
+}  // namespace
+
+CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QWidget::setFont(qFont(m_font));
+}
+
+CtrlTextbox::~CtrlTextbox() = default;
+
+QWidget* CtrlTextbox::innerBox() const
+{
+    if (m_line)
+        return m_line;
+    return m_plain;
+}
+
+// --- the inner box -------------------------------------------------------------
+
+QString CtrlTextbox::boxText() const
+{
+    if (m_line)
+        return m_line->text();
+    if (m_plain)
+        return m_plain->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    return m_sText;
+}
+
+void CtrlTextbox::setBoxText(const QString& s)
+{
+    if (m_line) {
+        m_line->setText(s);
+    } else if (m_plain) {
+        QString plain = s;
+        m_plain->setPlainText(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+}
+
+void CtrlTextbox::CreateExtControl()
+{
+    if (hasInnerBox())
+        return;
+    QWidget* box = nullptr;
+    if (m_multiLine) {
+        m_plain = new QPlainTextEdit(this);
+        m_plain->setFrameShape(QFrame::NoFrame);
+        m_plain->setTabChangesFocus(true);
+        m_plain->setReadOnly(m_locked);
+        connect(m_plain, &QPlainTextEdit::textChanged, this, &CtrlTextbox::ExtChange);
+        box = m_plain;
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->setFrame(false);
+        m_line->setReadOnly(m_locked);
+        if (!m_passwordChar.isEmpty()) {
+            m_line->setEchoMode(QLineEdit::Password);
+            m_line->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(m_passwordChar.at(0).unicode()));
+        }
+        connect(m_line, &QLineEdit::textChanged, this, &CtrlTextbox::ExtChange);
+        box = m_line;
+    }
+    box->installEventFilter(this);
+    applyLook();
+    // The stored text goes in at once: the box's change then finds it equal.
+    setBoxText(m_sText);
+    box->setGeometry(rect().adjusted(1, 1, -1, -1));
+    box->show();
+    box->raise();
+    if (hasFocus() || m_hasFocus)
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void CtrlTextbox::dropExtControl()
+{
+    QWidget* box = innerBox();
+    if (!box)
+        return;
+    m_line = nullptr;
+    m_plain = nullptr;
+    box->removeEventFilter(this);
+    box->disconnect(this);
+    box->hide();
+    box->deleteLater();
+    update();
+}
+
+void CtrlTextbox::ExtChange()
+{
+    const QString t = boxText();
+    if (m_maxLength > 0 && t.size() > m_maxLength) {
+        setBoxText(t.left(m_maxLength));
+        return;
+    }
+    const bool changed = t != m_sText;
+    m_sText = t;
+    if (changed)
+        emit Change();
+}
+
+void CtrlTextbox::HookKeyPress(const QString& ch)
+{
+    if (!hasInnerBox() || ch.isEmpty())
+        return;
+    if (m_maxLength > 0 && boxText().size() - SelLength() + 1 > m_maxLength)
+        return;
+    int16_t code = int16_t(ch.at(0).unicode());
+    if (m_iDecimalKey == 110)
+        code = 46;
+    const int16_t offered = code;
+    emit KeyPress(code);
+    if (code == 27 || code == 0)
+        return;
+    if (m_locked)
+        return;
+    // A surrogate pair travels as its first unit; unchanged, the pair goes in whole.
+    const QString insert = code == offered && m_iDecimalKey != 110 ? ch : QString(QChar(char16_t(uint16_t(code))));
+    setSelText(insert);
+}
+
+bool CtrlTextbox::offerControlKey(int16_t code)
+{
+    emit KeyPress(code);
+    return code != 0 && code != 27;
+}
+
+bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != innerBox() || m_inFilter)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        int16_t code = keyCodeOf(e);
+        int16_t shift = shiftOf(e->modifiers());
+        m_iDecimalKey = code == 110 ? 110 : 0;
+        const int16_t before = code;
+        emit KeyDown(code, shift);
+        if (before != 0 && code == 0)
+            return true;
+        const QString text = e->text();
+        if (text.isEmpty())
+            return false;
+        if (text.at(0).unicode() < 32 || text.at(0).unicode() == 127) {
+            // Editing keys stay the box's own once the host let them pass.
+            return !offerControlKey(int16_t(text.at(0).unicode()));
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+            HookKeyPress(text.mid(i, pair ? 2 : 1));
+            if (pair)
+                ++i;
+        }
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        int16_t code = keyCodeOf(e);
+        int16_t shift = shiftOf(e->modifiers());
+        m_iDecimalKey = 0;
+        const int16_t before = code;
+        emit KeyUp(code, shift);
+        return before != 0 && code == 0;
+    }
+    case QEvent::InputMethod: {
+        auto* e = static_cast<QInputMethodEvent*>(event);
+        const QString commit = e->commitString();
+        if (commit.isEmpty())
+            return false;
+        // The composition goes on in the box; the committed text comes
+        // through KeyPress character by character.
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        m_inFilter = true;
+        QCoreApplication::sendEvent(watched, &rest);
+        m_inFilter = false;
+        for (qsizetype i = 0; i < commit.size(); ++i) {
+            const bool pair = commit.at(i).isHighSurrogate() && i + 1 < commit.size();
+            HookKeyPress(commit.mid(i, pair ? 2 : 1));
+            if (pair)
+                ++i;
+        }
+        return true;
+    }
+    case QEvent::FocusIn:
+        m_hasFocus = true;
+        return false;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        m_hasFocus = false;
+        m_sText = boxText();
+        if (!m_keepAlive)
+            dropExtControl();
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        emitMouse(static_cast<QMouseEvent*>(event), 0);
+        return false;
+    case QEvent::MouseMove:
+        emitMouse(static_cast<QMouseEvent*>(event), 1);
+        return false;
+    case QEvent::MouseButtonRelease:
+        emitMouse(static_cast<QMouseEvent*>(event), 2);
+        return false;
+    case QEvent::MouseButtonDblClick:
+        emit DblClick();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CtrlTextbox::emitMouse(QMouseEvent* e, int which)
+{
+    int16_t button = buttonOf(which == 2 ? e->button() : e->buttons());
+    int16_t shift = shiftOf(e->modifiers());
+    float x = float(e->position().x());
+    float y = float(e->position().y());
+    if (which == 0)
+        emit MouseDown(button, shift, x, y);
+    else if (which == 1)
+        emit MouseMove(button, shift, x, y);
+    else
+        emit MouseUp(button, shift, x, y);
+}
+
+// --- the placeholder -------------------------------------------------------------
+
+void CtrlTextbox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), vbColor(m_backColor, pal));
+    p.setPen(vbColor(isEnabled() ? m_foreColor : int32_t(0x80000011), pal));
+    p.setFont(QWidget::font());
+    // A password box never shows its text, not even idle.
+    QString shown = m_sText;
+    if (!m_passwordChar.isEmpty())
+        shown = QString(shown.size(), m_passwordChar.at(0));
+    const QFontMetrics fm(QWidget::font());
+    int y = kTextMargin;
+    for (QString line : shown.split(u'\n')) {
+        line.remove(u'\r');
+        if (!line.isEmpty())
+            p.drawText(kTextMargin, y + fm.ascent(), line);
+        y += fm.height();
+    }
+    // The control's own flat border frames text and box alike.
+    p.setPen(vbColor(int32_t(0x80000006), pal));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CtrlTextbox::resizeEvent(QResizeEvent*)
+{
+    if (QWidget* box = innerBox())
+        box->setGeometry(rect().adjusted(1, 1, -1, -1));
+    emit Resize();
+}
+
+void CtrlTextbox::focusInEvent(QFocusEvent*)
+{
+    m_hasFocus = true;
+    if (isVisible())
+        CreateExtControl();
+    if (QWidget* box = innerBox())
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void CtrlTextbox::focusOutEvent(QFocusEvent*)
+{
+    if (!hasInnerBox())
+        m_hasFocus = false;
+}
+
+void CtrlTextbox::keyPressEvent(QKeyEvent* e)
+{
+    // Without a box (it could not be made) the control takes the keys itself.
+    int16_t code = keyCodeOf(e);
+    int16_t shift = shiftOf(e->modifiers());
+    emit KeyDown(code, shift);
+    if (!e->text().isEmpty()) {
+        int16_t ascii = int16_t(e->text().at(0).unicode());
+        emit KeyPress(ascii);
+    }
+}
+
+void CtrlTextbox::keyReleaseEvent(QKeyEvent* e)
+{
+    int16_t code = keyCodeOf(e);
+    int16_t shift = shiftOf(e->modifiers());
+    emit KeyUp(code, shift);
+}
+
+void CtrlTextbox::mousePressEvent(QMouseEvent* e) { emitMouse(e, 0); }
+void CtrlTextbox::mouseMoveEvent(QMouseEvent* e) { emitMouse(e, 1); }
+void CtrlTextbox::mouseReleaseEvent(QMouseEvent* e)
+{
+    emitMouse(e, 2);
+    if (rect().contains(e->position().toPoint()))
+        emit Click();
+}
+void CtrlTextbox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
+void CtrlTextbox::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(e);
+}
+
+void CtrlTextbox::applyLook()
+{
+    QWidget* box = innerBox();
+    if (!box)
+        return;
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, vbColor(m_backColor, palette()));
+    pal.setColor(QPalette::Text, vbColor(m_foreColor, palette()));
+    box->setPalette(pal);
+    box->setFont(QWidget::font());
+}
+
+// --- members ---------------------------------------------------------------------
+
+QString CtrlTextbox::Text() const { return hasInnerBox() ? boxText() : m_sText; }
+
+void CtrlTextbox::setTextValue(const QString& s)
+{
+    const QString cut = m_maxLength > 0 ? s.left(m_maxLength) : s;
+    if (hasInnerBox()) {
+        setBoxText(cut);
+        return;
+    }
+    const bool changed = cut != m_sText;
+    m_sText = cut;
+    update();
+    if (changed)
+        emit Change();
+}
+
+bool CtrlTextbox::setText(const QString& s)
+{
+    setTextValue(s);
+    return true;
+}
+
+void CtrlTextbox::setValue(const QString& s)
+{
+    m_sText = s;
+    if (hasInnerBox())
+        setBoxText(s);
+    else
+        update();
+}
+
+bool CtrlTextbox::setMaxLength(int32_t n)
+{
+    m_maxLength = n;
+    return true;
+}
+
+bool CtrlTextbox::setTag(const QString& s)
+{
+    m_tag = s;
+    return true;
+}
+
+void CtrlTextbox::setLocked(bool b)
+{
+    m_locked = b;
+    if (m_line)
+        m_line->setReadOnly(b);
+    if (m_plain)
+        m_plain->setReadOnly(b);
+}
+
+void CtrlTextbox::setPasswordChar(const QString& c)
+{
+    m_passwordChar = c.left(1);
+    if (m_line) {
+        m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        if (!m_passwordChar.isEmpty())
+            m_line->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(m_passwordChar.at(0).unicode()));
+    }
+    update();
+}
+
+void CtrlTextbox::setMultiLine(bool b)
+{
+    // Takes effect with the next inner box.
+    m_multiLine = b;
+}
+
+void CtrlTextbox::setKeepAlive(bool b)
+{
+    m_keepAlive = b;
+    if (b)
+        CreateExtControl();
+}
+
+bool CtrlTextbox::Bold() const { return hasInnerBox() && m_font.bold; }
+
+void CtrlTextbox::setBold(bool b)
+{
+    MaskFont f = m_font;
+    f.bold = b;
+    setFont(f);
+}
+
+bool CtrlTextbox::setFont(const MaskFont& f)
+{
+    m_font = f;
+    QWidget::setFont(qFont(f));
+    applyLook();
+    update();
+    return true;
+}
+
+bool CtrlTextbox::setForeColor(int32_t c)
+{
+    m_foreColor = c;
+    update();
+    applyLook();
+    return true;
+}
+
+bool CtrlTextbox::setBackColor(int32_t c)
+{
+    m_backColor = c;
+    update();
+    applyLook();
+    return true;
+}
+
+int32_t CtrlTextbox::BackColor() const { return hasInnerBox() ? rgbOf(vbColor(m_backColor, palette())) : 0; }
+int32_t CtrlTextbox::ForeColor() const { return hasInnerBox() ? rgbOf(vbColor(m_foreColor, palette())) : 0; }
+
+int32_t CtrlTextbox::SelStart() const
+{
+    if (m_line)
+        return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+    if (m_plain)
+        return m_plain->textCursor().selectionStart();
+    return 0;
+}
+
+void CtrlTextbox::setSelStart(int32_t n)
+{
+    if (m_line)
+        m_line->setCursorPosition(n);
+    if (m_plain) {
+        QTextCursor c = m_plain->textCursor();
+        c.setPosition(n);
+        m_plain->setTextCursor(c);
+    }
+}
+
+int32_t CtrlTextbox::SelLength() const
+{
+    if (m_line)
+        return int32_t(m_line->selectedText().size());
+    if (m_plain) {
+        const QTextCursor c = m_plain->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return 0;
+}
+
+void CtrlTextbox::setSelLength(int32_t n)
+{
+    const int32_t start = SelStart();
+    if (m_line)
+        m_line->setSelection(start, n);
+    if (m_plain) {
+        QTextCursor c = m_plain->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + n, QTextCursor::KeepAnchor);
+        m_plain->setTextCursor(c);
+    }
+}
+
+QString CtrlTextbox::SelText() const
+{
+    if (m_line)
+        return m_line->selectedText();
+    if (m_plain)
+        return m_plain->textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return {};
+}
+
+void CtrlTextbox::setSelText(const QString& s)
+{
+    if (m_line) {
+        m_line->insert(s);
+    } else if (m_plain) {
+        QString t = s;
+        m_plain->textCursor().insertText(t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+}
+
+void CtrlTextbox::Cut()
+{
+    if (m_line)
+        m_line->cut();
+    if (m_plain)
+        m_plain->cut();
+}
+
+void CtrlTextbox::Copy()
+{
+    if (m_line)
+        m_line->copy();
+    if (m_plain)
+        m_plain->copy();
+}
+
+void CtrlTextbox::Paste()
+{
+    if (m_line)
+        m_line->paste();
+    if (m_plain)
+        m_plain->paste();
+}
+
+void CtrlTextbox::SetFocus_1()
+{
+    if (m_hasFocus)
+        return;
+    m_hasFocus = true;
+    QWidget::setFocus(Qt::OtherFocusReason);
+}
+
+bool CtrlTextbox::setFocus()
+{
+    QWidget::setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool CtrlTextbox::setLeft(int32_t twips)
+{
+    move(twips / kTwipsPerPixel, y());
+    return true;
+}
+
+bool CtrlTextbox::setTop(int32_t twips)
+{
+    move(x(), twips / kTwipsPerPixel);
+    return true;
+}
+
+bool CtrlTextbox::setWidth(int32_t twips)
+{
+    resize(twips / kTwipsPerPixel, QWidget::height());
+    return true;
+}
+
+bool CtrlTextbox::setHeight(int32_t twips)
+{
+    resize(QWidget::width(), twips / kTwipsPerPixel);
+    return true;
+}
+
+std::optional<int32_t> CtrlTextbox::top() const { return y() * kTwipsPerPixel; }
+std::optional<int32_t> CtrlTextbox::height() const { return QWidget::height() * kTwipsPerPixel; }
+
+// --- clipboard -------------------------------------------------------------------
+
+QString modClpBoard::GetClipboardUnicode()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasText() ? data->text() : QString();
+}
+
+void modClpBoard::SetClipboardUnicode(const QString& sText)
+{
+    QClipboard* cb = QApplication::clipboard();
+    if (sText.isEmpty())
+        cb->clear();
+    else
+        cb->setText(sText);
+}
+
+}  // namespace zarp::mask
