@@ -385,7 +385,7 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
     } cases[] = {{"CreateFields", Method, {}},
                  {"AddScroll", Method, {Variant(int16_t(1)), Variant(QStringLiteral("a^b"))}},
                  {"Kommando", Method, {Variant(QStringLiteral("SAVE"))}},
-                 {"GetFeld", Get, {Variant(QStringLiteral("t_nr"))}}};
+                 {"SetSperre", Method, {Variant(true)}}};
     for (auto c : cases) {
         const char* name = c.name;
         SCOPED_TRACE(name);
