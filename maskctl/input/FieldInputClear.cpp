@@ -7,6 +7,7 @@
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
 
 #include <exception>
 
@@ -63,6 +64,8 @@ void FieldInput::Clear_ev(bool bEv)
         m_surface->selectFirstTab();
         if (bEv)
             m_surface->processEvents();
+    } catch (const vb::VbError& e) {
+        platform::Prompter::current().message(e.description(), {});
     } catch (const std::exception& e) {
         platform::Prompter::current().message(QString::fromUtf8(e.what()), {});
     }

@@ -114,7 +114,13 @@ QString FieldInput::MakeDataString()
             } else {
                 item = f->inhalt();
                 item.remove(u'^');
-                item = item.trimmed();
+                // Blanks only: tabs and other white space stay part of the value.
+                qsizetype from = 0, to = item.size();
+                while (from < to && item[from] == u' ')
+                    ++from;
+                while (to > from && item[to - 1] == u' ')
+                    --to;
+                item = item.mid(from, to - from);
             }
             out += item;
         });

@@ -638,9 +638,11 @@ void CtrlTextbox::Paste()
 
 void CtrlTextbox::SetFocus_1()
 {
-    if (m_hasFocus)
+    // Asks by the real focus: a request the window system never carried out
+    // must not block the next one.
+    const QWidget* box = innerBox();
+    if (hasFocus() || (box && box->hasFocus()))
         return;
-    m_hasFocus = true;
     QWidget::setFocus(Qt::OtherFocusReason);
 }
 

@@ -78,12 +78,15 @@ TEST_F(FieldInputTest, DataStringDropsSeparatorsAndBlanksButKeepsMemos)
     field("b", HxModes::Text, 10);
     field("c", HxModes::Text, 10);
     field("memo", HxModes::Memo, 255);
+    field("tab", HxModes::Text, 10);
     mask.set(QStringLiteral("a"), QStringLiteral("A"));
     mask.set(QStringLiteral("c"), QStringLiteral(" x^y "));
     mask.set(QStringLiteral("memo"), QStringLiteral(" one\r\ntwo^ "));
-    EXPECT_EQ(call("MakeDataString", MemberKind::Method).toString(), QStringLiteral("A^^xy^ one") + kBreak + QStringLiteral("two ^"));
+    mask.set(QStringLiteral("tab"), QStringLiteral("\tt "));
+    EXPECT_EQ(call("MakeDataString", MemberKind::Method).toString(),
+              QStringLiteral("A^^xy^ one") + kBreak + QStringLiteral("two ^\tt^"));
     EXPECT_EQ(call("DataString", MemberKind::PropertyGet).toString(), input().MakeDataString());
-    EXPECT_EQ(call("SymString", MemberKind::PropertyGet).toString(), QStringLiteral("a^b^c^memo^"));
+    EXPECT_EQ(call("SymString", MemberKind::PropertyGet).toString(), QStringLiteral("a^b^c^memo^tab^"));
     EXPECT_EQ(call("GetFeld", MemberKind::PropertyGet, {Variant(QStringLiteral("memo"))}).toString(),
               QStringLiteral(" one") + kBreak + QStringLiteral("two "));
     EXPECT_EQ(call("GetFeld", MemberKind::PropertyGet, {Variant(QStringLiteral("c"))}).toString(), QStringLiteral(" x^y "));
