@@ -206,3 +206,56 @@ TEST_F(CtrlTextboxTest, PasswordBoxNeverPaintsItsText)
     masked.setPasswordChar(QString());
     EXPECT_NE(shown, masked.grab().toImage()) << "the comparison sees text";
 }
+
+TEST_F(CtrlTextboxTest, IdleBoxReadsStoredValuesButNoBoxValues)
+{
+    box->setMaxLength(5);
+    box->setLocked(true);
+    box->setPasswordChar(QStringLiteral("#"));
+    box->setTextValue(QStringLiteral("12345678"));
+    EXPECT_EQ(box->Text(), QStringLiteral("12345"));
+    EXPECT_EQ(box->BackColor(), 0);
+    EXPECT_EQ(box->ForeColor(), 0);
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_FALSE(box->Bold());
+    EXPECT_EQ(box->MaxLength(), 5);
+    EXPECT_TRUE(box->Locked());
+    EXPECT_EQ(box->PasswordChar(), QStringLiteral("#"));
+}
+
+TEST_F(CtrlTextboxTest, KeepAliveKeepsTheBoxAfterTheFocusLeaves)
+{
+    box->setKeepAlive(true);
+    EXPECT_TRUE(box->hasInnerBox()) << "KeepAlive makes the box at once";
+    enter();
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(box->hasInnerBox());
+    box->setKeepAlive(false);
+    EXPECT_TRUE(box->hasInnerBox()) << "until the next time the focus leaves";
+    enter();
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->hasInnerBox());
+}
+
+TEST_F(CtrlTextboxTest, PlaceholderDrawsLinesAndDropsLoneCarriageReturns)
+{
+    const auto render = [](const QString& text) {
+        CtrlTextbox b;
+        b.resize(120, 40);
+        b.setTextValue(text);
+        return b.grab().toImage();
+    };
+    EXPECT_EQ(render(QStringLiteral("ab\r\ncd")), render(QStringLiteral("ab\ncd")));
+    EXPECT_EQ(render(QStringLiteral("a\rb")), render(QStringLiteral("ab")));
+    EXPECT_NE(render(QStringLiteral("ab\ncd")), render(QStringLiteral("abcd")));
+}
+
+TEST(ClipboardUnicode, KeepsUnicodeTextAndEmptiesOnAnEmptyText)
+{
+    modClpBoard::SetClipboardUnicode(QStringLiteral("abc Ζ 齿"));
+    EXPECT_EQ(modClpBoard::GetClipboardUnicode(), QStringLiteral("abc Ζ 齿"));
+    modClpBoard::SetClipboardUnicode(QString());
+    EXPECT_EQ(modClpBoard::GetClipboardUnicode(), QString());
+}

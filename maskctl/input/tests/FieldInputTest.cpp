@@ -479,13 +479,14 @@ TEST_F(FieldInputTest, ClearVariantsRaiseTheirEventsInOrder)
         bool reportMask;
         QStringList events;
         bool changed;
+        bool firstTab;  // page 1 shown again
     } cases[] = {
         {"Clear in the report mask", [&] { call("Clear", MemberKind::Method); }, true,
-         {QStringLiteral("OLEClear"), QStringLiteral("VarCommand 300"), QStringLiteral("VarCommand 3")}, false},
+         {QStringLiteral("OLEClear"), QStringLiteral("VarCommand 300"), QStringLiteral("VarCommand 3")}, false, true},
         {"Clear_ev(False)", [&] { call("Clear_ev", MemberKind::Method, {Variant(false)}); }, false,
-         {QStringLiteral("VarCommand 300"), QStringLiteral("VarCommand 3")}, false},
-        {"Clear_new", [&] { call("Clear_new", MemberKind::Method); }, true, {QStringLiteral("VarCommand 3")}, true},
-        {"Clear_noev", [&] { call("Clear_noev", MemberKind::Method); }, true, {}, true},
+         {QStringLiteral("VarCommand 300"), QStringLiteral("VarCommand 3")}, false, true},
+        {"Clear_new", [&] { call("Clear_new", MemberKind::Method); }, true, {QStringLiteral("VarCommand 3")}, true, false},
+        {"Clear_noev", [&] { call("Clear_noev", MemberKind::Method); }, true, {}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,6 +502,8 @@ TEST_F(FieldInputTest, ClearVariantsRaiseTheirEventsInOrder)
         EXPECT_EQ(input().GetFeld(QStringLiteral("a")), QString());
         EXPECT_TRUE(mask.gridAt(1).rows.empty());
         EXPECT_EQ(mask.updating, 0);
+        EXPECT_EQ(mask.log.contains(QStringLiteral("selectFirstTab")), c.firstTab);
+        EXPECT_TRUE(mask.log.contains(QStringLiteral("focusFirstField")));
     }
     EXPECT_EQ(security->entries[0].text, QStringLiteral("Lieferant"));
     EXPECT_FALSE(security->entries[0].enabled);
