@@ -19,6 +19,9 @@ struct MaskLibraryState {
     QString g_sFrageAbbrechen;       ///< 1164
     QString g_sPflichtFelder;        ///< 1167
     int32_t hookUsers = 0;           ///< users of the keyboard-character hook
+    // The sort dialog's last choice, kept while the library stays loaded.
+    int16_t g_nSortArt = 0;          ///< 1 alphabetical, 2 by value, 3 by date; 0 before any choice
+    bool g_bSortAbsteigend = false;  ///< the last chosen direction is descending
 };
 
 MaskLibraryState& maskLib();
