@@ -19,7 +19,7 @@ namespace SymbolFonts = foundation::SymbolFonts;
 
 namespace {
 
-QString ucs(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString signText(char32_t c) { return QString::fromUcs4(&c, 1); }
 QString marker(int32_t nr) { return u'~' + ResText(nr) + u'~'; }
 
 // Ordinary mode: the Symbol-font code each entry shows, and what it inserts:
@@ -74,7 +74,7 @@ void ExtraCharInputModel::load()
         }
     } else {
         for (const SpecialCharacter& s : kSpecial)
-            m_entries.push_back({ucs(SymbolFonts::symbolCharacter(s.code)), s.character ? QString(QChar(s.character)) : marker(s.textNr)});
+            m_entries.push_back({signText(SymbolFonts::symbolCharacter(s.code)), s.character ? QString(QChar(s.character)) : marker(s.textNr)});
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <utility>
+
 namespace zarp::mask {
 
 KalenderModel::DateStyle KalenderModel::DateStyle::system()
@@ -37,12 +39,16 @@ QDate KalenderModel::readDate(const QString& sText, QChar separator) const
     if (d < 0 || m < 0 || y < 0)
         return {};
     auto rank = [&](qsizetype at) { return int(at > d) + int(at > m) + int(at > y); };
-    const int day = numbers[rank(d)];
-    const int month = numbers[rank(m)];
+    int day = numbers[rank(d)];
+    int month = numbers[rank(m)];
     int year = numbers[rank(y)];
     // Two-digit years: 00 to 29 in this century, 30 to 99 in the last.
     if (parts[rank(y)].trimmed().size() <= 2)
         year += year < 30 ? 2000 : 1900;
+    // Like the system's date reading, a day and month that only fit the
+    // other way round are read that way.
+    if (!QDate::isValid(year, month, day) && QDate::isValid(year, day, month))
+        std::swap(day, month);
     return QDate(year, month, day);
 }
 

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+
 namespace zarp::mask {
 
 /// The logic of the calendar date picker (frmKalender): the date text it is

@@ -31,7 +31,7 @@ constexpr std::array<Modifier, 3> kModifiers = {{
     {U'\uEB18', 1316, "~PKreis~"},
 }};
 
-QString ucs(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString glyphText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ QStringList LagetoleranzModel::characteristicEntries()
 {
     QStringList entries;
     for (const Characteristic& c : kCharacteristics)
-        entries << ucs(SymbolFonts::toleranceCharacter(c.code)) + u' ' + ResText(c.textNr);
+        entries << glyphText(SymbolFonts::toleranceCharacter(c.code)) + u' ' + ResText(c.textNr);
     return entries;
 }
 
@@ -48,7 +48,7 @@ QString LagetoleranzModel::modifierText(int row)
     if (row < 0 || row >= int(kModifiers.size()))
         return {};
     const Modifier& m = kModifiers[size_t(row)];
-    return ucs(SymbolFonts::circledLetter(m.privateUse)) + u' ' + ResText(m.textNr);
+    return glyphText(SymbolFonts::circledLetter(m.privateUse)) + u' ' + ResText(m.textNr);
 }
 
 QString LagetoleranzModel::cleanReference(const QString& text)

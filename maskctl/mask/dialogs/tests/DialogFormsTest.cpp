@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -273,7 +274,9 @@ TEST_F(DialogFormsTest, CalendarReturnsThePickedDay)
     form.calKalender->setSelectedDate(QDate(1970, 5, 5));  // outside: refused
     EXPECT_EQ(form.calKalender->selectedDate(), QDate(1980, 1, 1));
     form.calKalender->setSelectedDate(QDate(2026, 1, 3));
-    QTest::keyClick(form.calKalender->focusWidget() ? form.calKalender->focusWidget() : form.calKalender, Qt::Key_Return);
+    auto* days = form.calKalender->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Return);
     EXPECT_EQ(form.Datum(), QStringLiteral("03.01.26"));
     EXPECT_FALSE(form.isVisible());
 

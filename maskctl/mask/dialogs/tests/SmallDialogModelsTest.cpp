@@ -142,8 +142,9 @@ TEST_F(SmallDialogsTest, KeyFiltersOfTheNumberBoxes)
         SCOPED_TRACE(int(c.key));
         QChar key(c.key);
         EXPECT_EQ(VorModel::acceptValueKey(key), c.taken);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(key, QChar(c.arrives));
+        }
     }
     // Angle box: 1, 2, comma, 5 gives 12.5; a second point, "-" and letters are refused.
     QString text;
@@ -194,6 +195,7 @@ TEST_F(SmallDialogsTest, CalendarFollowsTheSystemDateOrder)
     us.setDatum(QStringLiteral("05.04.26"));
     EXPECT_EQ(us.shown(), QDate(2026, 5, 4));
     EXPECT_EQ(us.minimum(), QDate(1980, 1, 1));
+    EXPECT_EQ(us.maximum(), QDate(2040, 12, 31));  // 31/12 only fits day first
     // Year first: the third character is no separator, so neither range nor
     // text is set; only a picked day comes back.
     KalenderModel iso({QStringLiteral("yyyy-MM-dd"), QStringLiteral("2026-12-13"), QDate(2026, 12, 13)});
