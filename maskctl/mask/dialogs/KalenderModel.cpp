@@ -2,73 +2,42 @@
 
 #include "reportlib/foundation/SystemClock.h"
 
-#include <QLocale>
 #include <QStringList>
-
-#include <utility>
 
 namespace zarp::mask {
 
-KalenderModel::DateStyle KalenderModel::DateStyle::system()
-{
-    DateStyle s;
-    s.pattern = QLocale().dateFormat(QLocale::ShortFormat);
-    s.today = foundation::SystemClock::now().date();
-    s.todayText = foundation::SystemClock::shortDate(s.today);
-    return s;
-}
+KalenderModel::KalenderModel(QDate today) : m_today(today.isValid() ? today : foundation::SystemClock::now().date()) {}
 
-QDate KalenderModel::readDate(const QString& sText, QChar separator) const
+QDate KalenderModel::readDate(const QString& sText)
 {
-    if (separator.isLetterOrNumber() || separator.isSpace())
-        return {};
-    const QStringList parts = QString(sText).replace(u'.', separator).split(separator);
+    const QStringList parts = sText.trimmed().split(u'.');
     if (parts.size() != 3)
         return {};
     int numbers[3];
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
-        numbers[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || numbers[i] < 0)
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || numbers[i] < 0 || parts[i].contains(u'+') || parts[i].contains(u'-'))
             return {};
     }
-    // The order in which the pattern names day, month and year.
-    const qsizetype d = m_style.pattern.indexOf(u'd');
-    const qsizetype m = m_style.pattern.indexOf(u'M');
-    const qsizetype y = m_style.pattern.indexOf(u'y');
-    if (d < 0 || m < 0 || y < 0)
-        return {};
-    auto rank = [&](qsizetype at) { return int(at > d) + int(at > m) + int(at > y); };
-    int day = numbers[rank(d)];
-    int month = numbers[rank(m)];
-    int year = numbers[rank(y)];
-    // Two-digit years: 00 to 29 in this century, 30 to 99 in the last.
-    if (parts[rank(y)].trimmed().size() <= 2)
+    int year = numbers[2];
+    if (parts[2].size() <= 2)
         year += year < 30 ? 2000 : 1900;
-    // Like the system's date reading, a day and month that only fit the
-    // other way round are read that way.
-    if (!QDate::isValid(year, month, day) && QDate::isValid(year, day, month))
-        std::swap(day, month);
-    return QDate(year, month, day);
+    else if (parts[2].size() != 4)
+        return {};
+    return QDate(year, numbers[1], numbers[0]);
 }
 
 void KalenderModel::setDatum(const QString& sText)
 {
-    if (m_style.todayText.size() < 3)
-        return;
-    const QChar separator = m_style.todayText.at(2);
-    const QDate first = readDate(QStringLiteral("01.01.1980"), separator);
-    const QDate last = readDate(QStringLiteral("31.12.2040"), separator);
-    if (!first.isValid() || !last.isValid())
-        return;
-    m_min = first;
-    m_max = last;
+    m_min = QDate(1980, 1, 1);
+    m_max = QDate(2040, 12, 31);
     m_datum = sText;
     if (sText.isEmpty()) {
-        m_shown = m_style.today;
+        m_shown = m_today;
         return;
     }
-    const QDate day = readDate(sText, separator);
+    const QDate day = readDate(sText);
     if (day.isValid())
         m_shown = day;
 }

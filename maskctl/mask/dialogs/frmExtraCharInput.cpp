@@ -31,6 +31,15 @@ namespace {
 int toTextPosition(const QString& plain, int pos) { return pos + int(plain.left(pos).count(u'\n')); }
 int toBoxPosition(const QString& text, int pos) { return pos - int(text.left(pos).count(QStringLiteral("\r\n"))); }
 
+// A text face with the symbol faces behind it: letters keep their usual look
+// and line height, signs and tolerance symbols come from the symbol faces.
+QFont textWithSymbols(qreal pointSize)
+{
+    QFont f = platform::Fonts::symbolFont(pointSize);
+    f.setFamilies(QStringList{QStringLiteral("DejaVu Sans")} + f.families());
+    return f;
+}
+
 QString defaultPicker(QWidget* owner)
 {
     frmLagetoleranz picker(owner);
@@ -113,7 +122,7 @@ frmExtraCharInput::frmExtraCharInput(platform::Prompter& prompter, QWidget* pare
     layout->addWidget(Text1);
     layout->addLayout(length);
     layout->addLayout(lower);
-    setFixedWidth(px(4290));
+    setMinimumWidth(px(4290));
 }
 
 void frmExtraCharInput::Form_Load()
@@ -126,15 +135,18 @@ void frmExtraCharInput::Form_Load()
 
     // The tolerance font is not on the system: its texts are shown through the
     // symbol table in the symbol faces.
-    QFont font = m_model.m_bFormLage ? platform::Fonts::symbolFont(10) : (m_model.m_bMultiLine ? Text1->font() : Text->font());
+    QFont font = m_model.m_bFormLage ? textWithSymbols(9) : (m_model.m_bMultiLine ? Text1->font() : Text->font());
     Text->setFont(font);
     Text1->setFont(font);
+    // The "Symbol" font's glyphs are ordinary Unicode signs and Greek letters;
+    // a text face draws them with the symbol faces behind it for the rest.
     QFont listFont = font;
     if (!m_model.m_bFormLage) {
-        listFont = platform::Fonts::symbolFont(12);
+        listFont = textWithSymbols(12);
         listFont.setBold(true);
     }
     List->setFont(listFont);
+    List->setUniformItemSizes(true);
 
     lblMaxEingabe->setText(m_model.maxLengthCaption());
     Text->setVisible(!m_model.m_bMultiLine);

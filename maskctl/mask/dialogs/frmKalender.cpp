@@ -10,8 +10,8 @@ namespace zarp::mask {
 
 using forms::tagged;
 
-frmKalender::frmKalender(QWidget* parent, KalenderModel::DateStyle style)
-    : QDialog(parent), calKalender(new QCalendarWidget(this)), m_model(std::move(style))
+frmKalender::frmKalender(QWidget* parent, QDate today)
+    : QDialog(parent), calKalender(new QCalendarWidget(this)), m_model(today)
 {
     tagged(this, 1102);
     setObjectName(QStringLiteral("frmKalender"));

@@ -13,7 +13,7 @@ namespace zarp::mask {
 class frmKalender : public QDialog {
     Q_OBJECT
 public:
-    explicit frmKalender(QWidget* parent = nullptr, KalenderModel::DateStyle style = KalenderModel::DateStyle::system());
+    explicit frmKalender(QWidget* parent = nullptr, QDate today = {});
 
     KalenderModel& model() { return m_model; }
     /// Writing Datum loads the form first, then sets up the calendar.

@@ -126,7 +126,9 @@ void frmLagetoleranz::Form_Load()
     m_loaded = true;
     Module1::LoadFormLanguage(this);
 
-    QFont symbols = platform::Fonts::symbolFont(11);
+    // Names in a text face, the symbols from the symbol faces behind it.
+    QFont symbols = platform::Fonts::symbolFont(10);
+    symbols.setFamilies(QStringList{QStringLiteral("DejaVu Sans")} + symbols.families());
     cmbList->setFont(symbols);
     cmbList->addItems(LagetoleranzModel::characteristicEntries());
     cmbList->setCurrentIndex(0);

@@ -21,13 +21,20 @@ using forms::tagged;
 
 namespace {
 
+// A label whose "&" letter moves the focus to its box.
+QLabel* buddyOf(QLabel* label, QWidget* box)
+{
+    label->setBuddy(box);
+    return label;
+}
+
 // A "From line / To line / Everywhere" frame.
 QGroupBox* rangeFrame(QLineEdit* von, QLineEdit* bis, QPushButton* all, QWidget* extra)
 {
     auto* frame = tagged(new QGroupBox, 1140);
     auto* form = new QFormLayout;
-    form->addRow(tagged(new QLabel, 1143), von);
-    form->addRow(tagged(new QLabel, 1144), bis);
+    form->addRow(buddyOf(tagged(new QLabel, 1143), von), von);
+    form->addRow(buddyOf(tagged(new QLabel, 1144), bis), bis);
     auto* layout = new QVBoxLayout(frame);
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
@@ -78,8 +85,8 @@ frmVor::frmVor(QWidget* parent)
     Frame1[1] = rangeFrame(txtVon[1], txtBis[1], btnAll[0], nullptr);
     Frame2 = tagged(new QGroupBox, 1141);
     auto* values = new QFormLayout(Frame2);
-    values->addRow(tagged(new QLabel, 1145), txtStart);
-    values->addRow(tagged(new QLabel, 1146), txtInc);
+    values->addRow(buddyOf(tagged(new QLabel, 1145), txtStart), txtStart);
+    values->addRow(buddyOf(tagged(new QLabel, 1146), txtInc), txtInc);
     auto* numberLayout = new QVBoxLayout(number);
     numberLayout->addWidget(Frame1[1]);
     numberLayout->addWidget(Frame2);

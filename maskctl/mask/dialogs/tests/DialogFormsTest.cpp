@@ -264,7 +264,7 @@ TEST_F(DialogFormsTest, AngleDialogKeepsItsGermanLabels)
 
 TEST_F(DialogFormsTest, CalendarReturnsThePickedDay)
 {
-    frmKalender form(nullptr, {QStringLiteral("dd.MM.yy"), QStringLiteral("13.12.2026"), QDate(2026, 12, 13)});
+    frmKalender form(nullptr, QDate(2026, 12, 13));
     form.setDatum(QStringLiteral("24.12.25"));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Calendar"));
@@ -280,7 +280,7 @@ TEST_F(DialogFormsTest, CalendarReturnsThePickedDay)
     EXPECT_EQ(form.Datum(), QStringLiteral("03.01.26"));
     EXPECT_FALSE(form.isVisible());
 
-    frmKalender closed(nullptr, {QStringLiteral("dd.MM.yy"), QStringLiteral("13.12.2026"), QDate(2026, 12, 13)});
+    frmKalender closed(nullptr, QDate(2026, 12, 13));
     closed.setDatum(QStringLiteral("__.__.__"));
     closed.show();
     closed.close();

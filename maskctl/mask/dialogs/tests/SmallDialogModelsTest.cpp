@@ -11,7 +11,7 @@ using zarp::mask::dialogtest::DialogTest;
 namespace {
 struct SmallDialogsTest : DialogTest {};
 
-KalenderModel::DateStyle germanStyle() { return {QStringLiteral("dd.MM.yy"), QStringLiteral("13.12.2026"), QDate(2026, 12, 13)}; }
+const QDate kToday(2026, 12, 13);
 }  // namespace
 
 TEST_F(SmallDialogsTest, ToleranceCalloutFollowsTheMarkerGrammar)
@@ -164,7 +164,7 @@ TEST_F(SmallDialogsTest, KeyFiltersOfTheNumberBoxes)
 
 TEST_F(SmallDialogsTest, CalendarTakesAndReturnsDateTexts)
 {
-    KalenderModel k(germanStyle());
+    KalenderModel k(kToday);
     k.load();
     k.setDatum(QStringLiteral("24.12.25"));
     EXPECT_EQ(k.shown(), QDate(2025, 12, 24));
@@ -177,31 +177,29 @@ TEST_F(SmallDialogsTest, CalendarTakesAndReturnsDateTexts)
     k.pick(QDate(2041, 1, 1));
     EXPECT_EQ(k.Datum(), QStringLiteral("03.01.26"));
 
-    KalenderModel empty(germanStyle());
+    KalenderModel empty(kToday);
     empty.setDatum(QString());
     EXPECT_EQ(empty.shown(), QDate(2026, 12, 13));
     EXPECT_TRUE(empty.Datum().isEmpty());
 
-    KalenderModel noDate(germanStyle());
+    KalenderModel noDate(kToday);
     noDate.setDatum(QStringLiteral("__.__.__"));
     EXPECT_EQ(noDate.Datum(), QStringLiteral("__.__.__"));
     EXPECT_FALSE(noDate.shown().isValid());
 }
 
-TEST_F(SmallDialogsTest, CalendarFollowsTheSystemDateOrder)
+TEST_F(SmallDialogsTest, CalendarReadsDataDatesWhateverTheSystemForm)
 {
-    // Month first: 05.04.26 is the fourth of May.
-    KalenderModel us({QStringLiteral("MM/dd/yy"), QStringLiteral("12/13/2026"), QDate(2026, 12, 13)});
-    us.setDatum(QStringLiteral("05.04.26"));
-    EXPECT_EQ(us.shown(), QDate(2026, 5, 4));
-    EXPECT_EQ(us.minimum(), QDate(1980, 1, 1));
-    EXPECT_EQ(us.maximum(), QDate(2040, 12, 31));  // 31/12 only fits day first
-    // Year first: the third character is no separator, so neither range nor
-    // text is set; only a picked day comes back.
-    KalenderModel iso({QStringLiteral("yyyy-MM-dd"), QStringLiteral("2026-12-13"), QDate(2026, 12, 13)});
-    iso.setDatum(QStringLiteral("24.12.25"));
-    EXPECT_FALSE(iso.minimum().isValid());
-    EXPECT_TRUE(iso.Datum().isEmpty());
-    iso.pick(QDate(2026, 1, 3));
-    EXPECT_EQ(iso.Datum(), QStringLiteral("03.01.26"));
+    struct Case {
+        const char* text;
+        QDate day;
+    } cases[] = {
+        {"24.12.25", QDate(2025, 12, 24)}, {"05.04.26", QDate(2026, 4, 5)}, {"1.2.1999", QDate(1999, 2, 1)},
+        {"31.12.29", QDate(2029, 12, 31)}, {"01.01.30", QDate(1930, 1, 1)}, {"29.02.01", QDate()},
+        {"24/12/25", QDate()},             {"__.__.__", QDate()},           {"24.12.025", QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KalenderModel::readDate(QString::fromUtf8(c.text)), c.day);
+    }
 }
