@@ -117,6 +117,7 @@ frmLagetoleranz::frmLagetoleranz(QWidget* parent)
     layout->addWidget(MSHFlexGrid1);
     layout->addLayout(buttons);
     resize(px(4380), px(3225));
+    setMinimumWidth(px(4380) + 60);
 }
 
 void frmLagetoleranz::Form_Load()
