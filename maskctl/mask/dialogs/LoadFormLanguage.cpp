@@ -74,15 +74,6 @@ void translateActions(QWidget* menuOrBar)
             assign(a->text(), [a](const QString& t) { a->setText(t); }, false);
 }
 
-// Parts of composite widgets that the composite itself translates.
-bool isInnerPart(const QWidget* w)
-{
-    const QObject* parent = w->parent();
-    return (qobject_cast<const QTabBar*>(w) && qobject_cast<const QTabWidget*>(parent))
-        || (qobject_cast<const QToolButton*>(w) && qobject_cast<const QToolBar*>(parent))
-        || qobject_cast<const QHeaderView*>(w);
-}
-
 void translate(QWidget* w)
 {
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -126,7 +117,7 @@ void LoadFormLanguage(QWidget* frm)
         return;
     assign(tagOf(frm), [frm](const QString& t) { frm->setWindowTitle(t); }, false);
     for (QWidget* w : frm->findChildren<QWidget*>())
-        if (!isInnerPart(w))
+        if (!foundation::ResourceModule::isInnerPart(w))
             translate(w);
 }
 

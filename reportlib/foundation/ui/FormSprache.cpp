@@ -119,15 +119,6 @@ void translateOther(QWidget* w)
     }
 }
 
-// Parts of composite widgets that the composite itself translates.
-bool isInnerPart(const QWidget* w)
-{
-    const QObject* parent = w->parent();
-    return (qobject_cast<const QTabBar*>(w) && qobject_cast<const QTabWidget*>(parent))
-        || (qobject_cast<const QToolButton*>(w) && qobject_cast<const QToolBar*>(parent))
-        || qobject_cast<const QHeaderView*>(w);
-}
-
 void translate(QWidget* w)
 {
     if (auto* menu = qobject_cast<QMenu*>(w)) {
@@ -160,6 +151,14 @@ void translate(QWidget* w)
 }
 
 }  // namespace
+
+bool isInnerPart(const QWidget* w)
+{
+    const QObject* parent = w->parent();
+    return (qobject_cast<const QTabBar*>(w) && qobject_cast<const QTabWidget*>(parent))
+        || (qobject_cast<const QToolButton*>(w) && qobject_cast<const QToolBar*>(parent))
+        || qobject_cast<const QHeaderView*>(w);
+}
 
 void FormSprache(QWidget* frm)
 {

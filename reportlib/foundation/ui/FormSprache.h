@@ -28,4 +28,8 @@ inline constexpr char kTagProperty[] = "zarpTag";
 /// step of other widgets are skipped.
 void FormSprache(QWidget* frm);
 
+/// Parts of composite widgets (tab bars of tab widgets, tool bar buttons,
+/// header views) that the composite itself translates: form walkers skip them.
+bool isInnerPart(const QWidget* w);
+
 }  // namespace zarp::foundation::ResourceModule
