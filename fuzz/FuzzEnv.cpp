@@ -2,7 +2,7 @@
 
 #include "platform/registry/RegistryStore.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,7 +61,11 @@ void initialise()
     // No prompter is installed: the platform's fallback answers every prompt
     // as a user who cancels, and its warnings are silenced here.
     qInstallMessageHandler(quietMessages);
-    static QCoreApplication app(argc, argv);
+    // A GUI application, as in the programs: pictures (SVG form pictures and
+    // logos among them) need one to load.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
 
     static Environment env;
