@@ -29,8 +29,9 @@ namespace zarp::printform {
 /// The members of the layout engine live in printform/layout/; those that
 /// paint the page on screen (Display) and write it to the printer or to PDF
 /// belong to printform/view/ and printform/output/. Until they are there,
-/// they raise a "not available" error; the layout members that call the
-/// paint go on without it, as they go on after any failed step.
+/// Display and LocFormular do nothing (the open report calls them whenever it
+/// shows a sheet) and the other members of those parts raise a "not
+/// available" error.
 ///
 /// State is public: the sheet is private to the report library, and its
 /// members in the three folders, the open report, the report control and the
@@ -159,7 +160,7 @@ public:
     void set_m_iMaxAnzahlLanguage(int16_t n) override { m_iMaxAnzahlLanguage = n; }
     bool active() const override { return m_bActive; }
     void setActive(bool b) override { m_bActive = b; }
-    /// Paints the current page on screen (the view's member; not here yet).
+    /// Paints the current page on screen (the view's member; draws nothing yet).
     void Display() override;
     int16_t TeilNr() const override { return m_nTeilNr; }
     /// Part report n of the report object becomes the sheet's; beyond the
@@ -172,7 +173,7 @@ public:
     void set_m_bFormLoad(bool b) override { m_formLoad = b; }
     bool FormLoad() const { return m_formLoad; }
     void set_m_dblZoom(double d) override { m_dblZoom = d; }
-    /// Pagination from a line (its own part of the engine; not here yet).
+    /// Pagination from a line (its own part of the engine; keeps one page yet).
     void LocFormular(int16_t nStart) override;
     void setGesamtSeiten(int16_t n) override { m_nGesamtSeiten = n; }
     void setRelPage(bool b) override { m_bRelPage = b; }

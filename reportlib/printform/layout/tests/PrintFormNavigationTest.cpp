@@ -208,11 +208,17 @@ TEST_F(PrintFormNavigationTest, PartReportOutsideTheReportFailsWithTheNumberSet)
     EXPECT_EQ(sheet.TeilNr(), 99);
 }
 
-TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineAreNotAvailableYet)
+TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
 {
     PrintForm plain;
-    for (const auto& call : std::vector<std::function<void()>>{[&] { plain.Display(); }, [&] { plain.LocFormular(0); },
-                                                              [&] { plain.GetAnzPages(); }, [&] { plain.MakePDF(); }}) {
+    // Showing a sheet and numbering pages are on the open report's main road:
+    // they do nothing yet instead of failing.
+    plain.setActive(true);
+    plain.Display();
+    plain.LocFormular(0);
+    EXPECT_EQ(plain.AnzPages(), 1);
+    for (const auto& call : std::vector<std::function<void()>>{[&] { plain.GetAnzPages(); }, [&] { plain.setMerkGes(3); },
+                                                              [&] { plain.LocZeile(1); }, [&] { plain.MakePDF(); }}) {
         try {
             call();
             ADD_FAILURE() << "member ran";

@@ -26,7 +26,7 @@ public:
         sheets.push_back(std::make_shared<PrintForm>());
         return sheets.back();
     }
-    bool formViewClosed() const override { return true; }
+    bool formViewClosed() const override { return false; }
     bool initialised() const override { return true; }
     void LoadSyntaxFiles() override {}
     void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
@@ -111,6 +111,23 @@ TEST_F(SampleFormsTest, EveryLanguageHasACoverAndOneSheetPerPartReportInOrder)
             EXPECT_EQ(s.m_tbTeilBericht, bericht->zrpZarp()->teilBericht(int16_t(i % 5)));
         }
     }
+}
+
+TEST_F(SampleFormsTest, OpenReportShowsEveryPageOfBothLanguagesOnRealSheets)
+{
+    load(QStringLiteral("vda25"));
+    for (int16_t row = 0; row < 2; ++row) {
+        box.index = row;
+        for (int16_t page = 1; page <= 5; ++page) {
+            SCOPED_TRACE(QStringLiteral("language %1, page %2").arg(row).arg(page).toStdString());
+            bericht->setActivePage(page);
+            const auto& shown = host.sheets[size_t(row * 5 + page - 1)];
+            EXPECT_EQ(bericht->frdFormular(), shown);
+            EXPECT_TRUE(shown->active());
+            EXPECT_EQ(foundation::lib().g_nAktTeilNr, page - 1);
+        }
+    }
+    EXPECT_EQ(bericht->GetMaxPages(), 5);
 }
 
 TEST_F(SampleFormsTest, EachSheetFindsItsOwnGeometryInBothLanguages)
