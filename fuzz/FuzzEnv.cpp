@@ -123,3 +123,11 @@ void fail(const char* what, const QString& detail)
 }
 
 }  // namespace zarp::fuzz
+
+// The GUI application's font system (Qt's font engines over FreeType,
+// HarfBuzz and Fontconfig) keeps caches until the process ends, which the
+// leak checker reports at exit against whatever input ran last.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
+}
