@@ -5,6 +5,10 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
 
+#include <QLabel>
+#include <QScrollBar>
+#include <QWidget>
+
 namespace zarp::printform {
 namespace {
 
@@ -227,6 +231,49 @@ TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
         }
     }
     plain.DisplayFormGeo(1, 2);  // does nothing
+}
+
+}  // namespace
+}  // namespace zarp::printform
+
+namespace zarp::printform {
+namespace {
+
+// The report control hands its real widgets; the sheet drives them by the
+// same member names as the stand-ins above.
+TEST(PrintFormWidgets, ScrollBarLabelAndPictureBoxAreDrivenByTheirProperties)
+{
+    foundation::resetLibraryState();
+    QWidget box;
+    box.resize(400, 300);  // 6000 x 4500 twips at 96 dpi
+    QScrollBar bar(Qt::Horizontal);
+    QLabel anzMerk, aktPage, anzPage;
+    model::FormViewControls controls;
+    controls.m_picBox = &box;
+    controls.m_scrFormHor = &bar;
+    controls.m_lblAnzMerk = &anzMerk;
+    controls.m_lblAktPage = &aktPage;
+    controls.m_lblAnzPage = &anzPage;
+    testenv::CountingSheet sheet;
+    sheet.setControls(controls);
+    sheet.m_lngWidth = 11906;
+    sheet.m_lngFormHeight = 16838;
+    sheet.set_m_bFormLoad(true);
+    sheet.SetupScrollbars();
+    EXPECT_EQ(sheet.m_lngMaxScroll, 16838 - 4500);
+    EXPECT_EQ(bar.maximum(), 11906 - 6000);
+    EXPECT_EQ(bar.singleStep(), 118);
+    EXPECT_EQ(bar.pageStep(), 1181);
+    EXPECT_FALSE(bar.isHidden());
+    sheet.m_nMerkGes = 12;
+    sheet.ShowCounts();
+    EXPECT_EQ(anzMerk.text(), QStringLiteral("12"));
+    EXPECT_EQ(aktPage.text(), QStringLiteral(" 1"));
+    box.resize(900, 300);
+    sheet.SetupScrollbars();
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(sheet.XOffset(), (13500 - 11906) / 2);
+    foundation::resetLibraryState();
 }
 
 }  // namespace
