@@ -2,7 +2,7 @@
 
 #include "platform/registry/RegistryStore.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,7 +61,11 @@ void initialise()
     // No prompter is installed: the platform's fallback answers every prompt
     // as a user who cancels, and its warnings are silenced here.
     qInstallMessageHandler(quietMessages);
-    static QCoreApplication app(argc, argv);
+    // A GUI application, as in the programs: pictures (SVG form pictures and
+    // logos among them) need one to load.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
 
     static Environment env;
@@ -119,3 +123,11 @@ void fail(const char* what, const QString& detail)
 }
 
 }  // namespace zarp::fuzz
+
+// The GUI application's font system (Qt's font engines over FreeType,
+// HarfBuzz and Fontconfig) keeps caches until the process ends, which the
+// leak checker reports at exit against whatever input ran last.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
+}

@@ -10,6 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zarp::printform {
+class clsFormData;
+}
 
 namespace zarp::foundation {
 
@@ -77,6 +83,14 @@ struct LibraryState {
     // Print form state shared with the form sheets and the print dialog.
     int16_t g_nAnzDruckSprachen = 0;  ///< entries of the open report's print-language box
     int16_t g_nAktTeilNr = 0;         ///< part report of the form sheet shown last
+
+    // Form sheets: what their definition and calibration readers share.
+    QString g_sMandant;               ///< client identifier (logo rule of the calibration files)
+    bool g_bModernDesign = false;     ///< colour scheme of the form view's background
+    bool g_bZiziLogo = false;         ///< a calibration file named a second logo
+    /// Grid geometries of the open report type: one entry per GEOM= line read
+    /// by any sheet since the type was set, plus one empty spare entry.
+    std::vector<std::shared_ptr<printform::clsFormData>> g_aFormData;
 };
 
 /// The state of this library (each shared library that links the

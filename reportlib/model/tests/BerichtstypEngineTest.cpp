@@ -76,17 +76,18 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     EXPECT_EQ(foundation::lib().MessModule.AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));
     EXPECT_FALSE(engine.m_bLaden);
 
-    // Four pages per print language, the German sheets first.
-    ASSERT_EQ(b.m_nAnzForms, 8);
+    // Five pages per print language (cover sheet and four part reports), the
+    // German sheets first.
+    ASSERT_EQ(b.m_nAnzForms, 10);
     for (int16_t row = 0; row < 2; ++row) {
         box.index = row;
-        for (int16_t page = 1; page <= 4; ++page) {
+        for (int16_t page = 1; page <= 5; ++page) {
             engine.bericht()->setActivePage(page);
-            EXPECT_EQ(b.frdFormular(), host.forms[row * 4 + page - 1]) << row << " " << page;
+            EXPECT_EQ(b.frdFormular(), host.forms[row * 5 + page - 1]) << row << " " << page;
         }
     }
-    EXPECT_EQ(host.forms[5]->name, QStringLiteral("vda25_masse_e"));
-    EXPECT_EQ(b.GetMaxPages(), 4);
+    EXPECT_EQ(host.forms[7]->name, QStringLiteral("vda25_masse_e"));
+    EXPECT_EQ(b.GetMaxPages(), 5);
 }
 
 TEST_F(BerichtstypEngineTest, SampleTypeInEnglishAndAsItsFallback)
@@ -97,9 +98,9 @@ TEST_F(BerichtstypEngineTest, SampleTypeInEnglishAndAsItsFallback)
     log.calls.clear();
     engine.setBerichtstyp(QStringLiteral("vda25"));
     ASSERT_EQ(engine.InitState(), 0);
-    // A fresh open report: its own eight sheets, nothing of the first.
-    EXPECT_EQ(engine.bericht()->m_nAnzForms, 8);
-    EXPECT_EQ(host.forms.size(), 16);
+    // A fresh open report: its own ten sheets, nothing of the first.
+    EXPECT_EQ(engine.bericht()->m_nAnzForms, 10);
+    EXPECT_EQ(host.forms.size(), 20);
     EXPECT_FALSE(log.calls.contains(QStringLiteral("LoadSyntaxFiles")));
     EXPECT_EQ(teil(2), QStringLiteral("Dimensions"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("SetPages=&Cover sheet^&Decision^&Dimensions^&Functions^&Materials")));

@@ -418,13 +418,13 @@ TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
     EXPECT_TRUE(log.calls.contains(QStringLiteral("Gesperrt=true")));
     EXPECT_FALSE(log.calls.contains(QStringLiteral("ToolEnable(SECURITY,true)")));
 
-    // Four German sheets of one page each, then two enclosure pages.
-    ASSERT_EQ(host.forms.size(), 8);
-    for (int k = 0; k < 4; ++k) {
+    // Five German sheets of one page each, then two enclosure pages.
+    ASSERT_EQ(host.forms.size(), 10);
+    for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         const auto& f = *std::static_pointer_cast<FakeForm>(b.DruckForm(int16_t(k)));
         EXPECT_EQ(f.paginations, 1);
-        EXPECT_EQ(f.gesamtSeiten, 6);
+        EXPECT_EQ(f.gesamtSeiten, 7);
         EXPECT_FALSE(f.relPage);
         EXPECT_EQ(f.offsetSeite, k == 0 ? -1 : k);
     }

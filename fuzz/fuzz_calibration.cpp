@@ -1,0 +1,53 @@
+// Calibration files (daten\<name>.kdn): any bytes become the calibration a
+// form sheet reads after its definition; the sheet then writes its stretch
+// and shift back, which must keep every other line and read back the same.
+#include "fuzz/FuzzEnv.h"
+
+#include "platform/registry/Installation.h"
+#include "platform/text/TextFile.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/tests/ModelTestEnv.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+using zarp::printform::PrintForm;
+
+namespace {
+
+int otherLines(const QString& path)
+{
+    int n = 0;
+    for (const QString& line : zarp::platform::TextFile::readLines(path).value_or(QStringList{}))
+        if (line.startsWith(QLatin1String("LOGO")))
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > zarp::fuzz::kMaxInput)
+        return -1;
+    zarp::fuzz::initialise();
+    zarp::model::testenv::freshLibrary();
+    zarp::foundation::lib().MessModule.DatenPfad = zarp::platform::Installation::root() + u'/';
+    const QString file = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzkdn.kdn"), data, size);
+    const int logoLines = otherLines(file);
+
+    PrintForm sheet;
+    sheet.setSName(QStringLiteral("fuzzkdn"));
+    sheet.ReadPrivateData(sheet.sName());
+    sheet.m_nUserXAdd = 7;
+    sheet.m_nUserYAdd = -3;
+    if (!sheet.WritePrivateData())
+        zarp::fuzz::fail("calibration not written");
+    if (otherLines(file) != logoLines)
+        zarp::fuzz::fail("logo lines lost", QString::number(logoLines));
+
+    PrintForm again;
+    again.setSName(sheet.sName());
+    again.ReadPrivateData(again.sName());
+    if (again.m_nUserXAdd != 7 || again.m_nUserYAdd != -3 || again.m_bPrinterKdn != sheet.m_bPrinterKdn)
+        zarp::fuzz::fail("calibration does not read back");
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include "platform/com/ComError.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Zarp.h"
+
+namespace zarp::printform {
+
+namespace {
+
+[[noreturn]] void notAvailable(const char* member)
+{
+    throw com::ComError(com::hr::E_NOTIMPL,
+                        QStringLiteral("PrintForm.%1 is not available in this version of the report library.").arg(QLatin1String(member)));
+}
+
+}  // namespace
+
+PrintForm::PrintForm() = default;
+
+PrintForm::~PrintForm() = default;
+
+void PrintForm::ResetFormGeometrien()
+{
+    auto& list = foundation::lib().g_aFormData;
+    list.clear();
+    list.push_back(std::make_shared<clsFormData>());
+}
+
+void PrintForm::EraseFormGeometrien() { foundation::lib().g_aFormData.clear(); }
+
+void PrintForm::set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp)
+{
+    m_zrpAktZarp = std::move(zarp);
+    if (!m_zrpAktZarp)
+        m_tbTeilBericht = nullptr;
+}
+
+void PrintForm::setTeilNr(int16_t n)
+{
+    m_nTeilNr = n;
+    if (!m_zrpAktZarp)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    m_tbTeilBericht = m_zrpAktZarp->teilBericht(n);
+}
+
+void PrintForm::setSFormName(const QString& s)
+{
+    m_sFormName = s;
+    m_sErstForm = s;
+}
+
+void PrintForm::DisplayFormGeo(int32_t, int32_t) {}
+
+QString PrintForm::pictureFolder() const
+{
+    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\pcx\\") : daten + QStringLiteral("vorlagen\\");
+}
+
+QString PrintForm::templatesFolder() const
+{
+    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
+}
+
+// The open report shows a sheet and numbers pages over the report on its
+// main road (opening a report, switching pages and languages): until the
+// screen page and pagination are built, the sheet draws nothing and keeps its
+// one page rather than making every report fail to open.
+void PrintForm::Display() {}
+
+void PrintForm::LocFormular(int16_t) {}
+
+int16_t PrintForm::GetAnzPages() { notAvailable("GetAnzPages"); }
+
+void PrintForm::setMerkGes(int16_t) { notAvailable("MerkGes"); }
+
+int16_t PrintForm::LocZeile(int16_t) { notAvailable("LocZeile"); }
+
+void PrintForm::MakePDF() { notAvailable("MakePDF"); }
+
+void PrintForm::paint() { Display(); }
+
+}  // namespace zarp::printform

@@ -1,0 +1,289 @@
+#pragma once
+
+#include "reportlib/model/IPrintForm.h"
+#include "reportlib/printform/layout/FrmPosi.h"
+#include "reportlib/printform/layout/clsFormData.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QObject;
+
+namespace zarp::model {
+class TeilBericht;
+class Zarp;
+}  // namespace zarp::model
+
+namespace zarp::printform {
+
+/// One print form sheet of a report type: its definition (form picture,
+/// head-field and grid-column positions, grid geometry), its calibration
+/// (printer factors, user stretch and shift, logos) and the paging, zoom and
+/// scroll state of the form view that shows it.
+///
+/// The members of the layout engine live in printform/layout/; those that
+/// paint the page on screen (Display) and write it to the printer or to PDF
+/// belong to printform/view/ and printform/output/. Until they are there,
+/// Display and LocFormular do nothing (the open report calls them whenever it
+/// shows a sheet) and the other members of those parts raise a "not
+/// available" error.
+///
+/// State is public: the sheet is private to the report library, and its
+/// members in the three folders, the open report, the report control and the
+/// print dialogs all read and set it, as the sheet's fields are meant to be.
+class PrintForm : public model::IPrintForm {
+public:
+    /// Most head-field and most grid-column positions a sheet keeps.
+    static constexpr int16_t kMaxPositions = 256;
+
+    PrintForm();
+    ~PrintForm() override;
+    PrintForm(const PrintForm&) = delete;
+    PrintForm& operator=(const PrintForm&) = delete;
+
+    // --- the library-wide geometry list -------------------------------------
+
+    /// Back to one empty entry: a report type is being set.
+    static void ResetFormGeometrien();
+    /// Empties the list: the report control ends.
+    static void EraseFormGeometrien();
+
+    // --- shared variables ----------------------------------------------------
+
+    bool m_bAlleFormenPrint = false;   ///< zoom from m_dblSizePrint, not from the picture's setting
+    double m_dblSizePrint = 0;
+    bool m_bNurToleranzFail = false;   ///< only defective lines are paginated and drawn
+    bool m_bDruckMerkmalAuswahl = false;  ///< only lines selected for printing
+    model::FormViewControls m_controls;   ///< picture box, scroll bars, labels and progress bar of the view
+    std::shared_ptr<model::Zarp> m_zrpAktZarp;
+    model::IMaskControl* m_pVmsDialog = nullptr;
+    int16_t m_nAktPage = 1;
+    int16_t m_nAnzPage = 1;
+    double m_dblZoom = 0;
+    int16_t m_nMerkGes = 0;
+    int32_t m_lngWidth = 0;            ///< form width (first GEOM= value)
+    int32_t m_lngScrollLeft = 0;       ///< active grid geometry ...
+    int32_t m_lngScrollHeight = 0;
+    int32_t m_lngScrollTop = 0;
+    int32_t m_lngScrollwidth = 0;
+    int32_t m_lngDeltaY = 0;
+    int16_t m_nAnzLines = 0;
+    int32_t m_lngDeltaYBem = 0;
+    int32_t m_lngDeltaYNest = 0;       ///< ... up to here
+    double m_dblUserXFak = 1.0;        ///< user stretch and shift for pre-printed paper (SCALE=)
+    double m_dblUserYFak = 1.0;
+    int16_t m_nUserXAdd = 0;           ///< in steps of 10 form units
+    int16_t m_nUserYAdd = 0;
+    int16_t m_nFirstOffsetPages = 0;
+    bool m_bZusatzFormGeladen = false;
+    int16_t m_iMerkmalZweiteSeite = 0;
+    int16_t m_iDiff = 0;
+    int16_t m_iMaxAnzahlLanguage = 0;
+    int16_t m_iAnzahlForms = 0;
+
+    // --- the sheet's own state --------------------------------------------------
+
+    QString m_ausfertigung;            ///< copy designation (ausfertigungproperty)
+    int16_t m_nTeilNr = 0;             ///< part report shown; 0 = cover sheet only
+    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aScrollPos;  ///< grid columns, SPOS= order
+    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aPos;        ///< head fields, POS= order
+    model::TeilBericht* m_tbTeilBericht = nullptr;  ///< part report m_nTeilNr (owned by the report object)
+    bool m_bPrinterKdn = false;        ///< the calibration file holds PRINTER=
+    QString m_sTitel;                  ///< TITEL=
+    int16_t m_nAnzScrollPos = 0;
+    int16_t m_nAnzPos = 0;
+    QString m_sName;                   ///< NAME=: calibration file and SEITE= name
+    bool m_bActive = false;
+    bool m_bTestText = false;
+    QString m_sTestText;
+    int32_t m_lngTestX = 0;
+    int32_t m_lngTestY = 0;
+    bool m_bScrolling = false;         ///< the paint comes from Scroll or HorScroll
+    double m_dblFontSize = 10;         ///< FONTSIZE=
+    double m_dblScreenSize = 8;        ///< SCREENSIZE=
+    QString m_sFont = QStringLiteral("Arial");
+    float m_sngLogoX = 0, m_sngLogoY = 0, m_sngLogoWidth = 0, m_sngLogoHeight = 0;
+    bool m_bLogo = false;
+    QImage m_picLogo;
+    float m_sngZiziX = 0, m_sngZiziY = 0, m_sngZiziWidth = 0, m_sngZiziHeight = 0;
+    bool m_bZiziLogo = false;
+    QImage m_picZiziLogo;
+    QString m_sFormName;               ///< path of the form picture shown now (sFormName)
+    int32_t m_lngAktRow = 0;           ///< line selected in the mask
+    QImage m_picForm;
+    bool m_bFormGeladen = false;
+    int32_t m_lngMaxScroll = 0;
+    int16_t m_nMode = 0;               ///< view mode (mode)
+    bool m_bMitForm = false;           ///< the printed page carries its form picture
+    double m_dblPrnXFak = 0, m_dblPrnYFak = 0, m_dblPrnXAdd = 0, m_dblPrnYAdd = 0;
+    bool m_bPrinterDef = false;        ///< the definition holds PRINTER=
+    QString m_sPrintForm;              ///< print picture; its ".xml" twin is the PDF background
+    int32_t m_lngFormHeight = 0;
+    int32_t m_lngScrollOffset = 0;     ///< vertical offset of the view, 0 or negative (ScrollOffset)
+    int32_t m_lngXOffset = 0;          ///< horizontal offset of the view (XOffset)
+    QString m_sPelmoraPath;
+    int16_t m_nFormat = 1;             ///< 1 portrait, 2 landscape
+    QString m_sKreuz = QStringLiteral("x");
+    double m_dblGrundXFak = 1.0, m_dblGrundYFak = 1.0;
+    int32_t m_lngGrundBreite = 0, m_lngGrundHoehe = 0;
+    int16_t m_nLanguage = 0;           ///< print language, 1-based among the type's languages
+    bool m_bRelPage = true;
+    int16_t m_nGesamtSeiten = 0;
+    int16_t m_nOffsetSeite = 0;
+    QString m_sZusatzForm;             ///< continuation picture
+    QString m_sErstForm;               ///< first-page picture, kept while the continuation picture shows
+    double m_dblDsXOffset = 0;         ///< continuation pages: the grid starts this much higher
+    double m_dblDsYOffset = 0;         ///< ... and is this much taller
+    double m_dblSaveScrollTop = 0, m_dblSaveScrollHeight = 0;
+    float m_sngPdfWidth = 0, m_sngPdfHeight = 0;
+
+    // --- the open report's view of the sheet (IPrintForm) -------------------
+
+    void setPelmoraPath(const QString& sPath) override { m_sPelmoraPath = sPath; }
+    void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
+    void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
+    void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
+    /// Reads the print form definition of that full path (sFileName); a
+    /// failure while reading the lines goes to the caller as vb::VbError with
+    /// what was read so far kept.
+    void setSFileName(const QString& sPath) override;
+    QString sName() const override { return m_sName; }
+    void setSName(const QString& s) { m_sName = s; }
+    void setLanguage(int16_t nLanguage) override { m_nLanguage = nLanguage; }
+    int16_t Language() const { return m_nLanguage; }
+    void set_m_iAnzahlForms(int16_t n) override { m_iAnzahlForms = n; }
+    void set_m_iMaxAnzahlLanguage(int16_t n) override { m_iMaxAnzahlLanguage = n; }
+    bool active() const override { return m_bActive; }
+    void setActive(bool b) override { m_bActive = b; }
+    /// Paints the current page on screen (the view's member; draws nothing yet).
+    void Display() override;
+    int16_t TeilNr() const override { return m_nTeilNr; }
+    /// Part report n of the report object becomes the sheet's; beyond the
+    /// report's part reports it fails with TeilNr already set.
+    void setTeilNr(int16_t n);
+    void set_m_bAlleFormenPrint(bool b) override { m_bAlleFormenPrint = b; }
+    void set_m_dblSizePrint(double d) override { m_dblSizePrint = d; }
+    int16_t AnzPages() const override { return m_nAnzPage; }
+    bool m_bFormLoad() const override { return m_formLoad; }
+    void set_m_bFormLoad(bool b) override { m_formLoad = b; }
+    bool FormLoad() const { return m_formLoad; }
+    void set_m_dblZoom(double d) override { m_dblZoom = d; }
+    /// Pagination from a line (its own part of the engine; keeps one page yet).
+    void LocFormular(int16_t nStart) override;
+    void setGesamtSeiten(int16_t n) override { m_nGesamtSeiten = n; }
+    void setRelPage(bool b) override { m_bRelPage = b; }
+    void setOffsetSeite(int16_t n) override { m_nOffsetSeite = n; }
+    int16_t OffsetSeite() const { return m_nOffsetSeite; }
+
+    // --- plain accessors ------------------------------------------------------
+
+    const QString& ausfertigungproperty() const { return m_ausfertigung; }
+    void setAusfertigungproperty(const QString& s) { m_ausfertigung = s; }
+    const QString& Titel() const { return m_sTitel; }
+    void setMode(int16_t n) { m_nMode = n; }
+    const QString& sFormName() const { return m_sFormName; }
+    /// The form picture; the first-page copy takes the same path.
+    void setSFormName(const QString& s);
+    /// Has no effect (no caller needs it).
+    void DisplayFormGeo(int32_t lngX, int32_t lngY);
+
+    // --- definition file ------------------------------------------------------
+
+    /// Adds a grid column (width before x, unlike the SPOS= line); beyond the
+    /// 256th nothing happens.
+    void AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, const QString& sDel, int16_t nMode, int32_t lngYDIFF);
+    /// Adds a head field; beyond the 256th nothing happens.
+    void AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
+                const QString& sMaxRows, const QString& sFont, int32_t lngFontSize, const QString& strFontBold);
+
+    // --- calibration file -----------------------------------------------------
+
+    /// Reads the calibration file <name>.kdn of the data folder; a missing
+    /// file is no failure, any other failure shows a message and keeps what
+    /// was read.
+    void ReadPrivateData(const QString& sName);
+    /// Writes PRINTER= (when the file had one) and SCALE= into the sheet's
+    /// calibration file. Every other line of the file stays as it was. A
+    /// failure is shown and returns false; the old file is then untouched.
+    bool WritePrivateData();
+    /// Path of the sheet's calibration file; nothing when no data folder is
+    /// known or the name would lead out of it.
+    std::optional<QString> calibrationPath() const;
+
+    // --- geometry, coordinates, zoom and scrolling -----------------------------
+
+    /// Selects the first geometry: by name, else entry TeilNr (no nest height).
+    void SetAktGridGeomInit(const QString& sName);
+    /// Selects the geometry of a part report: by name for "dvi_new" and the
+    /// types without page breaks, else the part report's entry in the block of
+    /// its print language.
+    void SetAktGridGeom(const QString& sName);
+    /// Printer coordinates of a form position.
+    int32_t MapX(int32_t x) const;
+    int32_t MapY(int32_t y) const;
+    /// Printer factors from the printer's printable area in twips.
+    void SetupPrinterScale(double scaleWidth, double scaleHeight);
+    void Set_Zoom();
+    /// Zoom times 10, stored per form picture.
+    double Size() const { return m_dblZoom * 10; }
+    void setSize(double v);
+    /// Zoom alone: nothing saved, paginated or painted.
+    void SetSize(double z) { m_dblZoom = z; }
+    void LoadForm();
+    void SetupScrollbars();
+    void Scroll(int16_t nPro);
+    void HorScroll(int16_t nPro);
+    int32_t ScrollOffset() const { return m_lngScrollOffset; }
+    /// The horizontal offset; 200 more while a test text is shown.
+    int32_t XOffset() const { return m_bTestText ? m_lngXOffset + 200 : m_lngXOffset; }
+    int16_t Proz() const;
+    void SetTestMode(const QString& sStr, float sngX, float sngY);
+
+    // --- navigation and counts ------------------------------------------------
+
+    int32_t lngAktRow() const { return m_lngAktRow; }
+    void setLngAktRow(int32_t n) { m_lngAktRow = n; }
+    int16_t FormPage() const { return m_nAktPage; }
+    void setFormPage(int16_t p);
+    void setFormPrintPage(int16_t p);
+    /// Shows the page of line n (1-based) with the line two grid lines below
+    /// the top of the view, and paints.
+    void setFormLine(int16_t n);
+    /// Scrolls head field s into view and paints when the view moved.
+    void setFormSym(const QString& s);
+    /// Writes the line count, the current page and the page count.
+    void ShowCounts();
+    /// Clears the picture box.
+    void Cls();
+
+    // --- members of pagination, the view and the output (not here yet) --------
+
+    int16_t GetAnzPages();
+    void setMerkGes(int16_t n);
+    int16_t LocZeile(int16_t nLine);
+    void MakePDF();
+
+private:
+    void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
+                            bool& hasGrund, bool& hasKreuz);
+    void AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
+                 const QString& name, int32_t deltaYBem, int32_t deltaYNest);
+    void copyGeometry(int16_t entry, bool withNest);
+    int16_t geometryByName(const QString& sName) const;
+    void readCalibrationLine(const QString& line);
+    QString pictureFolder() const;
+    QString templatesFolder() const;
+    /// Picture box size in twips.
+    double boxWidth() const;
+    double boxHeight() const;
+    void paint();
+
+    bool m_formLoad = false;  // m_bFormLoad
+};
+
+}  // namespace zarp::printform

@@ -1,0 +1,291 @@
+// Grid geometries, the printer mapping, the zoom stored per form picture and
+// the scrolling of the form view.
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Int16.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/printform/layout/FormViewAccess.h"
+
+#include <QColor>
+
+#include <functional>
+
+namespace zarp::printform {
+
+namespace {
+
+constexpr int32_t kTextBildFehlt = 2000;  // "Installation error. The image file ... is missing."
+
+QString zoomApp() { return QStringLiteral("ZARP"); }
+QString zoomSection() { return QStringLiteral("Zoom"); }
+
+[[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
+
+std::vector<std::shared_ptr<clsFormData>>& geometries() { return foundation::lib().g_aFormData; }
+
+// The entry, created with zeros when nothing was stored in it yet.
+clsFormData& geometryEntry(int index)
+{
+    auto& list = geometries();
+    if (index < 0 || size_t(index) >= list.size())
+        throw vb::VbError::subscript();
+    auto& entry = list[size_t(index)];
+    if (!entry)
+        entry = std::make_shared<clsFormData>();
+    return *entry;
+}
+
+}  // namespace
+
+void PrintForm::AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
+                        const QString& name, int32_t deltaYBem, int32_t deltaYNest)
+{
+    m_lngWidth = width;
+    m_lngFormHeight = height;
+    m_lngScrollOffset = 0;
+    if (deltaY == 0)
+        divisionByZero();
+    const int16_t maxLines = vb::CInt(double(gridHeight) / deltaY);
+    const int32_t roundedDeltaY = vb::CLng(deltaY);
+    auto& list = geometries();
+    // A list that was never reset has no spare entry yet.
+    if (list.empty())
+        list.push_back(std::make_shared<clsFormData>());
+    clsFormData& entry = geometryEntry(int(list.size()) - 1);
+    entry.m_lngScrollHeight = gridHeight;
+    entry.m_lngScrollLeft = left;
+    entry.m_lngScrollwidth = gridWidth;
+    entry.m_lngScrollTop = top;
+    entry.m_lngDeltaY = roundedDeltaY;
+    entry.m_lngDeltaYBem = deltaYBem;
+    entry.m_lngDeltaYNest = deltaYNest;
+    entry.m_nMaxLines = maxLines;
+    entry.m_strName = name;
+    list.push_back(std::make_shared<clsFormData>());
+}
+
+int16_t PrintForm::geometryByName(const QString& sName) const
+{
+    const auto& list = geometries();
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (list[i] && list[i]->m_strName == sName)
+            return int16_t(i);
+    return 0;
+}
+
+void PrintForm::copyGeometry(int16_t index, bool withNest)
+{
+    const clsFormData& entry = geometryEntry(index);
+    m_lngScrollLeft = entry.m_lngScrollLeft;
+    m_lngScrollHeight = entry.m_lngScrollHeight;
+    m_lngScrollTop = entry.m_lngScrollTop;
+    m_lngScrollwidth = entry.m_lngScrollwidth;
+    m_lngDeltaY = entry.m_lngDeltaY;
+    m_lngDeltaYBem = entry.m_lngDeltaYBem;
+    m_nAnzLines = entry.m_nMaxLines;
+    if (withNest)
+        m_lngDeltaYNest = entry.m_lngDeltaYNest;
+}
+
+void PrintForm::SetAktGridGeomInit(const QString& sName)
+{
+    copyGeometry(sName.isEmpty() ? m_nTeilNr : geometryByName(sName), false);
+}
+
+void PrintForm::SetAktGridGeom(const QString& sName)
+{
+    int16_t index = sName.isEmpty() ? m_nTeilNr : geometryByName(sName);
+    const auto& lib = foundation::lib();
+    if (lib.MessModule.AktBerTyp.toLower() != u"dvi_new" && !lib.g_bOhneSeitenumbruch) {
+        // The sheets of a report type are listed language by language, each
+        // with one geometry per part report.
+        if (m_iMaxAnzahlLanguage == 0)
+            m_iAnzahlForms == 0 ? throw vb::VbError::overflow() : divisionByZero();
+        index = vb::CInt(double(m_iAnzahlForms) / double(m_iMaxAnzahlLanguage) * double(m_nLanguage - 1) + double(m_nTeilNr));
+    }
+    copyGeometry(index, true);
+}
+
+int32_t PrintForm::MapX(int32_t x) const
+{
+    if (m_bMitForm)
+        return vb::CLng(double(x) * m_dblPrnXFak * m_dblGrundXFak + m_dblPrnXAdd);
+    const int16_t shift = vb::mulInteger(m_nUserXAdd, 10);
+    return vb::CLng(double(x) * m_dblPrnXFak * m_dblUserXFak + (double(shift) + m_dblPrnXAdd));
+}
+
+int32_t PrintForm::MapY(int32_t y) const
+{
+    if (m_bMitForm)
+        return vb::CLng(double(y) * m_dblPrnYFak * m_dblGrundYFak + m_dblPrnYAdd);
+    const int16_t shift = vb::mulInteger(m_nUserYAdd, 10);
+    return vb::CLng(double(y) * m_dblPrnYFak * m_dblUserYFak + (double(shift) + m_dblPrnYAdd));
+}
+
+void PrintForm::SetupPrinterScale(double scaleWidth, double scaleHeight)
+{
+    const double width = vb::CLng(scaleWidth);
+    const double height = vb::CLng(scaleHeight);
+    if (!m_bPrinterDef) {
+        if (m_lngWidth == 0 || m_lngFormHeight == 0)
+            divisionByZero();
+        m_dblPrnXFak = width / m_lngWidth;
+        m_dblPrnYFak = height / m_lngFormHeight;
+    }
+    if (m_lngGrundBreite > 0)
+        m_dblGrundXFak = width / m_lngGrundBreite;
+    if (m_lngGrundHoehe > 0)
+        m_dblGrundYFak = height / m_lngGrundHoehe;
+    m_lngXOffset = 0;
+}
+
+void PrintForm::Set_Zoom()
+{
+    if (m_bAlleFormenPrint) {
+        m_dblZoom = m_dblSizePrint;
+        return;
+    }
+    const double zoom = vb::Val(platform::UserSettings().get(zoomApp(), zoomSection(), m_sFormName, QStringLiteral("1.0")));
+    // A setting that is no number (or no usable zoom) would make the form
+    // vanish; the form is shown at its own size instead.
+    m_dblZoom = zoom > 0 ? zoom : 1.0;
+}
+
+void PrintForm::setSize(double v)
+{
+    try {
+        platform::UserSettings().save(zoomApp(), zoomSection(), m_sFormName, vb::Str(v / 10));
+    } catch (const std::exception&) {
+    }
+    m_dblZoom = v / 10;
+    try {
+        Cls();
+    } catch (const std::exception&) {
+    }
+    try {
+        LocFormular(0);
+    } catch (const std::exception&) {
+    }
+    try {
+        paint();
+    } catch (const std::exception&) {
+    }
+}
+
+void PrintForm::LoadForm()
+{
+    try {
+        FormViewAccess::clear(m_controls.m_picBox);
+        m_formLoad = true;
+        m_picForm = foundation::MessModule::BildLaden(m_sFormName);
+        Set_Zoom();
+        m_bFormGeladen = true;
+        LocFormular(0);
+        SetupScrollbars();
+        const QColor back = foundation::lib().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
+        FormViewAccess::set(m_controls.m_picBox, "BackColor", back);
+    } catch (const std::exception& e) {
+        QString description = QString::fromUtf8(e.what());
+        if (const auto* vbError = dynamic_cast<const vb::VbError*>(&e))
+            description = vbError->description();
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextBildFehlt) + m_sFormName + QStringLiteral("( ") +
+                                                  description + QStringLiteral(" ) "),
+                                              QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    }
+}
+
+double PrintForm::boxWidth() const { return FormViewAccess::twipsWidth(m_controls.m_picBox); }
+double PrintForm::boxHeight() const { return FormViewAccess::twipsHeight(m_controls.m_picBox); }
+
+void PrintForm::SetupScrollbars()
+{
+    if (!m_formLoad)
+        return;
+    try {
+        const int32_t range = vb::CLng(double(m_lngFormHeight) - boxHeight());
+        m_lngMaxScroll = range < 0 ? 0 : range;
+    } catch (const std::exception&) {
+    }
+    double width = 0;
+    try {
+        width = boxWidth();
+    } catch (const std::exception&) {
+    }
+    QObject* bar = m_controls.m_scrFormHor;
+    if (width > m_lngWidth) {
+        try {
+            m_lngXOffset = vb::CLng((width - m_lngWidth) / 2);
+        } catch (const std::exception&) {
+        }
+        try {
+            FormViewAccess::set(bar, "visible", false);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    // Each setting stands alone: a bar that refuses one keeps the others.
+    const auto step = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+        }
+    };
+    step([&] { FormViewAccess::set(bar, "minimum", 0); });
+    step([&] { FormViewAccess::set(bar, "maximum", vb::CInt(double(m_lngWidth) - width)); });
+    step([&] { FormViewAccess::set(bar, "singleStep", vb::CInt(FormViewAccess::getInt(bar, "maximum") / 50.0)); });
+    step([&] { FormViewAccess::set(bar, "pageStep", vb::CInt(FormViewAccess::getInt(bar, "maximum") / 5.0)); });
+    step([&] { m_lngXOffset = -FormViewAccess::getInt(bar, "value"); });
+    step([&] { FormViewAccess::set(bar, "visible", true); });
+}
+
+void PrintForm::Scroll(int16_t nPro)
+{
+    m_bScrolling = true;
+    try {
+        m_lngScrollOffset = vb::CLng(-(double(nPro) / 100.0 * double(m_lngMaxScroll)));
+        paint();
+    } catch (...) {
+        m_bScrolling = false;
+        throw;
+    }
+    m_bScrolling = false;
+}
+
+void PrintForm::HorScroll(int16_t nPro)
+{
+    m_bScrolling = true;
+    m_lngXOffset = -int32_t(nPro);
+    try {
+        paint();
+    } catch (const std::exception&) {
+    }
+    m_bScrolling = false;
+}
+
+int16_t PrintForm::Proz() const
+{
+    if (m_lngFormHeight <= 0 || m_lngMaxScroll == 0)
+        return 0;
+    return vb::CInt(-double(m_lngScrollOffset) * 100.0 / double(m_lngMaxScroll));
+}
+
+void PrintForm::SetTestMode(const QString& sStr, float sngX, float sngY)
+{
+    if (sStr.isEmpty()) {
+        m_bTestText = false;
+        return;
+    }
+    m_bTestText = true;
+    m_sTestText = sStr;
+    m_lngTestX = vb::CLng(sngX);
+    m_lngTestY = vb::CLng(sngY);
+    paint();
+}
+
+}  // namespace zarp::printform
