@@ -233,7 +233,15 @@ int GridEditor::lastDataRow(int16_t n) const
 void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
 {
     if (m_hooks.setFocus) {
-        m_hooks.setFocus(what, gridIndex);
+        // The widget reports the grid's focus events itself; what is to
+        // have the focus is known from here on.
+        const bool again = m_st.focus == what && (what != GridFocus::Grid || m_st.focusGrid == gridIndex);
+        if (what != GridFocus::Grid) {
+            m_st.focus = what;
+            m_st.focusGrid = 0;
+        }
+        if (!again)
+            m_hooks.setFocus(what, gridIndex);
         return;
     }
     // Headless: a control that already has the focus gets no second

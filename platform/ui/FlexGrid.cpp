@@ -69,6 +69,8 @@ void FlexGrid::setRows(int n)
     if (n == old)
         return;
     if (n > old) {
+        for (FlexGridObserver* o : m_observers)
+            o->rowsAboutToBeInserted(old, n - old);
         m_rows.reserve(size_t(n));
         for (int i = old; i < n; ++i)
             m_rows.emplace_back(m_cols);
@@ -76,6 +78,8 @@ void FlexGrid::setRows(int n)
         for (FlexGridObserver* o : m_observers)
             o->rowsInserted(old, n - old);
     } else {
+        for (FlexGridObserver* o : m_observers)
+            o->rowsAboutToBeRemoved(n, old - n);
         m_rows.resize(size_t(n));
         // The current cell follows silently: callers that shrink a grid
         // decide themselves where the cursor goes next.
@@ -180,6 +184,8 @@ void FlexGrid::addItems(const std::vector<QString>& items, int index)
     made.reserve(items.size());
     for (const QString& item : items)
         made.push_back(makeRow(item));
+    for (FlexGridObserver* o : m_observers)
+        o->rowsAboutToBeInserted(index, int(items.size()));
     m_rows.insert(m_rows.begin() + index, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
@@ -193,6 +199,8 @@ void FlexGrid::removeItem(int index)
     // The fixed rows stay: a grid never loses its header this way.
     if (index < m_fixedRows)
         throw vb::VbError(30015, QStringLiteral("Cannot remove fixed row"));
+    for (FlexGridObserver* o : m_observers)
+        o->rowsAboutToBeRemoved(index, 1);
     m_rows.erase(m_rows.begin() + index);
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
@@ -422,6 +430,25 @@ void FlexGrid::setCellForeColor(int row, int col, int32_t color)
         return;
     formatFor(row, col).foreColor = color;
     notifyCells(row, col, row, col);
+}
+
+void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int32_t backColor)
+{
+    if (col1 > col2)
+        return;
+    checkCell(row, col1);
+    checkCell(row, col2);
+    bool changed = false;
+    for (int c = col1; c <= col2; ++c) {
+        if (cellForeColor(row, c) == foreColor && cellBackColor(row, c) == backColor)
+            continue;
+        CellFormat& f = formatFor(row, c);
+        f.foreColor = foreColor;
+        f.backColor = backColor;
+        changed = true;
+    }
+    if (changed)
+        notifyCells(row, col1, row, col2);
 }
 
 bool FlexGrid::cellFontBold(int row, int col) const

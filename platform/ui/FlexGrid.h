@@ -23,7 +23,10 @@ public:
 
     // For views: what to repaint or rebuild.
     virtual void gridReset() {}
+    /// Announced before the change, reported after it (first..first+count-1).
+    virtual void rowsAboutToBeInserted(int first, int count) { (void)first, (void)count; }
     virtual void rowsInserted(int first, int count) { (void)first, (void)count; }
+    virtual void rowsAboutToBeRemoved(int first, int count) { (void)first, (void)count; }
     virtual void rowsRemoved(int first, int count) { (void)first, (void)count; }
     virtual void cellsChanged(int row1, int col1, int row2, int col2) { (void)row1, (void)col1, (void)row2, (void)col2; }
     /// Column widths, row heights, colours, visibility or enabled state.
@@ -143,6 +146,8 @@ public:
     void setCellBackColor(int row, int col, int32_t color);
     int32_t cellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, int32_t color);
+    /// Colours of the cells col1..col2 of a row in one step.
+    void setRowColors(int row, int col1, int col2, int32_t foreColor, int32_t backColor);
     bool cellFontBold(int row, int col) const;
     void setCellFontBold(int row, int col, bool bold);
     QString cellFontName(int row, int col) const;
