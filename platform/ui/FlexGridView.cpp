@@ -306,7 +306,7 @@ void FlexGridView::keyPressEvent(QKeyEvent* e)
     if (m_input) {
         int16_t code = KeyCodes::keyCode(*e);
         if (code != 0) {
-            m_input->keyDown(code, KeyCodes::shiftState(e->modifiers()));
+            m_input->keyDown(code, KeyCodes::shiftState(*e));
             if (code == 0) {
                 e->accept();
                 return;

@@ -62,6 +62,20 @@ int16_t shiftState(Qt::KeyboardModifiers m)
     return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
 }
 
+int16_t shiftState(const QKeyEvent& e)
+{
+    int16_t s = shiftState(e.modifiers());
+    if (e.type() == QEvent::KeyPress) {
+        if (e.key() == Qt::Key_Shift)
+            s |= 1;
+        else if (e.key() == Qt::Key_Control)
+            s |= 2;
+        else if (e.key() == Qt::Key_Alt)
+            s |= 4;
+    }
+    return s;
+}
+
 int16_t keyAscii(const QKeyEvent& e)
 {
     const int k = e.key();

@@ -17,6 +17,8 @@ namespace KeyCodes {
 
 int16_t keyCode(const QKeyEvent& e);
 int16_t shiftState(Qt::KeyboardModifiers m);
+/// The same for a key event: pressing Ctrl alone reports Ctrl as held.
+int16_t shiftState(const QKeyEvent& e);
 int16_t keyAscii(const QKeyEvent& e);
 
 }  // namespace KeyCodes
