@@ -239,6 +239,8 @@ public:
     void setGridModeAlle(int16_t value) { m_fields.m_iCheckMode = value; }
     void setBerichtModus(bool value) { m_st.m_bBerichtModus = value; }
     void setSendeAlle(bool value) { m_st.m_bSendeAlle = value; }
+    /// The automatic comparison is offered (its set-up belongs to the comparison itself).
+    void setAutoVergleich(bool value) { m_st.m_bAutoVergleich = value; }
 
     /// Asks the host for the column of a symbol: -1 when no host answers.
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode);
