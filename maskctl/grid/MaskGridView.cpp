@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -94,10 +93,11 @@ void MaskGridView::syncEditor()
         m_cellEditor->hide();
         return;
     }
+    // Placed on the cell as the view shows it; the width is the editor's
+    // own, which leaves room for a button beside it.
     const double tpp = twipsPerPixel();
-    const QPoint origin = viewport()->mapTo(this, QPoint(0, 0)) - QPoint(verticalHeader()->width(), horizontalHeader()->height());
-    m_cellEditor->setGeometry(origin.x() + int(std::lround(box.left / tpp)) + 1, origin.y() + int(std::lround(box.top / tpp)) + 1,
-                              int(std::lround(box.width / tpp)), int(std::lround(box.height / tpp)));
+    const QRect cell = visualRect(currentIndex()).translated(viewport()->pos());
+    m_cellEditor->setGeometry(cell.x(), cell.y(), std::max(int(std::lround(box.width / tpp)), 8), cell.height());
     if (!m_cellEditor->isVisible()) {
         m_editRow = gridModel().grid().row();
         m_editCol = gridModel().grid().col();

@@ -290,7 +290,8 @@ void FlexGridView::selectionChanged(const QItemSelection& selected, const QItemS
 void FlexGridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dy != 0 && !m_syncing) {
+    // The grid keeps its first visible row also when the view scrolls to follow it.
+    if (dy != 0) {
         const int top = rowAt(0);
         if (top >= 0) {
             try {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -78,6 +79,14 @@ int main(int argc, char** argv)
             ed.SetCellFocus(n, int16_t(ed.AnzRows(n)), 2);
             std::printf("moved to the last row in %lld ms\n", static_cast<long long>(s.elapsed()));
             std::fflush(stdout);
+        });
+    }
+    // --try: a user's first steps: a cell chosen, a digit typed into it.
+    if (args.contains(QStringLiteral("--try"))) {
+        QTimer::singleShot(600, view, [&] {
+            ed.SetCellFocus(n, 12, 8);
+            QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+            QApplication::sendEvent(view, &digit);
         });
     }
     if (shotIndex > 0 && shotIndex + 1 < args.size()) {
