@@ -87,6 +87,8 @@ MaskGridView::~MaskGridView()
 
 void MaskGridView::syncEditor()
 {
+    if (!gridModel().hasGrid())
+        return;
     const CellEditorBox& box = m_editor.state().editor;
     const bool show = box.visible && m_editor.state().m_nAktGrid == m_index && m_editor.state().focus == GridFocus::Editor;
     if (!show) {
@@ -112,6 +114,8 @@ void MaskGridView::syncEditor()
 // into the cell it was opened on and the cursor moves one row down.
 void MaskGridView::commitEditor()
 {
+    if (!gridModel().hasGrid())
+        return;
     platform::FlexGrid& g = gridModel().grid();
     try {
         g.setTextMatrix(m_editRow, m_editCol, m_cellEditor->text());

@@ -47,7 +47,12 @@ FlexGrid::FlexGrid(int rows, int cols) : m_cols(std::max(cols, 0)), m_colWidths(
     clampCurrent();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    const auto observers = m_observers;
+    for (FlexGridObserver* o : observers)
+        o->gridDestroyed();
+}
 
 int FlexGrid::rows() const { return int(m_rows.size()); }
 

@@ -31,6 +31,8 @@ public:
     virtual void cellsChanged(int row1, int col1, int row2, int col2) { (void)row1, (void)col1, (void)row2, (void)col2; }
     /// Column widths, row heights, colours, visibility or enabled state.
     virtual void lookChanged() {}
+    /// The grid is going away (its mask was cleared): forget it.
+    virtual void gridDestroyed() {}
 };
 
 /// How a cell's picture sits in it (4: centred, as the check cells use it).

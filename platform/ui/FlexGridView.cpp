@@ -50,16 +50,28 @@ FlexGridItemModel::FlexGridItemModel(FlexGrid& grid, QObject* parent) : QAbstrac
     m_grid.addObserver(this);
 }
 
-FlexGridItemModel::~FlexGridItemModel() { m_grid.removeObserver(this); }
+FlexGridItemModel::~FlexGridItemModel()
+{
+    if (m_alive)
+        m_grid.removeObserver(this);
+}
+
+void FlexGridItemModel::gridDestroyed()
+{
+    beginResetModel();
+    m_alive = false;
+    endResetModel();
+    emit gridGone();
+}
 
 int FlexGridItemModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_grid.rows() - m_grid.fixedRows(), 0);
+    return parent.isValid() || !m_alive ? 0 : std::max(m_grid.rows() - m_grid.fixedRows(), 0);
 }
 
 int FlexGridItemModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_grid.cols() - m_grid.fixedCols(), 0);
+    return parent.isValid() || !m_alive ? 0 : std::max(m_grid.cols() - m_grid.fixedCols(), 0);
 }
 
 QVariant FlexGridItemModel::cellRole(int row, int col, int role) const
@@ -104,14 +116,14 @@ QVariant FlexGridItemModel::cellRole(int row, int col, int role) const
 
 QVariant FlexGridItemModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !m_alive)
         return {};
     return cellRole(index.row() + m_grid.fixedRows(), index.column() + m_grid.fixedCols(), role);
 }
 
 QVariant FlexGridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::FontRole)
+    if ((role != Qt::DisplayRole && role != Qt::FontRole) || !m_alive)
         return {};
     if (orientation == Qt::Horizontal) {
         if (m_grid.fixedRows() < 1 || section + m_grid.fixedCols() >= m_grid.cols())
@@ -173,6 +185,11 @@ FlexGridView::FlexGridView(FlexGrid& grid, FlexGridInput* input, QWidget* parent
     verticalHeader()->setHighlightSections(false);
     setMouseTracking(true);
     connect(m_model, &FlexGridItemModel::currentMoved, this, &FlexGridView::followGrid);
+    // A view whose grid went away stays empty and quiet until its owner drops it.
+    connect(m_model, &FlexGridItemModel::gridGone, this, [this] {
+        m_input = nullptr;
+        hide();
+    });
     // Widths and colours change in bursts while a grid is filled: one
     // look-up after the burst is enough.
     connect(m_model, &FlexGridItemModel::looksChanged, this, [this] { QTimer::singleShot(0, this, [this] { syncLook(); }); });
@@ -197,6 +214,8 @@ double FlexGridView::twipsPerPixel() const { return Twips::perPixel(logicalDpiX(
 
 void FlexGridView::syncLook()
 {
+    if (!m_model->hasGrid())
+        return;
     m_syncing = true;
     const double tpp = twipsPerPixel();
     auto px = [tpp](int32_t twips) { return int(std::lround(twips / tpp)); };
@@ -234,6 +253,8 @@ void FlexGridView::syncLook()
 
 void FlexGridView::followGrid()
 {
+    if (!m_model->hasGrid())
+        return;
     if (m_syncing)
         return;
     m_syncing = true;
@@ -250,6 +271,8 @@ void FlexGridView::followGrid()
 
 void FlexGridView::pushSelection()
 {
+    if (!m_model->hasGrid())
+        return;
     if (m_syncing)
         return;
     const QModelIndex cur = currentIndex();
@@ -290,6 +313,8 @@ void FlexGridView::selectionChanged(const QItemSelection& selected, const QItemS
 void FlexGridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
+    if (!m_model->hasGrid())
+        return;
     // The grid keeps its first visible row also when the view scrolls to follow it.
     if (dy != 0) {
         const int top = rowAt(0);
@@ -329,6 +354,8 @@ void FlexGridView::keyPressEvent(QKeyEvent* e)
 
 void FlexGridView::noteMouseCell(const QPoint& pos)
 {
+    if (!m_model->hasGrid())
+        return;
     const QModelIndex idx = indexAt(pos);
     if (idx.isValid())
         m_grid.setMouseCell(idx.row() + m_grid.fixedRows(), idx.column() + m_grid.fixedCols());

@@ -45,8 +45,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     FlexGrid& grid() const { return m_grid; }
+    /// False once the grid went away; the model is empty from then on.
+    bool hasGrid() const { return m_alive; }
 
 signals:
+    void gridGone();
     void currentMoved();
     void looksChanged();
 
@@ -60,9 +63,11 @@ private:
     void lookChanged() override { emit looksChanged(); }
     void rowColChanged() override { emit currentMoved(); }
     void selChanged() override { emit currentMoved(); }
+    void gridDestroyed() override;
     QVariant cellRole(int row, int col, int role) const;
 
     FlexGrid& m_grid;
+    bool m_alive = true;
     std::function<QPixmap(int16_t)> m_pictures;
 };
 

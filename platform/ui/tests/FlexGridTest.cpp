@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+
+#include <memory>
 #include <QStringList>
 
 using namespace zarp::platform;
@@ -203,4 +206,18 @@ TEST(KeyCodes, TheViewAsksKeyDownThenKeyPressAndStopsWhenSwallowed)
     view.setCurrentIndex(view.gridModel().index(0, 0));
     QApplication::sendEvent(&view, &down);
     EXPECT_EQ(g.row(), 2);
+}
+
+TEST(FlexGrid, AViewOutlivesItsGridQuietly)
+{
+    auto g = std::make_unique<FlexGrid>(3, 3);
+    KeyRecorder rec;
+    FlexGridView view(*g, &rec);
+    EXPECT_EQ(view.gridModel().rowCount(), 2);
+    g.reset();
+    EXPECT_FALSE(view.gridModel().hasGrid());
+    EXPECT_EQ(view.gridModel().rowCount(), 0);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &x);
+    EXPECT_TRUE(rec.lines.isEmpty());
 }
