@@ -17,9 +17,8 @@ using vb::Variant;
 
 namespace {
 // Key codes of the keyboard handlers.
-constexpr int16_t kBack = 8, kEnter = 13, kCtrl = 17, kEsc = 27, kPageUp = 33, kPageDown = 34;
-constexpr int16_t kLeft = 37, kDown = 40, kDelete = 46;
-constexpr int16_t kF2 = 113, kF3 = 114, kF7 = 118, kF8 = 119, kF9 = 120, kF12 = 123;
+constexpr int16_t kBack = 8, kEnter = 13, kCtrl = 17, kEsc = 27, kPageUp = 33, kPageDown = 34, kDelete = 46;
+constexpr int16_t kF2 = 113, kF3 = 114, kF7 = 118, kF8 = 119;
 constexpr int16_t kKeyC = 67, kKeyV = 86, kKeyX = 88;
 constexpr int16_t kShiftCtrl = 2;
 }  // namespace
@@ -153,8 +152,7 @@ void GridEditor::grdScroll_KeyDown(int16_t Index, int16_t& KeyCode, int16_t Shif
         }
         return;
     default:
-        // F9..F12 and the arrow keys: the grid's own.
-        (void)kF9, (void)kF12, (void)kLeft, (void)kDown;
+        // F9..F12, the arrow keys and the rest are the grid's own.
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include "maskctl/mask/Step.h"
 #include "platform/vb/Conversions.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -55,23 +56,21 @@ void GridEditor::AbgleichNormal(int16_t nQuellGrid, int16_t nZielGrid, int16_t n
     platform::FlexGrid& Z = *zp;
     bool changed = false;
 
-    auto sourceHolds = [&](const QString& v) {
+    // Value sets instead of scans: a source of thousands of rows is
+    // compared once per value, not once per target row.
+    QSet<QString> sourceValues;
+    step([&] {
         for (int i = 1; i < S.rows(); ++i)
-            if (S.textMatrix(i, nQuellSpalte) == v)
-                return true;
-        return false;
-    };
-    auto targetHolds = [&](const QString& v) {
-        for (int i = 1; i < Z.rows(); ++i)
-            if (Z.textMatrix(i, nZielSpalte) == v)
-                return true;
-        return false;
-    };
+            sourceValues.insert(S.textMatrix(i, nQuellSpalte));
+    });
 
     step([&] {
+        QSet<QString> targetValues;
+        for (int i = 1; i < Z.rows(); ++i)
+            targetValues.insert(Z.textMatrix(i, nZielSpalte));
         for (int i = 1; i < S.rows(); ++i) {
             const QString v = S.textMatrix(i, nQuellSpalte);
-            if (v.isEmpty() || targetHolds(v))
+            if (v.isEmpty() || targetValues.contains(v))
                 continue;
             if (Z.rows() == 1) {
                 Z.setBackColorSel(Z.backColor());
@@ -79,30 +78,30 @@ void GridEditor::AbgleichNormal(int16_t nQuellGrid, int16_t nZielGrid, int16_t n
             }
             Z.setRows(Z.rows() + 1);
             Z.setTextMatrix(Z.rows() - 1, nZielSpalte, v);
+            targetValues.insert(v);
             changed = true;
         }
     });
 
+    // Rows whose value left the source go, top to bottom; after a removal
+    // the next row has moved up into the same index.
     step([&] {
-        bool removed = true;
-        while (removed) {
-            removed = false;
-            for (int i = 1; i < Z.rows(); ++i) {
-                const QString v = Z.textMatrix(i, nZielSpalte);
-                if (v.isEmpty() || sourceHolds(v))
-                    continue;
-                if (Z.rows() == 2)
-                    Z.setRows(1);
-                else
-                    Z.removeItem(i);
-                // The host keeps one row per target row: it hears of every
-                // removal, the last data row included.
-                Args a{Variant(int16_t(i)), Variant(true), Variant(QString())};
-                m_control.raise(events::DeleteRow, a);
-                changed = true;
-                removed = true;
-                break;
+        int i = 1;
+        while (i < Z.rows()) {
+            const QString v = Z.textMatrix(i, nZielSpalte);
+            if (v.isEmpty() || sourceValues.contains(v)) {
+                ++i;
+                continue;
             }
+            if (Z.rows() == 2)
+                Z.setRows(1);
+            else
+                Z.removeItem(i);
+            // The host keeps one row per target row: it hears of every
+            // removal, the last data row included.
+            Args a{Variant(int16_t(i)), Variant(true), Variant(QString())};
+            m_control.raise(events::DeleteRow, a);
+            changed = true;
         }
     });
 
