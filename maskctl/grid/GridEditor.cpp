@@ -1,11 +1,15 @@
-// The grid editor of the mask control.
+// The grid editor of the mask control: its member rows, its life and the
+// helpers its concerns share. The concerns live beside it: GridCells.cpp
+// (cell access), GridEvents.cpp (row/column change, focus, clicks),
+// GridKeys.cpp, GridMouse.cpp, GridTransfer.cpp, GridSetup.cpp and GridRows.cpp.
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
-#include "platform/com/MemberRows.h"
 #include "maskctl/mask/Step.h"
+#include "platform/com/MemberRows.h"
 #include "platform/registry/UserSettings.h"
+#include "platform/vb/VbError.h"
 
 namespace zarp::mask {
 
@@ -17,6 +21,16 @@ namespace {
 GridEditor& gridOf(com::ComObject& o) { return static_cast<Menue&>(o).grid(); }
 GridHostFields& gridFieldsOf(com::ComObject& o) { return static_cast<Menue&>(o).grid().fields(); }
 }  // namespace
+
+/// Tells the editor which grid moved its cell, selection or scroll position.
+struct GridEditor::Watch : platform::FlexGridObserver {
+    Watch(GridEditor& e, int16_t i) : editor(e), index(i) {}
+    void rowColChanged() override { editor.grdScroll_RowColChange(index); }
+    void selChanged() override { editor.grdScroll_SelChange(index); }
+    void scrolled() override { editor.grdScroll_Scroll(index); }
+    GridEditor& editor;
+    int16_t index;
+};
 
 com::RowList GridEditor::memberRows()
 {
@@ -47,56 +61,64 @@ com::RowList GridEditor::memberRows()
         fields.field<&GridHostFields::m_bCADMode>("m_bCADMode", 0x4003028f),
         fields.field<&GridHostFields::m_bMUX>("m_bMUX", 0x40030293),
         fields.field<&GridHostFields::m_bGridEditBoxFocus>("m_bGridEditBoxFocus", 0x400302a4),
-        unavailable("AddScrollEin", 0x60030302, Method, {byRef("nIndex", VarType::Integer), byRef("sStr", VarType::String)}),
-        unavailable("AddScrollData", 0x60030303, Method, {byRef("nIndex", VarType::Integer), byRef("sStr", VarType::String), byRef("bLast", VarType::Boolean)}),
-        unavailable("AddNorm", 0x60030312, Method, {byRef("sStr", VarType::String)}),
-        unavailable("RestoreOrgGrid", 0x60030306, Method, {byRef("nIndex", VarType::Integer)}),
-        unavailable("SaveGridSettings", 0x60030307, Method, {byRef("nIndex", VarType::Integer)}),
-        unavailable("GridEnable", 0x600302ef, Method, {byRef("nIndex", VarType::Integer), byRef("bVisi", VarType::Boolean)}),
-        unavailable("GridLock", 0x6803020f, Let, {byRef("nIndex", VarType::Integer), byVal("value", VarType::Boolean)}),
-        unavailable("grdScrollAusblenden", 0x68030213, Let, {byVal("value", VarType::Integer)}),
-        unavailable("grdscroll_col0_width", 0x68030225, Let, {byVal("value", VarType::Boolean)}),
-        unavailable("grdscroll_colx_width", 0x68030224, Get, {}, VarType::Integer),
-        unavailable("grdscroll_row0_high", 0x68030223, Get, {}, VarType::Integer),
-        unavailable("grdscroll_columns", 0x68030222, Get, {}, VarType::Integer),
-        unavailable("GetGridScrollName", 0x6803022f, Get, {byRef("nGirdNr", VarType::Integer)}, VarType::String),
-        unavailable("AddScroll", 0x600302f3, Method, {byRef("nIndex", VarType::Integer), byRef("sStr", VarType::String), optional(byRef("sSym", VarType::String))}),
-        unavailable("AddMerkmal", 0x600302f0, Method, {byRef("nIndex", VarType::Integer), byRef("nRow", VarType::Integer), byRef("sStr", VarType::String)}),
-        unavailable("SetScrollRow", 0x600302f2, Method, {byRef("nIndex", VarType::Integer), byRef("sStr", VarType::String), byRef("nRow", VarType::Integer)}),
-        unavailable("RemoveLostScrollRow", 0x600302f1, Method, {byRef("nIndex", VarType::Integer)}),
-        unavailable("ClearGrid", 0x600302bc, Method, {byRef("nIndex", VarType::Integer)}),
-        unavailable("DeleteGridRow", 0x60030323, Method, {byRef("nGrid", VarType::Integer), byRef("nRow", VarType::Integer)}),
-        unavailable("CheckOtherGridAutoValue", 0x600302f4, Method, {byRef("sValue", VarType::String), byRef("sSuchSym", VarType::String), byRef("nRow", VarType::Integer), byRef("naktRow", VarType::Integer)}),
-        unavailable("GetScrollCell", 0x60030273, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::String),
-        unavailable("SetScrollCell", 0x60030276, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer), byRef("sStr", VarType::String)}),
-        unavailable("FillScrollCell", 0x60030277, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer), byRef("sStr", VarType::String)}),
-        unavailable("SetCellText", 0x60030268, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer), byRef("sText", VarType::String), byRef("typ", VarType::Boolean)}),
-        unavailable("GetGridDataMatrix", 0x6003030e, Method, {byRef("nGrid", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::String),
-        unavailable("GetGridData", 0x60030310, Method, {byRef("nGrid", VarType::Integer), byRef("nRow", VarType::Integer)}, VarType::String),
-        unavailable("GetColName", 0x60030269, Method, {byRef("nnr", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::String),
-        unavailable("GetColLenth", 0x600302cd, Method, {byRef("nnr", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::Variant),
-        unavailable("AnzRows", 0x68030208, Get, {byRef("nBereich", VarType::Integer)}, VarType::Integer),
-        unavailable("AnzRowsAlle", 0x68030209, Get, {byRef("nBereich", VarType::Integer)}, VarType::Integer),
-        unavailable("MakeNummer", 0x60030329, Method, {byRef("bFull", VarType::Boolean)}),
-        unavailable("MakeNummerGrid", 0x6003032b, Method, {byRef("bFull", VarType::Boolean), byRef("nGrid", VarType::Integer)}),
-        unavailable("MarkLine", 0x60030311, Method, {byRef("nGrid", VarType::Integer), byRef("nRow", VarType::Integer), byRef("lngCol", VarType::Long)}),
-        unavailable("RefreshGrid", 0x60030322, Method),
-        unavailable("anzahl_merkmal", 0x68030226, Let, {byVal("value", VarType::Integer)}),
+        rows.method<&GridEditor::AddScrollEin>("AddScrollEin", 0x60030302, byRef("nIndex"), byRef("sStr")),
+        rows.method<&GridEditor::AddScrollData>("AddScrollData", 0x60030303, byRef("nIndex"), byRef("sStr"), byRef("bLast")),
+        rows.method<&GridEditor::AddNorm>("AddNorm", 0x60030312, byRef("sStr")),
+        rows.method<&GridEditor::RestoreOrgGrid>("RestoreOrgGrid", 0x60030306, byRef("nIndex")),
+        rows.method<&GridEditor::SaveGridSettings>("SaveGridSettings", 0x60030307, byRef("nIndex")),
+        rows.method<&GridEditor::GridEnable>("GridEnable", 0x600302ef, byRef("nIndex"), byRef("bVisi")),
+        rows.property<&GridEditor::setGridLock>("GridLock", 0x6803020f, byRef("nIndex"), byVal("value")),
+        rows.property<&GridEditor::setGrdScrollAusblenden>("grdScrollAusblenden", 0x68030213),
+        rows.property<&GridEditor::setGrdscrollCol0Width>("grdscroll_col0_width", 0x68030225),
+        rows.property<&GridEditor::grdscrollColxWidth>("grdscroll_colx_width", 0x68030224),
+        rows.property<&GridEditor::grdscrollRow0High>("grdscroll_row0_high", 0x68030223),
+        rows.property<&GridEditor::grdscrollColumns>("grdscroll_columns", 0x68030222),
+        rows.property<&GridEditor::GetGridScrollName>("GetGridScrollName", 0x6803022f, byRef("nGirdNr")),
+        rows.method<&GridEditor::AddScroll>("AddScroll", 0x600302f3, byRef("nIndex"), byRef("sStr"), optional(byRef("sSym"))),
+        rows.method<&GridEditor::AddMerkmal>("AddMerkmal", 0x600302f0, byRef("nIndex"), byRef("nRow"), byRef("sStr")),
+        rows.method<&GridEditor::SetScrollRow>("SetScrollRow", 0x600302f2, byRef("nIndex"), byRef("sStr"), byRef("nRow")),
+        rows.method<&GridEditor::RemoveLostScrollRow>("RemoveLostScrollRow", 0x600302f1, byRef("nIndex")),
+        rows.method<&GridEditor::ClearGrid>("ClearGrid", 0x600302bc, byRef("nIndex")),
+        rows.method<&GridEditor::DeleteGridRow>("DeleteGridRow", 0x60030323, byRef("nGrid"), byRef("nRow")),
+        rows.method<&GridEditor::CheckOtherGridAutoValue>("CheckOtherGridAutoValue", 0x600302f4, byRef("sValue"), byRef("sSuchSym"), byRef("nRow"),
+                                                            byRef("naktRow")),
+        rows.method<&GridEditor::GetScrollCell>("GetScrollCell", 0x60030273, byRef("nnr"), byRef("nRow"), byRef("nCol")),
+        rows.method<&GridEditor::SetScrollCell>("SetScrollCell", 0x60030276, byRef("nnr"), byRef("nRow"), byRef("nCol"), byRef("sStr")),
+        rows.method<&GridEditor::FillScrollCell>("FillScrollCell", 0x60030277, byRef("nnr"), byRef("nRow"), byRef("nCol"), byRef("sStr")),
+        rows.method<&GridEditor::SetCellText>("SetCellText", 0x60030268, byRef("nnr"), byRef("nRow"), byRef("nCol"), byRef("sText"), byRef("typ")),
+        rows.method<&GridEditor::GetGridDataMatrix>("GetGridDataMatrix", 0x6003030e, byRef("nGrid"), byRef("nRow"), byRef("nCol")),
+        rows.method<&GridEditor::GetGridData>("GetGridData", 0x60030310, byRef("nGrid"), byRef("nRow")),
+        rows.method<&GridEditor::GetColName>("GetColName", 0x60030269, byRef("nnr"), byRef("nCol")),
+        rows.method<&GridEditor::GetColLenth>("GetColLenth", 0x600302cd, byRef("nnr"), byRef("nCol")),
+        rows.property<&GridEditor::AnzRows>("AnzRows", 0x68030208, byRef("nBereich")),
+        rows.property<&GridEditor::AnzRowsAlle>("AnzRowsAlle", 0x68030209, byRef("nBereich")),
+        rows.method<&GridEditor::MakeNummer>("MakeNummer", 0x60030329, byRef("bFull")),
+        rows.method<&GridEditor::MakeNummerGrid>("MakeNummerGrid", 0x6003032b, byRef("bFull"), byRef("nGrid")),
+        rows.method<&GridEditor::MarkLine>("MarkLine", 0x60030311, byRef("nGrid"), byRef("nRow"), byRef("lngCol")),
+        rows.method<&GridEditor::RefreshGrid>("RefreshGrid", 0x60030322),
+        rows.property<&GridEditor::setAnzahlMerkmal>("anzahl_merkmal", 0x68030226),
         unavailable("Toleranzen_Sichern", 0x60030240, Method, {byVal("sStr", VarType::String)}),
         unavailable("MessWert_AutoVergleich", 0x60030267, Method, {byRef("strSchwellWert", VarType::String)}),
         unavailable("btnButt_Click", 0x6003031b, Method),
-        unavailable("SetCellFocus", 0x60030274, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::Variant),
-        unavailable("SetScrollCellFocus", 0x60030275, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer), byRef("nCol", VarType::Integer)}, VarType::Variant),
-        unavailable("SetGridRow", 0x6003026a, Method, {byRef("nnr", VarType::Integer), byRef("nRow", VarType::Integer)}),
-        unavailable("GetAktGrid", 0x6803022d, Get, {}, VarType::Integer),
-        unavailable("grdscrollsetfocus", 0x68030228, Let, {byVal("value", VarType::Integer)}),
-        unavailable("setnav", 0x68030227, Let, {byVal("value", VarType::Integer)}),
-        unavailable("grdScroll_GotFocus", 0x6003029a, Method, {byRef("Index", VarType::Integer)}),
-        unavailable("grdScroll_KeyDown", 0x600302a1, Method, {byRef("Index", VarType::Integer), byRef("KeyCode", VarType::Integer), byRef("Shift", VarType::Integer)}),
+        rows.method<&GridEditor::SetCellFocus>("SetCellFocus", 0x60030274, byRef("nnr"), byRef("nRow"), byRef("nCol")),
+        rows.method<&GridEditor::SetScrollCellFocus>("SetScrollCellFocus", 0x60030275, byRef("nnr"), byRef("nRow"), byRef("nCol")),
+        rows.method<&GridEditor::SetGridRow>("SetGridRow", 0x6003026a, byRef("nnr"), byRef("nRow")),
+        rows.property<&GridEditor::GetAktGrid>("GetAktGrid", 0x6803022d),
+        rows.property<&GridEditor::setGrdscrollsetfocus>("grdscrollsetfocus", 0x68030228),
+        rows.property<&GridEditor::setnav>("setnav", 0x68030227),
+        rows.method<&GridEditor::grdScroll_GotFocus>("grdScroll_GotFocus", 0x6003029a, byRef("Index")),
+        rows.method<&GridEditor::grdScroll_KeyDown>("grdScroll_KeyDown", 0x600302a1, byRef("Index"), byRef("KeyCode"), byRef("Shift")),
     };
 }
 
 GridEditor::GridEditor(Menue& control) : m_control(control) {}
+
+GridEditor::~GridEditor()
+{
+    for (size_t i = 0; i < m_st.grids.size(); ++i)
+        if (m_st.grids[i] && m_watch[i])
+            m_st.grids[i]->removeObserver(m_watch[i].get());
+}
 
 void GridEditor::initialize()
 {
@@ -110,18 +132,48 @@ void GridEditor::initialize()
     });
 }
 
+int16_t GridEditor::addGrid(int16_t posiIndex)
+{
+    ++m_st.m_nAnzGrid;
+    const int16_t n = m_st.m_nAnzGrid;
+    if (n > 200)
+        return 0;
+    auto g = std::make_unique<platform::FlexGrid>(2, 2);
+    // The selection is drawn in the normal colours.
+    g->setForeColorSel(g->foreColor());
+    g->setBackColorSel(g->backColor());
+    g->setVisible(false);
+    g->setTag(QString::number(posiIndex));
+    m_watch[size_t(n)] = std::make_unique<Watch>(*this, n);
+    g->addObserver(m_watch[size_t(n)].get());
+    m_st.grids[size_t(n)] = std::move(g);
+    m_st.entryRow[size_t(n)] = false;
+    m_st.m_aGridDef[size_t(n)] = std::make_shared<DatagridEin>();
+    return n;
+}
+
 int32_t GridEditor::unloadGrids()
 {
-    m_st.m_bEditBoxVisible = false;
+    m_st.editor.visible = false;
     m_st.m_nEnterRow = -1;
     int32_t unloaded = 0;
-    for (int i = 1; i <= m_st.m_nAnzGrid; ++i) {
-        if (m_st.m_aGridDef[size_t(i)]) {
+    for (int i = 1; i <= std::min<int>(m_st.m_nAnzGrid, 200); ++i) {
+        if (m_st.grids[size_t(i)]) {
             ++unloaded;
-            m_st.m_aGridDef[size_t(i)].reset();
+            m_st.grids[size_t(i)]->removeObserver(m_watch[size_t(i)].get());
+            m_st.grids[size_t(i)].reset();
+            m_watch[size_t(i)].reset();
         }
+        m_st.m_aGridDef[size_t(i)].reset();
+        m_st.entryRow[size_t(i)] = false;
     }
+    if (m_st.focus == GridFocus::Grid)
+        m_st.focus = GridFocus::None;
     m_st.m_nAnzGrid = 0;
+    // Mappings belong to the mask they were defined for: a new mask brings
+    // its own, and stale ones would strip the entry row from its grids.
+    m_st.m_nAnzNormal = 0;
+    m_st.m_aNormal = {};
     return unloaded;
 }
 
@@ -133,7 +185,7 @@ void GridEditor::release()
 
 void GridEditor::vollbild()
 {
-    m_st.m_bEditBoxVisible = false;
+    m_st.editor.visible = false;
     m_st.m_bEditBoxOff = true;
 }
 
@@ -145,5 +197,83 @@ int16_t GridEditor::askGridSpalteSym(int16_t col, int16_t grid, const QString& s
     m_control.raise(events::GridSpalteSym, a);
     return m_fields.m_iGridSpalteNr;
 }
+
+// --- shared helpers --------------------------------------------------------------
+
+platform::FlexGrid* GridEditor::grid(int16_t n) const
+{
+    if (n < 1 || n > 200)
+        return nullptr;
+    return m_st.grids[size_t(n)].get();
+}
+
+platform::FlexGrid& GridEditor::gridOrThrow(int16_t n) const
+{
+    platform::FlexGrid* g = grid(n);
+    if (!g)
+        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(n));
+    return *g;
+}
+
+std::shared_ptr<EinPosi> GridEditor::columnDef(int16_t n, int col) const
+{
+    if (n < 1 || n > 200 || !m_st.m_aGridDef[size_t(n)] || col < 1 || col > DatagridEin::kMaxColumns)
+        return nullptr;
+    return m_st.m_aGridDef[size_t(n)]->Posi(int16_t(col - 1));
+}
+
+int GridEditor::lastDataRow(int16_t n) const
+{
+    const platform::FlexGrid* g = grid(n);
+    if (!g)
+        return 0;
+    return g->rows() - 1 - (m_st.entryRow[size_t(n)] ? 1 : 0);
+}
+
+void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
+{
+    if (m_hooks.setFocus) {
+        // The widget reports the grid's focus events itself; what is to
+        // have the focus is known from here on.
+        const bool again = m_st.focus == what && (what != GridFocus::Grid || m_st.focusGrid == gridIndex);
+        if (what != GridFocus::Grid) {
+            m_st.focus = what;
+            m_st.focusGrid = 0;
+        }
+        if (!again)
+            m_hooks.setFocus(what, gridIndex);
+        return;
+    }
+    // Headless: a control that already has the focus gets no second
+    // GotFocus; one that loses it runs its LostFocus first.
+    if (m_st.focus == what && (what != GridFocus::Grid || m_st.focusGrid == gridIndex))
+        return;
+    const GridFocus before = m_st.focus;
+    const int16_t beforeGrid = m_st.focusGrid;
+    m_st.focus = what;
+    m_st.focusGrid = what == GridFocus::Grid ? gridIndex : int16_t(0);
+    if (before == GridFocus::Grid)
+        grdScroll_LostFocus(beforeGrid);
+    if (what == GridFocus::Grid)
+        grdScroll_GotFocus(gridIndex);
+}
+
+QString GridEditor::berichtstyp() const { return m_control.input().fields().m_sBerichtstyp.toLower(); }
+
+bool GridEditor::hasPages() const { return m_control.mask().state().m_bHasPages; }
+
+bool GridEditor::isPsaCheckRow(int16_t index, int row) const
+{
+    return berichtstyp() == QLatin1String("psa") && index == 1 && row == 5 && !hasPages();
+}
+
+int32_t GridEditor::textWidth(const QString& s) const
+{
+    if (m_hooks.textWidth)
+        return m_hooks.textWidth(s);
+    return int32_t(s.size()) * 90;
+}
+
+QString GridEditor::settingsApp() const { return m_control.mask().state().m_sMaskenName; }
 
 }  // namespace zarp::mask

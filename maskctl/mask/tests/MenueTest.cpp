@@ -383,7 +383,7 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         MemberKind kind;
         Args args;
     } cases[] = {{"CreateFields", Method, {}},
-                 {"AddScroll", Method, {Variant(int16_t(1)), Variant(QStringLiteral("a^b"))}},
+                 {"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}},
                  {"Kommando", Method, {Variant(QStringLiteral("SAVE"))}},
                  {"SetSperre", Method, {Variant(true)}}};
     for (auto c : cases) {

@@ -1,0 +1,414 @@
+// Filling grids from row strings, reading rows back, row labels and the
+// trailing entry row.
+#include "maskctl/grid/GridEditor.h"
+
+#include "maskctl/grid/Platzhalter.h"
+#include "maskctl/mask/Menue.h"
+#include "maskctl/mask/MenueIds.h"
+#include "maskctl/mask/Step.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+
+#include <QStringList>
+
+namespace zarp::mask {
+
+using com::Args;
+using platform::ResourceModule::ResText;
+using vb::Variant;
+
+namespace {
+
+const QString kTemplate = QStringLiteral("*3/5*::::;::::;::::;::::;::::");
+
+QString rowText(QString s)
+{
+    s.replace(QStringLiteral("\x0b\x0c"), QStringLiteral("\r\n"));
+    s.replace(u'^', u'\t');
+    return s;
+}
+
+}  // namespace
+
+// --- the entry row -------------------------------------------------------------------
+
+bool GridEditor::HasAppendRow(int16_t nGrid) const
+{
+    try {
+        if (m_fields.m_bSevenMode)
+            return false;
+        const platform::FlexGrid* g = grid(nGrid);
+        if (!g)
+            return false;
+        if (!g->tag().isEmpty()) {
+            const auto& posi = m_control.mask().state().m_aPosi;
+            const int index = g->tag().toInt();
+            if (index < 0 || index >= int(posi.size()) || !posi[size_t(index)])
+                return false;
+            const QString maxRows = posi[size_t(index)]->MaxRows;
+            // The limit counts data rows: a full grid takes no entry row,
+            // whatever its row count says.
+            if (!maxRows.isEmpty() && lastDataRow(nGrid) >= int(vb::Val(maxRows)))
+                return false;
+        }
+        for (int i = 0; i < m_st.m_nAnzNormal && i < int(m_st.m_aNormal.size()); ++i)
+            if (m_st.m_aNormal[size_t(i)].ZielGrid == nGrid)
+                return false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void GridEditor::appendEntryRow(int16_t n)
+{
+    platform::FlexGrid& g = *grid(n);
+    g.setRows(g.rows() + 1);
+    m_st.entryRow[size_t(n)] = true;
+    const int last = g.rows() - 1;
+    g.setTextMatrix(last, 0, QStringLiteral("*"));
+    for (int c = 1; c < g.cols(); ++c) {
+        const auto def = columnDef(n, c);
+        if (def && def->HxMode == HxModes::Check) {
+            g.setCellPictureAlignment(last, c, platform::PictureAlignment::CenterCenter);
+            g.setCellPicture(last, c, 2);
+        }
+    }
+}
+
+void GridEditor::dropEntryRow(int16_t n)
+{
+    // The entry row never held data: it goes without a DeleteRow.
+    platform::FlexGrid& g = *grid(n);
+    m_st.entryRow[size_t(n)] = false;
+    g.setRows(g.rows() - 1);
+}
+
+// --- filling -------------------------------------------------------------------------
+
+void GridEditor::ClearGrid(int16_t nIndex)
+{
+    if (nIndex > m_st.m_nAnzGrid)
+        return;
+    platform::FlexGrid* gp = grid(nIndex);
+    if (!gp)
+        return;
+    platform::FlexGrid& g = *gp;
+    step([&] {
+        g.setRows(1);
+        m_st.entryRow[size_t(nIndex)] = false;
+    });
+    if (HasAppendRow(nIndex)) {
+        step([&] { g.setForeColorSel(0); });
+        step([&] { g.setBackColorSel(0xFFFFFF); });
+        step([&] { appendEntryRow(nIndex); });
+    }
+    m_st.btnButt.visible = false;
+}
+
+void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optional<QString>&)
+{
+    if (nIndex > m_st.m_nAnzGrid)
+        return;
+    platform::FlexGrid* gp = grid(nIndex);
+    if (!gp)
+        return;
+    platform::FlexGrid& g = *gp;
+    QString text = rowText(sStr);
+    TextPlatzhalter(text);
+    // Explicitly before the entry row when there is one.
+    const int r = m_st.entryRow[size_t(nIndex)] ? g.rows() - 1 : g.rows();
+    step([&] { g.setForeColorSel(g.foreColor()); });
+    const QString number = QString::number(r);
+    step([&] { g.addItem(number + (m_fields.m_bSevenMode ? QStringLiteral("\t\t\t") : QStringLiteral("\t")) + text, r); });
+
+    const bool complaints = berichtstyp() == QLatin1String("psa") && nIndex == 1 && r == 5 && !hasPages();
+    step([&] {
+        if (complaints) {
+            g.setTextMatrix(r, 0, ResText(1275));
+            g.setColWidth(0, textWidth(u'X' + ResText(1275) + u'X'));
+            for (int c = 1; c < g.cols(); ++c) {
+                g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
+                g.setCellPicture(r, c, 2);
+            }
+        } else {
+            g.setColWidth(0, textWidth(u'X' + number + u'X'));
+        }
+    });
+    if (r < g.rows() - 1) {
+        for (int c = 1; c < g.cols(); ++c) {
+            step([&] {
+                const auto def = columnDef(nIndex, c);
+                if (complaints || (def && def->HxMode == HxModes::Check)) {
+                    g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
+                    g.setCellPicture(r, c, g.textMatrix(r, c) == QLatin1String("ja") ? 1 : 2);
+                    g.setTextMatrix(r, c, QString());
+                }
+            });
+        }
+    }
+    if (hasPages()) {
+        step([&] {
+            const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
+            g.setTextMatrix(r, 0, g.textMatrix(r, layout) == QLatin1String("X") ? QStringLiteral("__") : number);
+        });
+    }
+    const QString typ = berichtstyp();
+    if ((typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth")) && m_hooks.rangeCheck)
+        step([&] { m_hooks.rangeCheck(int16_t(r), nIndex); });
+    // A grid that just reached its row limit has no room for an entry row.
+    if (m_st.entryRow[size_t(nIndex)] && !HasAppendRow(nIndex))
+        step([&] { dropEntryRow(nIndex); });
+}
+
+void GridEditor::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow)
+{
+    if (nIndex > m_st.m_nAnzGrid)
+        return;
+    platform::FlexGrid* gp = grid(nIndex);
+    if (!gp)
+        return;
+    const QString text = rowText(sStr);
+    step([&] { gp->removeItem(nRow); });
+    step([&] {
+        Args a{Variant(nRow), Variant(true), Variant(QString())};
+        m_control.raise(events::DeleteRow, a);
+    });
+    step([&] { gp->addItem(QString::number(nRow) + u'\t' + text, nRow); });
+}
+
+void GridEditor::AddMerkmal(int16_t nIndex, int16_t nRow, const QString& sStr)
+{
+    platform::FlexGrid& g = gridOrThrow(nIndex);
+    if (!sStr.contains(u'^')) {
+        g.setTextMatrix(nRow, 1, sStr);
+        return;
+    }
+    const QStringList parts = sStr.split(u'^');
+    if (parts.size() >= 3) {
+        g.setTextMatrix(nRow, 1, parts[0]);
+        g.setTextMatrix(nRow, 2, parts[1]);
+    }
+}
+
+void GridEditor::DeleteGridRow(int16_t nGrid, int16_t nRow)
+{
+    try {
+        m_st.m_nAktGrid = nGrid;
+        platform::FlexGrid& g = gridOrThrow(nGrid);
+        g.setVisible(false);
+        g.removeItem(nRow);
+        Args a{Variant(nRow), Variant(true), Variant(QString())};
+        m_control.raise(events::DeleteRow, a);
+        m_control.input().setChangeMode(true);
+    } catch (...) {
+    }
+}
+
+void GridEditor::RefreshGrid()
+{
+    AbgleichAlleNormal();
+    MakeNummer(true);
+    Args a{Variant(m_st.m_nAktGrid)};
+    m_control.raise(events::ReBind, a);
+    gridOrThrow(m_st.m_nAktGrid).setVisible(true);
+}
+
+void GridEditor::RemoveLostScrollRow(int16_t nIndex)
+{
+    // The row one past the last does not exist: the call reports that.
+    platform::FlexGrid& g = gridOrThrow(nIndex);
+    g.removeItem(g.rows());
+}
+
+void GridEditor::CheckOtherGridAutoValue(const QString& sValue, const QString& sSuchSym, int16_t nRow, int16_t naktRow)
+{
+    for (int16_t n = 1; n <= std::min<int16_t>(m_st.m_nAnzGrid, 200); ++n) {
+        const std::shared_ptr<DatagridEin> def = m_st.m_aGridDef[size_t(n)];
+        if (!def || !grid(n))
+            continue;
+        for (int16_t k = 0; k < def->AnzEin(); ++k) {
+            const auto p = def->Posi(k);
+            if (!p || p->sym != sSuchSym)
+                continue;
+            platform::FlexGrid& g = *grid(n);
+            if (naktRow == g.rows() - 1) {
+                AddScroll(n, QString());
+                FormatGridRows(true, n);
+            }
+            g.setTextMatrix(nRow, k + 1, sValue);
+            return;
+        }
+    }
+}
+
+// --- reading -------------------------------------------------------------------------
+
+QString GridEditor::GetScrollRowString(int16_t nGrid, int16_t nRow) const
+{
+    const platform::FlexGrid* g = grid(nGrid);
+    if (!g || g->cols() < 2)
+        return QString();
+    auto checkItem = [&](int c) {
+        try {
+            return g->cellPicture(nRow, c) == 2 ? QStringLiteral("nein^") : QStringLiteral("ja^");
+        } catch (...) {
+            return QStringLiteral("ja^");
+        }
+    };
+    QString out;
+    for (int c = 1; c < g->cols(); ++c) {
+        try {
+            QString text = g->textMatrix(nRow, c);
+            text.remove(u'^');
+            text = Platzhalter::toNumbers(text);
+            if (m_fields.m_bMessWertErfassung) {
+                out += isPsaCheckRow(nGrid, nRow) ? (g->cellPicture(nRow, c) == 1 ? QStringLiteral("ja^") : QStringLiteral("nein^")) : text + u'^';
+            } else if (m_st.m_bSendeAlle && columnDef(nGrid, c) && columnDef(nGrid, c)->HxMode == HxModes::Check) {
+                out += checkItem(c);
+            } else {
+                out += text + u'^';
+            }
+        } catch (...) {
+        }
+    }
+    return out;
+}
+
+QString GridEditor::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const { return gridOrThrow(nGrid).textMatrix(nRow, nCol); }
+
+int16_t GridEditor::GetColLenth(int16_t nnr, int16_t nCol) const
+{
+    gridOrThrow(nnr);
+    const std::shared_ptr<DatagridEin> def = m_st.m_aGridDef[size_t(nnr)];
+    const std::shared_ptr<EinPosi> p = def ? def->Posi(nCol) : nullptr;
+    if (!p)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return p->Anz;
+}
+
+int16_t GridEditor::AnzRows(int16_t nBereich) const
+{
+    gridOrThrow(nBereich);
+    return int16_t(lastDataRow(nBereich));
+}
+
+int16_t GridEditor::AnzRowsAlle(int16_t nBereich) const { return int16_t(gridOrThrow(nBereich).rows() - 1); }
+
+void GridEditor::MarkLine(int16_t nGrid, int16_t nRow, int32_t lngCol)
+{
+    try {
+        if (nRow == 0)
+            return;
+        gridOrThrow(nGrid).setTextMatrix(nRow, 0, lngCol != 0 ? QStringLiteral(">>") : QString::number(nRow));
+    } catch (...) {
+    }
+}
+
+void GridEditor::GridEnable(int16_t nIndex, bool bVisi)
+{
+    try {
+        gridOrThrow(nIndex).setVisible(bVisi);
+        if (bVisi)
+            FormatGridRows(true, nIndex);
+    } catch (...) {
+    }
+}
+
+void GridEditor::setGridLock(int16_t nIndex, bool value) { gridOrThrow(nIndex).setEnabled(value); }
+
+// --- numbering and row formatting --------------------------------------------------------
+
+void GridEditor::MakeNummerGrid(bool bFull, int16_t nGrid)
+{
+    platform::FlexGrid* gp = grid(nGrid);
+    if (!gp)
+        return;
+    platform::FlexGrid& g = *gp;
+    const QString typ = berichtstyp();
+    const bool templ = (typ == QLatin1String("psa") && nGrid == 1) || (typ == QLatin1String("marquel") && nGrid == 3);
+    const int16_t remembered = m_fields.m_iGridSpalteNr;
+    if (templ)
+        step([&] { askGridSpalteSym(0, m_st.m_nAktGrid, QStringLiteral("ist1"), 2); });
+    const int layout = m_st.m_aGridDef[size_t(nGrid)] ? m_st.m_aGridDef[size_t(nGrid)]->Layout() : 0;
+    const int f = bFull ? 1 : std::max(g.row() - 2, 1);
+    const int t = lastDataRow(nGrid);
+    const int next = f <= t ? t + 1 : f;
+    if (hasPages()) {
+        for (int i = f; i <= t; ++i) {
+            step([&] { g.setTextMatrix(i, 0, g.textMatrix(i, layout) == QLatin1String("X") ? QStringLiteral("__") : QString::number(i)); });
+            step([&] {
+                const int c = m_fields.m_iGridSpalteNr;
+                if (templ && c >= 0 && g.textMatrix(i, c).isEmpty())
+                    g.setTextMatrix(i, c, kTemplate);
+            });
+        }
+        step([&] { g.setColWidth(0, textWidth(u'X' + QString::number(next) + u'X')); });
+    } else {
+        for (int i = f; i <= t; ++i)
+            step([&] { g.setTextMatrix(i, 0, QString::number(i)); });
+        if (templ) {
+            m_fields.m_iGridSpalteNr = remembered;
+            step([&] { g.setColWidth(0, textWidth(u'X' + g.textMatrix(g.rows() - 1, 0) + u'X')); });
+        } else {
+            step([&] { g.setColWidth(0, textWidth(u'X' + QString::number(next) + u'X')); });
+        }
+    }
+    step([&] { FormatGridRows(bFull, nGrid); });
+}
+
+void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
+{
+    platform::FlexGrid* gp = grid(nGrid);
+    if (!gp)
+        return;
+    platform::FlexGrid& g = *gp;
+    const int first = bFull ? 1 : std::max(g.row() - 2, 1);
+    // Alternating rows; the last row of the grid is left alone.
+    for (int i = first; i <= g.rows() - 2; ++i) {
+        step([&] { g.setRowColors(i, 1, g.cols() - 1, 0, i % 2 == 1 ? GridColors::White : GridColors::AltRow); });
+    }
+    for (int c = 1; c < g.cols(); ++c) {
+        const auto def = columnDef(nGrid, c);
+        if (!def || !def->ReadOnly)
+            continue;
+        BeginUpdate();
+        step([&] {
+            for (int r = 1; r < g.rows(); ++r)
+                g.setCellBackColor(r, c, GridColors::ButtonFace);
+        });
+        EndUpdate();
+    }
+    // The entry row follows the rule; a grid over its limit loses real
+    // data rows from the end, and the host hears of each.
+    const bool wanted = HasAppendRow(nGrid);
+    step([&] {
+        bool& entry = m_st.entryRow[size_t(nGrid)];
+        if (entry && !wanted)
+            dropEntryRow(nGrid);
+        else if (!entry && wanted)
+            appendEntryRow(nGrid);
+        else if (entry)
+            g.setTextMatrix(g.rows() - 1, 0, QStringLiteral("*"));
+        if (!entry && !g.tag().isEmpty()) {
+            const auto& posi = m_control.mask().state().m_aPosi;
+            const int index = g.tag().toInt();
+            if (index >= 0 && index < int(posi.size()) && posi[size_t(index)] && !posi[size_t(index)]->MaxRows.isEmpty()) {
+                const int limit = int(vb::Val(posi[size_t(index)]->MaxRows));
+                while (g.rows() - 1 > limit && g.rows() > 1) {
+                    const int16_t removed = int16_t(g.rows() - 1);
+                    g.setRows(g.rows() - 1);
+                    Args a{Variant(removed), Variant(true), Variant(QString())};
+                    m_control.raise(events::DeleteRow, a);
+                }
+            }
+        }
+    });
+    if (!wanted)
+        step([&] { g.setForeColor(0); });
+    if (m_fields.m_bSevenMode && g.fixedRows() == 0)
+        step([&] { g.setFixedRows(1); });
+}
+
+}  // namespace zarp::mask

@@ -1,0 +1,174 @@
+#include "maskctl/grid/MaskGridView.h"
+
+#include "maskctl/mask/Menue.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+namespace zarp::mask {
+
+namespace {
+
+/// The check pictures: 1 a ticked box, 2 an empty one.
+QPixmap checkPicture(int16_t picture)
+{
+    static const QPixmap ticked = [] {
+        QPixmap p(13, 13);
+        p.fill(Qt::white);
+        QPainter g(&p);
+        g.setPen(Qt::black);
+        g.drawRect(0, 0, 12, 12);
+        g.setPen(QPen(Qt::black, 2));
+        g.drawLine(3, 6, 5, 9);
+        g.drawLine(5, 9, 10, 3);
+        return p;
+    }();
+    static const QPixmap empty = [] {
+        QPixmap p(13, 13);
+        p.fill(Qt::white);
+        QPainter g(&p);
+        g.setPen(Qt::black);
+        g.drawRect(0, 0, 12, 12);
+        return p;
+    }();
+    return picture == 1 ? ticked : (picture == 2 ? empty : QPixmap());
+}
+
+/// The views of each grid editor, so that its focus requests reach them.
+QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
+{
+    static QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>> all;
+    return all;
+}
+
+}  // namespace
+
+MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
+    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new QLineEdit(this))
+{
+    gridModel().setPictures(&checkPicture);
+    m_cellEditor->hide();
+    m_cellEditor->setFrame(false);
+    connect(m_cellEditor, &QLineEdit::returnPressed, this, &MaskGridView::commitEditor);
+    views()[&m_editor][index] = this;
+    GridEditorHooks& hooks = m_editor.hooks();
+    if (!hooks.setFocus) {
+        const GridEditor* key = &m_editor;
+        hooks.setFocus = [key](GridFocus what, int16_t n) {
+            MaskGridView* v = views().value(key).value(n);
+            if (what == GridFocus::Grid && v)
+                v->setFocus(Qt::OtherFocusReason);
+            else if (what == GridFocus::Editor)
+                for (const auto& view : views().value(key))
+                    if (view && view->m_cellEditor->isVisible())
+                        view->m_cellEditor->setFocus(Qt::OtherFocusReason);
+        };
+    }
+    if (!hooks.textWidth) {
+        hooks.textWidth = [this](const QString& s) { return int32_t(std::lround(fontMetrics().horizontalAdvance(s) * twipsPerPixel())); };
+        hooks.textHeight = [this] { return int32_t(std::lround(fontMetrics().height() * twipsPerPixel())); };
+    }
+}
+
+MaskGridView::~MaskGridView()
+{
+    views()[&m_editor].remove(m_index);
+    if (views()[&m_editor].isEmpty()) {
+        views().remove(&m_editor);
+        m_editor.hooks().setFocus = nullptr;
+        m_editor.hooks().textWidth = nullptr;
+        m_editor.hooks().textHeight = nullptr;
+    }
+}
+
+void MaskGridView::syncEditor()
+{
+    if (!gridModel().hasGrid())
+        return;
+    const CellEditorBox& box = m_editor.state().editor;
+    const bool show = box.visible && m_editor.state().m_nAktGrid == m_index && m_editor.state().focus == GridFocus::Editor;
+    if (!show) {
+        m_cellEditor->hide();
+        return;
+    }
+    // Placed on the cell as the view shows it; the width is the editor's
+    // own, which leaves room for a button beside it.
+    const double tpp = twipsPerPixel();
+    const QRect cell = visualRect(currentIndex()).translated(viewport()->pos());
+    m_cellEditor->setGeometry(cell.x(), cell.y(), std::max(int(std::lround(box.width / tpp)), 8), cell.height());
+    if (!m_cellEditor->isVisible()) {
+        m_editRow = gridModel().grid().row();
+        m_editCol = gridModel().grid().col();
+        m_cellEditor->setText(box.text);
+        m_cellEditor->setCursorPosition(box.selStart);
+        m_cellEditor->show();
+        m_cellEditor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// A minimal commit until the cell editor proper is in place: the text goes
+// into the cell it was opened on and the cursor moves one row down.
+void MaskGridView::commitEditor()
+{
+    if (!gridModel().hasGrid())
+        return;
+    platform::FlexGrid& g = gridModel().grid();
+    try {
+        g.setTextMatrix(m_editRow, m_editCol, m_cellEditor->text());
+    } catch (...) {
+    }
+    m_cellEditor->hide();
+    setFocus(Qt::OtherFocusReason);
+    if (g.row() + 1 < g.rows())
+        g.setRow(g.row() + 1);
+}
+
+void MaskGridView::keyDown(int16_t& keyCode, int16_t shift)
+{
+    m_editor.grdScroll_KeyDown(m_index, keyCode, shift);
+    syncEditor();
+}
+
+void MaskGridView::keyPress(int16_t& keyAscii)
+{
+    m_editor.grdScroll_KeyPress(m_index, keyAscii);
+    syncEditor();
+}
+
+void MaskGridView::mouseDown(int16_t button, int16_t shift, float x, float y) { m_editor.grdScroll_MouseDown(m_index, button, shift, x, y); }
+
+void MaskGridView::mouseMove(int16_t button, int16_t shift, float x, float y) { m_editor.grdScroll_MouseMove(m_index, button, shift, x, y); }
+
+void MaskGridView::click()
+{
+    m_editor.grdScroll_Click(m_index);
+    syncEditor();
+}
+
+void MaskGridView::dblClick() { m_editor.grdScroll_DblClick(m_index); }
+
+void MaskGridView::gotFocus()
+{
+    m_editor.setActiveControl(GridFocus::Grid, m_index);
+    m_editor.grdScroll_GotFocus(m_index);
+}
+
+void MaskGridView::lostFocus()
+{
+    QWidget* next = QApplication::focusWidget();
+    m_editor.setActiveControl(next == m_cellEditor ? GridFocus::Editor : GridFocus::Other);
+    m_editor.grdScroll_LostFocus(m_index);
+}
+
+MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent)
+{
+    if (!control.grid().grid(n))
+        return nullptr;
+    return new MaskGridView(control, n, parent);
+}
+
+}  // namespace zarp::mask

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/FlexGridView.h"
+
+#include <QPointer>
+
+#include <cstdint>
+
+class QLineEdit;
+
+namespace zarp::mask {
+
+class Menue;
+class GridEditor;
+
+/// The widget of mask grid n: a FlexGridView whose keys, clicks and focus
+/// go to the grid editor's handlers, with check pictures and the cell
+/// editor shown over the current cell where the editor's state puts it.
+class MaskGridView : public platform::FlexGridView, private platform::FlexGridInput {
+    Q_OBJECT
+public:
+    MaskGridView(Menue& control, int16_t index, QWidget* parent = nullptr);
+    ~MaskGridView() override;
+
+    int16_t index() const { return m_index; }
+    /// Shows the cell editor as the grid editor's state has it.
+    void syncEditor();
+
+private:
+    void keyDown(int16_t& keyCode, int16_t shift) override;
+    void keyPress(int16_t& keyAscii) override;
+    void mouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void mouseMove(int16_t button, int16_t shift, float x, float y) override;
+    void click() override;
+    void dblClick() override;
+    void gotFocus() override;
+    void lostFocus() override;
+    void commitEditor();
+
+    GridEditor& m_editor;
+    int16_t m_index;
+    QLineEdit* m_cellEditor;
+    int m_editRow = 0, m_editCol = 0;
+};
+
+/// Makes the widget of mask grid n (the one place that makes grid widgets;
+/// the page layout calls it for every grid it places). Null when the mask
+/// has no grid n.
+MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent);
+
+}  // namespace zarp::mask

@@ -1,0 +1,124 @@
+#include "GridTestEnv.h"
+
+#include "platform/com/ComError.h"
+#include "platform/text/StringTable.h"
+
+using namespace zarp::mask;
+using namespace zarp::mask::testing;
+using zarp::com::Args;
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
+
+namespace {
+
+class GridCellsTest : public GridTest {
+protected:
+    int16_t n = 0;
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        n = makeTextGrid();
+        fill(n, {QStringLiteral("a1^b1^c1^d1"), QStringLiteral("a2^b2^c2^d2"), QStringLiteral("a3^T^c3^d3")});
+    }
+};
+
+}  // namespace
+
+TEST_F(GridCellsTest, ReadsOutsideTheGridsGiveEmptyText)
+{
+    EXPECT_EQ(ed().GetScrollCell(n, 1, 2), QStringLiteral("b1"));
+    for (int16_t bad : {int16_t(0), int16_t(n + 1)})
+        EXPECT_EQ(ed().GetScrollCell(bad, 1, 1), QString());
+    EXPECT_EQ(ed().GetScrollCell(n, 99, 1), QString());
+    ed().FillScrollCell(int16_t(n + 1), 1, 1, QStringLiteral("x"));
+    EXPECT_THROW(ed().SetCellFocus(int16_t(n + 1), 1, 1), zarp::vb::VbError);
+}
+
+TEST_F(GridCellsTest, FillLeavesTheEditorSetKeepsItInStep)
+{
+    enter(n, 2, 2);
+    ASSERT_TRUE(ed().state().editor.visible);
+    ed().FillScrollCell(n, 2, 2, QStringLiteral("filled"));
+    EXPECT_EQ(ed().GetScrollCell(n, 2, 2), QStringLiteral("filled"));
+    EXPECT_EQ(ed().state().editor.text, QStringLiteral("b2"));
+    EXPECT_TRUE(trace.isEmpty());
+    ed().SetScrollCell(n, 2, 2, QStringLiteral("set"));
+    EXPECT_EQ(ed().GetScrollCell(n, 2, 2), QStringLiteral("set"));
+    EXPECT_EQ(ed().state().editor.text, QStringLiteral("set"));
+    EXPECT_EQ(ed().state().focus, GridFocus::Grid);
+}
+
+TEST_F(GridCellsTest, OneTPerColumnInDviNew)
+{
+    const int16_t v = makeGrid({QStringLiteral("v14a,V,2,500,0,I,0,0,1,0,"), QStringLiteral("w,W,2,500,0,I,0,0,1,0,")});
+    fill(v, {QStringLiteral("T^"), QStringLiteral("^")});
+    enter(v, 2, 1);
+    for (const char* typ : {"DVI_new", "other"}) {
+        SCOPED_TRACE(typ);
+        menue->input().fields().m_sBerichtstyp = QString::fromLatin1(typ);
+        ed().SetScrollCell(v, 2, 1, QStringLiteral("T"));
+        EXPECT_EQ(ed().GetScrollCell(v, 2, 1), QString::fromLatin1(typ) == QLatin1String("other") ? QStringLiteral("T") : QString());
+    }
+}
+
+TEST_F(GridCellsTest, CheckModeOneMovesTheRowAndClosesTheEditor)
+{
+    ed().SetCellFocus(n, 1, 2);
+    ASSERT_TRUE(ed().state().editor.visible);
+    ed().fields().m_iCheckMode = 1;
+    ed().SetScrollCell(n, 3, 2, QStringLiteral("new"));
+    EXPECT_EQ(grid(n).row(), 3);
+    EXPECT_FALSE(ed().state().editor.visible);
+    EXPECT_EQ(ed().GetScrollCell(n, 3, 2), QStringLiteral("new"));
+}
+
+TEST_F(GridCellsTest, SetCellFocusMovesTheColumnFirst)
+{
+    enter(n, 2, 1);
+    ed().SetCellFocus(n, 3, 2);
+    // The focus runs the change handling once more for the same cell.
+    EXPECT_EQ(trace, (QStringList{"CellClick 0 1 2 2", "AktCol 1", "SendScrollStr 1 2 a2^b2^c2^d2^", "CellClick 0 1 3 2",
+                                  "SendScrollStr 1 2 a2^b2^c2^d2^", "EnterRow 3", "FocusCell 1 3 2", "CellClick 0 1 3 2"}));
+}
+
+TEST_F(GridCellsTest, SmallMembers)
+{
+    ed().SetCellText(n, 1, 1, QStringLiteral("ABC"), false);
+    EXPECT_EQ(ed().GetScrollCell(n, 1, 1), QStringLiteral("abc"));
+    ed().setAnzahlMerkmal(n);
+    EXPECT_EQ(ed().fields().m_iAnzahlMerkmal, 5);
+    ed().setnav(1);
+    EXPECT_EQ(ed().fields().m_iNavTyp, 1);
+    EXPECT_EQ(ed().state().focus, GridFocus::None);
+    EXPECT_EQ(ed().GetGridScrollName(n), QStringLiteral("scroll0"));
+    EXPECT_EQ(ed().grdscrollColumns(), 5);
+    EXPECT_EQ(ed().grdscrollColxWidth(), 1000);
+    ed().setGrdScrollAusblenden(n);
+    EXPECT_FALSE(grid(n).visible());
+    for (int16_t list : {int16_t(201), int16_t(1)})
+        EXPECT_EQ(ed().GetGridListItem(list, 0), QString());
+    EXPECT_EQ(ed().GetGridListItem(0, -1), QString());
+}
+
+TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
+{
+    QString text = QStringLiteral("~2266~ and ~2266~, ~2264~ ~2279~ ~2150~");
+    EXPECT_EQ(GridEditor::TextPlatzhalter(text), QStringLiteral("~Less_Equal~ and ~Less_Equal~, ~2264~ ~2279~ ~Flatness~"));
+    EXPECT_EQ(text, QStringLiteral("~Less_Equal~ and ~Less_Equal~, ~2264~ ~2279~ ~Flatness~"));
+    menue->SetLanguage(1031);
+    QString german = QStringLiteral("~2266~");
+    EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("~Kleiner_Gleich~"));
+}
+
+TEST_F(GridCellsTest, HostsReachTheMembersByName)
+{
+    Args args{Variant(n), Variant(int16_t(2)), Variant(int16_t(1))};
+    EXPECT_EQ(menue->invoke(QStringLiteral("GetScrollCell"), MemberKind::Method, args).toString(), QStringLiteral("a2"));
+    Args add{Variant(n), Variant(QStringLiteral("a4^b4"))};
+    menue->invoke(QStringLiteral("AddScroll"), MemberKind::Method, add);
+    Args count{Variant(n)};
+    EXPECT_EQ(menue->invoke(QStringLiteral("AnzRows"), MemberKind::PropertyGet, count).toInteger(), 4);
+    Args key{Variant(n), Variant(int16_t(120)), Variant(int16_t(2))};
+    menue->invoke(QStringLiteral("grdScroll_KeyDown"), MemberKind::Method, key);
+    EXPECT_EQ(key[1].toInteger(), 0);
+}

@@ -1,0 +1,250 @@
+#include "GridTestEnv.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/TestPrompter.h"
+
+using namespace zarp::mask;
+using namespace zarp::mask::testing;
+
+namespace {
+
+class GridRowsTest : public GridTest {
+protected:
+    QStringList rowStrings(int16_t n)
+    {
+        QStringList out;
+        for (int r = 1; r <= ed().AnzRows(n); ++r)
+            out << grid(n).textMatrix(r, 0) + u'|' + ed().GetGridData(n, int16_t(r));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
+{
+    const struct {
+        const char* name;
+        QString berichtstyp, pages;
+        bool seven, messwert, sendeAlle;
+        QStringList columns, rows, expected;
+        QString lastLabel;
+    } cases[] = {
+        {"plain rows before the entry row", {}, {}, false, false, false,
+         {"a,A,9,900,0,I,0,0,1,0,", "b,B,9,900,0,I,0,0,1,0,", "c,C,9,900,0,I,0,0,1,0,"},
+         {"1^2", "x^y^z^dropped", QString::fromUtf8("two\x0b\x0cwords^~2266~ 5")},
+         {"1|1^2^^", "2|x^y^z^", "3|two\r\nwords^~2266~ 5^^"}, "*"},
+        {"seven mode: the first value lands in column 3, no entry row", {}, {}, true, false, false,
+         {"n,N,9,900,0,I,0,0,1,0,", "m,M,9,900,0,I,0,0,1,0,", "v,V,9,900,0,I,0,0,1,0,"},
+         {"first"}, {"1|^^first^"}, "1"},
+        {"check pictures: ja is ticked, the text goes", {}, {}, false, false, false,
+         {"t,T,9,900,0,I,0,0,1,0,", "ok,OK,2,500,0,C,0,0,1,0,"}, {"a^ja", "b^nein"}, {"1|a^^", "2|b^^"}, "*"},
+        {"check pictures when the whole mask is sent", {}, {}, false, false, true,
+         {"t,T,9,900,0,I,0,0,1,0,", "ok,OK,2,500,0,C,0,0,1,0,"}, {"a^ja", "b^nein"}, {"1|a^ja^", "2|b^nein^"}, "*"},
+        {"the psa complaints row", QStringLiteral("PSA"), {}, false, true, false,
+         {"t,T,9,900,0,I,0,0,1,0,", "u,U,9,900,0,I,0,0,1,0,"},
+         {"1^1", "2^2", "3^3", "4^4", "ja^nein"},
+         {"1|1^1^", "2|2^2^", "3|3^3^", "4|4^4^", "Complaints|ja^nein^"}, "*"},
+        // Last: a page list stays with the control.
+        {"page breaks in a mask with pages", {}, QStringLiteral("One^Two"), false, false, false,
+         {"t,T,9,900,0,I,0,0,1,0,", "pb,PB,1,300,1,I,0,0,1,0,"}, {"a^", "b^X"}, {"1|a^^", "__|b^X^"}, "*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menue->ClearMask();
+        menue->input().fields().m_sBerichtstyp = c.berichtstyp;
+        if (!c.pages.isEmpty())
+            menue->setSetPages(c.pages);
+        ed().fields().m_bSevenMode = c.seven;
+        ed().fields().m_bMessWertErfassung = c.messwert;
+        ed().setSendeAlle(c.sendeAlle);
+        const int16_t n = makeGrid(c.columns);
+        ed().GridEnable(n, false);
+        for (const QString& r : c.rows)
+            ed().AddScroll(n, r);
+        EXPECT_EQ(rowStrings(n), c.expected);
+        EXPECT_EQ(grid(n).textMatrix(grid(n).rows() - 1, 0), c.lastLabel);
+    }
+}
+
+TEST_F(GridRowsTest, RowLimitKeepsAnExplicitEntryRow)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")}, QStringLiteral("3"));
+    EXPECT_TRUE(ed().HasAppendRow(n));
+    EXPECT_EQ(grid(n).rows(), 2);
+    fill(n, {QStringLiteral("r1"), QStringLiteral("r2")});
+    EXPECT_EQ(grid(n).rows(), 4);
+    EXPECT_EQ(grid(n).textMatrix(3, 0), QStringLiteral("*"));
+    // The third row fills the grid: no entry row is left, and no data row is taken for one.
+    trace.clear();
+    fill(n, {QStringLiteral("r3")});
+    EXPECT_FALSE(ed().HasAppendRow(n));
+    EXPECT_EQ(ed().AnzRows(n), 3);
+    EXPECT_EQ(ed().AnzRowsAlle(n), 3);
+    EXPECT_EQ(rowStrings(n), (QStringList{"1|r1^", "2|r2^", "3|r3^"}));
+    EXPECT_TRUE(trace.isEmpty()) << trace.join(u'|').toStdString();
+    // A row beyond the limit goes again, and the host hears of it.
+    fill(n, {QStringLiteral("r4")});
+    EXPECT_EQ(ed().AnzRows(n), 3);
+    EXPECT_EQ(trace, QStringList{"DeleteRow 4 True "});
+    // Room again after a deletion: the entry row comes back at the end.
+    ed().DeleteGridRow(n, 2);
+    ed().RefreshGrid();
+    EXPECT_EQ(rowStrings(n), (QStringList{"1|r1^", "2|r3^"}));
+    EXPECT_EQ(grid(n).textMatrix(3, 0), QStringLiteral("*"));
+    EXPECT_TRUE(grid(n).visible());
+}
+
+TEST_F(GridRowsTest, CountsOfClearedGrids)
+{
+    const int16_t withEntry = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")});
+    const int16_t without = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")});
+    ed().AddNorm(QStringLiteral("1,2,1,1"));
+    for (int16_t n : {withEntry, without}) {
+        fill(n, {QStringLiteral("x")});
+        ed().ClearGrid(n);
+    }
+    EXPECT_EQ(ed().AnzRows(withEntry), 0);
+    EXPECT_EQ(ed().AnzRows(without), 0);
+    EXPECT_EQ(ed().AnzRowsAlle(withEntry), 1);
+    EXPECT_EQ(ed().AnzRowsAlle(without), 0);
+    EXPECT_EQ(grid(withEntry).textMatrix(1, 0), QStringLiteral("*"));
+    // A grid number beyond the mask changes nothing.
+    ed().AddScroll(9, QStringLiteral("x"));
+    ed().ClearGrid(9);
+}
+
+TEST_F(GridRowsTest, SingleRowMembers)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("b,B,7,900,0,I,0,0,1,0,"), QStringLiteral("c,C,9,900,0,I,0,0,1,0,")});
+    fill(n, {QStringLiteral("1^2^3"), QStringLiteral("4^5^6")});
+    ed().AddMerkmal(n, 1, QStringLiteral("only"));
+    ed().AddMerkmal(n, 2, QStringLiteral("p^q"));
+    EXPECT_EQ(ed().GetGridData(n, 1), QStringLiteral("only^2^3^"));
+    EXPECT_EQ(ed().GetGridData(n, 2), QStringLiteral("4^5^6^"));
+    ed().AddMerkmal(n, 2, QStringLiteral("p^q^r"));
+    EXPECT_EQ(ed().GetGridData(n, 2), QStringLiteral("p^q^6^"));
+
+    trace.clear();
+    ed().SetScrollRow(n, QStringLiteral("x^y"), 1);
+    EXPECT_EQ(trace, QStringList{"DeleteRow 1 True "});
+    EXPECT_EQ(ed().GetGridData(n, 1), QStringLiteral("x^y^^"));
+
+    ed().MarkLine(n, 2, 0xFF0000);
+    EXPECT_EQ(grid(n).textMatrix(2, 0), QStringLiteral(">>"));
+    ed().MarkLine(n, 2, 0);
+    EXPECT_EQ(grid(n).textMatrix(2, 0), QStringLiteral("2"));
+    ed().MarkLine(n, 0, 1);
+    EXPECT_EQ(grid(n).textMatrix(0, 0), QString());
+
+    EXPECT_EQ(ed().GetColLenth(n, 1), 7);
+    EXPECT_EQ(ed().GetGridDataMatrix(n, 2, 2), QStringLiteral("q"));
+    EXPECT_THROW(ed().GetGridDataMatrix(n, 9, 1), zarp::vb::VbError);
+    EXPECT_THROW(ed().RemoveLostScrollRow(n), zarp::vb::VbError);
+
+    ed().CheckOtherGridAutoValue(QStringLiteral("auto"), QStringLiteral("c"), 3, 3);
+    EXPECT_EQ(grid(n).rows(), 5);
+    EXPECT_EQ(ed().GetGridData(n, 3), QStringLiteral("^^auto^"));
+    ed().CheckOtherGridAutoValue(QStringLiteral("auto"), QStringLiteral("nope"), 1, 1);
+}
+
+TEST_F(GridRowsTest, NumberingStartsTwoRowsAboveTheCurrentRow)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")});
+    QStringList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << QString::number(i);
+    fill(n, rows);
+    auto& g = grid(n);
+    for (int r = 1; r <= 12; ++r)
+        g.setTextMatrix(r, 0, QStringLiteral("?"));
+    ed().BeginUpdate();
+    g.setRow(10);
+    ed().EndUpdate();
+    ed().MakeNummerGrid(false, n);
+    EXPECT_EQ(g.textMatrix(7, 0), QStringLiteral("?"));
+    EXPECT_EQ(g.textMatrix(8, 0), QStringLiteral("8"));
+    EXPECT_EQ(g.textMatrix(12, 0), QStringLiteral("12"));
+    EXPECT_EQ(g.textMatrix(13, 0), QStringLiteral("*"));
+    ed().BeginUpdate();
+    g.setRow(2);
+    ed().EndUpdate();
+    ed().MakeNummerGrid(false, n);
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("1"));
+}
+
+TEST_F(GridRowsTest, MeasuredValueTemplateInPsaMasksWithPages)
+{
+    menue->input().fields().m_sBerichtstyp = QStringLiteral("psa");
+    menue->setSetPages(QStringLiteral("One"));
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("ist1,I1,40,900,0,I,0,0,1,0,")});
+    fill(n, {QStringLiteral("a^"), QStringLiteral("b^7")});
+    QObject::connect(&menue->events(), &MenueEvents::GridSpalteSym, menue.get(), [this](int16_t&, int16_t&, QString& sym, int16_t&) {
+        if (sym == QLatin1String("ist1"))
+            ed().fields().m_iGridSpalteNr = 2;
+    });
+    ed().MakeNummerGrid(true, n);
+    EXPECT_EQ(grid(n).textMatrix(1, 2), QStringLiteral("*3/5*::::;::::;::::;::::;::::"));
+    EXPECT_EQ(grid(n).textMatrix(2, 2), QStringLiteral("7"));
+}
+
+TEST_F(GridRowsTest, ColumnSetUp)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,Two*lines,9,1100,0,I,0,1,1,0,"), QStringLiteral("h,Hidden,9,700,0,I,0,0,0,0,"),
+                                QStringLiteral("ok,OK,2,500,0,C,0,0,1,0,"), QStringLiteral("z,Z,9,1300,0,I,0,0,1,0,")});
+    auto& g = grid(n);
+    EXPECT_EQ(g.cols(), 5);
+    EXPECT_EQ(ed().GetColName(n, 1), QStringLiteral("Two\rlines"));
+    EXPECT_TRUE(g.cellFontBold(0, 1));
+    EXPECT_FALSE(g.cellFontBold(0, 4));
+    EXPECT_EQ(g.rowHeight(0), 468);  // 195 twips a line, 1.2 times, two lines
+    EXPECT_EQ(g.colWidth(1), 1100);
+    EXPECT_EQ(g.colWidth(2), 0);
+    EXPECT_EQ(g.cellPicture(1, 3), 2);
+    EXPECT_FALSE(ed().IsUpdating());
+
+    // Saved widths: columns 0 to Cols-2 take them, the last keeps its own,
+    // the hidden column stays hidden.
+    g.setColWidth(0, 400);
+    g.setColWidth(1, 1500);
+    g.setColWidth(3, 600);
+    ed().SaveGridSettings(n);
+    EXPECT_EQ(zarp::platform::UserSettings().get(QStringLiteral("HxMenue"), QStringLiteral("Init"), QStringLiteral("Grid_1")),
+              QStringLiteral("400:1500:0:600:1300:"));
+    g.setColWidth(4, 999);
+    ed().AddScrollData(n, QString(), true);
+    EXPECT_EQ(g.colWidth(0), 400);
+    EXPECT_EQ(g.colWidth(1), 1500);
+    EXPECT_EQ(g.colWidth(2), 0);
+    EXPECT_EQ(g.colWidth(3), 600);
+    EXPECT_EQ(g.colWidth(4), 999);
+    ed().RestoreOrgGrid(n);
+    EXPECT_EQ(g.colWidth(0), 400);
+    EXPECT_EQ(g.colWidth(1), 1100);
+    EXPECT_EQ(g.colWidth(2), 0);
+
+    // A saved list made for other columns is not used.
+    zarp::platform::UserSettings().save(QStringLiteral("HxMenue"), QStringLiteral("Init"), QStringLiteral("Grid_1"), QStringLiteral("1:2:"));
+    ed().AddScrollData(n, QString(), true);
+    EXPECT_EQ(g.colWidth(1), 1100);
+    EXPECT_EQ(g.colWidth(2), 0);
+}
+
+TEST_F(GridRowsTest, DefinitionLinesForMissingGridsAreRefusedWithAMessage)
+{
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Not enough scroll areas defined"))
+        .answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Not enough scroll areas defined"));
+    makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")});
+    ed().AddScrollData(2, QStringLiteral("POSI=a,A,9,900,0,I,0,0,1,0,"), false);
+    ed().AddScrollData(2, QString(), true);
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+TEST_F(GridRowsTest, DefinitionFilesStayInsideTheDataFolder)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")});
+    ed().AddScrollEin(n, QStringLiteral("..\\..\\outside.def"));
+    EXPECT_EQ(grid(n).cols(), 1);
+    EXPECT_EQ(ed().state().m_aGridDef[1]->AnzEin(), 0);
+}

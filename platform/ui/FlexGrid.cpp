@@ -1,0 +1,568 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zarp::platform {
+
+struct FlexGrid::CellFormat {
+    int32_t backColor = kNoColor;
+    int32_t foreColor = kNoColor;
+    int16_t picture = 0;
+    PictureAlignment alignment = PictureAlignment::LeftCenter;
+    bool bold = false;
+    QString fontName;
+};
+
+// Most rows carry text only; formats are made for a row when one of its
+// cells first gets one, so that a 20,000-row grid stays a matrix of strings.
+struct FlexGrid::RowData {
+    std::vector<QString> text;
+    std::unique_ptr<std::vector<CellFormat>> formats;
+    int32_t height = -1;  ///< -1: default
+
+    RowData() = default;
+    explicit RowData(int cols) : text(size_t(cols)) {}
+    RowData(RowData&&) noexcept = default;
+    RowData& operator=(RowData&&) noexcept = default;
+};
+
+namespace {
+
+vb::VbError invalidRow() { return vb::VbError(30009, QStringLiteral("Invalid Row value")); }
+vb::VbError invalidCol() { return vb::VbError(30010, QStringLiteral("Invalid Col value")); }
+vb::VbError badSubscript() { return vb::VbError(381, QStringLiteral("Subscript out of range")); }
+
+}  // namespace
+
+FlexGrid::FlexGrid(int rows, int cols) : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1)
+{
+    m_rows.reserve(size_t(std::max(rows, 0)));
+    for (int i = 0; i < rows; ++i)
+        m_rows.emplace_back(m_cols);
+    clampCurrent();
+}
+
+FlexGrid::~FlexGrid()
+{
+    const auto observers = m_observers;
+    for (FlexGridObserver* o : observers)
+        o->gridDestroyed();
+}
+
+int FlexGrid::rows() const { return int(m_rows.size()); }
+
+void FlexGrid::addObserver(FlexGridObserver* o)
+{
+    if (o && std::find(m_observers.begin(), m_observers.end(), o) == m_observers.end())
+        m_observers.push_back(o);
+}
+
+void FlexGrid::removeObserver(FlexGridObserver* o) { std::erase(m_observers, o); }
+
+// --- shape ---------------------------------------------------------------------
+
+void FlexGrid::setRows(int n)
+{
+    if (n < 0)
+        throw vb::VbError::invalidCall();
+    const int old = rows();
+    if (n == old)
+        return;
+    if (n > old) {
+        for (FlexGridObserver* o : m_observers)
+            o->rowsAboutToBeInserted(old, n - old);
+        m_rows.reserve(size_t(n));
+        for (int i = old; i < n; ++i)
+            m_rows.emplace_back(m_cols);
+        clampCurrent();
+        for (FlexGridObserver* o : m_observers)
+            o->rowsInserted(old, n - old);
+    } else {
+        for (FlexGridObserver* o : m_observers)
+            o->rowsAboutToBeRemoved(n, old - n);
+        m_rows.resize(size_t(n));
+        // The current cell follows silently: callers that shrink a grid
+        // decide themselves where the cursor goes next.
+        clampCurrent();
+        for (FlexGridObserver* o : m_observers)
+            o->rowsRemoved(n, old - n);
+    }
+}
+
+void FlexGrid::setCols(int n)
+{
+    if (n < 0)
+        throw vb::VbError::invalidCall();
+    if (n == m_cols)
+        return;
+    m_cols = n;
+    for (RowData& r : m_rows) {
+        r.text.resize(size_t(n));
+        if (r.formats)
+            r.formats->resize(size_t(n));
+    }
+    m_colWidths.resize(size_t(n), -1);
+    clampCurrent();
+    for (FlexGridObserver* o : m_observers)
+        o->gridReset();
+}
+
+void FlexGrid::setFixedRows(int n)
+{
+    if (n < 0 || n > rows())
+        throw invalidRow();
+    m_fixedRows = n;
+    clampCurrent();
+    notifyLook();
+}
+
+void FlexGrid::setFixedCols(int n)
+{
+    if (n < 0 || n > m_cols)
+        throw invalidCol();
+    m_fixedCols = n;
+    clampCurrent();
+    notifyLook();
+}
+
+// --- texts ---------------------------------------------------------------------
+
+void FlexGrid::checkCell(int row, int col) const
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        throw badSubscript();
+}
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    checkCell(row, col);
+    return m_rows[size_t(row)].text[size_t(col)];
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    checkCell(row, col);
+    QString& cell = m_rows[size_t(row)].text[size_t(col)];
+    if (cell == text)
+        return;
+    cell = text;
+    notifyCells(row, col, row, col);
+}
+
+FlexGrid::RowData FlexGrid::makeRow(const QString& item) const
+{
+    RowData r(m_cols);
+    int c = 0;
+    qsizetype from = 0;
+    while (c < m_cols) {
+        const qsizetype tab = item.indexOf(u'\t', from);
+        if (tab < 0) {
+            r.text[size_t(c)] = from == 0 ? item : item.mid(from);
+            break;
+        }
+        r.text[size_t(c)] = item.mid(from, tab - from);
+        from = tab + 1;
+        ++c;
+    }
+    return r;
+}
+
+void FlexGrid::addItem(const QString& item, int index)
+{
+    addItems({item}, index);
+}
+
+void FlexGrid::addItems(const std::vector<QString>& items, int index)
+{
+    if (index < 0)
+        index = rows();
+    if (index > rows())
+        throw badSubscript();
+    if (items.empty())
+        return;
+    std::vector<RowData> made;
+    made.reserve(items.size());
+    for (const QString& item : items)
+        made.push_back(makeRow(item));
+    for (FlexGridObserver* o : m_observers)
+        o->rowsAboutToBeInserted(index, int(items.size()));
+    m_rows.insert(m_rows.begin() + index, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    clampCurrent();
+    for (FlexGridObserver* o : m_observers)
+        o->rowsInserted(index, int(items.size()));
+}
+
+void FlexGrid::removeItem(int index)
+{
+    if (index < 0 || index >= rows())
+        throw badSubscript();
+    // The fixed rows stay: a grid never loses its header this way.
+    if (index < m_fixedRows)
+        throw vb::VbError(30015, QStringLiteral("Cannot remove fixed row"));
+    for (FlexGridObserver* o : m_observers)
+        o->rowsAboutToBeRemoved(index, 1);
+    m_rows.erase(m_rows.begin() + index);
+    clampCurrent();
+    for (FlexGridObserver* o : m_observers)
+        o->rowsRemoved(index, 1);
+}
+
+void FlexGrid::clear()
+{
+    for (RowData& r : m_rows) {
+        std::fill(r.text.begin(), r.text.end(), QString());
+        r.formats.reset();
+    }
+    for (FlexGridObserver* o : m_observers)
+        o->gridReset();
+}
+
+// --- current cell --------------------------------------------------------------
+
+void FlexGrid::clampCurrent()
+{
+    auto clamp = [](int v, int lo, int hi) { return hi < lo ? std::max(hi, 0) : std::clamp(v, lo, hi); };
+    m_row = clamp(m_row, m_fixedRows, rows() - 1);
+    m_col = clamp(m_col, m_fixedCols, m_cols - 1);
+    m_rowSel = clamp(m_rowSel, 0, rows() - 1);
+    m_colSel = clamp(m_colSel, 0, m_cols - 1);
+    m_topRow = clamp(m_topRow, m_fixedRows, rows() - 1);
+}
+
+void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
+{
+    const bool cellMoved = row != m_row || col != m_col;
+    const bool selMoved = cellMoved || rowSel != m_rowSel || colSel != m_colSel;
+    m_row = row;
+    m_col = col;
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    // Observers may move the cell again from inside their handlers; each
+    // move reports itself, so a copy of the list is walked.
+    const auto observers = m_observers;
+    if (cellMoved)
+        for (FlexGridObserver* o : observers)
+            o->rowColChanged();
+    if (selMoved)
+        for (FlexGridObserver* o : observers)
+            o->selChanged();
+}
+
+void FlexGrid::setRow(int r)
+{
+    if (r < 0 || r >= rows())
+        throw invalidRow();
+    moveCurrent(r, m_col, r, m_col);
+}
+
+void FlexGrid::setCol(int c)
+{
+    if (c < 0 || c >= m_cols)
+        throw invalidCol();
+    moveCurrent(m_row, c, m_row, c);
+}
+
+void FlexGrid::setRowSel(int r)
+{
+    if (r < 0 || r >= rows())
+        throw invalidRow();
+    moveCurrent(m_row, m_col, r, m_colSel);
+}
+
+void FlexGrid::setColSel(int c)
+{
+    if (c < 0 || c >= m_cols)
+        throw invalidCol();
+    moveCurrent(m_row, m_col, m_rowSel, c);
+}
+
+void FlexGrid::select(int row, int col, int rowSel, int colSel)
+{
+    if (row < 0 || row >= rows() || rowSel < 0 || rowSel >= rows())
+        throw invalidRow();
+    if (col < 0 || col >= m_cols || colSel < 0 || colSel >= m_cols)
+        throw invalidCol();
+    moveCurrent(row, col, rowSel, colSel);
+}
+
+void FlexGrid::setTopRow(int r)
+{
+    if (r < 0 || r >= rows())
+        throw invalidRow();
+    r = std::max(r, m_fixedRows);
+    if (r == m_topRow)
+        return;
+    m_topRow = r;
+    const auto observers = m_observers;
+    for (FlexGridObserver* o : observers)
+        o->scrolled();
+}
+
+// --- measures --------------------------------------------------------------------
+
+int32_t FlexGrid::colWidth(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        throw invalidCol();
+    const int32_t w = m_colWidths[size_t(col)];
+    return w < 0 ? kDefaultColWidth : w;
+}
+
+void FlexGrid::setColWidth(int col, int32_t twips)
+{
+    if (col < 0 || col >= m_cols)
+        throw invalidCol();
+    setLook(m_colWidths[size_t(col)], std::max<int32_t>(twips, -1));
+}
+
+int32_t FlexGrid::rowHeight(int row) const
+{
+    if (row < 0 || row >= rows())
+        throw invalidRow();
+    const int32_t h = m_rows[size_t(row)].height;
+    return std::max(h < 0 ? kDefaultRowHeight : h, m_rowHeightMin);
+}
+
+void FlexGrid::setRowHeight(int row, int32_t twips)
+{
+    if (row < 0 || row >= rows())
+        throw invalidRow();
+    setLook(m_rows[size_t(row)].height, std::max<int32_t>(twips, -1));
+}
+
+void FlexGrid::setRowHeightMin(int32_t twips) { setLook(m_rowHeightMin, std::max<int32_t>(twips, 0)); }
+
+int32_t FlexGrid::cellLeft() const
+{
+    int32_t x = 0;
+    for (int c = 0; c < m_col; ++c)
+        x += colWidth(c);
+    return x;
+}
+
+int32_t FlexGrid::cellTop() const
+{
+    int32_t y = 0;
+    if (m_row < m_fixedRows) {
+        for (int r = 0; r < m_row; ++r)
+            y += rowHeight(r);
+        return y;
+    }
+    for (int r = 0; r < m_fixedRows; ++r)
+        y += rowHeight(r);
+    // Rows above the first visible one are scrolled away.
+    for (int r = m_topRow; r < m_row; ++r)
+        y += rowHeight(r);
+    for (int r = m_row; r < m_topRow; ++r)
+        y -= rowHeight(r);
+    return y;
+}
+
+// --- cell formats ----------------------------------------------------------------
+
+const FlexGrid::CellFormat* FlexGrid::format(int row, int col) const
+{
+    checkCell(row, col);
+    const RowData& r = m_rows[size_t(row)];
+    return r.formats ? &(*r.formats)[size_t(col)] : nullptr;
+}
+
+FlexGrid::CellFormat& FlexGrid::formatFor(int row, int col)
+{
+    checkCell(row, col);
+    RowData& r = m_rows[size_t(row)];
+    if (!r.formats)
+        r.formats = std::make_unique<std::vector<CellFormat>>(size_t(m_cols));
+    return (*r.formats)[size_t(col)];
+}
+
+int16_t FlexGrid::cellPicture(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f ? f->picture : 0;
+}
+
+void FlexGrid::setCellPicture(int row, int col, int16_t picture)
+{
+    if (cellPicture(row, col) == picture)
+        return;
+    formatFor(row, col).picture = picture;
+    notifyCells(row, col, row, col);
+}
+
+PictureAlignment FlexGrid::cellPictureAlignment(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f ? f->alignment : PictureAlignment::LeftCenter;
+}
+
+void FlexGrid::setCellPictureAlignment(int row, int col, PictureAlignment a)
+{
+    if (cellPictureAlignment(row, col) == a)
+        return;
+    formatFor(row, col).alignment = a;
+    notifyCells(row, col, row, col);
+}
+
+int32_t FlexGrid::cellBackColor(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f ? f->backColor : kNoColor;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, int32_t color)
+{
+    if (cellBackColor(row, col) == color)
+        return;
+    formatFor(row, col).backColor = color;
+    notifyCells(row, col, row, col);
+}
+
+int32_t FlexGrid::cellForeColor(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f ? f->foreColor : kNoColor;
+}
+
+void FlexGrid::setCellForeColor(int row, int col, int32_t color)
+{
+    if (cellForeColor(row, col) == color)
+        return;
+    formatFor(row, col).foreColor = color;
+    notifyCells(row, col, row, col);
+}
+
+void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int32_t backColor)
+{
+    if (col1 > col2)
+        return;
+    checkCell(row, col1);
+    checkCell(row, col2);
+    bool changed = false;
+    for (int c = col1; c <= col2; ++c) {
+        if (cellForeColor(row, c) == foreColor && cellBackColor(row, c) == backColor)
+            continue;
+        CellFormat& f = formatFor(row, c);
+        f.foreColor = foreColor;
+        f.backColor = backColor;
+        changed = true;
+    }
+    if (changed)
+        notifyCells(row, col1, row, col2);
+}
+
+bool FlexGrid::cellFontBold(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f && f->bold;
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    if (cellFontBold(row, col) == bold)
+        return;
+    formatFor(row, col).bold = bold;
+    notifyCells(row, col, row, col);
+}
+
+QString FlexGrid::cellFontName(int row, int col) const
+{
+    const CellFormat* f = format(row, col);
+    return f ? f->fontName : QString();
+}
+
+void FlexGrid::setCellFontName(int row, int col, const QString& name)
+{
+    if (cellFontName(row, col) == name)
+        return;
+    formatFor(row, col).fontName = name;
+    notifyCells(row, col, row, col);
+}
+
+// --- sorting ---------------------------------------------------------------------
+
+namespace {
+
+bool readNumber(const QString& s, double& out)
+{
+    bool ok = false;
+    out = s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+}  // namespace
+
+void FlexGrid::sort(GridSort how, const Comparator& custom)
+{
+    int first = std::min(m_row, m_rowSel), last = std::max(m_row, m_rowSel);
+    if (first == last) {
+        first = m_fixedRows;
+        last = rows() - 1;
+    }
+    first = std::max(first, m_fixedRows);
+    if (last <= first)
+        return;
+    const int keyFirst = std::min(m_col, m_colSel), keyLast = std::max(m_col, m_colSel);
+
+    auto compareTexts = [&](const QString& a, const QString& b) -> int {
+        double x = 0, y = 0;
+        switch (how) {
+        case GridSort::Custom:
+            return custom ? custom(a, b) : 0;
+        case GridSort::StringNoCaseAscending:
+        case GridSort::StringNoCaseDescending:
+            return a.compare(b, Qt::CaseInsensitive);
+        case GridSort::StringAscending:
+        case GridSort::StringDescending:
+            return a.compare(b, Qt::CaseSensitive);
+        case GridSort::NumericAscending:
+        case GridSort::NumericDescending:
+            readNumber(a, x);
+            readNumber(b, y);
+            return compareNumbers(x, y);
+        case GridSort::GenericAscending:
+        case GridSort::GenericDescending:
+            if (readNumber(a, x) && readNumber(b, y))
+                return compareNumbers(x, y);
+            return a.compare(b, Qt::CaseInsensitive);
+        }
+        return 0;
+    };
+    const bool descending = how == GridSort::GenericDescending || how == GridSort::NumericDescending ||
+                            how == GridSort::StringNoCaseDescending || how == GridSort::StringDescending;
+    auto before = [&](const RowData& ra, const RowData& rb) {
+        for (int c = keyFirst; c <= keyLast; ++c) {
+            int cmp = compareTexts(ra.text[size_t(c)], rb.text[size_t(c)]);
+            if (descending)
+                cmp = -cmp;
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        return false;
+    };
+    std::stable_sort(m_rows.begin() + first, m_rows.begin() + last + 1, before);
+    notifyCells(first, 0, last, m_cols - 1);
+}
+
+// --- notifications -------------------------------------------------------------
+
+void FlexGrid::notifyCells(int r1, int c1, int r2, int c2)
+{
+    for (FlexGridObserver* o : m_observers)
+        o->cellsChanged(r1, c1, r2, c2);
+}
+
+void FlexGrid::notifyLook()
+{
+    for (FlexGridObserver* o : m_observers)
+        o->lookChanged();
+}
+
+}  // namespace zarp::platform

@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zarp::platform {
+
+/// What a grid tells the code that uses it and the view that shows it.
+/// Every notification arrives synchronously, inside the call that caused it.
+class FlexGridObserver {
+public:
+    virtual ~FlexGridObserver() = default;
+    /// The current cell moved (by code or by the user).
+    virtual void rowColChanged() {}
+    /// The selection (Row/Col to RowSel/ColSel) changed.
+    virtual void selChanged() {}
+    /// The first visible scrollable row changed.
+    virtual void scrolled() {}
+
+    // For views: what to repaint or rebuild.
+    virtual void gridReset() {}
+    /// Announced before the change, reported after it (first..first+count-1).
+    virtual void rowsAboutToBeInserted(int first, int count) { (void)first, (void)count; }
+    virtual void rowsInserted(int first, int count) { (void)first, (void)count; }
+    virtual void rowsAboutToBeRemoved(int first, int count) { (void)first, (void)count; }
+    virtual void rowsRemoved(int first, int count) { (void)first, (void)count; }
+    virtual void cellsChanged(int row1, int col1, int row2, int col2) { (void)row1, (void)col1, (void)row2, (void)col2; }
+    /// Column widths, row heights, colours, visibility or enabled state.
+    virtual void lookChanged() {}
+    /// The grid is going away (its mask was cleared): forget it.
+    virtual void gridDestroyed() {}
+};
+
+/// How a cell's picture sits in it (4: centred, as the check cells use it).
+enum class PictureAlignment : int8_t { LeftTop = 0, LeftCenter = 1, LeftBottom = 2, CenterTop = 3, CenterCenter = 4 };
+
+/// Sort settings, numbered as the grids' Sort property numbers them.
+enum class GridSort : int8_t {
+    GenericAscending = 1,
+    GenericDescending = 2,
+    NumericAscending = 3,
+    NumericDescending = 4,
+    StringNoCaseAscending = 5,
+    StringNoCaseDescending = 6,
+    StringAscending = 7,
+    StringDescending = 8,
+    Custom = 9,
+};
+
+/// The program's grid, headless: a text matrix with a fixed header row and
+/// a fixed label column, the current cell and the selection, per-cell
+/// pictures, colours and bold headers, widths and heights in twips, row
+/// insertion and removal, and a stable sort. A QTableView shows it
+/// (FlexGridView in the widget library); nothing here knows what the cells mean.
+///
+/// Coordinates count from 0 with the fixed rows and columns included.
+/// Moving the current cell (setRow, setCol) reports rowColChanged and
+/// selChanged to every observer before the call returns, whether code or
+/// the user moved it; an assignment that leaves the cell where it was
+/// reports nothing. Invalid coordinates throw vb::VbError.
+class FlexGrid {
+public:
+    /// Default measures in twips.
+    static constexpr int32_t kDefaultColWidth = 960;
+    static constexpr int32_t kDefaultRowHeight = 240;
+
+    /// Colours are &H00BBGGRR; -1 in a cell means "the grid's own".
+    static constexpr int32_t kNoColor = -1;
+
+    FlexGrid(int rows = 2, int cols = 2);
+    ~FlexGrid();
+    FlexGrid(const FlexGrid&) = delete;
+    FlexGrid& operator=(const FlexGrid&) = delete;
+
+    void addObserver(FlexGridObserver* o);
+    void removeObserver(FlexGridObserver* o);
+
+    // --- shape ---
+    int rows() const;
+    int cols() const { return m_cols; }
+    /// Grows with empty rows or drops rows from the end; the current cell
+    /// follows into the grid.
+    void setRows(int n);
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+
+    // --- texts ---
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    /// The current cell's text.
+    QString text() const { return textMatrix(m_row, m_col); }
+    void setText(const QString& t) { setTextMatrix(m_row, m_col, t); }
+    /// Inserts a row at index (at the end for -1); the item's tab-separated
+    /// parts fill columns 0, 1, ...; parts beyond the last column are dropped.
+    void addItem(const QString& item, int index = -1);
+    /// Fills many rows at once, each from tab-separated parts, inserted at
+    /// index (at the end for -1): one notification for all of them.
+    void addItems(const std::vector<QString>& items, int index = -1);
+    void removeItem(int index);
+    /// Empties every cell and drops every cell format (shape and widths stay).
+    void clear();
+
+    // --- current cell and selection ---
+    int row() const { return m_row; }
+    int col() const { return m_col; }
+    int rowSel() const { return m_rowSel; }
+    int colSel() const { return m_colSel; }
+    /// Moves the current cell; the selection shrinks to it.
+    void setRow(int r);
+    void setCol(int c);
+    /// Extends the selection from the current cell.
+    void setRowSel(int r);
+    void setColSel(int c);
+    /// Moves the current cell and extends the selection in one step, as a
+    /// mouse drag or shift-arrow does: one report of each kind.
+    void select(int row, int col, int rowSel, int colSel);
+    int topRow() const { return m_topRow; }
+    void setTopRow(int r);
+
+    // --- measures (twips) ---
+    int32_t colWidth(int col) const;
+    void setColWidth(int col, int32_t twips);
+    int32_t rowHeight(int row) const;
+    void setRowHeight(int row, int32_t twips);
+    int32_t rowHeightMin() const { return m_rowHeightMin; }
+    void setRowHeightMin(int32_t twips);
+    /// The current cell's rectangle inside the grid, scrolled rows and
+    /// hidden columns accounted for.
+    int32_t cellLeft() const;
+    int32_t cellTop() const;
+    int32_t cellWidth() const { return colWidth(m_col); }
+    int32_t cellHeight() const { return rowHeight(m_row); }
+
+    // --- cell formats ---
+    /// Picture index of a cell (0: none); the view maps it to an image.
+    int16_t cellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, int16_t picture);
+    PictureAlignment cellPictureAlignment(int row, int col) const;
+    void setCellPictureAlignment(int row, int col, PictureAlignment a);
+    int32_t cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, int32_t color);
+    int32_t cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, int32_t color);
+    /// Colours of the cells col1..col2 of a row in one step.
+    void setRowColors(int row, int col1, int col2, int32_t foreColor, int32_t backColor);
+    bool cellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    QString cellFontName(int row, int col) const;
+    void setCellFontName(int row, int col, const QString& name);
+
+    // --- grid look and state ---
+    int32_t backColor() const { return m_backColor; }
+    void setBackColor(int32_t c) { setLook(m_backColor, c); }
+    int32_t foreColor() const { return m_foreColor; }
+    void setForeColor(int32_t c) { setLook(m_foreColor, c); }
+    int32_t backColorSel() const { return m_backColorSel; }
+    void setBackColorSel(int32_t c) { setLook(m_backColorSel, c); }
+    int32_t foreColorSel() const { return m_foreColorSel; }
+    void setForeColorSel(int32_t c) { setLook(m_foreColorSel, c); }
+    int32_t backColorFixed() const { return m_backColorFixed; }
+    void setBackColorFixed(int32_t c) { setLook(m_backColorFixed, c); }
+    bool visible() const { return m_visible; }
+    void setVisible(bool v) { setLook(m_visible, v); }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool v) { setLook(m_enabled, v); }
+    /// 0 the default pointer, 99 the custom one.
+    int16_t mousePointer() const { return m_mousePointer; }
+    void setMousePointer(int16_t p) { setLook(m_mousePointer, p); }
+    QString tag() const { return m_tag; }
+    void setTag(const QString& t) { m_tag = t; }
+
+    /// The cell under the mouse, as the view last reported it.
+    int mouseRow() const { return m_mouseRow; }
+    int mouseCol() const { return m_mouseCol; }
+    void setMouseCell(int row, int col)
+    {
+        m_mouseRow = row;
+        m_mouseCol = col;
+    }
+
+    // --- sorting ---
+    /// Compares two texts of the key column: negative, 0 or positive.
+    using Comparator = std::function<int(const QString&, const QString&)>;
+    /// Sorts the rows Row..RowSel (the scrollable rows when they span
+    /// one row only) by the columns Col..ColSel, stably. Custom uses the
+    /// comparator; the comparator must be a strict weak order.
+    void sort(GridSort how, const Comparator& custom = {});
+
+private:
+    struct CellFormat;
+    struct RowData;
+
+    template <class T>
+    void setLook(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        notifyLook();
+    }
+    void checkCell(int row, int col) const;
+    const CellFormat* format(int row, int col) const;
+    CellFormat& formatFor(int row, int col);
+    RowData makeRow(const QString& item) const;
+    void moveCurrent(int row, int col, int rowSel, int colSel);
+    void clampCurrent();
+    void notifyCells(int r1, int c1, int r2, int c2);
+    void notifyLook();
+
+    std::vector<RowData> m_rows;
+    int m_cols = 0;
+    int m_fixedRows = 1, m_fixedCols = 1;
+    int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
+    int m_topRow = 1;
+    std::vector<int32_t> m_colWidths;  ///< -1: default
+    int32_t m_rowHeightMin = 0;
+    int32_t m_backColor = 0x80000005, m_foreColor = 0x80000008;
+    int32_t m_backColorSel = 0x8000000D, m_foreColorSel = 0x8000000E;
+    int32_t m_backColorFixed = 0x8000000F;
+    bool m_visible = true, m_enabled = true;
+    int16_t m_mousePointer = 0;
+    QString m_tag;
+    int m_mouseRow = 0, m_mouseCol = 0;
+    std::vector<FlexGridObserver*> m_observers;
+};
+
+}  // namespace zarp::platform

@@ -1,0 +1,223 @@
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridView.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+#include <QStringList>
+
+using namespace zarp::platform;
+
+namespace {
+
+/// Writes every notification of a grid as one line.
+struct FlexGridRecorder : FlexGridObserver {
+    QStringList lines;
+    void rowColChanged() override { lines << QStringLiteral("rowcol"); }
+    void selChanged() override { lines << QStringLiteral("sel"); }
+    void rowsInserted(int first, int count) override { lines << QStringLiteral("ins %1 %2").arg(first).arg(count); }
+    void rowsRemoved(int first, int count) override { lines << QStringLiteral("rem %1 %2").arg(first).arg(count); }
+};
+
+QStringList column(const FlexGrid& g, int col)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, col);
+    return out;
+}
+
+}  // namespace
+
+TEST(FlexGrid, ItemsFillColumnsAndInsertWhereAsked)
+{
+    FlexGrid g(2, 3);
+    g.setTextMatrix(1, 0, QStringLiteral("*"));
+    g.addItem(QStringLiteral("1\ta\tb\tdropped"), 1);
+    g.addItem(QStringLiteral("2\tc"), 2);
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "*"}));
+    EXPECT_EQ(column(g, 1), (QStringList{"a", "c", ""}));
+    EXPECT_EQ(column(g, 2), (QStringList{"b", "", ""}));
+    g.removeItem(1);
+    EXPECT_EQ(column(g, 1), (QStringList{"c", ""}));
+    EXPECT_THROW(g.removeItem(0), zarp::vb::VbError);  // the header stays
+    EXPECT_THROW(g.textMatrix(9, 0), zarp::vb::VbError);
+}
+
+TEST(FlexGrid, OnlyRealMovesAreReported)
+{
+    FlexGrid g(5, 4);
+    FlexGridRecorder rec;
+    g.addObserver(&rec);
+    g.setRow(1);  // already there
+    EXPECT_TRUE(rec.lines.isEmpty());
+    g.setRow(3);
+    g.setCol(2);
+    EXPECT_EQ(rec.lines, (QStringList{"rowcol", "sel", "rowcol", "sel"}));
+    rec.lines.clear();
+    g.setRowSel(4);
+    EXPECT_EQ(rec.lines, QStringList{"sel"});
+    EXPECT_EQ(g.rowSel(), 4);
+    g.setRow(2);  // the selection shrinks to the new cell
+    EXPECT_EQ(g.rowSel(), 2);
+    EXPECT_THROW(g.setRow(5), zarp::vb::VbError);
+    EXPECT_THROW(g.setCol(-1), zarp::vb::VbError);
+    // Shrinking moves the cell silently into the grid.
+    rec.lines.clear();
+    g.setRows(2);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(rec.lines, QStringList{"rem 2 3"});
+    g.removeObserver(&rec);
+}
+
+TEST(FlexGrid, CellRectanglesFollowWidthsHeightsAndScrolling)
+{
+    FlexGrid g(10, 4);
+    g.setColWidth(0, 400);
+    g.setColWidth(1, 1000);
+    g.setRowHeight(0, 500);
+    g.setRow(4);
+    g.setCol(2);
+    EXPECT_EQ(g.cellLeft(), 1400);
+    EXPECT_EQ(g.cellTop(), 500 + 3 * FlexGrid::kDefaultRowHeight);
+    g.setTopRow(3);
+    EXPECT_EQ(g.cellTop(), 500 + FlexGrid::kDefaultRowHeight);
+    g.setRowHeightMin(300);
+    EXPECT_EQ(g.cellHeight(), 300);
+}
+
+TEST(FlexGrid, SortsStablyByTheKeyColumns)
+{
+    FlexGrid g(1, 3);
+    for (const char* item : {"1\tb\tx", "2\tA\ty", "3\ta\tz", "4\tB\tw"})
+        g.addItem(QString::fromLatin1(item));
+    g.select(1, 1, 1, 1);
+    g.sort(GridSort::StringNoCaseAscending);
+    EXPECT_EQ(column(g, 0), (QStringList{"2", "3", "1", "4"}));
+    g.sort(GridSort::StringNoCaseDescending);
+    EXPECT_EQ(column(g, 0), (QStringList{"1", "4", "2", "3"}));
+    g.sort(GridSort::Custom, [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive); });
+    EXPECT_EQ(column(g, 1), (QStringList{"A", "B", "a", "b"}));
+    // Cell formats travel with their rows.
+    g.setCellPicture(1, 2, 1);
+    g.sort(GridSort::StringDescending);
+    EXPECT_EQ(g.cellPicture(4, 2), 1);
+}
+
+TEST(FlexGrid, ModelMirrorsTheGridAndTheViewMovesItsCell)
+{
+    FlexGrid g(1, 3);
+    g.setTextMatrix(0, 1, QStringLiteral("Two\rlines"));
+    FlexGridView view(g, nullptr);
+    FlexGridItemModel& m = view.gridModel();
+    EXPECT_EQ(m.rowCount(), 0);
+    g.addItems({QStringLiteral("1\ta\tb"), QStringLiteral("2\tc\td")});
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("c"));
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Two\nlines"));
+    EXPECT_EQ(m.headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("2"));
+    g.setCellBackColor(2, 2, 0x0000FF);
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+
+    view.setCurrentIndex(m.index(1, 1));
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 2);
+    g.setRow(1);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    g.removeItem(1);
+    EXPECT_EQ(m.rowCount(), 1);
+}
+
+namespace {
+
+struct KeyRecorder : FlexGridInput {
+    QStringList lines;
+    bool swallowDown = false;
+    void keyDown(int16_t& code, int16_t shift) override
+    {
+        lines << QStringLiteral("down %1 %2").arg(code).arg(shift);
+        if (swallowDown)
+            code = 0;
+    }
+    void keyPress(int16_t& ascii) override { lines << QStringLiteral("press %1").arg(ascii); }
+};
+
+}  // namespace
+
+TEST(KeyCodes, TranslatesQtKeysIntoCodesShiftsAndCharacters)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        int16_t code, shift, ascii;
+    } cases[] = {
+        {"letter", Qt::Key_X, Qt::NoModifier, "x", 88, 0, 'x'},
+        {"capital", Qt::Key_X, Qt::ShiftModifier, "X", 88, 1, 'X'},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", 67, 2, 3},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", 86, 2, 22},
+        {"Ctrl+Shift+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, "", 46, 3, 0},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, 0, 13},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0, 13},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27, 0, 27},
+        {"F2", Qt::Key_F2, Qt::NoModifier, "", 113, 0, 0},
+        {"Ctrl+F9", Qt::Key_F9, Qt::ControlModifier, "", 120, 2, 0},
+        {"Alt+F12", Qt::Key_F12, Qt::AltModifier, "", 123, 4, 0},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, "", 34, 0, 0},
+        {"arrow", Qt::Key_Left, Qt::NoModifier, "", 37, 0, 0},
+        {"space", Qt::Key_Space, Qt::NoModifier, " ", 32, 0, 32},
+        {"comma", Qt::Key_Comma, Qt::NoModifier, ",", 188, 0, ','},
+        {"keypad 5", Qt::Key_5, Qt::KeypadModifier, "5", 101, 0, '5'},
+        {"umlaut", Qt::Key_Adiaeresis, Qt::NoModifier, "\xc3\xa4", 0, 0, 0xe4},
+        {"Ctrl alone", Qt::Key_Control, Qt::ControlModifier, "", 17, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
+        EXPECT_EQ(KeyCodes::keyCode(e), c.code);
+        EXPECT_EQ(KeyCodes::shiftState(e), c.shift);
+        EXPECT_EQ(KeyCodes::keyAscii(e), c.ascii);
+    }
+}
+
+TEST(KeyCodes, TheViewAsksKeyDownThenKeyPressAndStopsWhenSwallowed)
+{
+    FlexGrid g(4, 3);
+    KeyRecorder rec;
+    FlexGridView view(g, &rec);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &x);
+    EXPECT_EQ(rec.lines, (QStringList{"down 88 0", "press 120"}));
+    rec.lines.clear();
+    rec.swallowDown = true;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(rec.lines, QStringList{"down 40 0"});
+    EXPECT_EQ(g.row(), 1);  // swallowed: the grid did not move
+    rec.swallowDown = false;
+    view.setCurrentIndex(view.gridModel().index(0, 0));
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(g.row(), 2);
+}
+
+TEST(FlexGrid, AViewOutlivesItsGridQuietly)
+{
+    auto g = std::make_unique<FlexGrid>(3, 3);
+    KeyRecorder rec;
+    FlexGridView view(*g, &rec);
+    EXPECT_EQ(view.gridModel().rowCount(), 2);
+    g.reset();
+    EXPECT_FALSE(view.gridModel().hasGrid());
+    EXPECT_EQ(view.gridModel().rowCount(), 0);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &x);
+    EXPECT_TRUE(rec.lines.isEmpty());
+}
