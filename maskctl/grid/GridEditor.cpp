@@ -115,7 +115,8 @@ int32_t GridEditor::unloadGrids()
     m_st.m_bEditBoxVisible = false;
     m_st.m_nEnterRow = -1;
     int32_t unloaded = 0;
-    for (int i = 1; i <= m_st.m_nAnzGrid; ++i) {
+    // Only grids that were loaded: never beyond the 200 the mask holds.
+    for (int i = 1; i <= std::min<int>(m_st.m_nAnzGrid, 200); ++i) {
         if (m_st.m_aGridDef[size_t(i)]) {
             ++unloaded;
             m_st.m_aGridDef[size_t(i)].reset();
@@ -123,6 +124,15 @@ int32_t GridEditor::unloadGrids()
     }
     m_st.m_nAnzGrid = 0;
     return unloaded;
+}
+
+int16_t GridEditor::addGridDefinition()
+{
+    if (m_st.m_nAnzGrid >= 200)
+        return 0;
+    const int16_t n = ++m_st.m_nAnzGrid;
+    m_st.m_aGridDef[size_t(n)] = std::make_shared<DatagridEin>();
+    return n;
 }
 
 void GridEditor::release()

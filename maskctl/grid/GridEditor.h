@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,8 @@ struct GridEditorState {
     bool m_bEditBoxOff = false;
     bool m_bEditBoxVisible = false;
     std::shared_ptr<com::ComObject> m_Valdex;  ///< gauge server; null without one
+    /// The mask's busy counter (BeginUpdate / EndUpdate).
+    int16_t m_nUpdate = 0;
 };
 
 /// The grid editor of the mask control: the characteristic grids, their
@@ -90,6 +93,18 @@ public:
     void setGridMinColWidth(int16_t value) { m_st.m_nGridMinColWidth = value; }
     void setGridModeSeven(bool value) { m_fields.m_bSevenMode = value; }
     void setGridModeAlle(int16_t value) { m_fields.m_iCheckMode = value; }
+
+    /// Counts one more grid definition of the mask and gives it an empty
+    /// definition record; returns its grid number. Definitions beyond grid
+    /// 200 are ignored: 0, and the count stays at 200.
+    int16_t addGridDefinition();
+    int16_t gridCount() const { return m_st.m_nAnzGrid; }
+
+    /// The busy counter: while it is above 0, tab clicks, focus moves to
+    /// fields and the grids' row handling do nothing.
+    void BeginUpdate() { ++m_st.m_nUpdate; }
+    void EndUpdate() { m_st.m_nUpdate = int16_t(std::max(m_st.m_nUpdate - 1, 0)); }
+    bool IsUpdating() const { return m_st.m_nUpdate > 0; }
 
     /// Asks the host for the column of a symbol: -1 when no host answers.
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode);

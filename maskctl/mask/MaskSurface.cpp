@@ -1,0 +1,45 @@
+#include "maskctl/mask/MaskSurface.h"
+
+namespace zarp::mask {
+
+QString maskArrayTypeName(MaskArray array)
+{
+    switch (array) {
+    case MaskArray::txtEingabeU:
+    case MaskArray::txtMemo:
+    case MaskArray::txtDisplay:
+        return QStringLiteral("CtrlTextbox");
+    case MaskArray::picBox:
+    case MaskArray::picStrich:
+        return QStringLiteral("PictureBox");
+    case MaskArray::lblLabel:
+    case MaskArray::lblDisplay:
+        return QStringLiteral("Label");
+    case MaskArray::btnKata:
+    case MaskArray::btnKalender:
+    case MaskArray::btnComm:
+        return QStringLiteral("CommandButton");
+    case MaskArray::grdScroll:
+        return QStringLiteral("MSHFlexGrid");
+    }
+    return {};
+}
+
+MaskControl* HeadlessSurface::load(MaskArray array, int16_t index)
+{
+    // The templates' heights as designed: separator lines 120, grids 1500.
+    const int32_t height = array == MaskArray::picStrich ? 120 : array == MaskArray::grdScroll ? 1500 : 285;
+    auto& slot = m_controls[{array, index}];
+    slot = std::make_unique<HeadlessControl>(maskArrayTypeName(array), height);
+    return slot.get();
+}
+
+void HeadlessSurface::unload(MaskArray array, int16_t index) { m_controls.erase({array, index}); }
+
+HeadlessControl* HeadlessSurface::at(MaskArray array, int16_t index) const
+{
+    const auto it = m_controls.find({array, index});
+    return it == m_controls.end() ? nullptr : it->second.get();
+}
+
+}  // namespace zarp::mask
