@@ -5,6 +5,7 @@
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
+#include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
@@ -397,6 +398,10 @@ void MaskBuilder::PageArrangeFields(int16_t& nPage)
     }
     const bool failed = r.stoppedAt >= 0;
     m_st.m_nArrangeStop = r.stoppedAt;
+    if (failed)
+        step([&] {
+            Module1::WriteStartLog(Variant(QStringLiteral("PageArrangeFields: page %1 stops at definition %2, beyond 32767 twips").arg(nPage).arg(r.stoppedAt)));
+        });
 
     // S1 to S6. The tab strip comes back whenever the mask has pages, so a
     // page that ends in a definition without a control keeps its tabs.

@@ -31,10 +31,26 @@ MaskControl* HeadlessSurface::load(MaskArray array, int16_t index)
     const int32_t height = array == MaskArray::picStrich ? 120 : array == MaskArray::grdScroll ? 1500 : 285;
     auto& slot = m_controls[{array, index}];
     slot = std::make_unique<HeadlessControl>(maskArrayTypeName(array), height);
+    slot->owner = this;
     return slot.get();
 }
 
-void HeadlessSurface::unload(MaskArray array, int16_t index) { m_controls.erase({array, index}); }
+void HeadlessSurface::unload(MaskArray array, int16_t index)
+{
+    const auto it = m_controls.find({array, index});
+    if (it == m_controls.end())
+        return;
+    if (focus == it->second.get())
+        focus = nullptr;
+    m_controls.erase(it);
+}
+
+void HeadlessControl::focused()
+{
+    ++m_focusCalls;
+    if (owner)
+        owner->focus = this;
+}
 
 HeadlessControl* HeadlessSurface::at(MaskArray array, int16_t index) const
 {

@@ -95,6 +95,8 @@ public:
 
 /// A control without a widget: it keeps what is set on it. The headless
 /// surface makes these; tests read them back.
+class HeadlessSurface;
+
 class HeadlessControl : public MaskControl {
 public:
     explicit HeadlessControl(QString type, int32_t height = 285) : m_type(std::move(type)), m_height(height) {}
@@ -123,8 +125,8 @@ public:
     bool setEnabled(bool b) override { return m_enabled = b, true; }
     bool setVisible(bool b) override { return m_visible = b, true; }
     bool setContainer(int16_t p) override { return m_container = p, true; }
-    bool setFocus() override { return ++m_focusCalls, true; }
-    bool setFocus1() override { return ++m_focusCalls, true; }
+    bool setFocus() override { return focused(), true; }
+    bool setFocus1() override { return focused(), true; }
 
     QString m_type, m_text, m_caption, m_tag;
     int32_t m_maxLength = 0, m_left = 0, m_top = 0, m_width = 1200, m_height = 285, m_tabIndex = 0;
@@ -134,6 +136,10 @@ public:
     bool m_enabled = true, m_visible = false;
     int16_t m_container = 0;
     int m_focusCalls = 0;
+    HeadlessSurface* owner = nullptr;
+
+private:
+    void focused();
 };
 
 /// A surface of headless controls.
@@ -146,6 +152,8 @@ public:
     HeadlessControl* at(MaskArray array, int16_t index) const;
     size_t loadedCount() const { return m_controls.size(); }
     MaskFrames frames;
+    /// The control that was focused last.
+    HeadlessControl* focus = nullptr;
 
 private:
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<HeadlessControl>> m_controls;
