@@ -54,10 +54,14 @@ void FieldInput::FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t Shi
         int e = mask.feld(nField)->element + 1;
         if (e < st.m_nAnzPosi && mask.posi(int16_t(e))->HxMode == HxModes::Strich)
             ++e;
+        // Only a grid shown on this page can take the focus; a grid on a
+        // later page leaves the key to the page move below.
         if (e < st.m_nAnzPosi && mask.posi(int16_t(e))->HxMode == HxModes::Grid) {
-            if (MaskControl* g = mask.control(MaskArray::grdScroll, mask.posi(int16_t(e))->ObjIndex))
+            MaskControl* g = mask.control(MaskArray::grdScroll, mask.posi(int16_t(e))->ObjIndex);
+            if (g && mask.posi(int16_t(e))->Seite == st.m_nAktSeite && g->visible().value_or(false)) {
                 g->setFocus();
-            return;
+                return;
+            }
         }
     }
     if (t != nField && t >= 1 && t <= st.m_nAnzFeld) {

@@ -37,77 +37,150 @@ QFont qtFont(const MaskFont& f)
 /// properties. The full text box replaces it in makeTextBox.
 class TextBoxControl : public WidgetControl {
 public:
-    TextBoxControl(QLineEdit* line, QPlainTextEdit* memo) : WidgetControl(QStringLiteral("CtrlTextbox"), line ? static_cast<QWidget*>(line) : memo), m_line(line), m_memo(memo) {}
+    TextBoxControl(bool memo)
+        : WidgetControl(QStringLiteral("CtrlTextbox"), [memo](QWidget* parent) -> QWidget* {
+              if (memo) {
+                  auto* m = new QPlainTextEdit(parent);
+                  m->setTabChangesFocus(true);
+                  return m;
+              }
+              return new QLineEdit(parent);
+          })
+    {
+    }
     bool setText(const QString& s) override
     {
-        if (m_line)
-            m_line->setText(s);
-        else if (m_memo)
-            m_memo->setPlainText(s);
+        m_text = s;
+        if (m_widget)
+            applyOwn();
         return true;
     }
     std::optional<QString> text() const override
     {
-        if (m_line)
-            return m_line->text();
-        if (m_memo)
-            return m_memo->toPlainText();
-        return std::nullopt;
+        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data()))
+            return l->text();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data()))
+            return m->toPlainText();
+        return m_text;
     }
     bool setMaxLength(int32_t n) override
     {
-        if (m_line && n > 0)
-            m_line->setMaxLength(n);
+        m_maxLength = n;
+        if (m_widget)
+            applyOwn();
         return true;
     }
     bool setFocus1() override { return setFocus(); }
 
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data())) {
+            if (m_maxLength > 0)
+                l->setMaxLength(m_maxLength);
+            if (l->text() != m_text)
+                l->setText(m_text);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data())) {
+            if (m->toPlainText() != m_text)
+                m->setPlainText(m_text);
+        }
+    }
+
 private:
-    QPointer<QLineEdit> m_line;
-    QPointer<QPlainTextEdit> m_memo;
+    QString m_text;
+    int32_t m_maxLength = 0;
 };
 
 class LabelControl : public WidgetControl {
 public:
-    explicit LabelControl(QLabel* l) : WidgetControl(QStringLiteral("Label"), l), m_label(l) {}
+    LabelControl()
+        : WidgetControl(QStringLiteral("Label"), [](QWidget* parent) -> QWidget* {
+              auto* l = new QLabel(parent);
+              l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+              return l;
+          })
+    {
+    }
     bool setCaption(const QString& s) override
     {
-        if (m_label)
-            m_label->setText(s);
+        m_caption = s;
+        if (m_widget)
+            applyOwn();
         return true;
     }
 
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLabel*>(m_widget.data()))
+            l->setText(m_caption);
+    }
+
 private:
-    QPointer<QLabel> m_label;
+    QString m_caption;
 };
 
 /// The yes-no box: a framed box showing the mark of a set value.
 class PictureControl : public WidgetControl {
 public:
-    explicit PictureControl(QLabel* l) : WidgetControl(QStringLiteral("PictureBox"), l), m_label(l) {}
+    PictureControl()
+        : WidgetControl(QStringLiteral("PictureBox"), [](QWidget* parent) -> QWidget* {
+              auto* l = new QLabel(parent);
+              l->setFrameShape(QFrame::Box);
+              l->setAlignment(Qt::AlignCenter);
+              l->setAutoFillBackground(true);
+              l->setFocusPolicy(Qt::StrongFocus);
+              return l;
+          })
+    {
+    }
     bool setPicture(const MaskPicture& p) override
     {
-        if (m_label)
-            m_label->setPixmap(p ? QPixmap::fromImage(*p) : QPixmap());
+        m_picture = p;
+        if (m_widget)
+            applyOwn();
         return true;
     }
 
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLabel*>(m_widget.data()))
+            l->setPixmap(m_picture ? QPixmap::fromImage(*m_picture) : QPixmap());
+    }
+
 private:
-    QPointer<QLabel> m_label;
+    MaskPicture m_picture;
 };
 
 class ButtonControl : public WidgetControl {
 public:
-    explicit ButtonControl(QPushButton* b) : WidgetControl(QStringLiteral("CommandButton"), b), m_button(b) {}
+    explicit ButtonControl(QString caption)
+        : WidgetControl(QStringLiteral("CommandButton"), [](QWidget* parent) -> QWidget* {
+              auto* b = new QPushButton(parent);
+              b->setFocusPolicy(Qt::NoFocus);
+              return b;
+          }),
+          m_caption(std::move(caption))
+    {
+    }
     bool setCaption(const QString& s) override
     {
-        if (m_button)
-            m_button->setText(s);
+        m_caption = s;
+        if (m_widget)
+            applyOwn();
         return true;
     }
 
+protected:
+    void applyOwn() override
+    {
+        if (auto* b = qobject_cast<QPushButton*>(m_widget.data()))
+            b->setText(m_caption);
+    }
+
 private:
-    QPointer<QPushButton> m_button;
+    QString m_caption;
 };
 
 /// A separator line, a vertical line or a picture strip; it asks the mask
@@ -168,25 +241,36 @@ private:
 
 class StrichControl : public WidgetControl {
 public:
-    explicit StrichControl(StrichWidget* w) : WidgetControl(QStringLiteral("PictureBox"), w), m_strich(w) {}
+    StrichControl(MaskBuilder& mask, int16_t index)
+        : WidgetControl(QStringLiteral("PictureBox"), [&mask, index](QWidget* parent) -> QWidget* { return new StrichWidget(mask, index, parent); })
+    {
+    }
     bool setPicture(const MaskPicture& p) override
     {
-        if (m_strich) {
-            m_strich->picture = p;
-            m_strich->update();
-        }
+        m_picture = p;
+        if (m_widget)
+            applyOwn();
         return true;
     }
     bool setTag(const QString& s) override
     {
         WidgetControl::setTag(s);
-        if (m_strich)
-            m_strich->update();
+        if (m_widget)
+            m_widget->update();
         return true;
     }
 
+protected:
+    void applyOwn() override
+    {
+        if (auto* w = dynamic_cast<StrichWidget*>(m_widget.data())) {
+            w->picture = m_picture;
+            w->update();
+        }
+    }
+
 private:
-    QPointer<StrichWidget> m_strich;
+    MaskPicture m_picture;
 };
 
 /// Key codes of the focus keys, as the field logic numbers them.
@@ -252,15 +336,28 @@ QColor maskColor(int32_t colour)
 
 // --- WidgetControl ---------------------------------------------------------------
 
-WidgetControl::WidgetControl(QString type, QWidget* widget) : m_type(std::move(type)), m_widget(widget)
-{
-    if (m_widget) {
-        m_height = int32_t(m_widget->height() * kTwipsPerPixel);
-        m_widget->hide();
-    }
-}
+WidgetControl::WidgetControl(QString type, Factory factory) : m_type(std::move(type)), m_factory(std::move(factory)) {}
 
 WidgetControl::~WidgetControl() { delete m_widget.data(); }
+
+QWidget* WidgetControl::widget()
+{
+    if (m_widget || !m_factory)
+        return m_widget;
+    QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
+    m_widget = m_factory(parent);
+    m_widget->hide();
+    if (m_fontSet)
+        m_widget->setFont(qtFont(m_font));
+    applyPalette();
+    applyGeometry();
+    m_widget->setEnabled(m_enabled);
+    applyOwn();
+    if (created)
+        created(m_widget);
+    m_widget->setVisible(m_visible);
+    return m_widget;
+}
 
 void WidgetControl::applyGeometry()
 {
@@ -276,6 +373,7 @@ bool WidgetControl::setHeight(int32_t v) { return m_height = v, applyGeometry(),
 bool WidgetControl::setFont(const MaskFont& f)
 {
     m_font = f;
+    m_fontSet = true;
     if (m_widget)
         m_widget->setFont(qtFont(f));
     return true;
@@ -283,7 +381,7 @@ bool WidgetControl::setFont(const MaskFont& f)
 
 void WidgetControl::applyPalette()
 {
-    if (!m_widget)
+    if (!m_widget || (!m_fore && !m_back))
         return;
     QPalette pal = m_widget->palette();
     if (m_fore) {
@@ -304,6 +402,7 @@ bool WidgetControl::setBackColor(int32_t c) { return m_back = c, applyPalette(),
 
 bool WidgetControl::setEnabled(bool b)
 {
+    m_enabled = b;
     if (m_widget)
         m_widget->setEnabled(b);
     return true;
@@ -312,6 +411,8 @@ bool WidgetControl::setEnabled(bool b)
 bool WidgetControl::setVisible(bool b)
 {
     m_visible = b;
+    if (b)
+        widget();
     if (m_widget)
         m_widget->setVisible(b);
     return true;
@@ -319,25 +420,27 @@ bool WidgetControl::setVisible(bool b)
 
 bool WidgetControl::setContainer(int16_t page)
 {
-    if (!m_widget || !pageFrame)
+    if (!pageFrame)
         return false;
     QWidget* frame = pageFrame(page);
     if (!frame)
         return false;
     m_container = page;
-    if (m_widget->parentWidget() != frame) {
-        m_widget->setParent(frame);
+    QWidget* w = widget();
+    if (w && w->parentWidget() != frame) {
+        w->setParent(frame);
         applyGeometry();
-        m_widget->setVisible(m_visible);
+        w->setVisible(m_visible);
     }
     return true;
 }
 
 bool WidgetControl::setFocus()
 {
-    if (!m_widget)
+    QWidget* w = widget();
+    if (!w)
         return false;
-    m_widget->setFocus(Qt::OtherFocusReason);
+    w->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -401,23 +504,20 @@ QWidget* MaskWidget::pageFrame(int16_t page)
     return f;
 }
 
-std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray array, QWidget* parent)
+std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray array, QWidget*)
 {
-    if (array == MaskArray::txtMemo) {
-        auto* memo = new QPlainTextEdit(parent);
-        memo->setTabChangesFocus(true);
-        return std::make_unique<TextBoxControl>(nullptr, memo);
-    }
-    return std::make_unique<TextBoxControl>(new QLineEdit(parent), nullptr);
+    return std::make_unique<TextBoxControl>(array == MaskArray::txtMemo);
 }
 
-std::unique_ptr<WidgetControl> MaskWidget::makeGrid(QWidget* parent)
+std::unique_ptr<WidgetControl> MaskWidget::makeGrid(QWidget*)
 {
     // Stand-in until the characteristic grid view plugs in here.
-    auto* table = new QTableWidget(8, 6, parent);
-    table->verticalHeader()->setDefaultSectionSize(18);
-    table->horizontalHeader()->setDefaultSectionSize(90);
-    return std::make_unique<WidgetControl>(QStringLiteral("MSHFlexGrid"), table);
+    return std::make_unique<WidgetControl>(QStringLiteral("MSHFlexGrid"), [](QWidget* parent) -> QWidget* {
+        auto* table = new QTableWidget(8, 6, parent);
+        table->verticalHeader()->setDefaultSectionSize(18);
+        table->horizontalHeader()->setDefaultSectionSize(90);
+        return table;
+    });
 }
 
 std::unique_ptr<WidgetControl> MaskWidget::make(MaskArray array, int16_t index, QWidget* parent)
@@ -428,38 +528,20 @@ std::unique_ptr<WidgetControl> MaskWidget::make(MaskArray array, int16_t index, 
     case MaskArray::txtDisplay:
         return makeTextBox(array, parent);
     case MaskArray::lblLabel:
-    case MaskArray::lblDisplay: {
-        auto* l = new QLabel(parent);
-        l->resize(80, 19);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return std::make_unique<LabelControl>(l);
-    }
-    case MaskArray::picBox: {
-        auto* l = new QLabel(parent);
-        l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        l->setFocusPolicy(Qt::StrongFocus);
-        return std::make_unique<PictureControl>(l);
-    }
+    case MaskArray::lblDisplay:
+        return std::make_unique<LabelControl>();
+    case MaskArray::picBox:
+        return std::make_unique<PictureControl>();
     case MaskArray::btnKata:
+        return std::make_unique<ButtonControl>(QStringLiteral("…"));
     case MaskArray::btnKalender:
-    case MaskArray::btnComm: {
-        auto* b = new QPushButton(parent);
-        b->setFocusPolicy(Qt::NoFocus);
-        if (array == MaskArray::btnKata)
-            b->setText(QStringLiteral("…"));
-        else if (array == MaskArray::btnKalender)
-            b->setText(QStringLiteral("▾"));
-        return std::make_unique<ButtonControl>(b);
-    }
+        return std::make_unique<ButtonControl>(QStringLiteral("▾"));
+    case MaskArray::btnComm:
+        return std::make_unique<ButtonControl>(QString());
     case MaskArray::grdScroll:
         return makeGrid(parent);
-    case MaskArray::picStrich: {
-        auto* s = new StrichWidget(m_menue.mask(), index, parent);
-        s->resize(80, 8);
-        return std::make_unique<StrichControl>(s);
-    }
+    case MaskArray::picStrich:
+        return std::make_unique<StrichControl>(m_menue.mask(), index);
     }
     return nullptr;
 }
@@ -473,10 +555,12 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
     // Loaded elements start with their template's size (twips).
     const int32_t templateHeight = array == MaskArray::picStrich ? 120 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
     c->setHeight(templateHeight);
-    if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox) {
-        c->widget()->installEventFilter(this);
-        m_fieldOf[c->widget()] = index;
-    }
+    c->holder = m_page;
+    if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)
+        c->created = [this, index](QWidget* w) {
+            w->installEventFilter(this);
+            m_fieldOf[w] = index;
+        };
     WidgetControl* raw = c.get();
     m_controls[{array, index}] = std::move(c);
     return raw;
@@ -487,7 +571,7 @@ void MaskWidget::unload(MaskArray array, int16_t index)
     const auto it = m_controls.find({array, index});
     if (it == m_controls.end())
         return;
-    m_fieldOf.erase(it->second->widget());
+    m_fieldOf.erase(it->second->existingWidget());
     m_controls.erase(it);
 }
 

@@ -3,6 +3,7 @@
 #include "maskctl/mask/MaskSurface.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 #include <map>
@@ -22,13 +23,20 @@ QColor maskColor(int32_t colour);
 int twipsToPixels(int32_t twips);
 
 /// A control of the widget layer: one Qt widget that the mask logic
-/// addresses by property (twips, VB colours and fonts).
+/// addresses by property (twips, VB colours and fonts). The widget is made
+/// when the control is first shown, placed on a page or focused, so that a
+/// mask of many pages pays only for the pages it shows; until then the
+/// control keeps what is set on it.
 class WidgetControl : public MaskControl {
 public:
-    WidgetControl(QString type, QWidget* widget);
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+    WidgetControl(QString type, Factory factory);
     ~WidgetControl() override;
 
-    QWidget* widget() const { return m_widget; }
+    /// The widget, made now when it does not exist yet.
+    QWidget* widget();
+    /// The widget when it exists.
+    QWidget* existingWidget() const { return m_widget; }
     QString typeName() const override { return m_type; }
     bool setTag(const QString& s) override { return m_tag = s, true; }
     std::optional<QString> tag() const override { return m_tag; }
@@ -43,7 +51,7 @@ public:
     bool setFont(const MaskFont& f) override;
     bool setForeColor(int32_t c) override;
     bool setBackColor(int32_t c) override;
-    std::optional<bool> enabled() const override { return m_widget && m_widget->isEnabled(); }
+    std::optional<bool> enabled() const override { return m_enabled; }
     std::optional<bool> visible() const override { return m_visible; }
     bool setEnabled(bool b) override;
     bool setVisible(bool b) override;
@@ -51,19 +59,28 @@ public:
     bool setFocus() override;
     int32_t tabIndex() const { return m_tabIndex; }
     int16_t container() const { return m_container; }
+
+    /// The page frame of a page number; the holder of controls not yet placed.
     std::function<QWidget*(int16_t)> pageFrame;
+    QWidget* holder = nullptr;
+    /// Called once the widget exists.
+    std::function<void(QWidget*)> created;
 
 protected:
+    /// Puts the kept values of a kind of control on its new widget.
+    virtual void applyOwn() {}
     void applyGeometry();
     void applyPalette();
 
     QString m_type;
+    Factory m_factory;
     QPointer<QWidget> m_widget;
     QString m_tag;
     int32_t m_left = 0, m_top = 0, m_width = 1200, m_height = 285, m_tabIndex = 0;
     MaskFont m_font;
+    bool m_fontSet = false;
     std::optional<int32_t> m_fore, m_back;
-    bool m_visible = false;
+    bool m_visible = false, m_enabled = true;
     int16_t m_container = -1;
 };
 

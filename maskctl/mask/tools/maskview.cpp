@@ -62,7 +62,7 @@ QString focusDescription(Menue& m)
     for (int n = 1; n <= st.m_nAnzFeld; ++n) {
         const auto& f = m.mask().feld(int16_t(n));
         auto* c = dynamic_cast<WidgetControl*>(f ? f->InpObj() : nullptr);
-        if (c && c->widget() == w)
+        if (c && c->existingWidget() == w)
             return QStringLiteral("page %1, field %2 (%3, \"%4\")").arg(st.m_nAktSeite).arg(n).arg(f->sym, f->Label);
     }
     return QStringLiteral("page %1, focus on %2").arg(st.m_nAktSeite).arg(w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("nothing"));
@@ -120,32 +120,33 @@ int main(int argc, char** argv)
     view.resize(size);
 
     int step = 0;
-    auto shoot = [&](const QString& what) {
-        std::printf("%02d %-10s %s\n", step, qPrintable(what), qPrintable(focusDescription(menue)));
+    auto shoot = [&](int n, const QString& what) {
+        std::printf("%02d %-10s %s\n", n, qPrintable(what), qPrintable(focusDescription(menue)));
         std::fflush(stdout);
         if (!shots.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("step%1.png").arg(step, 2, 10, QChar(u'0'))));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("step%1.png").arg(n, 2, 10, QChar(u'0'))));
     };
     QTimer timer;
-    timer.setInterval(700);
+    timer.setInterval(900);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (step == 0) {
+        const int n = step++;
+        QString what = QStringLiteral("start");
+        if (n == 0) {
             view.activateWindow();
             menue.mask().FocusFirstField(-1);
-            QApplication::processEvents();
-            shoot(QStringLiteral("start"));
-        } else if (step <= steps.size()) {
-            const QString s = steps[step - 1];
-            if (s.startsWith(u"page:"))
-                view.tabBar()->setCurrentIndex(s.mid(5).toInt() - 1);
+        } else if (n <= steps.size()) {
+            what = steps[n - 1];
+            if (what.startsWith(u"page:"))
+                view.tabBar()->setCurrentIndex(what.mid(5).toInt() - 1);
             else
-                sendKey(s);
-            shoot(s);
-        } else if (!steps.isEmpty() || !shots.isEmpty()) {
-            app.quit();
+                sendKey(what);
+        } else {
+            if (!steps.isEmpty() || !shots.isEmpty())
+                app.quit();
             return;
         }
-        ++step;
+        // The screen shows the step once it has been painted.
+        QTimer::singleShot(400, &view, [&shoot, n, what] { shoot(n, what); });
     });
     timer.start();
     return app.exec();
