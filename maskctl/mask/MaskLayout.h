@@ -20,7 +20,7 @@ struct LayoutMetrics {
     int32_t datumBreite = 0;    ///< m_nDatumBreite: body of a date field
     int32_t feldTabStop = 200;  ///< m_nFeldTabStop: horizontal raster, 0 or less: none
     int32_t labelHeight = 285;  ///< height of the label template lblLabel(0)
-    int32_t strichHeight = 120; ///< height of the separator template picStrich(0)
+    int32_t strichHeight = 240; ///< height of the separator template picStrich(0): a caption fits
 };
 
 /// The page being arranged and the area it is placed in (twips).

@@ -27,8 +27,8 @@ QString maskArrayTypeName(MaskArray array)
 
 MaskControl* HeadlessSurface::load(MaskArray array, int16_t index)
 {
-    // The templates' heights as designed: separator lines 120, grids 1500.
-    const int32_t height = array == MaskArray::picStrich ? 120 : array == MaskArray::grdScroll ? 1500 : 285;
+    // The templates' heights as designed: separator lines 240 (their caption fits), grids 1500.
+    const int32_t height = array == MaskArray::picStrich ? 240 : array == MaskArray::grdScroll ? 1500 : 285;
     auto& slot = m_controls[{array, index}];
     slot = std::make_unique<HeadlessControl>(maskArrayTypeName(array), height);
     slot->owner = this;

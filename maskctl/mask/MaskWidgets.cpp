@@ -553,7 +553,7 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
         return nullptr;
     c->pageFrame = [this](int16_t page) { return pageFrame(page); };
     // Loaded elements start with their template's size (twips).
-    const int32_t templateHeight = array == MaskArray::picStrich ? 120 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
+    const int32_t templateHeight = array == MaskArray::picStrich ? 240 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
     c->setHeight(templateHeight);
     c->holder = m_page;
     if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)

@@ -174,11 +174,11 @@ TEST(MaskLayout, HorizontalSeparatorsStartRowsAndTheNextElementSitsBelow)
     EXPECT_EQ(r.placements[0].y, 375);  // the first element of the page sits at top
     EXPECT_EQ(r.placements[0].x, 50);
     EXPECT_EQ(r.placements[0].w, 10000);
-    EXPECT_EQ(r.placements[1].y, 375 + 120);
+    EXPECT_EQ(r.placements[1].y, 375 + 240);
     EXPECT_EQ(r.placements[1].x, 50);
     // The row under a field is half a row higher than the field.
-    EXPECT_EQ(r.placements[2].y, 495 + 300 + 285);
-    EXPECT_EQ(r.placements[3].y, 1080 + 120);
+    EXPECT_EQ(r.placements[2].y, 615 + 300 + 285);
+    EXPECT_EQ(r.placements[3].y, 1200 + 240);
 }
 
 TEST(MaskLayout, ScrollBarsFollowTheContentExtent)

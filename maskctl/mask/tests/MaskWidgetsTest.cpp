@@ -108,7 +108,7 @@ TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt
                 QWidget* line = widgetOf(MaskArray::picStrich, d.ObjIndex);
                 ASSERT_TRUE(line);
                 EXPECT_TRUE(line->isVisibleTo(view.get()));
-                EXPECT_EQ(line->geometry(), QRect(px(pl.x), px(pl.y), px(pl.w), px(120)));
+                EXPECT_EQ(line->geometry(), QRect(px(pl.x), px(pl.y), px(pl.w), px(240)));
             }
         }
         EXPECT_EQ(fields, 28);
