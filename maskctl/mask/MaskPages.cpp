@@ -304,6 +304,13 @@ void MaskBuilder::ArrangeFields()
         m_st.frames.frmPageVisible = true;
         m_st.frames.frmSeiteVisible[1] = true;
         m_st.frames.frontPage = 1;
+    } else if (m_st.frames.frontPage == 0) {
+        // A mask with pages shows its current page at once, before any tab
+        // click, so that a host that never clicks a tab still sees it.
+        const int16_t p = m_st.m_nAktSeite >= 1 && m_st.m_nAktSeite <= 200 ? m_st.m_nAktSeite : int16_t(1);
+        m_st.frames.frmPageVisible = true;
+        m_st.frames.frmSeiteVisible[size_t(p)] = true;
+        m_st.frames.frontPage = p;
     }
     step([this] { m_surface->framesChanged(m_st.frames); });
 }

@@ -56,14 +56,6 @@ struct LayoutDefs {
     }
 };
 
-const Placement* placementOf(const LayoutResult& r, int def)
-{
-    for (const Placement& p : r.placements)
-        if (p.def == def)
-            return &p;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(MaskLayout, CursorJumpsToTheRasterPointAfterTheNearestOne)

@@ -163,6 +163,9 @@ TEST_F(MaskPagesTest, PagesAreArrangedOnTheirFirstShow)
     EXPECT_TRUE(a->m_visible);
     EXPECT_EQ(a->m_container, 1);
     EXPECT_FALSE(b->m_visible);
+    // Page 1 shows before any tab is clicked.
+    EXPECT_TRUE(m->mask().state().frames.frmPageVisible);
+    EXPECT_EQ(m->mask().state().frames.frontPage, 1);
     // Where the engine put it: the label at the row's top, the box below it.
     EXPECT_EQ(ctl(*m, MaskArray::lblLabel, 1)->m_left, 50);
     EXPECT_EQ(ctl(*m, MaskArray::lblLabel, 1)->m_top, 0);
