@@ -662,7 +662,10 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
                     return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
-            mask.ScrollFieldIntoView(field->second);
+            // After the handler that moved the focus has finished (a tab
+            // click sets the bars back to 0 after focusing the first field).
+            QMetaObject::invokeMethod(
+                this, [this, n = field->second] { m_menue.mask().ScrollFieldIntoView(n); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -144,6 +145,14 @@ TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
     EXPECT_FALSE(view->pageFrame(1)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), inputOf(29));
     EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 1)->isVisible());
+    // The field below the page's grid is scrolled into view.
+    QCoreApplication::processEvents();
+    const MaskFrames& fr = menue->mask().state().frames;
+    EXPECT_GT(fr.scrVert.value, 0);
+    EXPECT_EQ(view->verticalBar()->value(), fr.scrVert.value);
+    EXPECT_EQ(view->pageFrame(2)->y(), -px(fr.scrVert.value));
+    const QRect shown = view->pageArea()->rect();
+    EXPECT_TRUE(shown.contains(inputOf(29)->mapTo(view->pageArea(), QPoint(0, 0))));
 
     // A click on a tab shows that page with its grid.
     view->tabBar()->setCurrentIndex(2);
