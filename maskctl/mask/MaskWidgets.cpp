@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -670,6 +671,15 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (watched == m_tabs) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            // The tab menu: shorten, restore and store the tab captions.
+            QMenu menu(this);
+            const auto& entries = mask.texts().mnuTab.entries;
+            for (size_t i = 0; i < entries.size(); ++i)
+                menu.addAction(entries[i].caption, this, [this, i] { m_menue.mask().mnu_tab_Click(int16_t(i + 1)); });
+            menu.exec(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+            return true;
+        }
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             mask.quitGesture();
             return true;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -136,10 +138,27 @@ int main(int argc, char** argv)
             menue.mask().FocusFirstField(-1);
         } else if (n <= steps.size()) {
             what = steps[n - 1];
-            if (what.startsWith(u"page:"))
+            if (what.startsWith(u"page:")) {
                 view.tabBar()->setCurrentIndex(what.mid(5).toInt() - 1);
-            else
+            } else if (what == QLatin1String("tabmenu")) {
+                // A right click on the first tab; the menu stays open for the next steps.
+                const QPoint at = view.tabBar()->tabRect(0).center();
+                auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, view.tabBar()->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+                QCoreApplication::postEvent(view.tabBar(), press);
+            } else if (what.startsWith(u"menu:")) {
+                // Chooses entry n of the open menu.
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    const auto actions = menu->actions();
+                    const int k = what.mid(5).toInt() - 1;
+                    if (k >= 0 && k < actions.size()) {
+                        menu->setActiveAction(actions[k]);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QApplication::sendEvent(menu, &enter);
+                    }
+                }
+            } else {
                 sendKey(what);
+            }
         } else {
             if (!steps.isEmpty() || !shots.isEmpty())
                 app.quit();
