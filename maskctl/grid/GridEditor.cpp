@@ -134,10 +134,9 @@ void GridEditor::initialize()
 
 int16_t GridEditor::addGrid(int16_t posiIndex)
 {
-    ++m_st.m_nAnzGrid;
-    const int16_t n = m_st.m_nAnzGrid;
-    if (n > 200)
+    if (m_st.m_nAnzGrid >= 200)
         return 0;
+    const int16_t n = ++m_st.m_nAnzGrid;
     auto g = std::make_unique<platform::FlexGrid>(2, 2);
     // The selection is drawn in the normal colours.
     g->setForeColorSel(g->foreColor());

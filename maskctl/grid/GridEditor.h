@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -217,16 +218,18 @@ public:
     /// Its share of the shutdown.
     void release();
 
-    /// The grid step of field creation: counts one more grid definition and,
-    /// up to 200, makes grid n (hidden, Tag = posiIndex) with an empty
-    /// definition. Returns n, or 0 beyond 200.
+    /// The grid step of field creation: up to 200, counts one more grid
+    /// definition and makes grid n (hidden, Tag = posiIndex) with an empty
+    /// definition. Definitions beyond 200 are ignored: 0, and the count
+    /// stays at 200.
     int16_t addGrid(int16_t posiIndex);
     /// Grid n (1..200) or null.
     platform::FlexGrid* grid(int16_t n) const;
     /// The column definition shown in column col of grid n; null when none.
     std::shared_ptr<EinPosi> columnDef(int16_t n, int col) const;
 
-    // --- busy counter ---
+    // --- busy counter: while it is above 0, tab clicks, focus moves to
+    // fields and the grids' row handling do nothing ---
     void BeginUpdate() { ++m_st.m_lUpdateCount; }
     void EndUpdate() { m_st.m_lUpdateCount = std::max<int32_t>(m_st.m_lUpdateCount - 1, 0); }
     bool IsUpdating() const { return m_st.m_lUpdateCount > 0; }
@@ -241,6 +244,8 @@ public:
     void setSendeAlle(bool value) { m_st.m_bSendeAlle = value; }
     /// The automatic comparison is offered (its set-up belongs to the comparison itself).
     void setAutoVergleich(bool value) { m_st.m_bAutoVergleich = value; }
+
+    int16_t gridCount() const { return m_st.m_nAnzGrid; }
 
     /// Asks the host for the column of a symbol: -1 when no host answers.
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode);

@@ -39,16 +39,16 @@ com::RowList MaskBuilder::memberRows()
         rows.property<&MaskBuilder::setMaskenName>("MaskenName", 0x6803021b),
         rows.method<&MaskBuilder::ClearMask>("ClearMask", 0x60030271),
         rows.method<&MaskBuilder::AddMaskPos>("AddMaskPos", 0x6003026d, byRef("sStr")),
-        unavailable("CreateFields", 0x60030272, Method),
+        rows.method<&MaskBuilder::CreateFields>("CreateFields", 0x60030272),
         rows.property<&MaskBuilder::setSetPages>("SetPages", 0x68030217),
         rows.property<&MaskBuilder::setFeldTabStop>("FeldTabStop", 0x6803020c),
-        unavailable("ArrangeFields", 0x60030278, Method),
-        unavailable("PageArrangeFields", 0x60030279, Method, {byRef("nPage", VarType::Integer)}),
+        rows.method<&MaskBuilder::ArrangeFields>("ArrangeFields", 0x60030278),
+        rows.method<&MaskBuilder::PageArrangeFields>("PageArrangeFields", 0x60030279, byRef("nPage")),
         rows.property<&MaskBuilder::setFontName>("FontName", 0x6803020a),
         rows.property<&MaskBuilder::setSetModernDesign>("SetModernDesign", 0x68030230),
         rows.method<&MaskBuilder::SetLanguage>("SetLanguage", 0x60030235, byVal("nLangNr")),
-        unavailable("tabStrip_Click", 0x600302d0, Method),
-        unavailable("TabClick", 0x600302d1, Method, {byRef("page", VarType::Integer)}),
+        rows.method<&MaskBuilder::tabStrip_Click>("tabStrip_Click", 0x600302d0),
+        rows.method<&MaskBuilder::TabClick>("TabClick", 0x600302d1, byRef("page")),
     };
 }
 
@@ -124,7 +124,8 @@ void MaskBuilder::initialize()
         ++m_st.pageFrames;
         ++m_st.m_nAnzControls;
     }
-    m_st.m_aScroll.assign(129, nullptr);
+    // Every page has its scroll record, pages beyond 128 too.
+    m_st.m_aScroll.assign(201, nullptr);
     m_st.m_aTeilberichtSeite.assign(1, false);
 }
 
@@ -290,6 +291,10 @@ bool MaskBuilder::ClearMask()
     m_st.m_nAnzDisplay = 0;
     m_st.m_nAnzPosi = 0;
     m_st.tabs.clear();
+    m_st.selectedTab = 0;
+    unloadControls();
+    // Part-report pages belong to the mask just cleared.
+    m_st.m_aTeilberichtSeite.assign(1, false);
     return true;
 }
 
@@ -313,6 +318,8 @@ void MaskBuilder::setSetPages(const QString& value)
                 m_st.tabs[t].caption = m_st.tabs[t].caption.left(3);
     });
     m_st.m_nAktSeite = 1;
+    m_st.selectedTab = m_st.tabs.empty() ? int16_t(0) : int16_t(1);
+    step([this] { m_surface->framesChanged(m_st.frames); });
 }
 
 void MaskBuilder::WriteLayoutFile()

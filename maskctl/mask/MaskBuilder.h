@@ -3,6 +3,8 @@
 #include "maskctl/mask/EinPosi.h"
 #include "maskctl/mask/Feld.h"
 #include "maskctl/mask/MaskControl.h"
+#include "maskctl/mask/MaskLayout.h"
+#include "maskctl/mask/MaskSurface.h"
 #include "maskctl/mask/MaskTexts.h"
 #include "maskctl/mask/Rek.h"
 #include "platform/com/MemberTable.h"
@@ -12,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,6 +99,23 @@ struct MaskBuilderState {
     bool m_bFieldsCreated = false;
     float m_sngPixelX = 15, m_sngPixelY = 15;
 
+    // --- controls, pages and their arrangement ---
+
+    /// The controls loaded for the definitions, by array and index.
+    std::map<std::pair<MaskArray, int16_t>, MaskControl*> controls;
+    /// A page has been arranged since the marks were last cleared (0..200).
+    std::array<bool, 201> m_aSeiteArrangiert{};
+    /// Where placement of the page arranged last stopped; -1: it placed all.
+    int16_t m_nArrangeStop = -1;
+    /// The frames, tab strip and scroll bars.
+    MaskFrames frames;
+    /// The tab selected in the tab strip (1-based; 0 without tabs).
+    int16_t selectedTab = 0;
+    /// The report is locked (set by Gesperrt).
+    bool m_bBerichtGesperrt = false;
+    /// Placements of the pages arranged, for the separator painting.
+    std::map<int16_t, LayoutResult> arranged;
+
     // Messages fetched by SetLanguage for the command set and the date checks.
     QString m_sTxtMaskeLoeschen, m_sTxtZwischenablage, m_sTxtScrollBereiche, m_sTxtDatumFormat, m_sTxtDatumFalsch,
         m_sTxtTeilberichtLoeschen;
@@ -139,13 +160,81 @@ public:
     /// What toolbar modes 0 and 11 do to the texts of the edit drop-down.
     void applyToolmodeTexts(int16_t mode);
 
+    // --- field creation, page arrangement, pages and focus, scrolling ---
+
+    /// The surface that holds the controls (a headless one until the widget
+    /// layer hands in its own); not owned.
+    void setSurface(MaskSurface* surface);
+    MaskSurface& surface() { return *m_surface; }
+    MaskControl* control(MaskArray array, int16_t index) const;
+    MaskFrames& frames() { return m_st.frames; }
+    const std::shared_ptr<Feld>& feld(int16_t n) const { return m_st.m_aFeld.at(size_t(n)); }
+    const std::shared_ptr<Feld>& displayFeld(int16_t n) const { return m_st.m_aDisplayFeld.at(size_t(n)); }
+    const EinPosi* posi(int16_t i) const { return i >= 0 && i < m_st.m_nAnzPosi ? m_st.m_aPosi[size_t(i)].get() : nullptr; }
+    void setGesperrt(bool value) { m_st.m_bBerichtGesperrt = value; }
+    /// The layout measures in effect.
+    LayoutMetrics layoutMetrics() const;
+
+    void CreateFields();
+    void ArrangeFields();
+    void PageArrangeFields(int16_t& nPage);
+    /// What a separator line draws: its kind and caption.
+    struct StrichPaint {
+        int16_t kind = 0;
+        QString caption;
+    };
+    /// The definition behind separator line Index (through its Tag).
+    std::optional<StrichPaint> PaintStrich(int16_t Index) const;
+
+    void tabStrip_Click();
+    void TabClick(int16_t& page);
+    /// The widget layer's tab strip selected tab nTab (1-based): runs the Click handling.
+    void tabSelected(int16_t nTab);
+    void SelectPage(int16_t nPage);
+    void SelectPrevPage();
+    void SelectNextPage();
+    bool IstFokusPosi(int16_t nPosi) const;
+    void FocusPosi(int16_t nPosi);
+    void FocusFirstField(int16_t nFrom);
+    void FocusLastField(int16_t nFrom);
+    void FocusNextPosi(int16_t nGrid, int16_t nDir);
+    /// Tab menu entries 1..6 (shorten, restore, store the tab widths).
+    void mnu_tab_Click(int16_t Index);
+
+    void ScrollFieldIntoView(int16_t nField);
+    /// The scroll bars' value changed (by the user or by the page logic).
+    void scrHor_Change(int32_t value);
+    void scrVert_Change(int32_t value);
+
+    bool SetPosiGeometrie(int16_t nKind, int16_t nIndex, int16_t xp, int16_t yp, int16_t nWidth, int16_t nHeight);
+    /// The save gestures (a drop on the page area, a double click on a page
+    /// frame, Enter and a double click in a grid) go through here: refused
+    /// in the start mask, while read-only and while locked.
+    bool saveGestureAllowed() const;
+    void saveGesture();
+    /// Right button on the page background or the tab strip: quit.
+    void quitGesture();
+    /// Where the save and quit gestures go (field input's DoSave / DoQuit).
+    std::function<void()> onSave, onQuit;
+
 private:
     void InitMaskLook();
     void UpdateFontMetrics();
     void SetMenuTexts();
 
+    MaskControl* loadControl(MaskArray array, int16_t index);
+    void unloadControls();
+    void applyPlacements(int16_t page, const LayoutResult& r);
+    void showScrollBars(const PageScroll& s);
+    void finishFrames();
+    /// Focuses live field n (the seam of SetFeldFocusIntern).
+    void focusFeld(int16_t n);
+    bool feldFocusable(int16_t n) const;
+
     Menue& m_control;
     MaskBuilderState m_st;
+    HeadlessSurface m_headless;
+    MaskSurface* m_surface = &m_headless;
     MaskLook m_look;
     MaskTexts m_texts = MaskTexts::design();
     /// The control's own font: the design font until the first metrics

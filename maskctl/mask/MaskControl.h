@@ -55,6 +55,10 @@ public:
 
     virtual std::optional<bool> enabled() const { return std::nullopt; }
     virtual std::optional<bool> visible() const { return std::nullopt; }
+    virtual bool setEnabled(bool) { return false; }
+    virtual bool setVisible(bool) { return false; }
+    /// Moves the control into page frame frmSeite(page) (0..200).
+    virtual bool setContainer(int16_t) { return false; }
     /// The control's own focus call.
     virtual bool setFocus() { return false; }
     /// The Unicode text box's focus through its container.

@@ -99,6 +99,12 @@ void Menue::UserControl_GotFocus()
 void Menue::UserControl_Resize()
 {
     step([this] { m_mask.ensureLook(); });
+    step([this] { m_mask.ArrangeFields(); });
+    // With a single field there is nothing to choose: the focus stays.
+    step([this] {
+        if (m_mask.state().m_nAnzFeld > 1)
+            m_mask.FocusFirstField(-1);
+    });
 }
 
 void Menue::UserControl_Terminate()

@@ -57,6 +57,11 @@ public:
     void setFeldTabStop(int16_t value) { m_mask.setFeldTabStop(value); }
     void SetLanguage(int32_t nLangNr) { m_mask.SetLanguage(nLangNr); }
     void setSetModernDesign(bool value) { m_mask.setSetModernDesign(value); }
+    void CreateFields() { m_mask.CreateFields(); }
+    void ArrangeFields() { m_mask.ArrangeFields(); }
+    void PageArrangeFields(int16_t& nPage) { m_mask.PageArrangeFields(nPage); }
+    void tabStrip_Click() { m_mask.tabStrip_Click(); }
+    void TabClick(int16_t& page) { m_mask.TabClick(page); }
     void vollbild() { m_grid.vollbild(); }
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode) { return m_grid.askGridSpalteSym(col, grid, sym, mode); }
     bool askCheckRight(const QString& field, const QString& right) { return m_input.askCheckRight(field, right); }

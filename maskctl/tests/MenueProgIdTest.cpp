@@ -57,13 +57,17 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
     control->invokeById(0x60030235, Method, {Variant(int32_t(1033))});  // SetLanguage
     control->invoke(u"MaskenName", Let, {Variant(QStringLiteral("Pruefung"))});
 
+    // The mask is built late-bound: fields, then their arrangement.
+    control->invoke(u"CreateFields", Method);
+    control->invokeById(0x60030278, Method);  // ArrangeFields
+
     // A member that is not available yet says so.
     try {
-        control->invoke(u"CreateFields", Method);
+        control->invoke(u"RefreshGrid", Method);
         ADD_FAILURE() << "no error";
     } catch (const ComError& e) {
         EXPECT_EQ(e.code(), int32_t(0x80004001u));
-        EXPECT_TRUE(e.description().contains(QStringLiteral("CreateFields")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("RefreshGrid")));
     }
     EXPECT_EQ(zarp::com::errorInfo()->source, QStringLiteral("HxMenue.Menue.1"));
 }

@@ -382,8 +382,7 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         const char* name;
         MemberKind kind;
         Args args;
-    } cases[] = {{"CreateFields", Method, {}},
-                 {"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}},
+    } cases[] = {{"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}},
                  {"Kommando", Method, {Variant(QStringLiteral("SAVE"))}},
                  {"SetSperre", Method, {Variant(true)}}};
     for (auto c : cases) {
@@ -399,5 +398,5 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         }
     }
     Args args;
-    EXPECT_EQ(m.tryInvoke(0x60030278, Method, args), int32_t(0x80004001u));  // ArrangeFields
+    EXPECT_EQ(m.tryInvoke(0x60030322, Method, args), int32_t(0x80004001u));  // RefreshGrid
 }

@@ -1,0 +1,710 @@
+#include "maskctl/mask/MaskWidgets.h"
+
+#include "maskctl/mask/Menue.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace zarp::mask {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+QFont qtFont(const MaskFont& f)
+{
+    QFont q(f.name);
+    q.setPointSizeF(f.size > 0 ? f.size : 8);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    return q;
+}
+
+/// The Unicode text box stand-in: a line or memo edit with the text box's
+/// properties. The full text box replaces it in makeTextBox.
+class TextBoxControl : public WidgetControl {
+public:
+    TextBoxControl(bool memo)
+        : WidgetControl(QStringLiteral("CtrlTextbox"), [memo](QWidget* parent) -> QWidget* {
+              if (memo) {
+                  auto* m = new QPlainTextEdit(parent);
+                  m->setTabChangesFocus(true);
+                  return m;
+              }
+              return new QLineEdit(parent);
+          })
+    {
+    }
+    bool setText(const QString& s) override
+    {
+        m_text = s;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+    std::optional<QString> text() const override
+    {
+        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data()))
+            return l->text();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data()))
+            return m->toPlainText();
+        return m_text;
+    }
+    bool setMaxLength(int32_t n) override
+    {
+        m_maxLength = n;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+    bool setFocus1() override { return setFocus(); }
+
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data())) {
+            if (m_maxLength > 0)
+                l->setMaxLength(m_maxLength);
+            if (l->text() != m_text)
+                l->setText(m_text);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data())) {
+            if (m->toPlainText() != m_text)
+                m->setPlainText(m_text);
+        }
+    }
+
+private:
+    QString m_text;
+    int32_t m_maxLength = 0;
+};
+
+class LabelControl : public WidgetControl {
+public:
+    LabelControl()
+        : WidgetControl(QStringLiteral("Label"), [](QWidget* parent) -> QWidget* {
+              auto* l = new QLabel(parent);
+              l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+              return l;
+          })
+    {
+    }
+    bool setCaption(const QString& s) override
+    {
+        m_caption = s;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLabel*>(m_widget.data()))
+            l->setText(m_caption);
+    }
+
+private:
+    QString m_caption;
+};
+
+/// The yes-no box: a framed box showing the mark of a set value.
+class PictureControl : public WidgetControl {
+public:
+    PictureControl()
+        : WidgetControl(QStringLiteral("PictureBox"), [](QWidget* parent) -> QWidget* {
+              auto* l = new QLabel(parent);
+              l->setFrameShape(QFrame::Box);
+              l->setAlignment(Qt::AlignCenter);
+              l->setAutoFillBackground(true);
+              l->setFocusPolicy(Qt::StrongFocus);
+              return l;
+          })
+    {
+    }
+    bool setPicture(const MaskPicture& p) override
+    {
+        m_picture = p;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+
+protected:
+    void applyOwn() override
+    {
+        if (auto* l = qobject_cast<QLabel*>(m_widget.data()))
+            l->setPixmap(m_picture ? QPixmap::fromImage(*m_picture) : QPixmap());
+    }
+
+private:
+    MaskPicture m_picture;
+};
+
+class ButtonControl : public WidgetControl {
+public:
+    explicit ButtonControl(QString caption)
+        : WidgetControl(QStringLiteral("CommandButton"), [](QWidget* parent) -> QWidget* {
+              auto* b = new QPushButton(parent);
+              b->setFocusPolicy(Qt::NoFocus);
+              return b;
+          }),
+          m_caption(std::move(caption))
+    {
+    }
+    bool setCaption(const QString& s) override
+    {
+        m_caption = s;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+
+protected:
+    void applyOwn() override
+    {
+        if (auto* b = qobject_cast<QPushButton*>(m_widget.data()))
+            b->setText(m_caption);
+    }
+
+private:
+    QString m_caption;
+};
+
+/// A separator line, a vertical line or a picture strip; it asks the mask
+/// what to draw on every paint.
+class StrichWidget : public QWidget {
+public:
+    StrichWidget(MaskBuilder& mask, int16_t index, QWidget* parent) : QWidget(parent), m_mask(mask), m_index(index) {}
+    MaskPicture picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (picture) {
+            p.drawImage(rect(), *picture);
+            return;
+        }
+        const auto what = m_mask.PaintStrich(m_index);
+        if (!what)
+            return;
+        const QColor dark = maskColor(int32_t(0x80000003));  // inactive caption
+        const QColor light(Qt::white);
+        if (what->kind == HxModes::Strich) {
+            const int w = width(), c = height() / 2;
+            auto etched = [&](int from, int to) {
+                p.setPen(dark);
+                p.drawLine(from, c, to, c);
+                p.setPen(light);
+                p.drawLine(from, c + 1, to, c + 1);
+            };
+            if (what->caption.isEmpty()) {
+                etched(0, w);
+                return;
+            }
+            QFont f = font();
+            f.setBold(false);
+            p.setFont(f);
+            const QString text = QStringLiteral("  ") + what->caption + QStringLiteral("  ");
+            const int tw = p.fontMetrics().horizontalAdvance(text);
+            const int l = w / 2 - tw / 2;
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(QRect(l, 0, tw, height()), Qt::AlignCenter, text);
+            etched(0, l);
+            etched(l + tw, w);
+        } else if (what->kind == HxModes::Strich2) {
+            const int b = width() / 2;
+            p.setPen(dark);
+            p.drawLine(b, 0, b, height());
+            p.setPen(light);
+            p.drawLine(b + 1, 0, b + 1, height());
+        }
+    }
+
+private:
+    MaskBuilder& m_mask;
+    int16_t m_index;
+};
+
+class StrichControl : public WidgetControl {
+public:
+    StrichControl(MaskBuilder& mask, int16_t index)
+        : WidgetControl(QStringLiteral("PictureBox"), [&mask, index](QWidget* parent) -> QWidget* { return new StrichWidget(mask, index, parent); })
+    {
+    }
+    bool setPicture(const MaskPicture& p) override
+    {
+        m_picture = p;
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
+    bool setTag(const QString& s) override
+    {
+        WidgetControl::setTag(s);
+        if (m_widget)
+            m_widget->update();
+        return true;
+    }
+
+protected:
+    void applyOwn() override
+    {
+        if (auto* w = dynamic_cast<StrichWidget*>(m_widget.data())) {
+            w->picture = m_picture;
+            w->update();
+        }
+    }
+
+private:
+    MaskPicture m_picture;
+};
+
+/// Key codes of the focus keys, as the field logic numbers them.
+int16_t focusKeyCode(const QKeyEvent& e, int16_t& shift)
+{
+    shift = 0;
+    if (e.modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (e.modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (e.modifiers() & Qt::AltModifier)
+        shift |= 4;
+    switch (e.key()) {
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Backtab:
+        shift |= 1;
+        return 9;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_F1:
+        return 112;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int twipsToPixels(int32_t twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+QColor maskColor(int32_t colour)
+{
+    if (uint32_t(colour) & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (colour & 0xFF) {
+        case 0x00:
+            return QColor(200, 200, 200);  // scroll bar
+        case 0x03:
+            return QColor(160, 160, 160);  // inactive caption
+        case 0x05:
+            return pal.color(QPalette::Base);
+        case 0x08:
+            return pal.color(QPalette::Text);
+        case 0x0D:
+            return pal.color(QPalette::Highlight);
+        case 0x0E:
+            return pal.color(QPalette::HighlightedText);
+        default:
+            return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// --- WidgetControl ---------------------------------------------------------------
+
+WidgetControl::WidgetControl(QString type, Factory factory) : m_type(std::move(type)), m_factory(std::move(factory)) {}
+
+WidgetControl::~WidgetControl() { delete m_widget.data(); }
+
+QWidget* WidgetControl::widget()
+{
+    if (m_widget || !m_factory)
+        return m_widget;
+    QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
+    m_widget = m_factory(parent);
+    m_widget->hide();
+    if (m_fontSet)
+        m_widget->setFont(qtFont(m_font));
+    applyPalette();
+    applyGeometry();
+    m_widget->setEnabled(m_enabled);
+    applyOwn();
+    if (created)
+        created(m_widget);
+    m_widget->setVisible(m_visible);
+    return m_widget;
+}
+
+void WidgetControl::applyGeometry()
+{
+    if (m_widget)
+        m_widget->setGeometry(twipsToPixels(m_left), twipsToPixels(m_top), std::max(twipsToPixels(m_width), 1), std::max(twipsToPixels(m_height), 1));
+}
+
+bool WidgetControl::setLeft(int32_t v) { return m_left = v, applyGeometry(), true; }
+bool WidgetControl::setTop(int32_t v) { return m_top = v, applyGeometry(), true; }
+bool WidgetControl::setWidth(int32_t v) { return m_width = v, applyGeometry(), true; }
+bool WidgetControl::setHeight(int32_t v) { return m_height = v, applyGeometry(), true; }
+
+bool WidgetControl::setFont(const MaskFont& f)
+{
+    m_font = f;
+    m_fontSet = true;
+    if (m_widget)
+        m_widget->setFont(qtFont(f));
+    return true;
+}
+
+void WidgetControl::applyPalette()
+{
+    if (!m_widget || (!m_fore && !m_back))
+        return;
+    QPalette pal = m_widget->palette();
+    if (m_fore) {
+        pal.setColor(QPalette::WindowText, maskColor(*m_fore));
+        pal.setColor(QPalette::Text, maskColor(*m_fore));
+        pal.setColor(QPalette::ButtonText, maskColor(*m_fore));
+    }
+    if (m_back) {
+        pal.setColor(QPalette::Window, maskColor(*m_back));
+        pal.setColor(QPalette::Base, maskColor(*m_back));
+        pal.setColor(QPalette::Button, maskColor(*m_back));
+    }
+    m_widget->setPalette(pal);
+}
+
+bool WidgetControl::setForeColor(int32_t c) { return m_fore = c, applyPalette(), true; }
+bool WidgetControl::setBackColor(int32_t c) { return m_back = c, applyPalette(), true; }
+
+bool WidgetControl::setEnabled(bool b)
+{
+    m_enabled = b;
+    if (m_widget)
+        m_widget->setEnabled(b);
+    return true;
+}
+
+bool WidgetControl::setVisible(bool b)
+{
+    m_visible = b;
+    if (b)
+        widget();
+    if (m_widget)
+        m_widget->setVisible(b);
+    return true;
+}
+
+bool WidgetControl::setContainer(int16_t page)
+{
+    if (!pageFrame)
+        return false;
+    QWidget* frame = pageFrame(page);
+    if (!frame)
+        return false;
+    m_container = page;
+    QWidget* w = widget();
+    if (w && w->parentWidget() != frame) {
+        w->setParent(frame);
+        applyGeometry();
+        w->setVisible(m_visible);
+    }
+    return true;
+}
+
+bool WidgetControl::setFocus()
+{
+    QWidget* w = widget();
+    if (!w)
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// --- MaskWidget ------------------------------------------------------------------
+
+MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue(menue)
+{
+    setFont(qtFont(MaskFont{}));
+    m_tabs = new QTabBar(this);
+    m_tabs->setDrawBase(true);
+    m_tabs->hide();
+    m_tabs->installEventFilter(this);
+    m_page = new QWidget(this);
+    m_page->hide();
+    m_page->installEventFilter(this);
+    m_hor = new QScrollBar(Qt::Horizontal, this);
+    m_vert = new QScrollBar(Qt::Vertical, this);
+    m_hor->hide();
+    m_vert->hide();
+    m_hor->setSingleStep(150);
+    m_vert->setSingleStep(150);
+    m_hor->setPageStep(1500);
+    m_vert->setPageStep(1500);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_syncing && index >= 0)
+            m_menue.mask().tabSelected(int16_t(index + 1));
+    });
+    connect(m_hor, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncing)
+            m_menue.mask().scrHor_Change(v);
+    });
+    connect(m_vert, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncing)
+            m_menue.mask().scrVert_Change(v);
+    });
+    m_menue.mask().setSurface(this);
+}
+
+MaskWidget::~MaskWidget()
+{
+    // The mask lets go of its controls before they go.
+    m_menue.ClearMask();
+    m_menue.mask().setSurface(nullptr);
+    m_controls.clear();
+}
+
+QWidget* MaskWidget::pageFrame(int16_t page)
+{
+    if (page < 0 || page > 200)
+        return nullptr;
+    auto& f = m_frames[page];
+    if (!f) {
+        f = new QWidget(m_page);
+        f->setAutoFillBackground(true);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Window, maskColor(m_menue.mask().look().frameBackColor[size_t(page)]));
+        f->setPalette(pal);
+        f->installEventFilter(this);
+        f->hide();
+    }
+    return f;
+}
+
+std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray array, QWidget*)
+{
+    return std::make_unique<TextBoxControl>(array == MaskArray::txtMemo);
+}
+
+std::unique_ptr<WidgetControl> MaskWidget::makeGrid(QWidget*)
+{
+    // Stand-in until the characteristic grid view plugs in here.
+    return std::make_unique<WidgetControl>(QStringLiteral("MSHFlexGrid"), [](QWidget* parent) -> QWidget* {
+        auto* table = new QTableWidget(8, 6, parent);
+        table->verticalHeader()->setDefaultSectionSize(18);
+        table->horizontalHeader()->setDefaultSectionSize(90);
+        return table;
+    });
+}
+
+std::unique_ptr<WidgetControl> MaskWidget::make(MaskArray array, int16_t index, QWidget* parent)
+{
+    switch (array) {
+    case MaskArray::txtEingabeU:
+    case MaskArray::txtMemo:
+    case MaskArray::txtDisplay:
+        return makeTextBox(array, parent);
+    case MaskArray::lblLabel:
+    case MaskArray::lblDisplay:
+        return std::make_unique<LabelControl>();
+    case MaskArray::picBox:
+        return std::make_unique<PictureControl>();
+    case MaskArray::btnKata:
+        return std::make_unique<ButtonControl>(QStringLiteral("…"));
+    case MaskArray::btnKalender:
+        return std::make_unique<ButtonControl>(QStringLiteral("▾"));
+    case MaskArray::btnComm:
+        return std::make_unique<ButtonControl>(QString());
+    case MaskArray::grdScroll:
+        return makeGrid(parent);
+    case MaskArray::picStrich:
+        return std::make_unique<StrichControl>(m_menue.mask(), index);
+    }
+    return nullptr;
+}
+
+MaskControl* MaskWidget::load(MaskArray array, int16_t index)
+{
+    auto c = make(array, index, m_page);
+    if (!c)
+        return nullptr;
+    c->pageFrame = [this](int16_t page) { return pageFrame(page); };
+    // Loaded elements start with their template's size (twips).
+    const int32_t templateHeight = array == MaskArray::picStrich ? 240 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
+    c->setHeight(templateHeight);
+    c->holder = m_page;
+    if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)
+        c->created = [this, index](QWidget* w) {
+            w->installEventFilter(this);
+            m_fieldOf[w] = index;
+        };
+    WidgetControl* raw = c.get();
+    m_controls[{array, index}] = std::move(c);
+    return raw;
+}
+
+void MaskWidget::unload(MaskArray array, int16_t index)
+{
+    const auto it = m_controls.find({array, index});
+    if (it == m_controls.end())
+        return;
+    m_fieldOf.erase(it->second->existingWidget());
+    m_controls.erase(it);
+}
+
+WidgetControl* MaskWidget::at(MaskArray array, int16_t index) const
+{
+    const auto it = m_controls.find({array, index});
+    return it == m_controls.end() ? nullptr : it->second.get();
+}
+
+void MaskWidget::syncTabs()
+{
+    const auto& tabs = m_menue.mask().state().tabs;
+    while (m_tabs->count() > int(tabs.size()))
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        if (int(t) >= m_tabs->count())
+            m_tabs->addTab(tabs[t].caption);
+        else if (m_tabs->tabText(int(t)) != tabs[t].caption)
+            m_tabs->setTabText(int(t), tabs[t].caption);
+        m_tabs->setTabToolTip(int(t), tabs[t].toolTip);
+    }
+    const int16_t sel = m_menue.mask().state().selectedTab;
+    if (sel >= 1 && sel <= m_tabs->count())
+        m_tabs->setCurrentIndex(sel - 1);
+}
+
+void MaskWidget::framesChanged(const MaskFrames& fr)
+{
+    m_syncing = true;
+    syncTabs();
+    auto px = [](const MaskRect& r) { return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)); };
+    m_tabs->setGeometry(twipsToPixels(fr.tabStrip.left), twipsToPixels(fr.tabStrip.top), twipsToPixels(fr.tabStrip.width),
+                        twipsToPixels(fr.tabHeaderHeight));
+    m_tabs->setVisible(fr.tabStripVisible && m_tabs->count() > 0);
+    m_page->setGeometry(px(fr.frmPage));
+    m_page->setVisible(fr.frmPageVisible);
+    for (auto& [page, frame] : m_frames) {
+        frame->setGeometry(px(fr.frmSeite[size_t(page)]));
+        // The frame in front is the one that shows.
+        frame->setVisible(fr.frmSeiteVisible[size_t(page)] && page == fr.frontPage);
+    }
+    auto bar = [&](QScrollBar* b, const MaskScrollBar& s) {
+        b->setGeometry(px(s.rect));
+        b->setRange(0, std::max(s.max, 0));
+        b->setValue(s.value);
+        b->setVisible(s.visible);
+        b->raise();
+    };
+    bar(m_hor, fr.scrHor);
+    bar(m_vert, fr.scrVert);
+    m_syncing = false;
+}
+
+void MaskWidget::selectTab(int16_t tab)
+{
+    m_syncing = true;
+    if (tab >= 1 && tab <= m_tabs->count())
+        m_tabs->setCurrentIndex(tab - 1);
+    m_syncing = false;
+}
+
+void MaskWidget::focusScrollBar(bool) {}
+
+void MaskWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    MaskFrames& fr = m_menue.mask().frames();
+    fr.controlWidth = int32_t(width() * kTwipsPerPixel);
+    fr.controlHeight = int32_t(height() * kTwipsPerPixel);
+    fr.tabHeaderHeight = int32_t(std::max(m_tabs->sizeHint().height(), 20) * kTwipsPerPixel);
+    m_menue.UserControl_Resize();
+    framesChanged(fr);
+}
+
+bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
+{
+    MaskBuilder& mask = m_menue.mask();
+    const auto field = m_fieldOf.find(watched);
+    if (field != m_fieldOf.end()) {
+        if (e->type() == QEvent::KeyPress) {
+            int16_t shift = 0;
+            int16_t code = focusKeyCode(*static_cast<QKeyEvent*>(e), shift);
+            if (code != 0) {
+                m_menue.input().FeldKeyNavigation(field->second, code, shift);
+                // Keys the navigation used go no further; Tab never moves
+                // the focus on its own.
+                if (code == 0 || code == 9)
+                    return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            // After the handler that moved the focus has finished (a tab
+            // click sets the bars back to 0 after focusing the first field).
+            QMetaObject::invokeMethod(
+                this, [this, n = field->second] { m_menue.mask().ScrollFieldIntoView(n); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (watched == m_tabs) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            // The tab menu: shorten, restore and store the tab captions.
+            QMenu menu(this);
+            const auto& entries = mask.texts().mnuTab.entries;
+            for (size_t i = 0; i < entries.size(); ++i)
+                menu.addAction(entries[i].caption, this, [this, i] { m_menue.mask().mnu_tab_Click(int16_t(i + 1)); });
+            menu.exec(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            mask.quitGesture();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                mask.FocusNextPosi(mask.state().m_nAktSeite, key == Qt::Key_PageUp ? 1 : -1);
+                return true;
+            }
+        }
+        return false;
+    }
+    const bool pageFrameOrArea = watched == m_page || std::any_of(m_frames.begin(), m_frames.end(), [&](const auto& f) { return f.second == watched; });
+    if (pageFrameOrArea) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            mask.quitGesture();
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonDblClick && watched != m_page) {
+            mask.saveGesture();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace zarp::mask

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "maskctl/mask/MaskSurface.h"
+
+#include <QPointer>
+#include <functional>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QScrollBar;
+class QTabBar;
+
+namespace zarp::mask {
+
+class Menue;
+
+/// Colour &H00BBGGRR, or a system colour (&H800000nn), as Qt shows it.
+QColor maskColor(int32_t colour);
+/// Twips to pixels on the 96-dpi surface the layout measures on.
+int twipsToPixels(int32_t twips);
+
+/// A control of the widget layer: one Qt widget that the mask logic
+/// addresses by property (twips, VB colours and fonts). The widget is made
+/// when the control is first shown, placed on a page or focused, so that a
+/// mask of many pages pays only for the pages it shows; until then the
+/// control keeps what is set on it.
+class WidgetControl : public MaskControl {
+public:
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+    WidgetControl(QString type, Factory factory);
+    ~WidgetControl() override;
+
+    /// The widget, made now when it does not exist yet.
+    QWidget* widget();
+    /// The widget when it exists.
+    QWidget* existingWidget() const { return m_widget; }
+    QString typeName() const override { return m_type; }
+    bool setTag(const QString& s) override { return m_tag = s, true; }
+    std::optional<QString> tag() const override { return m_tag; }
+    bool setLeft(int32_t v) override;
+    bool setTop(int32_t v) override;
+    bool setWidth(int32_t v) override;
+    bool setHeight(int32_t v) override;
+    std::optional<int32_t> top() const override { return m_top; }
+    std::optional<int32_t> height() const override { return m_height; }
+    bool setTabIndex(int32_t v) override { return m_tabIndex = v, true; }
+    std::optional<MaskFont> font() const override { return m_font; }
+    bool setFont(const MaskFont& f) override;
+    bool setForeColor(int32_t c) override;
+    bool setBackColor(int32_t c) override;
+    std::optional<bool> enabled() const override { return m_enabled; }
+    std::optional<bool> visible() const override { return m_visible; }
+    bool setEnabled(bool b) override;
+    bool setVisible(bool b) override;
+    bool setContainer(int16_t page) override;
+    bool setFocus() override;
+    int32_t tabIndex() const { return m_tabIndex; }
+    int16_t container() const { return m_container; }
+
+    /// The page frame of a page number; the holder of controls not yet placed.
+    std::function<QWidget*(int16_t)> pageFrame;
+    QWidget* holder = nullptr;
+    /// Called once the widget exists.
+    std::function<void(QWidget*)> created;
+
+protected:
+    /// Puts the kept values of a kind of control on its new widget.
+    virtual void applyOwn() {}
+    void applyGeometry();
+    void applyPalette();
+
+    QString m_type;
+    Factory m_factory;
+    QPointer<QWidget> m_widget;
+    QString m_tag;
+    int32_t m_left = 0, m_top = 0, m_width = 1200, m_height = 285, m_tabIndex = 0;
+    MaskFont m_font;
+    bool m_fontSet = false;
+    std::optional<int32_t> m_fore, m_back;
+    bool m_visible = false, m_enabled = true;
+    int16_t m_container = -1;
+};
+
+/// The widget of the mask control Menue: the tab strip, the page area with
+/// its page frames and scroll bars, and the controls the mask logic loads
+/// (the surface of the control). Creates every control through its
+/// factory functions, so that the full text box and grid plug in there.
+class MaskWidget : public QWidget, public MaskSurface {
+    Q_OBJECT
+public:
+    explicit MaskWidget(Menue& menue, QWidget* parent = nullptr);
+    ~MaskWidget() override;
+
+    MaskControl* load(MaskArray array, int16_t index) override;
+    void unload(MaskArray array, int16_t index) override;
+    void framesChanged(const MaskFrames& frames) override;
+    void selectTab(int16_t tab) override;
+    void focusScrollBar(bool vertical) override;
+
+    WidgetControl* at(MaskArray array, int16_t index) const;
+    QTabBar* tabBar() const { return m_tabs; }
+    QWidget* pageArea() const { return m_page; }
+    QWidget* pageFrame(int16_t page);
+    QScrollBar* horizontalBar() const { return m_hor; }
+    QScrollBar* verticalBar() const { return m_vert; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    /// The one place where text boxes are made ("CtrlTextbox"): single-line,
+    /// memo or display box.
+    static std::unique_ptr<WidgetControl> makeTextBox(MaskArray array, QWidget* parent);
+    /// The one place where the characteristic grids are made.
+    static std::unique_ptr<WidgetControl> makeGrid(QWidget* parent);
+    std::unique_ptr<WidgetControl> make(MaskArray array, int16_t index, QWidget* parent);
+    void syncTabs();
+
+    Menue& m_menue;
+    QTabBar* m_tabs = nullptr;
+    QWidget* m_page = nullptr;
+    std::map<int16_t, QWidget*> m_frames;
+    QScrollBar* m_hor = nullptr;
+    QScrollBar* m_vert = nullptr;
+    std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
+    /// Field number of each input widget, for its keys and focus.
+    std::map<QObject*, int16_t> m_fieldOf;
+    bool m_syncing = false;
+};
+
+}  // namespace zarp::mask

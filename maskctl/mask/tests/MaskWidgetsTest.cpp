@@ -1,0 +1,180 @@
+#include "MaskTestEnv.h"
+
+#include "maskctl/mask/MaskWidgets.h"
+#include "maskctl/mask/Menue.h"
+#include "platform/text/TextFile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+using namespace zarp::mask;
+using namespace zarp::mask::testing;
+
+namespace {
+
+QString bundledMask(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(MASKCTL_TESTDATA "/../../../../resources/install/daten/") + name);
+}
+
+/// The header of a mask file handed to the control as the report control
+/// does: definitions, fields created at the first grid section, pages, then
+/// the arrangement and page 1 shown.
+void feedMask(Menue& m, const QString& file)
+{
+    const auto lines = zarp::platform::TextFile::readLines(file);
+    ASSERT_TRUE(lines.has_value()) << file.toStdString();
+    bool header = false, created = false;
+    for (const QString& line : *lines) {
+        if (line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u"<KOPF>")) {
+            header = true;
+        } else if (line.startsWith(u"<SCROLL>")) {
+            if (!created)
+                m.CreateFields();
+            created = true;
+            header = false;
+        } else if (header && line.startsWith(u"POSI=")) {
+            m.AddMaskPos(line.mid(5));
+        } else if (line.startsWith(u"SEITEN=")) {
+            m.setSetPages(line.mid(7));
+        }
+    }
+    m.ArrangeFields();
+    m.tabStrip_Click();
+}
+
+class MaskWidgetsTest : public MaskTest {
+protected:
+    void open(const QString& file)
+    {
+        menue = std::make_unique<Menue>();
+        menue->input().fields().m_sBerichtstyp = QFileInfo(file).baseName();
+        view = std::make_unique<MaskWidget>(*menue);
+        view->resize(1100, 760);
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        menue->UserControl_GotFocus();
+        feedMask(*menue, file);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        menue.reset();
+        MaskTest::TearDown();
+    }
+    QWidget* widgetOf(MaskArray a, int16_t i) { return view->at(a, i) ? view->at(a, i)->existingWidget() : nullptr; }
+    QWidget* inputOf(int16_t field) { return static_cast<WidgetControl*>(menue->mask().feld(field)->InpObj())->existingWidget(); }
+
+    std::unique_ptr<Menue> menue;
+    std::unique_ptr<MaskWidget> view;
+};
+
+int px(int32_t twips) { return twipsToPixels(twips); }
+
+}  // namespace
+
+TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt)
+{
+    for (const QString name : {QStringLiteral("vda25.msk"), QStringLiteral("vda25eng.msk")}) {
+        SCOPED_TRACE(name.toStdString());
+        open(bundledMask(name));
+        const MaskBuilder& b = menue->mask();
+        const LayoutResult& page1 = b.state().arranged.at(1);
+        int fields = 0, lines = 0;
+        for (const Placement& pl : page1.placements) {
+            const EinPosi& d = *b.posi(pl.def);
+            if (IstEingabeFeld(d.HxMode)) {
+                ++fields;
+                QWidget* label = widgetOf(MaskArray::lblLabel, d.ObjIndex);
+                QWidget* input = inputOf(d.Feld);
+                ASSERT_TRUE(label && input) << d.sym.toStdString();
+                EXPECT_TRUE(label->isVisibleTo(view.get()));
+                EXPECT_TRUE(input->isVisibleTo(view.get()));
+                EXPECT_EQ(label->pos(), QPoint(px(pl.x), px(pl.y))) << d.sym.toStdString();
+                EXPECT_EQ(input->pos(), QPoint(px(pl.x), px(pl.y + 285 - 60))) << d.sym.toStdString();
+                if (d.EinMode != EinModes::JaNein)
+                    EXPECT_EQ(input->width(), px(pl.w)) << d.sym.toStdString();
+                EXPECT_EQ(qobject_cast<QLabel*>(label)->text(), d.Bez);
+                EXPECT_EQ(label->parentWidget(), view->pageFrame(1));
+            } else if (d.HxMode == HxModes::Strich) {
+                ++lines;
+                QWidget* line = widgetOf(MaskArray::picStrich, d.ObjIndex);
+                ASSERT_TRUE(line);
+                EXPECT_TRUE(line->isVisibleTo(view.get()));
+                EXPECT_EQ(line->geometry(), QRect(px(pl.x), px(pl.y), px(pl.w), px(240)));
+            }
+        }
+        EXPECT_EQ(fields, 28);
+        EXPECT_EQ(lines, 2);
+        // The later pages' controls wait for their page.
+        EXPECT_EQ(widgetOf(MaskArray::grdScroll, 2), nullptr);
+        EXPECT_TRUE(view->tabBar()->isVisible());
+        EXPECT_EQ(view->tabBar()->count(), 5);
+        view.reset();
+        menue.reset();
+    }
+}
+
+TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(28));
+    // Tab in the last field of page 1 goes on to page 2 (its grid is no target from page 1).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(menue->mask().state().m_nAktSeite, 2);
+    EXPECT_EQ(view->tabBar()->currentIndex(), 1);
+    EXPECT_TRUE(view->pageFrame(2)->isVisible());
+    EXPECT_FALSE(view->pageFrame(1)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), inputOf(29));
+    EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 1)->isVisible());
+    // The field below the page's grid is scrolled into view.
+    QCoreApplication::processEvents();
+    const MaskFrames& fr = menue->mask().state().frames;
+    EXPECT_GT(fr.scrVert.value, 0);
+    EXPECT_EQ(view->verticalBar()->value(), fr.scrVert.value);
+    EXPECT_EQ(view->pageFrame(2)->y(), -px(fr.scrVert.value));
+    const QRect shown = view->pageArea()->rect();
+    EXPECT_TRUE(shown.contains(inputOf(29)->mapTo(view->pageArea(), QPoint(0, 0))));
+
+    // A click on a tab shows that page with its grid.
+    view->tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(menue->mask().state().m_nAktSeite, 3);
+    ASSERT_NE(widgetOf(MaskArray::grdScroll, 2), nullptr);
+    EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 2)->isVisible());
+    EXPECT_FALSE(view->pageFrame(2)->isVisible());
+}
+
+TEST_F(MaskWidgetsTest, PageBackgroundGestures)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    int saves = 0, quits = 0;
+    menue->mask().onSave = [&] { ++saves; };
+    menue->mask().onQuit = [&] { ++quits; };
+    QWidget* frame = view->pageFrame(1);
+    const QPoint empty(frame->width() - 5, 5);
+    QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(saves, 1);
+    QTest::mousePress(frame, Qt::RightButton, Qt::NoModifier, empty);
+    EXPECT_EQ(quits, 1);
+    menue->input().fields().m_bReadOnly = true;
+    QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(saves, 1);
+}

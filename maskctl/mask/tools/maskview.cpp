@@ -1,0 +1,172 @@
+// Shows a mask file of the installation on the mask control's widgets:
+//   maskview [file.msk] [--size WxH] [--steps "Tab;Tab;Down;page:2;..."] [--shots DIR]
+// Each step runs after a pause; with --shots the screen is saved after each
+// one, and the field that has the focus is printed.
+#include "maskctl/mask/MaskWidgets.h"
+#include "maskctl/mask/Menue.h"
+#include "platform/registry/Installation.h"
+#include "platform/text/TextFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace zarp;
+using namespace zarp::mask;
+
+namespace {
+
+void loadMask(Menue& m, const QString& file)
+{
+    const auto lines = platform::TextFile::readLines(file);
+    if (!lines) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        return;
+    }
+    bool header = false, created = false;
+    for (const QString& line : *lines) {
+        if (line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u"<KOPF>")) {
+            m.setMaskenName(QFileInfo(file).baseName());
+            header = true;
+        } else if (line.startsWith(u"<SCROLL>")) {
+            if (!created)
+                m.CreateFields();
+            created = true;
+            header = false;
+        } else if (header && line.startsWith(u"POSI=")) {
+            m.AddMaskPos(line.mid(5));
+        } else if (line.startsWith(u"SEITEN=")) {
+            m.setSetPages(line.mid(7));
+        } else if (line.startsWith(u"TAB=")) {
+            m.setFeldTabStop(int16_t(line.mid(4).toInt()));
+        }
+    }
+    if (!created)
+        m.CreateFields();
+    m.ArrangeFields();
+    m.tabStrip_Click();
+}
+
+QString focusDescription(Menue& m)
+{
+    QWidget* w = QApplication::focusWidget();
+    const MaskBuilderState& st = m.mask().state();
+    for (int n = 1; n <= st.m_nAnzFeld; ++n) {
+        const auto& f = m.mask().feld(int16_t(n));
+        auto* c = dynamic_cast<WidgetControl*>(f ? f->InpObj() : nullptr);
+        if (c && c->existingWidget() == w)
+            return QStringLiteral("page %1, field %2 (%3, \"%4\")").arg(st.m_nAktSeite).arg(n).arg(f->sym, f->Label);
+    }
+    return QStringLiteral("page %1, focus on %2").arg(st.m_nAktSeite).arg(w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("nothing"));
+}
+
+void sendKey(const QString& name)
+{
+    static const QMap<QString, int> keys{{QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("Backtab"), Qt::Key_Backtab},
+                                         {QStringLiteral("Down"), Qt::Key_Down},     {QStringLiteral("Up"), Qt::Key_Up},
+                                         {QStringLiteral("PageUp"), Qt::Key_PageUp}, {QStringLiteral("PageDown"), Qt::Key_PageDown}};
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !keys.contains(name))
+        return;
+    const Qt::KeyboardModifiers mods = name == QLatin1String("Backtab") ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, keys[name], mods);
+    QApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString file = QStringLiteral("vda25eng.msk");
+    QSize size(1100, 760);
+    QStringList steps;
+    QString shots;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(u'x');
+            size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+        } else if (args[i] == QLatin1String("--steps") && i + 1 < args.size()) {
+            steps = args[++i].split(u';', Qt::SkipEmptyParts);
+        } else if (args[i] == QLatin1String("--shots") && i + 1 < args.size()) {
+            shots = args[++i];
+        } else {
+            file = args[i];
+        }
+    }
+    if (QFileInfo(file).isRelative() && !QFileInfo::exists(file))
+        file = QDir(platform::Installation::root()).filePath(QStringLiteral("daten/") + file);
+
+    Menue menue;
+    menue.SetLanguage(1033);
+    menue.input().fields().m_sBerichtstyp = QFileInfo(file).baseName();
+    MaskWidget view(menue);
+    view.setWindowTitle(QStringLiteral("ZARP mask – ") + QFileInfo(file).fileName());
+    view.resize(size);
+    view.move(0, 0);
+    view.show();
+    menue.UserControl_GotFocus();
+    loadMask(menue, file);
+    view.resize(size + QSize(0, 1));
+    view.resize(size);
+
+    int step = 0;
+    auto shoot = [&](int n, const QString& what) {
+        std::printf("%02d %-10s %s\n", n, qPrintable(what), qPrintable(focusDescription(menue)));
+        std::fflush(stdout);
+        if (!shots.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("step%1.png").arg(n, 2, 10, QChar(u'0'))));
+    };
+    QTimer timer;
+    timer.setInterval(900);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const int n = step++;
+        QString what = QStringLiteral("start");
+        if (n == 0) {
+            view.activateWindow();
+            menue.mask().FocusFirstField(-1);
+        } else if (n <= steps.size()) {
+            what = steps[n - 1];
+            if (what.startsWith(u"page:")) {
+                view.tabBar()->setCurrentIndex(what.mid(5).toInt() - 1);
+            } else if (what == QLatin1String("tabmenu")) {
+                // A right click on the first tab; the menu stays open for the next steps.
+                const QPoint at = view.tabBar()->tabRect(0).center();
+                auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, view.tabBar()->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+                QCoreApplication::postEvent(view.tabBar(), press);
+            } else if (what.startsWith(u"menu:")) {
+                // Chooses entry n of the open menu.
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    const auto actions = menu->actions();
+                    const int k = what.mid(5).toInt() - 1;
+                    if (k >= 0 && k < actions.size()) {
+                        menu->setActiveAction(actions[k]);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QApplication::sendEvent(menu, &enter);
+                    }
+                }
+            } else {
+                sendKey(what);
+            }
+        } else {
+            if (!steps.isEmpty() || !shots.isEmpty())
+                app.quit();
+            return;
+        }
+        // The screen shows the step once it has been painted.
+        QTimer::singleShot(400, &view, [&shoot, n, what] { shoot(n, what); });
+    });
+    timer.start();
+    return app.exec();
+}
