@@ -63,11 +63,11 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
 
     // A member that is not available yet says so.
     try {
-        control->invoke(u"RefreshGrid", Method);
+        control->invoke(u"btnButt_Click", Method);
         ADD_FAILURE() << "no error";
     } catch (const ComError& e) {
         EXPECT_EQ(e.code(), int32_t(0x80004001u));
-        EXPECT_TRUE(e.description().contains(QStringLiteral("RefreshGrid")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("btnButt_Click")));
     }
     EXPECT_EQ(zarp::com::errorInfo()->source, QStringLiteral("HxMenue.Menue.1"));
 }

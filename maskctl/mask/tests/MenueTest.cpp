@@ -398,5 +398,5 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         }
     }
     Args args;
-    EXPECT_EQ(m.tryInvoke(0x60030322, Method, args), int32_t(0x80004001u));  // RefreshGrid
+    EXPECT_EQ(m.tryInvoke(0x6003031b, Method, args), int32_t(0x80004001u));  // btnButt_Click
 }
