@@ -50,7 +50,9 @@ QString fileName(const QString& typeKey, const QString& reportId)
 {
     if (!model::Bericht::IstTypSchluessel(typeKey))
         return {};
-    QString name = kPrefix + typeKey;
+    // Type keys are matched ignoring case: one file per report whatever
+    // the case the report file gave its type in.
+    QString name = kPrefix + typeKey.toLower();
     if (!reportId.isEmpty())
         name += u'.' + plainPart(reportId);
     return name;
@@ -71,7 +73,7 @@ QStringList candidates(const QString& dir, const QString& typeKey)
 {
     if (!model::Bericht::IstTypSchluessel(typeKey))
         return {};
-    const QString base = kPrefix + typeKey;
+    const QString base = kPrefix + typeKey.toLower();
     QFileInfoList found;
     for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString n = fi.fileName();

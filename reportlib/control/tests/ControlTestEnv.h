@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
@@ -67,6 +68,9 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
+        // The control's data folder in the test's own folder.
+        platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                     QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
         model::testenv::freshLibrary();
         resetControlState();
         mask.learnSymbols = true;
