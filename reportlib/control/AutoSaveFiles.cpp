@@ -36,7 +36,7 @@ bool writable(const QString& dir)
     return probe.open();
 }
 
-QString withSlash(QString dir)
+QString folderWithSlash(QString dir)
 {
     dir = platform::PathHelper::toSlashes(dir);
     if (!dir.endsWith(u'/'))
@@ -62,9 +62,9 @@ QString folder()
 {
     const QString temp = foundation::lib().MessModule.LogPfad;
     if (!temp.isEmpty() && writable(platform::PathHelper::toSlashes(temp)))
-        return withSlash(temp);
+        return folderWithSlash(temp);
     const QString own = foundation::GetSysPath::AppDatenPfad();
-    const QString fallback = own.isEmpty() ? withSlash(QDir::tempPath()) : withSlash(own) + QStringLiteral("tmp/");
+    const QString fallback = own.isEmpty() ? folderWithSlash(QDir::tempPath()) : folderWithSlash(own) + QStringLiteral("tmp/");
     QDir().mkpath(fallback);
     return fallback;
 }

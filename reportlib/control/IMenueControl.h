@@ -48,6 +48,12 @@ public:
     virtual int16_t changecell() const = 0;
     virtual void grdScroll_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) = 0;
     virtual void txtEingabe_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) = 0;
+    /// Field focus moves are suppressed while set.
+    virtual void setDoNotFeldFocus(bool bValue) = 0;
+    virtual void SetFeld(const QString& sSym, const QString& sInhalt) = 0;
+    virtual void SetFeldFocus(const QString& sSym) = 0;
+    /// Selects mask page nPage.
+    virtual void TabClick(int16_t nPage) = 0;
 };
 
 }  // namespace zarp::control

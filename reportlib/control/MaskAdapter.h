@@ -84,6 +84,10 @@ public:
     int16_t changecell() const override;
     void grdScroll_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) override;
     void txtEingabe_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) override;
+    void setDoNotFeldFocus(bool bValue) override;
+    void SetFeld(const QString& sSym, const QString& sInhalt) override;
+    void SetFeldFocus(const QString& sSym) override;
+    void TabClick(int16_t nPage) override;
 
 private:
     /// Calls a member by name through its dispatch id.

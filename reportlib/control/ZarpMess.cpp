@@ -37,6 +37,7 @@ namespace {
 
 const QString kMaskProgId = QStringLiteral("HxMenue.Menue");
 const QString kCadProgId = QStringLiteral("HxCAD.Hx_CAD");
+constexpr int kTextBuyer = 1208;
 const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
 
 /// One step of a routine whose steps each skip their own failure.
@@ -359,6 +360,19 @@ void ZarpMess::DoPruef()
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();
+    // Buyer mode: the report's use is "Buyer" and work starts on page 2.
+    if (lib().MessModule.ArbeitsModus == 1 && m_menue) {
+        const QString buyer = platform::ResourceModule::ResText(kTextBuyer);
+        m_menue->setDoNotFeldFocus(true);
+        m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
+        if (const auto zarp = b->zrpZarp())
+            zarp->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
+        m_menue->TabClick(2);
+        m_menue->SetFeldFocus(QStringLiteral("a_b_nr"));
+        if (m_mask)
+            m_mask->setChangeMode(false);
+        m_menue->setDoNotFeldFocus(false);
+    }
 }
 
 bool ZarpMess::NewZarp()

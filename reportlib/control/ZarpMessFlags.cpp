@@ -14,7 +14,7 @@ using foundation::lib;
 
 namespace {
 
-QString q(const QString& s) { return u'"' + s + u'"'; }
+QString quotedFlag(const QString& s) { return u'"' + s + u'"'; }
 
 /// Applies flag iMode to the control's own fields, the library-wide values
 /// and the engines' settings.
@@ -27,7 +27,7 @@ struct FlagTarget {
 
 void ZarpMess::SetFlag_Event(const QString& strFlag, int16_t iMode)
 {
-    callLog().AddLog(QStringLiteral(".SetFlag_Event ") + q(strFlag) + QStringLiteral(", ") + QString::number(iMode));
+    callLog().AddLog(QStringLiteral(".SetFlag_Event ") + quotedFlag(strFlag) + QStringLiteral(", ") + QString::number(iMode));
     applyFlag(strFlag, iMode);
 }
 
@@ -203,13 +203,13 @@ void ZarpMess::OLE_Event()
 
 void ZarpMess::RUF_event(const QString& sStr)
 {
-    callLog().AddLog(QStringLiteral(".RUF_event ") + q(sStr));
+    callLog().AddLog(QStringLiteral(".RUF_event ") + quotedFlag(sStr));
     applyFlag(sStr, 15);
 }
 
 void ZarpMess::StartBatchFile_Event(const QString& strFile)
 {
-    callLog().AddLog(QStringLiteral(".StartBatchFile_Event ") + q(strFile));
+    callLog().AddLog(QStringLiteral(".StartBatchFile_Event ") + quotedFlag(strFile));
     applyFlag(strFile, 2);
 }
 

@@ -52,6 +52,11 @@ public:
     void grdScroll_KeyDown(int16_t i, int16_t k, int16_t s) override { m_log.add(QStringLiteral("grdScroll_KeyDown(%1,%2,%3)").arg(i).arg(k).arg(s)); }
     void txtEingabe_KeyDown(int16_t i, int16_t k, int16_t s) override { m_log.add(QStringLiteral("txtEingabe_KeyDown(%1,%2,%3)").arg(i).arg(k).arg(s)); }
 
+    void setDoNotFeldFocus(bool b) override { m_log.add(QStringLiteral("DoNotFeldFocus=") + model::testenv::b(b)); }
+    void SetFeld(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeld(%1,%2)").arg(s, v)); }
+    void SetFeldFocus(const QString& s) override { m_log.add(QStringLiteral("SetFeldFocus=") + s); }
+    void TabClick(int16_t n) override { m_log.add(QStringLiteral("TabClick=") + QString::number(n)); }
+
 private:
     model::testenv::CallLog& m_log;
 };

@@ -245,3 +245,18 @@ TEST_F(ReportLifecycle, MeasuringProtocolDefinitions)
     c->AddMessProtokoll(QStringLiteral("NAME=After"));
     EXPECT_EQ(types.size(), 3);
 }
+
+TEST_F(ReportLifecycle, DoPruefInBuyerModeStartsOnPageTwo)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->setArbeitsModus(QStringLiteral("1"));
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+    calls.calls.clear();
+    c->DoPruef();
+    const QStringList tail = calls.calls.mid(calls.calls.indexOf(QStringLiteral("DoNotFeldFocus=true")));
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("DoNotFeldFocus=true"), QStringLiteral("SetFeld(zrp_verw,Buyer)"), QStringLiteral("TabClick=2"),
+                                 QStringLiteral("SetFeldFocus=a_b_nr"), QStringLiteral("setChangeMode(false)"),
+                                 QStringLiteral("DoNotFeldFocus=false")}));
+}
