@@ -83,9 +83,11 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
     m_fileHost = std::make_unique<FileHost>(*this);
+    m_languages = std::make_unique<LanguageList>(*this);
     m_typ = std::make_unique<model::BerichtstypEngine>(*m_typHost);
     m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost);
     m_typ->m_pMask = m_mask;
+    m_typ->m_pLanguage = m_languages.get();
     m_timer1 = std::make_unique<QTimer>();
     QObject::connect(m_timer1.get(), &QTimer::timeout, this, [this] { Timer1_Timer(); });
     m_wait.setPatience(HostWait::configuredPatience());
@@ -314,6 +316,7 @@ bool ZarpMess::DoWork()
         m_surface.attachmentBarEnabled = false;
         tolerant([this] { CloseBericht(); });
     }
+    emit surfaceChanged();
     return false;
 }
 
@@ -360,6 +363,7 @@ void ZarpMess::DoPruef()
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();
+    emit surfaceChanged();
     // Buyer mode: the report's use is "Buyer" and work starts on page 2.
     if (lib().MessModule.ArbeitsModus == 1 && m_menue) {
         const QString buyer = platform::ResourceModule::ResText(kTextBuyer);
@@ -447,6 +451,7 @@ void ZarpMess::Clear()
     if (!m_bLaden)
         tolerant([this] { m_typ->releaseBericht(); });
     ShowFormControls(false);
+    emit surfaceChanged();
 }
 
 void ZarpMess::CloseBericht()
@@ -480,6 +485,7 @@ void ZarpMess::CloseBericht()
     raiseEnde();
     m_bTeileliste = false;
     emit progressChanged(false, 0);
+    emit surfaceChanged();
 }
 
 // --- host commands and the edit lock --------------------------------------------------
@@ -491,7 +497,11 @@ bool ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
     return m_wait.wait(form);
 }
 
-void ZarpMess::setEditSurface(const EditSurface& s) { m_surface = s; }
+void ZarpMess::setEditSurface(const EditSurface& s)
+{
+    m_surface = s;
+    emit surfaceChanged();
+}
 
 void ZarpMess::SetEditLock(bool bLock)
 {
@@ -510,10 +520,15 @@ void ZarpMess::SetEditLock(bool bLock)
     }
     m_bOwnLock = bLock;
     cs.EditLocked = bLock;
+    emit surfaceChanged();
 }
 
 // --- the engines' host seams ------------------------------------------------------------
 
 model::Bericht* ZarpMess::bericht() const { return m_typ->bericht(); }
+
+QStringList ZarpMess::outputLanguages() const { return m_languages->items; }
+
+int ZarpMess::outputLanguage() const { return m_languages->index; }
 
 }  // namespace zarp::control

@@ -244,14 +244,20 @@ public:
     bool behaviourFlag(int iMode) const;
     /// The lines the specification text block holds (AddPaSpec).
     QStringList specLines() const;
+    /// The output languages of the open report and the selected one (-1: none).
+    QStringList outputLanguages() const;
+    int outputLanguage() const;
 
 signals:
     /// The progress bar of the control (bar range, value; hidden when visible is false).
     void progressChanged(bool visible, int value);
+    /// Something its surface shows changed (report, auto-save label, edit lock).
+    void surfaceChanged();
 
 private:
     class BerichtHost;
     class FileHost;
+    class LanguageList;
     friend class BerichtHost;
     friend class FileHost;
 
@@ -274,6 +280,7 @@ private:
     IMenueControl* m_menue = nullptr;
     std::unique_ptr<BerichtHost> m_typHost;
     std::unique_ptr<FileHost> m_fileHost;
+    std::unique_ptr<LanguageList> m_languages;
     std::unique_ptr<model::BerichtstypEngine> m_typ;
     std::unique_ptr<model::ReportFileEngine> m_file;
     std::shared_ptr<model::DisplayText> m_paSpec;

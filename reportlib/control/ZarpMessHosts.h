@@ -2,6 +2,7 @@
 
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/model/IBerichtHost.h"
+#include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IReportFileHost.h"
 
 namespace zarp::control {
@@ -16,6 +17,29 @@ public:
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void clearFormGeometrien() override {}
     bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
+
+private:
+    ZarpMess& m_c;
+};
+
+/// The output-language list of the control's status bar, as the open report
+/// fills and reads it.
+class ZarpMess::LanguageList : public model::ILanguageBox {
+public:
+    explicit LanguageList(ZarpMess& c) : m_c(c) {}
+    void Clear() override
+    {
+        items.clear();
+        index = -1;
+    }
+    void AddItem(const QString& sItem) override { items << sItem; }
+    int16_t ListCount() const override { return int16_t(items.size()); }
+    int16_t ListIndex() const override { return index; }
+    void setText(const QString& sText) override { index = int16_t(items.indexOf(sText)); }
+    void setEnabled(bool bEnabled) override { m_c.m_surface.languageEnabled = bEnabled; }
+
+    QStringList items;
+    int16_t index = -1;
 
 private:
     ZarpMess& m_c;

@@ -470,6 +470,7 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     const bool ok = m_file->LoadMessWerte(sFile) != 0;
     m_bLastAreaLocked = m_file->display().lastAreaLocked;
     m_bTeileliste = m_typ->m_bTeilell;
+    emit surfaceChanged();
     return ok;
 }
 

@@ -111,15 +111,20 @@ TEST_F(HostHandshake, ASilentHostLeadsToTheQuestionAfterThePatience)
     }
     {
         // "Yes" keeps waiting; the host's late finish ends the wait.
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Yes);
-        bool asked = false;
-        QTimer::singleShot(70, c.get(), [&] {
-            asked = prompter.seen().size() == 1;
-            c->ServerFinish_Event();
-        });
+        struct PatientUser : TestPrompter {
+            ZarpMess* control = nullptr;
+            int asked = 0;
+            Answer message(const QString&, const QString&, Buttons, Icon, int) override
+            {
+                ++asked;
+                control->hostWait().setPatience(std::chrono::hours(1));
+                QTimer::singleShot(20, control, [c = control] { c->ServerFinish_Event(); });
+                return Yes;
+            }
+        } user;
+        user.control = c.get();
         EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));
-        EXPECT_TRUE(asked);
+        EXPECT_EQ(user.asked, 1);
     }
 }
 

@@ -1,0 +1,56 @@
+#include "ControlTestEnv.h"
+
+#include "reportlib/control/ui/ZarpMessSurface.h"
+#include "reportlib/model/Bericht.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+
+namespace {
+class SurfaceWidget : public ControlTest {};
+}  // namespace
+
+TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1200, 700);
+    EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
+    EXPECT_FALSE(surface.lblAuto()->isVisibleTo(&surface));
+
+    desktopStart(*c);
+    c->AddInst(QStringLiteral("^1^10^"));
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
+    EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
+    EXPECT_GT(surface.vmsDialog()->rowCount(), 10);
+    EXPECT_EQ(surface.lblAnzmerk()->text(), QStringLiteral("53"));
+    EXPECT_EQ(surface.txtAnlagen()->text(), QStringLiteral("2"));
+    EXPECT_EQ(surface.comLanguage()->count(), int(c->outputLanguages().size()));
+
+    // In stand-alone mode the open report keeps the language box disabled.
+    const bool languageBefore = surface.comLanguage()->isEnabled();
+    c->SetEditLock(true);
+    EXPECT_FALSE(surface.comLanguage()->isEnabled());
+    EXPECT_FALSE(surface.txtAnlagen()->isEnabled());
+    EXPECT_FALSE(surface.vmsDialog()->isEnabled());
+    c->SetEditLock(false);
+    EXPECT_EQ(surface.comLanguage()->isEnabled(), languageBefore);
+    EXPECT_TRUE(surface.txtAnlagen()->isEnabled());
+    EXPECT_TRUE(surface.vmsDialog()->isEnabled());
+
+    if (qEnvironmentVariableIsSet("ZARP_SURFACE_SHOT")) {
+        surface.show();
+        surface.grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")));
+    }
+    c->Clear();
+    EXPECT_EQ(surface.vmsDialog()->rowCount(), 0);
+}
