@@ -529,6 +529,10 @@ model::Bericht* ZarpMess::bericht() const { return m_typ->bericht(); }
 
 QStringList ZarpMess::outputLanguages() const { return m_languages->items; }
 
-int ZarpMess::outputLanguage() const { return m_languages->index; }
+int ZarpMess::outputLanguage() const
+{
+    // The text given before its entry was added shows that entry.
+    return m_languages->index >= 0 ? m_languages->index : int(m_languages->items.indexOf(m_languages->text));
+}
 
 }  // namespace zarp::control

@@ -35,10 +35,16 @@ public:
     void AddItem(const QString& sItem) override { items << sItem; }
     int16_t ListCount() const override { return int16_t(items.size()); }
     int16_t ListIndex() const override { return index; }
-    void setText(const QString& sText) override { index = int16_t(items.indexOf(sText)); }
+    /// The text shown; an entry of that text is selected when there is one.
+    void setText(const QString& sText) override
+    {
+        text = sText;
+        index = int16_t(items.indexOf(sText));
+    }
     void setEnabled(bool bEnabled) override { m_c.m_surface.languageEnabled = bEnabled; }
 
     QStringList items;
+    QString text;
     int16_t index = -1;
 
 private:

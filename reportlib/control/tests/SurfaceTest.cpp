@@ -34,7 +34,8 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     EXPECT_GT(surface.vmsDialog()->rowCount(), 10);
     EXPECT_EQ(surface.lblAnzmerk()->text(), QStringLiteral("53"));
     EXPECT_EQ(surface.txtAnlagen()->text(), QStringLiteral("2"));
-    EXPECT_EQ(surface.comLanguage()->count(), int(c->outputLanguages().size()));
+    EXPECT_EQ(surface.comLanguage()->count(), 2);
+    EXPECT_EQ(surface.comLanguage()->currentText(), QStringLiteral("Deutsch"));
 
     // In stand-alone mode the open report keeps the language box disabled.
     const bool languageBefore = surface.comLanguage()->isEnabled();
