@@ -3,6 +3,7 @@
 #include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "reportlib/control/MaskAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,76 @@ TEST_F(HxZarpLibrary, DesktopCallOrderWritesTheExpectedCallLog)
     // did not cause.
     EXPECT_EQ(events.count(QStringLiteral("ende")), 4);
     EXPECT_TRUE(events.contains(QStringLiteral("VarCommand 704")) || !events.contains(QStringLiteral("MessEnd")));
+}
+
+TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
+{
+    // Members the mask control does not carry yet are skipped; a wrong name
+    // or argument would fail here.
+    auto adapter = zarp::control::MaskAdapter::create(QStringLiteral("HxMenue.Menue"));
+    ASSERT_TRUE(adapter);
+    zarp::model::IMaskControl& mask = *adapter;
+    zarp::control::IMenueControl& menue = *adapter;
+    const QString s = QStringLiteral("x");
+    EXPECT_NO_THROW({
+        mask.setMaskenName(QStringLiteral("Pruefung"));
+        mask.setFeldTabStop(100);
+        mask.SetPages(QStringLiteral("A^B^"));
+        mask.AddMaskPos(QStringLiteral("1,l_b_nr,Bericht,10,10,100,1"));
+        mask.CreateFields();
+        mask.ArrangeFields();
+        mask.AddScrollData(1, QStringLiteral("POSI=pos,Pos"), false);
+        mask.AddScrollData(1, QString(), true);
+        mask.setGridModeAlle(1);
+        (void)mask.SymString();
+        (void)mask.ScrollSymString(1);
+        mask.set_m_sBerichtstyp(QStringLiteral("vda25"));
+        mask.set_m_sF2pfad(QString());
+        mask.SetF2Feld();
+        mask.AddSecurityToolBar(s, QStringLiteral("1"));
+        mask.setToolmode(4);
+        mask.AddData(s);
+        mask.set_m_bBerichtOpen(true);
+        mask.SetID(s);
+        mask.AddScroll(1, s);
+        mask.GridEnable(1, true);
+        mask.ClearGrid(1);
+        (void)mask.MakeDataString();
+        mask.setChangeMode(false);
+        mask.tabStrip_Click();
+        mask.CheckOtherGridAutoValue(s, s, 1, 1);
+        (void)mask.m_bRightsFlag();
+        mask.TeilSperrung(1);
+        mask.setToolbarSperr(false);
+        mask.ToolEnable(QStringLiteral("SECURITY"), true);
+        mask.setGesperrt(false);
+        menue.setWinstart(true);
+        menue.SetLanguage(1033);
+        menue.Work();
+        menue.Kommando(QStringLiteral("NOFELD"));
+        menue.setToolbar(true);
+        menue.ToolVisible(QStringLiteral("COPY"), true);
+        menue.setControlEnabled(true);
+        menue.setReadOnlyAll(false);
+        menue.setIQS(false);
+        menue.setRUF(false);
+        menue.set_m_bRightsFlag(false);
+        menue.CheckFieldRights();
+        menue.SetStartBatchFile(s);
+        menue.setMandant(QStringLiteral("1"));
+        menue.setMandantNull(QStringLiteral("0"));
+        menue.setOKNOK(true);
+        menue.Toleranzen_Sichern(s);
+        menue.setGridMinColWidth(100);
+        (void)menue.changef7grid();
+        (void)menue.changecell();
+        menue.grdScroll_KeyDown(1, 113, 0);
+        menue.txtEingabe_KeyDown(0, 113, 0);
+        menue.setDoNotFeldFocus(false);
+        menue.SetFeld(QStringLiteral("l_b_nr"), s);
+        menue.SetFeldFocus(QStringLiteral("l_b_nr"));
+        menue.TabClick(1);
+        menue.Clear();
+        (void)menue.ClearMask();
+    });
 }
