@@ -54,6 +54,10 @@ public:
     virtual void SetFeldFocus(const QString& sSym) = 0;
     /// Selects mask page nPage.
     virtual void TabClick(int16_t nPage) = 0;
+    /// Number of the grid that has the focus.
+    virtual int16_t GetAktGrid() const = 0;
+    /// Compares the measured values with the threshold automatically.
+    virtual void MessWert_AutoVergleich(const QString& sSchwellWert) = 0;
 };
 
 }  // namespace zarp::control

@@ -122,5 +122,7 @@ void MaskAdapter::setDoNotFeldFocus(bool bValue) { call("DoNotFeldFocus", kLet, 
 void MaskAdapter::SetFeld(const QString& sSym, const QString& sInhalt) { call("SetFeld", kMethod, {str(sSym), str(sInhalt)}); }
 void MaskAdapter::SetFeldFocus(const QString& sSym) { call("SetFeldFocus", kMethod, {str(sSym)}); }
 void MaskAdapter::TabClick(int16_t nPage) { call("TabClick", kMethod, {i16(nPage)}); }
+int16_t MaskAdapter::GetAktGrid() const { return call("GetAktGrid", kGet).toInteger(); }
+void MaskAdapter::MessWert_AutoVergleich(const QString& sSchwellWert) { call("MessWert_AutoVergleich", kMethod, {str(sSchwellWert)}); }
 
 }  // namespace zarp::control

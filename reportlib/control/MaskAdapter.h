@@ -88,6 +88,8 @@ public:
     void SetFeld(const QString& sSym, const QString& sInhalt) override;
     void SetFeldFocus(const QString& sSym) override;
     void TabClick(int16_t nPage) override;
+    int16_t GetAktGrid() const override;
+    void MessWert_AutoVergleich(const QString& sSchwellWert) override;
 
 private:
     /// Calls a member by name through its dispatch id.

@@ -11,6 +11,7 @@
 #include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/GetSysPath.h"
+#include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/Registry.h"
 #include "reportlib/foundation/UserLocale.h"
@@ -359,11 +360,22 @@ void ZarpMess::DoPruef()
         form->setRelPage(true);
         form->Display();
     }
+    if (controlState().AutoVergleich && m_menue)
+        m_menue->MessWert_AutoVergleich(m_sSchwellWert);
     if (m_bLastAreaLocked && m_mask)
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();
     emit surfaceChanged();
+    // The output language the report was last viewed in, on the desktop.
+    if (const auto zarp = b->zrpZarp(); zarp && lib().MessModule.StandAlone) {
+        const QString view = zarp->VariSym(QStringLiteral("viewlanguage"));
+        if (!view.isEmpty()) {
+            const qsizetype i = m_languages->items.indexOf(foundation::MessModule::SpracheName(view));
+            if (i >= 0)
+                m_languages->index = int16_t(i);
+        }
+    }
     // Buyer mode: the report's use is "Buyer" and work starts on page 2.
     if (lib().MessModule.ArbeitsModus == 1 && m_menue) {
         const QString buyer = platform::ResourceModule::ResText(kTextBuyer);

@@ -221,6 +221,8 @@ public:
     int autoSaveInterval() const;
     int32_t autoSaveTicks() const { return m_nAutoSaveTicks; }
     bool autoSaveLabelShown() const { return m_bLblAuto; }
+    /// The label is drawn bold while an auto-save is being written.
+    bool autoSaveLabelBold() const { return m_bLblAutoBold; }
     /// One tick of the auto-save timer (Timer1).
     void Timer1_Timer();
     /// The auto-save file of the open report.
@@ -273,6 +275,7 @@ private:
     void QuitReport();
     [[noreturn]] void notAvailable(const char* member) const;
     void writeAutoSave();
+    void mergeDialogValues();
     void applyFlag(const QString& strFlag, int16_t iMode);
 
     std::unique_ptr<MaskAdapter> m_ownMask;
@@ -340,6 +343,8 @@ private:
     QString m_sAutoSaveWerte;
     QString m_sLastAutoSave;
     bool m_bLblAuto = false;
+    bool m_bLblAutoBold = false;
+    QString m_sSchwellWert;  // threshold of the automatic comparison (settings item 31)
 
     // definition files
     int16_t m_nProtokollTyp = 0;

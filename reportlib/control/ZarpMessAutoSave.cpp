@@ -11,6 +11,10 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/control/IMenueControl.h"
+#include "platform/vb/Conversions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,12 +48,45 @@ void ZarpMess::Timer1_Timer()
         return;
     }
     m_nAutoSaveTicks = 0;
-    // The measured-value dialog's values join the part report once that
-    // dialog feeds the control (m_sAutoSaveWerte).
+    m_bLblAutoBold = true;
+    try {
+        if (controlState().WerteDialogOffen)
+            mergeDialogValues();
+    } catch (...) {
+    }
     try {
         writeAutoSave();
     } catch (...) {
         // A failed write leaves the previous auto-save file in place.
+    }
+}
+
+void ZarpMess::mergeDialogValues()
+{
+    if (m_sAutoSaveWerte.isEmpty() || !m_menue || !m_typ->m_zrpZarp)
+        return;
+    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_menue->GetAktGrid());
+    if (!tb)
+        return;
+    const int16_t column = tb->SymPosi(QStringLiteral("ist1"));
+    auto put = [&](int16_t merkmal, const QString& value) {
+        QStringList items = tb->MerkStr(merkmal).split(u'^');
+        if (column < 0 || column >= items.size())
+            return;
+        items[column] = value;
+        // Every item but the last, each followed by "^".
+        items.removeLast();
+        tb->SetMerkStr(merkmal, items.join(u'^') + u'^');
+    };
+    if (controlState().AlleMerkmale == 1) {
+        const QStringList values = m_sAutoSaveWerte.split(u'^');
+        for (qsizetype k = 0; k + 1 < values.size(); ++k)
+            try {
+                put(int16_t(k + 1), values[k]);
+            } catch (...) {
+            }
+    } else {
+        put(int16_t(vb::Val(m_sAutoSaveWerte.section(u'^', 1, 1))), m_sAutoSaveWerte.section(u'^', 0, 0));
     }
 }
 
@@ -62,6 +99,7 @@ void ZarpMess::writeAutoSave()
         QFile::remove(m_sLastAutoSave);  // the report got another id: one file per report
     if (m_file->SendMessWerte(path))
         m_sLastAutoSave = path;
+    m_bLblAutoBold = false;
 }
 
 bool ZarpMess::RestoreAutoSave()

@@ -389,6 +389,7 @@ void ZarpMess::AddInst(const QString& sStr)
     items.setQuellstring(sStr);
     m_bAutoSave = items.varis(1) == u"1";
     m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
+    m_sSchwellWert = items.varis(31);
 }
 
 void ZarpMess::setPathName(const QString& value)

@@ -56,6 +56,9 @@ public:
     void SetFeld(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeld(%1,%2)").arg(s, v)); }
     void SetFeldFocus(const QString& s) override { m_log.add(QStringLiteral("SetFeldFocus=") + s); }
     void TabClick(int16_t n) override { m_log.add(QStringLiteral("TabClick=") + QString::number(n)); }
+    int16_t aktGrid = 1;
+    int16_t GetAktGrid() const override { return aktGrid; }
+    void MessWert_AutoVergleich(const QString& s) override { m_log.add(QStringLiteral("MessWert_AutoVergleich=") + s); }
 
 private:
     model::testenv::CallLog& m_log;

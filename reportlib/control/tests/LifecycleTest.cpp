@@ -260,3 +260,17 @@ TEST_F(ReportLifecycle, DoPruefInBuyerModeStartsOnPageTwo)
                                  QStringLiteral("SetFeldFocus=a_b_nr"), QStringLiteral("setChangeMode(false)"),
                                  QStringLiteral("DoNotFeldFocus=false")}));
 }
+
+TEST_F(ReportLifecycle, DoPruefHandsTheComparisonThresholdToTheMask)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    QStringList items(33);
+    items[31] = QStringLiteral("0.75");
+    c->AddInst(items.join(u'^'));
+    c->SetFlag_Event(QString(), 18);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+    c->DoPruef();
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("MessWert_AutoVergleich=0.75")));
+}
