@@ -46,17 +46,12 @@ constexpr int kTextServerVersion = 2423;
 
 void ZarpMess::notAvailable(const char* member) const
 {
-    com::Member m;
-    m.name = QString::fromLatin1(member);
-    failNotAvailable(m);
-}
-
-void ZarpMess::failNotAvailable(const com::Member& member) const
-{
     throw com::ComError(com::hr::E_NOTIMPL,
-                        QStringLiteral("ZarpMess.%1 is not available in this version of the report library.").arg(member.name),
+                        QStringLiteral("ZarpMess.%1 is not available in this version of the report library.").arg(QString::fromLatin1(member)),
                         staticClassInfo().progId, staticClassInfo().iid);
 }
+
+void ZarpMess::failNotAvailable(const com::Member& member) const { notAvailable(member.name.toLatin1().constData()); }
 
 // --- 1 to 20 ----------------------------------------------------------------------
 
@@ -100,7 +95,6 @@ void ZarpMess::setSetModernDesign(bool value)
 void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
 {
     log(QStringLiteral(".ServerVersionValue_Event ") + q(strVersion));
-    HostVersionGate before = m_version;
     m_version.apply(strVersion);
     auto& s = m_file->settings();
     s.coverSymbolsInPieces = m_version.newHost;
@@ -121,7 +115,6 @@ void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
     }
     for (int i = 0; i < endes; ++i)
         raiseEnde();
-    (void)before;
 }
 
 void ZarpMess::Add_ExcelExportData(const QString& strTmp)

@@ -62,9 +62,11 @@ TEST_F(ReportLifecycle, LoadingTheExamplesThroughTheMembersFillsTheMask)
         for (const QStringList& rows : std::as_const(mask.grids))
             filled += int(rows.size());
         EXPECT_EQ(filled, total);
-        for (int part = 1; part <= int(expected.size()); ++part)
-            if (expected[part - 1] > 0)
+        for (int part = 1; part <= int(expected.size()); ++part) {
+            if (expected[part - 1] > 0) {
                 EXPECT_EQ(mask.grids.value(part).size(), expected[part - 1]) << "part " << part;
+            }
+        }
         EXPECT_TRUE(calls.calls.contains(QStringLiteral("Work")));
         EXPECT_TRUE(calls.calls.contains(QStringLiteral("tabStrip_Click")));
         EXPECT_EQ(calls.calls.filter(QStringLiteral("Toolmode=")).last(), QStringLiteral("Toolmode=8"));
