@@ -6,7 +6,7 @@
 
 namespace zarp::control {
 
-/// The specification text block of the control (PaSpec): keeps its
+/// The requirement text block of the current characteristic (PaSpec): keeps its
 /// entries; the drawing display of the defect-history library takes its
 /// place once it is bound to the control's surface.
 class SpecTextBlock : public model::DisplayText {

@@ -244,7 +244,7 @@ public:
     const QString& maxVersionNr() const { return m_sMaxVersionNr; }
     const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
     bool behaviourFlag(int iMode) const;
-    /// The lines the specification text block holds (AddPaSpec).
+    /// The lines the requirement text block holds (AddPaSpec).
     QStringList specLines() const;
     /// The output languages of the open report and the selected one (-1: none).
     QStringList outputLanguages() const;
