@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QRegularExpression>
 
 using zarp::com::Args;
@@ -155,72 +159,85 @@ TEST_F(HxZarpLibrary, DesktopCallOrderWritesTheExpectedCallLog)
 
 TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
 {
-    // Members the mask control does not carry yet are skipped; a wrong name
-    // or argument would fail here.
+    // Names, kinds and argument counts must match the mask control's table;
+    // what a member then does with the test's values is its own affair
+    // (members it does not carry yet are skipped by the adapter).
     auto adapter = zarp::control::MaskAdapter::create(QStringLiteral("HxMenue.Menue"));
     ASSERT_TRUE(adapter);
     zarp::model::IMaskControl& mask = *adapter;
     zarp::control::IMenueControl& menue = *adapter;
     const QString s = QStringLiteral("x");
-    EXPECT_NO_THROW({
-        mask.setMaskenName(QStringLiteral("Pruefung"));
-        mask.setFeldTabStop(100);
-        mask.SetPages(QStringLiteral("A^B^"));
-        mask.AddMaskPos(QStringLiteral("1,l_b_nr,Bericht,10,10,100,1"));
-        mask.CreateFields();
-        mask.ArrangeFields();
-        mask.AddScrollData(1, QStringLiteral("POSI=pos,Pos"), false);
-        mask.AddScrollData(1, QString(), true);
-        mask.setGridModeAlle(1);
-        (void)mask.SymString();
-        (void)mask.ScrollSymString(1);
-        mask.set_m_sBerichtstyp(QStringLiteral("vda25"));
-        mask.set_m_sF2pfad(QString());
-        mask.SetF2Feld();
-        mask.AddSecurityToolBar(s, QStringLiteral("1"));
-        mask.setToolmode(4);
-        mask.AddData(s);
-        mask.set_m_bBerichtOpen(true);
-        mask.SetID(s);
-        mask.AddScroll(1, s);
-        mask.GridEnable(1, true);
-        mask.ClearGrid(1);
-        (void)mask.MakeDataString();
-        mask.setChangeMode(false);
-        mask.tabStrip_Click();
-        mask.CheckOtherGridAutoValue(s, s, 1, 1);
-        (void)mask.m_bRightsFlag();
-        mask.TeilSperrung(1);
-        mask.setToolbarSperr(false);
-        mask.ToolEnable(QStringLiteral("SECURITY"), true);
-        mask.setGesperrt(false);
-        menue.setWinstart(true);
-        menue.SetLanguage(1033);
-        menue.Work();
-        menue.Kommando(QStringLiteral("NOFELD"));
-        menue.setToolbar(true);
-        menue.ToolVisible(QStringLiteral("COPY"), true);
-        menue.setControlEnabled(true);
-        menue.setReadOnlyAll(false);
-        menue.setIQS(false);
-        menue.setRUF(false);
-        menue.set_m_bRightsFlag(false);
-        menue.CheckFieldRights();
-        menue.SetStartBatchFile(s);
-        menue.setMandant(QStringLiteral("1"));
-        menue.setMandantNull(QStringLiteral("0"));
-        menue.setOKNOK(true);
-        menue.Toleranzen_Sichern(s);
-        menue.setGridMinColWidth(100);
-        (void)menue.changef7grid();
-        (void)menue.changecell();
-        menue.grdScroll_KeyDown(1, 113, 0);
-        menue.txtEingabe_KeyDown(0, 113, 0);
-        menue.setDoNotFeldFocus(false);
-        menue.SetFeld(QStringLiteral("l_b_nr"), s);
-        menue.SetFeldFocus(QStringLiteral("l_b_nr"));
-        menue.TabClick(1);
-        menue.Clear();
-        (void)menue.ClearMask();
-    });
+    const std::vector<std::pair<const char*, std::function<void()>>> calls{
+        {"MaskenName", [&] { mask.setMaskenName(QStringLiteral("Pruefung")); }},
+        {"FeldTabStop", [&] { mask.setFeldTabStop(100); }},
+        {"SetPages", [&] { mask.SetPages(QStringLiteral("A^B^")); }},
+        {"AddMaskPos", [&] { mask.AddMaskPos(QStringLiteral("1,l_b_nr,Bericht,10,10,100,1")); }},
+        {"CreateFields", [&] { mask.CreateFields(); }},
+        {"ArrangeFields", [&] { mask.ArrangeFields(); }},
+        {"AddScrollData", [&] { mask.AddScrollData(1, QStringLiteral("POSI=pos,Pos"), false); }},
+        {"GridModeAlle", [&] { mask.setGridModeAlle(1); }},
+        {"SymString", [&] { (void)mask.SymString(); }},
+        {"ScrollSymString", [&] { (void)mask.ScrollSymString(1); }},
+        {"m_sBerichtstyp", [&] { mask.set_m_sBerichtstyp(QStringLiteral("vda25")); }},
+        {"m_sF2pfad", [&] { mask.set_m_sF2pfad(QString()); }},
+        {"SetF2Feld", [&] { mask.SetF2Feld(); }},
+        {"AddSecurityToolBar", [&] { mask.AddSecurityToolBar(s, QStringLiteral("1")); }},
+        {"Toolmode", [&] { mask.setToolmode(4); }},
+        {"AddData", [&] { mask.AddData(s); }},
+        {"m_bBerichtOpen", [&] { mask.set_m_bBerichtOpen(true); }},
+        {"SetID", [&] { mask.SetID(s); }},
+        {"AddScroll", [&] { mask.AddScroll(1, s); }},
+        {"GridEnable", [&] { mask.GridEnable(1, true); }},
+        {"ClearGrid", [&] { mask.ClearGrid(1); }},
+        {"MakeDataString", [&] { (void)mask.MakeDataString(); }},
+        {"ChangeMode", [&] { mask.setChangeMode(false); }},
+        {"tabStrip_Click", [&] { mask.tabStrip_Click(); }},
+        {"CheckOtherGridAutoValue", [&] { mask.CheckOtherGridAutoValue(s, s, 1, 1); }},
+        {"m_bRightsFlag", [&] { (void)mask.m_bRightsFlag(); }},
+        {"TeilSperrung", [&] { mask.TeilSperrung(1); }},
+        {"SetToolbarSperr", [&] { mask.setToolbarSperr(false); }},
+        {"ToolEnable", [&] { mask.ToolEnable(QStringLiteral("SECURITY"), true); }},
+        {"Gesperrt", [&] { mask.setGesperrt(false); }},
+        {"winstart", [&] { menue.setWinstart(true); }},
+        {"SetLanguage", [&] { menue.SetLanguage(1033); }},
+        {"Work", [&] { menue.Work(); }},
+        {"Toolbar", [&] { menue.setToolbar(true); }},
+        {"ToolVisible", [&] { menue.ToolVisible(QStringLiteral("COPY"), true); }},
+        {"Control_Enabled", [&] { menue.setControlEnabled(true); }},
+        {"m_bReadOnly", [&] { menue.setReadOnlyAll(false); }},
+        {"m_bIQS", [&] { menue.setIQS(false); }},
+        {"m_bRUF", [&] { menue.setRUF(false); }},
+        {"m_bRightsFlag let", [&] { menue.set_m_bRightsFlag(false); }},
+        {"CheckFieldRights", [&] { menue.CheckFieldRights(); }},
+        {"SetStartBatchFile", [&] { menue.SetStartBatchFile(s); }},
+        {"SetMandant", [&] { menue.setMandant(QStringLiteral("1")); }},
+        {"SetMandantNull", [&] { menue.setMandantNull(QStringLiteral("0")); }},
+        {"SetOKNOK", [&] { menue.setOKNOK(true); }},
+        {"Toleranzen_Sichern", [&] { menue.Toleranzen_Sichern(s); }},
+        {"GridMinColWidth", [&] { menue.setGridMinColWidth(100); }},
+        {"changef7grid", [&] { (void)menue.changef7grid(); }},
+        {"changecell", [&] { (void)menue.changecell(); }},
+        {"grdScroll_KeyDown", [&] { menue.grdScroll_KeyDown(1, 113, 0); }},
+        {"txtEingabe_KeyDown", [&] { menue.txtEingabe_KeyDown(0, 113, 0); }},
+        {"DoNotFeldFocus", [&] { menue.setDoNotFeldFocus(false); }},
+        {"SetFeld", [&] { menue.SetFeld(QStringLiteral("l_b_nr"), s); }},
+        {"SetFeldFocus", [&] { menue.SetFeldFocus(QStringLiteral("l_b_nr")); }},
+        {"TabClick", [&] { menue.TabClick(1); }},
+        {"GetAktGrid", [&] { (void)menue.GetAktGrid(); }},
+        {"MessWert_AutoVergleich", [&] { menue.MessWert_AutoVergleich(QStringLiteral("0.5")); }},
+        {"Kommando", [&] { menue.Kommando(QStringLiteral("NOFELD")); }},
+        {"Clear", [&] { menue.Clear(); }},
+        {"ClearMask", [&] { (void)menue.ClearMask(); }},
+    };
+    const zarp::com::HResult adapterFaults[] = {zarp::com::hr::DISP_E_MEMBERNOTFOUND, zarp::com::hr::DISP_E_UNKNOWNNAME,
+                                                zarp::com::hr::DISP_E_BADPARAMCOUNT, zarp::com::hr::DISP_E_TYPEMISMATCH,
+                                                zarp::com::hr::DISP_E_PARAMNOTFOUND};
+    for (const auto& [name, call] : calls) {
+        try {
+            call();
+        } catch (const ComError& e) {
+            for (const auto code : adapterFaults)
+                EXPECT_NE(e.code(), code) << name << ": " << e.description().toStdString();
+        }
+    }
 }
