@@ -1,5 +1,6 @@
 #include "ControlTestEnv.h"
 
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportFileEngine.h"
 
@@ -182,4 +183,14 @@ TEST_F(HostHandshake, EditLockGivesBackTheStatesFromBeforeTheLock)
     EXPECT_TRUE(c->editSurface().enclosureEnabled);
     EXPECT_EQ(calls.calls.filter(QStringLiteral("Control_Enabled")),
               (QStringList{QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=true")}));
+}
+
+TEST_F(HostHandshake, ThePatienceComesFromTheUsersSettings)
+{
+    platform::UserSettings settings;
+    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(300000));
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("7"));
+    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(7000));
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("0"));
+    EXPECT_EQ(makeControl()->hostWait().patience().count(), 0);  // never ask
 }
