@@ -3,7 +3,11 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/model/Bericht.h"
 
+#include "platform/testsupport/TestPrompter.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,4 +58,18 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     }
     c->Clear();
     EXPECT_EQ(surface.vmsDialog()->rowCount(), 0);
+}
+
+TEST_F(SurfaceWidget, EscAndEnterOnTheBareSurfaceShowTheirBox)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("ESC")).answerMessage(platform::Prompter::Ok, QStringLiteral("Enter"));
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_F2)}) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface, &release);
+    }
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(prompter.seen().size(), 2);
 }

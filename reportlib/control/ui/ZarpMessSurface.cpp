@@ -6,7 +6,12 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include "platform/ui/Prompter.h"
+#include "reportlib/foundation/LibraryState.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,6 +41,8 @@ constexpr int kTextLanguageTip = 1310;
 constexpr int kTextAuto = 1312;
 constexpr int kTextAutoTip = 1313;
 constexpr int kTextForm = 1314;
+constexpr int kTextEsc = 2005;
+constexpr int kTextEnter = 2006;
 // text numbers: end
 
 }  // namespace
@@ -109,6 +116,20 @@ ZarpMessSurface::ZarpMessSurface(std::shared_ptr<ZarpMess> control, QWidget* par
 }
 
 ZarpMessSurface::~ZarpMessSurface() = default;
+
+void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // A key that a part let through to the surface is not the surface's own.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool onPart = focus && focus != this && isAncestorOf(focus);
+    if (!onPart && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        platform::Prompter::current().inform(surfaceText(key == Qt::Key_Escape ? kTextEsc : kTextEnter), foundation::lib().MessModule.AppTitle,
+                                             platform::Prompter::Icon::None);
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
 
 void ZarpMessSurface::refresh()
 {

@@ -45,6 +45,11 @@ public slots:
     /// Shows the control's state again.
     void refresh();
 
+protected:
+    /// Esc or Enter released on the bare surface (not on a part) shows a
+    /// plain box "ESC" or "Enter"; every other key is left alone.
+    void keyReleaseEvent(QKeyEvent* event) override;
+
 private:
     std::shared_ptr<ZarpMess> m_control;
     QTableWidget* m_mask = nullptr;
