@@ -23,6 +23,14 @@ public:
     virtual void VarCommand(int16_t nNr, const QString& sStr) = 0;
     /// ende: a checksum matched.
     virtual void ende() = 0;
+    /// Waits for the host's answer to command nNr in the control's own
+    /// handshake. False when the control has none: the engine then waits
+    /// itself while the host answers through ServerFinish_Event.
+    virtual bool waitForHost(int16_t nNr)
+    {
+        (void)nNr;
+        return false;
+    }
 
     // --- operations of the control ---
 

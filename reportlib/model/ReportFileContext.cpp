@@ -46,6 +46,8 @@ void ReportFileContext::raiseAndWait(int16_t nNr, const QString& sStr)
 {
     m_finished = false;
     host.VarCommand(nNr, sStr);
+    if (host.waitForHost(nNr))
+        return;
     // A host that answered inside the event needs no wait.
     if (!settings.syncMode || m_finished)
         return;

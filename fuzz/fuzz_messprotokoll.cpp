@@ -1,0 +1,34 @@
+// Measuring-protocol definitions ("messprotokol.txt" in the report
+// library's folder): any bytes, read as the control reads that file, go line
+// by line through the report control's AddMessProtokoll.
+#include "fuzz/FuzzEnv.h"
+
+#include "platform/text/TextFile.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/modTextFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > zarp::fuzz::kMaxInput)
+        return -1;
+    zarp::fuzz::initialise();
+    const QString file = zarp::fuzz::writeInput(QStringLiteral("messprotokol.txt"), data, size);
+    zarp::control::ZarpMess control(nullptr, nullptr);
+    auto stream = zarp::foundation::modTextFile::OpenTextFileForReading(file);
+    int names = 0;
+    while (!stream->AtEndOfStream()) {
+        const QString line = stream->ReadLine();
+        if (line.startsWith(u'#'))
+            continue;
+        if (line.contains(u"NAME="))
+            ++names;
+        control.AddMessProtokoll(line);
+    }
+    stream->Close();
+    // One entry per NAME= line after the construction's entry 0.
+    if (zarp::control::controlState().MessProtokollTypen.size() != 1 + names)
+        zarp::fuzz::fail("protocol types", QString::number(zarp::control::controlState().MessProtokollTypen.size()));
+    control.UserControl_Terminate();
+    return 0;
+}

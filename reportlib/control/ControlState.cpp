@@ -1,0 +1,17 @@
+#include "reportlib/control/ControlState.h"
+
+namespace zarp::control {
+
+namespace {
+ControlState& instance()
+{
+    static ControlState s;
+    return s;
+}
+}  // namespace
+
+ControlState& controlState() { return instance(); }
+
+void resetControlState() { instance() = ControlState(); }
+
+}  // namespace zarp::control

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "reportlib/model/IQSData.h"
+#include "reportlib/model/clsMessProtokollTyp.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace zarp::control {
+
+/// Library-wide values of the report control (the MessModule values that
+/// only the control and its neighbours read). One copy per library, shared
+/// by every report control on the user-interface thread.
+struct ControlState {
+    // --- set up by each control's construction ---
+    QString InstallPfad;            ///< installation folder of the suite
+    bool FormGeschlossen = false;   ///< the form view is closed (setting "FormClose")
+    bool CADViewInverse = false;
+    QString CADStempelPfad;
+    bool CADAlleTexteAn = false;
+    bool CADBlockRefAn = false;
+    bool CADStempelBlockAlleTexteAn = false;
+    bool LotusMail = false;         ///< mail client "lotus"
+    bool SpicerVorhanden = false;   ///< the attachment viewer controls can be created
+    QStringList CADDaten;           ///< CAD characteristics (one empty entry after construction)
+    QList<std::shared_ptr<model::clsMessProtokollTyp>> MessProtokollTypen;  ///< entry 0 and one per NAME=
+
+    // --- host interface ---
+    QString EtikettenArten;         ///< label kinds, each followed by "^"
+    QString AktBerichtId;           ///< id of the open report as the host gave it
+    /// The IQS mapping rows with one empty slot at the end; absent until
+    /// the host sets UnixMode once.
+    std::optional<QList<model::IQSData>> IQSDaten;
+    bool SpracheGesetzt = false;    ///< SetLanguage has run
+
+    // --- edit lock, auto-save ---
+    bool EditLocked = false;        ///< SetEditLock: editing is locked
+    bool AutoSaveFreigabe = false;  ///< the host does not want the auto-save file offered
+    bool WerteDialogOffen = false;  ///< the measured-value dialog is open
+    int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
+
+    // --- behaviour flags that live library-wide ---
+    bool SonderQS9000te = false;
+    bool StempelLoeschen = false;
+    bool FormatImport = false;
+    bool KeinIstwertTauschHost = false;
+    bool EDSFreigabe = false;
+    bool PDFAusgabe = false;
+    bool IQSAn = false;
+    bool AutoVergleich = false;
+    bool AnalyseImmer = false;
+    bool ZusatzDateien = false;
+    QString Mandant;
+    bool OtStattSoll = false;
+    bool OhneDviPruefung = false;
+    QString DMSSchluessel;
+    bool OKNOKTexte = false;
+    int16_t CADViewer2 = 0;
+    bool DFQExport = false;
+    bool QDEImport = false;
+    bool QDXAn = false;
+    bool ImportIdBehalten = false;
+    /// Signature pictures (flag 34): entry 0 is replaced by each call.
+    std::array<QString, 2> Unterschriften;
+
+    /// Report controls alive in this library: the shared lists are emptied
+    /// only when the last one ends.
+    int liveControls = 0;
+};
+
+ControlState& controlState();
+/// Back to the state of a freshly loaded library (tests).
+void resetControlState();
+
+}  // namespace zarp::control

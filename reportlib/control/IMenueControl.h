@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::control {
+
+/// The members of the mask control (Menue) that the report control itself
+/// calls, beside those the open report calls (model::IMaskControl). The
+/// adapter over the real control implements both; tests record the calls.
+class IMenueControl {
+public:
+    virtual ~IMenueControl() = default;
+
+    /// Stand-alone start mask: its quit command raises zarpwinappquit.
+    virtual void setWinstart(bool bValue) = 0;
+    /// Unloads fields and field definitions.
+    virtual bool ClearMask() = 0;
+    /// Empties the fields, raising the mask's events.
+    virtual void Clear() = 0;
+    virtual void SetLanguage(int32_t nLangNr) = 0;
+    /// Numbering, texts, page refresh and focus after a report was set up.
+    virtual void Work() = 0;
+    /// Runs a toolbar command by its key ("SAVE", "QUIT", ...).
+    virtual void Kommando(const QString& sKey) = 0;
+    /// Shows (true) or hides the toolbar.
+    virtual void setToolbar(bool bValue) = 0;
+    virtual void ToolVisible(const QString& sTool, bool bVisible) = 0;
+    /// All input controls and the toolbar take input (true) or not.
+    virtual void setControlEnabled(bool bEnabled) = 0;
+    /// The whole mask read-only.
+    virtual void setReadOnlyAll(bool bReadOnly) = 0;
+    virtual void setIQS(bool bOn) = 0;
+    virtual void setRUF(bool bOn) = 0;
+    virtual void set_m_bRightsFlag(bool bOn) = 0;
+    /// Asks the host for the write right of every field.
+    virtual void CheckFieldRights() = 0;
+    virtual void SetStartBatchFile(const QString& sFile) = 0;
+    virtual void setMandant(const QString& sMandant) = 0;
+    virtual void setMandantNull(const QString& sValue) = 0;
+    virtual void setOKNOK(bool bOn) = 0;
+    virtual void Toleranzen_Sichern(const QString& sStr) = 0;
+    virtual void setGridMinColWidth(int16_t nWidth) = 0;
+    /// The catalog key is pending in the grid editor.
+    virtual bool changef7grid() const = 0;
+    /// Index of the input field changed last.
+    virtual int16_t changecell() const = 0;
+    virtual void grdScroll_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) = 0;
+    virtual void txtEingabe_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) = 0;
+    /// Field focus moves are suppressed while set.
+    virtual void setDoNotFeldFocus(bool bValue) = 0;
+    virtual void SetFeld(const QString& sSym, const QString& sInhalt) = 0;
+    virtual void SetFeldFocus(const QString& sSym) = 0;
+    /// Selects mask page nPage.
+    virtual void TabClick(int16_t nPage) = 0;
+    /// Number of the grid that has the focus.
+    virtual int16_t GetAktGrid() const = 0;
+    /// Compares the measured values with the threshold automatically.
+    virtual void MessWert_AutoVergleich(const QString& sSchwellWert) = 0;
+};
+
+}  // namespace zarp::control

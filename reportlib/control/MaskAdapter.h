@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/com/ComObject.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/model/IMaskControl.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace zarp::control {
+
+/// The mask control created by ProgID, as the report control and its open
+/// report call it: every member by the dispatch id that the control's own
+/// table gives for its name (looked up once, as a late-bound client does).
+///
+/// Members that the mask control of this version does not carry yet
+/// (E_NOTIMPL) are skipped: reads give the member's empty value. Every
+/// other failure reaches the caller.
+class MaskAdapter : public model::IMaskControl, public IMenueControl {
+public:
+    explicit MaskAdapter(std::shared_ptr<com::ComObject> control);
+
+    /// The mask control by its ProgID; null when it cannot be created.
+    static std::unique_ptr<MaskAdapter> create(const QString& progId);
+    com::ComObject& object() const { return *m_control; }
+
+    // --- model::IMaskControl ---
+    bool Visible() const override;
+    void setVisible(bool bVisible) override;
+    void AddMaskPos(const QString& sStr) override;
+    void CreateFields() override;
+    void ArrangeFields() override;
+    void SetPages(const QString& sPages) override;
+    void setMaskenName(const QString& sName) override;
+    void setFeldTabStop(int16_t nTabStop) override;
+    void AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) override;
+    void setGridModeAlle(int16_t nMode) override;
+    QString SymString() const override;
+    QString ScrollSymString(int16_t nnr) const override;
+    void set_m_sBerichtstyp(const QString& sTyp) override;
+    void set_m_sF2pfad(const QString& sPfad) override;
+    void SetF2Feld() override;
+    void AddSecurityToolBar(const QString& sStr, const QString& sKey) override;
+    void setToolmode(int16_t nMode) override;
+    void AddData(const QString& sStr) override;
+    void set_m_bBerichtOpen(bool bOpen) override;
+    void SetID(const QString& sId) override;
+    void AddScroll(int16_t nIndex, const QString& sStr) override;
+    void GridEnable(int16_t nIndex, bool bVisi) override;
+    void ClearGrid(int16_t nIndex) override;
+    QString MakeDataString() const override;
+    void setChangeMode(bool bChange) override;
+    void tabStrip_Click() override;
+    void CheckOtherGridAutoValue(const QString& sValue, const QString& sSuchSym, int16_t nRow, int16_t nAktRow) override;
+    bool m_bRightsFlag() const override;
+    void TeilSperrung(int16_t iIndex) override;
+    void setToolbarSperr(bool bSperr) override;
+    void ToolEnable(const QString& sTool, bool bEnable) override;
+    void setGesperrt(bool bGesperrt) override;
+
+    // --- IMenueControl ---
+    void setWinstart(bool bValue) override;
+    bool ClearMask() override;
+    void Clear() override;
+    void SetLanguage(int32_t nLangNr) override;
+    void Work() override;
+    void Kommando(const QString& sKey) override;
+    void setToolbar(bool bValue) override;
+    void ToolVisible(const QString& sTool, bool bVisible) override;
+    void setControlEnabled(bool bEnabled) override;
+    void setReadOnlyAll(bool bReadOnly) override;
+    void setIQS(bool bOn) override;
+    void setRUF(bool bOn) override;
+    void set_m_bRightsFlag(bool bOn) override;
+    void CheckFieldRights() override;
+    void SetStartBatchFile(const QString& sFile) override;
+    void setMandant(const QString& sMandant) override;
+    void setMandantNull(const QString& sValue) override;
+    void setOKNOK(bool bOn) override;
+    void Toleranzen_Sichern(const QString& sStr) override;
+    void setGridMinColWidth(int16_t nWidth) override;
+    bool changef7grid() const override;
+    int16_t changecell() const override;
+    void grdScroll_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) override;
+    void txtEingabe_KeyDown(int16_t nIndex, int16_t nKeyCode, int16_t nShift) override;
+    void setDoNotFeldFocus(bool bValue) override;
+    void SetFeld(const QString& sSym, const QString& sInhalt) override;
+    void SetFeldFocus(const QString& sSym) override;
+    void TabClick(int16_t nPage) override;
+    int16_t GetAktGrid() const override;
+    void MessWert_AutoVergleich(const QString& sSchwellWert) override;
+
+private:
+    /// Calls a member by name through its dispatch id.
+    com::Variant call(const char* name, com::MemberKind kind, com::Args args = {}) const;
+
+    std::shared_ptr<com::ComObject> m_control;
+    mutable QHash<QString, com::DispId> m_ids;
+    bool m_visible = true;  // the extender's visibility on the report control
+};
+
+}  // namespace zarp::control

@@ -1,0 +1,550 @@
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/MaskAdapter.h"
+#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/foundation/GetSysPath.h"
+#include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/Registry.h"
+#include "reportlib/foundation/UserLocale.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/IMaskControl.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/TeilBericht.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+namespace zarp::control {
+
+using foundation::callLog;
+using foundation::lib;
+
+namespace {
+
+const QString kMaskProgId = QStringLiteral("HxMenue.Menue");
+const QString kCadProgId = QStringLiteral("HxCAD.Hx_CAD");
+constexpr int kTextBuyer = 1208;
+const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
+
+/// One step of a routine whose steps each skip their own failure.
+template <typename F>
+void tolerant(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+QString withSlash(QString dir)
+{
+    dir = platform::PathHelper::toSlashes(dir);
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+}  // namespace
+
+// --- construction -------------------------------------------------------------
+
+ZarpMess::ZarpMess() : ZarpMess(nullptr, nullptr)
+{
+    // The editor: the mask control by its ProgID.
+    m_ownMask = MaskAdapter::create(kMaskProgId);
+    if (m_ownMask) {
+        m_mask = m_ownMask.get();
+        m_menue = m_ownMask.get();
+        m_typ->m_pMask = m_mask;
+        tolerant([this] { m_mask->setToolmode(1); });
+    }
+}
+
+ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
+    : ComObject(&module()),
+      m_mask(mask),
+      m_menue(menue),
+      m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
+                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }})
+{
+    m_typHost = std::make_unique<BerichtHost>(*this);
+    m_fileHost = std::make_unique<FileHost>(*this);
+    m_languages = std::make_unique<LanguageList>(*this);
+    m_typ = std::make_unique<model::BerichtstypEngine>(*m_typHost);
+    m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost);
+    m_typ->m_pMask = m_mask;
+    m_typ->m_pLanguage = m_languages.get();
+    m_timer1 = std::make_unique<QTimer>();
+    QObject::connect(m_timer1.get(), &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    m_wait.setPatience(HostWait::configuredPatience());
+    construct();
+}
+
+void ZarpMess::construct()
+{
+    auto& mm = lib().MessModule;
+    ControlState& cs = controlState();
+    ++cs.liveControls;
+    m_bCounted = true;
+
+    // 1. The call log starts afresh for every new report control.
+    tolerant([&] {
+        mm.Logger = foundation::ClsLogging();
+        mm.Logger.StartLogging();
+    });
+    // 2. Texts in the user's language until the host sets one.
+    tolerant([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
+    // 3.
+    cs.CADDaten = QStringList{QString()};
+    // 4., 5. The installation folder; the built-in one is this system's own.
+    tolerant([&] {
+        using foundation::Registry::RegLesen;
+        using foundation::Registry::Root;
+        QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
+        if (path.isEmpty())
+            path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path")).toString();
+        if (path.isEmpty())
+            path = platform::Installation::root();
+        cs.InstallPfad = platform::PathHelper::toSlashes(path);
+        QDir().mkpath(cs.InstallPfad + QStringLiteral("/tmp"));
+    });
+    // 6., 7. The data folder and its chain of folders.
+    tolerant([&] {
+        QString daten = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("zarp_formspath")).toString();
+        if (daten.isEmpty())
+            daten = foundation::GetSysPath::AppDatenPfad();
+        mm.DatenPfad = withSlash(daten);
+        mm.LogPfad.clear();
+        if (mm.DatenPfad.isEmpty())
+            return;
+        auto make = [&](const QString& dir) {
+            if (!QDir().mkpath(dir))
+                throw vb::VbError(75, QStringLiteral("Path/File access error"));
+        };
+        try {
+            make(mm.DatenPfad);
+            mm.DatenPfad += QStringLiteral("HxZarp/");
+            make(mm.DatenPfad);
+            make(mm.DatenPfad + QStringLiteral("vorlagen/"));
+            make(mm.DatenPfad + QStringLiteral("daten/"));
+            make(mm.DatenPfad + QStringLiteral("tmp/"));
+            mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
+        } catch (const vb::VbError& e) {
+            platform::Prompter::current().message(e.description() + u' ' + QString::number(e.number()), mm.AppTitle,
+                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+            mm.DatenPfad.clear();
+        }
+    });
+    // 8.
+    if (mm.LogPfad.isEmpty())
+        mm.LogPfad = withSlash(QDir::tempPath());
+    // 9. - 12.
+    cs.Unterschriften = {};
+    mm.WertTrenner[0] = QStringLiteral(";");
+    // 13. Measured-value column mode 1 (writes its own call-log line).
+    setZarpMode(1);
+    // 14.
+    m_sPathName = mm.DatenPfad;
+    // 17., 18. Per-user settings.
+    const platform::UserSettings settings;
+    tolerant([&] {
+        cs.FormGeschlossen = vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"))) != 0;
+        cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
+    });
+    // 19.
+    m_sAnalyseZeilen = QStringList{QString()};
+    m_sImportZeilen = QStringList{QString()};
+    mm.StdFormat = QStringLiteral("0.0000");
+    model::modelState().MerkmalDaten = {nullptr};
+    // 20. The mail client (the comparison is exact).
+    tolerant([&] {
+        const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
+        if (client == u"lotus")
+            cs.LotusMail = true;
+        else if (client == u"others")
+            m_bMailOthers = true;
+    });
+    // 21.
+    m_nCADViewObjekt = -1;
+    cs.MessProtokollTypen = {std::make_shared<model::clsMessProtokollTyp>()};
+    // 22.
+    mm.FreiDefTitel = QStringList{QString()};
+    m_sExcelExportDaten = QStringList{QString()};
+    tolerant([&] {
+        const QString app = QStringLiteral("Zarp");
+        const QString sec = QStringLiteral("Settings");
+        cs.CADStempelPfad = settings.get(app, sec, QStringLiteral("CADStempelPath"));
+        cs.CADAlleTexteAn = settings.get(app, sec, QStringLiteral("CADAlleTexte"), QStringLiteral("0")) != u"0";
+        cs.CADBlockRefAn = settings.get(app, sec, QStringLiteral("CADBlockRef"), QStringLiteral("1")) != u"0";
+        cs.CADStempelBlockAlleTexteAn = settings.get(app, sec, QStringLiteral("CADStempelBlockAlleTexte"), QStringLiteral("0")) != u"0";
+    });
+    // 24., 25. The CAD control, then the viewer probe.
+    auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
+    m_bCADControl = cad != nullptr;
+    if (!m_bCADControl)
+        return;
+    m_cad = std::move(cad);
+    const bool doc = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERDOCUMENT.DocCtrl.1")) != nullptr;
+    const bool view = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERVIEW.SpicerViewCtrl.1")) != nullptr;
+    cs.SpicerVorhanden = doc && view;
+}
+
+ZarpMess::~ZarpMess()
+{
+    // The runtime's run of the teardown; the host may have run it already.
+    tolerant([this] { UserControl_Terminate(); });
+    m_wait.finish();
+}
+
+// --- teardown -------------------------------------------------------------------
+
+void ZarpMess::UserControl_Terminate()
+{
+    callLog().AddLog(QStringLiteral(".UserControl_Terminate"));
+    auto& mm = lib().MessModule;
+    ControlState& cs = controlState();
+    if (!m_bGeschlossen) {
+        tolerant([this] { Clear(); });
+        tolerant([this] {
+            if (m_paSpec)
+                m_paSpec->Clear();
+        });
+        tolerant([this] { ReleaseObjects(); });
+    }
+    // The lists of the library belong to every control of the process:
+    // only the last control to end empties them.
+    const bool last = !m_bCounted || cs.liveControls <= 1;
+    if (m_bCounted) {
+        --cs.liveControls;
+        m_bCounted = false;
+        if (last) {
+            tolerant([&] { mm.MerkSym = foundation::csvSep(); });
+            cs.Unterschriften = {};
+            cs.CADDaten.clear();
+            model::modelState().MerkmalDaten.clear();
+            cs.IQSDaten.reset();
+            tolerant([this] { m_typHost->clearFormGeometrien(); });
+            mm.FeldRechte.clear();
+            cs.MessProtokollTypen.clear();
+            mm.FreiDefTitel.clear();
+        }
+    }
+    m_sAnalyseZeilen.clear();
+    m_sExcelExportDaten.clear();
+    m_sImportZeilen.clear();
+    cs.SpracheGesetzt = false;
+    if (m_bCADControl) {
+        m_cad.reset();
+        m_bCADControl = false;
+    }
+    m_bTerminated = true;
+}
+
+void ZarpMess::ReleaseObjects()
+{
+    try {
+        if (controlState().liveControls <= 1)
+            model::modelState().MerkmalDaten = {nullptr};
+        emit progressChanged(true, 2);
+        m_paSpec.reset();
+        emit progressChanged(true, 3);
+        emit progressChanged(true, 4);
+        emit progressChanged(true, 5);
+        m_typ->releaseBericht();
+        m_typ->m_zrpZarp.reset();
+        emit progressChanged(true, 6);
+        emit progressChanged(true, 7);
+        emit progressChanged(false, 0);
+    } catch (...) {
+        // The first failure ends the release.
+    }
+}
+
+void ZarpMess::ShowFormControls(bool bVisible) { m_bFormControls = bVisible; }
+
+// --- report lifecycle ------------------------------------------------------------
+
+bool ZarpMess::hasHostIdentity() const { return m_version.accepted || lib().MessModule.StandAlone; }
+
+bool ZarpMess::DoWork()
+{
+    callLog().AddLog(QStringLiteral("x = .DoWork"));
+    if (hasHostIdentity()) {
+        tolerant([this] { RestoreAutoSave(); });
+        tolerant([this] {
+            if (!m_bAutoSave)
+                return;
+            m_bLblAuto = true;
+            if (m_nAutoSaveMinuten > 0 && m_nAutoSaveMinuten < 100) {
+                m_timer1->setInterval(int(m_nAutoSaveMinuten) * 600);
+                m_timer1->start();
+            }
+        });
+        tolerant([this] {
+            if (m_bLastAreaLocked && m_mask)
+                m_mask->setToolbarSperr(true);
+        });
+        tolerant([this] {
+            if (m_menue)
+                m_menue->SetLanguage(platform::ownStringTable().LangNr);
+        });
+    } else {
+        tolerant([this] {
+            if (m_menue)
+                m_menue->setReadOnlyAll(true);
+            if (m_mask)
+                m_mask->ArrangeFields();
+        });
+        tolerant([this] {
+            if (m_mask)
+                m_mask->setToolmode(7);
+        });
+        m_surface.attachmentBarEnabled = false;
+        tolerant([this] { CloseBericht(); });
+    }
+    emit surfaceChanged();
+    return false;
+}
+
+bool ZarpMess::SendeBericht(const QString& sStr)
+{
+    callLog().AddLog(QStringLiteral("x = .SendeBericht(\"") + sStr + QStringLiteral("\")"));
+    setBerichtstyp(sStr);
+    return false;
+}
+
+void ZarpMess::DoPruef()
+{
+    callLog().AddLog(QStringLiteral(".DoPruef"));
+    ShowFormControls(true);
+    m_nFormZeile = 1;
+    if (controlState().IQSAn && m_menue)
+        m_menue->setIQS(true);
+    if (m_bRufAktiv && m_menue)
+        m_menue->setRUF(true);
+    if (m_menue)
+        m_menue->setToolbar(!m_bSteuerung);
+    if (m_bTeileliste) {
+        m_bAutoSave = false;
+        if (m_mask)
+            m_mask->setToolmode(6);
+    } else if (m_mask) {
+        m_mask->setToolmode(lib().MessModule.StandAlone ? 8 : 4);
+    }
+    UserControl_Resize();
+    if (m_mask)
+        m_mask->setVisible(true);
+    if (m_menue)
+        m_menue->Work();
+    model::Bericht* b = m_typ->bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    b->setActivePage(1);
+    if (const auto& form = b->frdFormular()) {
+        form->LocFormular(0);
+        form->setRelPage(true);
+        form->Display();
+    }
+    if (controlState().AutoVergleich && m_menue)
+        m_menue->MessWert_AutoVergleich(m_sSchwellWert);
+    if (m_bLastAreaLocked && m_mask)
+        m_mask->setToolbarSperr(true);
+    if (m_mask && m_mask->m_bRightsFlag() && m_menue)
+        m_menue->CheckFieldRights();
+    emit surfaceChanged();
+    // The output language the report was last viewed in, on the desktop.
+    if (const auto zarp = b->zrpZarp(); zarp && lib().MessModule.StandAlone) {
+        const QString view = zarp->VariSym(QStringLiteral("viewlanguage"));
+        if (!view.isEmpty()) {
+            const qsizetype i = m_languages->items.indexOf(foundation::MessModule::SpracheName(view));
+            if (i >= 0)
+                m_languages->index = int16_t(i);
+        }
+    }
+    // Buyer mode: the report's use is "Buyer" and work starts on page 2.
+    if (lib().MessModule.ArbeitsModus == 1 && m_menue) {
+        const QString buyer = platform::ResourceModule::ResText(kTextBuyer);
+        m_menue->setDoNotFeldFocus(true);
+        m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
+        if (const auto zarp = b->zrpZarp())
+            zarp->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
+        m_menue->TabClick(2);
+        m_menue->SetFeldFocus(QStringLiteral("a_b_nr"));
+        if (m_mask)
+            m_mask->setChangeMode(false);
+        m_menue->setDoNotFeldFocus(false);
+    }
+}
+
+bool ZarpMess::NewZarp()
+{
+    callLog().AddLog(QStringLiteral("x = .NewZarp"));
+    tolerant([this] {
+        if (m_menue)
+            m_menue->Clear();
+    });
+    model::Bericht* b = m_typ->bericht();
+    const auto zarp = m_typ->m_zrpZarp;
+    tolerant([&] {
+        if (zarp)
+            zarp->setDataString(QString());
+    });
+    tolerant([&] {
+        if (!zarp)
+            return;
+        for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
+            tolerant([&] {
+                if (auto* tb = zarp->teilBericht(i))
+                    tb->Clear();
+            });
+    });
+    tolerant([&] {
+        if (!b)
+            return;
+        for (int16_t i = 0; i < b->GetBereichsArrayUbound(); ++i)
+            if (auto area = b->GetBereichsArray(i))
+                area->Clear();
+    });
+    tolerant([&] {
+        if (b && b->frdFormular())
+            b->frdFormular()->Display();
+    });
+    tolerant([&] {
+        if (!b)
+            return;
+        b->setId(QString());
+        if (m_mask)
+            m_mask->SetID(b->Id());
+    });
+    tolerant([&] {
+        if (!b)
+            return;
+        b->setProps(QString());
+        b->setSperre(QString());
+    });
+    tolerant([&] {
+        if (b)
+            b->hist().Cancel();
+    });
+    tolerant([this] { m_file->ApplySecurityMode(false); });
+    lib().MessModule.BerichtId.clear();
+    m_sImportZeilen = QStringList{QString()};
+    raiseCommand(704, QString(), WaitForm::None);
+    return true;
+}
+
+void ZarpMess::Clear()
+{
+    callLog().AddLog(QStringLiteral(".Clear"));
+    tolerant([this] {
+        if (m_menue)
+            m_menue->ClearMask();
+    });
+    tolerant([this] {
+        if (lib().MessModule.NeueFormulare && m_typ->m_pLanguage)
+            m_typ->m_pLanguage->Clear();
+    });
+    m_typ->m_zrpZarp.reset();
+    if (!m_bLaden)
+        tolerant([this] { m_typ->releaseBericht(); });
+    ShowFormControls(false);
+    emit surfaceChanged();
+}
+
+void ZarpMess::CloseBericht()
+{
+    tolerant([this] {
+        if (m_mask)
+            m_mask->setVisible(false);
+    });
+    emit progressChanged(true, 1);
+    m_timer1->stop();
+    emit progressChanged(true, 2);
+    tolerant([this] {
+        if (!m_bAutoSave)
+            return;
+        const QString file = AutoSaveFile();
+        if (!file.isEmpty() && QFile::exists(file))
+            QFile::remove(file);
+        if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != file && QFile::exists(m_sLastAutoSave))
+            QFile::remove(m_sLastAutoSave);
+    });
+    emit progressChanged(true, 3);
+    raiseCommand(299, QString(), WaitForm::None);
+    emit progressChanged(true, 4);
+    tolerant([this] { Clear(); });
+    tolerant([this] {
+        if (m_paSpec)
+            m_paSpec->Clear();
+    });
+    tolerant([this] { ReleaseObjects(); });
+    m_bGeschlossen = true;
+    raiseEnde();
+    m_bTeileliste = false;
+    emit progressChanged(false, 0);
+    emit surfaceChanged();
+}
+
+// --- host commands and the edit lock --------------------------------------------------
+
+bool ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
+{
+    com::Args args{vb::Variant(nNr), vb::Variant(sStr)};
+    raise(events::VarCommand, args);
+    return m_wait.wait(form);
+}
+
+void ZarpMess::setEditSurface(const EditSurface& s)
+{
+    m_surface = s;
+    emit surfaceChanged();
+}
+
+void ZarpMess::SetEditLock(bool bLock)
+{
+    ControlState& cs = controlState();
+    // The states before the lock are taken on the way into it only: nested
+    // locks would otherwise take the locked states as the ones to restore.
+    if (bLock && !m_bOwnLock)
+        m_beforeLock = m_surface;
+    const EditSurface target = bLock ? EditSurface{false, false, false, false} : m_beforeLock;
+    if (bLock || m_bOwnLock) {
+        tolerant([&] {
+            if (m_menue)
+                m_menue->setControlEnabled(target.maskEnabled);
+        });
+        m_surface = target;
+    }
+    m_bOwnLock = bLock;
+    cs.EditLocked = bLock;
+    emit surfaceChanged();
+}
+
+// --- the engines' host seams ------------------------------------------------------------
+
+model::Bericht* ZarpMess::bericht() const { return m_typ->bericht(); }
+
+QStringList ZarpMess::outputLanguages() const { return m_languages->items; }
+
+int ZarpMess::outputLanguage() const
+{
+    // The text given before its entry was added shows that entry.
+    return m_languages->index >= 0 ? m_languages->index : int(m_languages->items.indexOf(m_languages->text));
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,354 @@
+#pragma once
+
+#include "platform/com/ComModule.h"
+#include "platform/com/ComObject.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/ZarpMessIds.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace zarp::model {
+class Bericht;
+class BerichtstypEngine;
+class DisplayText;
+class IMaskControl;
+class ReportFileEngine;
+}  // namespace zarp::model
+
+namespace zarp::control {
+
+class IMenueControl;
+class MaskAdapter;
+
+/// The report library's module: its classes, object count and registration.
+com::ComModule& module();
+
+/// The report control (ProgID "HxZarp.ZarpMess"): a host drives one report
+/// at a time through its members, called by name, and hears from it through
+/// its 18 events. It owns the report-type and report-file engines (and with
+/// them the open report), carries the mask control Menue as its editor and
+/// answers the engines' questions about its surface and its host.
+///
+/// Every public member writes its call-log line first. Members whose work
+/// belongs to a later version answer "not available".
+class ZarpMess : public com::ComObject {
+    Q_OBJECT
+public:
+    /// Creates the mask control by ProgID ("HxMenue.Menue"); without one the
+    /// control works without an editor.
+    ZarpMess();
+    /// With a mask control of the caller's (not owned; both interfaces of
+    /// the same object, or null).
+    ZarpMess(model::IMaskControl* mask, IMenueControl* menue);
+    ~ZarpMess() override;
+
+    static const com::ClassInfo& staticClassInfo();
+    const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+    [[noreturn]] void failNotAvailable(const com::Member& member) const override;
+
+    // --- public variables ---
+    bool m_bSync = false;
+    bool m_bAlleFormen = false;
+    bool m_bInit = false;
+    vb::Variant xmldom;
+    bool m_bServerSyntaxFile = false;
+    int16_t m_iOption = 0;
+
+    // --- members in the order of the interface ---
+    QString GetDefWahlKopf(const QString& strMode);
+    void SetFormularUpdateMode(int16_t nTyp);
+    void SetMaxVersionNr(QString strVersion);
+    void SetLanguage(int32_t nLangNr);
+    void ServerFormularOK_Event();
+    void setSetModernDesign(bool value);
+    void ServerVersionValue_Event(const QString& strVersion);
+    void Add_ExcelExportData(const QString& strTmp);
+    void Set_ExcelImported_Event(const QString& strValue);
+    QString ZarpSymValue(const QString& strSym);
+    void SetFlag_Event(const QString& strFlag, int16_t iMode);
+    void ServerVersion_Event();
+    void ServerFinish_Event();
+    void Set_Language_Event(const QString& sStr);
+    void Norm_Toleranzen_Event(const QString& sStr);
+    void AutoSave_Freigabe_Event();
+    void SetFeldValue(const QString& strSym, const QString& strText);
+    void FormData_Event(const QString& sStr);
+    void SetRights_Event(const QString& strRights);
+    void IQS_Daten_Event(const QString& sStr);
+    void ProgressBar_Event(const QString& wert);
+    QString get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile);
+    void SetGridValue_Event(const QString& wert);
+    void SetSymValue_Event(const QString& wert);
+    void HIST_event(const QString& musswert);
+    vb::Variant setReadOnly(const QString& strSym, bool nMode);
+    void ReadOnly_Event();
+    void ESC_event();
+    void setFormminhoehe(int16_t value);
+    void setFormhoehe(bool value);
+    void setXmlprop(bool value);
+    bool xmlprop();
+    void setZarpwinapp(bool value);
+    void setAdoaccess(bool value);
+    bool adoaccess() const { return m_bAdoAccess; }
+    bool vmsdialog_changef7();
+    void setVmsdialog_Funktionstaste(int16_t value);
+    void setVmsdialog_toolbar(const QString& value);
+    void setVmsdialog_steuerung(bool value);
+    bool vmsdialog_steuerung() const { return m_bSteuerung; }
+    void setProps(const QString& value);
+    void setId(const QString& value);
+    QString getMerkmalLineal() const { return m_bMerkmalLineal ? QStringLiteral("1") : QString(); }
+    QString SymString();
+    void setClientInstallPath(const QString& value);
+    void DisplayPropertys();
+    void vmsdialog_zarpwinappquit();
+    void AddInst(const QString& sStr);
+    void setPathName(const QString& value);
+    QString PathName() const { return m_sPathName; }
+    void setSetMerkSym(const QString& value);
+    vb::Variant SendImportData(const QString& sStr);
+    vb::Variant SendFileStr(const QString& sStr);
+    int16_t CheckBerTyp(const QString& sBerTyp, const QString& sVersion);
+    void setBerichtstyp(const QString& value);
+    QString berichtstyp() const;
+    int16_t InitState() const;
+    void setZarpMode(int16_t value);
+    bool ErzeugeStr(int16_t nFile, const QString& sStr);
+    void AddMerkTb(const QString& sStr);
+    void KopierMenue();
+    vb::Variant TransDataKopie(const QString& sStr);
+    bool TransData(const QString& sStr);
+    bool LoadMessWerte(const QString& sFile);
+    void SendMessWerte(const QString& sFile);
+    void btnClose_Click();
+    void frmAnalyse_datatransport(int16_t i, const QString& transtext);
+    void DisplayVollbild();
+    void DoCommand(const QString& sStr);
+    QString Version() const;
+    void setArbeitsModus(const QString& value);
+    QString ArbeitsModus_Web();
+    QString ArbeitsModus();
+    void AddSymData(const QString& sStr, int16_t nMode);
+    bool SendeBericht(const QString& sStr);
+    bool DoWork();
+    int32_t VersNr() const;
+    void setSetMerkBez(const QString& value);
+    void setSetMerkTyp(const QString& value);
+    void setSetMerkProp(const QString& value);
+    void AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode);
+    void AddEtikettenArt(const QString& strValue);
+    void AddMessProtokoll(const QString& synzeile);
+    void setInfoText(const QString& value);
+    void setMaxFehler(int16_t value);
+    void UserControl_Resize();
+    bool NewZarp();
+    void Clear();
+    void setUser(const QString& value);
+    void setUnixMode(bool value);
+    void DoPruef();
+    void AddPaSpec(const QString& sStr);
+    void UserControl_Terminate();
+    void Sync();
+    void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr);
+    void AddSchema(const QString& synzeile);
+    void xmlsave(const QString& sStr);
+    bool xmllesen(const QString& sFile);
+    void SetFeldFocus(const QString& sSym);
+    void SetFeld(const QString& sSym, const QString& sStr);
+    void vmsDialog_SendData(const QString& sStr);
+    void vmsDialog_VarCommand(int16_t nNr);
+    void piczeichnen();
+    void RUF_event(const QString& sStr);
+    void IQS_event();
+    void OLE_Event();
+    void Etiketten_Event();
+    void FormattedImport_Event();
+    void EDSFreigabe_Event();
+    void ZARP_KEIN_ISTWERT_TAUSCH_Event();
+    void PDF_Event();
+    void StartBatchFile_Event(const QString& strFile);
+    void SonderQS9000te_Event();
+    void DeleteStamp_Event();
+    void SetCheckKat_Event();
+    void NewFormsFlag_Event();
+    void AutoIdFlag_Event();
+    void RightFlag_Event();
+    bool CreatePDFFile(const QString& strFilename);
+
+    // --- the C++ side for an in-process host and for tests ---
+
+    /// The open report, or null.
+    model::Bericht* bericht() const;
+    model::BerichtstypEngine& typeEngine() { return *m_typ; }
+    model::ReportFileEngine& fileEngine() { return *m_file; }
+    HostWait& hostWait() { return m_wait; }
+    const HostVersionGate& hostVersion() const { return m_version; }
+    /// The control has a host identity for DoWork.
+    bool hasHostIdentity() const;
+
+    /// Raises VarCommand and performs the wait that follows the code.
+    /// False when the user abandoned the wait.
+    bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
+    bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
+
+    /// Locks editing (true) or unlocks it. The enabled states of mask,
+    /// language box, attachment bar and enclosure box are captured when the
+    /// lock begins and given back by the first unlock.
+    void SetEditLock(bool bLock);
+    /// The surface elements SetEditLock switches, as far as the control has them.
+    struct EditSurface {
+        bool maskEnabled = true;
+        bool languageEnabled = true;
+        bool attachmentBarEnabled = true;
+        bool enclosureEnabled = true;
+    };
+    const EditSurface& editSurface() const { return m_surface; }
+    /// Sets the surface's states directly (a disabled box before a lock).
+    void setEditSurface(const EditSurface& s);
+
+    // --- auto-save ---
+    bool autoSaveOn() const { return m_bAutoSave; }
+    int32_t autoSaveMinutes() const { return m_nAutoSaveMinuten; }
+    /// Interval of the auto-save timer in ms; 0 while it is off.
+    int autoSaveInterval() const;
+    int32_t autoSaveTicks() const { return m_nAutoSaveTicks; }
+    bool autoSaveLabelShown() const { return m_bLblAuto; }
+    /// The label is drawn bold while an auto-save is being written.
+    bool autoSaveLabelBold() const { return m_bLblAutoBold; }
+    /// One tick of the auto-save timer (Timer1).
+    void Timer1_Timer();
+    /// The auto-save file of the open report.
+    QString AutoSaveFile() const;
+    /// The restore offer at the start of work; true when nothing was restored.
+    bool RestoreAutoSave();
+    /// The measured-value dialog's last values for the next auto-save.
+    void setAutoSaveWerte(const QString& s) { m_sAutoSaveWerte = s; }
+
+    // --- state the host may look at ---
+    bool closed() const { return m_bGeschlossen; }
+    int16_t grafMode() const { return m_nGrafMode; }
+    const QString& istSpalte() const { return m_sIstSpalte; }
+    bool mayLock() const { return m_bDarfSperren; }
+    bool mayUnlock() const { return m_bDarfEntsperren; }
+    const QString& userLogin() const { return m_sUserLogin; }
+    const QString& userName() const { return m_sUserName; }
+    const QString& department() const { return m_sDepartment; }
+    const QString& maxVersionNr() const { return m_sMaxVersionNr; }
+    const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
+    bool behaviourFlag(int iMode) const;
+    /// The lines the requirement text block holds (AddPaSpec).
+    QStringList specLines() const;
+    /// The output languages of the open report and the selected one (-1: none).
+    QStringList outputLanguages() const;
+    int outputLanguage() const;
+
+signals:
+    /// The progress bar of the control (bar range, value; hidden when visible is false).
+    void progressChanged(bool visible, int value);
+    /// Something its surface shows changed (report, auto-save label, edit lock).
+    void surfaceChanged();
+
+private:
+    class BerichtHost;
+    class FileHost;
+    class LanguageList;
+    friend class BerichtHost;
+    friend class FileHost;
+
+    void construct();
+    void LoadSyntaxFiles();
+    void ShowFormControls(bool bVisible);
+    void CloseBericht();
+    void ReleaseObjects();
+    void raise(com::DispId id, com::Args& args) { fireEvent(id, args); }
+    void raise(com::DispId id) { fireEvent(id); }
+    void raiseEnde() { raise(events::ende); }
+    void FinishReport();
+    void QuitReport();
+    [[noreturn]] void notAvailable(const char* member) const;
+    void writeAutoSave();
+    void mergeDialogValues();
+    void applyFlag(const QString& strFlag, int16_t iMode);
+
+    std::unique_ptr<MaskAdapter> m_ownMask;
+    model::IMaskControl* m_mask = nullptr;
+    IMenueControl* m_menue = nullptr;
+    std::unique_ptr<BerichtHost> m_typHost;
+    std::unique_ptr<FileHost> m_fileHost;
+    std::unique_ptr<LanguageList> m_languages;
+    std::unique_ptr<model::BerichtstypEngine> m_typ;
+    std::unique_ptr<model::ReportFileEngine> m_file;
+    std::shared_ptr<model::DisplayText> m_paSpec;
+    std::unique_ptr<QTimer> m_timer1;
+    HostWait m_wait;
+    HostVersionGate m_version;
+
+    // host, user and behaviour flags
+    bool m_bFormularOK = false;
+    QString m_sUserLogin, m_sUserName, m_sDepartment;
+    bool m_bDarfSperren = false, m_bDarfEntsperren = false;
+    QString m_sMaxVersionNr;
+    bool m_bRufAktiv = false;
+    QString m_sRufDefinition;
+    bool m_bAnlagenAn = false, m_bEtiketten = false, m_bAutoId = false, m_bSendKatFelder = false;
+    bool m_bArtikelSucheHost = false, m_bMD5Pruefung = false, m_bDatumSetzen = false, m_bMailOthers = false;
+    int16_t m_nFormularUpdateMode = 0;
+    QString m_sExcelImportiert;
+    bool m_bExcelImportiert = false;
+    bool m_bAdoAccess = false, m_bSteuerung = false;
+    QString m_sInfoText;
+    int16_t m_nMaxFehler = 0;
+    bool m_bUnixMode = false;
+    QString m_sSymDaten[7];
+    bool m_bMerkmalLineal = false;
+    bool m_bWartenFertig = false;
+    QString m_sAktFeldSym;
+    QString m_sPathName;
+    QStringList m_sExcelExportDaten{QString()};
+    QStringList m_sAnalyseZeilen{QString()};
+    QStringList m_sImportZeilen{QString()};
+
+    // report state
+    bool m_bLaden = false;
+    bool m_bGeschlossen = false;
+    bool m_bTeileliste = false;
+    bool m_bLastAreaLocked = false;
+    int16_t m_nFormZeile = 0;
+    bool m_bFormControls = false;
+    int16_t m_nGrafMode = 0;
+    QString m_sIstSpalte;
+    bool m_bCADControl = false;
+    std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1
+    int16_t m_nCADViewObjekt = -1;
+    bool m_bTerminated = false;
+    bool m_bCounted = false;
+
+    // edit lock
+    EditSurface m_surface;
+    EditSurface m_beforeLock;
+    bool m_bOwnLock = false;  // this control holds the edit lock
+
+    // auto-save
+    bool m_bAutoSave = false;
+    int32_t m_nAutoSaveMinuten = 0;
+    int32_t m_nAutoSaveTicks = 0;
+    QString m_sAutoSaveWerte;
+    QString m_sLastAutoSave;
+    bool m_bLblAuto = false;
+    bool m_bLblAutoBold = false;
+    QString m_sSchwellWert;  // threshold of the automatic comparison (settings item 31)
+
+    // definition files
+    int16_t m_nProtokollTyp = 0;
+    bool m_bProtokollEnde = false;
+};
+
+}  // namespace zarp::control

@@ -1,0 +1,216 @@
+// Host behaviour flags: SetFlag_Event and the fifteen members that set one
+// flag each.
+
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ReportFileEngine.h"
+
+namespace zarp::control {
+
+using foundation::callLog;
+using foundation::lib;
+
+namespace {
+
+QString quotedFlag(const QString& s) { return u'"' + s + u'"'; }
+
+/// Applies flag iMode to the control's own fields, the library-wide values
+/// and the engines' settings.
+struct FlagTarget {
+    ControlState& cs = controlState();
+    foundation::MessModuleState& mm = lib().MessModule;
+};
+
+}  // namespace
+
+void ZarpMess::SetFlag_Event(const QString& strFlag, int16_t iMode)
+{
+    callLog().AddLog(QStringLiteral(".SetFlag_Event ") + quotedFlag(strFlag) + QStringLiteral(", ") + QString::number(iMode));
+    applyFlag(strFlag, iMode);
+}
+
+void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
+{
+    FlagTarget t;
+    auto& files = m_file->settings();
+    switch (iMode) {
+    case 1: m_bArtikelSucheHost = true; break;
+    case 2:
+        if (m_menue)
+            m_menue->SetStartBatchFile(strFlag);
+        break;
+    case 3: t.cs.SonderQS9000te = true; break;
+    case 4: t.cs.StempelLoeschen = true; break;
+    case 5: m_bSendKatFelder = true; break;
+    case 6:
+        t.mm.NeueFormulare = true;
+        files.reportOpenedFiles = true;
+        break;
+    case 7:
+        m_bAutoId = true;
+        files.m_bKopieOhneNummer = true;
+        break;
+    case 8:
+        if (m_menue)
+            m_menue->set_m_bRightsFlag(true);
+        t.mm.FeldRechte.clear();
+        break;
+    case 9: t.cs.FormatImport = true; break;
+    case 10:
+        lib().g_bKeinIstwertTausch = true;
+        t.cs.KeinIstwertTauschHost = true;
+        break;
+    case 11: t.cs.EDSFreigabe = true; break;
+    case 12: t.cs.PDFAusgabe = true; break;
+    case 13: m_bEtiketten = true; break;
+    case 14:
+        m_bAnlagenAn = true;
+        m_surface.attachmentBarEnabled = true;
+        break;
+    case 15:
+        if (!strFlag.isEmpty()) {
+            m_sRufDefinition = strFlag;
+            m_bRufAktiv = true;
+        }
+        break;
+    case 16: t.cs.IQSAn = true; break;
+    case 17:
+        t.cs.LotusMail = strFlag == u"lotus";
+        m_bMailOthers = strFlag == u"others";
+        break;
+    case 18: t.cs.AutoVergleich = true; break;
+    case 19: t.mm.BizLayerModus = true; break;
+    case 20: t.cs.AnalyseImmer = true; break;
+    case 21: t.cs.ZusatzDateien = true; break;
+    case 22:
+        t.cs.Mandant = strFlag;
+        if (strFlag != u"0" && m_menue)
+            m_menue->setMandant(strFlag);
+        break;
+    case 23:
+        if (m_menue)
+            m_menue->setMandantNull(QStringLiteral("0"));
+        break;
+    case 24:
+        m_bMD5Pruefung = true;
+        files.checkSums = true;
+        break;
+    case 25: t.cs.OtStattSoll = true; break;
+    case 27: t.mm.UnicodeDateien = true; break;
+    case 28: t.cs.OhneDviPruefung = true; break;
+    case 29:
+        t.mm.DMSModus = true;
+        t.cs.DMSSchluessel = strFlag;
+        break;
+    case 30:
+        t.cs.OKNOKTexte = true;
+        if (m_menue)
+            m_menue->setOKNOK(true);
+        break;
+    case 31:
+        t.cs.SpicerVorhanden = true;
+        t.cs.CADViewer2 = 1;
+        files.cadRecords = true;
+        break;
+    case 32: t.cs.DFQExport = true; break;
+    case 33: t.cs.QDEImport = true; break;
+    case 34: t.cs.Unterschriften[0] = strFlag; break;
+    case 35: t.mm.UploadModus = true; break;
+    case 36: t.mm.FpartModus = true; break;
+    case 37: m_bDatumSetzen = true; break;
+    case 38: t.cs.QDXAn = true; break;
+    case 39:
+        t.cs.ImportIdBehalten = true;
+        files.markImports = true;
+        break;
+    default: break;  // 26 and modes outside 1 to 39
+    }
+}
+
+bool ZarpMess::behaviourFlag(int iMode) const
+{
+    const ControlState& cs = controlState();
+    const auto& mm = lib().MessModule;
+    switch (iMode) {
+    case 1: return m_bArtikelSucheHost;
+    case 3: return cs.SonderQS9000te;
+    case 4: return cs.StempelLoeschen;
+    case 5: return m_bSendKatFelder;
+    case 6: return mm.NeueFormulare;
+    case 7: return m_bAutoId;
+    case 9: return cs.FormatImport;
+    case 10: return cs.KeinIstwertTauschHost;
+    case 11: return cs.EDSFreigabe;
+    case 12: return cs.PDFAusgabe;
+    case 13: return m_bEtiketten;
+    case 14: return m_bAnlagenAn;
+    case 15: return m_bRufAktiv;
+    case 16: return cs.IQSAn;
+    case 17: return cs.LotusMail || m_bMailOthers;
+    case 18: return cs.AutoVergleich;
+    case 19: return mm.BizLayerModus;
+    case 20: return cs.AnalyseImmer;
+    case 21: return cs.ZusatzDateien;
+    case 24: return m_bMD5Pruefung;
+    case 25: return cs.OtStattSoll;
+    case 27: return mm.UnicodeDateien;
+    case 28: return cs.OhneDviPruefung;
+    case 29: return mm.DMSModus;
+    case 30: return cs.OKNOKTexte;
+    case 31: return cs.CADViewer2 == 1;
+    case 32: return cs.DFQExport;
+    case 33: return cs.QDEImport;
+    case 35: return mm.UploadModus;
+    case 36: return mm.FpartModus;
+    case 37: return m_bDatumSetzen;
+    case 38: return cs.QDXAn;
+    case 39: return cs.ImportIdBehalten;
+    default: return false;
+    }
+}
+
+// The members that set one flag each behave exactly as their mode, after
+// their own call-log line.
+
+#define ZARP_FLAG_MEMBER(Name, Mode)                                     \
+    void ZarpMess::Name()                                                \
+    {                                                                    \
+        callLog().AddLog(QStringLiteral("." #Name));                     \
+        applyFlag(QString(), Mode);                                      \
+    }
+
+ZARP_FLAG_MEMBER(IQS_event, 16)
+ZARP_FLAG_MEMBER(Etiketten_Event, 13)
+ZARP_FLAG_MEMBER(FormattedImport_Event, 9)
+ZARP_FLAG_MEMBER(EDSFreigabe_Event, 11)
+ZARP_FLAG_MEMBER(ZARP_KEIN_ISTWERT_TAUSCH_Event, 10)
+ZARP_FLAG_MEMBER(PDF_Event, 12)
+ZARP_FLAG_MEMBER(SonderQS9000te_Event, 3)
+ZARP_FLAG_MEMBER(DeleteStamp_Event, 4)
+ZARP_FLAG_MEMBER(SetCheckKat_Event, 5)
+ZARP_FLAG_MEMBER(NewFormsFlag_Event, 6)
+ZARP_FLAG_MEMBER(AutoIdFlag_Event, 7)
+ZARP_FLAG_MEMBER(RightFlag_Event, 8)
+#undef ZARP_FLAG_MEMBER
+
+void ZarpMess::OLE_Event()
+{
+    callLog().AddLog(QStringLiteral(".OLE_event"));
+    applyFlag(QString(), 14);
+}
+
+void ZarpMess::RUF_event(const QString& sStr)
+{
+    callLog().AddLog(QStringLiteral(".RUF_event ") + quotedFlag(sStr));
+    applyFlag(sStr, 15);
+}
+
+void ZarpMess::StartBatchFile_Event(const QString& strFile)
+{
+    callLog().AddLog(QStringLiteral(".StartBatchFile_Event ") + quotedFlag(strFile));
+    applyFlag(strFile, 2);
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/model/IBerichtHost.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/IReportFileHost.h"
+
+namespace zarp::control {
+
+/// The report control as the report-type engine and its open report see it.
+class ZarpMess::BerichtHost : public model::IBerichtHost {
+public:
+    explicit BerichtHost(ZarpMess& c) : m_c(c) {}
+    std::shared_ptr<model::IPrintForm> createPrintForm() override;
+    bool formViewClosed() const override;
+    bool initialised() const override { return m_c.m_bInit; }
+    void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
+    void clearFormGeometrien() override {}
+    bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
+
+private:
+    ZarpMess& m_c;
+};
+
+/// The output-language list of the control's status bar, as the open report
+/// fills and reads it.
+class ZarpMess::LanguageList : public model::ILanguageBox {
+public:
+    explicit LanguageList(ZarpMess& c) : m_c(c) {}
+    void Clear() override
+    {
+        items.clear();
+        index = -1;
+    }
+    void AddItem(const QString& sItem) override { items << sItem; }
+    int16_t ListCount() const override { return int16_t(items.size()); }
+    int16_t ListIndex() const override { return index; }
+    /// The text shown; an entry of that text is selected when there is one.
+    void setText(const QString& sText) override
+    {
+        text = sText;
+        index = int16_t(items.indexOf(sText));
+    }
+    void setEnabled(bool bEnabled) override { m_c.m_surface.languageEnabled = bEnabled; }
+
+    QStringList items;
+    QString text;
+    int16_t index = -1;
+
+private:
+    ZarpMess& m_c;
+};
+
+/// The report control as the report-file engine sees it.
+class ZarpMess::FileHost : public model::IReportFileHost {
+public:
+    explicit FileHost(ZarpMess& c) : m_c(c) {}
+    void SendData(const QString& sLine) override;
+    void VarCommand(int16_t nNr, const QString& sStr) override;
+    bool waitForHost(int16_t nNr) override;
+    void ende() override { m_c.raiseEnde(); }
+    void CloseBericht() override { m_c.CloseBericht(); }
+    void Clear() override { m_c.Clear(); }
+    void NewZarp() override { m_c.NewZarp(); }
+    void DoPruef() override { m_c.DoPruef(); }
+    void setBusy(bool) override {}
+    void DoEvents() override;
+    void DisplayForm() override;
+    void LocFormular(int16_t nStart) override;
+    void CheckFeld(const QString&, const QString&, int16_t) override {}
+    int MerkmalCheckliste(const QStringList&, QList<MerkmalWahl>&) override { return -1; }
+    void TestplanAnfrage(const QString&) override {}
+    int KopierDialog(const QStringList&) override { return 0; }
+    void Assistent() override {}
+    void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }
+    void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
+    void setAction(const QString&) override {}
+    void setAnlagenText(const QString&) override {}
+    void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+    void setDokumentMenusEnabled(bool) override {}
+    void setGrafikPanel(bool) override {}
+    void selectPrintLanguage(const QString&) override {}
+    int attachmentMenuCount() const override { return int(m_menuKeys.size()); }
+    QString attachmentMenuKey(int nIndex) const override { return m_menuKeys.value(nIndex - 1); }
+    QString attachmentMenuText(int nIndex) const override { return m_menuTexts.value(nIndex - 1); }
+    void addAttachmentMenu(int, const QString& sKey, const QString& sText) override
+    {
+        m_menuKeys << sKey;
+        m_menuTexts << sText;
+    }
+    void clearAttachmentMenu() override
+    {
+        m_menuKeys.clear();
+        m_menuTexts.clear();
+    }
+    void setAttachmentLabel(const QString&) override {}
+
+private:
+    ZarpMess& m_c;
+    QStringList m_menuKeys;
+    QStringList m_menuTexts;
+};
+
+}  // namespace zarp::control

@@ -1,0 +1,720 @@
+// The members of the host interface that store, forward or read back a
+// value, and the members whose work comes with a later version.
+
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/SpecTextBlock.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/csvSep.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/IMaskControl.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/DisplayText.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QCoreApplication>
+
+namespace zarp::control {
+
+using foundation::callLog;
+using foundation::lib;
+
+namespace {
+
+QString q(const QString& s) { return u'"' + s + u'"'; }
+QString num(int32_t n) { return QString::number(n); }
+QString boolNum(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+void log(const QString& line) { callLog().AddLog(line); }
+
+[[noreturn]] void noReport() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
+
+constexpr int kTextFinished = 1630;
+constexpr int kTextQuit = 1631;
+constexpr int kTextServerVersion = 2423;
+
+}  // namespace
+
+void ZarpMess::notAvailable(const char* member) const
+{
+    throw com::ComError(com::hr::E_NOTIMPL,
+                        QStringLiteral("ZarpMess.%1 is not available in this version of the report library.").arg(QString::fromLatin1(member)),
+                        staticClassInfo().progId, staticClassInfo().iid);
+}
+
+void ZarpMess::failNotAvailable(const com::Member& member) const { notAvailable(member.name.toLatin1().constData()); }
+
+// --- 1 to 20 ----------------------------------------------------------------------
+
+QString ZarpMess::GetDefWahlKopf(const QString&) { notAvailable("GetDefWahlKopf"); }
+
+void ZarpMess::SetFormularUpdateMode(int16_t nTyp)
+{
+    m_nFormularUpdateMode = nTyp;
+    m_typ->m_nFormularUpdateMode = nTyp;
+}
+
+void ZarpMess::SetMaxVersionNr(QString strVersion)
+{
+    log(QStringLiteral(".SetMaxVersionNr ") + q(strVersion));
+    m_sMaxVersionNr = strVersion.replace(u',', foundation::MessModule::LocaleInfo(14));
+}
+
+void ZarpMess::SetLanguage(int32_t nLangNr)
+{
+    log(QStringLiteral(".SetLanguage ") + num(nLangNr));
+    // The texts of the control's surface follow with its language texts.
+    platform::ownStringTable().LangNr = nLangNr;
+    controlState().SpracheGesetzt = true;
+    if (m_menue)
+        m_menue->SetLanguage(nLangNr);
+}
+
+void ZarpMess::ServerFormularOK_Event()
+{
+    log(QStringLiteral(".ServerFormularOK_Event"));
+    m_bFormularOK = true;
+    m_file->ServerFormularOK_Event();
+}
+
+void ZarpMess::setSetModernDesign(bool value)
+{
+    log(QStringLiteral(".SetModernDesign = ") + boolNum(value));
+    notAvailable("SetModernDesign");
+}
+
+void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
+{
+    log(QStringLiteral(".ServerVersionValue_Event ") + q(strVersion));
+    m_version.apply(strVersion);
+    auto& s = m_file->settings();
+    s.coverSymbolsInPieces = m_version.newHost;
+    s.coverDataInPieces = m_version.accepted;
+    s.m_bAlterHost = m_version.oldHost;
+    const int endes = m_version.endeEvents;
+    if (m_version.refused) {
+        // The events of the new-host test come first, as the gates run.
+        for (int i = 1; i < endes; ++i)
+            raiseEnde();
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextServerVersion).replace(u'%', QStringLiteral("4.30e")),
+                                              lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
+        raiseCommand(299, QString(), WaitForm::None);
+        raise(events::MessEnd);
+        raiseEnde();
+        return;
+    }
+    for (int i = 0; i < endes; ++i)
+        raiseEnde();
+}
+
+void ZarpMess::Add_ExcelExportData(const QString& strTmp)
+{
+    log(QStringLiteral(".Add_ExcelExportData ") + q(strTmp));
+    m_sExcelExportDaten << strTmp;
+}
+
+void ZarpMess::Set_ExcelImported_Event(const QString& strValue)
+{
+    log(QStringLiteral(".Set_ExcelImported_Event ") + q(strValue));
+    m_sExcelImportiert = strValue;
+    m_bExcelImportiert = true;
+}
+
+QString ZarpMess::ZarpSymValue(const QString& strSym)
+{
+    const auto zarp = bericht() ? bericht()->zrpZarp() : nullptr;
+    if (!zarp)
+        noReport();
+    return zarp->VariSym(strSym);
+}
+
+void ZarpMess::ServerVersion_Event()
+{
+    log(QStringLiteral(".ServerVersion_Event"));
+    m_wait.switchOn();
+    m_file->settings().syncMode = true;
+}
+
+void ZarpMess::ServerFinish_Event()
+{
+    log(QStringLiteral(".ServerFinish_Event"));
+    m_wait.finish();
+    m_file->ServerFinish_Event();
+}
+
+void ZarpMess::Set_Language_Event(const QString& sStr)
+{
+    log(QStringLiteral(".Set_Language_Event ") + q(sStr));
+    lib().MessModule.SprachZusatz = sStr;
+}
+
+void ZarpMess::Norm_Toleranzen_Event(const QString& sStr)
+{
+    log(QStringLiteral(".Norm_Toleranzen_Event ") + q(sStr));
+    if (m_menue)
+        m_menue->Toleranzen_Sichern(sStr);
+}
+
+void ZarpMess::AutoSave_Freigabe_Event()
+{
+    log(QStringLiteral(".AutoSave_Freigabe_Event"));
+    controlState().AutoSaveFreigabe = true;
+}
+
+void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
+{
+    log(QStringLiteral(".SetFeldValue ") + q(strSym) + QStringLiteral(", ") + q(strText));
+    notAvailable("SetFeldValue");
+}
+
+void ZarpMess::FormData_Event(const QString& sStr)
+{
+    log(QStringLiteral(".FormData_Event ") + q(sStr));
+    if (!bericht())
+        noReport();
+    bericht()->AddDataBerichtsLayout(sStr);
+}
+
+void ZarpMess::SetRights_Event(const QString& strRights)
+{
+    log(QStringLiteral(".SetRights_Event ") + q(strRights));
+    notAvailable("SetRights_Event");
+}
+
+void ZarpMess::IQS_Daten_Event(const QString& sStr)
+{
+    log(QStringLiteral(".IQS_Daten_Event ") + q(sStr));
+    const auto row = model::IQSData::fromHostText(sStr);
+    if (!row)
+        return;
+    auto& table = controlState().IQSDaten;
+    if (!table)
+        noReport();  // the table exists only after UnixMode
+    table->last() = *row;
+    table->append(model::IQSData());
+}
+
+void ZarpMess::ProgressBar_Event(const QString& wert)
+{
+    log(QStringLiteral(".ProgressBar_Event ") + q(wert));
+    if (m_bWartenFertig)
+        return;
+    // The waiting dialog is made by the EDS import only.
+    noReport();
+}
+
+// --- 22 to 31: host access to fields, cells and history; layout --------------
+
+QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
+{
+    log(QStringLiteral("x = .get_merkmal_wert (") + num(TeilberichtNr) + QStringLiteral(", ") + num(zeile) + u')');
+    notAvailable("get_merkmal_wert");
+}
+
+void ZarpMess::SetGridValue_Event(const QString& wert)
+{
+    log(QStringLiteral(".SetGridValue_Event ") + q(wert));
+    notAvailable("SetGridValue_Event");
+}
+
+void ZarpMess::SetSymValue_Event(const QString& wert)
+{
+    log(QStringLiteral(".SetSymValue_Event ") + q(wert));
+    notAvailable("SetSymValue_Event");
+}
+
+void ZarpMess::HIST_event(const QString& musswert)
+{
+    log(QStringLiteral(".HIST_event ") + q(musswert));
+    notAvailable("HIST_event");
+}
+
+vb::Variant ZarpMess::setReadOnly(const QString& strSym, bool nMode)
+{
+    log(QStringLiteral(".setReadOnly(") + strSym + u',' + (nMode ? QStringLiteral("True") : QStringLiteral("False")));
+    notAvailable("setReadOnly");
+}
+
+void ZarpMess::ReadOnly_Event()
+{
+    log(QStringLiteral(".ReadOnly_Event"));
+    notAvailable("ReadOnly_Event");
+}
+
+void ZarpMess::ESC_event()
+{
+    log(QStringLiteral(".ESC_event"));
+    notAvailable("ESC_event");
+}
+
+void ZarpMess::setFormminhoehe(int16_t value)
+{
+    log(QStringLiteral(".formminhoehe = ") + num(value));
+    notAvailable("formminhoehe");
+}
+
+void ZarpMess::setFormhoehe(bool value)
+{
+    log(QStringLiteral(".formhoehe = ") + boolNum(value));
+    notAvailable("formhoehe");
+}
+
+void ZarpMess::setXmlprop(bool value)
+{
+    log(QStringLiteral(".xmlprop = ") + boolNum(value));
+    notAvailable("xmlprop");
+}
+
+bool ZarpMess::xmlprop() { notAvailable("xmlprop"); }
+
+// --- 32 to 51 --------------------------------------------------------------------
+
+void ZarpMess::setZarpwinapp(bool value)
+{
+    log(QStringLiteral(".zarpwinapp = ") + boolNum(value));
+    if (m_menue)
+        m_menue->setWinstart(value);
+    lib().MessModule.StandAlone = value;
+}
+
+void ZarpMess::setAdoaccess(bool value)
+{
+    log(QStringLiteral(".adoaccess = ") + boolNum(value));
+    m_bAdoAccess = value;
+}
+
+bool ZarpMess::vmsdialog_changef7() { return m_menue ? m_menue->changef7grid() : false; }
+
+void ZarpMess::setVmsdialog_Funktionstaste(int16_t value)
+{
+    log(QStringLiteral(".vmsdialog_Funktionstaste = ") + num(value));
+    if (!m_menue)
+        return;
+    const int16_t cell = m_menue->changecell();
+    if (m_menue->changef7grid())
+        m_menue->grdScroll_KeyDown(cell, value, 0);
+    else
+        m_menue->txtEingabe_KeyDown(cell, value, 0);
+}
+
+void ZarpMess::setVmsdialog_toolbar(const QString& value)
+{
+    log(QStringLiteral(".vmsdialog_toolbar = ") + q(value));
+    if (m_menue)
+        m_menue->Kommando(value);
+}
+
+void ZarpMess::setVmsdialog_steuerung(bool value)
+{
+    log(QStringLiteral(".vmsdialog_steuerung = ") + boolNum(value));
+    if (m_menue)
+        m_menue->setToolbar(!value);
+    m_bSteuerung = value;
+}
+
+void ZarpMess::setProps(const QString& value)
+{
+    log(QStringLiteral(".Props = ") + q(value));
+    if (!bericht())
+        noReport();
+    bericht()->setProps(value);
+}
+
+void ZarpMess::setId(const QString& value)
+{
+    log(QStringLiteral(".Id = ") + q(value));
+    if (!bericht())
+        noReport();
+    bericht()->setId(value);
+    if (m_mask)
+        m_mask->SetID(bericht()->Id());
+    controlState().AktBerichtId = value;
+    if (const auto zarp = bericht()->zrpZarp())
+        zarp->DisKopf();
+}
+
+QString ZarpMess::SymString()
+{
+    if (!m_typ->m_zrpZarp)
+        noReport();
+    return m_typ->m_zrpZarp->SymString();
+}
+
+void ZarpMess::setClientInstallPath(const QString& value)
+{
+    log(QStringLiteral(".ClientInstallPath = ") + q(value));
+    auto& mm = lib().MessModule;
+    if (mm.DatenPfad.isEmpty() || mm.StandAlone) {
+        QString path = platform::PathHelper::toSlashes(value);
+        mm.DatenPfad = path;
+    }
+}
+
+void ZarpMess::DisplayPropertys()
+{
+    log(QStringLiteral(".DisplayPropertys"));
+    // The properties dialog comes with the report editing dialogs; every
+    // failure of this member is ignored.
+}
+
+void ZarpMess::vmsdialog_zarpwinappquit()
+{
+    log(QStringLiteral(".vmsdialog_zarpwinappquit"));
+    raise(events::winappquit);
+}
+
+void ZarpMess::AddInst(const QString& sStr)
+{
+    callLog().LongArg(QStringLiteral(".AddInst"), sStr, false);
+    // Auto-save: item 1 switches it on, item 2 gives its minutes. The other
+    // items come with the settings string's own members.
+    foundation::csvSep items;
+    items.setQuellstring(sStr);
+    m_bAutoSave = items.varis(1) == u"1";
+    m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
+    m_sSchwellWert = items.varis(31);
+}
+
+void ZarpMess::setPathName(const QString& value)
+{
+    log(QStringLiteral(".PathName = ") + q(value));
+    m_sPathName = value;
+    m_typ->m_sPathName = value;
+}
+
+void ZarpMess::setSetMerkSym(const QString& value)
+{
+    m_file->SetMerkSym(value);  // writes the call-log line
+    m_bMerkmalLineal = !value.isEmpty();
+}
+
+// --- 52 to 64: report files -------------------------------------------------------
+
+vb::Variant ZarpMess::SendImportData(const QString& sStr)
+{
+    m_file->SendImportData(sStr);
+    return vb::Variant();
+}
+
+vb::Variant ZarpMess::SendFileStr(const QString& sStr)
+{
+    log(QStringLiteral("x = .SendFileStr (") + q(sStr) + u')');
+    notAvailable("SendFileStr");
+}
+
+int16_t ZarpMess::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
+{
+    return m_typ->CheckBerTyp(sBerTyp, sVersion) ? -1 : 0;
+}
+
+void ZarpMess::setBerichtstyp(const QString& value)
+{
+    m_typ->m_sUser = m_sUserLogin;
+    m_typ->m_sPathName = m_sPathName;
+    m_typ->m_pMask = m_mask;
+    m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
+    m_bTeileliste = m_typ->m_bTeilell;
+}
+
+QString ZarpMess::berichtstyp() const { return m_typ->berichtstyp(); }
+
+int16_t ZarpMess::InitState() const { return m_typ->InitState(); }
+
+void ZarpMess::setZarpMode(int16_t value)
+{
+    m_typ->setZarpMode(value);  // writes the call-log line
+    if (value == 1 || value == 2) {
+        m_nGrafMode = value;
+        m_sIstSpalte = value == 1 ? QStringLiteral("ist2") : QStringLiteral("ist1");
+    }
+}
+
+bool ZarpMess::ErzeugeStr(int16_t nFile, const QString& sStr) { return m_file->ErzeugeStr(nFile, sStr) != 0; }
+
+void ZarpMess::AddMerkTb(const QString& sStr) { m_file->AddMerkTb(sStr); }
+
+void ZarpMess::KopierMenue() { m_file->KopierMenue(); }
+
+vb::Variant ZarpMess::TransDataKopie(const QString& sStr)
+{
+    QString line = sStr;
+    m_file->TransDataKopie(line);
+    return vb::Variant();
+}
+
+bool ZarpMess::TransData(const QString& sStr)
+{
+    QString line = sStr;
+    return m_file->TransData(line) != 0;
+}
+
+bool ZarpMess::LoadMessWerte(const QString& sFile)
+{
+    m_file->opening().typePreAccepted = m_version.oldHost;
+    const bool ok = m_file->LoadMessWerte(sFile) != 0;
+    m_bLastAreaLocked = m_file->display().lastAreaLocked;
+    m_bTeileliste = m_typ->m_bTeilell;
+    emit surfaceChanged();
+    return ok;
+}
+
+void ZarpMess::SendMessWerte(const QString& sFile) { m_file->SendMessWerte(sFile); }
+
+// --- 65 to 76 --------------------------------------------------------------------
+
+void ZarpMess::btnClose_Click()
+{
+    log(QStringLiteral(".btnClose_Click"));
+    notAvailable("btnClose_Click");
+}
+
+void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
+{
+    log(QStringLiteral(".frmAnalyse_datatransport ") + num(i) + QStringLiteral(", ") + q(transtext));
+    notAvailable("frmAnalyse_datatransport");
+}
+
+void ZarpMess::DisplayVollbild()
+{
+    log(QStringLiteral(".DisplayVollbild"));
+    notAvailable("DisplayVollbild");
+}
+
+void ZarpMess::DoCommand(const QString& sStr)
+{
+    log(QStringLiteral(".DoCommand ") + q(sStr));
+    if (sStr == u"SAVE")
+        FinishReport();
+    else if (sStr == u"QUIT")
+        QuitReport();
+    else if (sStr == u"PRINT" || sStr == u"HELP")
+        notAvailable(sStr == u"PRINT" ? "DoCommand PRINT" : "DoCommand HELP");
+}
+
+void ZarpMess::FinishReport()
+{
+    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextFinished), lib().MessModule.AppTitle))
+        return;
+    m_file->SendMessWerte(QString());
+    raise(events::MessEnd);
+    CloseBericht();
+}
+
+void ZarpMess::QuitReport()
+{
+    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextQuit), lib().MessModule.AppTitle))
+        return;
+    raise(events::MessQuit);
+    CloseBericht();
+}
+
+QString ZarpMess::Version() const
+{
+    return QStringLiteral("%1.%2.%3").arg(ZARP_VERSION_MAJOR).arg(ZARP_VERSION_MINOR).arg(ZARP_VERSION_PATCH);
+}
+
+void ZarpMess::setArbeitsModus(const QString& value)
+{
+    log(QStringLiteral(".ArbeitsModus = ") + q(value));
+    lib().MessModule.ArbeitsModus = int16_t(vb::Val(value));
+}
+
+QString ZarpMess::ArbeitsModus_Web() { notAvailable("ArbeitsModus_Web"); }
+
+QString ZarpMess::ArbeitsModus()
+{
+    auto& mm = lib().MessModule;
+    mm.ArbeitsModus = 0;
+    {
+        bool ok = false;
+        const int n = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModus"), QStringLiteral("0")).toInt(&ok);
+        if (ok)
+            mm.ArbeitsModus = int16_t(n);
+    }
+    if (mm.ArbeitsModus == 3)
+        notAvailable("ArbeitsModus");  // the pick list comes with the editing dialogs
+    if (mm.ArbeitsModus == -1)
+        raiseEnde();
+    return QString::number(mm.ArbeitsModus);
+}
+
+void ZarpMess::AddSymData(const QString& sStr, int16_t nMode)
+{
+    log(QStringLiteral(".AddSymData  ") + q(sStr) + QStringLiteral(", ") + num(nMode));
+    if (nMode >= 1 && nMode <= 7)
+        m_sSymDaten[nMode - 1] = sStr;
+}
+
+int32_t ZarpMess::VersNr() const
+{
+    QCoreApplication::processEvents();
+    return ZARP_VERSION_MAJOR * 100 + ZARP_VERSION_MINOR;
+}
+
+// --- 77 to 99 --------------------------------------------------------------------
+
+void ZarpMess::setSetMerkBez(const QString& value)
+{
+    log(QStringLiteral(".SetMerkBez = ") + q(value));
+    notAvailable("SetMerkBez");
+}
+
+void ZarpMess::setSetMerkTyp(const QString& value)
+{
+    log(QStringLiteral(".SetMerkTyp = ") + q(value));
+    notAvailable("SetMerkTyp");
+}
+
+void ZarpMess::setSetMerkProp(const QString& value)
+{
+    log(QStringLiteral(".SetMerkProp = ") + q(value));
+    notAvailable("SetMerkProp");
+}
+
+void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode)
+{
+    log(QStringLiteral(".AddFormPos = ") + q(sSym) + QStringLiteral(", ") + q(sDel) + QStringLiteral(", ") + num(lngPos) +
+        QStringLiteral(", ") + num(lngWidth) + QStringLiteral(", ") + num(lngYp) + QStringLiteral(", ") + num(nMode));
+    notAvailable("AddFormPos");
+}
+
+void ZarpMess::AddEtikettenArt(const QString& strValue)
+{
+    log(QStringLiteral(".AddEtikettenArt ") + q(strValue));
+    controlState().EtikettenArten += strValue + u'^';
+}
+
+void ZarpMess::setInfoText(const QString& value)
+{
+    log(QStringLiteral(".InfoText = ") + q(value));
+    m_sInfoText = value;
+}
+
+void ZarpMess::setMaxFehler(int16_t value)
+{
+    log(QStringLiteral(".MaxFehler = ") + num(value));
+    m_nMaxFehler = value;
+}
+
+void ZarpMess::UserControl_Resize()
+{
+    callLog().Comment(QStringLiteral(".UserControl_Resize"));
+    if (!m_bInit)
+        LoadSyntaxFiles();
+    // The arrangement of mask, form view and bars comes with the layout.
+}
+
+void ZarpMess::setUser(const QString& value)
+{
+    log(QStringLiteral(".User = ") + q(value));
+    SetLanguage(platform::ownStringTable().LangNr);
+    foundation::csvSep items;
+    items.setQuellstring(value);
+    m_sUserLogin = items.varis(0);
+    m_bDarfSperren = vb::Val(items.varis(1)) == 1;
+    m_bDarfEntsperren = vb::Val(items.varis(2)) == 1;
+    m_sUserName = items.varis(3);
+    m_sDepartment = items.varis(4);
+    m_file->settings().m_sUser = value;
+    if (m_menue) {
+        for (const char* tool : {"PROPERTY", "COPY", "SECURITY"})
+            m_menue->ToolVisible(QString::fromLatin1(tool), true);
+    }
+    if (m_mask)
+        m_mask->ToolEnable(QStringLiteral("SECURITY"), m_bDarfSperren);
+}
+
+void ZarpMess::setUnixMode(bool value)
+{
+    log(QStringLiteral(".UnixMode= ") + boolNum(value));
+    m_bUnixMode = value;
+    controlState().IQSDaten = QList<model::IQSData>{model::IQSData()};
+}
+
+void ZarpMess::AddPaSpec(const QString& sStr)
+{
+    log(QStringLiteral(".AddPaSpec ") + q(sStr));
+    if (!m_paSpec)
+        noReport();
+    m_paSpec->AddSpec(sStr, 0);
+}
+
+void ZarpMess::Sync()
+{
+    log(QStringLiteral(".Sync"));
+    m_bSync = false;
+}
+
+void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr)
+{
+    log(QStringLiteral(".SetScrollCell ") + num(nNr) + QStringLiteral(", ") + num(nRow) + QStringLiteral(", ") + num(nCol) +
+        QStringLiteral(", ") + q(sStr));
+    notAvailable("SetScrollCell");
+}
+
+void ZarpMess::AddSchema(const QString& synzeile)
+{
+    callLog().LongArg(QStringLiteral(".AddSchema"), synzeile, false);
+    notAvailable("AddSchema");
+}
+
+void ZarpMess::xmlsave(const QString& sStr) { m_file->xmlsave(sStr); }
+
+bool ZarpMess::xmllesen(const QString& sFile) { return m_file->xmllesen(sFile) != 0; }
+
+void ZarpMess::SetFeldFocus(const QString& sSym)
+{
+    log(QStringLiteral(".SetFeldFocus ") + q(sSym));
+    notAvailable("SetFeldFocus");
+}
+
+void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
+{
+    log(QStringLiteral(".SetFeld ") + q(sSym) + QStringLiteral(", ") + q(sStr));
+    notAvailable("SetFeld");
+}
+
+// --- 100 to 118 ------------------------------------------------------------------
+
+void ZarpMess::vmsDialog_SendData(const QString& sStr)
+{
+    log(QStringLiteral(".vmsDialog_SendData ") + q(sStr));
+    notAvailable("vmsDialog_SendData");
+}
+
+void ZarpMess::vmsDialog_VarCommand(int16_t nNr)
+{
+    log(QStringLiteral(".vmsDialog_VarCommand ") + num(nNr));
+    notAvailable("vmsDialog_VarCommand");
+}
+
+void ZarpMess::piczeichnen()
+{
+    log(QStringLiteral(".piczeichnen "));
+    if (m_mask)
+        m_mask->tabStrip_Click();
+}
+
+bool ZarpMess::CreatePDFFile(const QString& strFilename)
+{
+    log(QStringLiteral("x = .CreatePDFFile (") + q(strFilename) + u')');
+    notAvailable("CreatePDFFile");
+}
+
+QStringList ZarpMess::specLines() const
+{
+    const auto* block = dynamic_cast<const SpecTextBlock*>(m_paSpec.get());
+    return block ? block->lines() : QStringList();
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,223 @@
+#include "ControlTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/text/AtomicFile.h"
+#include "reportlib/control/AutoSaveFiles.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+class AutoSave : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    QString folder;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        c = makeControl();
+        desktopStart(*c);
+        folder = AutoSaveFiles::folder();
+        ASSERT_TRUE(folder.startsWith(dir.path()));
+    }
+    void TearDown() override
+    {
+        c.reset();
+        foundation::SystemClock::setForTesting({});
+        ControlTest::TearDown();
+    }
+    void openExample()
+    {
+        c->AddInst(QStringLiteral("^1^10^"));
+        c->DoWork();
+        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            c->Timer1_Timer();
+    }
+    QString sent()
+    {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("sent.bfr"));
+        c->SendMessWerte(path);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(AutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
+{
+    openExample();
+    const QString file = c->AutoSaveFile();
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("autosave.vda25.") + QString(c->bericht()->Id()).replace(u'_', u'-'));
+    EXPECT_TRUE(file.startsWith(foundation::lib().MessModule.LogPfad));
+    ticks(99);
+    EXPECT_FALSE(QFile::exists(file));
+    ticks(1);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(readAll(file), readAll(sent()));
+    EXPECT_EQ(c->autoSaveTicks(), 0);
+}
+
+TEST_F(AutoSave, TheOpenMeasuredValueDialogsValuesAreSavedWithTheReport)
+{
+    openExample();
+    auto* masse = c->bericht()->zrpZarp()->teilBericht(2);
+    const int16_t ist1 = masse->SymPosi(QStringLiteral("ist1"));
+    const QString third = masse->MerkStr(3);
+    controlState().WerteDialogOffen = true;
+    mask.aktGrid = 2;
+    // One characteristic: the values, "^" and its number.
+    c->setAutoSaveWerte(QStringLiteral("9.9;9.8^4"));
+    ticks(100);
+    EXPECT_EQ(masse->MerkStr(4).section(u'^', ist1, ist1), QStringLiteral("9.9;9.8"));
+    EXPECT_EQ(masse->MerkStr(3), third);
+    EXPECT_TRUE(readAll(c->AutoSaveFile()).contains("^9.9;9.8^"));
+    EXPECT_FALSE(c->autoSaveLabelBold());
+    // All characteristics: one value string per characteristic.
+    controlState().AlleMerkmale = 1;
+    c->setAutoSaveWerte(QStringLiteral("1.1^2.2^"));
+    ticks(100);
+    EXPECT_EQ(masse->MerkStr(1).section(u'^', ist1, ist1), QStringLiteral("1.1"));
+    EXPECT_EQ(masse->MerkStr(2).section(u'^', ist1, ist1), QStringLiteral("2.2"));
+    EXPECT_EQ(masse->MerkStr(4).section(u'^', ist1, ist1), QStringLiteral("9.9;9.8"));
+}
+
+TEST_F(AutoSave, TicksDuringAWaitDoNotCountAndALockedHundredthTickStartsAgain)
+{
+    openExample();
+    const QString file = c->AutoSaveFile();
+    c->m_bSync = true;
+    ticks(150);
+    EXPECT_EQ(c->autoSaveTicks(), 0);
+    c->m_bSync = false;
+    ticks(99);
+    c->SetEditLock(true);
+    ticks(1);
+    EXPECT_EQ(c->autoSaveTicks(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    c->SetEditLock(false);
+    ticks(100);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(AutoSave, AKillDuringAnAutoSaveLeavesThePreviousFileWhole)
+{
+    openExample();
+    const QString file = c->AutoSaveFile();
+    ticks(100);
+    const QByteArray before = readAll(file);
+    ASSERT_FALSE(before.isEmpty());
+    c->bericht()->setProps(QStringLiteral("changed^by^"));
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        // The writer dies with the new content written but not yet in place.
+        platform::AtomicFile::setRenameFunctionForTesting([](const char*, const char*) -> int {
+            ::kill(::getpid(), SIGKILL);
+            return -1;
+        });
+        for (int i = 0; i < 100; ++i)
+            c->Timer1_Timer();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(readAll(file), before);
+}
+
+TEST_F(AutoSave, TheRestoreQuestionLoadsTheFileOnYes)
+{
+    openExample();
+    ticks(100);
+    const QString file = c->AutoSaveFile();
+    const QString id = c->bericht()->Id();
+    c->Clear();
+    c->setBerichtstyp(QStringLiteral("vda25"));  // a new report of the same type
+    events.clear();
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("clipboard"));
+    c->DoWork();
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand(205, )")));
+    ASSERT_NE(c->bericht(), nullptr);
+    EXPECT_EQ(c->bericht()->Id(), id);
+    auto& hist = c->bericht()->hist();
+    EXPECT_TRUE(hist.HistItem(hist.Count()).startsWith(QStringLiteral("11^05.03.26^09:07:02^")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("setChangeMode(true)")));
+    // Kept under a new name, never offered again.
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QDir(folder).entryList().filter(QStringLiteral("_030526_0907")).size() == 1);
+    EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
+}
+
+TEST_F(AutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
+{
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released);
+        controlState().AutoSaveFreigabe = released;
+        const QString file = folder + QStringLiteral("autosave.vda25.4711");
+        ASSERT_TRUE(platform::AtomicFile::write(file, "TYP=VDA25\r\n"));
+        c->setBerichtstyp(QStringLiteral("vda25"));
+        events.clear();
+        TestPrompter prompter;
+        if (!released)
+            prompter.answerMessage(platform::Prompter::No, QStringLiteral("clipboard"));
+        EXPECT_TRUE(c->RestoreAutoSave());
+        EXPECT_FALSE(events.contains(QStringLiteral("VarCommand(205, )")));
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
+        for (const QString& kept : QDir(folder).entryList({QStringLiteral("autosave.vda25.4711_*")}))
+            QFile::remove(folder + kept);
+    }
+}
+
+TEST_F(AutoSave, EveryFileOfTheTypeIsOfferedNewestFirst)
+{
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    const QString older = folder + QStringLiteral("autosave.vda25.111");
+    const QString newer = folder + QStringLiteral("autosave.vda25.222");
+    ASSERT_TRUE(platform::AtomicFile::write(older, "TYP=VDA25\r\n"));
+    ASSERT_TRUE(platform::AtomicFile::write(newer, "TYP=VDA25\r\n"));
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    f.close();
+    ASSERT_TRUE(platform::AtomicFile::write(folder + QStringLiteral("autosave.vda25eng"), "x"));  // another type
+    EXPECT_EQ(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")), (QStringList{newer, older}));
+
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::No, QStringLiteral("222")).answerMessage(platform::Prompter::No, QStringLiteral("111"));
+    EXPECT_TRUE(c->RestoreAutoSave());
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+TEST_F(AutoSave, FileNamesComeFromCheckedKeysAndIds)
+{
+    EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QString()), QStringLiteral("autosave.vda25"));
+    EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QStringLiteral("../x_1/2")), QStringLiteral("autosave.vda25.---x-1-2"));
+    EXPECT_TRUE(AutoSaveFiles::fileName(QStringLiteral("../etc"), QStringLiteral("1")).isEmpty());
+    EXPECT_EQ(AutoSaveFiles::keptName(QStringLiteral("/t/autosave.a"), QStringLiteral("an/na"), QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
+              QStringLiteral("/t/autosave.a_an-na_030526_0907"));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/model/tests/BerichtFakes.h"
+#include "reportlib/model/tests/ModelTestEnv.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace zarp::control::testenv {
+
+/// The mask control as a recording fake: the open report's calls through
+/// the model's fake, the report control's own calls as lines of the same log.
+class RecordingMenue : public model::testenv::FakeMask, public IMenueControl {
+public:
+    explicit RecordingMenue(model::testenv::CallLog& log) : FakeMask(log), m_log(log) {}
+    bool f7 = false;
+    int16_t cell = 0;
+
+    void setWinstart(bool b) override { m_log.add(QStringLiteral("winstart=") + model::testenv::b(b)); }
+    bool ClearMask() override
+    {
+        m_log.add(QStringLiteral("ClearMask"));
+        return true;
+    }
+    void Clear() override { m_log.add(QStringLiteral("Clear")); }
+    void SetLanguage(int32_t n) override { m_log.add(QStringLiteral("SetLanguage=") + QString::number(n)); }
+    void Work() override { m_log.add(QStringLiteral("Work")); }
+    void Kommando(const QString& s) override { m_log.add(QStringLiteral("Kommando=") + s); }
+    void setToolbar(bool b) override { m_log.add(QStringLiteral("Toolbar=") + model::testenv::b(b)); }
+    void ToolVisible(const QString& s, bool b) override { m_log.add(QStringLiteral("ToolVisible(%1,%2)").arg(s, model::testenv::b(b))); }
+    void setControlEnabled(bool b) override { m_log.add(QStringLiteral("Control_Enabled=") + model::testenv::b(b)); }
+    void setReadOnlyAll(bool b) override { m_log.add(QStringLiteral("m_bReadOnly=") + model::testenv::b(b)); }
+    void setIQS(bool b) override { m_log.add(QStringLiteral("m_bIQS=") + model::testenv::b(b)); }
+    void setRUF(bool b) override { m_log.add(QStringLiteral("m_bRUF=") + model::testenv::b(b)); }
+    void set_m_bRightsFlag(bool b) override { rightsFlag = b; }
+    void CheckFieldRights() override { m_log.add(QStringLiteral("CheckFieldRights")); }
+    void SetStartBatchFile(const QString& s) override { m_log.add(QStringLiteral("SetStartBatchFile=") + s); }
+    void setMandant(const QString& s) override { m_log.add(QStringLiteral("SetMandant=") + s); }
+    void setMandantNull(const QString& s) override { m_log.add(QStringLiteral("SetMandantNull=") + s); }
+    void setOKNOK(bool b) override { m_log.add(QStringLiteral("SetOKNOK=") + model::testenv::b(b)); }
+    void Toleranzen_Sichern(const QString& s) override { m_log.add(QStringLiteral("Toleranzen_Sichern=") + s); }
+    void setGridMinColWidth(int16_t n) override { m_log.add(QStringLiteral("GridMinColWidth=") + QString::number(n)); }
+    bool changef7grid() const override { return f7; }
+    int16_t changecell() const override { return cell; }
+    void grdScroll_KeyDown(int16_t i, int16_t k, int16_t s) override { m_log.add(QStringLiteral("grdScroll_KeyDown(%1,%2,%3)").arg(i).arg(k).arg(s)); }
+    void txtEingabe_KeyDown(int16_t i, int16_t k, int16_t s) override { m_log.add(QStringLiteral("txtEingabe_KeyDown(%1,%2,%3)").arg(i).arg(k).arg(s)); }
+
+    void setDoNotFeldFocus(bool b) override { m_log.add(QStringLiteral("DoNotFeldFocus=") + model::testenv::b(b)); }
+    void SetFeld(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeld(%1,%2)").arg(s, v)); }
+    void SetFeldFocus(const QString& s) override { m_log.add(QStringLiteral("SetFeldFocus=") + s); }
+    void TabClick(int16_t n) override { m_log.add(QStringLiteral("TabClick=") + QString::number(n)); }
+    int16_t aktGrid = 1;
+    int16_t GetAktGrid() const override { return aktGrid; }
+    void MessWert_AutoVergleich(const QString& s) override { m_log.add(QStringLiteral("MessWert_AutoVergleich=") + s); }
+
+private:
+    model::testenv::CallLog& m_log;
+};
+
+/// A fresh library in a folder of the test's own, and a report control on
+/// a recording mask.
+class ControlTest : public testing::IsolatedTest {
+protected:
+    model::testenv::CallLog calls;
+    RecordingMenue mask{calls};
+    /// Events as "name(arg, ...)".
+    QStringList events;
+
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        // The control's data folder in the test's own folder.
+        platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                     QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
+        model::testenv::freshLibrary();
+        resetControlState();
+        mask.learnSymbols = true;
+    }
+    void TearDown() override
+    {
+        foundation::resetLibraryState();
+        model::resetModelState();
+        resetControlState();
+        IsolatedTest::TearDown();
+    }
+    std::shared_ptr<ZarpMess> makeControl()
+    {
+        auto c = std::make_shared<ZarpMess>(&mask, &mask);
+        QObject::connect(c.get(), &com::ComObject::eventRaised, [this](int, const QString& name, com::Args& args) {
+            QStringList a;
+            for (const auto& v : args)
+                a << v.toString();
+            events << name + u'(' + a.join(QStringLiteral(", ")) + u')';
+        });
+        return c;
+    }
+    /// Configures c as the desktop program does, on the sample installation.
+    static void desktopStart(ZarpMess& c)
+    {
+        c.setZarpwinapp(true);
+        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
+        c.SetLanguage(1033);
+        c.setClientInstallPath(platform::Installation::root() + u'/');
+    }
+    static QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace zarp::control::testenv

@@ -1,0 +1,196 @@
+#include "ControlTestEnv.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/model/ReportFileEngine.h"
+
+#include <QTimer>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+class HostHandshake : public ControlTest {
+protected:
+    /// The host answers every command with a wait from a timer, as a host
+    /// that finishes its work later would.
+    void answerLater(ZarpMess& c, int ms)
+    {
+        QObject::connect(&c, &com::ComObject::eventRaised, [&c, ms](int id, const QString&, com::Args& args) {
+            if (id == events::VarCommand && waitFormOf(args[0].toInteger()) != WaitForm::None)
+                QTimer::singleShot(ms, &c, [&c] { c.ServerFinish_Event(); });
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(HostHandshake, EachWaitFormWaitsForTheHostsFinish)
+{
+    struct Row {
+        WaitForm form;
+        bool sync, locked;
+    };
+    const Row rows[] = {
+        {WaitForm::Full, true, true},   {WaitForm::FullWithBar, true, true}, {WaitForm::Locked, false, true},
+        {WaitForm::Plain, true, false}, {WaitForm::Bare, false, false},
+    };
+    auto c = makeControl();
+    c->ServerVersion_Event();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.form));
+        bool sawSync = false, sawLock = false;
+        QObject::connect(c.get(), &com::ComObject::eventRaised, c.get(), [&](int id, const QString&, com::Args&) {
+            if (id != events::VarCommand)
+                return;
+            QTimer::singleShot(30, c.get(), [&] {
+                sawSync = c->m_bSync;
+                sawLock = controlState().EditLocked;
+                c->ServerFinish_Event();
+            });
+        }, Qt::SingleShotConnection);
+        EXPECT_TRUE(c->raiseCommand(708, QStringLiteral("x.zip"), r.form));
+        EXPECT_EQ(sawSync, r.sync);
+        EXPECT_EQ(sawLock, r.locked);
+        EXPECT_FALSE(c->m_bSync);
+        EXPECT_FALSE(controlState().EditLocked);
+        EXPECT_FALSE(c->hostWait().finishPending());
+    }
+}
+
+TEST_F(HostHandshake, WithoutTheHandshakeNothingWaitsAndNoneNeverTouchesTheFlags)
+{
+    auto c = makeControl();
+    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));  // handshake off: goes on at once
+    c->ServerVersion_Event();
+    c->ServerFinish_Event();  // early finish stays pending for the next wait
+    EXPECT_TRUE(c->raiseCommand(704, QString()));
+    EXPECT_TRUE(c->hostWait().finishPending());
+    EXPECT_FALSE(c->m_bSync);
+    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));  // ends at once on the early finish
+    EXPECT_FALSE(c->hostWait().finishPending());
+}
+
+TEST_F(HostHandshake, NestedWaitsEndOnOneFinish)
+{
+    auto c = makeControl();
+    c->ServerVersion_Event();
+    int depthSeen = 0;
+    bool innerDone = false;
+    // While waiting for 709 the host calls back into the control, which
+    // raises 713 and waits again; the host's one finish ends both waits.
+    QTimer::singleShot(10, c.get(), [&] {
+        QTimer::singleShot(20, c.get(), [&] {
+            depthSeen = c->hostWait().depth();
+            c->ServerFinish_Event();
+        });
+        innerDone = c->raiseCommand(713, QStringLiteral("vda25"));
+    });
+    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));
+    EXPECT_TRUE(innerDone);
+    EXPECT_EQ(depthSeen, 2);
+    EXPECT_EQ(c->hostWait().depth(), 0);
+}
+
+TEST_F(HostHandshake, ASilentHostLeadsToTheQuestionAfterThePatience)
+{
+    auto c = makeControl();
+    c->ServerVersion_Event();
+    c->hostWait().setPatience(std::chrono::milliseconds(40));
+    {
+        // "No" abandons the step.
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::No);
+        EXPECT_FALSE(c->raiseCommand(709, QStringLiteral("a.qdx")));
+        ASSERT_EQ(prompter.seen().size(), 1);
+        EXPECT_TRUE(prompter.seen()[0].text.contains(QStringLiteral("has not answered")));
+        EXPECT_FALSE(c->m_bSync);
+        EXPECT_FALSE(controlState().EditLocked);
+    }
+    {
+        // "Yes" keeps waiting; the host's late finish ends the wait.
+        struct PatientUser : TestPrompter {
+            ZarpMess* control = nullptr;
+            int asked = 0;
+            Answer message(const QString&, const QString&, Buttons, Icon, int) override
+            {
+                ++asked;
+                control->hostWait().setPatience(std::chrono::hours(1));
+                QTimer::singleShot(20, control, [c = control] { c->ServerFinish_Event(); });
+                return Yes;
+            }
+        } user;
+        user.control = c.get();
+        EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));
+        EXPECT_EQ(user.asked, 1);
+    }
+}
+
+TEST_F(HostHandshake, TheFileEnginesWaitsUseTheControlsHandshake)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->ServerVersion_Event();
+    answerLater(*c, 20);
+    // The import of a .qdx file waits twice, each time for one finish.
+    c->fileEngine().OpenBerichtFile(QStringLiteral("/nonexistent/x.qdx"));
+    EXPECT_EQ(events.filter(QStringLiteral("VarCommand(709")).size(), 2);
+    EXPECT_EQ(c->hostWait().depth(), 0);
+}
+
+TEST_F(HostHandshake, VersionGatesRaiseTheirEventsAndRefuseOldHosts)
+{
+    auto c = makeControl();
+    c->ServerVersionValue_Event(QStringLiteral("4.30e"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("ende()"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(c->hasHostIdentity());
+
+    events.clear();
+    auto old = makeControl();
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral(">= 4.30e"));
+    old->ServerVersionValue_Event(QStringLiteral("4.12"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("ende()"), QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"),
+                                   QStringLiteral("ende()")}));
+    EXPECT_TRUE(old->hostVersion().newHost);
+
+    events.clear();
+    auto ten = makeControl();
+    ten->ServerVersionValue_Event(QStringLiteral("10.0"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("ende()"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(ten->hostVersion().accepted);
+    EXPECT_FALSE(ten->hostVersion().oldHost);
+}
+
+TEST_F(HostHandshake, EditLockGivesBackTheStatesFromBeforeTheLock)
+{
+    auto c = makeControl();
+    ZarpMess::EditSurface before;
+    before.languageEnabled = false;  // disabled before the lock
+    c->setEditSurface(before);
+    c->SetEditLock(true);
+    c->SetEditLock(true);  // nested: not counted, states not taken again
+    EXPECT_TRUE(controlState().EditLocked);
+    EXPECT_FALSE(c->editSurface().maskEnabled);
+    c->SetEditLock(false);  // the first unlock ends the lock
+    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_TRUE(c->editSurface().maskEnabled);
+    EXPECT_FALSE(c->editSurface().languageEnabled);
+    EXPECT_TRUE(c->editSurface().attachmentBarEnabled);
+    EXPECT_TRUE(c->editSurface().enclosureEnabled);
+    EXPECT_EQ(calls.calls.filter(QStringLiteral("Control_Enabled")),
+              (QStringList{QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=true")}));
+}
+
+TEST_F(HostHandshake, ThePatienceComesFromTheUsersSettings)
+{
+    platform::UserSettings settings;
+    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(300000));
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("7"));
+    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(7000));
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("0"));
+    EXPECT_EQ(makeControl()->hostWait().patience().count(), 0);  // never ask
+}

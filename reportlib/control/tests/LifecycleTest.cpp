@@ -1,0 +1,278 @@
+#include "ControlTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+class ReportLifecycle : public ControlTest {};
+
+/// Data lines of each part report of a report file (MERK= lines after each BERICHT=).
+QList<int> rowsPerPart(const QByteArray& file)
+{
+    QList<int> rows;
+    for (const QByteArray& raw : file.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("BERICHT="))
+            rows << 0;
+        else if (line.startsWith("MERK=") && !rows.isEmpty())
+            ++rows.last();
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(ReportLifecycle, LoadingTheExamplesThroughTheMembersFillsTheMask)
+{
+    const QStringList files = QDir(QStringLiteral(ZARP_SOURCE_DIR "/examples")).entryList({QStringLiteral("*.bfr")});
+    ASSERT_GE(files.size(), 5);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        mask.grids.clear();
+        mask.headerData.clear();
+        auto c = makeControl();
+        desktopStart(*c);
+        c->Set_Language_Event(name.contains(QStringLiteral("eng")) ? QStringLiteral("eng") : QString());
+        c->DoWork();
+        c->Clear();
+        TestPrompter prompter;  // any message fails the test
+        ASSERT_TRUE(c->LoadMessWerte(example(name)));
+        c->DoPruef();
+        c->piczeichnen();
+
+        // The header string in the mask's field order, and every grid row.
+        ASSERT_NE(c->bericht(), nullptr);
+        EXPECT_FALSE(mask.headerData.isEmpty());
+        EXPECT_EQ(mask.headerData, c->bericht()->zrpZarp()->DataString());
+        const QList<int> expected = rowsPerPart(readAll(example(name)));
+        int total = 0;
+        for (int n : expected)
+            total += n;
+        int filled = 0;
+        for (const QStringList& rows : std::as_const(mask.grids))
+            filled += int(rows.size());
+        EXPECT_EQ(filled, total);
+        for (int part = 1; part <= int(expected.size()); ++part) {
+            if (expected[part - 1] > 0) {
+                EXPECT_EQ(mask.grids.value(part).size(), expected[part - 1]) << "part " << part;
+            }
+        }
+        EXPECT_TRUE(calls.calls.contains(QStringLiteral("Work")));
+        EXPECT_TRUE(calls.calls.contains(QStringLiteral("tabStrip_Click")));
+        EXPECT_EQ(calls.calls.filter(QStringLiteral("Toolmode=")).last(), QStringLiteral("Toolmode=8"));
+        c->Clear();
+        c->UserControl_Terminate();
+    }
+}
+
+TEST_F(ReportLifecycle, DoWorkWithoutAHostIdentityClosesTheControl)
+{
+    auto c = makeControl();
+    c->DoWork();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(c->closed());
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("m_bReadOnly=true")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Toolmode=7")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Visible=false")));
+    EXPECT_EQ(c->bericht(), nullptr);
+}
+
+TEST_F(ReportLifecycle, DoWorkStartsTheAutoSaveTimerForOneTo99Minutes)
+{
+    struct Row {
+        const char* settings;
+        bool label;
+        int interval;
+    };
+    const Row rows[] = {
+        {"^1^10^", true, 6000}, {"^1^99^", true, 59400}, {"^1^100^", true, 0}, {"^1^0^", true, 0}, {"^0^10^", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.settings);
+        auto c = makeControl();
+        c->setZarpwinapp(true);
+        c->AddInst(QString::fromLatin1(r.settings));
+        c->DoWork();
+        EXPECT_EQ(c->autoSaveLabelShown(), r.label);
+        EXPECT_EQ(c->autoSaveInterval(), r.interval);
+    }
+}
+
+TEST_F(ReportLifecycle, NewZarpEmptiesTheReportAndTellsTheHost)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_FALSE(c->bericht()->Id().isEmpty());
+    events.clear();
+    EXPECT_TRUE(c->NewZarp());
+    EXPECT_TRUE(c->bericht()->Id().isEmpty());
+    EXPECT_TRUE(c->bericht()->Props().remove(u'^').isEmpty());
+    EXPECT_TRUE(c->bericht()->Sperre().isEmpty());
+    EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand(704, )")});
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetID=")));
+}
+
+TEST_F(ReportLifecycle, TheFirstReportTypeRunsTheDeferredSetUpAndClearDropsTheReport)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    ASSERT_NE(c->bericht(), nullptr);
+    EXPECT_TRUE(c->m_bInit);  // the first report type ran the deferred set-up
+    c->Clear();
+    EXPECT_EQ(c->bericht(), nullptr);
+}
+
+TEST_F(ReportLifecycle, DoCommandSaveAndQuitAskFirst)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("finished"));
+        events.clear();
+        c->DoCommand(QStringLiteral("SAVE"));
+        c->DoCommand(QStringLiteral("save"));  // exact text only
+        EXPECT_TRUE(events.isEmpty());
+    }
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("finished"));
+    c->DoCommand(QStringLiteral("SAVE"));
+    EXPECT_GT(events.filter(QStringLiteral("SendData(TYP=VDA25)")).size(), 0);
+    EXPECT_EQ(events.mid(events.indexOf(QStringLiteral("MessEnd()"))),
+              (QStringList{QStringLiteral("MessEnd()"), QStringLiteral("VarCommand(299, )"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(c->closed());
+}
+
+TEST_F(ReportLifecycle, UserGivesRightsAndTheSecurityButton)
+{
+    struct Row {
+        const char* user;
+        bool lock, unlock;
+        const char* name;
+    };
+    const Row rows[] = {{"meier", false, false, ""}, {"meier^1^0^Hans Meier^QS", true, false, "Hans Meier"}, {"meier^1^1", true, true, ""}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.user);
+        calls.calls.clear();
+        auto c = makeControl();
+        c->setUser(QString::fromLatin1(r.user));
+        EXPECT_EQ(c->userLogin(), QStringLiteral("meier"));
+        EXPECT_EQ(c->mayLock(), r.lock);
+        EXPECT_EQ(c->mayUnlock(), r.unlock);
+        EXPECT_EQ(c->userName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolVisible(SECURITY,true)")));
+        EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolEnable(SECURITY,") + model::testenv::b(r.lock) + u')'));
+    }
+}
+
+TEST_F(ReportLifecycle, BehaviourFlagsAndTheirMembers)
+{
+    auto c = makeControl();
+    c->SetFlag_Event(QString(), 15);
+    EXPECT_FALSE(c->behaviourFlag(15));  // an empty complaint definition changes nothing
+    c->RUF_event(QStringLiteral("def"));
+    EXPECT_TRUE(c->behaviourFlag(15));
+    c->SetFlag_Event(QStringLiteral("Lotus"), 17);
+    EXPECT_FALSE(c->behaviourFlag(17));
+    c->SetFlag_Event(QStringLiteral("0"), 22);
+    EXPECT_EQ(controlState().Mandant, QStringLiteral("0"));
+    EXPECT_TRUE(calls.calls.filter(QStringLiteral("SetMandant=")).isEmpty());
+    c->SetFlag_Event(QStringLiteral("a^b.png^"), 34);
+    c->SetFlag_Event(QStringLiteral("c^d.png^"), 34);
+    EXPECT_EQ(controlState().Unterschriften[0], QStringLiteral("c^d.png^"));
+    for (int mode : {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 21, 24, 25, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39}) {
+        c->SetFlag_Event(QString(), int16_t(mode));
+        EXPECT_TRUE(c->behaviourFlag(mode)) << mode;
+    }
+    // The members set the same flags as their modes.
+    auto other = makeControl();
+    other->Etiketten_Event();
+    other->OLE_Event();
+    other->AutoIdFlag_Event();
+    EXPECT_TRUE(other->behaviourFlag(13));
+    EXPECT_TRUE(other->behaviourFlag(14));
+    EXPECT_TRUE(other->behaviourFlag(7));
+}
+
+TEST_F(ReportLifecycle, TheLastControlToEndEmptiesTheSharedLists)
+{
+    auto first = makeControl();
+    auto second = makeControl();
+    second->AddMessProtokoll(QStringLiteral("NAME=Zeiss"));
+    foundation::lib().MessModule.FeldRechte.append(foundation::clsRechte());
+    first->UserControl_Terminate();
+    EXPECT_EQ(controlState().MessProtokollTypen.size(), 2);
+    EXPECT_EQ(foundation::lib().MessModule.FeldRechte.size(), 1);
+    first->UserControl_Terminate();  // the runtime's second run does no harm
+    EXPECT_EQ(controlState().liveControls, 1);
+    second->UserControl_Terminate();
+    EXPECT_TRUE(controlState().MessProtokollTypen.isEmpty());
+    EXPECT_TRUE(foundation::lib().MessModule.FeldRechte.isEmpty());
+}
+
+TEST_F(ReportLifecycle, MeasuringProtocolDefinitions)
+{
+    auto c = makeControl();
+    for (const char* line : {"TYP=*.pre", "NAME=Zeiss", "TYP=*.clp", "SEARCH=pos", "MODE=1", "MAP=Nominal^sollwert", "MAP=Actual^",
+                             "MAP=nocaret", "SEARCH=xTYP=y", "END", "<ENDE> "})
+        c->AddMessProtokoll(QString::fromLatin1(line));
+    const auto& types = controlState().MessProtokollTypen;
+    ASSERT_EQ(types.size(), 2);
+    EXPECT_EQ(types[0]->m_sTyp, QStringLiteral("*.pre"));  // before the first NAME=
+    const auto& zeiss = *types[1];
+    EXPECT_EQ(zeiss.m_sName, QStringLiteral("Zeiss"));
+    EXPECT_EQ(zeiss.m_sTyp, QStringLiteral("CH=xTYP=y"));  // TYP= is tested before SEARCH=
+    EXPECT_EQ(zeiss.m_sSearchCols, QStringLiteral("pos"));
+    EXPECT_EQ(zeiss.m_sWriteMode, QStringLiteral("1"));
+    ASSERT_EQ(zeiss.m_colMap.size(), 2);
+    EXPECT_EQ(zeiss.m_colMap[1].m_strSourceCol, QStringLiteral("Actual"));
+    EXPECT_TRUE(zeiss.m_colMap[1].m_strDestinationCol.isEmpty());
+    // "<ENDE> " with a blank does not close the definitions; "<ENDE>" does.
+    c->AddMessProtokoll(QStringLiteral("<ENDE>"));
+    c->AddMessProtokoll(QStringLiteral("NAME=After"));
+    EXPECT_EQ(types.size(), 3);
+}
+
+TEST_F(ReportLifecycle, DoPruefInBuyerModeStartsOnPageTwo)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->setArbeitsModus(QStringLiteral("1"));
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+    calls.calls.clear();
+    c->DoPruef();
+    const QStringList tail = calls.calls.mid(calls.calls.indexOf(QStringLiteral("DoNotFeldFocus=true")));
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("DoNotFeldFocus=true"), QStringLiteral("SetFeld(zrp_verw,Buyer)"), QStringLiteral("TabClick=2"),
+                                 QStringLiteral("SetFeldFocus=a_b_nr"), QStringLiteral("setChangeMode(false)"),
+                                 QStringLiteral("DoNotFeldFocus=false")}));
+}
+
+TEST_F(ReportLifecycle, DoPruefHandsTheComparisonThresholdToTheMask)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    QStringList items(33);
+    items[31] = QStringLiteral("0.75");
+    c->AddInst(items.join(u'^'));
+    c->SetFlag_Event(QString(), 18);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+    c->DoPruef();
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("MessWert_AutoVergleich=0.75")));
+}
