@@ -232,8 +232,12 @@ void MaskBuilder::setFeldTabStop(int16_t value) { m_st.m_nFeldTabStop = value; }
 
 void MaskBuilder::AddMaskPos(const QString& sStr)
 {
-    // A line the reader refuses, or any line before the look is set up, is
+    // A control that was never shown (a host that builds the mask before
+    // the first resize or focus) gets its look here: its first mask would
+    // otherwise lose every header line. A line the reader refuses is
     // dropped without a message.
+    if (!m_st.m_bFontInit)
+        step([this] { InitMaskLook(); });
     try {
         if (m_st.m_nAnzPosi >= int(m_st.m_aPosi.size()))
             return;

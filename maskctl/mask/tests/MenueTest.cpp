@@ -103,16 +103,16 @@ TEST_F(MenueTest, StartUpSetsLibraryValuesAndGaugeSettings)
     EXPECT_EQ(maskLib().hookUsers, 0);
 }
 
-TEST_F(MenueTest, DefinitionLinesNeedTheLookAndGrowTheArray)
+TEST_F(MenueTest, DefinitionLinesSetUpTheLookAndGrowTheArray)
 {
     Menue m;
+    // A control never shown still keeps the first mask's lines.
     m.AddMaskPos(QStringLiteral("Name,sym,-1,500,1000,300,20,73,2"));
-    EXPECT_EQ(m.mask().state().m_nAnzPosi, 0);  // no storage before the look
-
-    m.UserControl_GotFocus();
     EXPECT_TRUE(m.mask().state().m_bFontInit);
+    EXPECT_EQ(m.mask().state().m_nAnzPosi, 1);
     EXPECT_EQ(m.mask().state().m_sDialogTitel, QStringLiteral("Tessaro. Dialog."));
     EXPECT_EQ(m.mask().state().m_nDimPosi, 2000);
+    m.ClearMask();
     m.AddMaskPos(QStringLiteral(",,250,,,,,1100"));
     m.AddMaskPos(QStringLiteral(",,330,,,,,1101"));
     EXPECT_EQ(m.mask().state().m_nAnzPosi, 0);

@@ -171,7 +171,11 @@ TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
         {"MaskenName", [&] { mask.setMaskenName(QStringLiteral("Pruefung")); }},
         {"FeldTabStop", [&] { mask.setFeldTabStop(100); }},
         {"SetPages", [&] { mask.SetPages(QStringLiteral("A^B^")); }},
-        {"AddMaskPos", [&] { mask.AddMaskPos(QStringLiteral("1,l_b_nr,Bericht,10,10,100,1")); }},
+        {"AddMaskPos",
+         [&] {
+             mask.AddMaskPos(QStringLiteral("1,l_b_nr,Bericht,10,10,100,1"));
+             mask.AddMaskPos(QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,,,,scroll,5"));  // grid 1
+         }},
         {"CreateFields", [&] { mask.CreateFields(); }},
         {"ArrangeFields", [&] { mask.ArrangeFields(); }},
         {"AddScrollData", [&] { mask.AddScrollData(1, QStringLiteral("POSI=pos,Pos"), false); }},
