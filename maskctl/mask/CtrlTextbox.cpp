@@ -1,5 +1,7 @@
 #include "maskctl/mask/CtrlTextbox.h"
 
+#include "platform/ui/KeyCodes.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -47,62 +49,6 @@ QFont qFont(const MaskFont& f)
     q.setBold(f.bold);
     q.setItalic(f.italic);
     return q;
-}
-
-/// The key codes hosts of the mask know (the platform's virtual keys);
-/// 0 for a key without one.
-int16_t keyCodeOf(const QKeyEvent* e)
-{
-    const int k = e->key();
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    if (keypad) {
-        if (k >= Qt::Key_0 && k <= Qt::Key_9)
-            return int16_t(96 + k - Qt::Key_0);
-        switch (k) {
-        case Qt::Key_Period:
-        case Qt::Key_Comma: return 110;
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 109;
-        case Qt::Key_Slash: return 111;
-        default: break;
-        }
-    }
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return int16_t(65 + k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return int16_t(48 + k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return int16_t(112 + k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-int16_t shiftOf(Qt::KeyboardModifiers m)
-{
-    return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
 }
 
 int16_t buttonOf(Qt::MouseButtons b)
@@ -244,8 +190,8 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
-        int16_t code = keyCodeOf(e);
-        int16_t shift = shiftOf(e->modifiers());
+        int16_t code = platform::KeyCodes::keyCode(*e);
+        int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
         m_iDecimalKey = code == 110 ? 110 : 0;
         const int16_t before = code;
         emit KeyDown(code, shift);
@@ -268,8 +214,8 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
-        int16_t code = keyCodeOf(e);
-        int16_t shift = shiftOf(e->modifiers());
+        int16_t code = platform::KeyCodes::keyCode(*e);
+        int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
         m_iDecimalKey = 0;
         const int16_t before = code;
         emit KeyUp(code, shift);
@@ -327,7 +273,7 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
 void CtrlTextbox::emitMouse(QMouseEvent* e, int which)
 {
     int16_t button = buttonOf(which == 2 ? e->button() : e->buttons());
-    int16_t shift = shiftOf(e->modifiers());
+    int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
     float x = float(e->position().x());
     float y = float(e->position().y());
     if (which == 0)
@@ -389,8 +335,8 @@ void CtrlTextbox::focusOutEvent(QFocusEvent*)
 void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 {
     // Without a box (it could not be made) the control takes the keys itself.
-    int16_t code = keyCodeOf(e);
-    int16_t shift = shiftOf(e->modifiers());
+    int16_t code = platform::KeyCodes::keyCode(*e);
+    int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
     emit KeyDown(code, shift);
     if (!e->text().isEmpty()) {
         int16_t ascii = int16_t(e->text().at(0).unicode());
@@ -400,8 +346,8 @@ void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 
 void CtrlTextbox::keyReleaseEvent(QKeyEvent* e)
 {
-    int16_t code = keyCodeOf(e);
-    int16_t shift = shiftOf(e->modifiers());
+    int16_t code = platform::KeyCodes::keyCode(*e);
+    int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
     emit KeyUp(code, shift);
 }
 

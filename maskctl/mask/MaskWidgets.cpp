@@ -1,6 +1,9 @@
 #include "maskctl/mask/MaskWidgets.h"
 
+#include "maskctl/grid/MaskGridView.h"
+#include "maskctl/mask/CtrlTextbox.h"
 #include "maskctl/mask/Menue.h"
+#include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,18 +37,16 @@ QFont qtFont(const MaskFont& f)
     return q;
 }
 
-/// The Unicode text box stand-in: a line or memo edit with the text box's
-/// properties. The full text box replaces it in makeTextBox.
+/// A text box of the mask: the Unicode text box (single line or memo),
+/// made when its page is first shown; text and length given before that
+/// are kept and handed over then.
 class TextBoxControl : public WidgetControl {
 public:
     TextBoxControl(bool memo)
         : WidgetControl(QStringLiteral("CtrlTextbox"), [memo](QWidget* parent) -> QWidget* {
-              if (memo) {
-                  auto* m = new QPlainTextEdit(parent);
-                  m->setTabChangesFocus(true);
-                  return m;
-              }
-              return new QLineEdit(parent);
+              auto* box = new CtrlTextbox(parent);
+              box->setMultiLine(memo);
+              return box;
           })
     {
     }
@@ -58,10 +59,8 @@ public:
     }
     std::optional<QString> text() const override
     {
-        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data()))
-            return l->text();
-        if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data()))
-            return m->toPlainText();
+        if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
+            return box->Text();
         return m_text;
     }
     bool setMaxLength(int32_t n) override
@@ -76,14 +75,10 @@ public:
 protected:
     void applyOwn() override
     {
-        if (auto* l = qobject_cast<QLineEdit*>(m_widget.data())) {
-            if (m_maxLength > 0)
-                l->setMaxLength(m_maxLength);
-            if (l->text() != m_text)
-                l->setText(m_text);
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget.data())) {
-            if (m->toPlainText() != m_text)
-                m->setPlainText(m_text);
+        if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data())) {
+            box->setMaxLength(m_maxLength);
+            if (box->Text() != m_text)
+                box->setText(m_text);
         }
     }
 
@@ -275,36 +270,23 @@ private:
 };
 
 /// Key codes of the focus keys, as the field logic numbers them.
-int16_t focusKeyCode(const QKeyEvent& e, int16_t& shift)
+// The keys the field navigation takes; 0 for the others.
+int16_t focusKeyCode(int16_t code)
 {
-    shift = 0;
-    if (e.modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (e.modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (e.modifiers() & Qt::AltModifier)
-        shift |= 4;
-    switch (e.key()) {
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Backtab:
-        shift |= 1;
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_F1:
-        return 112;
+    switch (code) {
+    case 9: case 27: case 33: case 34: case 38: case 40: case 112:
+        return code;
     default:
         return 0;
     }
+}
+
+int16_t focusKeyCode(const QKeyEvent& e, int16_t& shift)
+{
+    shift = platform::KeyCodes::shiftState(e.modifiers());
+    if (e.key() == Qt::Key_Backtab)
+        shift |= 1;
+    return focusKeyCode(platform::KeyCodes::keyCode(e));
 }
 
 }  // namespace
@@ -510,14 +492,10 @@ std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray array, QWidget*
     return std::make_unique<TextBoxControl>(array == MaskArray::txtMemo);
 }
 
-std::unique_ptr<WidgetControl> MaskWidget::makeGrid(QWidget*)
+std::unique_ptr<WidgetControl> MaskWidget::makeGrid(int16_t index, QWidget*)
 {
-    // Stand-in until the characteristic grid view plugs in here.
-    return std::make_unique<WidgetControl>(QStringLiteral("MSHFlexGrid"), [](QWidget* parent) -> QWidget* {
-        auto* table = new QTableWidget(8, 6, parent);
-        table->verticalHeader()->setDefaultSectionSize(18);
-        table->horizontalHeader()->setDefaultSectionSize(90);
-        return table;
+    return std::make_unique<WidgetControl>(QStringLiteral("MSHFlexGrid"), [this, index](QWidget* parent) -> QWidget* {
+        return createMaskGridView(m_menue, index, parent);
     });
 }
 
@@ -540,7 +518,7 @@ std::unique_ptr<WidgetControl> MaskWidget::make(MaskArray array, int16_t index, 
     case MaskArray::btnComm:
         return std::make_unique<ButtonControl>(QString());
     case MaskArray::grdScroll:
-        return makeGrid(parent);
+        return makeGrid(index, parent);
     case MaskArray::picStrich:
         return std::make_unique<StrichControl>(m_menue.mask(), index);
     }
@@ -561,6 +539,17 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
         c->created = [this, index](QWidget* w) {
             w->installEventFilter(this);
             m_fieldOf[w] = index;
+            // The text box edits in an inner box: its keys arrive as KeyDown.
+            if (auto* box = qobject_cast<CtrlTextbox*>(w))
+                connect(box, &CtrlTextbox::KeyDown, this, [this, index](int16_t& keyCode, int16_t& shift) {
+                    if (focusKeyCode(keyCode) == 0)
+                        return;
+                    m_menue.input().FeldKeyNavigation(index, keyCode, shift);
+                    // Keys the navigation used go no further; Tab never
+                    // moves the focus on its own.
+                    if (keyCode == 9)
+                        keyCode = 0;
+                });
         };
     WidgetControl* raw = c.get();
     m_controls[{array, index}] = std::move(c);

@@ -115,8 +115,8 @@ private:
     /// The one place where text boxes are made ("CtrlTextbox"): single-line,
     /// memo or display box.
     static std::unique_ptr<WidgetControl> makeTextBox(MaskArray array, QWidget* parent);
-    /// The one place where the characteristic grids are made.
-    static std::unique_ptr<WidgetControl> makeGrid(QWidget* parent);
+    /// The one place where the characteristic grids are made (grid n).
+    std::unique_ptr<WidgetControl> makeGrid(int16_t index, QWidget* parent);
     std::unique_ptr<WidgetControl> make(MaskArray array, int16_t index, QWidget* parent);
     void syncTabs();
 

@@ -47,7 +47,7 @@ int16_t keyCode(const QKeyEvent& e)
     case Qt::Key_Slash: return keypad ? 111 : 191;
     case Qt::Key_Semicolon: return 186;
     case Qt::Key_Equal: return 187;
-    case Qt::Key_Comma: return 188;
+    case Qt::Key_Comma: return keypad ? 110 : 188;  // some layouts send the keypad decimal as a comma
     case Qt::Key_QuoteLeft: return 192;
     case Qt::Key_BracketLeft: return 219;
     case Qt::Key_Backslash: return 220;

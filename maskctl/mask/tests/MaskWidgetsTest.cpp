@@ -79,6 +79,13 @@ protected:
 
 int px(int32_t twips) { return twipsToPixels(twips); }
 
+// A text box edits in an inner box of its own.
+bool holdsFocus(const QWidget* input)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && input && (f == input || input->isAncestorOf(f));
+}
+
 }  // namespace
 
 TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt)
@@ -126,24 +133,24 @@ TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt
 TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(1));
+    EXPECT_TRUE(holdsFocus(inputOf(1))) << "field 1";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(2));
+    EXPECT_TRUE(holdsFocus(inputOf(2))) << "field 2";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(3));
+    EXPECT_TRUE(holdsFocus(inputOf(3))) << "field 3";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(2));
+    EXPECT_TRUE(holdsFocus(inputOf(2))) << "field 2";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(1));
+    EXPECT_TRUE(holdsFocus(inputOf(1))) << "field 1";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(28));
+    EXPECT_TRUE(holdsFocus(inputOf(28))) << "field 28";
     // Tab in the last field of page 1 goes on to page 2 (its grid is no target from page 1).
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(menue->mask().state().m_nAktSeite, 2);
     EXPECT_EQ(view->tabBar()->currentIndex(), 1);
     EXPECT_TRUE(view->pageFrame(2)->isVisible());
     EXPECT_FALSE(view->pageFrame(1)->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), inputOf(29));
+    EXPECT_TRUE(holdsFocus(inputOf(29))) << "field 29";
     EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 1)->isVisible());
     // The field below the page's grid is scrolled into view.
     QCoreApplication::processEvents();
