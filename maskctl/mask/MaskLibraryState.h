@@ -21,6 +21,9 @@ struct MaskLibraryState {
     int32_t hookUsers = 0;           ///< users of the keyboard-character hook
     QString g_sMandant;              ///< client name (SetMandant)
     QString g_sMandantNull;          ///< client-less mode, "0" shows the MANDANT button (SetMandantNull)
+    // The sort dialog's last choice, kept while the library stays loaded.
+    int16_t g_nSortArt = 0;          ///< 1 alphabetical, 2 by value, 3 by date; 0 before any choice
+    bool g_bSortAbsteigend = false;  ///< the last chosen direction is descending
 };
 
 MaskLibraryState& maskLib();
