@@ -346,8 +346,7 @@ void FieldInput::SetFeldFocusIntern(int16_t nField)
         return;
     }
     Module1::WriteStartLog(Variant(QStringLiteral("SetFocusX ") + QString::number(nField)));
-    if (Feld* f = m_surface->field(nField))
-        f->SetFocus();
+    m_surface->focusField(nField);
     m_st.m_nPendingFeld = -1;
 }
 

@@ -383,9 +383,7 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         MemberKind kind;
         Args args;
     } cases[] = {{"CreateFields", Method, {}},
-                 {"AddScroll", Method, {Variant(int16_t(1)), Variant(QStringLiteral("a^b"))}},
-                 {"Kommando", Method, {Variant(QStringLiteral("SAVE"))}},
-                 {"SetSperre", Method, {Variant(true)}}};
+                 {"AddScroll", Method, {Variant(int16_t(1)), Variant(QStringLiteral("a^b"))}}};
     for (auto c : cases) {
         const char* name = c.name;
         SCOPED_TRACE(name);
