@@ -108,12 +108,11 @@ void FieldInput::Kommando(const QString& sKeyIn)
             return;
         QStringList list = (m_st.m_sBatchListe + u';').split(u';');
         list.removeLast();
-        if (n == 0 && list.size() == 1)
-            m_st.m_sBatchDatei = list[0];
-        else if (n >= 1 && n <= list.size())
-            m_st.m_sBatchDatei = list[n - 1];
-        else
+        const qsizetype index = n == 0 && list.size() == 1 ? 0 : n - 1;
+        // The key's file must be that entry: a key naming another program starts nothing.
+        if (index < 0 || index >= list.size() || list[index] != parts[1])
             return;
+        m_st.m_sBatchDatei = list[index];
         sKey = QStringLiteral("BATCH");
     }
     const QString key = sKey.toUpper();

@@ -39,8 +39,9 @@ std::vector<int16_t> modeButtons(int16_t mode, bool ole, bool ruf)
 {
     switch (mode) {
     case 0:
-    case 11:
         return {2, 3, 4, 5, 6, 8, 10, 12, 13, 14, 15, 21, 23, 24, 25, 26, 28};
+    case 11:  // as 0, read-only: no SAVE
+        return {2, 3, 4, 5, 6, 8, 10, 12, 13, 14, 15, 21, 23, 25, 26, 28};
     case 2:
         return {24, 25};
     case 3:
