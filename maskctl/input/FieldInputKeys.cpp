@@ -384,7 +384,7 @@ void FieldInput::ShowSonderzeichen(int16_t nField, bool memo)
     r.multiLine = memo || m_st.m_bMemoFocus;
     r.formLage = m_control.mask().state().m_sDisplayFont.compare(QLatin1String("Hx Form- und Lagetoleranzen"), Qt::CaseInsensitive) == 0 ||
                  m_st.m_bFormLageFont;
-    r.maxLength = m_st.m_bNoFeld ? int16_t(256) : f->dlen();
+    r.maxLength = m_st.m_bNoFeld ? int16_t(256) : fieldLength(*f);
     r.at = m_surface->fieldScreenPos(nField);
     const IMaskDialogs::SonderzeichenResult answer = m_dialogs->showSonderzeichen(r);
     if (!answer.wasCancel) {

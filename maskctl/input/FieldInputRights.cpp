@@ -145,11 +145,10 @@ void FieldInput::AddSecurityToolBar(const QString& sStr, const QString& sKey)
         return;
     bool ok = false;
     const int n = sKey.trimmed().toInt(&ok);
-    if (!ok || n < 1 || size_t(n) > sec->entries.size() + 1) {
-        if (ok && n >= 1 && size_t(n) <= sec->entries.size())
-            return;  // already there
+    if (ok && n >= 1 && size_t(n) <= sec->entries.size())
+        return;  // each area once
+    if (!ok || n < 1 || size_t(n) > sec->entries.size() + 1)
         throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
-    }
     sec->style = ToolStyle::DropDown;
     sec->entries.push_back({QStringLiteral("BLOCK_") + QString::number(n), sStr, QString(), false, true});
     toolbarChanged();

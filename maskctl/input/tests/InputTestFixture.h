@@ -39,6 +39,11 @@ protected:
     {
         return control->invoke(QString::fromLatin1(name), kind, args);
     }
+    /// A call whose by-reference arguments come back in args.
+    vb::Variant callRef(const char* name, com::MemberKind kind, com::Args& args)
+    {
+        return control->invoke(QString::fromLatin1(name), kind, args);
+    }
     /// A definition of its own: symbol, kind, length, page (input fields get a live field).
     EinPosi& define(const char* sym, int16_t kind, int16_t anz = 20, int16_t page = 1)
     {
