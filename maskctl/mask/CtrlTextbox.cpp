@@ -388,6 +388,11 @@ void CtrlTextbox::focusOutEvent(QFocusEvent*)
 
 void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 {
+    // A key the inner box left unused comes up here: it was raised already.
+    if (hasInnerBox()) {
+        e->ignore();
+        return;
+    }
     // Without a box (it could not be made) the control takes the keys itself.
     int16_t code = keyCodeOf(e);
     int16_t shift = shiftOf(e->modifiers());
@@ -400,6 +405,10 @@ void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 
 void CtrlTextbox::keyReleaseEvent(QKeyEvent* e)
 {
+    if (hasInnerBox()) {
+        e->ignore();
+        return;
+    }
     int16_t code = keyCodeOf(e);
     int16_t shift = shiftOf(e->modifiers());
     emit KeyUp(code, shift);
