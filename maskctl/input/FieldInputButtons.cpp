@@ -167,6 +167,7 @@ int16_t FieldInput::ShowJaNeinBox(int16_t nField, const QString& sValue, bool bF
         picture = yes ? (bFocus ? 7 : 6) : (bFocus ? 5 : 8);
     else
         picture = yes ? (bFocus ? 6 : 5) : 0;
+    step([&] { m_surface->showJaNeinBox(nField, sValue); });
     step([&] { m_surface->setBoxPicture(nField, picture); });
     if (m_fields.winstart && m_st.m_bGesperrt)
         step([&] { m_surface->setBoxEnabled(nField, false); });

@@ -133,9 +133,10 @@ void FieldInput::Kommando(const QString& sKeyIn)
             else if (m_fields.changecellMEMO >= 0)
                 ShowSonderzeichen(m_fields.changecellMEMO, true);
         } else {
-            // The cell editor's dialog belongs to the grid; it runs from there.
+            // The cell editor runs the dialog for its own box.
             InputSurface::UndoCell u = m_surface->undoCell();
             if (u.row != 0 && u.col != 0) {
+                step([&] { m_surface->sonderzeichenForCellEditor(); });
                 u.row = 0;
                 u.col = 0;
                 m_surface->setUndoCell(u);

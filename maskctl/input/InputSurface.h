@@ -148,6 +148,9 @@ public:
     virtual int32_t boxBackColor(int16_t) const { return -1; }
     virtual void setBoxEnabled(int16_t, bool) {}
     virtual void focusBox(int16_t) {}
+    /// The special-character dialog for the grid cell editor (command key
+    /// SONDER after a click into a grid; the cell editor runs it).
+    virtual void sonderzeichenForCellEditor() {}
     /// Asks the gauge server for a value for the current cell (command key MUX).
     virtual void requestValdexValue() {}
     /// Screen position of field k's box, for dialogs placed beside it.

@@ -68,9 +68,11 @@ TEST_F(Toolbar2ViewTest, ShowsTheModeAndPassesClicks)
 
 TEST_F(Toolbar2ViewTest, EveryPictureOfTheButtonsIsDrawn)
 {
-    for (const ToolButton& b : input().toolbar())
-        if (b.image > 0)
+    for (const ToolButton& b : input().toolbar()) {
+        if (b.image > 0) {
             EXPECT_FALSE(Toolbar2View::picture(b.image).isNull()) << b.key.toStdString();
+        }
+    }
     EXPECT_FALSE(Toolbar2View::picture(23).isNull());
     EXPECT_TRUE(Toolbar2View::picture(99).isNull());
 }

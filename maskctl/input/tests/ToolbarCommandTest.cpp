@@ -423,10 +423,11 @@ TEST_F(ToolbarTest, CtrlShortcutsFollowTheirButtons)
         input().setToolmode(c.mode);
         events.clear();
         EXPECT_EQ(input().CtrlKeyCommand(c.key), c.runs);
-        if (c.event)
+        if (c.event) {
             EXPECT_TRUE(events.contains(QString::fromLatin1(c.event)));
-        else if (!c.runs)
+        } else if (!c.runs) {
             EXPECT_TRUE(events.isEmpty());
+        }
     }
     // A disabled button keeps its shortcut quiet; Ctrl+K needs the edit entry.
     input().setToolmode(4);
