@@ -516,3 +516,42 @@ TEST_F(RightsKeysTest, YesNoBoxToggles)
     EXPECT_EQ(input().ShowJaNeinBox(1, QStringLiteral("x"), true), 5);
     EXPECT_EQ(input().ShowJaNeinBox(1, QString(), false), 8);
 }
+
+TEST_F(RightsKeysTest, MemoFocusAndTheSpecialCharacterKey)
+{
+    define("text", HxModes::Text);
+    define("memo", HxModes::Memo);
+    RecordingBox text, memo;
+    mask.fields[0]->setInpObj(&text);
+    mask.fields[1]->setInpObj(&memo);
+    FakeMaskDialogs dialogs;
+    input().setDialogs(&dialogs);
+
+    input().MemoGotFocus(2);
+    EXPECT_EQ(input().fields().changecellMEMO, 2);
+    EXPECT_EQ(input().fields().changecell, -1);
+    EXPECT_EQ(events.value(0), QStringLiteral("CellClick 1 0 2 0"));
+    // SONDER works on the memo used last, as a multi-line text.
+    memo.value = QStringLiteral("a");
+    dialogs.sonderzeichenAnswers.push_back({false, QStringLiteral("a\r\nb")});
+    input().Kommando(QStringLiteral("SONDER"));
+    ASSERT_EQ(dialogs.sonderzeichenSeen.size(), 1u);
+    EXPECT_TRUE(dialogs.sonderzeichenSeen[0].multiLine);
+    EXPECT_EQ(memo.value, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(fieldNamed("memo").inhalt(), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(input().GetFeld(QStringLiteral("memo")), QStringLiteral("a\x0B\x0C" "b"));
+    // Memos feed no previous entries; leaving raises ChangeFeld.
+    EXPECT_EQ(input().previousEntries().varis(2), QString());
+    events.clear();
+    input().MemoLostFocus(2);
+    EXPECT_EQ(events, QStringList{QStringLiteral("ChangeFeld a\r\nb memo")});
+
+    // A header field afterwards: single line again; a grid click leaves the fields alone.
+    input().EingabeGotFocus(1);
+    dialogs.sonderzeichenAnswers.push_back({false, QStringLiteral("x")});
+    input().Kommando(QStringLiteral("SONDER"));
+    EXPECT_FALSE(dialogs.sonderzeichenSeen.at(1).multiLine);
+    input().setGridClicked(true);
+    input().Kommando(QStringLiteral("SONDER"));
+    EXPECT_EQ(dialogs.sonderzeichenSeen.size(), 2u);
+}
