@@ -2,12 +2,18 @@
 
 #include "maskctl/input/ExchangeFile.h"
 #include "maskctl/input/InputSurface.h"
+#include "maskctl/mask/MaskTexts.h"
 #include "platform/com/MemberTable.h"
+#include "platform/vb/Variant.h"
 #include "reportlib/foundation/csvSep.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +21,7 @@
 namespace zarp::mask {
 
 class Menue;
+class IMaskDialogs;
 
 /// Values of field input, commands, rights and locks that a host reads and
 /// writes directly (each a property pair of the control). They start at 0,
@@ -77,6 +84,35 @@ struct FieldInputState {
     int16_t m_nSaveGridNr = 0;
     bool m_bMerkSaveVisible = false;  ///< toolbar button MERKSAV shown
     int16_t m_nMerkMode = 0;
+
+    // Toolbar and modes.
+    int16_t m_nToolMode = 0;
+    bool m_bNoSaveQuestion = false;  ///< set by toolbar mode 6
+    bool m_bToolbarVisible = true;   ///< Toolbar2 shown
+    bool m_bCmdEnterVisible = true;  ///< the enter button beside it shown
+    QString m_sBatchListe;           ///< the list SetStartBatchFile gave ("a;b")
+    QString m_sBatchDatei;           ///< the batch file chosen last (or the list)
+    QString m_sBlankErsatz;          ///< replacement of blanks in batch arguments
+    // Locks and rights.
+    bool m_bGesperrt = false;        ///< the report is locked (Gesperrt)
+    bool m_bControlEnabled = true;   ///< Control_Enabled
+    // Header input.
+    bool m_bGridClicked = false;     ///< the last mouse press went into a grid
+    bool m_bMemoFocus = false;
+    bool m_bFormLageFont = false;    ///< the mask font is the tolerance symbol font
+    int32_t m_nDragX = 0;
+    int32_t m_nDragY = 0;
+    /// Text length of each header box at its last change (date points go
+    /// in while typing forward only).
+    std::map<int16_t, qsizetype> m_nLastLength;
+};
+
+/// Starts a program as a separate process without waiting (the command key
+/// BATCH). The arguments travel one by one: no shell reads them.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
 /// Field input of the mask control: header values and data strings, the
@@ -165,6 +201,99 @@ public:
     void setSaveGridNr(int16_t value);
     void setSetMerkMode(int16_t value) { m_st.m_nMerkMode = value; }
 
+    // --- toolbar and modes ---
+    void setToolmode(int16_t nMode);
+    void setToolbar(bool bValue);
+    void setToolVisible(const QString& sTool, bool value);
+    void setToolEnable(const QString& sTool, bool value);
+    void DoToolNormal(bool bMode);
+    void setZugriffMode(int16_t nMode);
+    void SetStartBatchFile(const QString& strFile);
+    /// SetStartBatchFile as hosts call it (a Variant; Empty and Null give "").
+    void SetStartBatchFileRow(vb::Variant& strFile) { SetStartBatchFile(strFile.isEmpty() || strFile.isNull() ? QString() : strFile.toString()); }
+    /// Toggles the field link (toolbar key NoFeld).
+    void DoNoFeld();
+    /// The 36 buttons of Toolbar2 (position 1 at index 0).
+    std::vector<ToolButton>& toolbar();
+    /// Called after every change of the toolbar's state (the view redraws).
+    void setToolbarObserver(std::function<void()> observer) { m_toolbarObserver = std::move(observer); }
+    /// A click on a button (1-based position) and on a drop-down entry, as
+    /// the toolbar reports them: check and group buttons change their
+    /// pressed state first, then the key goes to the dispatcher.
+    void Toolbar2_ButtonClick(int16_t nButton);
+    void Toolbar2_ButtonMenuClick(int16_t nButton, int16_t nEntry);
+
+    // --- command keys and shortcuts ---
+    void Kommando(const QString& sKey);
+    /// A Ctrl shortcut by key code; false when the shortcut's toolbar button
+    /// is hidden or disabled and so the key did nothing.
+    bool CtrlKeyCommand(int16_t nKeyCode);
+    void DoQuit();
+    void DoSave();
+    QString GetMerkeDatei() const;
+    QString GetFeldInhalt(const QString& sSym) const;
+    /// Not owned; null restores the default (a detached QProcess).
+    void setProcessStarter(ProcessStarter* starter);
+
+    // --- rights, lock areas, locked state ---
+    void setReadOnly(const QString& strSym, bool nMode);
+    /// setReadOnly as hosts call it: its result is Empty.
+    vb::Variant setReadOnlyRow(const QString& strSym, bool nMode)
+    {
+        setReadOnly(strSym, nMode);
+        return {};
+    }
+    void CheckFieldRights();
+    QString GetKatFelder();
+    bool CheckBlockFelder(const QString& sSym);
+    bool CheckAutoFelder(const QString& sSym, const QString& strBereich);
+    void SetSperre(bool bMode) { m_st.m_bSperre = bMode; }
+    void SetSecurityToolBar(bool bEnabled, int16_t iIndex);
+    bool CheckSecurityToolBar(int16_t iIndex);
+    void AddSecurityToolBar(const QString& sStr, const QString& sKey);
+    void TeilSperrung(int16_t iIndex);
+    void setControl_Enabled(bool value);
+    void setSetToolbarSperr(bool value);
+    void setGesperrt(bool value);
+    /// Rights apply and the SECURITY button carries lock areas.
+    bool rightsWithLockAreas();
+
+    // --- header field input and keys ---
+    void txtEingabe_KeyDown(int16_t& Index, int16_t& KeyCode, int16_t& Shift) { EingabeKeyDown(Index, KeyCode, Shift); }
+    void txtEingabe_KeyPress(int16_t& Index, int16_t& KeyAscii) { EingabeKeyFilter(Index, KeyAscii); }
+    void EingabeKeyFilter(int16_t nField, int16_t& KeyAscii);
+    void EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift);
+    void MemoKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift);
+    void FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t Shift);
+    void SetEingabeText(int16_t nField, const QString& sText);
+    void SetGridListItem(int16_t nList, int16_t nItem, const QString& sText);
+    void EingabeGotFocus(int16_t n);
+    void EingabeChange(int16_t n);
+    void EingabeLostFocus(int16_t n);
+    void EingabeMouseDown(int16_t n, int16_t Shift, float X, float Y);
+    void MemoGotFocus(int16_t n);
+    void MemoChange(int16_t n);
+    void MemoLostFocus(int16_t n);
+    /// The special-character dialog for a header field or memo (F8).
+    void ShowSonderzeichen(int16_t nField, bool memo);
+    /// The dialogs the keys and buttons open (not owned; null: none shown).
+    void setDialogs(IMaskDialogs* dialogs) { m_dialogs = dialogs; }
+    void setGridClicked(bool value) { m_st.m_bGridClicked = value; }
+
+    // --- field buttons and yes/no boxes ---
+    void btnKata_Click(int16_t k);
+    void btnComm_Click(int16_t k);
+    void btnTagesdatum_Click(int16_t k);
+    void btnKalender_Click(int16_t k);
+    /// Draws yes/no box n for a value; returns the picture number it chose
+    /// (0 = no picture).
+    int16_t ShowJaNeinBox(int16_t nField, const QString& sValue, bool bFocus);
+    void picBox_Click(int16_t n);
+    void picBox_DblClick(int16_t n);
+    void picBox_GotFocus(int16_t n);
+    void picBox_LostFocus(int16_t n);
+    void picBox_KeyDown(int16_t n, int16_t& KeyCode, int16_t Shift);
+
 private:
     bool isMemo(const Feld& f) const;
     int16_t fieldLength(const Feld& f) const;
@@ -175,7 +304,29 @@ private:
     ExchangeFile::Content exchangeContent() const;
     void message(const QString& text);
 
+    void initToolbar();
+    void buildToolSet(int16_t nMode);
+    void toolbarChanged();
+    ToolButton* toolButton(int16_t pos);
+    ToolButton* toolButtonExact(const QString& key);
+    void ShowSperrStatus();
+    /// Switches a lock area with the host; the area's state afterwards.
+    bool SetBlockBereich(const QString& sIndex);
+    void runBatch();
+    void toggleJaNein(int16_t n, bool fromDoubleClick);
+    bool question(const QString& text);
+    void warn(const QString& text);
+    QString maskText(const QString& stored, int32_t number) const;
+    QString boxText(int16_t nField) const;
+    void leaveReadOnly();
+    /// The field may take a date from its buttons: not read-only, not
+    /// blocked, and writable when rights apply.
+    bool dateFieldWritable(int16_t nField);
+
     Menue& m_control;
+    std::function<void()> m_toolbarObserver;
+    ProcessStarter* m_processStarter = nullptr;
+    IMaskDialogs* m_dialogs = nullptr;
     InputHostFields m_fields;
     FieldInputState m_st;
     std::unique_ptr<InputSurface> m_ownSurface;

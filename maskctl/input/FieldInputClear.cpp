@@ -136,6 +136,11 @@ void FieldInput::setSaveGridNr(int16_t value)
 {
     m_st.m_nSaveGridNr = value;
     m_st.m_bMerkSaveVisible = true;
+    // The thirteenth button, MERKSAV, shows from now on.
+    if (ToolButton* b = toolButton(13)) {
+        b->visible = true;
+        toolbarChanged();
+    }
 }
 
 }  // namespace zarp::mask

@@ -256,7 +256,7 @@ void FieldInput::AddData(const QString& sStr, std::optional<QString>)
             }
             f->setInhalt(v);
             if (f->EingabeKlasse == EinModes::JaNein)
-                m_surface->showJaNeinBox(k, v);
+                ShowJaNeinBox(k, v, false);
         }
     } catch (...) {
     }
@@ -323,7 +323,7 @@ void FieldInput::SetFeldNoFocus(const QString& sSym, QString& sInhalt)
                 sInhalt.truncate(anz);
             f->setInhalt(sInhalt);
             if (m_st.m_bJaNeinDblClick)
-                m_surface->showJaNeinBox(k, sInhalt);
+                ShowJaNeinBox(k, sInhalt, false);
         });
     }
 }
@@ -346,8 +346,7 @@ void FieldInput::SetFeldFocusIntern(int16_t nField)
         return;
     }
     Module1::WriteStartLog(Variant(QStringLiteral("SetFocusX ") + QString::number(nField)));
-    if (Feld* f = m_surface->field(nField))
-        f->SetFocus();
+    m_surface->focusField(nField);
     m_st.m_nPendingFeld = -1;
 }
 

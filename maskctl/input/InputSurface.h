@@ -4,6 +4,7 @@
 #include "maskctl/mask/EinPosi.h"
 #include "maskctl/mask/Feld.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -87,6 +88,73 @@ public:
     virtual void showJaNeinBox(int16_t field, const QString& value) = 0;
     /// Refreshes every text in the current language (SetLanguage).
     virtual void refreshTexts() = 0;
+
+    // --- focus, pages and boxes for the keys and buttons ---
+    // Each has a plain default so that a surface adds what it can show.
+    /// Gives field k the focus (its input control).
+    virtual void focusField(int16_t k)
+    {
+        if (Feld* f = field(k))
+            f->SetFocus();
+    }
+    /// The grid cell editor is moving down a row (m_bDownKey).
+    virtual bool cellEditorMovingDown() const { return false; }
+    /// The caret position in field k's box, nothing when unknown.
+    virtual std::optional<int> caret(int16_t) const { return std::nullopt; }
+    /// Inserts text at the caret of field k's box (the box then raises its Change).
+    virtual void insertAtCaret(int16_t, const QString&) {}
+    virtual void setCaret(int16_t, int) {}
+    /// Scrolls the page so that field k is visible (ScrollFieldIntoView).
+    virtual void scrollFieldIntoView(int16_t) {}
+    /// The definition can take the focus (IstFokusPosi).
+    virtual bool isFocusable(int16_t element) const
+    {
+        const EinPosi* p = definition(element);
+        return p && !p->ReadOnly && !p->Block;
+    }
+    /// Page helpers: next/previous page, first/last field of the current page.
+    virtual void selectNextPage() {}
+    virtual void selectPrevPage() {}
+    virtual void focusFirstFieldOfPage(int16_t) { focusFirstField(); }
+    virtual void focusLastFieldOfPage(int16_t) {}
+    /// Focuses a grid cell (SetScrollCellFocus).
+    virtual void setScrollCellFocus(int16_t, int32_t, int32_t) {}
+    /// Writes a grid cell.
+    virtual void setCellText(int16_t, int32_t, int32_t, const QString&) {}
+    /// The cell editor's row and column (m_nEditRow, m_nEditCol) and the
+    /// current column of a grid.
+    virtual int32_t editRow() const { return 0; }
+    virtual int32_t editCol() const { return 0; }
+    virtual int32_t currentCol(int16_t) const { return 0; }
+    /// The grid cell remembered before its last change (m_sUndoText, m_nUndoRow, m_nUndoCol).
+    struct UndoCell {
+        QString text;
+        int32_t row = 0;
+        int32_t col = 0;
+    };
+    virtual UndoCell undoCell() const { return {}; }
+    virtual void setUndoCell(const UndoCell&) {}
+    /// Puts the current grid cell's text into the cell editor.
+    virtual void refreshCellEditor() {}
+    /// Arranges the current page again after its arranged marks were cleared.
+    virtual void rearrangeCurrentPage() {}
+    /// Enables the toolbar, tab strip, cell editor box, page area and frames,
+    /// and every input field, calendar and catalog button and yes/no box with
+    /// an empty tag (Control_Enabled).
+    virtual void setControlsEnabled(bool) {}
+    /// Yes/no box k: its picture number (0 none), back colour, enabled state.
+    virtual void setBoxPicture(int16_t, int16_t) {}
+    virtual void setBoxBackColor(int16_t, int32_t) {}
+    virtual int32_t boxBackColor(int16_t) const { return -1; }
+    virtual void setBoxEnabled(int16_t, bool) {}
+    virtual void focusBox(int16_t) {}
+    /// The special-character dialog for the grid cell editor (command key
+    /// SONDER after a click into a grid; the cell editor runs it).
+    virtual void sonderzeichenForCellEditor() {}
+    /// Asks the gauge server for a value for the current cell (command key MUX).
+    virtual void requestValdexValue() {}
+    /// Screen position of field k's box, for dialogs placed beside it.
+    virtual std::optional<QPoint> fieldScreenPos(int16_t) const { return std::nullopt; }
 };
 
 }  // namespace zarp::mask

@@ -334,6 +334,11 @@ void CtrlTextbox::focusOutEvent(QFocusEvent*)
 
 void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 {
+    // A key the inner box left unused comes up here: it was raised already.
+    if (hasInnerBox()) {
+        e->ignore();
+        return;
+    }
     // Without a box (it could not be made) the control takes the keys itself.
     int16_t code = platform::KeyCodes::keyCode(*e);
     int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
@@ -346,6 +351,10 @@ void CtrlTextbox::keyPressEvent(QKeyEvent* e)
 
 void CtrlTextbox::keyReleaseEvent(QKeyEvent* e)
 {
+    if (hasInnerBox()) {
+        e->ignore();
+        return;
+    }
     int16_t code = platform::KeyCodes::keyCode(*e);
     int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
     emit KeyUp(code, shift);

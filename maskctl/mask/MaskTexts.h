@@ -13,7 +13,11 @@ struct ToolEntry {
     QString text;
     QString tag;  ///< the entry's text number
     bool enabled = true;
+    bool visible = true;
 };
+
+/// How a toolbar button behaves when clicked.
+enum class ToolStyle { Normal, Check, Group, Separator, DropDown };
 
 /// One button of the mask's toolbar. At design time the tool tip holds a
 /// text number, which the language set-up replaces by its text.
@@ -22,6 +26,13 @@ struct ToolButton {
     QString toolTip;
     bool separator = false;
     std::vector<ToolEntry> entries;
+    // The toolbar's own state (field input sets it up and keeps it).
+    ToolStyle style = ToolStyle::Normal;
+    int16_t image = 0;  ///< picture number of the toolbar's image list, 0 none
+    QString tag;
+    bool visible = false;
+    bool enabled = true;
+    bool pressed = false;
 };
 
 /// One entry of a menu array: its stored text number, caption and tag.

@@ -61,7 +61,11 @@ public:
         f->EingabeKlasse = GetEinMode(p.HxMode);
         f->Seite = p.Seite;
         f->Pflicht = p.Pflicht;
+        f->Gross = p.Gross;
         fields.push_back(f);
+        // Field k's buttons carry index k.
+        f->btnIndex = int16_t(fields.size());
+        defs.back()->Feld = int16_t(fields.size());
     }
 
     GridRows& gridAt(int16_t n)
@@ -137,6 +141,48 @@ public:
     void showJaNeinBox(int16_t k, const QString& v) override { log << QStringLiteral("showJaNeinBox %1 %2").arg(k).arg(v); }
     void refreshTexts() override { log << QStringLiteral("refreshTexts"); }
 
+    void focusField(int16_t k) override
+    {
+        focused = k;
+        log << QStringLiteral("focusField %1").arg(k);
+    }
+    bool isFocusable(int16_t element) const override
+    {
+        const EinPosi* p = definition(element);
+        return p && !p->ReadOnly;
+    }
+    void selectNextPage() override
+    {
+        ++page;
+        log << QStringLiteral("selectNextPage");
+    }
+    void selectPrevPage() override
+    {
+        --page;
+        log << QStringLiteral("selectPrevPage");
+    }
+    void focusFirstFieldOfPage(int16_t) override { log << QStringLiteral("focusFirstFieldOfPage"); }
+    void focusLastFieldOfPage(int16_t) override { log << QStringLiteral("focusLastFieldOfPage"); }
+    void setScrollCellFocus(int16_t g, int32_t r, int32_t c) override { log << QStringLiteral("cellFocus %1 %2 %3").arg(g).arg(r).arg(c); }
+    void setCellText(int16_t g, int32_t r, int32_t c, const QString& t) override
+    {
+        log << QStringLiteral("setCellText %1 %2 %3 %4").arg(g).arg(r).arg(c).arg(t);
+        if (valid(g) && r >= 1 && size_t(r) <= grids[size_t(g - 1)].rows.size())
+            grids[size_t(g - 1)].rows[size_t(r - 1)][c - 1] = t;
+    }
+    int32_t editRow() const override { return row; }
+    int32_t editCol() const override { return col; }
+    int32_t currentCol(int16_t) const override { return col; }
+    UndoCell undoCell() const override { return undo; }
+    void setUndoCell(const UndoCell& u) override { undo = u; }
+    void rearrangeCurrentPage() override { log << QStringLiteral("rearrange"); }
+    void setControlsEnabled(bool b) override { log << QStringLiteral("controlsEnabled %1").arg(b); }
+    void setBoxPicture(int16_t k, int16_t p) override { pictures[k] = p; }
+    void setBoxBackColor(int16_t k, int32_t c) override { boxColors[k] = c; }
+    int32_t boxBackColor(int16_t k) const override { return boxColors.count(k) ? boxColors.at(k) : -1; }
+    void focusBox(int16_t k) override { log << QStringLiteral("focusBox %1").arg(k); }
+    void requestValdexValue() override { log << QStringLiteral("requestValdexValue"); }
+
     /// Sets the value of the field with this symbol.
     void set(const QString& sym, const QString& value)
     {
@@ -152,6 +198,11 @@ public:
     int16_t page = 1;
     int16_t aktGrid = 0, rowGrid = 0;
     int32_t row = 0;
+    int32_t col = 0;
+    int16_t focused = 0;
+    UndoCell undo;
+    std::map<int16_t, int16_t> pictures;
+    std::map<int16_t, int32_t> boxColors;
     int updating = 0;
     mutable int pictureReads = 0;
     QStringList log;

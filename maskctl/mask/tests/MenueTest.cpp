@@ -382,9 +382,7 @@ TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
         const char* name;
         MemberKind kind;
         Args args;
-    } cases[] = {{"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}},
-                 {"Kommando", Method, {Variant(QStringLiteral("SAVE"))}},
-                 {"SetSperre", Method, {Variant(true)}}};
+    } cases[] = {{"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}}};
     for (auto c : cases) {
         const char* name = c.name;
         SCOPED_TRACE(name);

@@ -1,0 +1,78 @@
+// The toolbar view under QTest: it shows the model and reports clicks.
+#include "InputTestFixture.h"
+
+#include "maskctl/input/Toolbar2View.h"
+#include "platform/testsupport/TestPrompter.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zarp;
+using namespace zarp::mask;
+using namespace zarp::mask::testing;
+
+namespace {
+class Toolbar2ViewTest : public InputFixture {};
+}  // namespace
+
+TEST_F(Toolbar2ViewTest, ShowsTheModeAndPassesClicks)
+{
+    Toolbar2View view(input());
+    input().setToolmode(4);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Every shown button of mode 4 has a picture of its own or its key as text.
+    for (int pos = 1; pos <= 36; ++pos) {
+        const ToolButton& b = button(pos);
+        if (b.style == ToolStyle::Separator || !b.visible)
+            continue;
+        QToolButton* w = view.buttonWidget(pos);
+        ASSERT_NE(w, nullptr) << pos;
+        EXPECT_TRUE(w->isVisible()) << pos;
+        EXPECT_FALSE(w->icon().isNull()) << pos;
+        EXPECT_EQ(w->toolTip(), b.toolTip);
+    }
+    EXPECT_FALSE(view.buttonWidget(12)->isVisible());
+
+    QTest::mouseClick(view.buttonWidget(23), Qt::LeftButton);
+    EXPECT_TRUE(events.contains(QStringLiteral("PrintData")));
+
+    // A disabled button reports nothing; the model's state reaches the view.
+    events.clear();
+    input().setToolEnable(QStringLiteral("Print"), false);
+    EXPECT_FALSE(view.buttonWidget(23)->isEnabled());
+    QTest::mouseClick(view.buttonWidget(23), Qt::LeftButton);
+    EXPECT_TRUE(events.isEmpty());
+
+    // The SECURITY button shows its pressed state and picture.
+    QTest::mouseClick(view.buttonWidget(20), Qt::LeftButton);
+    EXPECT_TRUE(view.buttonWidget(20)->isChecked());
+    EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 35")});
+
+    // Entries of the edit drop-down go to the dispatcher.
+    events.clear();
+    ASSERT_EQ(button(6).style, ToolStyle::DropDown);
+    QMenu* edit = view.entryMenu(6);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->actions().size(), 4);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Clear screen contents"));
+    edit->actions().at(0)->trigger();
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand 30")));
+
+    input().setToolbar(false);
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(Toolbar2ViewTest, EveryPictureOfTheButtonsIsDrawn)
+{
+    for (const ToolButton& b : input().toolbar()) {
+        if (b.image > 0) {
+            EXPECT_FALSE(Toolbar2View::picture(b.image).isNull()) << b.key.toStdString();
+        }
+    }
+    EXPECT_FALSE(Toolbar2View::picture(23).isNull());
+    EXPECT_TRUE(Toolbar2View::picture(99).isNull());
+}
