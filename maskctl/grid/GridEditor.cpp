@@ -253,8 +253,12 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
     m_st.focusGrid = what == GridFocus::Grid ? gridIndex : int16_t(0);
     if (before == GridFocus::Grid)
         grdScroll_LostFocus(beforeGrid);
-    if (what == GridFocus::Grid)
+    if (what == GridFocus::Grid) {
+        // Without a grid view the mask's own control for the grid takes it.
+        if (MaskControl* c = m_control.mask().control(MaskArray::grdScroll, gridIndex))
+            c->setFocus();
         grdScroll_GotFocus(gridIndex);
+    }
 }
 
 QString GridEditor::berichtstyp() const { return m_control.input().fields().m_sBerichtstyp.toLower(); }

@@ -246,6 +246,9 @@ public:
     void setAutoVergleich(bool value) { m_st.m_bAutoVergleich = value; }
 
     int16_t gridCount() const { return m_st.m_nAnzGrid; }
+    /// Hides the cell editor and the evaluation button (a rebuild or a load).
+    void hideEditor() { m_st.editor.visible = m_st.btnButt.visible = false; }
+    void setCurrentGrid(int16_t n) { m_st.m_nAktGrid = n; }
 
     /// Asks the host for the column of a symbol: -1 when no host answers.
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode);

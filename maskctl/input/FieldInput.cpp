@@ -1,6 +1,8 @@
 // Field input, commands, data exchange, rights and locks of the mask control.
 #include "maskctl/input/FieldInput.h"
 
+#include "maskctl/grid/GridEditor.h"
+
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
@@ -140,26 +142,72 @@ public:
                 return p->MaxRows;
         return {};
     }
-    int32_t rows(int16_t) const override { return 0; }
-    int32_t cols(int16_t) const override { return 0; }
-    QString cellText(int16_t, int32_t, int32_t) const override { return {}; }
-    std::optional<bool> cellShowsYes(int16_t, int32_t, int32_t) const override { return std::nullopt; }
-    bool hasAppendRow(int16_t) const override { return false; }
-    void clearGrid(int16_t) override {}
-    void addScroll(int16_t, const QString&, const QString&) override {}
-    void numberRows(int16_t) override {}
-    void beginUpdate() override {}
-    void endUpdate() override {}
-    void hideCellEditor() override {}
-    int16_t currentGrid() const override { return m_aktGrid; }
-    void setCurrentGrid(int16_t grid) override { m_aktGrid = grid; }
-    int16_t lastRowGrid() const override { return 0; }
-    int32_t lastRow() const override { return 0; }
-    bool autoVergleich() const override { return false; }
-    void focusCurrentGrid() override {}
+    // The grids are the grid editor's.
+    platform::FlexGrid* flex(int16_t grid) const { return m_control.grid().grid(grid); }
+    int32_t rows(int16_t grid) const override { return flex(grid) ? flex(grid)->rows() : 0; }
+    int32_t cols(int16_t grid) const override { return flex(grid) ? flex(grid)->cols() : 0; }
+    QString cellText(int16_t grid, int32_t row, int32_t col) const override
+    {
+        return flex(grid) ? flex(grid)->textMatrix(row, col) : QString();
+    }
+    std::optional<bool> cellShowsYes(int16_t grid, int32_t row, int32_t col) const override
+    {
+        // Picture 1 is the tick, 2 the empty box; anything else is unreadable.
+        const int16_t pic = flex(grid) ? flex(grid)->cellPicture(row, col) : 0;
+        if (pic == 1 || pic == 2)
+            return pic == 1;
+        return std::nullopt;
+    }
+    bool hasAppendRow(int16_t grid) const override { return m_control.grid().HasAppendRow(grid); }
+    void clearGrid(int16_t grid) override { m_control.grid().ClearGrid(grid); }
+    void addScroll(int16_t grid, const QString& row, const QString& sym) override
+    {
+        m_control.grid().AddScroll(grid, row, sym.isEmpty() ? std::nullopt : std::optional<QString>(sym));
+    }
+    void numberRows(int16_t grid) override
+    {
+        platform::FlexGrid* g = flex(grid);
+        const bool shown = g && g->visible();
+        if (g)
+            g->setVisible(false);
+        m_control.grid().MakeNummerGrid(true, grid);
+        if (g)
+            g->setVisible(shown);
+    }
+    void beginUpdate() override { m_control.grid().BeginUpdate(); }
+    void endUpdate() override { m_control.grid().EndUpdate(); }
+    void hideCellEditor() override { m_control.grid().hideEditor(); }
+    int16_t currentGrid() const override { return m_control.grid().state().m_nAktGrid; }
+    void setCurrentGrid(int16_t grid) override { m_control.grid().setCurrentGrid(grid); }
+    int16_t lastRowGrid() const override { return m_control.grid().state().m_nAktGrid; }
+    int32_t lastRow() const override { return m_control.grid().state().m_nAktRow; }
+    bool autoVergleich() const override { return m_control.grid().state().m_bAutoVergleich; }
+    void focusCurrentGrid() override
+    {
+        if (auto& focus = m_control.grid().hooks().setFocus)
+            focus(GridFocus::Grid, currentGrid());
+    }
+    void setScrollCellFocus(int16_t grid, int32_t row, int32_t col) override
+    {
+        m_control.grid().SetScrollCellFocus(grid, int16_t(row), int16_t(col));
+    }
+    bool gridTakesFocus(int16_t grid) const override
+    {
+        // Only a grid shown on the current page; one on a later page leaves
+        // the key to the page move.
+        const MaskControl* g = m_control.mask().control(MaskArray::grdScroll, grid);
+        return g && g->visible().value_or(false);
+    }
 
-    void focusFirstField() override {}
-    void selectFirstTab() override {}
+    // Pages and focus are the mask builder's.
+    void focusFirstField() override { m_control.mask().FocusFirstField(-1); }
+    void selectFirstTab() override { m_control.mask().SelectPage(1); }
+    bool isFocusable(int16_t element) const override { return m_control.mask().IstFokusPosi(element); }
+    void selectNextPage() override { m_control.mask().SelectNextPage(); }
+    void selectPrevPage() override { m_control.mask().SelectPrevPage(); }
+    void focusFirstFieldOfPage(int16_t from) override { m_control.mask().FocusFirstField(from); }
+    void focusLastFieldOfPage(int16_t from) override { m_control.mask().FocusLastField(from); }
+    void scrollFieldIntoView(int16_t k) override { m_control.mask().ScrollFieldIntoView(k); }
     void processEvents() override { QCoreApplication::processEvents(); }
     void showJaNeinBox(int16_t k, const QString& value) override
     {
@@ -170,7 +218,6 @@ public:
 
 private:
     Menue& m_control;
-    int16_t m_aktGrid = 0;
 };
 
 }  // namespace

@@ -139,10 +139,6 @@ public:
 
     void setChangeMode(bool value) { m_fields.m_bChange = value; }
 
-    /// The focus keys of a header field (Tab, Shift+Tab, Down, Up, PageUp,
-    /// PageDown, Esc, F1): moves the focus on the page, across pages or
-    /// into the grid that follows; KeyCode becomes 0 when the key was used.
-    void FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t Shift);
 
     /// Asks the host for a right on a field: false when no host answers.
     bool askCheckRight(const QString& field, const QString& right);

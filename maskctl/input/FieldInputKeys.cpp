@@ -223,13 +223,17 @@ void FieldInput::MemoKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
     setDoNotFeldFocus(false);
 }
 
-void FieldInput::FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t)
+void FieldInput::FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t Shift)
 {
     const int16_t count = m_surface->fieldCount();
     int16_t t = 0;
     int16_t d = 0;
     switch (KeyCode) {
     case 9:
+        // Shift+Tab goes back as Up does.
+        t = int16_t(Shift & 1 ? nField - 1 : nField + 1);
+        d = Shift & 1 ? -1 : 1;
+        break;
     case 40:
         t = int16_t(nField + 1);
         d = 1;
@@ -266,7 +270,7 @@ void FieldInput::FeldKeyNavigation(int16_t nField, int16_t& KeyCode, int16_t)
             if (e < posis && m_surface->definition(e) && m_surface->definition(e)->HxMode == HxModes::Strich)
                 ++e;
             if (e < posis)
-                if (const EinPosi* p = m_surface->definition(e); p && p->HxMode == HxModes::Grid) {
+                if (const EinPosi* p = m_surface->definition(e); p && p->HxMode == HxModes::Grid && m_surface->gridTakesFocus(p->ObjIndex)) {
                     m_surface->setScrollCellFocus(p->ObjIndex, 1, 1);
                     return;
                 }

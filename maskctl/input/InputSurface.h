@@ -119,6 +119,8 @@ public:
     virtual void focusLastFieldOfPage(int16_t) {}
     /// Focuses a grid cell (SetScrollCellFocus).
     virtual void setScrollCellFocus(int16_t, int32_t, int32_t) {}
+    /// Grid n can take the focus from the header now (shown on this page).
+    virtual bool gridTakesFocus(int16_t) const { return true; }
     /// Writes a grid cell.
     virtual void setCellText(int16_t, int32_t, int32_t, const QString&) {}
     /// The cell editor's row and column (m_nEditRow, m_nEditCol) and the
