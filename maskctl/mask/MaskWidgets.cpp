@@ -1,9 +1,12 @@
 #include "maskctl/mask/MaskWidgets.h"
 
 #include "maskctl/grid/MaskGridView.h"
+#include "maskctl/input/Toolbar2View.h"
 #include "maskctl/mask/CtrlTextbox.h"
+#include "maskctl/mask/dialogs/QtMaskDialogs.h"
 #include "maskctl/mask/Menue.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -459,6 +462,9 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
         if (!m_syncing)
             m_menue.mask().scrVert_Change(v);
     });
+    m_toolbar = new Toolbar2View(menue.input(), this);
+    m_dialogs = std::make_unique<QtMaskDialogs>(this, platform::Prompter::current());
+    m_menue.input().setDialogs(m_dialogs.get());
     m_menue.mask().setSurface(this);
 }
 
@@ -467,6 +473,7 @@ MaskWidget::~MaskWidget()
     // The mask lets go of its controls before they go.
     m_menue.ClearMask();
     m_menue.mask().setSurface(nullptr);
+    m_menue.input().setDialogs(nullptr);
     m_controls.clear();
 }
 
@@ -536,20 +543,28 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
     c->setHeight(templateHeight);
     c->holder = m_page;
     if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)
-        c->created = [this, index](QWidget* w) {
+        c->created = [this, array, index](QWidget* w) {
             w->installEventFilter(this);
             m_fieldOf[w] = index;
-            // The text box edits in an inner box: its keys arrive as KeyDown.
-            if (auto* box = qobject_cast<CtrlTextbox*>(w))
-                connect(box, &CtrlTextbox::KeyDown, this, [this, index](int16_t& keyCode, int16_t& shift) {
-                    if (focusKeyCode(keyCode) == 0)
-                        return;
-                    m_menue.input().FeldKeyNavigation(index, keyCode, shift);
-                    // Keys the navigation used go no further; Tab never
-                    // moves the focus on its own.
+            // The text box edits in an inner box: its keys, characters and
+            // changes arrive as its events and go to the field input.
+            if (auto* box = qobject_cast<CtrlTextbox*>(w)) {
+                const bool memo = array == MaskArray::txtMemo;
+                if (memo)
+                    m_memoBoxes.insert(box);
+                connect(box, &CtrlTextbox::KeyDown, this, [this, index, memo](int16_t& keyCode, int16_t& shift) {
+                    FieldInput& in = m_menue.input();
+                    memo ? in.MemoKeyDown(index, keyCode, shift) : in.EingabeKeyDown(index, keyCode, shift);
+                    // Tab never moves the focus on its own.
                     if (keyCode == 9)
                         keyCode = 0;
                 });
+                if (!memo)
+                    connect(box, &CtrlTextbox::KeyPress, this, [this, index](int16_t& keyAscii) { m_menue.input().EingabeKeyFilter(index, keyAscii); });
+                connect(box, &CtrlTextbox::Change, this, [this, index, memo] {
+                    memo ? m_menue.input().MemoChange(index) : m_menue.input().EingabeChange(index);
+                });
+            }
         };
     WidgetControl* raw = c.get();
     m_controls[{array, index}] = std::move(c);
@@ -562,6 +577,7 @@ void MaskWidget::unload(MaskArray array, int16_t index)
     if (it == m_controls.end())
         return;
     m_fieldOf.erase(it->second->existingWidget());
+    m_memoBoxes.erase(it->second->existingWidget());
     m_controls.erase(it);
 }
 
@@ -630,7 +646,10 @@ void MaskWidget::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     MaskFrames& fr = m_menue.mask().frames();
     fr.controlWidth = int32_t(width() * kTwipsPerPixel);
-    fr.controlHeight = int32_t(height() * kTwipsPerPixel);
+    // The toolbar sits along the bottom; the mask has the rest.
+    const int bar = m_toolbar->isVisibleTo(this) ? m_toolbar->sizeHint().height() : 0;
+    m_toolbar->setGeometry(0, height() - bar, width(), bar);
+    fr.controlHeight = int32_t((height() - bar) * kTwipsPerPixel);
     fr.tabHeaderHeight = int32_t(std::max(m_tabs->sizeHint().height(), 20) * kTwipsPerPixel);
     m_menue.UserControl_Resize();
     framesChanged(fr);
@@ -641,7 +660,8 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
     MaskBuilder& mask = m_menue.mask();
     const auto field = m_fieldOf.find(watched);
     if (field != m_fieldOf.end()) {
-        if (e->type() == QEvent::KeyPress) {
+        // Text boxes report their keys as KeyDown (connected where they are made).
+        if (e->type() == QEvent::KeyPress && !qobject_cast<CtrlTextbox*>(watched)) {
             int16_t shift = 0;
             int16_t code = focusKeyCode(*static_cast<QKeyEvent*>(e), shift);
             if (code != 0) {
@@ -652,6 +672,10 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
                     return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
+            if (auto* box = qobject_cast<CtrlTextbox*>(watched)) {
+                const bool memo = m_memoBoxes.contains(box);
+                memo ? m_menue.input().MemoGotFocus(field->second) : m_menue.input().EingabeGotFocus(field->second);
+            }
             // After the handler that moved the focus has finished (a tab
             // click sets the bars back to 0 after focusing the first field).
             QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ class QScrollBar;
 class QTabBar;
 
 namespace zarp::mask {
+
+class Toolbar2View;
+class IMaskDialogs;
 
 class Menue;
 
@@ -129,6 +133,9 @@ private:
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
     /// Field number of each input widget, for its keys and focus.
     std::map<QObject*, int16_t> m_fieldOf;
+    std::set<QObject*> m_memoBoxes;
+    Toolbar2View* m_toolbar = nullptr;
+    std::unique_ptr<IMaskDialogs> m_dialogs;
     bool m_syncing = false;
 };
 
