@@ -74,12 +74,31 @@ public:
         return true;
     }
     bool setFocus1() override { return setFocus(); }
+    // The box paints its own colours (the focus colour, locked fields).
+    bool setBackColor(int32_t c) override
+    {
+        m_boxBack = c;
+        if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
+            box->setBackColor(c);
+        return true;
+    }
+    bool setForeColor(int32_t c) override
+    {
+        m_boxFore = c;
+        if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
+            box->setForeColor(c);
+        return true;
+    }
 
 protected:
     void applyOwn() override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data())) {
             box->setMaxLength(m_maxLength);
+            if (m_boxBack)
+                box->setBackColor(*m_boxBack);
+            if (m_boxFore)
+                box->setForeColor(*m_boxFore);
             if (box->Text() != m_text)
                 box->setText(m_text);
         }
@@ -88,6 +107,7 @@ protected:
 private:
     QString m_text;
     int32_t m_maxLength = 0;
+    std::optional<int32_t> m_boxBack, m_boxFore;
 };
 
 class LabelControl : public WidgetControl {
@@ -462,14 +482,40 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
         if (!m_syncing)
             m_menue.mask().scrVert_Change(v);
     });
+    // A text box hands its focus to its inner box and back: the field's
+    // GotFocus and LostFocus follow the focus into and out of the whole box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        CtrlTextbox* from = boxHolding(before);
+        CtrlTextbox* to = boxHolding(now);
+        if (from == to)
+            return;
+        FieldInput& in = m_menue.input();
+        if (from) {
+            const int16_t k = m_fieldOf.at(from);
+            m_memoBoxes.contains(from) ? in.MemoLostFocus(k) : in.EingabeLostFocus(k);
+        }
+        if (to) {
+            const int16_t k = m_fieldOf.at(to);
+            m_memoBoxes.contains(to) ? in.MemoGotFocus(k) : in.EingabeGotFocus(k);
+        }
+    });
     m_toolbar = new Toolbar2View(menue.input(), this);
     m_dialogs = std::make_unique<QtMaskDialogs>(this, platform::Prompter::current());
     m_menue.input().setDialogs(m_dialogs.get());
     m_menue.mask().setSurface(this);
 }
 
+CtrlTextbox* MaskWidget::boxHolding(QWidget* w) const
+{
+    for (; w && w != this; w = w->parentWidget())
+        if (auto* box = qobject_cast<CtrlTextbox*>(w))
+            return m_fieldOf.count(box) ? box : nullptr;
+    return nullptr;
+}
+
 MaskWidget::~MaskWidget()
 {
+    disconnect(qApp, nullptr, this, nullptr);
     // The mask lets go of its controls before they go.
     m_menue.ClearMask();
     m_menue.mask().setSurface(nullptr);
@@ -672,10 +718,6 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
                     return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
-            if (auto* box = qobject_cast<CtrlTextbox*>(watched)) {
-                const bool memo = m_memoBoxes.contains(box);
-                memo ? m_menue.input().MemoGotFocus(field->second) : m_menue.input().EingabeGotFocus(field->second);
-            }
             // After the handler that moved the focus has finished (a tab
             // click sets the bars back to 0 after focusing the first field).
             QMetaObject::invokeMethod(

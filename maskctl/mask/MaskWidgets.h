@@ -17,6 +17,7 @@ class QTabBar;
 namespace zarp::mask {
 
 class Toolbar2View;
+class CtrlTextbox;
 class IMaskDialogs;
 
 class Menue;
@@ -134,6 +135,8 @@ private:
     /// Field number of each input widget, for its keys and focus.
     std::map<QObject*, int16_t> m_fieldOf;
     std::set<QObject*> m_memoBoxes;
+    /// The mask's text box that holds w (itself or its inner box), if any.
+    CtrlTextbox* boxHolding(QWidget* w) const;
     Toolbar2View* m_toolbar = nullptr;
     std::unique_ptr<IMaskDialogs> m_dialogs;
     bool m_syncing = false;
