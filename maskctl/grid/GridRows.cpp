@@ -247,33 +247,9 @@ void GridEditor::CheckOtherGridAutoValue(const QString& sValue, const QString& s
 
 QString GridEditor::GetScrollRowString(int16_t nGrid, int16_t nRow) const
 {
-    const platform::FlexGrid* g = grid(nGrid);
-    if (!g || g->cols() < 2)
-        return QString();
-    auto checkItem = [&](int c) {
-        try {
-            return g->cellPicture(nRow, c) == 2 ? QStringLiteral("nein^") : QStringLiteral("ja^");
-        } catch (...) {
-            return QStringLiteral("ja^");
-        }
-    };
-    QString out;
-    for (int c = 1; c < g->cols(); ++c) {
-        try {
-            QString text = g->textMatrix(nRow, c);
-            text.remove(u'^');
-            text = Platzhalter::toNumbers(text);
-            if (m_fields.m_bMessWertErfassung) {
-                out += isPsaCheckRow(nGrid, nRow) ? (g->cellPicture(nRow, c) == 1 ? QStringLiteral("ja^") : QStringLiteral("nein^")) : text + u'^';
-            } else if (m_st.m_bSendeAlle && columnDef(nGrid, c) && columnDef(nGrid, c)->HxMode == HxModes::Check) {
-                out += checkItem(c);
-            } else {
-                out += text + u'^';
-            }
-        } catch (...) {
-        }
-    }
-    return out;
+    // The row string is the field input's: the same for the row events, the
+    // hand-over to the host and the exchange file.
+    return m_control.input().GetScrollRowString(nGrid, nRow);
 }
 
 QString GridEditor::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const { return gridOrThrow(nGrid).textMatrix(nRow, nCol); }

@@ -1,6 +1,8 @@
 // Header field values and the data strings the host reads and writes.
 #include "maskctl/input/FieldInput.h"
 
+#include "maskctl/grid/Platzhalter.h"
+
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
@@ -17,16 +19,6 @@ using com::Args;
 using vb::Variant;
 
 namespace {
-
-/// Special-character texts and their placeholder numbers, in the order they
-/// are tried.
-constexpr struct {
-    int32_t text;
-    int32_t placeholder;
-} kPlaceholders[] = {{1277, 2266}, {1278, 2267}, {1279, 2268}, {1280, 2269}, {1281, 2270}, {1282, 2271}, {1283, 2272},
-                     {1286, 2273}, {1284, 2275}, {1287, 2274}, {1285, 2276}, {1288, 2277}, {1289, 2278}, {1206, 2150},
-                     {1207, 2151}, {1208, 2152}, {1209, 2153}, {1212, 2154}, {1214, 2155}, {1213, 2156}, {1219, 2157},
-                     {1217, 2158}, {1218, 2159}, {1210, 2160}, {1211, 2161}, {1215, 2162}, {1216, 2163}};
 
 const QString kMemoBreak = QStringLiteral("\x0B\x0C");
 
@@ -76,23 +68,7 @@ QString FieldInput::MakeHexString(const QString& sText)
     return out;
 }
 
-QString FieldInput::MakePlatzhalter(const QString& sText)
-{
-    if (sText.isEmpty() || !sText.contains(u'~'))
-        return sText;
-    QStringList parts = sText.split(u'~');
-    for (QString& part : parts) {
-        if (part.isEmpty())
-            continue;
-        for (const auto& p : kPlaceholders)
-            if (part == platform::ResourceModule::ResText(p.text)) {
-                part = QString::number(p.placeholder);
-                break;
-            }
-    }
-    const QString joined = parts.join(u'~');
-    return joined.isEmpty() ? sText : joined;
-}
+QString FieldInput::MakePlatzhalter(const QString& sText) { return Platzhalter::toNumbers(sText); }
 
 // --- data strings ----------------------------------------------------------------
 
