@@ -133,6 +133,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
         const bool dviNew = typ == u"dvi_new";
         const bool perChar = pagePerCharacteristic();
         bool placedLines = false;
+        bool secondPageNoted = false;
         for (int i = first; i <= count; ++i) {
             tb.MathInit(int16_t(i));
             model::ZarpPosi& posi = paginationLine(tb, i);
@@ -172,8 +173,12 @@ void PrintForm::LocFormular(int16_t nStartLine)
                         placedLines = true;
                 }
             } else {
-                if (P == 1)
+                // The first line that did not fit on page 1 (without page
+                // breaks every later line misses it too and stays there).
+                if (P == 1 && !secondPageNoted) {
                     m_iMerkmalZweiteSeite = int16_t(i);
+                    secondPageNoted = true;
+                }
                 if (lib.g_bOhneSeitenumbruch || (dviNew && m_nTeilNr != 5)) {
                     posi.setPage(vb::toInteger(P));
                     posi.m_iStartRowIndex = 0;
