@@ -81,7 +81,9 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
     }
     if (!any)
         return QString();
-    joined.chop(sep.size());
+    // Checked before the trailing delimiter is cut: after the cut a single
+    // filled part would have nothing before it and the field would print
+    // nothing although it has a value.
     if (!sDel.isEmpty()) {
         const QStringList parts = joined.split(sDel);
         bool filledBeforeLast = false;
@@ -91,6 +93,7 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
         if (!filledBeforeLast)
             return QString();
     }
+    joined.chop(sep.size());
     return joined;
 }
 
