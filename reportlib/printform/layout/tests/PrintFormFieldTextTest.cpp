@@ -126,7 +126,7 @@ TEST_F(FieldTextTest, FormatCodes)
                                            {"a+b+c", "/", "A/C"},
                                            {"a+b+c", "", "A C"},
                                            {"b+b", "/", ""},
-                                           {"b+c", "/", ""},
+                                           {"b+c", "/", "C"},
                                            {"a+b", "/", "A"}})
         EXPECT_EQ(sheet.GetFieldText(QString::fromLatin1(c.sym), QString::fromLatin1(c.del)), QString::fromLatin1(c.text))
             << c.sym << " " << c.del;
