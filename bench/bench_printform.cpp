@@ -25,10 +25,13 @@ const QString kSymbols = QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist
 
 QString lineData(int n)
 {
-    // Every tenth characteristic has a name that wraps in its column.
-    const QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung zu Bezugskante A, gemessen mit Messschieber")
-                                     : QStringLiteral("Bohrung %1").arg(n % 97);
-    return QString::number(n) + u'^' + name + QStringLiteral("^mm^^10.%1^+0.1^-0.1^10.0%2^^i.O.^^^").arg(n % 10).arg(n % 7);
+    // Names and measured values differ from line to line; units, nominal
+    // values, tolerances and ratings repeat. Every tenth characteristic has a
+    // name that wraps in its column.
+    const QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung %1 zu Bezugskante A, gemessen mit Messschieber").arg(n)
+                                     : QStringLiteral("Bohrung %1").arg(n);
+    return QString::number(n) + u'^' + name +
+           QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
 }
 
 struct Report {

@@ -6,6 +6,7 @@
 #include "reportlib/printform/layout/clsFormData.h"
 
 #include <QFont>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
@@ -380,8 +381,16 @@ private:
 
     bool m_formLoad = false;  // m_bFormLoad
     QFont m_boxFont;
+    QString m_boxFontName;
     double m_boxFontSize = 8;
     std::optional<QFontMetricsF> m_boxMetrics;
+    mutable QHash<char16_t, double> m_charWidths;  ///< single characters in the box's font
+    mutable QHash<QString, double> m_textWidths;   ///< short texts in the box's font
+    static constexpr qsizetype kMaxStoredTextLength = 64;
+    static constexpr qsizetype kMaxStoredTexts = 4096;
+    double characterWidth(QChar c) const;
+    double shapedWidth(const QString& text) const;
+    static double estimateMargin(double estimate);
 };
 
 }  // namespace zarp::printform

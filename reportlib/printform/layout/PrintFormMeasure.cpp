@@ -60,6 +60,10 @@ model::TeilBericht& currentPartReport(model::TeilBericht* tb)
 
 void PrintForm::setBoxFont(const QString& name, double size, bool bold)
 {
+    // Every row sets the same font: keep the measured characters then.
+    if (m_boxMetrics && name == m_boxFontName && bold == m_boxFont.bold() && size == m_boxFontSize && !m_boxFont.underline())
+        return;
+    m_boxFontName = name;
     m_boxFont = QFont(name);
     m_boxFont.setBold(bold);
     m_boxMetrics.reset();
@@ -75,12 +79,55 @@ void PrintForm::setBoxFontSize(double size)
     f.setPointSizeF(std::max(size, 1.0));
     m_boxFont = f;
     m_boxMetrics.emplace(gdi::fontAtDpi(m_boxFont, kLayoutDpi));
+    m_charWidths.clear();
+    m_textWidths.clear();
+}
+
+double PrintForm::characterWidth(QChar c) const
+{
+    if (!m_boxMetrics)
+        TextWidth(QString());
+    // Halves of a pair are measured only with their partner: such a line is
+    // always measured as a whole.
+    if (c.isSurrogate())
+        return 1e9;
+    auto it = m_charWidths.constFind(c.unicode());
+    if (it != m_charWidths.cend())
+        return *it;
+    const double w = platform::Twips::fromPixels(m_boxMetrics->horizontalAdvance(c), kLayoutDpi);
+    m_charWidths.insert(c.unicode(), w);
+    return w;
+}
+
+double PrintForm::estimateMargin(double estimate)
+{
+    // Two pixels plus a twentieth of the line.
+    return 30.0 + estimate / 20.0;
 }
 
 double PrintForm::TextWidth(const QString& text) const
 {
     if (!m_boxMetrics)
         const_cast<PrintForm*>(this)->setBoxFont(m_sFont, m_dblScreenSize * (m_dblZoom > 0 ? m_dblZoom : 1.0));
+    if (text.isEmpty())
+        return 0;
+    // Reports repeat many cell texts (units, tolerances, ratings): a text is
+    // shaped once per font. The store is emptied when it grows large.
+    if (text.size() <= kMaxStoredTextLength) {
+        auto it = m_textWidths.constFind(text);
+        if (it != m_textWidths.cend())
+            return *it;
+        const double w = shapedWidth(text);
+        if (m_textWidths.size() >= kMaxStoredTexts)
+            m_textWidths.clear();
+        m_textWidths.insert(text, w);
+        return w;
+    }
+    return shapedWidth(text);
+}
+
+double PrintForm::shapedWidth(const QString& text) const
+{
     const QFontMetricsF& fm = *m_boxMetrics;
     if (!text.contains(u'\n') && !text.contains(u'\r'))
         return platform::Twips::fromPixels(fm.horizontalAdvance(text), kLayoutDpi);
@@ -108,6 +155,8 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
     bool overflow = false;
     qsizetype i = 1;
     double bracketWidth = -1;
+    double estimate = 0;
+    qsizetype measuredLength = 0;
     for (; i <= t.size(); ++i) {
         const QChar c = t.at(i - 1);
         if (isLineBreak(c)) {
@@ -143,20 +192,25 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
         } else {
             head += c;
         }
-        if (mode == 0 || mode == 2) {
-            if (c == u'[' || c == u']')
-                ++brackets;
-            if (!inMarker) {
-                double width = TextWidth(head);
-                if (brackets > 0) {
-                    if (bracketWidth < 0)
-                        bracketWidth = TextWidth(QStringLiteral("["));
-                    width -= bracketWidth * brackets;
-                }
-                w = roundedWidth(width);
-            }
-        } else if (!inMarker) {
-            w = roundedWidth(TextWidth(head));
+        const bool unbracketed = mode == 0 || mode == 2;
+        if (unbracketed && (c == u'[' || c == u']'))
+            ++brackets;
+        if (head.size() > measuredLength) {
+            for (qsizetype k = measuredLength; k < head.size(); ++k)
+                estimate += characterWidth(head.at(k));
+            measuredLength = head.size();
+        }
+        if (!inMarker) {
+            if (brackets > 0 && unbracketed && bracketWidth < 0)
+                bracketWidth = TextWidth(QStringLiteral("["));
+            const double brackets_ = unbracketed ? bracketWidth * brackets : 0.0;
+            // Far below the width the sum of the characters' own widths
+            // decides (kerning moves a line by far less than the margin);
+            // near it the line is measured as a whole.
+            if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
+                w = std::min<int32_t>(w, lngWidth);
+            else
+                w = roundedWidth(shapedWidth(head) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;

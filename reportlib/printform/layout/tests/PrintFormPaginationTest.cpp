@@ -94,6 +94,45 @@ TEST_F(WrapTextTest, SeparatorsMarkersAndBrackets)
     EXPECT_EQ(wrap(QStringLiteral("aaa, bbb"), first, 2).first, QStringLiteral("aaa, b"));
 }
 
+// The wrap skips measuring the line while it is far below the width; the
+// result must be the one of measuring the line after every character.
+TEST_F(WrapTextTest, SkippingMeasurementsGivesTheSameLinesAsMeasuringEveryCharacter)
+{
+    auto reference = [&](const QString& t, int32_t w, int16_t mode) {
+        QString head;
+        qsizetype breakPos = -1;
+        int brackets = 0;
+        for (qsizetype i = 1; i <= t.size(); ++i) {
+            const QChar c = t.at(i - 1);
+            head += c;
+            if (mode != 2 && QStringLiteral(":/;, ").contains(c))
+                breakPos = i;
+            if (mode != 1 && (c == u'[' || c == u']'))
+                ++brackets;
+            const double measured = sheet.TextWidth(head) - (mode != 1 ? sheet.TextWidth(QStringLiteral("[")) * brackets : 0);
+            if (vb::CLng(measured) > w)
+                return breakPos != -1 ? std::make_pair(t.left(breakPos), t.mid(breakPos)) : std::make_pair(head, t.mid(i));
+        }
+        return std::make_pair(t, QString());
+    };
+    const QStringList texts = {
+        QStringLiteral("Abstand Bohrung zu Bezugskante A, gemessen mit Messschieber"),
+        QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV To To To Wa Wa Wa"),
+        QStringLiteral("[10.1234] [9.8765] [10.0001];[9.9999]/[10.5]"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiWWWWWWWWWWWWWWW"),
+        QStringLiteral("Maßhaltigkeit der Öffnung Ø 12,5 H7 über die gesamte Länge"),
+    };
+    for (int16_t mode : {0, 1, 2})
+        for (int32_t w = 150; w <= 6000; w += 37)
+            for (const QString& t : texts)
+                ASSERT_EQ(wrap(t, w, mode), reference(t, w, mode)) << t.toStdString() << " width " << w << " mode " << mode;
+    // The same at another size and in bold.
+    sheet.setBoxFont(QStringLiteral("Arial"), 13, true);
+    for (int32_t w = 150; w <= 6000; w += 53)
+        for (const QString& t : texts)
+            ASSERT_EQ(wrap(t, w, 0), reference(t, w, 0)) << t.toStdString() << " width " << w;
+}
+
 TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
 {
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("plain")), -1);
