@@ -345,6 +345,45 @@ TEST_F(PaginationTest, ModesOfTheReportTypes)
     EXPECT_EQ(sheet.m_nAnzPage, 1);
 }
 
+TEST_F(PaginationTest, ContinuationSheetsCountTheirTallerGridFromPageTwo)
+{
+    foundation::lib().g_bFolgeblatt = true;
+    sheet.m_lngScrollHeight = 8000;
+    sheet.m_lngDeltaY = 200;
+    sheet.m_dblDsYOffset = 2000;  // 50 lines on a continuation page
+    rows({{15, false}, {10, false}, {30, false}, {10, false}, {6, false}});
+    sheet.LocFormular(0);
+    EXPECT_EQ(line(2).Page(), 1);
+    EXPECT_EQ(line(2).PageAd(), 1);
+    EXPECT_EQ(runOn(2), (std::vector<int16_t>{5}));
+    // Rows 3 and 4 fill the continuation page (45 of 50 lines) and keep
+    // their placement for the second pass; row 5 opens page 3.
+    EXPECT_EQ(line(3).Page(), 0);
+    EXPECT_EQ(line(4).Page(), 0);
+    EXPECT_EQ(sheet.m_nAnzPage, 3);
+    // The second pass, with the continuation geometry active, places every row.
+    sheet.m_bZusatzFormGeladen = true;
+    sheet.m_nAnzLines = 50;
+    sheet.LocFormular(sheet.m_iMerkmalZweiteSeite + 1);
+    EXPECT_EQ(line(3).Page(), 2);
+    EXPECT_EQ(line(5).Page(), 2);  // 5 lines free on the taller page
+}
+
+TEST_F(PaginationTest, AChangedRowHeightRepaginatesFromItWhenAsked)
+{
+    rows({{14, false}, {2, false}});
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.m_nAnzPage, 1);
+    tb->SetMerkStr(2, linesOf(10) + QStringLiteral("^^"));
+    EXPECT_EQ(sheet.LocZeile(2), 10);
+    EXPECT_EQ(sheet.m_nAnzPage, 1);  // measured only
+    tb->SetMerkStr(2, linesOf(12) + QStringLiteral("^^"));
+    EXPECT_EQ(sheet.LocZeile(2, true), 12);
+    EXPECT_EQ(line(2).PageAd(), 1);
+    EXPECT_EQ(runOn(2), (std::vector<int16_t>{6}));
+    EXPECT_EQ(sheet.m_nAnzPage, 2);
+}
+
 TEST_F(PaginationTest, LongPaginationsShowProgressAndKeepTheRangeValid)
 {
     QObject bar, label;
