@@ -316,7 +316,7 @@ int16_t PrintForm::nestLineFactor(int16_t nline) const
             n = vb::CInt(*value);
         }
     }
-    if (foundation::lib().MessModule.AktBerTyp.toLower() == u"vda25pnest")
+    if (foundation::lib().MessModule.AktBerTyp.compare(u"vda25pnest", Qt::CaseInsensitive) == 0)
         return (n >= 5 && n <= 32) ? int16_t((n + 3) / 4) : int16_t(1);
     return (n >= 17 && n <= 80) ? int16_t((n + 15) / 16) : int16_t(1);
 }
@@ -339,12 +339,18 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         GetDecimals(nline);
         const bool perChar = pagePerCharacteristic();
         int rowHeight = 0;
+        bool limitsPrepared = false;
         for (int16_t k = 0; k < m_nAnzScrollPos; ++k) {
             if (!PosInMode(k, 1))
                 continue;
             const FrmPosi& col = *m_aScrollPos.at(size_t(k));
             const int32_t width = vb::CLng(col.lngWidth * m_dblZoom);
-            tb.MathInit(nline);
+            // Nominal value and limits of the line, for its print values (the
+            // same for every column of the line).
+            if (!limitsPrepared) {
+                tb.MathInit(nline);
+                limitsPrepared = true;
+            }
             QString s = tb.GetVari(nline, col.sSym);
             // Width on one line: separators as the column's delimiter, the
             // trailing one dropped.
@@ -397,7 +403,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         if (!roundingFailed) {
             if (perChar && rowHeight == 0)
                 rowHeight = f;
-            else if (foundation::lib().MessModule.AktBerTyp.toLower() == u"psa" && m_nTeilNr == 1)
+            else if (foundation::lib().MessModule.AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_nTeilNr == 1)
                 rowHeight = 1;
             height = vb::CInt(rowHeight);
             if (height != stored) {
