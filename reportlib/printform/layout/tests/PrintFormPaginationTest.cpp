@@ -133,6 +133,36 @@ TEST_F(WrapTextTest, SkippingMeasurementsGivesTheSameLinesAsMeasuringEveryCharac
             ASSERT_EQ(wrap(t, w, 0), reference(t, w, 0)) << t.toStdString() << " width " << w;
 }
 
+// Every call takes at least one character off the text, whatever it holds,
+// so the wrapping loops of the measurement and the renderers always end.
+TEST_F(WrapTextTest, EveryCallConsumesTheText)
+{
+    const QString alphabet = QStringLiteral("aW ~§°[]:,/;\r\n\x0b\x0c2");
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const uint32_t length = next(40);
+        for (uint32_t k = 0; k < length; ++k)
+            text += alphabet.at(qsizetype(next(uint32_t(alphabet.size()))));
+        const int32_t w = int32_t(next(1500));
+        const int16_t mode = int16_t(next(4));
+        QString rest = text;
+        int calls = 0;
+        while (!rest.isEmpty()) {
+            QString head = rest;
+            const qsizetype before = rest.size();
+            sheet.WrapText(head, rest, w, mode);
+            ASSERT_LT(rest.size(), before) << text.toStdString() << " width " << w << " mode " << mode;
+            ++calls;
+        }
+        EXPECT_LE(calls, text.size());
+    }
+}
+
 TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
 {
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("plain")), -1);
