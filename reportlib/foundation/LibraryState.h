@@ -56,6 +56,13 @@ struct MessModuleState {
     bool UploadModus = false;
     bool AnlagenDialogOK = false;
 
+    // --- decimals of printed values ---
+    bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line
+    int16_t NachkommaFest = -1;        ///< fixed decimals; -1 = none
+    /// Signature entries ("sign^picture file^second sign"); [0] is the host's
+    /// (flag 34), [1] is never searched.
+    std::array<QString, 2> Unterschriften;
+
     // --- code lists, rights (separated-value list and field rights) ---
     csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)
     /// Rights of single fields and lock areas ("bereich" & number), in the
@@ -79,6 +86,8 @@ struct LibraryState {
     bool g_bSeiteJeMerkmalTeil2 = false;
     bool g_bOhneSeitenumbruch = false;
     bool g_bKeinIstwertTausch = false;
+    bool g_bEditLock = false;         ///< editing locked: long paginations show no progress
+    bool g_bWinApp = false;           ///< stand-alone desktop mode: no buyer-copy layout
 
     // Print form state shared with the form sheets and the print dialog.
     int16_t g_nAnzDruckSprachen = 0;  ///< entries of the open report's print-language box

@@ -88,6 +88,9 @@ public:
     /// Enables or disables the toolbar button with key sTool.
     virtual void ToolEnable(const QString& sTool, bool bEnable) = 0;
     /// The report is locked: lock button pressed, edit buttons disabled.
+    /// Enables or disables the whole control (long form paginations switch it
+    /// off meanwhile); a mask without that ability ignores it.
+    virtual void setControl_Enabled(bool /*bEnabled*/) {}
     virtual void setGesperrt(bool bGesperrt) = 0;
 };
 

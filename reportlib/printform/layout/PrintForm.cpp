@@ -65,19 +65,10 @@ QString PrintForm::templatesFolder() const
     return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
 }
 
-// The open report shows a sheet and numbers pages over the report on its
-// main road (opening a report, switching pages and languages): until the
-// screen page and pagination are built, the sheet draws nothing and keeps its
-// one page rather than making every report fail to open.
+// The open report shows a sheet on its main road (opening a report,
+// switching pages and languages): until the screen page is built, the sheet
+// draws nothing rather than making every report fail to open.
 void PrintForm::Display() {}
-
-void PrintForm::LocFormular(int16_t) {}
-
-int16_t PrintForm::GetAnzPages() { notAvailable("GetAnzPages"); }
-
-void PrintForm::setMerkGes(int16_t) { notAvailable("MerkGes"); }
-
-int16_t PrintForm::LocZeile(int16_t) { notAvailable("LocZeile"); }
 
 void PrintForm::MakePDF() { notAvailable("MakePDF"); }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "reportlib/model/IPrintForm.h"
+#include "reportlib/printform/layout/FormTarget.h"
 #include "reportlib/printform/layout/FrmPosi.h"
 #include "reportlib/printform/layout/clsFormData.h"
 
+#include <QFont>
+#include <QHash>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +34,9 @@ namespace zarp::printform {
 /// The members of the layout engine live in printform/layout/; those that
 /// paint the page on screen (Display) and write it to the printer or to PDF
 /// belong to printform/view/ and printform/output/. Until they are there,
-/// Display and LocFormular do nothing (the open report calls them whenever it
-/// shows a sheet) and the other members of those parts raise a "not
-/// available" error.
+/// Display does nothing (the open report calls it whenever it shows a
+/// sheet) and the other members of those parts raise a "not available"
+/// error.
 ///
 /// State is public: the sheet is private to the report library, and its
 /// members in the three folders, the open report, the report control and the
@@ -173,8 +178,6 @@ public:
     void set_m_bFormLoad(bool b) override { m_formLoad = b; }
     bool FormLoad() const { return m_formLoad; }
     void set_m_dblZoom(double d) override { m_dblZoom = d; }
-    /// Pagination from a line (its own part of the engine; keeps one page yet).
-    void LocFormular(int16_t nStart) override;
     void setGesamtSeiten(int16_t n) override { m_nGesamtSeiten = n; }
     void setRelPage(bool b) override { m_bRelPage = b; }
     void setOffsetSeite(int16_t n) override { m_nOffsetSeite = n; }
@@ -261,11 +264,99 @@ public:
     /// Clears the picture box.
     void Cls();
 
-    // --- members of pagination, the view and the output (not here yet) --------
+    // --- row measurement and word wrap -------------------------------------------
 
-    int16_t GetAnzPages();
+    /// Form lines of line nline of the part report, stored in its Lines; with
+    /// bCheck and a changed count the part report is paginated again from it.
+    int16_t LocZeile(int16_t nline, bool bCheck = false);
+    /// Splits the first line that fits lngWidth off sText; sRest gets the rest
+    /// (empty when all fits). Modes: 0 rows, 1 and 2 head fields (2: the
+    /// ordinary break characters do not break); any other value acts as 1.
+    void WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16_t nWrapMode);
+    void WrapTextMode(QString& sText, QString& sRest, int32_t lngWidth, int16_t nMode) { WrapText(sText, sRest, lngWidth, nMode); }
+    void WrapTextDefault(QString& sText, QString& sRest, int32_t lngWidth) { WrapText(sText, sRest, lngWidth, 1); }
+    /// Width with special-character markers measured as one "w" each; -1 when
+    /// the text holds no marker.
+    int32_t SymbolMarkerWidth(const QString& sText) const;
+    /// nKind 1: grid column nIndex, 2: head field nIndex is shown in the view mode.
+    bool PosInMode(int16_t nIndex, int16_t nKind) const;
+    /// The line's "layout" value is "X": it starts a new page.
+    bool IsLayoutRow(int16_t nRow) const;
+
+    /// The measuring surface (the picture box's font on the fixed 96-dpi
+    /// surface): every width of the layout is measured with it.
+    void setBoxFont(const QString& name, double size, bool bold = false);
+    void setBoxFontSize(double size);
+    const QFont& boxFont() const { return m_boxFont; }
+    double boxFontSize() const { return m_boxFontSize; }
+    /// Width of a text in the box's font, in picture-box twips; the widest
+    /// line of a text with line breaks.
+    double TextWidth(const QString& text) const;
+
+    // --- pagination and page counts ------------------------------------------
+
+    /// Places the lines of the part report from line nStart on (1 or less:
+    /// all) on form pages and counts the pages.
+    void LocFormular(int16_t nStart) override;
+    /// Total characteristic count of the status labels (MerkGes).
     void setMerkGes(int16_t n);
-    int16_t LocZeile(int16_t nLine);
+    /// Pages the part report prints (empty part reports by the cover sheet).
+    int16_t GetAnzPages();
+
+    // --- value formatting ------------------------------------------------------
+
+    /// Decimals of line r into the library's NachkommaAkt.
+    void GetDecimals(int16_t r);
+    /// Values separated by CR rounded to the line's decimals; empty on failure.
+    QString FormatValues(const QString& sText, bool bKlammer) const;
+    /// Vertical offset of nest value nValue in a grid cell; -1 on failure.
+    int16_t NestColumn(int16_t nCol, int16_t nNester, int16_t nValue, int16_t nStartLine, const QString& sSym) const;
+    /// Grid column that takes a measured-value cell on the buyer copy; 0 = none.
+    int16_t IstColumnIndex(const QString& sSym);
+    /// Picture of the tolerance-use bar; 0 or -1 = none.
+    static int16_t ToleranceBarIndex(double dblProzent, int16_t nArt, int32_t lngMode);
+
+    // --- head-field texts --------------------------------------------------------
+
+    /// Results of the address exchange besides a head-field index.
+    static constexpr int16_t kAddressNone = -1;
+    static constexpr int16_t kAddressSuppressed = -2;
+
+    QString GetFieldText(const QString& sSym, const QString& sDel);
+    /// The buyer copy's address exchange: kAddressNone, kAddressSuppressed or
+    /// the head field whose place the text takes (m_sAdressText: the text
+    /// to print there, empty = the field's own). The three-line case draws
+    /// on the target itself.
+    int16_t AddressTextScreen(const QString& sSym, int16_t nWhich, FormTextTarget& box);
+    int16_t AddressTextPrint(const QString& sSym, int16_t nWhich, FormTextTarget& printer);
+    int16_t AddressTextPDF(const QString& sSym, int16_t nWhich, FormPdfPage& pdf);
+    QString GetVolet5Value(const QString& sSym);
+
+    // --- fitting, underlining, signature ---------------------------------------------
+
+    /// Target codes of FitFieldText.
+    static constexpr int16_t kFitScreen = 0, kFitPrinter = 1, kFitPdf = 2;
+    /// Shrinks a head field's text into its box and draws it row by row on
+    /// the target (surface for screen and printer, pdf for PDF).
+    void FitFieldText(const QString& sSym, const FrmPosi& pos, QString& sText, int16_t nTarget, FormTextTarget* surface,
+                      FormPdfPage* pdf = nullptr);
+    /// Prints text underlining what stands in square brackets.
+    void PrintUnderlined(FormTextTarget& box, QString& sText);
+    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y);
+    /// Target codes of DrawSignatureField.
+    static constexpr int16_t kSignPrinter = 0, kSignScreen = 1, kSignPdf = 2;
+    /// The signer's picture beside "l_name_unter" or "l_datum_<n>", at the
+    /// current position of surface (screen, printer) or scratch (PDF).
+    void DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf = nullptr);
+    /// The signature picture file of an entry, inside the data folder only.
+    static std::optional<QString> signaturePicturePath(const QString& file);
+
+    bool m_bTextZeile = false;         ///< the line being drawn is a text line
+    bool m_bIst1Bem1 = false;          ///< the last measured-value cell placed was "ist1+bem1"
+    QString m_sAdressText;             ///< composed address text of the buyer copy
+
+    // --- the output (not here yet) ------------------------------------------------
+
     void MakePDF();
 
 private:
@@ -282,8 +373,24 @@ private:
     double boxWidth() const;
     double boxHeight() const;
     void paint();
+    bool pagePerCharacteristic() const;
+    int16_t nestLineFactor(int16_t nline) const;
+    QString fieldTextChecked(const QString& sSym, const QString& sDel);
+    int16_t addressText(const QString& sSym, int16_t nWhich, const std::function<void(const QString&, const FrmPosi&)>& drawLine);
+    void showProgressEnd();
 
     bool m_formLoad = false;  // m_bFormLoad
+    QFont m_boxFont;
+    QString m_boxFontName;
+    double m_boxFontSize = 8;
+    std::optional<QFontMetricsF> m_boxMetrics;
+    mutable QHash<char16_t, double> m_charWidths;  ///< single characters in the box's font
+    mutable QHash<QString, double> m_textWidths;   ///< short texts in the box's font
+    static constexpr qsizetype kMaxStoredTextLength = 64;
+    static constexpr qsizetype kMaxStoredTexts = 4096;
+    double characterWidth(QChar c) const;
+    double shapedWidth(const QString& text) const;
+    static double estimateMargin(double estimate);
 };
 
 }  // namespace zarp::printform

@@ -215,20 +215,20 @@ TEST_F(PrintFormNavigationTest, PartReportOutsideTheReportFailsWithTheNumberSet)
 TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
 {
     PrintForm plain;
-    // Showing a sheet and numbering pages are on the open report's main road:
-    // they do nothing yet instead of failing.
+    // Showing a sheet is on the open report's main road: it does nothing yet
+    // instead of failing.
     plain.setActive(true);
     plain.Display();
     plain.LocFormular(0);
     EXPECT_EQ(plain.AnzPages(), 1);
-    for (const auto& call : std::vector<std::function<void()>>{[&] { plain.GetAnzPages(); }, [&] { plain.setMerkGes(3); },
-                                                              [&] { plain.LocZeile(1); }, [&] { plain.MakePDF(); }}) {
-        try {
-            call();
-            ADD_FAILURE() << "member ran";
-        } catch (const std::exception& e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("is not available"))) << e.what();
-        }
+    // A sheet without a part report paginates nothing and keeps its page.
+    EXPECT_EQ(plain.GetAnzPages(), 1);
+    EXPECT_EQ(plain.LocZeile(1), 0);
+    try {
+        plain.MakePDF();
+        ADD_FAILURE() << "member ran";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("is not available"))) << e.what();
     }
     plain.DisplayFormGeo(1, 2);  // does nothing
 }

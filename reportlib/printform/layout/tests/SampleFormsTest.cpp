@@ -241,3 +241,58 @@ TEST_F(SampleFormsTest, PicturesAndPdfBackgroundsExistForEverySheet)
 
 }  // namespace
 }  // namespace zarp::printform
+
+namespace zarp::printform {
+namespace {
+
+// The sample report type with its cover sheet: empty part reports print by
+// their enclosure fields, a dimensions report with lines by its pagination.
+TEST_F(SampleFormsTest, SamplePartReportsCountTheirPrintedPages)
+{
+    load(QStringLiteral("vda25"));
+    model::Zarp& zarp = *bericht->zrpZarp();
+    // The cover fields of the sample mask that name the enclosed part reports.
+    auto cover = std::make_shared<foundation::csvSep>();
+    cover->setQuellstring(QStringLiteral("an_mass^an_funktion^an_werkstoff^"));
+    zarp.csvSym(cover);
+    zarp.setDataString(QStringLiteral("^nein^^"));
+    PrintForm& results = *host.sheets[1];
+    PrintForm& dimensions = *host.sheets[2];
+    PrintForm& functions = *host.sheets[3];
+    for (PrintForm* s : {&results, &dimensions, &functions}) {
+        s->set_m_bFormLoad(true);
+        s->m_dblZoom = 1.0;
+    }
+    EXPECT_EQ(results.GetAnzPages(), 1);
+    EXPECT_EQ(dimensions.GetAnzPages(), 0);
+    EXPECT_EQ(functions.GetAnzPages(), 0);
+    ASSERT_TRUE(zarp.SetVariSym(QStringLiteral("ja"), QStringLiteral("an_mass")));
+    EXPECT_EQ(dimensions.GetAnzPages(), 1);
+    EXPECT_EQ(functions.GetAnzPages(), 0);
+
+    // The grid's columns as the mask would give them: the form's column symbols.
+    model::TeilBericht& tb = *zarp.teilBericht(2);
+    QStringList symbols;
+    for (int16_t k = 0; k < dimensions.m_nAnzScrollPos; ++k)
+        for (const QString& sym : dimensions.m_aScrollPos.at(size_t(k))->sSym.split(u'+'))
+            if (!symbols.contains(sym))
+                symbols << sym;
+    tb.setSymbols(symbols.join(u'^') + u'^');
+    ASSERT_TRUE(symbols.contains(QStringLiteral("merkbez")));
+    for (int16_t n = 1; n <= 40; ++n) {
+        QStringList values(symbols.size());
+        values[symbols.indexOf(QStringLiteral("merkbez"))] = QStringLiteral("Bohrung %1").arg(n);
+        tb.AddMerkStr(n, values.join(u'^'));
+    }
+    EXPECT_EQ(dimensions.m_nAnzLines, 34);
+    EXPECT_EQ(dimensions.GetAnzPages(), 2);
+    EXPECT_EQ(tb.Posi(34)->Page(), 1);
+    EXPECT_EQ(tb.Posi(35)->Page(), 2);
+    // A name that wraps in its column makes its line two form lines high.
+    tb.SetMerkStr(1, tb.MerkStr(1).replace(QStringLiteral("Bohrung 1"),
+                                           QStringLiteral("Abstand der Bohrung zur Bezugskante A, gemessen mit dem Messschieber")));
+    EXPECT_GE(dimensions.LocZeile(1), 2);
+}
+
+}  // namespace
+}  // namespace zarp::printform

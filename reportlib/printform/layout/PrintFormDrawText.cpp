@@ -1,0 +1,312 @@
+// Long head-field texts shrunk into their boxes, bracketed parts of cell
+// texts underlined, and the signer's picture beside the signature fields.
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include "platform/text/PathHelper.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QDir>
+
+namespace zarp::printform {
+
+namespace {
+
+const QString kDrawSep = QStringLiteral("§°");
+const QString kDrawCrLf = QStringLiteral("\r\n");
+
+QString withoutSeparators(QString s)
+{
+    s.remove(kDrawSep);
+    return s;
+}
+
+QString trimmedBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+}  // namespace
+
+// --- fitting a text into a field box ---------------------------------------------------
+
+void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& sText, int16_t nTarget, FormTextTarget* surface,
+                             FormPdfPage* pdf)
+{
+    // 1. Line breaks as the report files keep them (VT FF) become CR LF.
+    sText.replace(QStringLiteral("\x0b\x0c"), kDrawCrLf);
+    // 2. Width of one row.
+    const int32_t w = nTarget == kFitScreen ? vb::CLng(pos.lngWidth * m_dblZoom) : pos.lngWidth;
+    // 3. Rows of the box and the total width of the first fit.
+    const bool hasMaxRows = !pos.MaxRows.isEmpty();
+    int r = 0;
+    bool flattened = false;
+    int c = int(sText.count(kDrawCrLf));
+    double total = 0;
+    auto flatten = [&] {
+        sText.replace(kDrawCrLf, QStringLiteral(" "));
+        c = 0;
+    };
+    const auto& lib = foundation::lib();
+    if (hasMaxRows) {
+        const auto rows = vb::parseLocaleNumber(pos.MaxRows);
+        if (!rows)
+            throw vb::VbError(13, QStringLiteral("Type mismatch"));
+        r = vb::CInt(*rows);
+        if (r <= c) {
+            flatten();
+            flattened = true;
+        }
+        total = double(r - c) * w;
+    } else if (sSym.contains(QStringLiteral("bemerkung_a")) || sSym.contains(QStringLiteral("bemerkung_l"))) {
+        if (c >= 4)
+            flatten();
+        total = double(4 - c) * w;
+    } else if (sSym.contains(QStringLiteral("sup_sourcing1")) || sSym.contains(QStringLiteral("sup_sourcing2"))) {
+        const bool qs9000 = lib.MessModule.AktBerTyp.toLower().startsWith(QStringLiteral("qs9000"));
+        if (qs9000 ? c >= 7 : c >= 4)
+            flatten();
+        total = double(8 - c) * w;
+    } else if (sSym.contains(QStringLiteral("l_bem1"))) {
+        if (lib.g_bFolgeblatt) {
+            if (c >= 2)
+                flatten();
+            total = double(2 - c) * w;
+        } else {
+            total = w;
+        }
+    } else {
+        total = 2.0 * w;
+    }
+    // 4. First fit: the whole text on one line within the total width.
+    double size = m_boxFontSize;
+    int32_t shift = 0;
+    while (TextWidth(sText) > total) {
+        size -= 1;
+        shift += 7;
+        setBoxFontSize(size);
+        if (size < 3)
+            break;
+    }
+    // 5. Second fit: wrapped into at most r rows.
+    if (hasMaxRows && size >= 3) {
+        for (;;) {
+            int rows = 0;
+            QString rest = sText;
+            while (!rest.isEmpty()) {
+                QString head = rest;
+                WrapText(head, rest, w, flattened ? 2 : 1);
+                ++rows;
+            }
+            if (rows <= r)
+                break;
+            size -= 1;
+            shift += 7;
+            setBoxFontSize(size);
+            if (size < 3)
+                break;
+        }
+    }
+    // 6. The target's font.
+    if (nTarget == kFitPrinter && surface) {
+        QFont f(m_boxFont.family());
+        f.setPointSizeF(std::max(m_boxFontSize - 1, 1.0));
+        f.setBold(m_boxFont.bold());
+        surface->Font = f;
+    } else if (nTarget == kFitPdf) {
+        if (!pdf)
+            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        if (m_boxFont.bold())
+            pdf->SetFont(QStringLiteral("Courier-Bold"), QStringLiteral("builtin"), m_boxFontSize);
+        else
+            pdf->SetFont(m_boxFont.family(), QStringLiteral("winansi"), m_boxFontSize);
+    } else if (surface) {
+        QFont f = m_boxFont;
+        f.setPointSizeF(std::max(m_boxFontSize, 1.0));
+        surface->Font = f;
+    }
+    if (nTarget != kFitPdf && !surface)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // 7. Row by row.
+    const int32_t rowHeight = (lib.g_bFolgeblatt && m_nTeilNr > 0) ? m_lngDeltaY - 95
+                              : m_lngDeltaYBem >= 1                 ? m_lngDeltaYBem
+                                                                    : m_lngDeltaY;
+    int n = 0;
+    QString rest = sText;
+    while (!rest.isEmpty()) {
+        QString head = rest;
+        const int16_t mode = (!hasMaxRows || (!flattened && r - 1 > n)) ? 1 : 2;
+        WrapText(head, rest, w, mode);
+        const double formY = double(n) * rowHeight + pos.lngYp;
+        if (nTarget == kFitScreen) {
+            const double y = formY * m_dblZoom + ScrollOffset() + shift;
+            if (y >= 0) {
+                surface->CurrentX = pos.lngPos * m_dblZoom + XOffset();
+                surface->CurrentY = y;
+                surface->Print(head);
+            }
+        } else if (nTarget == kFitPrinter) {
+            const int32_t y = MapY(vb::CLng(formY + shift));
+            if (y >= 0) {
+                surface->CurrentX = MapX(pos.lngPos);
+                surface->CurrentY = y;
+                surface->Print(head);
+            }
+        } else {
+            const double y = formY + shift;
+            if (y >= 0)
+                pdf->ShowXY(head, pos.lngPos / 20.0, m_sngPdfHeight - y / 20.0 - 7);
+        }
+        if (!rest.isEmpty())
+            ++n;
+    }
+}
+
+// --- underlined text ---------------------------------------------------------------------
+
+void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
+{
+    const double lineY = vb::CLng(box.CurrentY);
+    auto printPart = [&](const QString& part) {
+        const QString shown = withoutSeparators(part);
+        const double startX = vb::CLng(box.CurrentX);
+        box.CurrentY = lineY;
+        box.Print(shown);
+        box.CurrentX = startX + box.TextWidth(shown);
+    };
+    if (m_bTextZeile) {
+        const QString trimmed = trimmedBlanks(sText);
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() >= 2)
+            sText = trimmedBlanks(trimmed.mid(1, trimmed.size() - 2));
+    } else {
+        for (;;) {
+            const qsizetype open = sText.indexOf(u'[');
+            if (open >= 0) {
+                box.Font.setUnderline(false);
+                printPart(sText.left(open));
+                box.Font.setUnderline(true);
+                sText = sText.mid(open + 1);
+            }
+            const qsizetype close = sText.indexOf(u']');
+            if (close < 0)
+                break;
+            printPart(sText.left(close));
+            box.Font.setUnderline(false);
+            sText = sText.mid(close + 1);
+        }
+    }
+    printPart(sText);
+    sText.clear();
+    box.CurrentY = lineY;
+}
+
+void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
+{
+    pdf.SetFont(m_sFont, QString(), m_dblFontSize);
+    double runX = x;
+    const double lineY = vb::CLng(y);
+    QString text = sText;
+    if (m_bTextZeile) {
+        pdf.ShowXY(withoutSeparators(text), x, y);
+    } else {
+        auto showPart = [&](const QString& part) {
+            const QString shown = withoutSeparators(part);
+            pdf.ShowXY(shown, runX, lineY);
+            runX += pdf.StringWidth(shown, m_dblFontSize);
+        };
+        for (;;) {
+            const qsizetype open = text.indexOf(u'[');
+            if (open >= 0) {
+                pdf.SetUnderline(false);
+                showPart(text.left(open));
+                pdf.SetUnderline(true);
+                text = text.mid(open + 1);
+            }
+            const qsizetype close = text.indexOf(u']');
+            if (close < 0)
+                break;
+            showPart(text.left(close));
+            pdf.SetUnderline(false);
+            text = text.mid(close + 1);
+            x = float(runX);
+            y = float(lineY);
+        }
+        showPart(text);
+    }
+    scratch.CurrentY = lineY;
+}
+
+// --- signature field ------------------------------------------------------------------------
+
+std::optional<QString> PrintForm::signaturePicturePath(const QString& file)
+{
+    // Only a picture of the installation's data folder is opened: the entry
+    // comes from the host, and its path must not reach other files.
+    QString root = foundation::lib().MessModule.DatenPfad;
+    while (root.endsWith(u'\\') || root.endsWith(u'/'))
+        root.chop(1);
+    if (root.isEmpty() || file.isEmpty())
+        return std::nullopt;
+    root = platform::PathHelper::toSlashes(root);
+    QString relative = platform::PathHelper::toSlashes(file);
+    if (relative.startsWith(root + u'/', Qt::CaseInsensitive))
+        relative = relative.mid(root.size() + 1);
+    else if (platform::PathHelper::isAbsoluteWindowsPath(file))
+        return std::nullopt;
+    return platform::PathHelper::resolveInside(root, relative);
+}
+
+void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf)
+{
+    QString key;
+    bool dateField = false;
+    if (sSym == u"l_name_unter") {
+        key = QStringLiteral("l_zch");
+    } else if (sSym.startsWith(QStringLiteral("l_datum_"))) {
+        key = QStringLiteral("l_zch") + sSym.mid(7);
+        dateField = true;
+    } else {
+        return;
+    }
+    if (!m_zrpAktZarp)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    const QString sign = m_zrpAktZarp->VariSym(key);
+    if (sign.isEmpty())
+        return;
+    const QStringList fields = foundation::lib().MessModule.Unterschriften[0].split(u'^');
+    const bool matches = (fields.size() >= 2 && fields.at(0) == sign) || (fields.size() >= 3 && fields.at(2) == sign);
+    if (!matches || fields.at(1).isEmpty())
+        return;
+    const auto path = signaturePicturePath(fields.at(1));
+    if (!path)
+        return;
+    const QImage picture = foundation::MessModule::BildLaden(*path);
+    if (picture.isNull())
+        return;
+    const double dx = dateField ? 2000 : 0;
+    const double dy = dateField ? -300 : -250;
+    constexpr double kWidth = 2300, kHeight = 500;
+    if (nTarget == kSignScreen) {
+        surface.PaintPicture(picture, surface.CurrentX + dx * m_dblZoom, surface.CurrentY + dy * m_dblZoom, kWidth * m_dblZoom,
+                             kHeight * m_dblZoom);
+    } else if (nTarget == kSignPrinter) {
+        surface.PaintPicture(picture, MapX(vb::CLng(surface.CurrentX + dx)), MapY(vb::CLng(surface.CurrentY + dy)), MapX(2300), MapY(500));
+    } else if (nTarget == kSignPdf) {
+        if (!pdf)
+            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        // Converted like the page's other positions: its lower left corner.
+        const double left = surface.CurrentX + dx;
+        const double top = surface.CurrentY + dy;
+        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0 - 7, kWidth / 20.0, kHeight / 20.0);
+    }
+}
+
+}  // namespace zarp::printform

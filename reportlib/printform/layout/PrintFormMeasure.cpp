@@ -1,0 +1,430 @@
+// How many form lines a characteristic line needs: its column texts wrapped
+// into the column widths, measured on the fixed 96-dpi surface with the
+// bundled fonts so that a page breaks at the same place on every machine.
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/ZarpPosi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarp::printform {
+
+namespace {
+
+constexpr int kLayoutDpi = 96;
+const QString kMeasureSep = QStringLiteral("§°");
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 13 || u == 10 || u == 11 || u == 12;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    for (QChar c : s)
+        if (isLineBreak(c))
+            return true;
+    return false;
+}
+
+void trimRightBlanks(QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    s.truncate(n);
+}
+
+int32_t roundedWidth(double w) { return vb::CLng(w); }
+
+model::TeilBericht& currentPartReport(model::TeilBericht* tb)
+{
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return *tb;
+}
+
+}  // namespace
+
+// --- measuring surface --------------------------------------------------------
+
+void PrintForm::setBoxFont(const QString& name, double size, bool bold)
+{
+    // Every row sets the same font: keep the measured characters then.
+    if (m_boxMetrics && name == m_boxFontName && bold == m_boxFont.bold() && size == m_boxFontSize && !m_boxFont.underline())
+        return;
+    m_boxFontName = name;
+    m_boxFont = QFont(name);
+    m_boxFont.setBold(bold);
+    m_boxMetrics.reset();
+    setBoxFontSize(size);
+}
+
+void PrintForm::setBoxFontSize(double size)
+{
+    // A picture box keeps at least its smallest size; a size of 0 (no zoom
+    // yet) measures as 1 point rather than as no font at all.
+    m_boxFontSize = size;
+    QFont f = m_boxFont;
+    f.setPointSizeF(std::max(size, 1.0));
+    m_boxFont = f;
+    m_boxMetrics.emplace(gdi::fontAtDpi(m_boxFont, kLayoutDpi));
+    m_charWidths.clear();
+    m_textWidths.clear();
+}
+
+double PrintForm::characterWidth(QChar c) const
+{
+    if (!m_boxMetrics)
+        TextWidth(QString());
+    // Halves of a pair are measured only with their partner: such a line is
+    // always measured as a whole.
+    if (c.isSurrogate())
+        return 1e9;
+    auto it = m_charWidths.constFind(c.unicode());
+    if (it != m_charWidths.cend())
+        return *it;
+    const double w = platform::Twips::fromPixels(m_boxMetrics->horizontalAdvance(c), kLayoutDpi);
+    m_charWidths.insert(c.unicode(), w);
+    return w;
+}
+
+double PrintForm::estimateMargin(double estimate)
+{
+    // Two pixels plus a twentieth of the line.
+    return 30.0 + estimate / 20.0;
+}
+
+double PrintForm::TextWidth(const QString& text) const
+{
+    if (!m_boxMetrics)
+        const_cast<PrintForm*>(this)->setBoxFont(m_sFont, m_dblScreenSize * (m_dblZoom > 0 ? m_dblZoom : 1.0));
+    if (text.isEmpty())
+        return 0;
+    // Reports repeat many cell texts (units, tolerances, ratings): a text is
+    // shaped once per font. The store is emptied when it grows large.
+    if (text.size() <= kMaxStoredTextLength) {
+        auto it = m_textWidths.constFind(text);
+        if (it != m_textWidths.cend())
+            return *it;
+        const double w = shapedWidth(text);
+        if (m_textWidths.size() >= kMaxStoredTexts)
+            m_textWidths.clear();
+        m_textWidths.insert(text, w);
+        return w;
+    }
+    return shapedWidth(text);
+}
+
+double PrintForm::shapedWidth(const QString& text) const
+{
+    const QFontMetricsF& fm = *m_boxMetrics;
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return platform::Twips::fromPixels(fm.horizontalAdvance(text), kLayoutDpi);
+    double widest = 0;
+    QString copy = text;
+    copy.remove(u'\r');
+    for (const QString& line : copy.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return platform::Twips::fromPixels(widest, kLayoutDpi);
+}
+
+// --- word wrap ------------------------------------------------------------------
+
+void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16_t nWrapMode)
+{
+    const int16_t mode = (nWrapMode == 0 || nWrapMode == 2) ? nWrapMode : int16_t(1);
+    const QString t = sText;
+    QString head;
+    head.reserve(t.size());
+    qsizetype breakPos = -1;  // 1-based, -1 = none
+    bool inMarker = false;
+    bool pendingBlank = false;
+    int brackets = 0;
+    int32_t w = 0;
+    bool overflow = false;
+    qsizetype i = 1;
+    double bracketWidth = -1;
+    double estimate = 0;
+    qsizetype measuredLength = 0;
+    for (; i <= t.size(); ++i) {
+        const QChar c = t.at(i - 1);
+        if (isLineBreak(c)) {
+            QString rest = t.mid(i);
+            const char16_t u = c.unicode();
+            if (!rest.isEmpty() && (rest.at(0) == u'\n' || rest.at(0) == QChar(12)) && (u == 13 || u == 11))
+                rest.remove(0, 1);
+            if (rest.size() > 10 && (rest.at(0) == u'\r' || rest.at(0) == QChar(11)) && (u == 10 || u == 12))
+                rest.remove(0, 1);
+            sText = head;
+            sRest = rest;
+            return;
+        }
+        const bool breakChar = mode != 2 && (c == u':' || c == u'/' || c == u';' || c == u',' || c == u' ');
+        if (breakChar || (c == u'~' && inMarker)) {
+            breakPos = i;
+            head += c;
+            if (c == u'~')
+                inMarker = false;
+        } else if (c == u'~') {
+            inMarker = true;
+            head += c;
+        } else if (c == u'§') {
+            if (i < t.size() && t.at(i) == u'°') {
+                breakPos = i + 1;
+                pendingBlank = true;
+                continue;
+            }
+        } else if (c == u'°' && pendingBlank) {
+            pendingBlank = false;
+            if (!head.isEmpty())
+                head += u' ';
+        } else {
+            head += c;
+        }
+        const bool unbracketed = mode == 0 || mode == 2;
+        if (unbracketed && (c == u'[' || c == u']'))
+            ++brackets;
+        if (head.size() > measuredLength) {
+            for (qsizetype k = measuredLength; k < head.size(); ++k)
+                estimate += characterWidth(head.at(k));
+            measuredLength = head.size();
+        }
+        if (!inMarker) {
+            if (brackets > 0 && unbracketed && bracketWidth < 0)
+                bracketWidth = TextWidth(QStringLiteral("["));
+            const double brackets_ = unbracketed ? bracketWidth * brackets : 0.0;
+            // Far below the width the sum of the characters' own widths
+            // decides (kerning moves a line by far less than the margin);
+            // near it the line is measured as a whole.
+            if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
+                w = std::min<int32_t>(w, lngWidth);
+            else
+                w = roundedWidth(shapedWidth(head) - brackets_);
+        }
+        if (w > lngWidth) {
+            overflow = true;
+            break;
+        }
+    }
+    if (!overflow) {
+        sRest.clear();
+        sText = t;
+    } else if (breakPos != -1) {
+        sRest = t.mid(breakPos);
+        sText = t.left(breakPos);
+    } else {
+        sRest = t.mid(i);
+        sText = head;
+    }
+}
+
+int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
+{
+    // Every marker holds a "~": a text without one needs no look-up.
+    if (!sText.contains(u'~'))
+        return -1;
+    QString r = sText;
+    int32_t result = -1;
+    const auto& table = platform::ownStringTable();
+    auto numbered = [&](int n) {
+        const QString language = table.ResText(n);
+        if (!language.isEmpty()) {
+            const QString marker = u'~' + language + u'~';
+            if (sText.contains(marker)) {
+                r.replace(marker, QStringLiteral("w"));
+                result = roundedWidth(TextWidth(r));
+            }
+        }
+        const QString marker = u'~' + QString::number(n) + u'~';
+        if (sText.contains(marker)) {
+            r.replace(marker, QStringLiteral("w"));
+            result = roundedWidth(TextWidth(r));
+        }
+    };
+    for (int n = 2266; n <= 2278; ++n)
+        numbered(n);
+    for (int n = 2150; n <= 2163; ++n)
+        numbered(n);
+    for (const char* circled : {"~EKreis~", "~MKreis~", "~PKreis~"}) {
+        const QString marker = QString::fromLatin1(circled);
+        if (sText.contains(marker)) {
+            r.replace(marker, QStringLiteral("w"));
+            result = roundedWidth(TextWidth(r));
+        }
+    }
+    for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
+        const QString marker = QString::fromLatin1(datum);
+        if (sText.contains(marker)) {
+            r.remove(marker);
+            r.remove(u'~');
+            result = roundedWidth(TextWidth(r));
+        }
+    }
+    return result;
+}
+
+bool PrintForm::PosInMode(int16_t nIndex, int16_t nKind) const
+{
+    const FrmPosi* p = nullptr;
+    if (nKind == 1)
+        p = m_aScrollPos.at(size_t(nIndex)).get();
+    else if (nKind == 2)
+        p = m_aPos.at(size_t(nIndex)).get();
+    else
+        return true;
+    if (!p)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return p->nMode == 0 || p->nMode == m_nMode;
+}
+
+bool PrintForm::IsLayoutRow(int16_t nRow) const
+{
+    QString v = currentPartReport(m_tbTeilBericht).GetVari(nRow, QStringLiteral("layout"));
+    v.remove(kMeasureSep);
+    return v == u"X";
+}
+
+bool PrintForm::pagePerCharacteristic() const
+{
+    const auto& lib = foundation::lib();
+    return (lib.g_bSeiteJeMerkmalTeil1 && m_nTeilNr == 1) || (lib.g_bSeiteJeMerkmalTeil2 && m_nTeilNr == 2);
+}
+
+int16_t PrintForm::nestLineFactor(int16_t nline) const
+{
+    int n = 0;
+    if (nline >= 1) {
+        const QString ist1 = currentPartReport(m_tbTeilBericht).GetSymString(nline, QStringLiteral("ist1"));
+        if (ist1.contains(u'*') && ist1.size() >= 3 && ist1.at(2) == u'/') {
+            const qsizetype star = ist1.indexOf(u'*', 2);
+            if (star < 3)
+                throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+            const auto value = vb::parseLocaleNumber(ist1.mid(3, star - 3));
+            if (!value)
+                throw vb::VbError(13, QStringLiteral("Type mismatch"));
+            n = vb::CInt(*value);
+        }
+    }
+    if (foundation::lib().MessModule.AktBerTyp.compare(u"vda25pnest", Qt::CaseInsensitive) == 0)
+        return (n >= 5 && n <= 32) ? int16_t((n + 3) / 4) : int16_t(1);
+    return (n >= 17 && n <= 80) ? int16_t((n + 15) / 16) : int16_t(1);
+}
+
+int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
+{
+    QString failedText;
+    bool roundingFailed = false;
+    int16_t height = 0;
+    try {
+        setBoxFont(m_sFont, m_dblScreenSize * m_dblZoom);
+        const int16_t f = nestLineFactor(nline);
+        if (m_nTeilNr == 0)
+            return 0;
+        model::TeilBericht& tb = currentPartReport(m_tbTeilBericht);
+        model::ZarpPosi* posi = tb.Posi(nline);
+        if (!posi)
+            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        const int16_t stored = posi->Lines();
+        GetDecimals(nline);
+        const bool perChar = pagePerCharacteristic();
+        int rowHeight = 0;
+        bool limitsPrepared = false;
+        for (int16_t k = 0; k < m_nAnzScrollPos; ++k) {
+            if (!PosInMode(k, 1))
+                continue;
+            const FrmPosi& col = *m_aScrollPos.at(size_t(k));
+            const int32_t width = vb::CLng(col.lngWidth * m_dblZoom);
+            // Nominal value and limits of the line, for its print values (the
+            // same for every column of the line).
+            if (!limitsPrepared) {
+                tb.MathInit(nline);
+                limitsPrepared = true;
+            }
+            QString s = tb.GetVari(nline, col.sSym);
+            // Width on one line: separators as the column's delimiter, the
+            // trailing one dropped.
+            QString t = s;
+            t.replace(kMeasureSep, col.sDel);
+            trimRightBlanks(t);
+            if (!col.sDel.isEmpty() && !t.isEmpty() && s.contains(kMeasureSep)) {
+                t.chop(1);
+                trimRightBlanks(t);
+            }
+            int32_t h = roundedWidth(TextWidth(t));
+            const int32_t symbolWidth = SymbolMarkerWidth(t);
+            if (symbolWidth != -1)
+                h = symbolWidth;
+            int c = 1;
+            if (perChar) {
+                s.remove(kMeasureSep);
+                c = 0;
+                if (s.contains(u'.')) {
+                    const bool bracketed = s.contains(u'[') || s.contains(u']');
+                    if (bracketed || vb::IsNumeric(s)) {
+                        if (!col.sSym.contains(QStringLiteral("stp")) && !col.sSym.contains(u'#'))
+                            s.remove(u'\r');
+                        const QString formatted = FormatValues(s, bracketed);
+                        if (formatted.isEmpty()) {
+                            roundingFailed = true;
+                            failedText = s;
+                            break;
+                        }
+                        s = formatted;
+                    }
+                }
+            }
+            if (hasLineBreak(s) || h > width) {
+                QString head = s;
+                QString rest = s;
+                while (!rest.isEmpty()) {
+                    head = rest;
+                    WrapText(head, rest, width, 0);
+                    if (rest == kMeasureSep)
+                        rest.clear();
+                    if (perChar)
+                        c += f;
+                    else if (!rest.isEmpty())
+                        c += 1;
+                }
+            }
+            rowHeight = std::max(rowHeight, c);
+        }
+        if (!roundingFailed) {
+            if (perChar && rowHeight == 0)
+                rowHeight = f;
+            else if (foundation::lib().MessModule.AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_nTeilNr == 1)
+                rowHeight = 1;
+            height = vb::CInt(rowHeight);
+            if (height != stored) {
+                posi->setLines(height);
+                if (bCheck) {
+                    if (nline == 1)
+                        posi->setPage(1);
+                    LocFormular(nline);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (roundingFailed) {
+        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + failedText,
+                                              foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
+        return 0;
+    }
+    return height;
+}
+
+}  // namespace zarp::printform

@@ -1,0 +1,434 @@
+// Head-field texts, the buyer copy's addresses, fitting into field boxes,
+// underlined parts and the signature field, drawn on recording targets.
+#include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
+
+#include "platform/vb/Conversions.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace zarp::printform {
+namespace {
+
+using testenv::LayoutSheetTest;
+
+/// Records what is drawn: each text with its position and font.
+class RecordingTarget : public FormTextTarget {
+public:
+    struct Text {
+        QString text;
+        double x, y;
+        double size;
+        bool underline;
+    };
+    struct Picture {
+        double x, y, w, h;
+    };
+    std::vector<Text> texts;
+    std::vector<Picture> pictures;
+    /// Ten units per character: easy to follow in tests.
+    double TextWidth(const QString& text) const override { return 10.0 * text.size(); }
+    void Print(const QString& text) override { texts.push_back({text, CurrentX, CurrentY, Font.pointSizeF(), Font.underline()}); }
+    void PaintPicture(const QImage&, double x, double y, double w, double h) override { pictures.push_back({x, y, w, h}); }
+};
+
+class RecordingPdf : public FormPdfPage {
+public:
+    struct Shown {
+        QString text;
+        double x, y;
+        bool underline;
+    };
+    std::vector<Shown> shown;
+    std::vector<QString> fonts;
+    std::vector<std::array<double, 4>> images;
+    bool underline = false;
+    void SetFont(const QString& name, const QString& encoding, double size) override
+    {
+        fonts.push_back(name + u'/' + encoding + u'/' + QString::number(size));
+    }
+    void ShowXY(const QString& text, double x, double y) override { shown.push_back({text, x, y, underline}); }
+    double StringWidth(const QString& text, double) const override { return 5.0 * text.size(); }
+    void SetUnderline(bool on) override { underline = on; }
+    void FitImage(const QImage&, double x, double y, double w, double h) override { images.push_back({x, y, w, h}); }
+};
+
+// --- field texts --------------------------------------------------------------------------
+
+class FieldTextTest : public LayoutSheetTest {
+protected:
+    void SetUp() override
+    {
+        LayoutSheetTest::SetUp();
+        setCover({{QStringLiteral("ja_feld"), QStringLiteral("X")},
+                  {QStringLiteral("nein_feld"), QStringLiteral("nein")},
+                  {QStringLiteral("strich"), QStringLiteral("-")},
+                  {QStringLiteral("zahl"), QStringLiteral("2")},
+                  {QStringLiteral("leer"), QString()},
+                  {QStringLiteral("a"), QStringLiteral("A")},
+                  {QStringLiteral("b"), QString()},
+                  {QStringLiteral("c"), QStringLiteral("C")},
+                  {QStringLiteral("l_name1"), QStringLiteral("Supplier Ltd")},
+                  {QStringLiteral("a_name1"), QStringLiteral("Buyer plc")},
+                  {QStringLiteral("a_abteilung"), QString()},
+                  {QStringLiteral("a_ansprech"), QStringLiteral("Ms Smith")},
+                  {QStringLiteral("l_adr1"), QStringLiteral("Street 1")},
+                  {QStringLiteral("l_adr2"), QStringLiteral("12345")},
+                  {QStringLiteral("l_adr3"), QStringLiteral("Town")}});
+    }
+};
+
+TEST_F(FieldTextTest, PageNumbersAndCopy)
+{
+    sheet.m_nFirstOffsetPages = 2;
+    sheet.m_nAktPage = 1;
+    sheet.setOffsetSeite(3);
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QStringLiteral(" 6"));
+    sheet.setRelPage(false);
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QStringLiteral(" 4"));
+    sheet.setGesamtSeiten(12);
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("anzb"), QString()), QStringLiteral(" 12"));
+    sheet.setRelPage(true);
+    sheet.m_nAnzPage = 5;
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("anzb"), QString()), QStringLiteral(" 5"));
+    sheet.setOffsetSeite(-10);
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QStringLiteral("-7"));
+    sheet.setOffsetSeite(32767);  // overflow: empty
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QString());
+    sheet.setAusfertigungproperty(QStringLiteral("Copy"));
+    EXPECT_EQ(sheet.GetFieldText(QStringLiteral("ausfertigung"), QString()), QStringLiteral("Copy"));
+}
+
+TEST_F(FieldTextTest, FormatCodes)
+{
+    struct Case {
+        const char* sym;
+        const char* del;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"ja_feld", "#ja:Yes indeed", "Yes indeed"},
+                                           {"strich", "#ja:Yes indeed", ""},
+                                           {"nein_feld", "#nein:Not so", "Not so"},
+                                           {"ja_feld", "#ja", "x"},
+                                           {"nein_feld", "#nein", "x"},
+                                           {"nein_feld", "#io", "i.O."},
+                                           {"nein_feld", "#nio", "n.i.O."},
+                                           {"nein_feld", "#nnio", "b.i.O."},
+                                           {"leer", "#io", ""},
+                                           {"strich", "#voll", "x"},
+                                           {"zahl", "#=2", "x"},
+                                           {"zahl", "#=02", ""},
+                                           {"zahl", "#other", ""},
+                                           {"a+c", "#voll", ""},
+                                           {"a", "", "A"},
+                                           {"a+b+c", "/", "A/C"},
+                                           {"a+b+c", "", "A C"},
+                                           {"b+b", "/", ""},
+                                           {"b+c", "/", "C"},
+                                           {"a+b", "/", "A"}})
+        EXPECT_EQ(sheet.GetFieldText(QString::fromLatin1(c.sym), QString::fromLatin1(c.del)), QString::fromLatin1(c.text))
+            << c.sym << " " << c.del;
+}
+
+TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
+{
+    sheet.AddPos(QStringLiteral("a_name1"), 2000, 100, 200, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("l_name1"), 2000, 5000, 200, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("l_abteilung+l_ansprech"), 2000, 5000, 400, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("a_adr1"), 2000, 100, 600, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("a_adr2"), 2000, 100, 800, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("a_adr3"), 2000, 100, -5, QString(), 0, QString(), QString(), 0, QString());
+    RecordingTarget box;
+    // The supplier's name goes to the first head field, the buyer's field.
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("l_name1"), 1, box), 0);
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_name1"), 1, box), 1);
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_name1"), 2, box), PrintForm::kAddressNone);
+    // An empty department leaves its blank before the contact.
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_abteilung"), 1, box), 2);
+    EXPECT_EQ(sheet.m_sAdressText, QStringLiteral(" Ms Smith"));
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_adr2"), 1, box), PrintForm::kAddressSuppressed);
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("zahl"), 1, box), PrintForm::kAddressNone);
+    // The three-line case draws the supplier's lines in the buyer's fields;
+    // a line above the page is left out.
+    sheet.m_lngXOffset = 10;
+    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("l_adr1+l_adr3+l_adr2"), 1, box), PrintForm::kAddressSuppressed);
+    ASSERT_EQ(box.texts.size(), 2u);
+    EXPECT_EQ(box.texts[0].text, QStringLiteral("Street 1"));
+    EXPECT_EQ(box.texts[0].x, 110);
+    EXPECT_EQ(box.texts[0].y, 600);
+    EXPECT_EQ(box.texts[1].text, QStringLiteral("12345"));
+    EXPECT_TRUE(sheet.m_sAdressText.isEmpty());
+    RecordingPdf pdf;
+    sheet.m_sngPdfHeight = 842;
+    sheet.AddressTextPDF(QStringLiteral("l_adr1+l_adr3+l_adr2"), 1, pdf);
+    ASSERT_EQ(pdf.shown.size(), 2u);
+    EXPECT_DOUBLE_EQ(pdf.shown[0].x, 5);
+    EXPECT_DOUBLE_EQ(pdf.shown[0].y, 842 - 30 - 7);
+}
+
+TEST_F(FieldTextTest, Volet5Values)
+{
+    model::TeilBericht& other = addPart(1, QStringLiteral("Masse"), QStringLiteral("v14a^x^"));
+    other.AddMerkStr(1, QStringLiteral("T^wrong^"));
+    model::TeilBericht& v1 = addPart(2, QStringLiteral("VOLET5"), QStringLiteral("v14a^x^"));
+    v1.AddMerkStr(1, QStringLiteral("F^no^"));
+    model::TeilBericht& v2 = addPart(3, QStringLiteral("volet5"), QStringLiteral("v14a^x^"));
+    v2.AddMerkStr(1, QStringLiteral("f^no^"));
+    v2.AddMerkStr(2, QStringLiteral("t^found^"));
+    EXPECT_EQ(sheet.GetVolet5Value(QStringLiteral("x")), QStringLiteral("found"));
+    EXPECT_EQ(sheet.GetVolet5Value(QString()), QString());
+}
+
+// --- fitting into a field box -------------------------------------------------------------
+
+class FitFieldTextTest : public LayoutSheetTest {
+protected:
+    FrmPosi field(const QString& maxRows, int32_t width = 3000)
+    {
+        FrmPosi p;
+        p.lngPos = 500;
+        p.lngYp = 1000;
+        p.lngWidth = width;
+        p.MaxRows = maxRows;
+        return p;
+    }
+};
+
+TEST_F(FitFieldTextTest, MaxRowsFlattensTooManyBreaksAndWrapsInMode2)
+{
+    sheet.m_lngDeltaY = 200;
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    RecordingTarget box;
+    QString text = QStringLiteral("first, line\x0b\x0csecond\x0b\x0cthird");
+    sheet.FitFieldText(QStringLiteral("l_bemerk"), field(QStringLiteral("2")), text, PrintForm::kFitScreen, &box);
+    EXPECT_EQ(text, QStringLiteral("first, line second third"));
+    ASSERT_FALSE(box.texts.empty());
+    EXPECT_LE(box.texts.size(), 2u);
+    // One break with room for three rows keeps it.
+    RecordingTarget box2;
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    QString kept = QStringLiteral("one\x0b\x0ctwo");
+    sheet.FitFieldText(QStringLiteral("x"), field(QStringLiteral("3")), kept, PrintForm::kFitScreen, &box2);
+    ASSERT_EQ(box2.texts.size(), 2u);
+    EXPECT_EQ(box2.texts[0].text, QStringLiteral("one"));
+    EXPECT_EQ(box2.texts[1].y - box2.texts[0].y, 200);
+    EXPECT_DOUBLE_EQ(box2.texts[0].size, 8);
+}
+
+TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
+{
+    sheet.m_lngDeltaY = 200;
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    // Find a text that needs exactly three steps: fits at 5 points, not at 6.
+    const FrmPosi pos = field(QString(), 1000);
+    QString text;
+    for (int n = 1; n < 200; ++n) {
+        const QString candidate(n, u'm');
+        sheet.setBoxFontSize(6);
+        const bool fitsAt6 = sheet.TextWidth(candidate) <= 2000;
+        sheet.setBoxFontSize(5);
+        const bool fitsAt5 = sheet.TextWidth(candidate) <= 2000;
+        if (fitsAt5 && !fitsAt6) {
+            text = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(text.isEmpty());
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    RecordingTarget box;
+    QString t = text;
+    sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitScreen, &box);
+    ASSERT_FALSE(box.texts.empty());
+    EXPECT_DOUBLE_EQ(box.texts[0].size, 5);
+    EXPECT_EQ(box.texts[0].y, 1000 + 21);  // three steps of 7
+    EXPECT_DOUBLE_EQ(sheet.boxFontSize(), 5);
+    // The printer prints one point smaller than the fitted size.
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    RecordingTarget printer;
+    sheet.m_dblPrnXFak = sheet.m_dblPrnYFak = 1;
+    t = text;
+    sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPrinter, &printer);
+    ASSERT_FALSE(printer.texts.empty());
+    EXPECT_DOUBLE_EQ(printer.texts[0].size, 4);
+    // A bold field on a PDF page is written in Courier-Bold.
+    sheet.setBoxFont(QStringLiteral("Arial"), 8, true);
+    RecordingPdf pdf;
+    sheet.m_sngPdfHeight = 842;
+    t = QStringLiteral("short");
+    sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPdf, nullptr, &pdf);
+    ASSERT_EQ(pdf.fonts.size(), 1u);
+    EXPECT_EQ(pdf.fonts[0], QStringLiteral("Courier-Bold/builtin/8"));
+    ASSERT_EQ(pdf.shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(pdf.shown[0].x, 25);
+    EXPECT_DOUBLE_EQ(pdf.shown[0].y, 842 - 50 - 7);
+}
+
+TEST_F(FitFieldTextTest, TextThatNeverFitsStopsBelowThreePoints)
+{
+    sheet.m_lngDeltaY = 200;
+    sheet.setBoxFont(QStringLiteral("Arial"), 8);
+    RecordingTarget box;
+    QString t(400, u'w');
+    sheet.FitFieldText(QStringLiteral("x"), field(QStringLiteral("1"), 300), t, PrintForm::kFitScreen, &box);
+    EXPECT_DOUBLE_EQ(sheet.boxFontSize(), 2);
+    EXPECT_GT(box.texts.size(), 1u);  // as many rows as the wrapping gives
+    EXPECT_EQ(box.texts[0].y, 1000 + 6 * 7);
+}
+
+TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
+{
+    sheet.m_lngDeltaY = 200;
+    const QString five = QStringLiteral("a\x0b\x0c" "b\x0b\x0c" "c\x0b\x0c" "d\x0b\x0c" "e\x0b\x0c" "f");
+    auto run = [&](const QString& typ) {
+        foundation::lib().MessModule.AktBerTyp = typ;
+        sheet.setBoxFont(QStringLiteral("Arial"), 8);
+        RecordingTarget box;
+        QString t = five;
+        sheet.FitFieldText(QStringLiteral("sup_sourcing1"), field(QString()), t, PrintForm::kFitScreen, &box);
+        return t.count(QStringLiteral("\r\n"));
+    };
+    EXPECT_EQ(run(QStringLiteral("QS9000te")), 5);  // breaks kept
+    EXPECT_EQ(run(QStringLiteral("vda25")), 0);      // breaks become blanks
+}
+
+// --- underlined text ----------------------------------------------------------------------------
+
+TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
+{
+    PrintForm sheet;
+    struct Case {
+        QString text;
+        bool textLine;
+        std::vector<std::pair<QString, bool>> parts;  // printed parts and their underline
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("[1.23]"), false, {{QString(), false}, {QStringLiteral("1.23"), true}, {QString(), false}}},
+        {QStringLiteral(" [1.23] "), true, {{QStringLiteral("1.23"), false}}},
+        {QStringLiteral("a[b]c[d]e"),
+         false,
+         {{QStringLiteral("a"), false}, {QStringLiteral("b"), true}, {QStringLiteral("c"), false}, {QStringLiteral("d"), true},
+          {QStringLiteral("e"), false}}},
+        {QStringLiteral("a[bc"), false, {{QStringLiteral("a"), false}, {QStringLiteral("bc"), true}}},
+        {QStringLiteral("ab]c"), false, {{QStringLiteral("ab"), false}, {QStringLiteral("c"), false}}},
+        {QStringLiteral("x§°[y§°]§°z"),
+         false,
+         {{QStringLiteral("x"), false}, {QStringLiteral("y"), true}, {QStringLiteral("z"), false}}},
+    };
+    for (const Case& c : cases) {
+        RecordingTarget box;
+        box.CurrentX = 100.4;
+        box.CurrentY = 50.6;
+        sheet.m_bTextZeile = c.textLine;
+        QString text = c.text;
+        sheet.PrintUnderlined(box, text);
+        ASSERT_EQ(box.texts.size(), c.parts.size()) << c.text.toStdString();
+        double x = 100;
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            EXPECT_EQ(box.texts[i].text, c.parts[i].first) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(box.texts[i].underline, c.parts[i].second) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(box.texts[i].y, 51);
+            EXPECT_EQ(box.texts[i].x, i == 0 ? 100.4 : x) << c.text.toStdString() << " part " << i;
+            x += 10.0 * c.parts[i].first.size();
+        }
+        EXPECT_EQ(box.CurrentX, x);  // right after the printed characters
+        EXPECT_EQ(box.CurrentY, 51);
+    }
+}
+
+TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBracket)
+{
+    PrintForm sheet;
+    RecordingPdf pdf;
+    RecordingTarget scratch;
+    float x = 10, y = 700.4f;
+    sheet.PrintUnderlinedPDF(pdf, scratch, QStringLiteral("ab[cd]ef"), x, y);
+    ASSERT_EQ(pdf.shown.size(), 3u);
+    EXPECT_EQ(pdf.shown[1].text, QStringLiteral("cd"));
+    EXPECT_TRUE(pdf.shown[1].underline);
+    EXPECT_FALSE(pdf.shown[2].underline);
+    EXPECT_DOUBLE_EQ(pdf.shown[2].x, 30);
+    EXPECT_FLOAT_EQ(x, 30);
+    EXPECT_FLOAT_EQ(y, 700);
+    EXPECT_EQ(pdf.fonts[0], QStringLiteral("Arial//10"));
+    RecordingPdf plain;
+    sheet.m_bTextZeile = true;
+    x = 10;
+    sheet.PrintUnderlinedPDF(plain, scratch, QStringLiteral("[a§°b]"), x, y);
+    ASSERT_EQ(plain.shown.size(), 1u);
+    EXPECT_EQ(plain.shown[0].text, QStringLiteral("[ab]"));
+    EXPECT_FLOAT_EQ(x, 10);
+}
+
+// --- signature field --------------------------------------------------------------------------------
+
+class SignatureTest : public LayoutSheetTest {
+protected:
+    void SetUp() override
+    {
+        LayoutSheetTest::SetUp();
+        QImage picture(40, 10, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        ASSERT_TRUE(picture.save(path(QStringLiteral("vorlagen/sig.png"))));
+        setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")}, {QStringLiteral("l_zch_2"), QStringLiteral("M2")}});
+    }
+    void entry(const QString& e) { foundation::lib().MessModule.Unterschriften[0] = e; }
+};
+
+TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
+{
+    RecordingTarget box;
+    box.CurrentX = 1000;
+    box.CurrentY = 3000;
+    entry(QStringLiteral("MM^vorlagen\\sig.png"));
+    sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
+    ASSERT_EQ(box.pictures.size(), 1u);
+    EXPECT_EQ(box.pictures[0].x, 1000);
+    EXPECT_EQ(box.pictures[0].y, 2750);
+    EXPECT_EQ(box.pictures[0].w, 2300);
+    EXPECT_EQ(box.pictures[0].h, 500);
+    // Date field 2: the second sign of the entry, 2000 right and 300 up; zoom scales.
+    sheet.m_dblZoom = 0.5;
+    entry(QStringLiteral("XX^") + dataFolder() + QStringLiteral("vorlagen\\SIG.PNG^M2"));
+    sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignScreen, box);
+    ASSERT_EQ(box.pictures.size(), 2u);
+    EXPECT_EQ(box.pictures[1].x, 2000);
+    EXPECT_EQ(box.pictures[1].y, 2850);
+    EXPECT_EQ(box.pictures[1].w, 1150);
+    RecordingPdf pdf;
+    sheet.m_sngPdfHeight = 842;
+    sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignPdf, box, &pdf);
+    ASSERT_EQ(pdf.images.size(), 1u);
+    EXPECT_DOUBLE_EQ(pdf.images[0][0], 150);
+    EXPECT_DOUBLE_EQ(pdf.images[0][2], 115);
+}
+
+TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
+{
+    QFile outside(dir.path() + QStringLiteral("/../outside_sig.png"));
+    const std::vector<QString> entries = {
+        QStringLiteral("MM"),                            // a single field matches nothing
+        QStringLiteral("OTHER^vorlagen\\sig.png"),       // another signer
+        QStringLiteral("MM^"),                           // no file
+        QStringLiteral("MM^vorlagen\\missing.png"),      // cannot be loaded
+        QStringLiteral("MM^..\\outside_sig.png"),        // leads out of the data folder
+        QStringLiteral("MM^C:\\Windows\\sig.png"),       // another absolute path
+        QStringLiteral("MM^/etc/passwd"),
+    };
+    for (const QString& e : entries) {
+        RecordingTarget box;
+        entry(e);
+        sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
+        EXPECT_TRUE(box.pictures.empty()) << e.toStdString();
+    }
+    RecordingTarget box;
+    entry(QStringLiteral("MM^vorlagen\\sig.png"));
+    sheet.DrawSignatureField(QStringLiteral("l_unterschrift"), PrintForm::kSignScreen, box);  // not a signature field
+    zarp->SetVariSym(QString(), QStringLiteral("l_zch"));
+    sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);  // no sign
+    EXPECT_TRUE(box.pictures.empty());
+}
+
+}  // namespace
+}  // namespace zarp::printform
