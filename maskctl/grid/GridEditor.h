@@ -125,7 +125,6 @@ struct GridEditorState {
     /// The toolbar runs in a report mode: a double click does not save.
     bool m_bBerichtModus = false;
     /// The whole mask is being handed to the host: check cells send "ja"/"nein".
-    bool m_bSendeAlle = false;
     int32_t m_lUpdateCount = 0;
 
     std::array<Normal, 31> m_aNormal{};
@@ -241,7 +240,6 @@ public:
     void setGridModeSeven(bool value) { m_fields.m_bSevenMode = value; }
     void setGridModeAlle(int16_t value) { m_fields.m_iCheckMode = value; }
     void setBerichtModus(bool value) { m_st.m_bBerichtModus = value; }
-    void setSendeAlle(bool value) { m_st.m_bSendeAlle = value; }
     /// The automatic comparison is offered (its set-up belongs to the comparison itself).
     void setAutoVergleich(bool value) { m_st.m_bAutoVergleich = value; }
 

@@ -128,6 +128,8 @@ public:
     InputHostFields& fields() { return m_fields; }
     const InputHostFields& fields() const { return m_fields; }
     const FieldInputState& state() const { return m_st; }
+    /// Check cells go as "ja"/"nein" (set while the whole mask is sent).
+    void setSendeAlle(bool value) { m_st.m_bSendeAlle = value; }
 
     /// The previous entries of the header fields (item n = field n).
     foundation::csvSep& previousEntries() { return m_st.m_aGridList[0]; }

@@ -57,7 +57,7 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
             menue->setSetPages(c.pages);
         ed().fields().m_bSevenMode = c.seven;
         ed().fields().m_bMessWertErfassung = c.messwert;
-        ed().setSendeAlle(c.sendeAlle);
+        menue->input().setSendeAlle(c.sendeAlle);
         const int16_t n = makeGrid(c.columns);
         ed().GridEnable(n, false);
         for (const QString& r : c.rows)
