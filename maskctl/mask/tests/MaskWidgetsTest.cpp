@@ -1,10 +1,12 @@
 #include "MaskTestEnv.h"
 
 #include "maskctl/mask/MaskWidgets.h"
+#include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
 #include "platform/text/TextFile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,32 +24,12 @@ QString bundledMask(const QString& name)
     return QDir::cleanPath(QStringLiteral(MASKCTL_TESTDATA "/../../../../resources/install/daten/") + name);
 }
 
-/// The header of a mask file handed to the control as the report control
-/// does: definitions, fields created at the first grid section, pages, then
-/// the arrangement and page 1 shown.
+/// A mask file handed to the control as the report control does.
 void feedMask(Menue& m, const QString& file)
 {
     const auto lines = zarp::platform::TextFile::readLines(file);
     ASSERT_TRUE(lines.has_value()) << file.toStdString();
-    bool header = false, created = false;
-    for (const QString& line : *lines) {
-        if (line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u"<KOPF>")) {
-            header = true;
-        } else if (line.startsWith(u"<SCROLL>")) {
-            if (!created)
-                m.CreateFields();
-            created = true;
-            header = false;
-        } else if (header && line.startsWith(u"POSI=")) {
-            m.AddMaskPos(line.mid(5));
-        } else if (line.startsWith(u"SEITEN=")) {
-            m.setSetPages(line.mid(7));
-        }
-    }
-    m.ArrangeFields();
-    m.tabStrip_Click();
+    feedMaskLines(m, *lines, QFileInfo(file).baseName());
 }
 
 class MaskWidgetsTest : public MaskTest {

@@ -3,6 +3,7 @@
 // Each step runs after a pause; with --shots the screen is saved after each
 // one, and the field that has the focus is printed.
 #include "maskctl/mask/MaskWidgets.h"
+#include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/TextFile.h"
@@ -31,30 +32,7 @@ void loadMask(Menue& m, const QString& file)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
         return;
     }
-    bool header = false, created = false;
-    for (const QString& line : *lines) {
-        if (line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u"<KOPF>")) {
-            m.setMaskenName(QFileInfo(file).baseName());
-            header = true;
-        } else if (line.startsWith(u"<SCROLL>")) {
-            if (!created)
-                m.CreateFields();
-            created = true;
-            header = false;
-        } else if (header && line.startsWith(u"POSI=")) {
-            m.AddMaskPos(line.mid(5));
-        } else if (line.startsWith(u"SEITEN=")) {
-            m.setSetPages(line.mid(7));
-        } else if (line.startsWith(u"TAB=")) {
-            m.setFeldTabStop(int16_t(line.mid(4).toInt()));
-        }
-    }
-    if (!created)
-        m.CreateFields();
-    m.ArrangeFields();
-    m.tabStrip_Click();
+    feedMaskLines(m, *lines, QFileInfo(file).baseName());
 }
 
 QString focusDescription(Menue& m)
