@@ -293,25 +293,6 @@ private:
 };
 
 /// Key codes of the focus keys, as the field logic numbers them.
-// The keys the field navigation takes; 0 for the others.
-int16_t focusKeyCode(int16_t code)
-{
-    switch (code) {
-    case 9: case 27: case 33: case 34: case 38: case 40: case 112:
-        return code;
-    default:
-        return 0;
-    }
-}
-
-int16_t focusKeyCode(const QKeyEvent& e, int16_t& shift)
-{
-    shift = platform::KeyCodes::shiftState(e.modifiers());
-    if (e.key() == Qt::Key_Backtab)
-        shift |= 1;
-    return focusKeyCode(platform::KeyCodes::keyCode(e));
-}
-
 }  // namespace
 
 int twipsToPixels(int32_t twips) { return int(std::lround(twips / kTwipsPerPixel)); }
@@ -588,6 +569,15 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
     const int32_t templateHeight = array == MaskArray::picStrich ? 240 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
     c->setHeight(templateHeight);
     c->holder = m_page;
+    // The field buttons: catalog, calendar and command buttons.
+    if (array == MaskArray::btnKata || array == MaskArray::btnKalender || array == MaskArray::btnComm)
+        c->created = [this, array, index](QWidget* w) {
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                connect(b, &QPushButton::clicked, this, [this, array, index] {
+                    FieldInput& in = m_menue.input();
+                    array == MaskArray::btnKata ? in.btnKata_Click(index) : array == MaskArray::btnKalender ? in.btnKalender_Click(index) : in.btnComm_Click(index);
+                });
+        };
     if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)
         c->created = [this, array, index](QWidget* w) {
             w->installEventFilter(this);
@@ -706,18 +696,39 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
     MaskBuilder& mask = m_menue.mask();
     const auto field = m_fieldOf.find(watched);
     if (field != m_fieldOf.end()) {
-        // Text boxes report their keys as KeyDown (connected where they are made).
-        if (e->type() == QEvent::KeyPress && !qobject_cast<CtrlTextbox*>(watched)) {
-            int16_t shift = 0;
-            int16_t code = focusKeyCode(*static_cast<QKeyEvent*>(e), shift);
-            if (code != 0) {
-                m_menue.input().FeldKeyNavigation(field->second, code, shift);
-                // Keys the navigation used go no further; Tab never moves
-                // the focus on its own.
-                if (code == 0 || code == 9)
-                    return true;
+        // A yes/no box: its keys, clicks and focus go to the field input.
+        if (!qobject_cast<CtrlTextbox*>(watched)) {
+            FieldInput& in = m_menue.input();
+            const int16_t k = field->second;
+            switch (e->type()) {
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(e);
+                int16_t code = platform::KeyCodes::keyCode(*key);
+                int16_t shift = platform::KeyCodes::shiftState(key->modifiers());
+                if (key->key() == Qt::Key_Backtab)
+                    shift |= 1;
+                const int16_t before = code;
+                in.picBox_KeyDown(k, code, shift);
+                // Tab never moves the focus on its own.
+                return before == 9 || (before != 0 && code == 0);
             }
-        } else if (e->type() == QEvent::FocusIn) {
+            case QEvent::MouseButtonPress:
+                in.picBox_Click(k);
+                break;
+            case QEvent::MouseButtonDblClick:
+                in.picBox_DblClick(k);
+                return true;
+            case QEvent::FocusIn:
+                in.picBox_GotFocus(k);
+                break;
+            case QEvent::FocusOut:
+                in.picBox_LostFocus(k);
+                break;
+            default:
+                break;
+            }
+        }
+        if (e->type() == QEvent::FocusIn) {
             // After the handler that moved the focus has finished (a tab
             // click sets the bars back to 0 after focusing the first field).
             QMetaObject::invokeMethod(

@@ -167,3 +167,28 @@ TEST_F(MaskWidgetsTest, PageBackgroundGestures)
     QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, empty);
     EXPECT_EQ(saves, 1);
 }
+
+TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    FieldInput& in = menue->input();
+    // Report number: typed into the text box, taken by the field on leaving it.
+    QWidget* first = inputOf(1);
+    ASSERT_TRUE(holdsFocus(first));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("EB-4711"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(in.GetFeld(QStringLiteral("l_b_nr")), QStringLiteral("EB-4711"));
+
+    // A double click on the "New part" box ticks it, a second one clears it.
+    int16_t box = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !box; ++k)
+        if (menue->mask().feld(k)->sym == QLatin1String("l_grund_neuteil"))
+            box = k;
+    ASSERT_GT(box, 0);
+    QWidget* boxWidget = inputOf(box);
+    ASSERT_NE(boxWidget, nullptr);
+    QTest::mouseDClick(boxWidget, Qt::LeftButton);
+    EXPECT_EQ(in.GetFeld(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
+    QTest::mouseDClick(boxWidget, Qt::LeftButton);
+    EXPECT_NE(in.GetFeld(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
+}
