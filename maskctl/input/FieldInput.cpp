@@ -214,6 +214,42 @@ public:
         if (Feld* f = field(k))
             f->setInhalt(value);
     }
+    void setControlsEnabled(bool enabled) override
+    {
+        // Controls the arrangement marked as locked stay as they are.
+        for (int16_t k = 1; k <= fieldCount(); ++k)
+            if (Feld* f = field(k))
+                if (MaskControl* c = f->InpObj(); c && c->tag().value_or(QString()) != QLatin1String("disable"))
+                    c->setEnabled(enabled);
+    }
+    void setBoxEnabled(int16_t k, bool enabled) override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                c->setEnabled(enabled);
+    }
+    void setBoxBackColor(int16_t k, int32_t colour) override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                c->setBackColor(colour);
+    }
+    void focusBox(int16_t k) override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                c->setFocus();
+    }
+    void setBoxPicture(int16_t k, int16_t picture) override
+    {
+        // Pictures of the image list: with the modern look 6 and 7 are the
+        // ticked box (7 with the focus), otherwise 5 and 6; the others show
+        // an empty box.
+        const bool ticked = maskLib().g_bModernDesign ? (picture == 6 || picture == 7) : (picture == 5 || picture == 6);
+        if (Feld* f = field(k))
+            if (MaskControl* box = f->InpObj())
+                box->setPicture(ticked ? f->m_picObj : MaskPicture());
+    }
     void refreshTexts() override { m_control.SetLanguage(g_nSprache()); }
 
 private:

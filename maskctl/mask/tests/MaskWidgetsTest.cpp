@@ -187,8 +187,12 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
     ASSERT_GT(box, 0);
     QWidget* boxWidget = inputOf(box);
     ASSERT_NE(boxWidget, nullptr);
+    auto* shown = qobject_cast<QLabel*>(boxWidget);
+    ASSERT_NE(shown, nullptr);
     QTest::mouseDClick(boxWidget, Qt::LeftButton);
     EXPECT_EQ(in.GetFeld(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
+    EXPECT_FALSE(shown->pixmap().isNull());  // the tick shows
     QTest::mouseDClick(boxWidget, Qt::LeftButton);
     EXPECT_NE(in.GetFeld(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
+    EXPECT_TRUE(shown->pixmap().isNull());
 }
