@@ -15,7 +15,7 @@ public:
     bool formViewClosed() const override;
     bool initialised() const override { return m_c.m_bInit; }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
-    void clearFormGeometrien() override {}
+    void clearFormGeometrien() override;
     bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
 
 private:
