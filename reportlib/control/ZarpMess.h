@@ -242,6 +242,8 @@ public:
 
     // --- state the host may look at ---
     bool xmlModus() const { return m_bXmlModus; }
+    /// The mask control object when the control created it by ProgID.
+    com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& lbnrOld() const { return m_sLbnrOld; }
     const QString& lbnrNew() const { return m_sLbnrNew; }

@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -67,6 +68,8 @@ model::Zarp* ZarpMess::openZarp() const
         noObject();
     return b->zrpZarp().get();
 }
+
+com::ComObject* ZarpMess::maskObject() const { return m_ownMask ? &m_ownMask->object() : nullptr; }
 
 // --- the mask's events ----------------------------------------------------------
 

@@ -426,6 +426,12 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     const bool ok = m_file->LoadMessWerte(sFile) != 0;
     m_bLastAreaLocked = m_file->display().lastAreaLocked;
     m_bTeileliste = m_typ->m_bTeilell;
+    // The report number as loaded: a later change of it is named in the
+    // history of the save.
+    if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
+        m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+    if (const model::Bericht* b = bericht())
+        m_nLogik = b->Logik();
     emit surfaceChanged();
     return ok;
 }
