@@ -19,6 +19,7 @@ class QTimer;
 namespace zarp::model {
 class Bericht;
 class Zarp;
+class FormServerExchange;
 class BerichtstypEngine;
 class DisplayText;
 class IMaskControl;
@@ -249,6 +250,8 @@ public:
     const QString& lbnrNew() const { return m_sLbnrNew; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
     bool lastAreaLocked() const { return m_bLastAreaLocked; }
+    /// The update panel of the form-server exchange is shown.
+    bool updatePanelShown() const { return m_bUpdatePanel; }
     /// The AUSWERTUNG= symbol list of the Excel schema (the schema reader sets it).
     void setAuswertung(const QString& s) { m_sAuswertung = s; }
     /// The characteristics dialog of the article catalog request, as far as
@@ -286,6 +289,7 @@ private:
     class BerichtHost;
     class FileHost;
     class LanguageList;
+    class ExchangeHost;
     friend class BerichtHost;
     friend class FileHost;
 
@@ -433,6 +437,11 @@ private:
     QString m_sAuswertung;
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
+
+    // form-server exchange
+    std::unique_ptr<ExchangeHost> m_exchangeHost;
+    std::unique_ptr<model::FormServerExchange> m_exchange;
+    bool m_bUpdatePanel = false;
 
     // definition files
     int16_t m_nProtokollTyp = 0;

@@ -5,6 +5,10 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include "platform/ui/Prompter.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+
 #include <QCoreApplication>
 
 namespace zarp::control {
@@ -44,5 +48,23 @@ void ZarpMess::FileHost::DoEvents() { QCoreApplication::processEvents(); }
 void ZarpMess::FileHost::DisplayForm() {}
 
 void ZarpMess::FileHost::LocFormular(int16_t) {}
+
+void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
+{
+    platform::Prompter::current().message(sText, foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                          bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
+}
+
+vb::Variant ZarpMess::SendFileStr(const QString& sStr)
+{
+    foundation::callLog().AddLog(QStringLiteral("x = .SendFileStr (\"") + sStr + QStringLiteral("\")"));
+    if (!m_exchange) {
+        m_exchangeHost = std::make_unique<ExchangeHost>(*this);
+        m_exchange = std::make_unique<model::FormServerExchange>(*m_exchangeHost);
+    }
+    m_exchange->setPathName(m_sPathName);
+    m_exchange->SendFileStr(sStr);
+    return {};
+}
 
 }  // namespace zarp::control

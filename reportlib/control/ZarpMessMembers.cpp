@@ -357,11 +357,6 @@ vb::Variant ZarpMess::SendImportData(const QString& sStr)
     return vb::Variant();
 }
 
-vb::Variant ZarpMess::SendFileStr(const QString& sStr)
-{
-    log(QStringLiteral("x = .SendFileStr (") + q(sStr) + u')');
-    notAvailable("SendFileStr");
-}
 
 int16_t ZarpMess::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
 {
