@@ -91,6 +91,11 @@ public:
     virtual void SetSperre(bool bGesperrt) = 0;
     virtual void SetSecurityToolBar(bool bEnabled, int16_t nIndex) = 0;
     virtual bool CheckSecurityToolBar(int16_t nIndex) = 0;
+    /// A complaint is being created: SAVE saves without asking.
+    virtual void set_m_bRUFAnlegen(bool bValue) = 0;
+    /// SAVE went through (set by the mask's SAVE).
+    virtual bool m_bRUFSave() const = 0;
+    virtual void set_m_bRUFSave(bool bValue) = 0;
     /// The input field sSym belongs to lock area strBereich.
     virtual bool CheckAutoFelder(const QString& sSym, const QString& strBereich) = 0;
 };

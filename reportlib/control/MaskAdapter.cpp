@@ -170,6 +170,10 @@ bool MaskAdapter::CheckAutoFelder(const QString& sSym, const QString& strBereich
     return call("CheckAutoFelder", kMethod, {str(sSym), str(strBereich)}).toBool();
 }
 
+void MaskAdapter::set_m_bRUFAnlegen(bool bValue) { call("m_bRUFAnlegen", kLet, {flag(bValue)}); }
+bool MaskAdapter::m_bRUFSave() const { return call("m_bRUFSave", kGet).toBool(); }
+void MaskAdapter::set_m_bRUFSave(bool bValue) { call("m_bRUFSave", kLet, {flag(bValue)}); }
+
 void MaskAdapter::onEvents(std::function<void(const QString&, com::Args&)> handler)
 {
     com::ConnectionPoint& point = m_control->connectionPoint();

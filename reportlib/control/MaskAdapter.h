@@ -121,6 +121,9 @@ public:
     void SetSecurityToolBar(bool bEnabled, int16_t nIndex) override;
     bool CheckSecurityToolBar(int16_t nIndex) override;
     bool CheckAutoFelder(const QString& sSym, const QString& strBereich) override;
+    void set_m_bRUFAnlegen(bool bValue) override;
+    bool m_bRUFSave() const override;
+    void set_m_bRUFSave(bool bValue) override;
 
     /// Hands every event of the mask control to the handler (name, arguments
     /// by reference); replaces an earlier handler.

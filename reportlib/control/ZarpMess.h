@@ -344,6 +344,8 @@ private:
     void FillAutoSaveFelder();
     bool CheckTArtikel();
     void SetBerichtVersion();
+    void ReklamationAnlegen();
+    void MandantenUmbuchen();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     model::IMaskControl* m_mask = nullptr;

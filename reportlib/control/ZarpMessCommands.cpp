@@ -592,4 +592,93 @@ void ZarpMess::SetBerichtVersion()
     put(QLocale().toString(sum, 'g', 15).replace(dec, QStringLiteral(".")));
 }
 
+// --- complaint and client move ---------------------------------------------------------------
+
+void ZarpMess::ReklamationAnlegen()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // The complaint entry goes in before the save that carries it; it is
+    // taken out again when that save does not go through.
+    b->hist().AddHist(historyEntry(9, QString()));
+    const int16_t entry = b->hist().Count();
+    if (m_menue) {
+        m_menue->set_m_bRUFSave(false);
+        m_menue->set_m_bRUFAnlegen(true);
+        m_menue->Kommando(QStringLiteral("SAVE"));
+    }
+    const bool saved = m_menue && m_menue->m_bRUFSave();
+    if (!saved && b->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
+        b->hist().RemoveHist(entry);
+
+    QString sSym, sStr, sMode;
+    const QStringList list = m_sRufDefinition.split(u'^');
+    model::Zarp* z = openZarp();
+    for (qsizetype k = 0; k + 1 < list.size(); ++k) {
+        const QString& item = list[k];
+        if (item.contains(QStringLiteral("RUFBEREICH="))) {
+            sMode = item.mid(item.indexOf(QStringLiteral("RUFBEREICH=")) + 11);
+        } else {
+            std::optional<QString> value;
+            if (item.compare(u"id", Qt::CaseInsensitive) == 0) {
+                value = b->Id();
+            } else if (!item.contains(u'$')) {
+                value = z->VariSym(item);
+            } else {
+                const QStringList parts = item.split(u'$');
+                if (parts.size() >= 5) {
+                    for (int16_t t = 1; t <= z->m_nAnzTeilberichte && !value; ++t) {
+                        model::TeilBericht* tb = z->teilBericht(t);
+                        if (!tb || tb->Name().toLower() != parts[0])
+                            continue;
+                        for (int16_t r = 1; r <= tb->anzmerk(); ++r)
+                            if (tb->GetSymValue(r, parts[2], QString()) == parts[3]) {
+                                value = tb->GetSymValue(r, parts[1], QString());
+                                break;
+                            }
+                        break;
+                    }
+                }
+            }
+            if (value) {
+                if (k == 0)
+                    sStr += u'^';
+                sStr += *value;
+            }
+        }
+        sStr += u'^';
+        sSym += item + u'^';
+    }
+    sSym.chop(1);
+    sStr.chop(1);
+    // Without an area in the definition the user picks one from a list,
+    // which comes with the catalog dialogs: the complaint is not sent.
+    if (sMode.isEmpty())
+        return;
+    if (saved) {
+        com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
+        raise(events::SendDataToRuf, args);
+    }
+    if (m_menue)
+        m_menue->set_m_bRUFAnlegen(false);
+}
+
+void ZarpMess::MandantenUmbuchen()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    b->hist().AddHist(historyEntry(12, controlState().Mandant));
+    raiseCommand(711, b->Id(), WaitForm::None);
+    if (m_wait.isOn()) {
+        m_bSync = true;
+        SetEditLock(true);
+        m_wait.wait(WaitForm::Bare);
+        SetEditLock(false);
+        m_bSync = false;
+    }
+    runCommand(2);
+}
+
 }  // namespace zarp::control

@@ -173,6 +173,10 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
             m_menue->SetSperre(locked);
     } else if (name == u"Block")
         onBlock(argInt(a, 0), argInt(a, 1));
+    else if (name == u"ReklamationAnlegen")
+        ReklamationAnlegen();
+    else if (name == u"MandantenUmbuchen")
+        MandantenUmbuchen();
 }
 
 void ZarpMess::onSendData(const QString& sStr)

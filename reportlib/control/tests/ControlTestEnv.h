@@ -33,7 +33,12 @@ public:
     void Clear() override { m_log.add(QStringLiteral("Clear")); }
     void SetLanguage(int32_t n) override { m_log.add(QStringLiteral("SetLanguage=") + QString::number(n)); }
     void Work() override { m_log.add(QStringLiteral("Work")); }
-    void Kommando(const QString& s) override { m_log.add(QStringLiteral("Kommando=") + s); }
+    void Kommando(const QString& s) override
+    {
+        m_log.add(QStringLiteral("Kommando=") + s);
+        if (s == u"SAVE")
+            rufSave = saveGoesThrough;
+    }
     void setToolbar(bool b) override { m_log.add(QStringLiteral("Toolbar=") + model::testenv::b(b)); }
     void ToolVisible(const QString& s, bool b) override { m_log.add(QStringLiteral("ToolVisible(%1,%2)").arg(s, model::testenv::b(b))); }
     void setControlEnabled(bool b) override { m_log.add(QStringLiteral("Control_Enabled=") + model::testenv::b(b)); }
@@ -110,6 +115,12 @@ public:
         m_log.add(QStringLiteral("SetSecurityToolBar(%1,%2)").arg(model::testenv::b(e)).arg(n));
     }
     bool CheckSecurityToolBar(int16_t n) override { return securityEntries.count(n) && securityEntries.at(n); }
+    bool rufAnlegen = false, rufSave = false;
+    /// What the mask's SAVE does to the complaint flag (true: it saved).
+    bool saveGoesThrough = true;
+    void set_m_bRUFAnlegen(bool v) override { rufAnlegen = v; }
+    bool m_bRUFSave() const override { return rufSave; }
+    void set_m_bRUFSave(bool v) override { rufSave = v; }
     bool CheckAutoFelder(const QString& s, const QString& area) override { return autoAreas.count(s) && autoAreas.at(s) == area; }
 
 private:

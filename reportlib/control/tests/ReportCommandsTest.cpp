@@ -444,3 +444,46 @@ TEST_F(ReportCommands, LockStateOfAnAreaTheReportLacksIsNotLocked)
     c->maskEvent(QStringLiteral("Block"), block);
     EXPECT_FALSE(mask.block);
 }
+
+TEST_F(ReportCommands, ComplaintSendsTheDefinedValuesAfterTheSave)
+{
+    // Part report 2 is "Maße": the gauge of the line whose pos is 3.
+    c->SetFlag_Event(QStringLiteral("id^l_b_nr^RUFBEREICH=1^ma\u00dfe$pmittel$pos$3$^Ma\u00dfe$pmittel$pos$3$^nix$a^"), 15);
+    const int16_t before = report()->hist().Count();
+    com::Args none;
+    c->maskEvent(QStringLiteral("ReklamationAnlegen"), none);
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
+    EXPECT_EQ(report()->hist().Count(), before + 1);
+    EXPECT_EQ(lastHistory(), QStringLiteral("9^05.03.26^09:07:02^kvogt^^"));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), QStringLiteral("SendDataToRuf(id^l_b_nr^RUFBEREICH=1^ma\u00dfe$pmittel$pos$3$^Ma\u00dfe$pmittel$pos$3$^nix$a, ^") +
+                                 report()->Id() + QStringLiteral("^EMPB-2026-1142^^H\u00f6henmessger\u00e4t^^, 1)"));
+    EXPECT_FALSE(mask.rufAnlegen);
+}
+
+TEST_F(ReportCommands, AComplaintWhoseSaveFailsLeavesNoEntryAndSendsNothing)
+{
+    c->SetFlag_Event(QStringLiteral("RUFBEREICH=0^id^"), 15);
+    mask.saveGoesThrough = false;
+    const int16_t before = report()->hist().Count();
+    const QString last = lastHistory();
+    com::Args none;
+    c->maskEvent(QStringLiteral("ReklamationAnlegen"), none);
+    EXPECT_EQ(report()->hist().Count(), before);
+    EXPECT_EQ(lastHistory(), last);
+    EXPECT_TRUE(events.filter(QStringLiteral("SendDataToRuf")).isEmpty());
+}
+
+TEST_F(ReportCommands, ClientMoveWritesItsHistoryAsksTheHostAndSaves)
+{
+    c->SetFlag_Event(QStringLiteral("Werk Nord"), 22);
+    events.clear();
+    com::Args none;
+    c->maskEvent(QStringLiteral("MandantenUmbuchen"), none);
+    const QStringList t = trace();
+    ASSERT_GE(t.size(), 3);
+    EXPECT_EQ(t[0], QStringLiteral("VarCommand(711, ") + report()->Id() + u')');
+    EXPECT_EQ(t.last(), QStringLiteral("VarCommand(2, )"));
+    EXPECT_TRUE(report()->hist().HistItem(report()->hist().Count() - 1).startsWith(QStringLiteral("12^05.03.26^09:07:02^kvogt^Werk Nord^")));
+    EXPECT_FALSE(c->m_bSync);
+}
