@@ -241,6 +241,11 @@ public:
     /// mask reads back what a handler writes). Unknown names do nothing.
     void maskEvent(const QString& name, com::Args& args);
 
+    /// The evaluation fields of the logic-1 (VDA 2.3) and logic-2 (VDA 2.2)
+    /// report types: exclusive yes/no groups, case twins, material sheet.
+    void BewertungsFelderVDA23(const QString& sWert, const QString& sSym);
+    void BewertungsFelderVDA22(const QString& sWert, const QString& sSym);
+
     // --- state the host may look at ---
     bool xmlModus() const { return m_bXmlModus; }
     /// The mask control object when the control created it by ProgID.
@@ -345,6 +350,8 @@ private:
     bool CheckTArtikel();
     void SetBerichtVersion();
     void ReklamationAnlegen();
+    void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
+    bool MaterialblattFrei();
     void MandantenUmbuchen();
 
     std::unique_ptr<MaskAdapter> m_ownMask;

@@ -329,8 +329,10 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
         cs.ZiziGrafik = false;
     else if (sSym == u"ungueltig")
         cs.Ungueltig = sStr == u"ja";
-    // The evaluation fields of the customer types (m_nLogik 1 and 2) come
-    // with the material data sheet.
+    else if (m_nLogik == 1)
+        BewertungsFelderVDA23(sStr, sSym);
+    else if (m_nLogik == 2)
+        BewertungsFelderVDA22(sStr, sSym);
     const bool changed = openZarp()->SetVariSym(sStr, sSym, 0);
     if ((changed || sSym.contains(u"ok")) && bericht() && bericht()->frdFormular())
         bericht()->frdFormular()->Display();

@@ -1,5 +1,6 @@
 #include "ControlTestEnv.h"
 
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/SystemClock.h"
@@ -486,4 +487,58 @@ TEST_F(ReportCommands, ClientMoveWritesItsHistoryAsksTheHostAndSaves)
     EXPECT_EQ(t.last(), QStringLiteral("VarCommand(2, )"));
     EXPECT_TRUE(report()->hist().HistItem(report()->hist().Count() - 1).startsWith(QStringLiteral("12^05.03.26^09:07:02^kvogt^Werk Nord^")));
     EXPECT_FALSE(c->m_bSync);
+}
+
+// --- evaluation fields --------------------------------------------------------------------
+
+namespace {
+QStringList fieldWrites(const QStringList& calls)
+{
+    return calls.filter(QStringLiteral("SetFeldNoFocus("));
+}
+}  // namespace
+
+TEST_F(ReportCommands, EvaluationGroupsOfTheTwoLogics)
+{
+    const struct {
+        int logic;
+        const char* sym;
+        const char* value;
+        QStringList writes;
+    } cases[] = {
+        {1, "wand_ok", "ja",
+         {"SetFeldNoFocus(Wand_ok,ja)", "SetFeldNoFocus(wand_bok,)", "SetFeldNoFocus(Wand_bok,)", "SetFeldNoFocus(wand_nok,)", "SetFeldNoFocus(Wand_nok,)"}},
+        {1, "wand_ok", "nein", {"SetFeldNoFocus(Wand_ok,nein)"}},
+        {1, "bok", "ja", {"SetFeldNoFocus(Bok,ja)", "SetFeldNoFocus(ok,)", "SetFeldNoFocus(Ok,)", "SetFeldNoFocus(nok,)", "SetFeldNoFocus(Nok,)"}},
+        {1, "wasser_ok", "trocken", {"SetFeldNoFocus(wasser_nok,)", "SetFeldNoFocus(Wasser_nok,)"}},
+        {2, "x_nnok", "nein", {}},
+        {2, "pro_vorl", "ja",
+         {"SetFeldNoFocus(Pro_vorl,ja)", "SetFeldNoFocus(pro_vora,)", "SetFeldNoFocus(Pro_vora,)", "SetFeldNoFocus(pro_serie,)", "SetFeldNoFocus(Pro_serie,)"}},
+        {2, "x_amv", "ja",
+         {"SetFeldNoFocus(X_amv,ja)", "SetFeldNoFocus(x_ok,)", "SetFeldNoFocus(X_ok,)", "SetFeldNoFocus(x_nok,)", "SetFeldNoFocus(X_nok,)",
+          "SetFeldNoFocus(x_nnok,)", "SetFeldNoFocus(X_nnok,)", "SetFeldNoFocus(x_anm,)", "SetFeldNoFocus(X_anm,)"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sym);
+        calls.calls.clear();
+        if (k.logic == 1)
+            c->BewertungsFelderVDA23(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
+        else
+            c->BewertungsFelderVDA22(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
+        EXPECT_EQ(fieldWrites(calls.calls), k.writes);
+    }
+}
+
+TEST_F(ReportCommands, SupplierAddressGoesToTheMaterialSheetOnlyWithTheFillOn)
+{
+    c->BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
+    EXPECT_TRUE(fieldWrites(calls.calls).isEmpty());
+
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("1"));
+    c->BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
+    const QStringList writes = fieldWrites(calls.calls);
+    ASSERT_EQ(writes.size(), 15);
+    EXPECT_EQ(writes[0], QStringLiteral("SetFeldNoFocus(l_name1,Hallberg)"));
+    EXPECT_TRUE(writes[1].startsWith(QStringLiteral("SetFeldNoFocus(l_name1_in,")));
+    EXPECT_TRUE(writes[14].startsWith(QStringLiteral("SetFeldNoFocus(ls_nr_in,")));
 }
