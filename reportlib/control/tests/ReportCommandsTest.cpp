@@ -542,3 +542,106 @@ TEST_F(ReportCommands, SupplierAddressGoesToTheMaterialSheetOnlyWithTheFillOn)
     EXPECT_TRUE(writes[1].startsWith(QStringLiteral("SetFeldNoFocus(l_name1_in,")));
     EXPECT_TRUE(writes[14].startsWith(QStringLiteral("SetFeldNoFocus(ls_nr_in,")));
 }
+
+// --- lock areas ---------------------------------------------------------------------------
+
+TEST_F(ReportCommands, LockAreasAreSwitchedStampedAndRecordedInTheHistory)
+{
+    // The sample mask has two areas: 1 "Lieferant" and 2 "Kunde", stamped by
+    // AUTO_BLOCK=username over l_name_lief (area 1) and l_name_kd (area 2).
+    ASSERT_EQ(report()->GetBereichsArrayUbound(), 2);
+    mask.autoAreas = {{QStringLiteral("l_name_lief"), QStringLiteral("1")}, {QStringLiteral("l_datum_lief"), QStringLiteral("1")},
+                      {QStringLiteral("l_name_kd"), QStringLiteral("2")}, {QStringLiteral("l_datum_kd"), QStringLiteral("2")}};
+    c->SetRights_Event(QStringLiteral("bereich1$write"));
+    auto block = [&](int16_t area, int16_t mode) {
+        com::Args a{vb::Variant(area), vb::Variant(mode)};
+        c->maskEvent(QStringLiteral("Block"), a);
+    };
+    // The mask passes the mandatory fields of area 1: its entry may be locked.
+    for (const char* sym : {"l_b_nr", "l_lieferant", "l_kunde", "l_sach_nr", "l_zeichnr", "l_name_lief", "l_datum_lief"}) {
+        com::Args check{vb::Variant(zarp()->VariSym(QString::fromLatin1(sym))), vb::Variant(QString::fromLatin1(sym)), vb::Variant(int16_t(0))};
+        c->maskEvent(QStringLiteral("CheckFeld"), check);
+    }
+    EXPECT_TRUE(mask.securityEntries[1]);
+
+    calls.calls.clear();
+    block(1, 1);
+    EXPECT_TRUE(mask.block);
+    EXPECT_EQ(controlState().LockedAreaNr, 1);
+    EXPECT_EQ(lastHistory().toStdString(), "5^05.03.26^09:07:02^kvogt^1_Lieferant^");
+    const QStringList writes = fieldWrites(calls.calls);
+    EXPECT_TRUE(writes.contains(QStringLiteral("SetFeldNoFocus(l_name_lief,Karin Vogt)")));
+    EXPECT_TRUE(writes.contains(QStringLiteral("SetFeldNoFocus(l_name_lief_cpy,Karin Vogt)")));
+    EXPECT_FALSE(writes.contains(QStringLiteral("SetFeldNoFocus(l_name_kd,Karin Vogt)")));  // area 2
+    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_name_lief")), QStringLiteral("Karin Vogt"));
+    EXPECT_FALSE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));  // not the last area
+    EXPECT_TRUE(report()->GetBereichsArray(0)->m_bGesperrt);
+    com::Args ask{vb::Variant(int16_t(1))};
+    c->maskEvent(QStringLiteral("GetSperrMode"), ask);
+    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetSperre=true"));
+
+    block(1, 0);
+    EXPECT_FALSE(mask.block);
+    EXPECT_EQ(controlState().LockedAreaNr, 0);
+    EXPECT_EQ(lastHistory().toStdString(), "7^05.03.26^09:07:02^kvogt^1_Lieferant^");
+    EXPECT_FALSE(report()->GetBereichsArray(0)->m_bGesperrt);
+
+    // Refused: no write right on area 2.
+    const int16_t before = report()->hist().Count();
+    block(2, 1);
+    EXPECT_EQ(report()->hist().Count(), before);
+    EXPECT_FALSE(c->lastAreaLocked());
+
+    // The last area saves through the mask and shows the lock.
+    c->SetRights_Event(QStringLiteral("bereich2$write"));
+    calls.calls.clear();
+    block(2, 1);
+    EXPECT_EQ(lastHistory().toStdString(), "5^05.03.26^09:07:02^kvogt^2_Kunde^");
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolbarSperr=true")));
+    EXPECT_TRUE(c->lastAreaLocked());
+
+    // With the catalog fields sent first, a host that disables the entry refuses the lock.
+    c->SetFlag_Event(QString(), 5);
+    mask.securityEntries[1] = false;
+    const int16_t count = report()->hist().Count();
+    block(1, 1);
+    EXPECT_EQ(report()->hist().Count(), count);
+    EXPECT_FALSE(report()->GetBereichsArray(0)->m_bGesperrt);
+}
+
+TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)
+{
+    int16_t all = 0;
+    for (int16_t t = 1; t <= zarp()->m_nAnzTeilberichte; ++t)
+        all = int16_t(all + zarp()->teilBericht(t)->anzmerk());
+    report()->setBerTyp(QStringLiteral("TULVOR"));
+    c->setAuswertung(QStringLiteral("ID^l_b_nr^Ist1^l_b_datum"));  // no closing "^": the last symbol is dropped
+    auto summary = [&] {
+        events.clear();
+        c->vmsDialog_VarCommand(2);
+        return events.value(0);
+    };
+    const QStringList first = summary().split(u'^');
+    ASSERT_EQ(first.size(), 9) << first.join(u'^').toStdString();
+    EXPECT_EQ(first[0], QStringLiteral("SendData(TULVOR=") + report()->Id());
+    EXPECT_EQ(first[1], QStringLiteral("EMPB-2026-1142"));
+    EXPECT_EQ(first[3], QString::number(all));
+    const int rejected = first[2].toInt();
+
+    // Line 1 of part report 2 rejected; line 2 with three cavities, two of them marked ZA.
+    zarp()->teilBericht(2)->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("147.1 [UT]"));
+    QStringList rows = mask.grids.value(2);
+    QStringList cells = rows[1].split(u'^');
+    cells[7] = QStringLiteral("x*1\u00b0\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0:2\u00b0\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0:3\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0:");
+    rows[1] = cells.join(u'^');
+    mask.grids[2] = rows;
+    const QStringList second = summary().split(u'^');
+    ASSERT_EQ(second.size(), 9);
+    EXPECT_EQ(second[2].toInt(), rejected + 1);
+    EXPECT_EQ(second[4], QStringLiteral("1"));  // ZA counts the line once
+    EXPECT_EQ(second[5] + second[6] + second[7], QStringLiteral("000"));
+
+    c->setAuswertung(QString());
+    EXPECT_FALSE(summary().contains(QStringLiteral("TULVOR=")));
+}
