@@ -49,6 +49,14 @@ void guardedStep(F&& f)
     }
 }
 
+/// The open report, or the failure a step without one ends with.
+model::Bericht* need(model::Bericht* b)
+{
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return b;
+}
+
 QString resText(int n) { return platform::ResourceModule::ResText(n); }
 QString todayStamp() { return foundation::SystemClock::now().toString(QStringLiteral("dd.MM.yy")); }
 
@@ -130,9 +138,9 @@ void ZarpMess::setArbeitsweise()
 void ZarpMess::setViewLanguage()
 {
     model::Bericht* b = bericht();
-    if (!b || !b->frdFormular())
+    if (!b || !need(b)->frdFormular())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    auto* sheet = dynamic_cast<printform::PrintForm*>(b->frdFormular().get());
+    auto* sheet = dynamic_cast<printform::PrintForm*>(need(b)->frdFormular().get());
     const int16_t language = sheet ? sheet->Language() : int16_t(1);
     const QString name = outputLanguages().value(language - 1);
     QString id = foundation::MessModule::SpracheId(name);
@@ -187,12 +195,12 @@ void ZarpMess::stampProps()
     model::Bericht* b = bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const QString stamp = todayStamp() + u'/' + b->User();
-    const QString props = b->Props();
+    const QString stamp = todayStamp() + u'/' + need(b)->User();
+    const QString props = need(b)->Props();
     if (props == u"^^")
-        b->setProps(stamp + QStringLiteral("^^"));
+        need(b)->setProps(stamp + QStringLiteral("^^"));
     else
-        b->setProps(props.section(u'^', 0, 0) + u'^' + stamp + u'^');
+        need(b)->setProps(props.section(u'^', 0, 0) + u'^' + stamp + u'^');
 }
 
 bool ZarpMess::customerType() const
@@ -226,9 +234,9 @@ void ZarpMess::deleteReport()
     model::Bericht* b = bericht();
     // A locked report refuses the delete before anything is stamped on it;
     // the host still gets the report and the backup is still written.
-    const bool locked = b && !b->Sperre().isEmpty();
+    const bool locked = b && !need(b)->Sperre().isEmpty();
     if (!locked)
-        guardedStep([&] { b->hist().AddHist(historyEntry(3, QString())); });
+        guardedStep([&] { need(b)->hist().AddHist(historyEntry(3, QString())); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
     guardedStep([this] { normaliseVerw(); });
@@ -236,7 +244,7 @@ void ZarpMess::deleteReport()
     if (locked) {
         guardedStep([&] {
             if (m_menue)
-                m_menue->setSperrvariable(b->Sperre());
+                m_menue->setSperrvariable(need(b)->Sperre());
         });
         informBox(kTextClosed, Prompter::Icon::Information);
         return;
@@ -262,7 +270,7 @@ void ZarpMess::saveReport()
             return;
     }
     model::Bericht* b = bericht();
-    if (b && b->BerTyp().toLower() == u"dvi_new" && !controlState().OhneDviPruefung) {
+    if (b && need(b)->BerTyp().toLower() == u"dvi_new" && !controlState().OhneDviPruefung) {
         bool ok = false;
         guardedStep([&] { ok = CheckTArtikel(); });
         if (!ok) {
@@ -275,10 +283,10 @@ void ZarpMess::saveReport()
     guardedStep([this] { setViewLanguage(); });
     const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
     // A locked report refuses the save: nothing is stamped on it.
-    const bool locked = b && !b->Sperre().isEmpty();
+    const bool locked = b && !need(b)->Sperre().isEmpty();
     if (!locked) {
         guardedStep([&] {
-            b->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+            need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
         });
         guardedStep([this] { stampProps(); });
     }
@@ -295,7 +303,7 @@ void ZarpMess::saveReport()
     if (locked) {
         guardedStep([&] {
             if (m_menue)
-                m_menue->setSperrvariable(b->Sperre());
+                m_menue->setSperrvariable(need(b)->Sperre());
         });
         // The lock of this save ends here too: a refused save leaves the
         // mask usable.
@@ -330,11 +338,11 @@ void ZarpMess::copyReport()
     guardedStep([this] { setViewLanguage(); });
     model::Bericht* b = bericht();
     guardedStep([&] {
-        b->setSperre(QString());
-        b->hist().Cancel();
-        b->hist().AddHist(historyEntry(6, b->Id()));
+        need(b)->setSperre(QString());
+        need(b)->hist().Cancel();
+        need(b)->hist().AddHist(historyEntry(6, need(b)->Id()));
     });
-    guardedStep([&] { b->setProps(todayStamp() + u'/' + m_sUserLogin + QStringLiteral("^^")); });
+    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_sUserLogin + QStringLiteral("^^")); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
     if (m_bBerichtVersionen) {
@@ -364,8 +372,8 @@ void ZarpMess::unlockReport()
         return;
     model::Bericht* b = bericht();
     guardedStep([&] {
-        b->setSperre(QString());
-        b->hist().AddHist(historyEntry(7, QString()));
+        need(b)->setSperre(QString());
+        need(b)->hist().AddHist(historyEntry(7, QString()));
     });
     guardedStep([this] {
         if (m_mask) {
@@ -399,12 +407,12 @@ void ZarpMess::lockReport()
     model::Bericht* b = bericht();
     const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
     guardedStep([&] {
-        b->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     guardedStep([&] {
-        b->setSperre(m_sUserLogin + u'^' + todayStamp());
-        b->hist().AddHist(historyEntry(5, QString()));
+        need(b)->setSperre(m_sUserLogin + u'^' + todayStamp());
+        need(b)->hist().AddHist(historyEntry(5, QString()));
     });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
@@ -439,14 +447,14 @@ void ZarpMess::SendTulvorZeile()
         return;
     model::Bericht* b = bericht();
     model::Zarp* z = openZarp();
-    const QString key = b->BerTyp().toLower();
+    const QString key = need(b)->BerTyp().toLower();
     const bool neu = key == u"tulvor_neu";
     QString line = QStringLiteral("TULVOR=");
     const QStringList syms = m_sAuswertung.split(u'^');
     for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
         const QString sym = syms[s].toLower();
         if (sym == u"id") {
-            line += b->Id() + u'^';
+            line += need(b)->Id() + u'^';
         } else if (sym == u"ist1") {
             int rejected = 0, all = 0, za = 0, wa = 0, ef = 0, ke = 0;
             for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
@@ -507,8 +515,8 @@ void ZarpMess::FillAutoSaveFelder()
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const QString area = QString::number(controlState().LockedAreaNr + 1);
-    for (int16_t g = 0; g < b->GetAutoSaveFelderUbound(); ++g) {
-        auto group = b->GetAutoSaveFelderArray(g);
+    for (int16_t g = 0; g < need(b)->GetAutoSaveFelderUbound(); ++g) {
+        auto group = need(b)->GetAutoSaveFelderArray(g);
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
@@ -601,16 +609,16 @@ void ZarpMess::ReklamationAnlegen()
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     // The complaint entry goes in before the save that carries it; it is
     // taken out again when that save does not go through.
-    b->hist().AddHist(historyEntry(9, QString()));
-    const int16_t entry = b->hist().Count();
+    need(b)->hist().AddHist(historyEntry(9, QString()));
+    const int16_t entry = need(b)->hist().Count();
     if (m_menue) {
         m_menue->set_m_bRUFSave(false);
         m_menue->set_m_bRUFAnlegen(true);
         m_menue->Kommando(QStringLiteral("SAVE"));
     }
     const bool saved = m_menue && m_menue->m_bRUFSave();
-    if (!saved && b->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
-        b->hist().RemoveHist(entry);
+    if (!saved && need(b)->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
+        need(b)->hist().RemoveHist(entry);
 
     QString sSym, sStr, sMode;
     const QStringList list = m_sRufDefinition.split(u'^');
@@ -622,7 +630,7 @@ void ZarpMess::ReklamationAnlegen()
         } else {
             std::optional<QString> value;
             if (item.compare(u"id", Qt::CaseInsensitive) == 0) {
-                value = b->Id();
+                value = need(b)->Id();
             } else if (!item.contains(u'$')) {
                 value = z->VariSym(item);
             } else {
@@ -669,8 +677,8 @@ void ZarpMess::MandantenUmbuchen()
     model::Bericht* b = bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    b->hist().AddHist(historyEntry(12, controlState().Mandant));
-    raiseCommand(711, b->Id(), WaitForm::None);
+    need(b)->hist().AddHist(historyEntry(12, controlState().Mandant));
+    raiseCommand(711, need(b)->Id(), WaitForm::None);
     if (m_wait.isOn()) {
         m_bSync = true;
         SetEditLock(true);

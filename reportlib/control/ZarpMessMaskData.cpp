@@ -54,6 +54,15 @@ QString argString(const com::Args& a, size_t i) { return i < a.size() ? a[i].toS
 int16_t argInt(const com::Args& a, size_t i) { return i < a.size() ? int16_t(a[i].toInteger()) : int16_t(0); }
 bool argBool(const com::Args& a, size_t i) { return i < a.size() && a[i].toBool(); }
 
+/// Part report n of the report; a missing one fails like a missing object.
+model::TeilBericht* partOf(model::Zarp* z, int16_t n)
+{
+    model::TeilBericht* tb = z->teilBericht(n);
+    if (!tb)
+        noObject();
+    return tb;
+}
+
 printform::PrintForm* sheetOf(const std::shared_ptr<model::IPrintForm>& form)
 {
     return dynamic_cast<printform::PrintForm*>(form.get());
@@ -82,7 +91,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
     else if (name == u"ReBind")
         onReBind(argInt(a, 0));
     else if (name == u"SetScrollValue") {
-        model::TeilBericht* tb = openZarp()->teilBericht(argInt(a, 0));
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
         if (!tb)
             noObject();
         tb->SetSymString(argInt(a, 1), caretItems(tb->Symbols()).value(argInt(a, 2) - 1), argString(a, 3));
@@ -118,7 +127,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
     else if (name == u"DeleteRow")
         onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2));
     else if (name == u"ClearTeilbericht") {
-        model::TeilBericht* tb = openZarp()->teilBericht(argInt(a, 0));
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
         if (!tb)
             noObject();
         tb->Clear();
@@ -154,7 +163,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         if (m_menue)
             m_menue->set_m_blbnrAendern(m_sLbnrNew != m_sLbnrOld && !m_sLbnrOld.isEmpty());
     } else if (name == u"Bewertung") {
-        model::TeilBericht* tb = openZarp()->teilBericht(argInt(a, 0));
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
         if (!tb)
             noObject();
         const int16_t col = argInt(a, 1);
@@ -213,9 +222,9 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
     const QString kMessmittel = QStringLiteral("messmittel");
     QString before;
     if (gauges)
-        skipFailure([&] { before = openZarp()->teilBericht(2)->GetSymValue(nRow, kMessmittel, QString()); });
+        skipFailure([&] { before = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
     skipFailure([&] {
-        model::TeilBericht* tb = openZarp()->teilBericht(nBereich);
+        model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
             noObject();
         tb->AddMerkStr(nRow, sStr);
@@ -234,7 +243,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
     });
     if (gauges)
         skipFailure([&] {
-            const QString after = openZarp()->teilBericht(2)->GetSymValue(nRow, kMessmittel, QString());
+            const QString after = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString());
             if (after != before)
                 MessmittelZeileAnlegen(after);
         });
@@ -246,7 +255,7 @@ void ZarpMess::MessmittelZeileAnlegen(const QString& sArtNr)
     model::Bericht* b = bericht();
     if (sArtNr.isEmpty() || !b || b->BerTyp().toLower() != u"vda24prenth")
         return;
-    model::TeilBericht* gauges = openZarp()->teilBericht(13);
+    model::TeilBericht* gauges = partOf(openZarp(), 13);
     if (!gauges)
         noObject();
     for (int16_t i = 1; i <= gauges->anzmerk(); ++i)
@@ -270,7 +279,7 @@ void ZarpMess::onReBind(int16_t nBereich)
         return;
     m_bNichtZeichnen = true;
     skipFailure([&] {
-        model::TeilBericht* tb = openZarp()->teilBericht(nBereich);
+        model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
             noObject();
         tb->Clear();
@@ -355,7 +364,7 @@ void ZarpMess::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
     }
     if (m_nTeilBericht == 0)
         return;
-    model::TeilBericht* tb = openZarp()->teilBericht(m_nTeilBericht);
+    model::TeilBericht* tb = partOf(openZarp(), m_nTeilBericht);
     if (!tb)
         noObject();
     auto v = [&](const char* sym) { return tb->GetSymValue(nRow, QString::fromLatin1(sym), QString()); };
@@ -376,7 +385,7 @@ void ZarpMess::onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym,
 {
     if (aktgrid == 0 || (col == 0 && Mode == 1))
         return;
-    model::TeilBericht* tb = openZarp()->teilBericht(aktgrid);
+    model::TeilBericht* tb = partOf(openZarp(), aktgrid);
     if (!tb)
         noObject();
     const QStringList list = caretItems(tb->Symbols());
@@ -626,7 +635,7 @@ void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QStr
 {
     logLine(QStringLiteral(".SetScrollCell ") + numText(nNr) + QStringLiteral(", ") + numText(nRow) + QStringLiteral(", ") + numText(nCol) +
         QStringLiteral(", ") + quoted(sStr));
-    model::TeilBericht* tb = openZarp()->teilBericht(nNr);
+    model::TeilBericht* tb = partOf(openZarp(), nNr);
     if (!tb)
         noObject();
     const QStringList columns = caretItems(tb->Symbols());
@@ -699,14 +708,14 @@ void ZarpMess::SetGridValue_Event(const QString& wert)
         if (m_menue)
             m_menue->Clear();
         raiseCommand(30, QString(), WaitForm::None);
-        openZarp()->teilBericht(1)->Clear();
+        partOf(openZarp(), 1)->Clear();
         m_nZeilenNr = 0;
         return;
     }
     if (!m_sGridZeilen)
         throw vb::VbError::subscript();  // no feed was started
     if (wert == u"END") {
-        model::TeilBericht* tb = openZarp()->teilBericht(1);
+        model::TeilBericht* tb = partOf(openZarp(), 1);
         const QStringList rows = *m_sGridZeilen;
         for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
             QStringList f = caretItems(rows[r]);
