@@ -211,3 +211,14 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ2.zrp"))), QByteArray("TYP=typ2\r\nNAME=Zwei\r\n"));
     EXPECT_TRUE(events.isEmpty());
 }
+
+TEST_F(FormExchange, WithoutADataFolderFilesGoBelowThePathNameFolderUnmapped)
+{
+    foundation::lib().MessModule.DatenPfad.clear();
+    c->setPathName(path(QStringLiteral("install/report.bfr")));
+    c->SendFileStr(QStringLiteral("FILE /data/x.bin"));
+    c->SendFileStr(QStringLiteral("DATA 41"));
+    c->SendFileStr(QStringLiteral("CLOSE"));
+    EXPECT_EQ(read(path(QStringLiteral("install/data/x.bin"))), QByteArray("A"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("install/daten/x.bin"))));
+}
