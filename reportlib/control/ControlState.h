@@ -45,6 +45,12 @@ struct ControlState {
     bool WerteDialogOffen = false;  ///< the measured-value dialog is open
     int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
 
+    // --- mask data and report commands ---
+    bool ZiziGrafik = false;        ///< cover field "gr_zizi" is "ja"
+    bool Ungueltig = false;         ///< cover field "ungueltig" is "ja": the report is marked invalid
+    bool BerichtGesperrt = false;   ///< the open report is locked as a whole
+    int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)
+
     // --- behaviour flags that live library-wide ---
     bool SonderQS9000te = false;
     bool StempelLoeschen = false;

@@ -58,6 +58,46 @@ public:
     virtual int16_t GetAktGrid() const = 0;
     /// Compares the measured values with the threshold automatically.
     virtual void MessWert_AutoVergleich(const QString& sSchwellWert) = 0;
+    // --- grids, fields and answer fields the report commands use ---
+    /// Filled rows of grid nBereich.
+    virtual int16_t AnzRows(int16_t nBereich) const = 0;
+    /// Row nRow of grid nBereich as a "^"-string.
+    virtual QString GetGridData(int16_t nBereich, int16_t nRow) const = 0;
+    virtual QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const = 0;
+    virtual QString GetGridScrollName(int16_t nBereich) const = 0;
+    /// Sets a header field without focus and without events.
+    virtual void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) = 0;
+    virtual void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) = 0;
+    virtual void SetCellFocus(int16_t nNr, int16_t nRow, int16_t nCol) = 0;
+    /// Writes a cell with the grid's checks and events.
+    virtual void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr) = 0;
+    virtual QString GetKatFelder() const = 0;
+    /// Mandatory fields filled.
+    virtual bool CheckPflicht() = 0;
+    virtual void setSperrvariable(const QString& sValue) = 0;
+    virtual bool m_blbnrAendern() const = 0;
+    virtual void set_m_blbnrAendern(bool bValue) = 0;
+    virtual bool m_bBerichtOpenValue() const = 0;
+    virtual QString m_sNormTrans() const = 0;
+    virtual void setReadOnly(const QString& sSym, bool bMode) = 0;
+    /// The answer fields of the mask's questions.
+    virtual void set_m_bNormSpalte(bool bValue) = 0;
+    virtual void set_m_bBewertungSpalte(bool bValue) = 0;
+    virtual void set_m_iGridSpalteNr(int16_t nValue) = 0;
+    virtual void set_m_bRightValue(bool bValue) = 0;
+    virtual void set_m_bBlock(bool bValue) = 0;
+    virtual void set_m_bMessWertErfassung(bool bValue) = 0;
+    /// Lock areas of the SECURITY menu.
+    virtual void SetSperre(bool bGesperrt) = 0;
+    virtual void SetSecurityToolBar(bool bEnabled, int16_t nIndex) = 0;
+    virtual bool CheckSecurityToolBar(int16_t nIndex) = 0;
+    /// A complaint is being created: SAVE saves without asking.
+    virtual void set_m_bRUFAnlegen(bool bValue) = 0;
+    /// SAVE went through (set by the mask's SAVE).
+    virtual bool m_bRUFSave() const = 0;
+    virtual void set_m_bRUFSave(bool bValue) = 0;
+    /// The input field sSym belongs to lock area strBereich.
+    virtual bool CheckAutoFelder(const QString& sSym, const QString& strBereich) = 0;
 };
 
 }  // namespace zarp::control

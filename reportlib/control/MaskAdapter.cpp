@@ -125,4 +125,69 @@ void MaskAdapter::TabClick(int16_t nPage) { call("TabClick", kMethod, {i16(nPage
 int16_t MaskAdapter::GetAktGrid() const { return call("GetAktGrid", kGet).toInteger(); }
 void MaskAdapter::MessWert_AutoVergleich(const QString& sSchwellWert) { call("MessWert_AutoVergleich", kMethod, {str(sSchwellWert)}); }
 
+
+int16_t MaskAdapter::AnzRows(int16_t nBereich) const { return call("AnzRows", kGet, {i16(nBereich)}).toInteger(); }
+QString MaskAdapter::GetGridData(int16_t nBereich, int16_t nRow) const { return call("GetGridData", kMethod, {i16(nBereich), i16(nRow)}).toString(); }
+QString MaskAdapter::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const
+{
+    return call("GetGridDataMatrix", kMethod, {i16(nGrid), i16(nRow), i16(nCol)}).toString();
+}
+QString MaskAdapter::GetGridScrollName(int16_t nBereich) const { return call("GetGridScrollName", kGet, {i16(nBereich)}).toString(); }
+void MaskAdapter::SetFeldNoFocus(const QString& sSym, const QString& sInhalt) { call("SetFeldNoFocus", kMethod, {str(sSym), str(sInhalt)}); }
+void MaskAdapter::SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents)
+{
+    call("SetCellText", kMethod, {i16(nNr), i16(nRow), i16(nCol), str(sText), flag(bNoEvents)});
+}
+void MaskAdapter::SetCellFocus(int16_t nNr, int16_t nRow, int16_t nCol) { call("SetCellFocus", kMethod, {i16(nNr), i16(nRow), i16(nCol)}); }
+void MaskAdapter::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr)
+{
+    call("SetScrollCell", kMethod, {i16(nNr), i16(nRow), i16(nCol), str(sStr)});
+}
+QString MaskAdapter::GetKatFelder() const { return call("GetKatFelder", kMethod).toString(); }
+bool MaskAdapter::CheckPflicht()
+{
+    // A mask that cannot check its mandatory fields lets the save go on.
+    const Variant v = call("CheckPflicht", kMethod);
+    return v.isEmpty() || v.toBool();
+}
+void MaskAdapter::setSperrvariable(const QString& sValue) { call("sperrvariable", kLet, {str(sValue)}); }
+bool MaskAdapter::m_blbnrAendern() const { return call("m_blbnrAendern", kGet).toBool(); }
+void MaskAdapter::set_m_blbnrAendern(bool bValue) { call("m_blbnrAendern", kLet, {flag(bValue)}); }
+bool MaskAdapter::m_bBerichtOpenValue() const { return call("m_bBerichtOpen", kGet).toBool(); }
+QString MaskAdapter::m_sNormTrans() const { return call("m_sNormTrans", kGet).toString(); }
+void MaskAdapter::setReadOnly(const QString& sSym, bool bMode) { call("setReadOnly", kMethod, {str(sSym), flag(bMode)}); }
+void MaskAdapter::set_m_bNormSpalte(bool bValue) { call("m_bNormSpalte", kLet, {flag(bValue)}); }
+void MaskAdapter::set_m_bBewertungSpalte(bool bValue) { call("m_bBewertungSpalte", kLet, {flag(bValue)}); }
+void MaskAdapter::set_m_iGridSpalteNr(int16_t nValue) { call("m_iGridSpalteNr", kLet, {i16(nValue)}); }
+void MaskAdapter::set_m_bRightValue(bool bValue) { call("m_bRightValue", kLet, {flag(bValue)}); }
+void MaskAdapter::set_m_bBlock(bool bValue) { call("m_bBlock", kLet, {flag(bValue)}); }
+void MaskAdapter::set_m_bMessWertErfassung(bool bValue) { call("m_bMessWertErfassung", kLet, {flag(bValue)}); }
+void MaskAdapter::SetSperre(bool bGesperrt) { call("SetSperre", kMethod, {flag(bGesperrt)}); }
+void MaskAdapter::SetSecurityToolBar(bool bEnabled, int16_t nIndex) { call("SetSecurityToolBar", kMethod, {flag(bEnabled), i16(nIndex)}); }
+bool MaskAdapter::CheckSecurityToolBar(int16_t nIndex) { return call("CheckSecurityToolBar", kMethod, {i16(nIndex)}).toBool(); }
+bool MaskAdapter::CheckAutoFelder(const QString& sSym, const QString& strBereich)
+{
+    return call("CheckAutoFelder", kMethod, {str(sSym), str(strBereich)}).toBool();
+}
+
+void MaskAdapter::set_m_bRUFAnlegen(bool bValue) { call("m_bRUFAnlegen", kLet, {flag(bValue)}); }
+bool MaskAdapter::m_bRUFSave() const { return call("m_bRUFSave", kGet).toBool(); }
+void MaskAdapter::set_m_bRUFSave(bool bValue) { call("m_bRUFSave", kLet, {flag(bValue)}); }
+
+void MaskAdapter::onEvents(std::function<void(const QString&, com::Args&)> handler)
+{
+    com::ConnectionPoint& point = m_control->connectionPoint();
+    if (m_cookie)
+        point.unadvise(m_cookie);
+    m_cookie = point.advise(com::EventSink::fromFunction([handler = std::move(handler)](com::DispId, const QString& name, Args& args) {
+        handler(name, args);
+    }));
+}
+
+MaskAdapter::~MaskAdapter()
+{
+    if (m_cookie)
+        m_control->connectionPoint().unadvise(m_cookie);
+}
+
 }  // namespace zarp::control

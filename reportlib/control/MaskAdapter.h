@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <memory>
 
 namespace zarp::control {
@@ -20,6 +22,9 @@ namespace zarp::control {
 class MaskAdapter : public model::IMaskControl, public IMenueControl {
 public:
     explicit MaskAdapter(std::shared_ptr<com::ComObject> control);
+    ~MaskAdapter() override;
+    MaskAdapter(const MaskAdapter&) = delete;
+    MaskAdapter& operator=(const MaskAdapter&) = delete;
 
     /// The mask control by its ProgID; null when it cannot be created.
     static std::unique_ptr<MaskAdapter> create(const QString& progId);
@@ -90,6 +95,39 @@ public:
     void TabClick(int16_t nPage) override;
     int16_t GetAktGrid() const override;
     void MessWert_AutoVergleich(const QString& sSchwellWert) override;
+    int16_t AnzRows(int16_t nBereich) const override;
+    QString GetGridData(int16_t nBereich, int16_t nRow) const override;
+    QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const override;
+    QString GetGridScrollName(int16_t nBereich) const override;
+    void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) override;
+    void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) override;
+    void SetCellFocus(int16_t nNr, int16_t nRow, int16_t nCol) override;
+    void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr) override;
+    QString GetKatFelder() const override;
+    bool CheckPflicht() override;
+    void setSperrvariable(const QString& sValue) override;
+    bool m_blbnrAendern() const override;
+    void set_m_blbnrAendern(bool bValue) override;
+    bool m_bBerichtOpenValue() const override;
+    QString m_sNormTrans() const override;
+    void setReadOnly(const QString& sSym, bool bMode) override;
+    void set_m_bNormSpalte(bool bValue) override;
+    void set_m_bBewertungSpalte(bool bValue) override;
+    void set_m_iGridSpalteNr(int16_t nValue) override;
+    void set_m_bRightValue(bool bValue) override;
+    void set_m_bBlock(bool bValue) override;
+    void set_m_bMessWertErfassung(bool bValue) override;
+    void SetSperre(bool bGesperrt) override;
+    void SetSecurityToolBar(bool bEnabled, int16_t nIndex) override;
+    bool CheckSecurityToolBar(int16_t nIndex) override;
+    bool CheckAutoFelder(const QString& sSym, const QString& strBereich) override;
+    void set_m_bRUFAnlegen(bool bValue) override;
+    bool m_bRUFSave() const override;
+    void set_m_bRUFSave(bool bValue) override;
+
+    /// Hands every event of the mask control to the handler (name, arguments
+    /// by reference); replaces an earlier handler.
+    void onEvents(std::function<void(const QString&, com::Args&)> handler);
 
 private:
     /// Calls a member by name through its dispatch id.
@@ -97,7 +135,8 @@ private:
 
     std::shared_ptr<com::ComObject> m_control;
     mutable QHash<QString, com::DispId> m_ids;
-    bool m_visible = true;  // the extender's visibility on the report control
+    bool m_visible = true;
+    uint32_t m_cookie = 0;  // the extender's visibility on the report control
 };
 
 }  // namespace zarp::control

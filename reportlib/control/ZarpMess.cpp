@@ -24,6 +24,7 @@
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/TeilBericht.h"
+#include "reportlib/printform/layout/PrintForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,9 @@ ZarpMess::ZarpMess() : ZarpMess(nullptr, nullptr)
     if (m_ownMask) {
         m_mask = m_ownMask.get();
         m_menue = m_ownMask.get();
+        // The mask's events reach the report through the control's handlers;
+        // a failing handler ends only its own event.
+        m_ownMask->onEvents([this](const QString& name, com::Args& args) { tolerant([&] { maskEvent(name, args); }); });
         m_typ->m_pMask = m_mask;
         tolerant([this] { m_mask->setToolmode(1); });
     }
@@ -238,7 +242,7 @@ void ZarpMess::UserControl_Terminate()
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();
             cs.IQSDaten.reset();
-            tolerant([this] { m_typHost->clearFormGeometrien(); });
+            tolerant([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
             cs.MessProtokollTypen.clear();
             mm.FreiDefTitel.clear();

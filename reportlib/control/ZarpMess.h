@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
 namespace zarp::model {
 class Bericht;
+class Zarp;
+class FormServerExchange;
 class BerichtstypEngine;
 class DisplayText;
 class IMaskControl;
@@ -232,7 +235,38 @@ public:
     /// The measured-value dialog's last values for the next auto-save.
     void setAutoSaveWerte(const QString& s) { m_sAutoSaveWerte = s; }
 
+    // --- the mask control's events ---
+
+    /// Handles one event of the mask control (arguments by reference: the
+    /// mask reads back what a handler writes). Unknown names do nothing.
+    void maskEvent(const QString& name, com::Args& args);
+
+    /// The evaluation fields of the logic-1 (VDA 2.3) and logic-2 (VDA 2.2)
+    /// report types: exclusive yes/no groups, case twins, material sheet.
+    void BewertungsFelderVDA23(const QString& sWert, const QString& sSym);
+    void BewertungsFelderVDA22(const QString& sWert, const QString& sSym);
+
     // --- state the host may look at ---
+    bool xmlModus() const { return m_bXmlModus; }
+    /// The mask control object when the control created it by ProgID.
+    com::ComObject* maskObject() const;
+    int16_t teilBerichtInWork() const { return m_nTeilBericht; }
+    const QString& lbnrOld() const { return m_sLbnrOld; }
+    const QString& lbnrNew() const { return m_sLbnrNew; }
+    const QString& aktFeldSym() const { return m_sAktFeldSym; }
+    bool lastAreaLocked() const { return m_bLastAreaLocked; }
+    /// The update panel of the form-server exchange is shown.
+    bool updatePanelShown() const { return m_bUpdatePanel; }
+    /// The AUSWERTUNG= symbol list of the Excel schema (the schema reader sets it).
+    void setAuswertung(const QString& s) { m_sAuswertung = s; }
+    /// The characteristics dialog of the article catalog request, as far as
+    /// the host's answer fills it.
+    struct ArtikelDialog {
+        QString txtArtNr, txtArtBez, txtVersion;
+    };
+    /// While set, SetFeldValue fills that dialog instead of the report.
+    void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
+
     bool closed() const { return m_bGeschlossen; }
     int16_t grafMode() const { return m_nGrafMode; }
     const QString& istSpalte() const { return m_sIstSpalte; }
@@ -260,6 +294,7 @@ private:
     class BerichtHost;
     class FileHost;
     class LanguageList;
+    class ExchangeHost;
     friend class BerichtHost;
     friend class FileHost;
 
@@ -277,6 +312,47 @@ private:
     void writeAutoSave();
     void mergeDialogValues();
     void applyFlag(const QString& strFlag, int16_t iMode);
+
+    // mask data events
+    model::Zarp* openZarp() const;
+    void onSendData(const QString& sStr);
+    void onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr);
+    void MessmittelZeileAnlegen(const QString& sArtNr);
+    void onReBind(int16_t nBereich);
+    void onTabClick(int16_t nIndex);
+    void onChangeFeld(const QString& sStr, const QString& sSym);
+    void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
+    void onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode);
+    void onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp);
+    void SetBereichsMenue(int16_t iIndex, bool bGesperrt);
+    void onBlock(int16_t iIndex, int16_t iMode);
+    void stampAreaFields(int16_t iIndex);
+    void Volet14Ergaenzen();
+    // report commands
+    void runCommand(int16_t nNr);
+    void deleteReport();
+    void saveReport();
+    void copyReport();
+    void lockReport();
+    void unlockReport();
+    bool sendKatFelder();
+    void normaliseVerw();
+    void setArbeitsweise();
+    void setViewLanguage();
+    void dateDefault();
+    void sendAndBackUp(const QString& sTarget);
+    void buyerField();
+    QString historyEntry(int16_t nKind, const QString& sRemark) const;
+    void stampProps();
+    bool customerType() const;
+    void SendTulvorZeile();
+    void FillAutoSaveFelder();
+    bool CheckTArtikel();
+    void SetBerichtVersion();
+    void ReklamationAnlegen();
+    void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
+    bool MaterialblattFrei();
+    void MandantenUmbuchen();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     model::IMaskControl* m_mask = nullptr;
@@ -345,6 +421,36 @@ private:
     bool m_bLblAuto = false;
     bool m_bLblAutoBold = false;
     QString m_sSchwellWert;  // threshold of the automatic comparison (settings item 31)
+
+    // mask data, host access and report commands
+    bool m_bBerTypLaeuft = false;
+    bool m_bNichtZeichnen = false;
+    int16_t m_nTeilBericht = 0;
+    QString m_sSkizzePfad;
+    int16_t m_nLogik = 0;
+    int16_t m_nAnzAnhang = 0;
+    bool m_bCADZeilenLoeschen = false;
+    double m_dblZoom10 = 10;
+    int m_nBar = 0;
+    bool m_bBarVisible = false;
+    int16_t m_nZeilenNr = 0;
+    std::optional<QStringList> m_sGridZeilen;
+    std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
+    ArtikelDialog* m_artikelDialog = nullptr;
+    bool m_bXmlModus = false;
+    QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
+    bool m_bNeuAnlage = false;
+    QString m_sLbnrOld, m_sLbnrNew;
+    bool m_bVorschau = false;
+    bool m_bVersionKopie = false;
+    QString m_sAuswertung;
+    bool m_bBerichtVersionen = false;
+    QString m_sStartVersion, m_sVersionSchritt;
+
+    // form-server exchange
+    std::unique_ptr<ExchangeHost> m_exchangeHost;
+    std::unique_ptr<model::FormServerExchange> m_exchange;
+    bool m_bUpdatePanel = false;
 
     // definition files
     int16_t m_nProtokollTyp = 0;

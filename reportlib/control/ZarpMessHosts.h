@@ -3,6 +3,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/FormServerExchange.h"
 #include "reportlib/model/IReportFileHost.h"
 
 namespace zarp::control {
@@ -15,7 +16,7 @@ public:
     bool formViewClosed() const override;
     bool initialised() const override { return m_c.m_bInit; }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
-    void clearFormGeometrien() override {}
+    void clearFormGeometrien() override;
     bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
 
 private:
@@ -99,6 +100,34 @@ private:
     ZarpMess& m_c;
     QStringList m_menuKeys;
     QStringList m_menuTexts;
+};
+
+/// The report control as the form-server exchange sees it: its events and
+/// the update panel.
+class ZarpMess::ExchangeHost : public model::FormServerExchange::Host {
+public:
+    explicit ExchangeHost(ZarpMess& c) : m_c(c) {}
+    void VarCommand(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr, WaitForm::None); }
+    void MessEnd() override { m_c.raise(events::MessEnd); }
+    void ende() override { m_c.raiseEnde(); }
+    void showPanel(const QString&, int) override
+    {
+        m_c.m_bUpdatePanel = true;
+        emit m_c.progressChanged(true, 1);
+        emit m_c.surfaceChanged();
+    }
+    void setProgress(int nValue) override { emit m_c.progressChanged(true, nValue); }
+    void setFileLabel(const QString&) override {}
+    void hidePanel() override
+    {
+        m_c.m_bUpdatePanel = false;
+        emit m_c.progressChanged(false, 0);
+        emit m_c.surfaceChanged();
+    }
+    void message(const QString& sText, bool bCritical) override;
+
+private:
+    ZarpMess& m_c;
 };
 
 }  // namespace zarp::control

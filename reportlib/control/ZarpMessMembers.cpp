@@ -23,6 +23,7 @@
 #include "reportlib/model/Zarp.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace zarp::control {
 
@@ -171,11 +172,6 @@ void ZarpMess::AutoSave_Freigabe_Event()
     controlState().AutoSaveFreigabe = true;
 }
 
-void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
-{
-    log(QStringLiteral(".SetFeldValue ") + q(strSym) + QStringLiteral(", ") + q(strText));
-    notAvailable("SetFeldValue");
-}
 
 void ZarpMess::FormData_Event(const QString& sStr)
 {
@@ -185,11 +181,6 @@ void ZarpMess::FormData_Event(const QString& sStr)
     bericht()->AddDataBerichtsLayout(sStr);
 }
 
-void ZarpMess::SetRights_Event(const QString& strRights)
-{
-    log(QStringLiteral(".SetRights_Event ") + q(strRights));
-    notAvailable("SetRights_Event");
-}
 
 void ZarpMess::IQS_Daten_Event(const QString& sStr)
 {
@@ -215,47 +206,12 @@ void ZarpMess::ProgressBar_Event(const QString& wert)
 
 // --- 22 to 31: host access to fields, cells and history; layout --------------
 
-QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
-{
-    log(QStringLiteral("x = .get_merkmal_wert (") + num(TeilberichtNr) + QStringLiteral(", ") + num(zeile) + u')');
-    notAvailable("get_merkmal_wert");
-}
 
-void ZarpMess::SetGridValue_Event(const QString& wert)
-{
-    log(QStringLiteral(".SetGridValue_Event ") + q(wert));
-    notAvailable("SetGridValue_Event");
-}
 
-void ZarpMess::SetSymValue_Event(const QString& wert)
-{
-    log(QStringLiteral(".SetSymValue_Event ") + q(wert));
-    notAvailable("SetSymValue_Event");
-}
 
-void ZarpMess::HIST_event(const QString& musswert)
-{
-    log(QStringLiteral(".HIST_event ") + q(musswert));
-    notAvailable("HIST_event");
-}
 
-vb::Variant ZarpMess::setReadOnly(const QString& strSym, bool nMode)
-{
-    log(QStringLiteral(".setReadOnly(") + strSym + u',' + (nMode ? QStringLiteral("True") : QStringLiteral("False")));
-    notAvailable("setReadOnly");
-}
 
-void ZarpMess::ReadOnly_Event()
-{
-    log(QStringLiteral(".ReadOnly_Event"));
-    notAvailable("ReadOnly_Event");
-}
 
-void ZarpMess::ESC_event()
-{
-    log(QStringLiteral(".ESC_event"));
-    notAvailable("ESC_event");
-}
 
 void ZarpMess::setFormminhoehe(int16_t value)
 {
@@ -269,13 +225,7 @@ void ZarpMess::setFormhoehe(bool value)
     notAvailable("formhoehe");
 }
 
-void ZarpMess::setXmlprop(bool value)
-{
-    log(QStringLiteral(".xmlprop = ") + boolNum(value));
-    notAvailable("xmlprop");
-}
 
-bool ZarpMess::xmlprop() { notAvailable("xmlprop"); }
 
 // --- 32 to 51 --------------------------------------------------------------------
 
@@ -367,11 +317,6 @@ void ZarpMess::DisplayPropertys()
     // failure of this member is ignored.
 }
 
-void ZarpMess::vmsdialog_zarpwinappquit()
-{
-    log(QStringLiteral(".vmsdialog_zarpwinappquit"));
-    raise(events::winappquit);
-}
 
 void ZarpMess::AddInst(const QString& sStr)
 {
@@ -383,6 +328,12 @@ void ZarpMess::AddInst(const QString& sStr)
     m_bAutoSave = items.varis(1) == u"1";
     m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
     m_sSchwellWert = items.varis(31);
+    // Report versions: switch, start version and step, kept with the
+    // user's decimal sign.
+    const QString dec = QLocale().decimalPoint();
+    m_bBerichtVersionen = items.varis(28) == u"1";
+    m_sStartVersion = items.varis(29).replace(u'.', dec);
+    m_sVersionSchritt = items.varis(30).replace(u'.', dec);
 }
 
 void ZarpMess::setPathName(const QString& value)
@@ -406,11 +357,6 @@ vb::Variant ZarpMess::SendImportData(const QString& sStr)
     return vb::Variant();
 }
 
-vb::Variant ZarpMess::SendFileStr(const QString& sStr)
-{
-    log(QStringLiteral("x = .SendFileStr (") + q(sStr) + u')');
-    notAvailable("SendFileStr");
-}
 
 int16_t ZarpMess::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
 {
@@ -422,8 +368,19 @@ void ZarpMess::setBerichtstyp(const QString& value)
     m_typ->m_sUser = m_sUserLogin;
     m_typ->m_sPathName = m_sPathName;
     m_typ->m_pMask = m_mask;
-    m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
+    // The mask is rebuilt meanwhile: its re-binding, row, field and page
+    // events are not the user's and are dropped.
+    m_bBerTypLaeuft = true;
+    try {
+        m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
+    } catch (...) {
+        m_bBerTypLaeuft = false;
+        throw;
+    }
+    m_bBerTypLaeuft = false;
     m_bTeileliste = m_typ->m_bTeilell;
+    if (const model::Bericht* b = bericht())
+        m_nLogik = b->Logik();
 }
 
 QString ZarpMess::berichtstyp() const { return m_typ->berichtstyp(); }
@@ -464,6 +421,12 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     const bool ok = m_file->LoadMessWerte(sFile) != 0;
     m_bLastAreaLocked = m_file->display().lastAreaLocked;
     m_bTeileliste = m_typ->m_bTeilell;
+    // The report number as loaded: a later change of it is named in the
+    // history of the save.
+    if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
+        m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+    if (const model::Bericht* b = bericht())
+        m_nLogik = b->Logik();
     emit surfaceChanged();
     return ok;
 }
@@ -563,30 +526,9 @@ int32_t ZarpMess::VersNr() const
 
 // --- 77 to 99 --------------------------------------------------------------------
 
-void ZarpMess::setSetMerkBez(const QString& value)
-{
-    log(QStringLiteral(".SetMerkBez = ") + q(value));
-    notAvailable("SetMerkBez");
-}
 
-void ZarpMess::setSetMerkTyp(const QString& value)
-{
-    log(QStringLiteral(".SetMerkTyp = ") + q(value));
-    notAvailable("SetMerkTyp");
-}
 
-void ZarpMess::setSetMerkProp(const QString& value)
-{
-    log(QStringLiteral(".SetMerkProp = ") + q(value));
-    notAvailable("SetMerkProp");
-}
 
-void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode)
-{
-    log(QStringLiteral(".AddFormPos = ") + q(sSym) + QStringLiteral(", ") + q(sDel) + QStringLiteral(", ") + num(lngPos) +
-        QStringLiteral(", ") + num(lngWidth) + QStringLiteral(", ") + num(lngYp) + QStringLiteral(", ") + num(nMode));
-    notAvailable("AddFormPos");
-}
 
 void ZarpMess::AddEtikettenArt(const QString& strValue)
 {
@@ -655,12 +597,6 @@ void ZarpMess::Sync()
     m_bSync = false;
 }
 
-void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr)
-{
-    log(QStringLiteral(".SetScrollCell ") + num(nNr) + QStringLiteral(", ") + num(nRow) + QStringLiteral(", ") + num(nCol) +
-        QStringLiteral(", ") + q(sStr));
-    notAvailable("SetScrollCell");
-}
 
 void ZarpMess::AddSchema(const QString& synzeile)
 {
@@ -672,31 +608,11 @@ void ZarpMess::xmlsave(const QString& sStr) { m_file->xmlsave(sStr); }
 
 bool ZarpMess::xmllesen(const QString& sFile) { return m_file->xmllesen(sFile) != 0; }
 
-void ZarpMess::SetFeldFocus(const QString& sSym)
-{
-    log(QStringLiteral(".SetFeldFocus ") + q(sSym));
-    notAvailable("SetFeldFocus");
-}
 
-void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
-{
-    log(QStringLiteral(".SetFeld ") + q(sSym) + QStringLiteral(", ") + q(sStr));
-    notAvailable("SetFeld");
-}
 
 // --- 100 to 118 ------------------------------------------------------------------
 
-void ZarpMess::vmsDialog_SendData(const QString& sStr)
-{
-    log(QStringLiteral(".vmsDialog_SendData ") + q(sStr));
-    notAvailable("vmsDialog_SendData");
-}
 
-void ZarpMess::vmsDialog_VarCommand(int16_t nNr)
-{
-    log(QStringLiteral(".vmsDialog_VarCommand ") + num(nNr));
-    notAvailable("vmsDialog_VarCommand");
-}
 
 void ZarpMess::piczeichnen()
 {

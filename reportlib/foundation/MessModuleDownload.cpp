@@ -72,15 +72,20 @@ bool isLoopback(const QString& host)
 
 void setUrlLesenTimeout(int milliseconds) { g_timeoutMs = milliseconds; }
 
-QString UrlLesen(const QString& sUrl)
+UrlAntwort UrlHolen(const QString& sUrl)
 {
+    UrlAntwort answer;
     const QUrl url(sUrl);
     const QString scheme = url.scheme().toLower();
     // Only the web: a file: or other URL must not read local files.
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return systemError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
-    if (!QCoreApplication::instance())
-        return systemError(ERROR_INTERNET_INTERNAL_ERROR);
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        answer.error = systemError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+        return answer;
+    }
+    if (!QCoreApplication::instance()) {
+        answer.error = systemError(ERROR_INTERNET_INTERNAL_ERROR);
+        return answer;
+    }
 
     QNetworkAccessManager manager;
     if (isLoopback(url.host()))
@@ -104,18 +109,26 @@ QString UrlLesen(const QString& sUrl)
     if (status.isValid()) {
         bool ok = false;
         const int code = status.toInt(&ok);
+        answer.status = ok ? code : 0;
         if (!ok || code <= 0)
-            return QStringLiteral("error");
-        if (code >= 300)
-            return QStringLiteral("error %1").arg(code);
+            answer.error = QStringLiteral("error");
+        else if (code >= 300)
+            answer.error = QStringLiteral("error %1").arg(code);
         // A body that broke off is a failed read, not a short file.
-        if (reply->error() != QNetworkReply::NoError)
-            return QStringLiteral("error");
-        return platform::TextFile::decodeAnsi(reply->readAll());
+        else if (reply->error() != QNetworkReply::NoError)
+            answer.error = QStringLiteral("error");
+        else
+            answer.body = reply->readAll();
+        return answer;
     }
-    if (reply->error() != QNetworkReply::NoError)
-        return systemError(internetErrorOf(reply->error()));
-    return QStringLiteral("error");
+    answer.error = reply->error() != QNetworkReply::NoError ? systemError(internetErrorOf(reply->error())) : QStringLiteral("error");
+    return answer;
+}
+
+QString UrlLesen(const QString& sUrl)
+{
+    const UrlAntwort answer = UrlHolen(sUrl);
+    return answer.ok() ? platform::TextFile::decodeAnsi(answer.body) : answer.error;
 }
 
 }  // namespace zarp::foundation::MessModule

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace zarp::foundation::MessModule {
@@ -15,6 +16,18 @@ namespace zarp::foundation::MessModule {
 /// Success is decided by the status code alone. Only http and https URLs are
 /// fetched. The call waits in a local event loop that runs no user input.
 QString UrlLesen(const QString& sUrl);
+
+/// The answer of an HTTP GET as it came: the status (0 when the server was
+/// not reached or gave none), the body's bytes (read only for a status
+/// below 300) and, for a failure, the text UrlLesen would have returned.
+struct UrlAntwort {
+    int status = 0;
+    QByteArray body;
+    QString error;  ///< empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+/// As UrlLesen, with the body kept as bytes (files are fetched unchanged).
+UrlAntwort UrlHolen(const QString& sUrl);
 
 /// The transfer timeout of UrlLesen in milliseconds (60 s unless changed).
 void setUrlLesenTimeout(int milliseconds);

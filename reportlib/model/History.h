@@ -16,6 +16,8 @@ public:
     void Cancel();
     /// Appends an entry after the last one.
     void AddHist(const QString& sStr);
+    /// Removes entry n (1-based); nothing outside 1..Count().
+    void RemoveHist(int n);
     /// Entry n (1-based); empty outside 1..Count().
     QString HistItem(int n) const;
     /// Number of entries; 0 for a new history, -1 right after Cancel.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <map>
 #include <memory>
 
 namespace zarp::control::testenv {
@@ -32,7 +33,12 @@ public:
     void Clear() override { m_log.add(QStringLiteral("Clear")); }
     void SetLanguage(int32_t n) override { m_log.add(QStringLiteral("SetLanguage=") + QString::number(n)); }
     void Work() override { m_log.add(QStringLiteral("Work")); }
-    void Kommando(const QString& s) override { m_log.add(QStringLiteral("Kommando=") + s); }
+    void Kommando(const QString& s) override
+    {
+        m_log.add(QStringLiteral("Kommando=") + s);
+        if (s == u"SAVE")
+            rufSave = saveGoesThrough;
+    }
     void setToolbar(bool b) override { m_log.add(QStringLiteral("Toolbar=") + model::testenv::b(b)); }
     void ToolVisible(const QString& s, bool b) override { m_log.add(QStringLiteral("ToolVisible(%1,%2)").arg(s, model::testenv::b(b))); }
     void setControlEnabled(bool b) override { m_log.add(QStringLiteral("Control_Enabled=") + model::testenv::b(b)); }
@@ -59,6 +65,63 @@ public:
     int16_t aktGrid = 1;
     int16_t GetAktGrid() const override { return aktGrid; }
     void MessWert_AutoVergleich(const QString& s) override { m_log.add(QStringLiteral("MessWert_AutoVergleich=") + s); }
+
+    QString katFelder;
+    bool pflicht = true;
+    bool lbnrAendern = false;
+    bool berichtOpen = false;
+    QString normTrans;
+    std::map<QString, QString> autoAreas;  // field symbol -> lock area number
+    std::map<int16_t, bool> securityEntries;
+    // Rows of the grids (the open report's AddScroll fills them; tests may too).
+    int16_t AnzRows(int16_t n) const override { return int16_t(grids.value(n).size()); }
+    QString GetGridData(int16_t n, int16_t r) const override { return grids.value(n).value(r - 1); }
+    QString GetGridDataMatrix(int16_t n, int16_t r, int16_t c) const override { return GetGridData(n, r).split(u'^').value(c - 1); }
+    QString GetGridScrollName(int16_t n) const override { return QStringLiteral("grid") + QString::number(n); }
+    void SetFeldNoFocus(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeldNoFocus(%1,%2)").arg(s, v)); }
+    void SetCellText(int16_t n, int16_t r, int16_t c, const QString& t, bool b) override
+    {
+        m_log.add(QStringLiteral("SetCellText(%1,%2,%3,%4,%5)").arg(n).arg(r).arg(c).arg(t, model::testenv::b(b)));
+    }
+    void SetCellFocus(int16_t n, int16_t r, int16_t c) override { m_log.add(QStringLiteral("SetCellFocus(%1,%2,%3)").arg(n).arg(r).arg(c)); }
+    void SetScrollCell(int16_t n, int16_t r, int16_t c, const QString& t) override
+    {
+        m_log.add(QStringLiteral("SetScrollCell(%1,%2,%3,%4)").arg(n).arg(r).arg(c).arg(t));
+    }
+    QString GetKatFelder() const override { return katFelder; }
+    bool CheckPflicht() override
+    {
+        m_log.add(QStringLiteral("CheckPflicht"));
+        return pflicht;
+    }
+    void setSperrvariable(const QString& v) override { m_log.add(QStringLiteral("sperrvariable=") + v); }
+    bool m_blbnrAendern() const override { return lbnrAendern; }
+    void set_m_blbnrAendern(bool v) override { lbnrAendern = v; }
+    bool m_bBerichtOpenValue() const override { return berichtOpen; }
+    QString m_sNormTrans() const override { return normTrans; }
+    void setReadOnly(const QString& s, bool b) override { m_log.add(QStringLiteral("setReadOnly(%1,%2)").arg(s, model::testenv::b(b))); }
+    bool normSpalte = false, bewertungSpalte = false, rightValue = false, block = false, messWertErfassung = false;
+    int16_t gridSpalteNr = 0;
+    void set_m_bNormSpalte(bool v) override { normSpalte = v; }
+    void set_m_bBewertungSpalte(bool v) override { bewertungSpalte = v; }
+    void set_m_iGridSpalteNr(int16_t v) override { gridSpalteNr = v; }
+    void set_m_bRightValue(bool v) override { rightValue = v; }
+    void set_m_bBlock(bool v) override { block = v; }
+    void set_m_bMessWertErfassung(bool v) override { messWertErfassung = v; }
+    void SetSperre(bool v) override { m_log.add(QStringLiteral("SetSperre=") + model::testenv::b(v)); }
+    void SetSecurityToolBar(bool e, int16_t n) override
+    {
+        securityEntries[n] = e;
+        m_log.add(QStringLiteral("SetSecurityToolBar(%1,%2)").arg(model::testenv::b(e)).arg(n));
+    }
+    bool CheckSecurityToolBar(int16_t n) override { return securityEntries.count(n) && securityEntries.at(n); }
+    bool rufAnlegen = false, rufSave = false;
+    /// What the mask's SAVE does to the complaint flag (true: it saved).
+    bool saveGoesThrough = true;
+    void set_m_bRUFAnlegen(bool v) override { rufAnlegen = v; }
+    bool m_bRUFSave() const override { return rufSave; }
+    void set_m_bRUFSave(bool v) override { rufSave = v; }
+    bool CheckAutoFelder(const QString& s, const QString& area) override { return autoAreas.count(s) && autoAreas.at(s) == area; }
 
 private:
     model::testenv::CallLog& m_log;

@@ -116,13 +116,8 @@ TEST_F(HxZarpLibrary, DesktopCallOrderWritesTheExpectedCallLog)
         c->invoke(u"AddSymData", Method, {Variant(QStringLiteral("x")), Variant(int16_t(8))});
         c->invoke(u"UnixMode", Let, {Variant(false)});
         c->invoke(u"AddEtikettenArt", Method, {Variant(QStringLiteral("Klein"))});
-        try {
-            c->invoke(u"setReadOnly", Method, {Variant(QStringLiteral("l_b_nr")), Variant(true)});
-            ADD_FAILURE() << "setReadOnly is not available yet";
-        } catch (const ComError& e) {
-            EXPECT_EQ(e.code(), int32_t(0x80004001u));
-            EXPECT_TRUE(e.description().contains(QStringLiteral("ZarpMess.setReadOnly")));
-        }
+        // The result of setReadOnly is always empty.
+        EXPECT_TRUE(c->invoke(u"setReadOnly", Method, {Variant(QStringLiteral("l_b_nr")), Variant(true)}).isEmpty());
         c->invoke(u"SendeBericht", Method, {Variant(QStringLiteral("vda25"))});
 
         // File > Close.

@@ -1,0 +1,692 @@
+// The mask's report commands (delete, save, new, header, properties, copy,
+// unlock, lock, norm tolerance), the evaluation summary line of the customer
+// report types and the preparation of a save.
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MD5.h"
+#include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <QLocale>
+
+namespace zarp::control {
+
+using foundation::lib;
+using platform::Prompter;
+
+namespace {
+
+constexpr int kTextDelete = 1633;      // "Delete ZARP"
+constexpr int kTextClosed = 2032;      // "Report is closed. ..."
+constexpr int kTextNoTPart = 2395;     // "Part grid without "T" part"
+constexpr int kTextTPartField = 2450;  // "You have to fill out the field %s in the T part line."
+constexpr int kTextBuyerWord = 1208;
+constexpr int kTextSupplierWord = 1209;
+constexpr int kKatChunk = 4096;
+
+template <typename F>
+void guardedStep(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+/// The open report, or the failure a step without one ends with.
+model::Bericht* need(model::Bericht* b)
+{
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return b;
+}
+
+QString resText(int n) { return platform::ResourceModule::ResText(n); }
+QString todayStamp() { return foundation::SystemClock::now().toString(QStringLiteral("dd.MM.yy")); }
+
+void informBox(int nText, Prompter::Icon icon)
+{
+    Prompter::current().message(resText(nText), lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, icon);
+}
+
+/// Today in the short form of the report fields ("dd.mm.yy" for a day-month-year locale).
+QString shortToday() { return foundation::MessModule::DatumDrehen(foundation::SystemClock::shortDate(foundation::SystemClock::now().date())); }
+
+}  // namespace
+
+void ZarpMess::vmsDialog_VarCommand(int16_t nNr)
+{
+    foundation::callLog().AddLog(QStringLiteral(".vmsDialog_VarCommand ") + QString::number(nNr));
+    runCommand(nNr);
+}
+
+void ZarpMess::runCommand(int16_t nNr)
+{
+    if (m_bNeuAnlage)
+        return;
+    switch (nNr) {
+    case 1: deleteReport(); break;
+    case 2: saveReport(); break;
+    case 3:
+        m_bNeuAnlage = true;
+        guardedStep([this] { NewZarp(); });
+        m_bNeuAnlage = false;
+        guardedStep([this] {
+            if (m_mask)
+                m_mask->set_m_bBerichtOpen(false);
+        });
+        // The attachment viewer closes with its own issue; it is never shown yet.
+        m_bVorschau = false;
+        guardedStep([this] { buyerField(); });
+        break;
+    case 30:
+        m_sLbnrOld.clear();
+        guardedStep([this] { openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
+        guardedStep([this] { openZarp()->DisKopf(); });
+        guardedStep([this] { raiseCommand(30, QString(), WaitForm::None); });
+        guardedStep([this] { buyerField(); });
+        break;
+    case 31: DisplayPropertys(); break;
+    case 33: copyReport(); break;
+    case 34: unlockReport(); break;
+    case 35: lockReport(); break;
+    case 100: {
+        com::Args args{vb::Variant(m_menue ? m_menue->m_sNormTrans() : QString())};
+        raise(events::NormBerechnung, args);
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- shared steps --------------------------------------------------------------------
+
+void ZarpMess::normaliseVerw()
+{
+    model::Zarp* z = openZarp();
+    const QString verw = z->VariSym(QStringLiteral("zrp_verw"));
+    if (verw == u"Abnehmer" || verw == resText(kTextBuyerWord))
+        z->SetVariSym(QString::number(kTextBuyerWord), QStringLiteral("zrp_verw"), 0);
+    else if (verw == u"Lieferant" || verw == resText(kTextSupplierWord))
+        z->SetVariSym(QString::number(kTextSupplierWord), QStringLiteral("zrp_verw"), 0);
+}
+
+void ZarpMess::setArbeitsweise()
+{
+    static const char* const kModes[] = {"lieferant", "abnehmer", "intern"};
+    const int16_t mode = lib().MessModule.ArbeitsModus;
+    if (mode >= 0 && mode <= 2)
+        openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
+}
+
+void ZarpMess::setViewLanguage()
+{
+    model::Bericht* b = bericht();
+    if (!b || !need(b)->frdFormular())
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    auto* sheet = dynamic_cast<printform::PrintForm*>(need(b)->frdFormular().get());
+    const int16_t language = sheet ? sheet->Language() : int16_t(1);
+    const QString name = outputLanguages().value(language - 1);
+    QString id = foundation::MessModule::SpracheId(name);
+    if (id.isEmpty())
+        id = QStringLiteral("7");
+    openZarp()->SetVariSym(id, QStringLiteral("viewlanguage"), 0);
+}
+
+void ZarpMess::dateDefault()
+{
+    if (!m_bDatumSetzen)
+        return;
+    model::Zarp* z = openZarp();
+    if (!z->VariSym(QStringLiteral("d_dat")).isEmpty())
+        return;
+    const QString date = shortToday();
+    if (m_menue)
+        m_menue->SetFeld(QStringLiteral("d_dat"), date);
+    z->SetVariSym(date, QStringLiteral("d_dat"), 0);
+}
+
+void ZarpMess::sendAndBackUp(const QString& sTarget)
+{
+    m_file->SendMessWerte(sTarget);
+    m_file->SendMessWerte(QStringLiteral("tmp"));
+    if (m_bMD5Pruefung) {
+        foundation::MD5 md5;
+        raiseCommand(710, md5.DigestFileToHexStr(m_file->BackupPfad()), WaitForm::None);
+    }
+}
+
+void ZarpMess::buyerField()
+{
+    if (lib().MessModule.ArbeitsModus != 1)
+        return;
+    const QString buyer = resText(kTextBuyerWord);
+    if (m_menue)
+        m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
+    openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
+}
+
+QString ZarpMess::historyEntry(int16_t nKind, const QString& sRemark) const
+{
+    const QDateTime now = foundation::SystemClock::now();
+    const model::Bericht* b = bericht();
+    return QString::number(nKind) + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
+           (b ? b->User() : QString()) + u'^' + sRemark + u'^';
+}
+
+void ZarpMess::stampProps()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    const QString stamp = todayStamp() + u'/' + need(b)->User();
+    const QString props = need(b)->Props();
+    if (props == u"^^")
+        need(b)->setProps(stamp + QStringLiteral("^^"));
+    else
+        need(b)->setProps(props.section(u'^', 0, 0) + u'^' + stamp + u'^');
+}
+
+bool ZarpMess::customerType() const
+{
+    const model::Bericht* b = bericht();
+    if (!b)
+        return false;
+    const QString key = b->BerTyp().toLower();
+    return key == u"tulvor" || key == u"tulvor_neu" || key == u"hxvda";
+}
+
+bool ZarpMess::sendKatFelder()
+{
+    QString list = m_menue ? m_menue->GetKatFelder() : QString();
+    while (list.size() > kKatChunk) {
+        com::Args args{vb::Variant(list.left(kKatChunk))};
+        raise(events::SendData, args);
+        list.remove(0, kKatChunk);
+    }
+    com::Args args{vb::Variant(list)};
+    raise(events::SendData, args);
+    return raiseCommand(703, QString(), WaitForm::Bare);
+}
+
+// --- the commands -----------------------------------------------------------------------
+
+void ZarpMess::deleteReport()
+{
+    if (!Prompter::current().question(resText(kTextDelete), lib().MessModule.AppTitle))
+        return;
+    model::Bericht* b = bericht();
+    // A locked report refuses the delete before anything is stamped on it;
+    // the host still gets the report and the backup is still written.
+    const bool locked = b && !need(b)->Sperre().isEmpty();
+    if (!locked)
+        guardedStep([&] { need(b)->hist().AddHist(historyEntry(3, QString())); });
+    if (customerType())
+        guardedStep([this] { SendTulvorZeile(); });
+    guardedStep([this] { normaliseVerw(); });
+    guardedStep([this] { sendAndBackUp(QString()); });
+    if (locked) {
+        guardedStep([&] {
+            if (m_menue)
+                m_menue->setSperrvariable(need(b)->Sperre());
+        });
+        informBox(kTextClosed, Prompter::Icon::Information);
+        return;
+    }
+    // The host deletes the report it was sent; then a new empty one is set up.
+    guardedStep([this] { raiseCommand(1, QString(), WaitForm::None); });
+    guardedStep([this] { NewZarp(); });
+    if (m_wait.isOn()) {
+        SetEditLock(true);
+        guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
+        SetEditLock(false);
+    }
+    guardedStep([this] { buyerField(); });
+}
+
+void ZarpMess::saveReport()
+{
+    if (m_bSendKatFelder) {
+        guardedStep([this] { sendKatFelder(); });
+        bool complete = true;
+        guardedStep([&] { complete = !m_menue || m_menue->CheckPflicht(); });
+        if (!complete)
+            return;
+    }
+    model::Bericht* b = bericht();
+    if (b && need(b)->BerTyp().toLower() == u"dvi_new" && !controlState().OhneDviPruefung) {
+        bool ok = false;
+        guardedStep([&] { ok = CheckTArtikel(); });
+        if (!ok) {
+            informBox(kTextNoTPart, Prompter::Icon::Critical);
+            return;
+        }
+    }
+    guardedStep([this] { FillAutoSaveFelder(); });
+    guardedStep([this] { setArbeitsweise(); });
+    guardedStep([this] { setViewLanguage(); });
+    const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
+    // A locked report refuses the save: nothing is stamped on it.
+    const bool locked = b && !need(b)->Sperre().isEmpty();
+    if (!locked) {
+        guardedStep([&] {
+            need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+        });
+        guardedStep([this] { stampProps(); });
+    }
+    if (customerType())
+        guardedStep([this] { SendTulvorZeile(); });
+    if (m_bBerichtVersionen) {
+        m_bVersionKopie = false;
+        guardedStep([this] { SetBerichtVersion(); });
+    }
+    guardedStep([this] { normaliseVerw(); });
+    guardedStep([this] { dateDefault(); });
+    SetEditLock(true);
+    guardedStep([this] { sendAndBackUp(QString()); });
+    if (locked) {
+        guardedStep([&] {
+            if (m_menue)
+                m_menue->setSperrvariable(need(b)->Sperre());
+        });
+        // The lock of this save ends here too: a refused save leaves the
+        // mask usable.
+        SetEditLock(false);
+        informBox(kTextClosed, Prompter::Icon::Information);
+        return;
+    }
+    guardedStep([&] {
+        raiseCommand(2, QString(), WaitForm::None);
+        if (numberChanged)
+            m_sLbnrOld = openZarp()->VariSym(QStringLiteral("l_b_nr"));
+    });
+    guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
+    SetEditLock(false);
+}
+
+void ZarpMess::copyReport()
+{
+    m_sLbnrNew.clear();
+    m_sLbnrOld.clear();
+    guardedStep([this] {
+        if (m_menue)
+            m_menue->set_m_blbnrAendern(false);
+    });
+    if (m_bAutoId)
+        guardedStep([this] {
+            openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
+            if (m_menue)
+                m_menue->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
+        });
+    guardedStep([this] { setArbeitsweise(); });
+    guardedStep([this] { setViewLanguage(); });
+    model::Bericht* b = bericht();
+    guardedStep([&] {
+        need(b)->setSperre(QString());
+        need(b)->hist().Cancel();
+        need(b)->hist().AddHist(historyEntry(6, need(b)->Id()));
+    });
+    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_sUserLogin + QStringLiteral("^^")); });
+    if (customerType())
+        guardedStep([this] { SendTulvorZeile(); });
+    if (m_bBerichtVersionen) {
+        m_bVersionKopie = true;
+        guardedStep([this] { SetBerichtVersion(); });
+        m_bVersionKopie = false;
+    }
+    guardedStep([this] { normaliseVerw(); });
+    guardedStep([this] { dateDefault(); });
+    SetEditLock(true);
+    guardedStep([this] { sendAndBackUp(QStringLiteral("33")); });
+    guardedStep([this] { raiseCommand(82, QString(), WaitForm::None); });
+    guardedStep([this] {
+        if (m_mask)
+            m_mask->set_m_bBerichtOpen(false);
+    });
+    emit progressChanged(true, 0);
+    guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
+    guardedStep([this] { m_file->ApplySecurityMode(false); });
+    emit progressChanged(false, 0);
+    SetEditLock(false);
+}
+
+void ZarpMess::unlockReport()
+{
+    if (!m_bDarfEntsperren)
+        return;
+    model::Bericht* b = bericht();
+    guardedStep([&] {
+        need(b)->setSperre(QString());
+        need(b)->hist().AddHist(historyEntry(7, QString()));
+    });
+    guardedStep([this] {
+        if (m_mask) {
+            m_mask->setGesperrt(false);
+            m_mask->ArrangeFields();
+        }
+    });
+    controlState().BerichtGesperrt = false;
+    m_surface.enclosureEnabled = true;
+    emit surfaceChanged();
+}
+
+void ZarpMess::lockReport()
+{
+    if (!m_bDarfSperren)
+        return;
+    guardedStep([this] { setArbeitsweise(); });
+    bool anyValue = false;
+    guardedStep([&] {
+        const QStringList values = openZarp()->DataString().split(u'^');
+        for (qsizetype i = 0; i + 1 < values.size() && !anyValue; ++i)
+            anyValue = !values[i].isEmpty();
+    });
+    if (!anyValue) {
+        guardedStep([this] {
+            if (m_mask)
+                m_mask->setGesperrt(false);
+        });
+        return;
+    }
+    model::Bericht* b = bericht();
+    const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
+    guardedStep([&] {
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+    });
+    guardedStep([this] { stampProps(); });
+    guardedStep([&] {
+        need(b)->setSperre(m_sUserLogin + u'^' + todayStamp());
+        need(b)->hist().AddHist(historyEntry(5, QString()));
+    });
+    if (customerType())
+        guardedStep([this] { SendTulvorZeile(); });
+    if (!lib().MessModule.StandAlone) {
+        guardedStep([this] { normaliseVerw(); });
+        guardedStep([this] { sendAndBackUp(QString()); });
+        guardedStep([this] { raiseCommand(2, QString(), WaitForm::None); });
+    }
+    guardedStep([this] {
+        if (m_mask) {
+            m_mask->setGesperrt(true);
+            m_mask->ArrangeFields();
+        }
+    });
+    controlState().BerichtGesperrt = true;
+    m_surface.enclosureEnabled = false;
+    emit surfaceChanged();
+    if (m_wait.isOn()) {
+        m_bSync = true;
+        SetEditLock(true);
+        guardedStep([this] { m_wait.wait(WaitForm::Bare); });
+        SetEditLock(false);
+        m_bSync = false;
+    }
+}
+
+// --- the evaluation summary line ----------------------------------------------------------
+
+void ZarpMess::SendTulvorZeile()
+{
+    if (m_sAuswertung.isEmpty())
+        return;
+    model::Bericht* b = bericht();
+    model::Zarp* z = openZarp();
+    const QString key = need(b)->BerTyp().toLower();
+    const bool neu = key == u"tulvor_neu";
+    QString line = QStringLiteral("TULVOR=");
+    const QStringList syms = m_sAuswertung.split(u'^');
+    for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
+        const QString sym = syms[s].toLower();
+        if (sym == u"id") {
+            line += need(b)->Id() + u'^';
+        } else if (sym == u"ist1") {
+            int rejected = 0, all = 0, za = 0, wa = 0, ef = 0, ke = 0;
+            for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
+                model::TeilBericht* tb = z->teilBericht(t);
+                if (!tb)
+                    continue;
+                all += tb->anzmerk();
+                for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+                    const QString ist = tb->GetSymValue(r, QStringLiteral("ist1"), QString());
+                    if (ist.contains(QStringLiteral("n.i.O")) || ist.contains(u'['))
+                        ++rejected;
+                    const QString cell = m_menue ? m_menue->GetGridDataMatrix(t, r, 8) : QString();
+                    const qsizetype star = cell.indexOf(u'*', 1);
+                    if (star < 1)
+                        continue;
+                    const QStringList segments = cell.split(u':');
+                    if (segments.size() < 2)
+                        continue;
+                    if (cell.indexOf(u':') < star)
+                        throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+                    bool hasZa = false, hasWa = false, hasEf = false, hasKe = false;
+                    for (qsizetype g = 0; g + 1 < segments.size(); ++g) {
+                        QString seg = g == 0 ? segments[0].mid(star) : segments[g];
+                        if (seg.isEmpty())
+                            continue;
+                        const QStringList m = (seg + u'°').split(u'°');
+                        if (neu && m.size() >= 8) {
+                            hasZa |= m[2] == u"X";
+                            hasKe |= m[7] == u"X";
+                        } else if (!neu && m.size() >= 9) {
+                            hasWa |= m[1] == u"X";
+                            hasZa |= m[2] == u"X";
+                            hasEf |= m[3] == u"X";
+                            hasKe |= m[8] == u"X";
+                        }
+                    }
+                    za += hasZa;
+                    wa += hasWa;
+                    ef += hasEf;
+                    ke += hasKe;
+                }
+            }
+            for (int n : {rejected, all, za, wa, ef, ke})
+                line += QString::number(n) + u'^';
+        } else {
+            line += z->VariSym(syms[s]) + u'^';
+        }
+    }
+    com::Args args{vb::Variant(line)};
+    raise(events::SendData, args);
+}
+
+// --- save preparation -----------------------------------------------------------------------
+
+void ZarpMess::FillAutoSaveFelder()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    const QString area = QString::number(controlState().LockedAreaNr + 1);
+    for (int16_t g = 0; g < need(b)->GetAutoSaveFelderUbound(); ++g) {
+        auto group = need(b)->GetAutoSaveFelderArray(g);
+        if (!group)
+            continue;
+        const QString trigger = group->m_strAutoSym;
+        QString value;
+        if (trigger == u"userlogin")
+            value = m_sUserLogin;
+        else if (trigger == u"username")
+            value = m_sUserName;
+        else if (trigger == u"department")
+            value = m_sDepartment;
+        else if (trigger == u"date")
+            value = shortToday();
+        else
+            continue;
+        for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
+            const QString sym = group->GetAutoSym(i);
+            if (m_menue && m_menue->CheckAutoFelder(sym, area)) {
+                m_menue->SetFeldNoFocus(sym, value);
+                openZarp()->SetVariSym(value, sym, 0);
+            }
+        }
+    }
+}
+
+bool ZarpMess::CheckTArtikel()
+{
+    model::Zarp* z = openZarp();
+    for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
+        model::TeilBericht* tb = z->teilBericht(t);
+        if (!tb || tb->Name().toLower() != u"volet5")
+            continue;
+        for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+            if (tb->GetSymValue(r, QStringLiteral("v14a"), QString()).toUpper() != u"T")
+                continue;
+            const char* missing = nullptr;
+            if (tb->GetSymValue(r, QStringLiteral("v14b"), QString()).isEmpty())
+                missing = "R\u00e9f.Art.";
+            else if (tb->GetSymValue(r, QStringLiteral("v14h"), QString()).isEmpty())
+                missing = "Code Source";
+            if (!missing)
+                return true;
+            Prompter::current().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
+                                        lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            return false;
+        }
+    }
+    return false;
+}
+
+void ZarpMess::SetBerichtVersion()
+{
+    model::Zarp* z = openZarp();
+    const bool buyer = lib().MessModule.ArbeitsModus == 1;
+    const QString versionSym = buyer ? QStringLiteral("pbericht_aversion") : QStringLiteral("pbericht_lversion");
+    const QString numberSym = buyer ? QStringLiteral("a_b_nr") : QStringLiteral("l_b_nr");
+    const QString dec = QLocale().decimalPoint();
+    auto put = [&](const QString& v) {
+        z->SetVariSym(v, versionSym, 0);
+        if (m_menue)
+            m_menue->SetFeldNoFocus(versionSym, v);
+    };
+    const QString current = z->VariSym(versionSym);
+    if (current.isEmpty() && !m_sStartVersion.isEmpty()) {
+        put(QString(m_sStartVersion).replace(dec, QStringLiteral(".")));
+        return;
+    }
+    if (m_sVersionSchritt.isEmpty() || !m_bVersionKopie)
+        return;
+    const QString number = z->VariSym(numberSym);
+    if (!number.isEmpty()) {
+        raiseCommand(707, QString::number(lib().MessModule.ArbeitsModus) + u'^' + number, WaitForm::Plain);
+    } else {
+        m_sMaxVersionNr = QString(current).replace(u'.', dec);
+    }
+    const QString base = QString(m_sMaxVersionNr).replace(u'.', dec);
+    bool ok = false;
+    QLocale().toDouble(base, &ok);
+    if (!ok)
+        return;
+    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_sVersionSchritt).replace(dec, QStringLiteral(".")));
+    put(QLocale().toString(sum, 'g', 15).replace(dec, QStringLiteral(".")));
+}
+
+// --- complaint and client move ---------------------------------------------------------------
+
+void ZarpMess::ReklamationAnlegen()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // The complaint entry goes in before the save that carries it; it is
+    // taken out again when that save does not go through.
+    need(b)->hist().AddHist(historyEntry(9, QString()));
+    const int16_t entry = need(b)->hist().Count();
+    if (m_menue) {
+        m_menue->set_m_bRUFSave(false);
+        m_menue->set_m_bRUFAnlegen(true);
+        m_menue->Kommando(QStringLiteral("SAVE"));
+    }
+    const bool saved = m_menue && m_menue->m_bRUFSave();
+    if (!saved && need(b)->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
+        need(b)->hist().RemoveHist(entry);
+
+    QString sSym, sStr, sMode;
+    const QStringList list = m_sRufDefinition.split(u'^');
+    model::Zarp* z = openZarp();
+    for (qsizetype k = 0; k + 1 < list.size(); ++k) {
+        const QString& item = list[k];
+        if (item.contains(QStringLiteral("RUFBEREICH="))) {
+            sMode = item.mid(item.indexOf(QStringLiteral("RUFBEREICH=")) + 11);
+        } else {
+            std::optional<QString> value;
+            if (item.compare(u"id", Qt::CaseInsensitive) == 0) {
+                value = need(b)->Id();
+            } else if (!item.contains(u'$')) {
+                value = z->VariSym(item);
+            } else {
+                const QStringList parts = item.split(u'$');
+                if (parts.size() >= 5) {
+                    for (int16_t t = 1; t <= z->m_nAnzTeilberichte && !value; ++t) {
+                        model::TeilBericht* tb = z->teilBericht(t);
+                        if (!tb || tb->Name().toLower() != parts[0])
+                            continue;
+                        for (int16_t r = 1; r <= tb->anzmerk(); ++r)
+                            if (tb->GetSymValue(r, parts[2], QString()) == parts[3]) {
+                                value = tb->GetSymValue(r, parts[1], QString());
+                                break;
+                            }
+                        break;
+                    }
+                }
+            }
+            if (value) {
+                if (k == 0)
+                    sStr += u'^';
+                sStr += *value;
+            }
+        }
+        sStr += u'^';
+        sSym += item + u'^';
+    }
+    sSym.chop(1);
+    sStr.chop(1);
+    // Without an area in the definition the user picks one from a list,
+    // which comes with the catalog dialogs: the complaint is not sent.
+    if (sMode.isEmpty())
+        return;
+    if (saved) {
+        com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
+        raise(events::SendDataToRuf, args);
+    }
+    if (m_menue)
+        m_menue->set_m_bRUFAnlegen(false);
+}
+
+void ZarpMess::MandantenUmbuchen()
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    need(b)->hist().AddHist(historyEntry(12, controlState().Mandant));
+    raiseCommand(711, need(b)->Id(), WaitForm::None);
+    if (m_wait.isOn()) {
+        m_bSync = true;
+        SetEditLock(true);
+        m_wait.wait(WaitForm::Bare);
+        SetEditLock(false);
+        m_bSync = false;
+    }
+    runCommand(2);
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,906 @@
+// The mask's data events into the open report, the host's access to fields,
+// cells and history, field rights and the lock areas of the mask.
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/MaskAdapter.h"
+#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <QCoreApplication>
+
+namespace zarp::control {
+
+using foundation::lib;
+
+namespace {
+
+constexpr int kTextHistFailed = 2061;  // "Unable to create history entry of the following type:"
+
+QString quoted(const QString& s) { return u'"' + s + u'"'; }
+QString numText(int32_t n) { return QString::number(n); }
+QString vbBool(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+void logLine(const QString& line) { foundation::callLog().AddLog(line); }
+[[noreturn]] void noObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
+
+template <typename F>
+void skipFailure(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+/// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
+QStringList caretItems(const QString& s) { return s.split(u'^'); }
+
+QString argString(const com::Args& a, size_t i) { return i < a.size() ? a[i].toString() : QString(); }
+int16_t argInt(const com::Args& a, size_t i) { return i < a.size() ? int16_t(a[i].toInteger()) : int16_t(0); }
+bool argBool(const com::Args& a, size_t i) { return i < a.size() && a[i].toBool(); }
+
+/// Part report n of the report; a missing one fails like a missing object.
+model::TeilBericht* partOf(model::Zarp* z, int16_t n)
+{
+    model::TeilBericht* tb = z->teilBericht(n);
+    if (!tb)
+        noObject();
+    return tb;
+}
+
+printform::PrintForm* sheetOf(const std::shared_ptr<model::IPrintForm>& form)
+{
+    return dynamic_cast<printform::PrintForm*>(form.get());
+}
+
+}  // namespace
+
+model::Zarp* ZarpMess::openZarp() const
+{
+    model::Bericht* b = bericht();
+    if (!b || !b->zrpZarp())
+        noObject();
+    return b->zrpZarp().get();
+}
+
+com::ComObject* ZarpMess::maskObject() const { return m_ownMask ? &m_ownMask->object() : nullptr; }
+
+// --- the mask's events ----------------------------------------------------------
+
+void ZarpMess::maskEvent(const QString& name, com::Args& a)
+{
+    if (name == u"SendData")
+        vmsDialog_SendData(argString(a, 0));
+    else if (name == u"SendScrollStr")
+        onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2));
+    else if (name == u"ReBind")
+        onReBind(argInt(a, 0));
+    else if (name == u"SetScrollValue") {
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
+        if (!tb)
+            noObject();
+        tb->SetSymString(argInt(a, 1), caretItems(tb->Symbols()).value(argInt(a, 2) - 1), argString(a, 3));
+    } else if (name == u"FocusCell") {
+        const int16_t index = argInt(a, 0), row = argInt(a, 1);
+        onSendScrollStr(index, row, m_menue ? m_menue->GetGridData(index, row) : QString());
+        if (!controlState().FormGeschlossen)
+            skipFailure([&] {
+                if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
+                    sheet->setFormLine(row);
+            });
+    } else if (name == u"EnterRow") {
+        if (m_bBerTypLaeuft || controlState().FormGeschlossen)
+            return;
+        if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
+            sheet->setFormLine(argInt(a, 0));
+    } else if (name == u"CellClick") {
+        if (argInt(a, 1) != 0)
+            return;
+        QString sym;
+        skipFailure([&] { sym = openZarp()->FeldSym(int16_t(argInt(a, 2) - 1)); });
+        skipFailure([&] {
+            if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
+                sheet->setFormSym(sym);
+        });
+        m_sAktFeldSym = sym;
+    } else if (name == u"TabClick")
+        onTabClick(argInt(a, 0));
+    else if (name == u"SetFeld")
+        openZarp()->SetVariSym(argString(a, 0), argString(a, 1), 0);
+    else if (name == u"ChangeFeld")
+        onChangeFeld(argString(a, 0), argString(a, 1));
+    else if (name == u"DeleteRow")
+        onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2));
+    else if (name == u"ClearTeilbericht") {
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
+        if (!tb)
+            noObject();
+        tb->Clear();
+        if (model::Bericht* b = bericht(); b && b->frdFormular())
+            b->frdFormular()->LocFormular(1);
+        if (m_mask)
+            m_mask->tabStrip_Click();
+    } else if (name == u"OLEClear") {
+        skipFailure([&] {
+            if (!bericht())
+                noObject();
+            bericht()->ole().Clear();
+        });
+        m_nAnzAnhang = 0;
+        skipFailure([&] { m_fileHost->clearAttachmentMenu(); });
+    } else if (name == u"GridSpalteSym")
+        onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3));
+    else if (name == u"ende")
+        CloseBericht();
+    else if (name == u"zarpwinappquit")
+        vmsdialog_zarpwinappquit();
+    else if (name == u"VarCommand")
+        vmsDialog_VarCommand(argInt(a, 0));
+    else if (name == u"DisplayPropertys")
+        DisplayPropertys();
+    else if (name == u"CheckRight") {
+        if (m_menue)
+            m_menue->set_m_bRightValue(foundation::MessModule::FeldRecht(argString(a, 0), argString(a, 1)));
+    } else if (name == u"CheckFeld")
+        onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2));
+    else if (name == u"ChangeLbnr") {
+        m_sLbnrNew = argString(a, 0);
+        if (m_menue)
+            m_menue->set_m_blbnrAendern(m_sLbnrNew != m_sLbnrOld && !m_sLbnrOld.isEmpty());
+    } else if (name == u"Bewertung") {
+        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
+        if (!tb)
+            noObject();
+        const int16_t col = argInt(a, 1);
+        const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
+        if (m_menue)
+            m_menue->set_m_bMessWertErfassung(answer);
+    } else if (name == u"GetSperrMode") {
+        // An area the report does not have answers "not locked" rather than
+        // leaving the mask with the answer to an earlier question.
+        const int16_t i = argInt(a, 0);
+        model::Bericht* b = bericht();
+        bool locked = false;
+        if (b && i >= 1 && i <= b->GetBereichsArrayUbound())
+            locked = b->GetBereichsArray(int16_t(i - 1))->m_bGesperrt;
+        if (m_menue)
+            m_menue->SetSperre(locked);
+    } else if (name == u"Block")
+        onBlock(argInt(a, 0), argInt(a, 1));
+    else if (name == u"ReklamationAnlegen")
+        ReklamationAnlegen();
+    else if (name == u"MandantenUmbuchen")
+        MandantenUmbuchen();
+}
+
+void ZarpMess::onSendData(const QString& sStr)
+{
+    if (sStr != u"HXMENUE_ENDE") {
+        SetEditLock(true);
+        m_nBar = 1;
+        m_bBarVisible = true;
+        emit progressChanged(true, m_nBar);
+        openZarp()->setDataString(sStr);
+        if (model::Bericht* b = bericht(); b && b->frdFormular())
+            b->frdFormular()->Display();
+    } else {
+        m_bBarVisible = false;
+        emit progressChanged(false, 0);
+        SetEditLock(false);
+    }
+}
+
+void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr)
+{
+    if (m_bBarVisible) {
+        if (m_nBar == 999)
+            m_nBar = 1;
+        ++m_nBar;
+        emit progressChanged(true, m_nBar);
+    }
+    int16_t rows = -1;
+    skipFailure([&] { rows = m_menue ? m_menue->AnzRows(nBereich) : int16_t(-1); });
+    if (rows < 0 || nRow > rows)
+        return;
+    model::Bericht* b = bericht();
+    const bool gauges = b && b->BerTyp().toLower() == u"vda24prenth" && nBereich == 2;
+    const QString kMessmittel = QStringLiteral("messmittel");
+    QString before;
+    if (gauges)
+        skipFailure([&] { before = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
+    skipFailure([&] {
+        model::TeilBericht* tb = partOf(openZarp(), nBereich);
+        if (!tb)
+            noObject();
+        tb->AddMerkStr(nRow, sStr);
+    });
+    skipFailure([&] { openZarp()->InGridSpec(nBereich, nRow, sStr); });
+    skipFailure([&] {
+        if (!b || nBereich <= 0)
+            return;
+        const bool dvi = b->BerTyp().toLower() == u"dvi_new" && nBereich == 5;
+        auto* sheet = sheetOf(b->DruckForm(dvi ? int16_t(1) : nBereich));
+        if (!sheet)
+            return;
+        sheet->setTeilNr(nBereich);
+        sheet->SetAktGridGeom(m_menue ? m_menue->GetGridScrollName(nBereich) : QString());
+        sheet->LocZeile(nRow);
+    });
+    if (gauges)
+        skipFailure([&] {
+            const QString after = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString());
+            if (after != before)
+                MessmittelZeileAnlegen(after);
+        });
+    QCoreApplication::processEvents();
+}
+
+void ZarpMess::MessmittelZeileAnlegen(const QString& sArtNr)
+{
+    model::Bericht* b = bericht();
+    if (sArtNr.isEmpty() || !b || b->BerTyp().toLower() != u"vda24prenth")
+        return;
+    model::TeilBericht* gauges = partOf(openZarp(), 13);
+    if (!gauges)
+        noObject();
+    for (int16_t i = 1; i <= gauges->anzmerk(); ++i)
+        if (gauges->GetSymValue(i, QStringLiteral("artnummer"), QString()) == sArtNr)
+            return;
+    const QString row = u'^' + sArtNr + QStringLiteral("^^^^^^");
+    gauges->AddMerkStr(int16_t(gauges->anzmerk() + 1), row);
+    if (m_mask)
+        m_mask->AddScroll(13, row);
+    if (b->frdFormular())
+        b->frdFormular()->LocFormular(13);
+    if (m_mask)
+        m_mask->GridEnable(13, true);
+    raiseCommand(716, sArtNr + QStringLiteral("^13^") + numText(gauges->anzmerk()) + u'^', WaitForm::None);
+    QCoreApplication::processEvents();
+}
+
+void ZarpMess::onReBind(int16_t nBereich)
+{
+    if (m_bBerTypLaeuft)
+        return;
+    m_bNichtZeichnen = true;
+    skipFailure([&] {
+        model::TeilBericht* tb = partOf(openZarp(), nBereich);
+        if (!tb)
+            noObject();
+        tb->Clear();
+        const int16_t rows = m_menue ? m_menue->AnzRows(nBereich) : int16_t(0);
+        for (int16_t i = 1; i <= rows; ++i)
+            tb->AddMerkStr(i, m_menue->GetGridData(nBereich, i));
+    });
+    m_bNichtZeichnen = false;
+    if (!controlState().FormGeschlossen)
+        skipFailure([&] {
+            model::Bericht* b = bericht();
+            if (!b || !b->frdFormular())
+                return;
+            b->frdFormular()->LocFormular(1);
+            if (auto* sheet = sheetOf(b->frdFormular()))
+                sheet->setFormLine(m_nFormZeile);
+        });
+}
+
+void ZarpMess::onTabClick(int16_t nIndex)
+{
+    model::Bericht* b = bericht();
+    if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
+        return;
+    int16_t total = 0;
+    skipFailure([&] {
+        model::Zarp* z = openZarp();
+        for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i)
+            if (model::TeilBericht* tb = z->teilBericht(i))
+                total = int16_t(total + tb->anzmerk());
+    });
+    b->m_bAlleFormenBericht = m_bAlleFormen;
+    b->m_dblSizeBericht = m_dblZoom10 / 10;
+    skipFailure([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
+    skipFailure([&] {
+        auto* sheet = sheetOf(b->frdFormular());
+        if (!sheet)
+            return;
+        skipFailure([&] { sheet->setMerkGes(total); });
+        skipFailure([&] { sheet->setFormPage(1); });
+        sheet->setMode(m_nGrafMode);
+        m_dblZoom10 = sheet->m_dblZoom * 10;
+    });
+}
+
+void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
+{
+    if (m_bBerTypLaeuft || m_bNichtZeichnen)
+        return;
+    ControlState& cs = controlState();
+    if (sSym == u"skizze" && sStr != m_sSkizzePfad)
+        m_sSkizzePfad = sStr;  // the sketch box comes with the form view
+    if (sSym == u"gr_zizi" && sStr == u"ja")
+        cs.ZiziGrafik = true;
+    else if (sSym == u"gr_zizi" && sStr == u"nein")
+        cs.ZiziGrafik = false;
+    else if (sSym == u"ungueltig")
+        cs.Ungueltig = sStr == u"ja";
+    else if (m_nLogik == 1)
+        BewertungsFelderVDA23(sStr, sSym);
+    else if (m_nLogik == 2)
+        BewertungsFelderVDA22(sStr, sSym);
+    const bool changed = openZarp()->SetVariSym(sStr, sSym, 0);
+    if ((changed || sSym.contains(u"ok")) && bericht() && bericht()->frdFormular())
+        bericht()->frdFormular()->Display();
+}
+
+void ZarpMess::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
+{
+    QStringList& cad = controlState().CADDaten;
+    if (!nMode) {
+        // The balloons of the deleted characteristic no longer name a drawing.
+        const int nr = int(vb::Val(strPosNr));
+        for (qsizetype i = 0; i + 1 < cad.size(); ++i) {
+            QStringList f = cad[i].split(u'^');
+            if (int(vb::Val(f.value(0))) == nr && f.size() > 8) {
+                f[8].clear();
+                cad[i] = f.join(u'^');
+            }
+        }
+        return;
+    }
+    if (m_nTeilBericht == 0)
+        return;
+    model::TeilBericht* tb = partOf(openZarp(), m_nTeilBericht);
+    if (!tb)
+        noObject();
+    auto v = [&](const char* sym) { return tb->GetSymValue(nRow, QString::fromLatin1(sym), QString()); };
+    const QString drawing = v("wert_4");
+    if (drawing.isEmpty() || m_bCADZeilenLoeschen)
+        return;
+    // The CAD record as number^name^nominal^upper^lower^unit^x^y^drawing.
+    const QString record = QStringList{QString::number(int(vb::Val(v("pos")))), v("merkbez"), v("sollwert"), v("ot"), v("ut"),
+                                       v("einheit"), v("wert_1"), v("wert_2"), drawing}
+                               .join(u'^');
+    if (cad.isEmpty())
+        cad.append(QString());
+    cad.last() = record;
+    cad.append(QString());
+}
+
+void ZarpMess::onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode)
+{
+    if (aktgrid == 0 || (col == 0 && Mode == 1))
+        return;
+    model::TeilBericht* tb = partOf(openZarp(), aktgrid);
+    if (!tb)
+        noObject();
+    const QStringList list = caretItems(tb->Symbols());
+    const qsizetype u = list.size() - 1;
+    if (!m_menue)
+        return;
+    if (Mode == 1) {
+        // Every column with a symbol is classified (the last one too), and
+        // the answer never keeps the one of an earlier question.
+        const QString item = col >= 1 ? list.value(col - 1) : QString();
+        m_menue->set_m_bNormSpalte(item == u"sollwert");
+        m_menue->set_m_bBewertungSpalte(item == u"ist1" || item == u"ist2");
+    } else if (Mode == 2) {
+        for (qsizetype k = 0; k < u; ++k)
+            if (list[k] == sym) {
+                m_menue->set_m_iGridSpalteNr(int16_t(k + 1));
+                return;
+            }
+    }
+}
+
+// --- rights and lock areas ----------------------------------------------------------
+
+void ZarpMess::SetRights_Event(const QString& strRights)
+{
+    logLine(QStringLiteral(".SetRights_Event ") + quoted(strRights));
+    if (!strRights.contains(u'$'))
+        return;
+    // One entry per field name whatever its case: the lookup ignores case,
+    // so a second spelling would only hide the rights of the first.
+    const QString field = strRights.section(u'$', 0, 0);
+    auto& table = lib().MessModule.FeldRechte;
+    if (table.isEmpty())
+        table.append(foundation::clsRechte());
+    for (qsizetype i = 0; i + 1 < table.size(); ++i)
+        if (table[i].GetField().compare(field, Qt::CaseInsensitive) == 0) {
+            table[i].SetRights(strRights);
+            return;
+        }
+    table.last().AddRights(strRights);
+    table.append(foundation::clsRechte());
+}
+
+void ZarpMess::onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp)
+{
+    if (nTyp != 0)
+        return;
+    model::Bericht* b = bericht();
+    if (!b)
+        noObject();
+    const int16_t n = b->GetBereichsArrayUbound();
+    auto area = [&](int16_t i) { return b->GetBereichsArray(int16_t(i - 1)); };
+    for (int16_t i = 1; i <= n; ++i) {
+        area(i)->SetFeld(sSym, sInhalt);
+        if (!foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(i), QStringLiteral("write")))
+            continue;
+        if (!m_menue)
+            continue;
+        if (i < n && area(int16_t(i + 1))->m_bGesperrt)
+            m_menue->SetSecurityToolBar(false, i);
+        else if (i > 1 && !area(int16_t(i - 1))->m_bGesperrt)
+            continue;
+        else
+            m_menue->SetSecurityToolBar(area(i)->CheckSperre(), i);
+    }
+}
+
+void ZarpMess::SetBereichsMenue(int16_t iIndex, bool bGesperrt)
+{
+    model::Bericht* b = bericht();
+    if (!b || !m_menue)
+        return;
+    const int16_t n = b->GetBereichsArrayUbound();
+    auto write = [](int16_t i) { return foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(i), QStringLiteral("write")); };
+    if (!bGesperrt) {
+        if (iIndex < n)
+            m_menue->SetSecurityToolBar(false, int16_t(iIndex + 1));
+        if (iIndex == 1) {
+            onCheckFeld(QString(), QString(), 0);
+            return;
+        }
+        if (iIndex > 1 && b->GetBereichsArray(int16_t(iIndex - 2))->CheckSperre()) {
+            if (!write(int16_t(iIndex - 1)))
+                return;
+            m_menue->SetSecurityToolBar(true, int16_t(iIndex - 1));
+        }
+    } else {
+        if (b->GetBereichsArray(int16_t(iIndex - 1))->CheckSperre() && write(int16_t(iIndex + 1)))
+            m_menue->SetSecurityToolBar(true, int16_t(iIndex + 1));
+        if (iIndex > 1)
+            m_menue->SetSecurityToolBar(false, int16_t(iIndex - 1));
+    }
+    onCheckFeld(QString(), QString(), 0);
+}
+
+void ZarpMess::stampAreaFields(int16_t iIndex)
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        noObject();
+    const QString today = foundation::MessModule::DatumDrehen(foundation::SystemClock::shortDate(foundation::SystemClock::now().date()));
+    for (int16_t g = 0; g < b->GetAutoFelderUbound(); ++g) {
+        auto group = b->GetAutoFelderArray(g);
+        if (!group)
+            continue;
+        const QString trigger = group->m_strAutoSym;
+        QString value;
+        if (trigger == u"userlogin")
+            value = m_sUserLogin;
+        else if (trigger == u"username")
+            value = m_sUserName;
+        else if (trigger == u"department")
+            value = m_sDepartment;
+        else if (trigger == u"date")
+            value = today;
+        else
+            continue;
+        for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
+            const QString sym = group->GetAutoSym(i);
+            if (!m_menue || !m_menue->CheckAutoFelder(sym, numText(iIndex)))
+                continue;
+            QStringList syms{sym};
+            if (trigger != u"department")
+                syms << sym + QStringLiteral("_cpy");
+            for (const QString& s : syms) {
+                m_menue->SetFeldNoFocus(s, value);
+                openZarp()->SetVariSym(value, s, 0);
+            }
+        }
+    }
+}
+
+void ZarpMess::Volet14Ergaenzen()
+{
+    model::Zarp* z = openZarp();
+    model::TeilBericht *v5 = nullptr, *v14 = nullptr;
+    int16_t n14 = 0;
+    for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i) {
+        model::TeilBericht* tb = z->teilBericht(i);
+        if (!tb)
+            continue;
+        if (tb->Name().toLower() == u"volet5")
+            v5 = tb;
+        if (tb->Name().toLower() == u"volet14") {
+            v14 = tb;
+            n14 = i;
+        }
+    }
+    if (!v5 || !v14)
+        return;
+    const int16_t lines = v5->anzmerk();
+    for (int16_t r = 1; r <= lines; ++r) {
+        const QString art = v5->GetSymValue(r, QStringLiteral("v14b"), QString());
+        bool listed = false;
+        for (int16_t k = 1; k <= v14->anzmerk() && !listed; ++k)
+            listed = v14->GetSymValue(k, QStringLiteral("article_gamme"), QString()) == art;
+        if (listed || v5->GetSymValue(r, QStringLiteral("v14n"), QString()).toUpper() != u"O")
+            continue;
+        const QString row = art + QStringLiteral("^^") + v5->GetSymValue(r, QStringLiteral("v14e"), QString()) + u'^';
+        if (m_mask)
+            m_mask->AddScroll(n14, row);
+        v14->AddMerkStr(int16_t(v14->anzmerk() + 1), row);
+    }
+}
+
+void ZarpMess::onBlock(int16_t iIndex, int16_t iMode)
+{
+    if (!foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(iIndex), QStringLiteral("write")))
+        return;
+    model::Bericht* b = bericht();
+    if (!b || iIndex < 1 || iIndex > b->GetBereichsArrayUbound())
+        noObject();
+    ControlState& cs = controlState();
+    bool state = false;
+    if (iMode == 1) {
+        if (m_bSendKatFelder) {
+            sendKatFelder();
+            if (m_menue && !m_menue->CheckSecurityToolBar(iIndex))
+                return;
+        }
+        cs.LockedAreaNr = iIndex;
+        stampAreaFields(iIndex);
+        if (iIndex == 1)
+            Volet14Ergaenzen();
+        if (m_menue)
+            m_menue->set_m_bBlock(true);
+        b->hist().AddHist(historyEntry(5, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
+        state = true;
+    } else if (iMode == 0) {
+        cs.LockedAreaNr = int16_t(iIndex - 1);
+        stampAreaFields(iIndex);
+        if (m_menue)
+            m_menue->set_m_bBlock(false);
+        b->hist().AddHist(historyEntry(7, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
+        state = false;
+    } else {
+        return;
+    }
+    b->GetBereichsArray(int16_t(iIndex - 1))->m_bGesperrt = state;
+    SetBereichsMenue(iIndex, state);
+    if (iIndex == b->GetBereichsArrayUbound()) {
+        if (m_mask)
+            m_mask->setToolbarSperr(state);
+        if (m_menue)
+            m_menue->Kommando(QStringLiteral("SAVE"));
+        m_bLastAreaLocked = state;
+    }
+}
+
+// --- host access to fields, cells and history -------------------------------------------
+
+void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
+{
+    logLine(QStringLiteral(".SetFeldValue ") + quoted(strSym) + QStringLiteral(", ") + quoted(strText));
+    if (m_artikelDialog) {
+        if (strSym == u"l_sach_nr")
+            m_artikelDialog->txtArtNr = strText;
+        else if (strSym == u"l_ben")
+            m_artikelDialog->txtArtBez = strText;
+        else if (strSym == u"l_sach_ver")
+            m_artikelDialog->txtVersion = strText;
+        return;
+    }
+    openZarp()->SetVariSym(strText, strSym, 0);
+    if (m_menue)
+        m_menue->SetFeldNoFocus(strSym, strText);
+}
+
+void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
+{
+    logLine(QStringLiteral(".SetFeld ") + quoted(sSym) + QStringLiteral(", ") + quoted(sStr));
+    // The defect-type catalog answer of the analysis dialog comes with that dialog.
+    if (m_menue)
+        m_menue->SetFeld(sSym, sStr);
+}
+
+void ZarpMess::SetFeldFocus(const QString& sSym)
+{
+    logLine(QStringLiteral(".SetFeldFocus ") + quoted(sSym));
+    if (m_menue)
+        m_menue->SetFeldFocus(sSym);
+    if (model::Bericht* b = bericht(); b && b->frdFormular())
+        b->frdFormular()->Display();
+}
+
+void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr)
+{
+    logLine(QStringLiteral(".SetScrollCell ") + numText(nNr) + QStringLiteral(", ") + numText(nRow) + QStringLiteral(", ") + numText(nCol) +
+        QStringLiteral(", ") + quoted(sStr));
+    model::TeilBericht* tb = partOf(openZarp(), nNr);
+    if (!tb)
+        noObject();
+    const QStringList columns = caretItems(tb->Symbols());
+    const qsizetype sep = sStr.indexOf(QStringLiteral("^:"));
+    if (sep >= 0) {
+        const QStringList syms = caretItems(sStr.left(sep + 1));
+        const QStringList values = caretItems(sStr.mid(sep + 2));
+        auto value = [&](qsizetype k) {
+            if (k >= values.size())
+                throw vb::VbError::subscript();
+            return values[k];
+        };
+        for (qsizetype k = 0; k + 1 < syms.size(); ++k) {
+            if (syms[k].contains(u'+')) {
+                const qsizetype m = syms[k].split(u'+').size();
+                QString text;
+                for (qsizetype j = 0; j < m; ++j)
+                    text += value(k + j) + u' ';
+                if (m_menue)
+                    m_menue->SetCellText(nNr, nRow, nCol, text, true);
+            } else {
+                const qsizetype j = columns.indexOf(syms[k]);
+                if (j >= 0 && m_menue)
+                    m_menue->SetCellText(nNr, nRow, int16_t(j + 1), value(k), true);
+            }
+        }
+        if (m_menue)
+            m_menue->SetCellFocus(nNr, nRow, nCol);
+        return;
+    }
+    if (nCol == -1) {
+        const QStringList record = caretItems(sStr);
+        if (record.size() < 5)
+            return;
+        const char* syms[] = {"artnummer", "artbez", "gruppe", "lpdat", "npdat"};
+        for (int k = 0; k < 5; ++k) {
+            const QString sym = QString::fromLatin1(syms[k]);
+            const int16_t j = tb->SymPosi(sym);
+            if (j > 0) {
+                if (m_menue)
+                    m_menue->SetCellText(nNr, nRow, int16_t(j + 1), record[k], true);
+                tb->SetSymString(nRow, sym, record[k]);
+            }
+        }
+        return;
+    }
+    if (m_menue)
+        m_menue->SetScrollCell(nNr, nRow, nCol, sStr);
+    tb->SetSymString(nRow, columns.value(nCol - 1), sStr);
+}
+
+QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
+{
+    logLine(QStringLiteral("x = .get_merkmal_wert (") + numText(TeilberichtNr) + QStringLiteral(", ") + numText(zeile) + u')');
+    try {
+        if (!m_menue)
+            noObject();
+        return m_menue->GetGridData(TeilberichtNr, zeile);
+    } catch (...) {
+        return QStringLiteral("-1");
+    }
+}
+
+void ZarpMess::SetGridValue_Event(const QString& wert)
+{
+    logLine(QStringLiteral(".SetGridValue_Event ") + quoted(wert));
+    m_nTeilBericht = 1;
+    if (wert == u"START") {
+        m_sGridZeilen = QStringList{QString()};
+        if (m_menue)
+            m_menue->Clear();
+        raiseCommand(30, QString(), WaitForm::None);
+        partOf(openZarp(), 1)->Clear();
+        m_nZeilenNr = 0;
+        return;
+    }
+    if (!m_sGridZeilen)
+        throw vb::VbError::subscript();  // no feed was started
+    if (wert == u"END") {
+        model::TeilBericht* tb = partOf(openZarp(), 1);
+        const QStringList rows = *m_sGridZeilen;
+        for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
+            QStringList f = caretItems(rows[r]);
+            const qsizetype u = f.size() - 1;
+            if (u > 3 && f[1].isEmpty())
+                f[1] = QStringLiteral(" ");
+            if (u > 8 && f[6].isEmpty())
+                f[6] = QStringLiteral(" ");
+            QString row;
+            for (qsizetype i = 0; i < u; ++i)
+                row += f[i] + u'^';
+            ++m_nZeilenNr;
+            tb->AddMerkStr(m_nZeilenNr, row);
+            if (m_mask)
+                m_mask->AddScroll(1, row);
+        }
+        m_sGridZeilen.reset();
+        if (model::Bericht* b = bericht(); b && b->frdFormular())
+            b->frdFormular()->LocFormular(1);
+        if (m_mask)
+            m_mask->GridEnable(1, true);
+        return;
+    }
+    m_sGridZeilen->last() = wert;
+    m_sGridZeilen->append(QString());
+}
+
+void ZarpMess::SetSymValue_Event(const QString& wert)
+{
+    logLine(QStringLiteral(".SetSymValue_Event ") + quoted(wert));
+    if (wert == u"START") {
+        m_sSymPuffer = QStringList{QString()};
+        m_sWertPuffer = QStringList{QString()};
+        return;
+    }
+    if (wert.contains(QStringLiteral("^SET"))) {
+        const QStringList f = caretItems(wert);
+        if (f.size() < 3)
+            return;
+        openZarp()->SetVariSym(f[1], f[0], 0);
+        if (m_menue)
+            m_menue->SetFeldNoFocus(f[0], f[1]);
+        return;
+    }
+    if (!m_sSymPuffer || !m_sWertPuffer)
+        throw vb::VbError::subscript();
+    if (wert == u"END") {
+        model::Zarp* z = openZarp();
+        const QStringList syms = caretItems(z->SymString());
+        for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
+            const QString& sym = syms[s];
+            QString current = z->VariSym(sym);
+            QString result;
+            bool taken = false;
+            for (qsizetype k = 0; k + 1 < m_sSymPuffer->size(); ++k) {
+                if ((*m_sSymPuffer)[k] != sym)
+                    continue;
+                const QString& v = (*m_sWertPuffer)[k];
+                if (v != current && !current.isEmpty()) {
+                    result.clear();
+                    break;
+                }
+                if (current.isEmpty() && !taken) {
+                    current = v;
+                    taken = true;
+                }
+                result = current;
+            }
+            z->SetVariSym(result, sym, 0);
+            if (m_menue)
+                m_menue->SetFeldNoFocus(sym, result);
+        }
+        if (m_mask)
+            m_mask->tabStrip_Click();
+        m_sSymPuffer.reset();
+        m_sWertPuffer.reset();
+        return;
+    }
+    const qsizetype caret = wert.indexOf(u'^');
+    if (caret < 0)
+        return;
+    m_sSymPuffer->last() = wert.left(caret);
+    m_sSymPuffer->append(QString());
+    m_sWertPuffer->last() = wert.mid(caret + 1);
+    m_sWertPuffer->append(QString());
+}
+
+void ZarpMess::HIST_event(const QString& musswert)
+{
+    logLine(QStringLiteral(".HIST_event ") + quoted(musswert));
+    const qsizetype caret = musswert.indexOf(u'^');
+    if (caret < 0 || musswert.mid(caret + 1).isEmpty())
+        return;
+    const QString kind = musswert.left(caret);
+    try {
+        model::Bericht* b = bericht();
+        if (!b)
+            noObject();
+        const QDateTime now = foundation::SystemClock::now();
+        b->hist().AddHist(kind + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
+                          b->User() + u'^' + musswert.mid(caret + 1) + u'^');
+    } catch (...) {
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextHistFailed) + kind, lib().MessModule.AppTitle,
+                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    }
+}
+
+vb::Variant ZarpMess::setReadOnly(const QString& strSym, bool nMode)
+{
+    logLine(QStringLiteral(".setReadOnly(") + strSym + u',' + (nMode ? QStringLiteral("True") : QStringLiteral("False")));
+    if (m_menue)
+        m_menue->setReadOnly(strSym, nMode);
+    return {};
+}
+
+void ZarpMess::ReadOnly_Event()
+{
+    logLine(QStringLiteral(".ReadOnly_Event"));
+    if (m_menue)
+        m_menue->setReadOnlyAll(true);
+    if (m_mask) {
+        m_mask->ArrangeFields();
+        m_mask->setToolmode(5);
+    }
+}
+
+void ZarpMess::ESC_event()
+{
+    logLine(QStringLiteral(".ESC_event"));
+    if (m_menue)
+        m_menue->Kommando(QStringLiteral("Quit"));
+}
+
+void ZarpMess::setXmlprop(bool value)
+{
+    logLine(QStringLiteral(".xmlprop = ") + vbBool(value));
+    m_bXmlModus = value;
+}
+
+bool ZarpMess::xmlprop() { return m_bXmlModus; }
+
+void ZarpMess::setSetMerkBez(const QString& value)
+{
+    logLine(QStringLiteral(".SetMerkBez = ") + quoted(value));
+    m_sMerkBez = value;
+}
+
+void ZarpMess::setSetMerkTyp(const QString& value)
+{
+    logLine(QStringLiteral(".SetMerkTyp = ") + quoted(value));
+    m_sMerkTyp = value;
+}
+
+void ZarpMess::setSetMerkProp(const QString& value)
+{
+    logLine(QStringLiteral(".SetMerkProp = ") + quoted(value));
+    m_sMerkProp = value;
+}
+
+void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode)
+{
+    logLine(QStringLiteral(".AddFormPos = ") + quoted(sSym) + QStringLiteral(", ") + quoted(sDel) + QStringLiteral(", ") + numText(lngPos) +
+        QStringLiteral(", ") + numText(lngWidth) + QStringLiteral(", ") + numText(lngYp) + QStringLiteral(", ") + numText(nMode));
+    model::Bericht* b = bericht();
+    auto* sheet = sheetOf(b ? b->frdFormular() : nullptr);
+    if (!sheet)
+        noObject();
+    if (nMode == 1)
+        sheet->AddScrollPos(sSym, lngWidth, lngPos, sDel, 0, 0);
+    else
+        sheet->AddPos(sSym, lngWidth, lngPos, lngYp, sDel, 0, QString(), QString(), 0, QString());
+}
+
+void ZarpMess::vmsDialog_SendData(const QString& sStr)
+{
+    logLine(QStringLiteral(".vmsDialog_SendData ") + quoted(sStr));
+    onSendData(sStr);
+}
+
+void ZarpMess::vmsdialog_zarpwinappquit()
+{
+    logLine(QStringLiteral(".vmsdialog_zarpwinappquit"));
+    m_bTeileliste = false;
+    raise(events::winappquit);
+    controlState().SpracheGesetzt = false;
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,129 @@
+#include "platform/com/ComObject.h"
+#include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/Zarp.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace zarp;
+using zarp::testing::TestPrompter;
+using Kind = zarp::com::MemberKind;
+
+namespace {
+
+/// The report control with the real mask control (created by ProgID from
+/// the built mask library) and a host that saves where the test says.
+class MaskRoundTrip : public zarp::testing::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                     QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
+        foundation::resetLibraryState();
+        model::resetModelState();
+        control::resetControlState();
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+    }
+    void TearDown() override
+    {
+        foundation::SystemClock::setForTesting({});
+        foundation::resetLibraryState();
+        model::resetModelState();
+        control::resetControlState();
+        IsolatedTest::TearDown();
+    }
+
+    /// Opens the sample report in a new control, lets `edit` work on the
+    /// mask, saves through the mask's SAVE command and returns the lines the
+    /// host wrote.
+    QStringList openEditSave(const QString& target, const std::function<void(com::ComObject&)>& edit)
+    {
+        control::ZarpMess c;
+        com::ComObject* mask = c.maskObject();
+        EXPECT_NE(mask, nullptr);
+        if (!mask)
+            return {};
+        int saves = 0;
+        QObject::connect(&c, &com::ComObject::eventRaised, [&](int, const QString& name, com::Args& args) {
+            if (name == u"VarCommand" && args[0].toInteger() == 2) {
+                ++saves;
+                c.SendMessWerte(target);  // the host saves the report it was told to
+            }
+        });
+        c.setZarpwinapp(true);
+        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
+        c.SetLanguage(1033);
+        c.setClientInstallPath(platform::Installation::root() + u'/');
+        c.setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
+        c.DoWork();
+        c.Clear();
+        EXPECT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        c.DoPruef();
+        // The customer's name is mandatory and empty in the sample: both
+        // runs fill it the same way.
+        mask->invoke(u"SetFeld", Kind::Method, {vb::Variant(QStringLiteral("l_name_kd")), vb::Variant(QStringLiteral("Bauer"))});
+        edit(*mask);
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Yes);  // the mask's save question
+            mask->invoke(u"Kommando", Kind::Method, {vb::Variant(QStringLiteral("SAVE"))});
+            EXPECT_EQ(prompter.seen().size(), 1);  // only the save question
+        }
+        EXPECT_EQ(saves, 1);
+        EXPECT_FALSE(control::controlState().EditLocked);
+        c.UserControl_Terminate();
+        QFile f(target);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << target.toStdString();
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    }
+};
+
+}  // namespace
+
+TEST_F(MaskRoundTrip, AHeaderFieldAndAGridCellChangedInTheMaskAreSavedAndNothingElse)
+{
+    const QString plain = path(QStringLiteral("plain.bfr"));
+    const QString edited = path(QStringLiteral("edited.bfr"));
+    const QStringList before = openEditSave(plain, [](com::ComObject&) {});
+    const QStringList after = openEditSave(edited, [](com::ComObject& mask) {
+        mask.invoke(u"SetFeld", Kind::Method, {vb::Variant(QStringLiteral("l_benennung")), vb::Variant(QStringLiteral("Deckel Getriebe"))});
+        mask.invoke(u"SetScrollCell", Kind::Method,
+                    {vb::Variant(int16_t(2)), vb::Variant(int16_t(3)), vb::Variant(int16_t(12)), vb::Variant(QStringLiteral("nachgemessen"))});
+    });
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(before.size(), after.size());
+    QStringList differing;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            differing << after[i];
+    ASSERT_EQ(differing.size(), 2) << differing.join(u'\n').toStdString();
+    EXPECT_TRUE(differing[0].startsWith(QStringLiteral("KOPFDATA=")));
+    EXPECT_TRUE(differing[0].contains(QStringLiteral("^Deckel Getriebe^")));
+    EXPECT_TRUE(differing[1].startsWith(QStringLiteral("MERK=3^")));
+    EXPECT_TRUE(differing[1].endsWith(QStringLiteral("^nachgemessen^")));
+
+    // Reopened: both changes are there.
+    control::ZarpMess c;
+    c.setZarpwinapp(true);
+    c.ServerVersionValue_Event(QStringLiteral("4.30e"));
+    c.SetLanguage(1033);
+    c.setClientInstallPath(platform::Installation::root() + u'/');
+    c.DoWork();
+    c.Clear();
+    ASSERT_TRUE(c.LoadMessWerte(edited));
+    EXPECT_EQ(c.bericht()->zrpZarp()->VariSym(QStringLiteral("l_benennung")), QStringLiteral("Deckel Getriebe"));
+    EXPECT_EQ(c.bericht()->zrpZarp()->teilBericht(2)->GetSymValue(3, QStringLiteral("bem1"), QString()), QStringLiteral("nachgemessen"));
+    c.UserControl_Terminate();
+}
