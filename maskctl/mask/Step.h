@@ -1,16 +1,9 @@
 #pragma once
 
+#include "platform/vb/Step.h"
+
 namespace zarp::mask {
 
-/// Runs one step of a routine whose steps each ignore their own failure
-/// (start-up, shutdown and most handlers of the mask control).
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using vb::step;
 
 }  // namespace zarp::mask

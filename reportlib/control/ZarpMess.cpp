@@ -6,6 +6,7 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/MaskAdapter.h"
@@ -42,16 +43,6 @@ const QString kCadProgId = QStringLiteral("HxCAD.Hx_CAD");
 constexpr int kTextBuyer = 1208;
 const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
 
-/// One step of a routine whose steps each skip their own failure.
-template <typename F>
-void tolerant(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 QString withSlash(QString dir)
 {
     dir = platform::PathHelper::toSlashes(dir);
@@ -73,9 +64,9 @@ ZarpMess::ZarpMess() : ZarpMess(nullptr, nullptr)
         m_menue = m_ownMask.get();
         // The mask's events reach the report through the control's handlers;
         // a failing handler ends only its own event.
-        m_ownMask->onEvents([this](const QString& name, com::Args& args) { tolerant([&] { maskEvent(name, args); }); });
+        m_ownMask->onEvents([this](const QString& name, com::Args& args) { vb::step([&] { maskEvent(name, args); }); });
         m_typ->m_pMask = m_mask;
-        tolerant([this] { m_mask->setToolmode(1); });
+        vb::step([this] { m_mask->setToolmode(1); });
     }
 }
 
@@ -107,16 +98,16 @@ void ZarpMess::construct()
     m_bCounted = true;
 
     // 1. The call log starts afresh for every new report control.
-    tolerant([&] {
+    vb::step([&] {
         mm.Logger = foundation::ClsLogging();
         mm.Logger.StartLogging();
     });
     // 2. Texts in the user's language until the host sets one.
-    tolerant([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
+    vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
     // 3.
     cs.CADDaten = QStringList{QString()};
     // 4., 5. The installation folder; the built-in one is this system's own.
-    tolerant([&] {
+    vb::step([&] {
         using foundation::Registry::RegLesen;
         using foundation::Registry::Root;
         QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
@@ -128,7 +119,7 @@ void ZarpMess::construct()
         QDir().mkpath(cs.InstallPfad + QStringLiteral("/tmp"));
     });
     // 6., 7. The data folder and its chain of folders.
-    tolerant([&] {
+    vb::step([&] {
         QString daten = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("zarp_formspath")).toString();
         if (daten.isEmpty())
             daten = foundation::GetSysPath::AppDatenPfad();
@@ -166,7 +157,7 @@ void ZarpMess::construct()
     m_sPathName = mm.DatenPfad;
     // 17., 18. Per-user settings.
     const platform::UserSettings settings;
-    tolerant([&] {
+    vb::step([&] {
         cs.FormGeschlossen = vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"))) != 0;
         cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
     });
@@ -176,7 +167,7 @@ void ZarpMess::construct()
     mm.StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
     // 20. The mail client (the comparison is exact).
-    tolerant([&] {
+    vb::step([&] {
         const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
         if (client == u"lotus")
             cs.LotusMail = true;
@@ -189,7 +180,7 @@ void ZarpMess::construct()
     // 22.
     mm.FreiDefTitel = QStringList{QString()};
     m_sExcelExportDaten = QStringList{QString()};
-    tolerant([&] {
+    vb::step([&] {
         const QString app = QStringLiteral("Zarp");
         const QString sec = QStringLiteral("Settings");
         cs.CADStempelPfad = settings.get(app, sec, QStringLiteral("CADStempelPath"));
@@ -211,7 +202,7 @@ void ZarpMess::construct()
 ZarpMess::~ZarpMess()
 {
     // The runtime's run of the teardown; the host may have run it already.
-    tolerant([this] { UserControl_Terminate(); });
+    vb::step([this] { UserControl_Terminate(); });
     m_wait.finish();
 }
 
@@ -223,12 +214,12 @@ void ZarpMess::UserControl_Terminate()
     auto& mm = lib().MessModule;
     ControlState& cs = controlState();
     if (!m_bGeschlossen) {
-        tolerant([this] { Clear(); });
-        tolerant([this] {
+        vb::step([this] { Clear(); });
+        vb::step([this] {
             if (m_paSpec)
                 m_paSpec->Clear();
         });
-        tolerant([this] { ReleaseObjects(); });
+        vb::step([this] { ReleaseObjects(); });
     }
     // The lists of the library belong to every control of the process:
     // only the last control to end empties them.
@@ -237,12 +228,12 @@ void ZarpMess::UserControl_Terminate()
         --cs.liveControls;
         m_bCounted = false;
         if (last) {
-            tolerant([&] { mm.MerkSym = foundation::csvSep(); });
+            vb::step([&] { mm.MerkSym = foundation::csvSep(); });
             cs.Unterschriften = {};
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();
             cs.IQSDaten.reset();
-            tolerant([] { printform::PrintForm::EraseFormGeometrien(); });
+            vb::step([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
             cs.MessProtokollTypen.clear();
             mm.FreiDefTitel.clear();
@@ -289,8 +280,8 @@ bool ZarpMess::DoWork()
 {
     callLog().AddLog(QStringLiteral("x = .DoWork"));
     if (hasHostIdentity()) {
-        tolerant([this] { RestoreAutoSave(); });
-        tolerant([this] {
+        vb::step([this] { RestoreAutoSave(); });
+        vb::step([this] {
             if (!m_bAutoSave)
                 return;
             m_bLblAuto = true;
@@ -299,27 +290,27 @@ bool ZarpMess::DoWork()
                 m_timer1->start();
             }
         });
-        tolerant([this] {
+        vb::step([this] {
             if (m_bLastAreaLocked && m_mask)
                 m_mask->setToolbarSperr(true);
         });
-        tolerant([this] {
+        vb::step([this] {
             if (m_menue)
                 m_menue->SetLanguage(platform::ownStringTable().LangNr);
         });
     } else {
-        tolerant([this] {
+        vb::step([this] {
             if (m_menue)
                 m_menue->setReadOnlyAll(true);
             if (m_mask)
                 m_mask->ArrangeFields();
         });
-        tolerant([this] {
+        vb::step([this] {
             if (m_mask)
                 m_mask->setToolmode(7);
         });
         m_surface.attachmentBarEnabled = false;
-        tolerant([this] { CloseBericht(); });
+        vb::step([this] { CloseBericht(); });
     }
     emit surfaceChanged();
     return false;
@@ -398,54 +389,54 @@ void ZarpMess::DoPruef()
 bool ZarpMess::NewZarp()
 {
     callLog().AddLog(QStringLiteral("x = .NewZarp"));
-    tolerant([this] {
+    vb::step([this] {
         if (m_menue)
             m_menue->Clear();
     });
     model::Bericht* b = m_typ->bericht();
     const auto zarp = m_typ->m_zrpZarp;
-    tolerant([&] {
+    vb::step([&] {
         if (zarp)
             zarp->setDataString(QString());
     });
-    tolerant([&] {
+    vb::step([&] {
         if (!zarp)
             return;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
-            tolerant([&] {
+            vb::step([&] {
                 if (auto* tb = zarp->teilBericht(i))
                     tb->Clear();
             });
     });
-    tolerant([&] {
+    vb::step([&] {
         if (!b)
             return;
         for (int16_t i = 0; i < b->GetBereichsArrayUbound(); ++i)
             if (auto area = b->GetBereichsArray(i))
                 area->Clear();
     });
-    tolerant([&] {
+    vb::step([&] {
         if (b && b->frdFormular())
             b->frdFormular()->Display();
     });
-    tolerant([&] {
+    vb::step([&] {
         if (!b)
             return;
         b->setId(QString());
         if (m_mask)
             m_mask->SetID(b->Id());
     });
-    tolerant([&] {
+    vb::step([&] {
         if (!b)
             return;
         b->setProps(QString());
         b->setSperre(QString());
     });
-    tolerant([&] {
+    vb::step([&] {
         if (b)
             b->hist().Cancel();
     });
-    tolerant([this] { m_file->ApplySecurityMode(false); });
+    vb::step([this] { m_file->ApplySecurityMode(false); });
     lib().MessModule.BerichtId.clear();
     m_sImportZeilen = QStringList{QString()};
     raiseCommand(704, QString(), WaitForm::None);
@@ -455,31 +446,31 @@ bool ZarpMess::NewZarp()
 void ZarpMess::Clear()
 {
     callLog().AddLog(QStringLiteral(".Clear"));
-    tolerant([this] {
+    vb::step([this] {
         if (m_menue)
             m_menue->ClearMask();
     });
-    tolerant([this] {
+    vb::step([this] {
         if (lib().MessModule.NeueFormulare && m_typ->m_pLanguage)
             m_typ->m_pLanguage->Clear();
     });
     m_typ->m_zrpZarp.reset();
     if (!m_bLaden)
-        tolerant([this] { m_typ->releaseBericht(); });
+        vb::step([this] { m_typ->releaseBericht(); });
     ShowFormControls(false);
     emit surfaceChanged();
 }
 
 void ZarpMess::CloseBericht()
 {
-    tolerant([this] {
+    vb::step([this] {
         if (m_mask)
             m_mask->setVisible(false);
     });
     emit progressChanged(true, 1);
     m_timer1->stop();
     emit progressChanged(true, 2);
-    tolerant([this] {
+    vb::step([this] {
         if (!m_bAutoSave)
             return;
         const QString file = AutoSaveFile();
@@ -491,12 +482,12 @@ void ZarpMess::CloseBericht()
     emit progressChanged(true, 3);
     raiseCommand(299, QString(), WaitForm::None);
     emit progressChanged(true, 4);
-    tolerant([this] { Clear(); });
-    tolerant([this] {
+    vb::step([this] { Clear(); });
+    vb::step([this] {
         if (m_paSpec)
             m_paSpec->Clear();
     });
-    tolerant([this] { ReleaseObjects(); });
+    vb::step([this] { ReleaseObjects(); });
     m_bGeschlossen = true;
     raiseEnde();
     m_bTeileliste = false;
@@ -528,7 +519,7 @@ void ZarpMess::SetEditLock(bool bLock)
         m_beforeLock = m_surface;
     const EditSurface target = bLock ? EditSurface{false, false, false, false} : m_beforeLock;
     if (bLock || m_bOwnLock) {
-        tolerant([&] {
+        vb::step([&] {
             if (m_menue)
                 m_menue->setControlEnabled(target.maskEnabled);
         });

@@ -5,6 +5,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
@@ -37,15 +38,6 @@ QString numText(int32_t n) { return QString::number(n); }
 QString vbBool(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 void logLine(const QString& line) { foundation::callLog().AddLog(line); }
 [[noreturn]] void noObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
-
-template <typename F>
-void skipFailure(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 /// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
 QStringList caretItems(const QString& s) { return s.split(u'^'); }
@@ -99,7 +91,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         const int16_t index = argInt(a, 0), row = argInt(a, 1);
         onSendScrollStr(index, row, m_menue ? m_menue->GetGridData(index, row) : QString());
         if (!controlState().FormGeschlossen)
-            skipFailure([&] {
+            vb::step([&] {
                 if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
                     sheet->setFormLine(row);
             });
@@ -112,8 +104,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         if (argInt(a, 1) != 0)
             return;
         QString sym;
-        skipFailure([&] { sym = openZarp()->FeldSym(int16_t(argInt(a, 2) - 1)); });
-        skipFailure([&] {
+        vb::step([&] { sym = openZarp()->FeldSym(int16_t(argInt(a, 2) - 1)); });
+        vb::step([&] {
             if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
                 sheet->setFormSym(sym);
         });
@@ -136,13 +128,13 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         if (m_mask)
             m_mask->tabStrip_Click();
     } else if (name == u"OLEClear") {
-        skipFailure([&] {
+        vb::step([&] {
             if (!bericht())
                 noObject();
             bericht()->ole().Clear();
         });
         m_nAnzAnhang = 0;
-        skipFailure([&] { m_fileHost->clearAttachmentMenu(); });
+        vb::step([&] { m_fileHost->clearAttachmentMenu(); });
     } else if (name == u"GridSpalteSym")
         onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3));
     else if (name == u"ende")
@@ -214,7 +206,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         emit progressChanged(true, m_nBar);
     }
     int16_t rows = -1;
-    skipFailure([&] { rows = m_menue ? m_menue->AnzRows(nBereich) : int16_t(-1); });
+    vb::step([&] { rows = m_menue ? m_menue->AnzRows(nBereich) : int16_t(-1); });
     if (rows < 0 || nRow > rows)
         return;
     model::Bericht* b = bericht();
@@ -222,15 +214,15 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
     const QString kMessmittel = QStringLiteral("messmittel");
     QString before;
     if (gauges)
-        skipFailure([&] { before = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
-    skipFailure([&] {
+        vb::step([&] { before = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
+    vb::step([&] {
         model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
             noObject();
         tb->AddMerkStr(nRow, sStr);
     });
-    skipFailure([&] { openZarp()->InGridSpec(nBereich, nRow, sStr); });
-    skipFailure([&] {
+    vb::step([&] { openZarp()->InGridSpec(nBereich, nRow, sStr); });
+    vb::step([&] {
         if (!b || nBereich <= 0)
             return;
         const bool dvi = b->BerTyp().toLower() == u"dvi_new" && nBereich == 5;
@@ -242,7 +234,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         sheet->LocZeile(nRow);
     });
     if (gauges)
-        skipFailure([&] {
+        vb::step([&] {
             const QString after = partOf(openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString());
             if (after != before)
                 MessmittelZeileAnlegen(after);
@@ -278,7 +270,7 @@ void ZarpMess::onReBind(int16_t nBereich)
     if (m_bBerTypLaeuft)
         return;
     m_bNichtZeichnen = true;
-    skipFailure([&] {
+    vb::step([&] {
         model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
             noObject();
@@ -289,7 +281,7 @@ void ZarpMess::onReBind(int16_t nBereich)
     });
     m_bNichtZeichnen = false;
     if (!controlState().FormGeschlossen)
-        skipFailure([&] {
+        vb::step([&] {
             model::Bericht* b = bericht();
             if (!b || !b->frdFormular())
                 return;
@@ -305,7 +297,7 @@ void ZarpMess::onTabClick(int16_t nIndex)
     if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
         return;
     int16_t total = 0;
-    skipFailure([&] {
+    vb::step([&] {
         model::Zarp* z = openZarp();
         for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i)
             if (model::TeilBericht* tb = z->teilBericht(i))
@@ -313,13 +305,13 @@ void ZarpMess::onTabClick(int16_t nIndex)
     });
     b->m_bAlleFormenBericht = m_bAlleFormen;
     b->m_dblSizeBericht = m_dblZoom10 / 10;
-    skipFailure([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
-    skipFailure([&] {
+    vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
+    vb::step([&] {
         auto* sheet = sheetOf(b->frdFormular());
         if (!sheet)
             return;
-        skipFailure([&] { sheet->setMerkGes(total); });
-        skipFailure([&] { sheet->setFormPage(1); });
+        vb::step([&] { sheet->setMerkGes(total); });
+        vb::step([&] { sheet->setFormPage(1); });
         sheet->setMode(m_nGrafMode);
         m_dblZoom10 = sheet->m_dblZoom * 10;
     });
