@@ -74,6 +74,8 @@ public:
     void setToolbar(bool bValue) override;
     void ToolVisible(const QString& sTool, bool bVisible) override;
     void setControlEnabled(bool bEnabled) override;
+    /// The print form disables the mask during a long pagination.
+    void setControl_Enabled(bool bEnabled) override { setControlEnabled(bEnabled); }
     void setReadOnlyAll(bool bReadOnly) override;
     void setIQS(bool bOn) override;
     void setRUF(bool bOn) override;
