@@ -214,6 +214,26 @@ public:
         if (Feld* f = field(k))
             f->setInhalt(value);
     }
+    std::optional<int> caret(int16_t k) const override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                if (const auto at = c->caretPosition())
+                    return int(*at);
+        return std::nullopt;
+    }
+    void insertAtCaret(int16_t k, const QString& text) override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                c->insertAtCaret(text);
+    }
+    void setCaret(int16_t k, int at) override
+    {
+        if (Feld* f = field(k))
+            if (MaskControl* c = f->InpObj())
+                c->setCaretPosition(at);
+    }
     void setControlsEnabled(bool enabled) override
     {
         // Controls the arrangement marked as locked stay as they are.

@@ -59,6 +59,10 @@ public:
     virtual bool setVisible(bool) { return false; }
     /// Moves the control into page frame frmSeite(page) (0..200).
     virtual bool setContainer(int16_t) { return false; }
+    /// The caret of a text box (its selection start), and text typed in at it.
+    virtual std::optional<int32_t> caretPosition() const { return std::nullopt; }
+    virtual bool setCaretPosition(int32_t) { return false; }
+    virtual bool insertAtCaret(const QString&) { return false; }
     /// The control's own focus call.
     virtual bool setFocus() { return false; }
     /// The Unicode text box's focus through its container.

@@ -74,6 +74,26 @@ public:
         return true;
     }
     bool setFocus1() override { return setFocus(); }
+    std::optional<int32_t> caretPosition() const override
+    {
+        if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
+            return box->SelStart();
+        return std::nullopt;
+    }
+    bool setCaretPosition(int32_t n) override
+    {
+        auto* box = qobject_cast<CtrlTextbox*>(m_widget.data());
+        if (box)
+            box->setSelStart(n);
+        return box != nullptr;
+    }
+    bool insertAtCaret(const QString& s) override
+    {
+        auto* box = qobject_cast<CtrlTextbox*>(m_widget.data());
+        if (box)
+            box->setSelText(s);
+        return box != nullptr;
+    }
     // The box paints its own colours (the focus colour, locked fields).
     bool setBackColor(int32_t c) override
     {

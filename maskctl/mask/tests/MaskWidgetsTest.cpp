@@ -196,3 +196,18 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
     EXPECT_NE(in.GetFeld(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
     EXPECT_TRUE(shown->pixmap().isNull());
 }
+
+TEST_F(MaskWidgetsTest, DateFieldsGetTheirPointsWhileTyping)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    int16_t date = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !date; ++k)
+        if (menue->mask().feld(k)->sym == QLatin1String("l_b_datum"))
+            date = k;
+    ASSERT_GT(date, 0);
+    menue->mask().feld(date)->SetFocus();
+    ASSERT_TRUE(holdsFocus(inputOf(date)));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("240126"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(menue->input().GetFeld(QStringLiteral("l_b_datum")), QStringLiteral("24.01.26"));
+}
