@@ -138,8 +138,8 @@ void GridEditor::grdScroll_KeyDown(int16_t Index, int16_t& KeyCode, int16_t Shif
     }
     case kF7:
         step([&] {
-            if (m_st.btnButt.visible && m_hooks.evaluationButton)
-                m_hooks.evaluationButton();
+            if (m_st.btnButt.visible)
+                m_hooks.evaluationButton ? m_hooks.evaluationButton() : btnButt_Click();
         });
         return;
     case kDelete:
