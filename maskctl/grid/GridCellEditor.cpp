@@ -66,7 +66,8 @@ void GridEditor::extendEntryRow(bool withPictures)
 
 void GridEditor::setEditorSelection(int32_t selStart, int32_t)
 {
-    m_st.editor.selStart = std::clamp<int32_t>(selStart, 0, int32_t(m_st.editor.text.size()));
+    // Set before the change it belongs to, so the new text is not known yet.
+    m_st.editor.selStart = std::max<int32_t>(selStart, 0);
 }
 
 void GridEditor::EditBoxOpen()

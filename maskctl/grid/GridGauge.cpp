@@ -73,8 +73,13 @@ void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent
         }
         step([&] { SetScrollCell(n, row, m_st.m_nAktCol, value); });
         step([&] {
+            const int before = g->row();
             int16_t key = 40;
             grdScroll_KeyDown(n, key, 0);
+            // The grid control moves on a Down key it is left with; here
+            // that is the editor's own job.
+            if (key == 40 && g->row() == before && before < g->rows() - 1)
+                g->setRow(before + 1);
         });
         return;
     }

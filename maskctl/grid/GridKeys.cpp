@@ -247,6 +247,10 @@ void GridEditor::grdScroll_KeyPress(int16_t Index, int16_t& KeyAscii)
         g.setTextMatrix(g.row(), g.col(), m_st.editor.text);
         takeFocus(GridFocus::Editor);
     });
+    // The first character is the editor's first change: evaluation words
+    // and the date points apply to it as to every later one.
+    if (m_st.editor.visible)
+        step([&] { EditBoxChange(m_st.editor.text); });
 }
 
 }  // namespace zarp::mask

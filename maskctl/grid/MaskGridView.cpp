@@ -1,9 +1,11 @@
 #include "maskctl/grid/MaskGridView.h"
 
 #include "maskctl/mask/Menue.h"
+#include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -38,6 +40,94 @@ QPixmap checkPicture(int16_t picture)
     return picture == 1 ? ticked : (picture == 2 ? empty : QPixmap());
 }
 
+}  // namespace
+
+/// The cell editor's text box: its keys, changes, clicks and focus go to
+/// the grid editor's cell-editor handlers, and it shows what they leave in
+/// the editor's state.
+class MaskCellEditor : public QLineEdit {
+public:
+    MaskCellEditor(GridEditor& editor, QWidget* parent) : QLineEdit(parent), m_editor(editor)
+    {
+        setFrame(false);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_editor.setEditorSelection(int32_t(cursorPosition()));
+            m_editor.EditBoxChange(text);
+            showState();
+        });
+    }
+    /// Takes the text and caret the handlers left.
+    void showState()
+    {
+        const CellEditorBox& box = m_editor.state().editor;
+        if (text() != box.text) {
+            const QSignalBlocker quiet(this);
+            setText(box.text);
+            setCursorPosition(box.selStart);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        int16_t code = platform::KeyCodes::keyCode(*e);
+        m_editor.setEditorSelection(int32_t(cursorPosition()));
+        m_editor.EditBoxKeyDown(code, platform::KeyCodes::shiftState(*e));
+        if (!isVisible() || !hasFocus()) {
+            e->accept();
+            return;
+        }
+        showState();
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+        int16_t ascii = platform::KeyCodes::keyAscii(*e);
+        if (ascii != 0) {
+            m_editor.EditBoxKeyPress(ascii);
+            if (ascii == 0) {
+                e->accept();
+                return;
+            }
+            if (ascii >= 32 && ascii != platform::KeyCodes::keyAscii(*e)) {
+                insert(QString(QChar(ushort(ascii))));
+                m_editor.setEditorSelection(int32_t(cursorPosition()));
+                m_editor.EditBoxChange(text());
+                showState();
+                e->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton) {
+            m_editor.EditBoxMouseDown(2);
+            e->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        m_editor.setActiveControl(GridFocus::Editor);
+        m_editor.EditBoxOpen();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        hide();
+        m_editor.EditBoxClose();
+    }
+
+private:
+    GridEditor& m_editor;
+};
+
+namespace {
+
 /// The views of each grid editor, so that its focus requests reach them.
 QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
 {
@@ -48,12 +138,10 @@ QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
 }  // namespace
 
 MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
-    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new QLineEdit(this))
+    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this))
 {
     gridModel().setPictures(&checkPicture);
     m_cellEditor->hide();
-    m_cellEditor->setFrame(false);
-    connect(m_cellEditor, &QLineEdit::returnPressed, this, &MaskGridView::commitEditor);
     views()[&m_editor][index] = this;
     GridEditorHooks& hooks = m_editor.hooks();
     if (!hooks.setFocus) {
@@ -108,23 +196,6 @@ void MaskGridView::syncEditor()
         m_cellEditor->show();
         m_cellEditor->setFocus(Qt::OtherFocusReason);
     }
-}
-
-// A minimal commit until the cell editor proper is in place: the text goes
-// into the cell it was opened on and the cursor moves one row down.
-void MaskGridView::commitEditor()
-{
-    if (!gridModel().hasGrid())
-        return;
-    platform::FlexGrid& g = gridModel().grid();
-    try {
-        g.setTextMatrix(m_editRow, m_editCol, m_cellEditor->text());
-    } catch (...) {
-    }
-    m_cellEditor->hide();
-    setFocus(Qt::OtherFocusReason);
-    if (g.row() + 1 < g.rows())
-        g.setRow(g.row() + 1);
 }
 
 void MaskGridView::keyDown(int16_t& keyCode, int16_t shift)

@@ -12,6 +12,7 @@ namespace zarp::mask {
 
 class Menue;
 class GridEditor;
+class MaskCellEditor;
 
 /// The widget of mask grid n: a FlexGridView whose keys, clicks and focus
 /// go to the grid editor's handlers, with check pictures and the cell
@@ -35,11 +36,10 @@ private:
     void dblClick() override;
     void gotFocus() override;
     void lostFocus() override;
-    void commitEditor();
 
     GridEditor& m_editor;
     int16_t m_index;
-    QLineEdit* m_cellEditor;
+    MaskCellEditor* m_cellEditor;
     int m_editRow = 0, m_editCol = 0;
 };
 
