@@ -249,8 +249,13 @@ void GridEditor::grdScroll_KeyPress(int16_t Index, int16_t& KeyAscii)
     });
     // The first character is the editor's first change: evaluation words
     // and the date points apply to it as to every later one.
-    if (m_st.editor.visible)
+    if (m_st.editor.visible) {
+        // The widget gives the editor its focus later: the cell it writes
+        // into is this one already.
+        m_st.m_nEditRow = int16_t(g.row());
+        m_st.m_nEditCol = int16_t(g.col());
         step([&] { EditBoxChange(m_st.editor.text); });
+    }
 }
 
 }  // namespace zarp::mask

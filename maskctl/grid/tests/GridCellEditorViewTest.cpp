@@ -1,0 +1,122 @@
+#include "GridTestEnv.h"
+
+#include "maskctl/grid/MaskGridView.h"
+#include "platform/testsupport/TestPrompter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zarp::mask;
+using namespace zarp::mask::testing;
+using zarp::platform::Prompter;
+
+namespace {
+
+/// A grid shown in its view; keys are typed as a user types them.
+class GridCellEditorViewTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        // Columns: 1 text, 2 numeric, 3 date.
+        makeGrid({QStringLiteral("t,Text,20,1200,0,I,0,0,1,0,"), QStringLiteral("g,Num,20,1200,0,G,0,0,1,0,"),
+                  QStringLiteral("d,Date,8,1200,68,D,0,0,1,0,")});
+        ed().setCurrentGrid(1);
+        fill(1, {"a^^", "b^^"});
+        view.reset(createMaskGridView(*menue, 1, nullptr));
+        view->resize(600, 300);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        view->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        GridTest::TearDown();
+    }
+    QLineEdit* cellEditor() const { return view->findChild<QLineEdit*>(); }
+    /// Puts the cursor on a cell and types text: the first key into the
+    /// grid, the others into the cell editor it opens.
+    void typeAt(int row, int col, const QString& text)
+    {
+        grid(1).setRow(row);
+        grid(1).setCol(col);
+        view->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(view.get(), text.left(1));
+        ASSERT_TRUE(cellEditor()->isVisible());
+        ASSERT_TRUE(cellEditor()->hasFocus());
+        QTest::keyClicks(cellEditor(), text.mid(1));
+    }
+    QString cell(int row, int col) { return grid(1).textMatrix(row, col); }
+
+    std::unique_ptr<MaskGridView> view;
+};
+
+}  // namespace
+
+TEST_F(GridCellEditorViewTest, TypedCellsAndEnterNavigation)
+{
+    const struct {
+        const char* name;
+        int16_t navTyp;
+        int col;
+        QString typed, stored;
+        int rowAfter, colAfter;
+    } cases[] = {
+        {"text along the row", 0, 1, "Bore", "Bore", 1, 2},
+        {"numeric filter", 0, 2, "1,5x", "1.5", 1, 3},
+        {"last column wraps to the next row", 0, 3, "010124", "01.01.24", 2, 1},
+        {"down the column", 1, 2, "42", "42", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed().fields().m_iNavTyp = c.navTyp;
+        typeAt(1, c.col, c.typed);
+        EXPECT_EQ(cell(1, c.col), c.stored) << "every key is in the cell at once";
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(1, c.col), c.stored);
+        EXPECT_EQ(grid(1).row(), c.rowAfter);
+        EXPECT_EQ(grid(1).col(), c.colAfter);
+        EXPECT_FALSE(cellEditor()->isVisible());
+        EXPECT_TRUE(view->hasFocus());
+    }
+}
+
+TEST_F(GridCellEditorViewTest, EvaluationMarksBecomeWordsInBothModes)
+{
+    ed().fields().m_bMessWertErfassung = true;
+    typeAt(1, 1, "-");
+    QTest::keyClick(cellEditor(), Qt::Key_Return);
+    EXPECT_EQ(cell(1, 1), "n.i.O.");
+    EXPECT_EQ(trace.filter("Bewertung").size(), 1);
+
+    menue->input().setSetOKNOK(true);
+    typeAt(2, 1, "+");
+    EXPECT_EQ(cell(2, 1), "OK");
+    QTest::keyClick(cellEditor(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(cell(2, 1), "NOK");
+    QTest::keyClick(cellEditor(), Qt::Key_A);
+    EXPECT_EQ(cell(2, 1), "NOK") << "the word is locked";
+}
+
+TEST_F(GridCellEditorViewTest, EntryRowGrowsAndBadDatesAreRejected)
+{
+    ASSERT_EQ(grid(1).rows(), 4);
+    typeAt(3, 1, "c");
+    EXPECT_EQ(grid(1).rows(), 5);
+    EXPECT_EQ(cell(3, 1), "c");
+    EXPECT_EQ(grid(1).textMatrix(4, 0), "*");
+
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("Wrong date format"));
+    typeAt(1, 3, "310423");
+    EXPECT_EQ(cell(1, 3), "31.04.23");
+    QTest::keyClick(cellEditor(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(cell(1, 3).isEmpty());
+}
