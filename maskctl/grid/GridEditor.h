@@ -84,6 +84,15 @@ struct CellEditorBox : OverlayBox {
     int32_t backColor = 0x80000005, foreColor = 0x80000008;
 };
 
+/// One entry of the norm-tolerance popup: a submenu (children) or a
+/// command entry, which sends its codes (code 1 to code 5, in order).
+struct NormMenuEntry {
+    QString caption;
+    std::vector<NormMenuEntry> children;
+    QStringList codes;
+    bool angle = false;  ///< an angle class: the leg length is asked for each row
+};
+
 /// Which control the grid editor knows to hold the focus.
 enum class GridFocus { None, Grid, Editor, EvaluationButton, TabStrip, Other };
 
@@ -368,6 +377,10 @@ public:
     void Toleranzen_Sichern(const QString& sStr);
     void MessWert_AutoVergleich(const QString& strSchwellWert);
     void MesswertVergleich();
+    /// The norm-tolerance popup in the current language.
+    static std::vector<NormMenuEntry> normMenu();
+    /// A command entry of that popup was chosen.
+    void normMenuChosen(const NormMenuEntry& entry);
 
     // --- cell editor and evaluation button ---
     void EditBoxOpen();

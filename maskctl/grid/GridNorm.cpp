@@ -291,3 +291,122 @@ void GridEditor::MesswertVergleich()
 }
 
 }  // namespace zarp::mask
+
+namespace zarp::mask {
+
+namespace {
+using platform::ResourceModule::ResText;
+
+NormMenuEntry command(const QString& caption, QStringList codes, bool angle = false)
+{
+    NormMenuEntry e;
+    e.caption = caption;
+    e.codes = std::move(codes);
+    e.angle = angle;
+    return e;
+}
+
+NormMenuEntry submenu(const QString& caption, std::vector<NormMenuEntry> children)
+{
+    NormMenuEntry e;
+    e.caption = caption;
+    e.children = std::move(children);
+    return e;
+}
+
+/// Fine, medium, coarse, very coarse: codes 1244-1247 after the given ones.
+std::vector<NormMenuEntry> classes(const QStringList& before, bool angle = false)
+{
+    std::vector<NormMenuEntry> out;
+    for (int k = 1244; k <= 1247; ++k)
+        out.push_back(command(ResText(k), before + QStringList{QString::number(k)}, angle));
+    return out;
+}
+
+/// The two DIN 16901 rows A (1325) and B (1326) of a group.
+NormMenuEntry abGroup(const QString& caption, const QStringList& before)
+{
+    return submenu(caption, {command(ResText(1252), before + QStringList{QStringLiteral("1325")}),
+                             command(ResText(1253), before + QStringList{QStringLiteral("1326")})});
+}
+
+/// DIN 6930 classes, each with its five thickness ranges 1304-1308.
+std::vector<NormMenuEntry> thicknessClasses(const QStringList& before)
+{
+    std::vector<NormMenuEntry> out;
+    for (int k = 1244; k <= 1247; ++k) {
+        std::vector<NormMenuEntry> ranges;
+        for (int t = 1304; t <= 1308; ++t)
+            ranges.push_back(command(ResText(t), before + QStringList{QString::number(k), QString::number(t)}));
+        out.push_back(submenu(ResText(k), std::move(ranges)));
+    }
+    return out;
+}
+
+/// ISO 4759 class lists: caption text number and the code sent.
+std::vector<NormMenuEntry> isoClasses(const QStringList& before, std::initializer_list<std::pair<int, int>> list)
+{
+    std::vector<NormMenuEntry> out;
+    for (const auto& [text, code] : list)
+        out.push_back(command(ResText(text), before + QStringList{QString::number(code)}));
+    return out;
+}
+}  // namespace
+
+std::vector<NormMenuEntry> GridEditor::normMenu()
+{
+    const auto s = [](int n) { return QString::number(n); };
+    std::vector<NormMenuEntry> menu;
+    menu.push_back(command(ResText(1240), {s(1240)}));
+    menu.push_back(command(ResText(1241), {s(1241)}));
+    menu.push_back(submenu(ResText(1242), {submenu(ResText(1243), classes({s(1242), s(1243)})),
+                                           submenu(ResText(1248), classes({s(1242), s(1248)})),
+                                           submenu(ResText(1249), classes({s(1242), s(1249)}, true))}));
+    std::vector<NormMenuEntry> general, entered;
+    for (int g = 1321; g <= 1324; ++g)
+        general.push_back(abGroup(QString::number(130 + (g - 1321) * 10), {s(1250), s(1251), s(g)}));
+    entered.push_back(abGroup(ResText(1255), {s(1250), s(1254), s(1255)}));
+    for (int g = 1319; g <= 1324; ++g)
+        entered.push_back(abGroup(QString::number(110 + (g - 1319) * 10), {s(1250), s(1254), s(g)}));
+    menu.push_back(submenu(ResText(1250), {submenu(ResText(1251), std::move(general)), submenu(ResText(1254), std::move(entered))}));
+    menu.push_back(submenu(ResText(1300), {submenu(ResText(1243), classes({s(1300), s(1243)})),
+                                           submenu(ResText(1248), classes({s(1300), s(1248)})),
+                                           submenu(ResText(1249), classes({s(1300), s(1249)}, true))}));
+    menu.push_back(submenu(ResText(1301),
+                           {submenu(ResText(1243), {submenu(ResText(1302), thicknessClasses({s(1301), s(1243), s(1302)})),
+                                                    submenu(ResText(1303), thicknessClasses({s(1301), s(1243), s(1303)}))}),
+                            submenu(ResText(1248), {submenu(ResText(1302), thicknessClasses({s(1301), s(1248), s(1302)})),
+                                                    submenu(ResText(1303), thicknessClasses({s(1301), s(1248), s(1303)}))}),
+                            submenu(ResText(1249), classes({s(1301), s(1249)}, true))}));
+    const std::initializer_list<std::pair<int, int>> shafts = {{1333, 1431}, {1334, 1436}, {1335, 1437}, {1336, 1438}, {1337, 1439},
+                                                               {1338, 1454}, {1339, 1455}, {1340, 1456}, {1341, 1457}};
+    const std::initializer_list<std::pair<int, int>> holes = {{1342, 1570}, {1343, 1771}, {1344, 1581}, {1345, 1582}, {1346, 1583},
+                                                              {1347, 1584}, {1348, 1597}, {1349, 1772}, {1350, 1773}, {1351, 1635},
+                                                              {1352, 1636}, {1353, 1652}, {1354, 1668}};
+    for (int norm : {1774, 1775}) {
+        menu.push_back(submenu(ResText(norm), {submenu(ResText(1331), isoClasses({s(norm), s(1337)}, shafts)),
+                                               submenu(ResText(1332), isoClasses({s(norm), s(1336)}, holes))}));
+    }
+    menu.push_back(submenu(ResText(1776), {submenu(ResText(1331), isoClasses({s(1776), s(1337)}, {{1334, 1436}, {1335, 1437}, {1336, 1438}})),
+                                           submenu(ResText(1332), isoClasses({s(1776), s(1336)}, {{1777, 1634}, {1351, 1635}, {1352, 1636}}))}));
+    return menu;
+}
+
+void GridEditor::normMenuChosen(const NormMenuEntry& entry)
+{
+    if (entry.codes.isEmpty())
+        return;
+    QStringList c = entry.codes;
+    while (c.size() < 5)
+        c << QString();
+    m_st.m_bWinkelNorm = entry.angle;
+    try {
+        NormToleranzSetzen(c[0], c[1], c[2], c[3], c[4]);
+    } catch (...) {
+        m_st.m_bWinkelNorm = false;
+        throw;
+    }
+    m_st.m_bWinkelNorm = false;
+}
+
+}  // namespace zarp::mask

@@ -1,12 +1,15 @@
 #include "maskctl/grid/MaskGridView.h"
 
 #include "maskctl/mask/Menue.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -137,6 +140,57 @@ QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
 
 }  // namespace
 
+namespace {
+void addNormEntries(QMenu* menu, GridEditor& editor, const std::vector<NormMenuEntry>& entries)
+{
+    for (const NormMenuEntry& e : entries) {
+        if (!e.children.empty()) {
+            addNormEntries(menu->addMenu(e.caption), editor, e.children);
+        } else {
+            QObject::connect(menu->addAction(e.caption), &QAction::triggered, menu, [&editor, e] { editor.normMenuChosen(e); });
+        }
+    }
+}
+}  // namespace
+
+QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent)
+{
+    using platform::ResourceModule::ResText;
+    auto* menu = new QMenu(parent);
+    switch (which) {
+    case GridPopup::Norm:
+        addNormEntries(menu, editor, GridEditor::normMenu());
+        break;
+    case GridPopup::AutoVergleich: {
+        QAction* a = menu->addAction(ResText(1296));
+        a->setEnabled(editor.state().m_bAutoVergleichMenu);
+        QObject::connect(a, &QAction::triggered, menu, [&editor] { editor.MesswertVergleich(); });
+        break;
+    }
+    case GridPopup::Kontext: {
+        menu->setTitle(ResText(1043));
+        const RowMenuState& state = editor.state().rowMenu;
+        static const int texts[16] = {0, 1044, 1045, 1046, 1047, 0, 1048, 1049, 0, 1050, 1051, 1052, 1053, 0, 1054, 0};
+        for (int i = 1; i <= 15; ++i) {
+            if (!state.visible[size_t(i)])
+                continue;
+            if (texts[i] == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(ResText(texts[i]));
+            a->setData(i);
+            a->setEnabled(state.enabled[size_t(i)]);
+            QObject::connect(a, &QAction::triggered, menu, [&editor, i] { editor.mnuCut_Click(int16_t(i)); });
+        }
+        break;
+    }
+    case GridPopup::None:
+        break;
+    }
+    return menu;
+}
+
 MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
     : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this))
 {
@@ -156,6 +210,15 @@ MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
                         view->m_cellEditor->setFocus(Qt::OtherFocusReason);
         };
     }
+    if (!hooks.popup) {
+        GridEditor* editor = &m_editor;
+        hooks.popup = [editor](GridPopup which, int16_t n) {
+            MaskGridView* v = views().value(editor).value(n);
+            QMenu* menu = buildGridPopup(*editor, which, v);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(QCursor::pos());
+        };
+    }
     if (!hooks.textWidth) {
         hooks.textWidth = [this](const QString& s) { return int32_t(std::lround(fontMetrics().horizontalAdvance(s) * twipsPerPixel())); };
         hooks.textHeight = [this] { return int32_t(std::lround(fontMetrics().height() * twipsPerPixel())); };
@@ -168,6 +231,7 @@ MaskGridView::~MaskGridView()
     if (views()[&m_editor].isEmpty()) {
         views().remove(&m_editor);
         m_editor.hooks().setFocus = nullptr;
+        m_editor.hooks().popup = nullptr;
         m_editor.hooks().textWidth = nullptr;
         m_editor.hooks().textHeight = nullptr;
     }

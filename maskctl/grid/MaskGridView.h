@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maskctl/grid/GridEditor.h"
 #include "platform/ui/FlexGridView.h"
 
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 class QLineEdit;
+class QMenu;
 
 namespace zarp::mask {
 
@@ -47,5 +49,10 @@ private:
 /// the page layout calls it for every grid it places). Null when the mask
 /// has no grid n.
 MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent);
+
+/// The popup a right click on a grid or its cell editor opens: the row
+/// menu, the automatic comparison or the norm tolerances. Its entries run
+/// the grid editor's handlers.
+QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent);
 
 }  // namespace zarp::mask

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace zarp::mask;
@@ -119,4 +120,56 @@ TEST_F(GridCellEditorViewTest, EntryRowGrowsAndBadDatesAreRejected)
     QApplication::processEvents();
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_TRUE(cell(1, 3).isEmpty());
+}
+
+namespace {
+QAction* actionAt(QMenu* menu, const QStringList& path)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->text() != path.front())
+            continue;
+        if (path.size() == 1)
+            return a;
+        return a->menu() ? actionAt(a->menu(), path.mid(1)) : nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(GridCellEditorViewTest, PopupsRunTheirHandlers)
+{
+    // The norm menu sends the codes of the chosen path.
+    QStringList requests;
+    QObject::connect(menue.get(), &zarp::com::ComObject::eventRaised, menue.get(), [&](int, const QString& name, zarp::com::Args& args) {
+        if (name == QLatin1String("GridSpalteSym"))
+            ed().fields().m_iGridSpalteNr = args[2].toString() == QLatin1String("ot") ? 2 : 3;
+        else if (name == QLatin1String("VarCommand"))
+            requests << ed().fields().m_sNormTrans;
+    });
+    grid(1).setTextMatrix(1, 1, QStringLiteral("25"));
+    grid(1).setTextMatrix(1, 2, QString());
+    grid(1).setTextMatrix(1, 3, QString());
+    grid(1).setRow(1);
+    grid(1).setCol(1);
+    std::unique_ptr<QMenu> norm(buildGridPopup(ed(), GridPopup::Norm, nullptr));
+    QAction* a = actionAt(norm.get(), {"DIN 16901", "General tolerances", "130", "Tool-Independent Dimensions"});
+    ASSERT_TRUE(a);
+    a->trigger();
+    EXPECT_EQ(requests, (QStringList{"1250^25^1251^1321^1325^1^^", ""}));
+    requests.clear();
+    a = actionAt(norm.get(), {"DIN EN ISO 4759-3:2000", "Maximum Dimensions for Drill Holes", "H13"});
+    ASSERT_TRUE(a);
+    a->trigger();
+    EXPECT_EQ(requests, (QStringList{"1776^25^1336^1634^^1^^", ""}));
+
+    // The row menu: cut and copy need whole rows; paste needs a copy first.
+    ed().BeginUpdate();
+    grid(1).select(1, 1, 2, grid(1).cols() - 1);
+    ed().EndUpdate();
+    ed().grdScroll_MouseDown(1, 2, 0, 0, 0);
+    std::unique_ptr<QMenu> rows(buildGridPopup(ed(), GridPopup::Kontext, nullptr));
+    EXPECT_TRUE(actionAt(rows.get(), {"&Copy"})->isEnabled());
+    EXPECT_FALSE(actionAt(rows.get(), {"&Paste"})->isEnabled());
+    actionAt(rows.get(), {"&Copy"})->trigger();
+    EXPECT_TRUE(ed().state().m_bRowsCopied);
 }
