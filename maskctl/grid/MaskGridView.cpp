@@ -18,6 +18,52 @@ namespace zarp::mask {
 
 namespace {
 
+/// Where range picture k puts its mark: -1 and 1 are the tolerance limits,
+/// beyond them the value is outside.
+double rangeMark(int16_t k)
+{
+    if (k == 2 || k == 70)
+        return -1.15;
+    if (k == 3 || k == 48)
+        return 1.15;
+    if (k == 5)
+        return -0.92;
+    if (k == 6)
+        return 0.92;
+    if (k >= 8 && k <= 15)
+        return (k - 7) / 10.0;
+    if (k >= 17 && k <= 24)
+        return (k - 25) / 10.0;
+    if (k >= 27 && k <= 47)
+        return (k - 27) / 20.0;
+    if (k >= 49 && k <= 69)
+        return -(k - 49) / 20.0;
+    return 0.0;
+}
+
+/// A range picture: the tolerance zone as a bar with the value's mark,
+/// green inside, yellow near a limit, red outside.
+QPixmap rangePicture(int16_t k)
+{
+    static QHash<int16_t, QPixmap> cache;
+    if (auto it = cache.constFind(k); it != cache.constEnd())
+        return *it;
+    QPixmap p(44, 11);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::gray);
+    g.drawRect(4, 3, 36, 5);
+    g.drawLine(22, 1, 22, 10);
+    const double f = rangeMark(k);
+    const QColor colour = std::abs(f) > 1.0 ? QColor(Qt::red) : (std::abs(f) >= 0.85 ? QColor(230, 180, 0) : QColor(0, 150, 0));
+    const int x = 22 + int(std::lround(f * 18));
+    g.setPen(Qt::NoPen);
+    g.setBrush(colour);
+    g.drawRect(x - 2, 0, 4, 11);
+    cache.insert(k, p);
+    return p;
+}
+
 /// The check pictures: 1 a ticked box, 2 an empty one.
 QPixmap checkPicture(int16_t picture)
 {
@@ -40,6 +86,8 @@ QPixmap checkPicture(int16_t picture)
         g.drawRect(0, 0, 12, 12);
         return p;
     }();
+    if (picture > GridPictures::RangeBase)
+        return rangePicture(int16_t(picture - GridPictures::RangeBase));
     return picture == 1 ? ticked : (picture == 2 ? empty : QPixmap());
 }
 

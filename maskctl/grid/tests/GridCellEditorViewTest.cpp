@@ -173,3 +173,14 @@ TEST_F(GridCellEditorViewTest, PopupsRunTheirHandlers)
     actionAt(rows.get(), {"&Copy"})->trigger();
     EXPECT_TRUE(ed().state().m_bRowsCopied);
 }
+
+TEST_F(GridCellEditorViewTest, RangeAndCheckPicturesAreDrawn)
+{
+    for (const int16_t picture : {int16_t(1), int16_t(2), int16_t(GridPictures::RangeBase + 3), int16_t(GridPictures::RangeBase + 12),
+                                  int16_t(GridPictures::RangeBase + 59)}) {
+        SCOPED_TRACE(picture);
+        grid(1).setCellPicture(1, 1, picture);
+        const QVariant shown = view->model()->data(view->model()->index(0, 0), Qt::DecorationRole);
+        EXPECT_FALSE(shown.value<QPixmap>().isNull());
+    }
+}
