@@ -97,9 +97,9 @@ com::RowList GridEditor::memberRows()
         rows.method<&GridEditor::MarkLine>("MarkLine", 0x60030311, byRef("nGrid"), byRef("nRow"), byRef("lngCol")),
         rows.method<&GridEditor::RefreshGrid>("RefreshGrid", 0x60030322),
         rows.property<&GridEditor::setAnzahlMerkmal>("anzahl_merkmal", 0x68030226),
-        unavailable("Toleranzen_Sichern", 0x60030240, Method, {byVal("sStr", VarType::String)}),
-        unavailable("MessWert_AutoVergleich", 0x60030267, Method, {byRef("strSchwellWert", VarType::String)}),
-        unavailable("btnButt_Click", 0x6003031b, Method),
+        rows.method<&GridEditor::Toleranzen_Sichern>("Toleranzen_Sichern", 0x60030240, byVal("sStr")),
+        rows.method<&GridEditor::MessWert_AutoVergleich>("MessWert_AutoVergleich", 0x60030267, byRef("strSchwellWert")),
+        rows.method<&GridEditor::btnButt_Click>("btnButt_Click", 0x6003031b),
         rows.method<&GridEditor::SetCellFocus>("SetCellFocus", 0x60030274, byRef("nnr"), byRef("nRow"), byRef("nCol")),
         rows.method<&GridEditor::SetScrollCellFocus>("SetScrollCellFocus", 0x60030275, byRef("nnr"), byRef("nRow"), byRef("nCol")),
         rows.method<&GridEditor::SetGridRow>("SetGridRow", 0x6003026a, byRef("nnr"), byRef("nRow")),
@@ -123,8 +123,9 @@ GridEditor::~GridEditor()
 void GridEditor::initialize()
 {
     m_st.m_aTolZeilen.assign(1, QString());
-    // No gauge server is installed with this system; the control works without it.
-    m_st.m_Valdex.reset();
+    // No gauge server is installed with this system: the null server stands
+    // in, and the control works without gauges.
+    CreateValdex();
     step([this] {
         platform::UserSettings settings;
         m_fields.m_sKanal = settings.get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Kanal"), QStringLiteral("1"));
@@ -251,8 +252,12 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
     const int16_t beforeGrid = m_st.focusGrid;
     m_st.focus = what;
     m_st.focusGrid = what == GridFocus::Grid ? gridIndex : int16_t(0);
+    if (before == GridFocus::Editor)
+        EditBoxClose();
     if (before == GridFocus::Grid)
         grdScroll_LostFocus(beforeGrid);
+    if (what == GridFocus::Editor)
+        EditBoxOpen();
     if (what == GridFocus::Grid) {
         // Without a grid view the mask's own control for the grid takes it.
         if (MaskControl* c = m_control.mask().control(MaskArray::grdScroll, gridIndex))

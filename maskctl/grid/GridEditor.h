@@ -3,6 +3,7 @@
 #include "maskctl/mask/DatagridEin.h"
 #include "maskctl/mask/Rek.h"
 #include "platform/com/MemberTable.h"
+#include "platform/gauge/GaugeServer.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ class ComObject;
 namespace zarp::mask {
 
 class Menue;
+class IMaskDialogs;
 
 /// Colours the grid editor gives grids and cells (&H00BBGGRR, or system colours).
 namespace GridColors {
@@ -31,6 +33,14 @@ inline constexpr int32_t Highlight = int32_t(0x8000000D);
 inline constexpr int32_t White = 0xFFFFFF;
 inline constexpr int32_t AltRow = 0xF6F6F6;  ///< every second data row, and the selection of even rows
 }  // namespace GridColors
+
+/// Picture numbers of grid cells: 1 and 2 are the ticked and the empty check
+/// box; a range picture k of the range image list is RangeBase + k.
+namespace GridPictures {
+inline constexpr int16_t Ticked = 1;
+inline constexpr int16_t Empty = 2;
+inline constexpr int16_t RangeBase = 1000;
+}  // namespace GridPictures
 
 /// Values of the grid editor that a host reads and writes directly (each a
 /// property pair of the control). They start at 0, false or "" except the
@@ -72,6 +82,15 @@ struct CellEditorBox : OverlayBox {
     int32_t selStart = 0;
     int32_t maxLength = 0;
     int32_t backColor = 0x80000005, foreColor = 0x80000008;
+};
+
+/// One entry of the norm-tolerance popup: a submenu (children) or a
+/// command entry, which sends its codes (code 1 to code 5, in order).
+struct NormMenuEntry {
+    QString caption;
+    std::vector<NormMenuEntry> children;
+    QStringList codes;
+    bool angle = false;  ///< an angle class: the leg length is asked for each row
 };
 
 /// Which control the grid editor knows to hold the focus.
@@ -119,6 +138,14 @@ struct GridEditorState {
     bool m_bMultiLineFocus = false;
     bool m_bRowsCopied = false;
     bool m_bAutoVergleich = false;
+    QString m_sSchwellWert;       ///< threshold of the automatic comparison, as the host gave it
+    bool m_bWinkelNorm = false;   ///< an angle-class tolerance request runs
+    bool m_bAutoVergleichMenu = false;  ///< the comparison popup is visible and its entry enabled
+    int16_t m_iDecimalKey = 0;    ///< 110 after the keypad decimal key in the cell editor
+    bool m_bDownKey = false;
+    int16_t m_nEditRow = 0, m_nEditCol = 0;
+    int16_t m_nLeaveGrid = 0, m_nLeaveRow = 0, m_nLeaveCol = 0;
+    QString m_sLeaveTyp, m_sLeaveSym;
     bool m_bInMouseMove = false;
     bool m_bEditorDown = false;
     bool m_bVertScrollAktiv = false;
@@ -138,7 +165,9 @@ struct GridEditorState {
     GridPopup lastPopup = GridPopup::None;
     GridFocus focus = GridFocus::None;
     int16_t focusGrid = 0;  ///< with GridFocus::Grid
-    std::shared_ptr<com::ComObject> m_Valdex;  ///< gauge server; null without one
+    std::shared_ptr<platform::gauge::IGaugeServer> m_Valdex;  ///< gauge server; null without one
+    /// The request the gauge server is expected to answer (plug, 0-based channel).
+    std::optional<std::pair<QString, int16_t>> m_gaugePending;
 };
 
 /// Where a grid sits on the control, in twips: what the editor placement
@@ -338,6 +367,62 @@ public:
     /// Colours, alignment, the entry row and the row limit of a grid's rows.
     void FormatGridRows(bool bFull, int16_t nGrid);
 
+    // --- norm tolerance requests, tolerance lines, automatic comparison ---
+    /// Requests the tolerances of the selected rows of the current grid,
+    /// codes 1..5 in decimal ("" for an unused code).
+    void NormToleranzSetzen(const QString& c1, const QString& c2, const QString& c3, const QString& c4, const QString& c5);
+    /// Angle-class items of DIN 2768 / DIN 6930 (Index 1..4: fine .. very coarse).
+    void mnuNormDinWinkelMasseKlasse2_Click(int16_t Index);
+    void mnuNormDinWinkelMasseKlasse3_Click(int16_t Index);
+    void Toleranzen_Sichern(const QString& sStr);
+    void MessWert_AutoVergleich(const QString& strSchwellWert);
+    void MesswertVergleich();
+    /// The norm-tolerance popup in the current language.
+    static std::vector<NormMenuEntry> normMenu();
+    /// A command entry of that popup was chosen.
+    void normMenuChosen(const NormMenuEntry& entry);
+
+    // --- cell editor and evaluation button ---
+    void EditBoxOpen();
+    /// The editor's text changed to text (the Change event).
+    void EditBoxChange(const QString& text);
+    void EditBoxKeyPress(int16_t& KeyAscii);
+    void EditBoxKeyDown(int16_t& KeyCode, int16_t Shift);
+    void EditBoxMouseDown(int16_t Button);
+    void EditBoxClose();
+    void btnButt_Click();
+    /// The editor's caret (the widget layer keeps it in step).
+    void setEditorSelection(int32_t selStart, int32_t selLength = 0);
+
+    // --- range evaluation ---
+    void BereichsPruefung(int16_t nRow, int16_t nGrid);
+    static double BereichsProzent(double soll, double ot, double ut, double ist);
+    void SetBereichsBild(double wert, int16_t nModus, int16_t nFlag, int16_t nGrid);
+    /// The same for cell (row, col) of grid n, without moving the current cell.
+    void setRangePicture(int16_t n, int row, int col, double wert, int16_t nModus, int16_t nFlag);
+    /// The range image index for a percentage in a mode (0 leaves the picture).
+    static int16_t rangeImage(double wert, int16_t nModus);
+
+    // --- context menu and row operations ---
+    void mnuCut_Click(int16_t Index);
+    void CopyGridRows(bool bCut);
+    void PasteGridRows();
+    void InsertGridRow();
+    void DeleteGridRows();
+    void SelectAllRows();
+    void ToggleNewPage(int16_t nGrid);
+    void SetCheckPictures(int16_t nRow);
+
+    // --- gauge server ---
+    /// Makes the gauge server (none installed: the null server) and opens it.
+    void CreateValdex(std::shared_ptr<platform::gauge::IGaugeServer> server = nullptr);
+    void RequestValdexValue();
+    void m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent, const QString& strStecker, int16_t nKanal);
+
+    // --- presetting and sorting ---
+    void PresetGrid(int16_t nGrid);
+    void SortGrid(int16_t nGrid, int16_t nCol);
+
 private:
     // Each grid reports its own moves through a watch of its own.
     struct Watch;
@@ -360,6 +445,17 @@ private:
     bool hasPages() const;
     int32_t textWidth(const QString& s) const;
     QString settingsApp() const;
+    IMaskDialogs* dialogs() const;
+    void message(const QString& text, int icon) const;
+    void setChanged();
+    void putClipboard(const QString& text);
+    QString takeClipboard() const;
+    void raiseReBind(int16_t n);
+    void raiseDeleteRow(int16_t row, bool mode, const QString& posNr);
+    bool isOkNokMode() const;
+    void extendEntryRow(bool withPictures);
+    void emptyCheckPictures(int16_t n, int row);
+    void setCellSafe(int16_t n, int row, int col, const QString& text);
 
     Menue& m_control;
     GridHostFields m_fields;

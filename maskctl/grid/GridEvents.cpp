@@ -87,8 +87,8 @@ void GridEditor::grdScroll_RowColChange(int16_t Index)
         m_control.raise(events::CellClick, a);
     }
     const QString typ = berichtstyp();
-    if ((typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth")) && m_hooks.rangeCheck)
-        m_hooks.rangeCheck(0, 0);
+    if (typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth"))
+        step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(0, 0) : BereichsPruefung(0, 0); });
 
     if (g.row() != m_st.m_nEnterRow && m_st.m_nEnterRow != -1) {
         raiseSendScrollStr();
@@ -320,8 +320,7 @@ void GridEditor::grdScroll_DblClick(int16_t Index)
             return;
         platform::FlexGrid& g = gridOrThrow(Index);
         if (g.mouseRow() == 0 && g.mouseCol() > 0) {
-            if (m_hooks.sortDialog)
-                m_hooks.sortDialog(Index, int16_t(g.col()));
+            m_hooks.sortDialog ? m_hooks.sortDialog(Index, int16_t(g.col())) : SortGrid(Index, int16_t(g.col()));
         } else if (!m_st.m_bBerichtModus && m_hooks.saveGesture) {
             m_hooks.saveGesture();
         }
@@ -396,9 +395,9 @@ void GridEditor::grdScroll_Scroll(int16_t)
 
 void GridEditor::cmdEnter_Click()
 {
-    if (!m_control.input().fields().m_bEditBoxFocus && m_fields.m_bGridEditBoxFocus && m_hooks.editBoxKeyDown) {
+    if (!m_control.input().fields().m_bEditBoxFocus && m_fields.m_bGridEditBoxFocus) {
         int16_t key = 13;
-        m_hooks.editBoxKeyDown(key, 0);
+        m_hooks.editBoxKeyDown ? m_hooks.editBoxKeyDown(key, 0) : EditBoxKeyDown(key, 0);
     }
 }
 

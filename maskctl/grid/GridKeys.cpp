@@ -138,8 +138,8 @@ void GridEditor::grdScroll_KeyDown(int16_t Index, int16_t& KeyCode, int16_t Shif
     }
     case kF7:
         step([&] {
-            if (m_st.btnButt.visible && m_hooks.evaluationButton)
-                m_hooks.evaluationButton();
+            if (m_st.btnButt.visible)
+                m_hooks.evaluationButton ? m_hooks.evaluationButton() : btnButt_Click();
         });
         return;
     case kDelete:
@@ -247,6 +247,15 @@ void GridEditor::grdScroll_KeyPress(int16_t Index, int16_t& KeyAscii)
         g.setTextMatrix(g.row(), g.col(), m_st.editor.text);
         takeFocus(GridFocus::Editor);
     });
+    // The first character is the editor's first change: evaluation words
+    // and the date points apply to it as to every later one.
+    if (m_st.editor.visible) {
+        // The widget gives the editor its focus later: the cell it writes
+        // into is this one already.
+        m_st.m_nEditRow = int16_t(g.row());
+        m_st.m_nEditCol = int16_t(g.col());
+        step([&] { EditBoxChange(m_st.editor.text); });
+    }
 }
 
 }  // namespace zarp::mask

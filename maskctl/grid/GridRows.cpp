@@ -155,8 +155,8 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
         });
     }
     const QString typ = berichtstyp();
-    if ((typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth")) && m_hooks.rangeCheck)
-        step([&] { m_hooks.rangeCheck(int16_t(r), nIndex); });
+    if (typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth"))
+        step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
     if (m_st.entryRow[size_t(nIndex)] && !HasAppendRow(nIndex))
         step([&] { dropEntryRow(nIndex); });

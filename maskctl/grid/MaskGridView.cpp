@@ -1,10 +1,15 @@
 #include "maskctl/grid/MaskGridView.h"
 
 #include "maskctl/mask/Menue.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -12,6 +17,52 @@
 namespace zarp::mask {
 
 namespace {
+
+/// Where range picture k puts its mark: -1 and 1 are the tolerance limits,
+/// beyond them the value is outside.
+double rangeMark(int16_t k)
+{
+    if (k == 2 || k == 70)
+        return -1.15;
+    if (k == 3 || k == 48)
+        return 1.15;
+    if (k == 5)
+        return -0.92;
+    if (k == 6)
+        return 0.92;
+    if (k >= 8 && k <= 15)
+        return (k - 7) / 10.0;
+    if (k >= 17 && k <= 24)
+        return (k - 25) / 10.0;
+    if (k >= 27 && k <= 47)
+        return (k - 27) / 20.0;
+    if (k >= 49 && k <= 69)
+        return -(k - 49) / 20.0;
+    return 0.0;
+}
+
+/// A range picture: the tolerance zone as a bar with the value's mark,
+/// green inside, yellow near a limit, red outside.
+QPixmap rangePicture(int16_t k)
+{
+    static QHash<int16_t, QPixmap> cache;
+    if (auto it = cache.constFind(k); it != cache.constEnd())
+        return *it;
+    QPixmap p(44, 11);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::gray);
+    g.drawRect(4, 3, 36, 5);
+    g.drawLine(22, 1, 22, 10);
+    const double f = rangeMark(k);
+    const QColor colour = std::abs(f) > 1.0 ? QColor(Qt::red) : (std::abs(f) >= 0.85 ? QColor(230, 180, 0) : QColor(0, 150, 0));
+    const int x = 22 + int(std::lround(f * 18));
+    g.setPen(Qt::NoPen);
+    g.setBrush(colour);
+    g.drawRect(x - 2, 0, 4, 11);
+    cache.insert(k, p);
+    return p;
+}
 
 /// The check pictures: 1 a ticked box, 2 an empty one.
 QPixmap checkPicture(int16_t picture)
@@ -35,8 +86,98 @@ QPixmap checkPicture(int16_t picture)
         g.drawRect(0, 0, 12, 12);
         return p;
     }();
+    if (picture > GridPictures::RangeBase)
+        return rangePicture(int16_t(picture - GridPictures::RangeBase));
     return picture == 1 ? ticked : (picture == 2 ? empty : QPixmap());
 }
+
+}  // namespace
+
+/// The cell editor's text box: its keys, changes, clicks and focus go to
+/// the grid editor's cell-editor handlers, and it shows what they leave in
+/// the editor's state.
+class MaskCellEditor : public QLineEdit {
+public:
+    MaskCellEditor(GridEditor& editor, QWidget* parent) : QLineEdit(parent), m_editor(editor)
+    {
+        setFrame(false);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_editor.setEditorSelection(int32_t(cursorPosition()));
+            m_editor.EditBoxChange(text);
+            showState();
+        });
+    }
+    /// Takes the text and caret the handlers left.
+    void showState()
+    {
+        const CellEditorBox& box = m_editor.state().editor;
+        if (text() != box.text) {
+            const QSignalBlocker quiet(this);
+            setText(box.text);
+            setCursorPosition(box.selStart);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        int16_t code = platform::KeyCodes::keyCode(*e);
+        m_editor.setEditorSelection(int32_t(cursorPosition()));
+        m_editor.EditBoxKeyDown(code, platform::KeyCodes::shiftState(*e));
+        if (!isVisible() || !hasFocus()) {
+            e->accept();
+            return;
+        }
+        showState();
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+        int16_t ascii = platform::KeyCodes::keyAscii(*e);
+        if (ascii != 0) {
+            m_editor.EditBoxKeyPress(ascii);
+            if (ascii == 0) {
+                e->accept();
+                return;
+            }
+            if (ascii >= 32 && ascii != platform::KeyCodes::keyAscii(*e)) {
+                insert(QString(QChar(ushort(ascii))));
+                m_editor.setEditorSelection(int32_t(cursorPosition()));
+                m_editor.EditBoxChange(text());
+                showState();
+                e->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton) {
+            m_editor.EditBoxMouseDown(2);
+            e->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        m_editor.setActiveControl(GridFocus::Editor);
+        m_editor.EditBoxOpen();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        hide();
+        m_editor.EditBoxClose();
+    }
+
+private:
+    GridEditor& m_editor;
+};
+
+namespace {
 
 /// The views of each grid editor, so that its focus requests reach them.
 QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
@@ -47,13 +188,62 @@ QHash<const GridEditor*, QHash<int16_t, QPointer<MaskGridView>>>& views()
 
 }  // namespace
 
+namespace {
+void addNormEntries(QMenu* menu, GridEditor& editor, const std::vector<NormMenuEntry>& entries)
+{
+    for (const NormMenuEntry& e : entries) {
+        if (!e.children.empty()) {
+            addNormEntries(menu->addMenu(e.caption), editor, e.children);
+        } else {
+            QObject::connect(menu->addAction(e.caption), &QAction::triggered, menu, [&editor, e] { editor.normMenuChosen(e); });
+        }
+    }
+}
+}  // namespace
+
+QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent)
+{
+    using platform::ResourceModule::ResText;
+    auto* menu = new QMenu(parent);
+    switch (which) {
+    case GridPopup::Norm:
+        addNormEntries(menu, editor, GridEditor::normMenu());
+        break;
+    case GridPopup::AutoVergleich: {
+        QAction* a = menu->addAction(ResText(1296));
+        a->setEnabled(editor.state().m_bAutoVergleichMenu);
+        QObject::connect(a, &QAction::triggered, menu, [&editor] { editor.MesswertVergleich(); });
+        break;
+    }
+    case GridPopup::Kontext: {
+        menu->setTitle(ResText(1043));
+        const RowMenuState& state = editor.state().rowMenu;
+        static const int texts[16] = {0, 1044, 1045, 1046, 1047, 0, 1048, 1049, 0, 1050, 1051, 1052, 1053, 0, 1054, 0};
+        for (int i = 1; i <= 15; ++i) {
+            if (!state.visible[size_t(i)])
+                continue;
+            if (texts[i] == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(ResText(texts[i]));
+            a->setData(i);
+            a->setEnabled(state.enabled[size_t(i)]);
+            QObject::connect(a, &QAction::triggered, menu, [&editor, i] { editor.mnuCut_Click(int16_t(i)); });
+        }
+        break;
+    }
+    case GridPopup::None:
+        break;
+    }
+    return menu;
+}
+
 MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
-    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new QLineEdit(this))
+    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this))
 {
     gridModel().setPictures(&checkPicture);
     m_cellEditor->hide();
-    m_cellEditor->setFrame(false);
-    connect(m_cellEditor, &QLineEdit::returnPressed, this, &MaskGridView::commitEditor);
     views()[&m_editor][index] = this;
     GridEditorHooks& hooks = m_editor.hooks();
     if (!hooks.setFocus) {
@@ -68,6 +258,15 @@ MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
                         view->m_cellEditor->setFocus(Qt::OtherFocusReason);
         };
     }
+    if (!hooks.popup) {
+        GridEditor* editor = &m_editor;
+        hooks.popup = [editor](GridPopup which, int16_t n) {
+            MaskGridView* v = views().value(editor).value(n);
+            QMenu* menu = buildGridPopup(*editor, which, v);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(QCursor::pos());
+        };
+    }
     if (!hooks.textWidth) {
         hooks.textWidth = [this](const QString& s) { return int32_t(std::lround(fontMetrics().horizontalAdvance(s) * twipsPerPixel())); };
         hooks.textHeight = [this] { return int32_t(std::lround(fontMetrics().height() * twipsPerPixel())); };
@@ -80,6 +279,7 @@ MaskGridView::~MaskGridView()
     if (views()[&m_editor].isEmpty()) {
         views().remove(&m_editor);
         m_editor.hooks().setFocus = nullptr;
+        m_editor.hooks().popup = nullptr;
         m_editor.hooks().textWidth = nullptr;
         m_editor.hooks().textHeight = nullptr;
     }
@@ -108,23 +308,6 @@ void MaskGridView::syncEditor()
         m_cellEditor->show();
         m_cellEditor->setFocus(Qt::OtherFocusReason);
     }
-}
-
-// A minimal commit until the cell editor proper is in place: the text goes
-// into the cell it was opened on and the cursor moves one row down.
-void MaskGridView::commitEditor()
-{
-    if (!gridModel().hasGrid())
-        return;
-    platform::FlexGrid& g = gridModel().grid();
-    try {
-        g.setTextMatrix(m_editRow, m_editCol, m_cellEditor->text());
-    } catch (...) {
-    }
-    m_cellEditor->hide();
-    setFocus(Qt::OtherFocusReason);
-    if (g.row() + 1 < g.rows())
-        g.setRow(g.row() + 1);
 }
 
 void MaskGridView::keyDown(int16_t& keyCode, int16_t shift)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maskctl/grid/GridEditor.h"
 #include "platform/ui/FlexGridView.h"
 
 #include <QPointer>
@@ -7,11 +8,13 @@
 #include <cstdint>
 
 class QLineEdit;
+class QMenu;
 
 namespace zarp::mask {
 
 class Menue;
 class GridEditor;
+class MaskCellEditor;
 
 /// The widget of mask grid n: a FlexGridView whose keys, clicks and focus
 /// go to the grid editor's handlers, with check pictures and the cell
@@ -35,11 +38,10 @@ private:
     void dblClick() override;
     void gotFocus() override;
     void lostFocus() override;
-    void commitEditor();
 
     GridEditor& m_editor;
     int16_t m_index;
-    QLineEdit* m_cellEditor;
+    MaskCellEditor* m_cellEditor;
     int m_editRow = 0, m_editCol = 0;
 };
 
@@ -47,5 +49,10 @@ private:
 /// the page layout calls it for every grid it places). Null when the mask
 /// has no grid n.
 MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent);
+
+/// The popup a right click on a grid or its cell editor opens: the row
+/// menu, the automatic comparison or the norm tolerances. Its entries run
+/// the grid editor's handlers.
+QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent);
 
 }  // namespace zarp::mask

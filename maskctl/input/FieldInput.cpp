@@ -199,6 +199,12 @@ public:
         return g && g->visible().value_or(false);
     }
 
+    // The cell editor and the gauge server are the grid editor's.
+    bool cellEditorMovingDown() const override { return m_control.grid().state().m_bDownKey; }
+    int32_t editRow() const override { return m_control.grid().state().m_nEditRow; }
+    int32_t editCol() const override { return m_control.grid().state().m_nEditCol; }
+    void requestValdexValue() override { m_control.grid().RequestValdexValue(); }
+
     // Pages and focus are the mask builder's.
     void focusFirstField() override { m_control.mask().FocusFirstField(-1); }
     void selectFirstTab() override { m_control.mask().SelectPage(1); }

@@ -276,6 +276,7 @@ public:
     void ShowSonderzeichen(int16_t nField, bool memo);
     /// The dialogs the keys and buttons open (not owned; null: none shown).
     void setDialogs(IMaskDialogs* dialogs) { m_dialogs = dialogs; }
+    IMaskDialogs* dialogs() const { return m_dialogs; }
     void setGridClicked(bool value) { m_st.m_bGridClicked = value; }
 
     // --- field buttons and yes/no boxes ---

@@ -61,15 +61,22 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
     control->invoke(u"CreateFields", Method);
     control->invokeById(0x60030278, Method);  // ArrangeFields
 
-    // A member that is not available yet says so.
-    try {
-        control->invoke(u"btnButt_Click", Method);
-        ADD_FAILURE() << "no error";
-    } catch (const ComError& e) {
-        EXPECT_EQ(e.code(), int32_t(0x80004001u));
-        EXPECT_TRUE(e.description().contains(QStringLiteral("btnButt_Click")));
+    // The members that came last answer through the ProgId too: none of
+    // them says "not available" any more.
+    const struct {
+        const char16_t* name;
+        zarp::com::Args args;
+    } lastBuilt[] = {{u"Toleranzen_Sichern", {Variant(QStringLiteral("0.1^-0.1^1^"))}},
+                     {u"MessWert_AutoVergleich", {Variant(QStringLiteral("10"))}},
+                     {u"btnButt_Click", {}}};
+    for (const auto& m : lastBuilt) {
+        try {
+            zarp::com::Args args = m.args;
+            control->invoke(m.name, Method, args);
+        } catch (const ComError& e) {
+            EXPECT_NE(e.code(), int32_t(0x80004001u)) << QString::fromUtf16(m.name).toStdString();
+        }
     }
-    EXPECT_EQ(zarp::com::errorInfo()->source, QStringLiteral("HxMenue.Menue.1"));
 }
 
 TEST_F(HxMenueLibrary, HostReceivesEventsAndWritesTheirArguments)

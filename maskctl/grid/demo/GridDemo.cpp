@@ -1,6 +1,6 @@
 // Shows one mask grid filled with many characteristic rows, as a host
 // fills it, to try the grid by hand or under a virtual display:
-//   maskgrid_demo [rows] [--end] [--quit-after <ms>] [--shot <file.png>]
+//   maskgrid_demo [rows] [--end] [--quit-after <ms>] [--shot <file.png>] [--popup kontext|norm]
 #include "maskctl/grid/MaskGridView.h"
 #include "maskctl/mask/Menue.h"
 
@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <cstdio>
@@ -87,6 +88,30 @@ int main(int argc, char** argv)
             ed.SetCellFocus(n, 12, 8);
             QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
             QApplication::sendEvent(view, &digit);
+        });
+    }
+    // --popup kontext|norm: the row menu or the norm tolerances at the cell.
+    const int popupIndex = int(args.indexOf(QStringLiteral("--popup")));
+    if (popupIndex > 0 && popupIndex + 1 < args.size()) {
+        const bool norm = args[popupIndex + 1] == QLatin1String("norm");
+        const QString popupShot = shotIndex > 0 && shotIndex + 1 < args.size() ? args[shotIndex + 1] : QString();
+        QTimer::singleShot(700, view, [&ed, view, norm, popupShot] {
+            ed.grdScroll_MouseDown(view->index(), 2, 0, 0, 0);
+            QMenu* menu = zarp::mask::buildGridPopup(ed, norm ? zarp::mask::GridPopup::Norm : zarp::mask::GridPopup::Kontext, view);
+            menu->popup(view->mapToGlobal(QPoint(200, 120)));
+            QMenu* sub = nullptr;
+            if (norm && menu->actions().size() > 3) {
+                menu->setActiveAction(menu->actions()[3]);
+                if ((sub = menu->actions()[3]->menu()))
+                    sub->popup(menu->mapToGlobal(menu->actionGeometry(menu->actions()[3]).topRight()));
+            }
+            // Popups are separate windows: their own pictures beside the shot.
+            if (!popupShot.isEmpty())
+                QTimer::singleShot(600, menu, [menu, sub, popupShot] {
+                    menu->grab().save(popupShot + QStringLiteral(".popup.png"));
+                    if (sub)
+                        sub->grab().save(popupShot + QStringLiteral(".submenu.png"));
+                });
         });
     }
     if (shotIndex > 0 && shotIndex + 1 < args.size()) {

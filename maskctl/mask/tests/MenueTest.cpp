@@ -1,3 +1,4 @@
+#include "platform/com/MemberRows.h"
 #include "MaskTestEnv.h"
 
 #include "maskctl/mask/Menue.h"
@@ -375,26 +376,12 @@ TEST_F(MenueTest, EachMemberIsDeclaredOnceAcrossTheParts)
     EXPECT_EQ(table->events().size(), 55u);
 }
 
-TEST_F(MenueTest, MembersOfPartsNotBuiltFailClearly)
+TEST_F(MenueTest, NoMemberIsUnavailable)
 {
-    Menue m;
-    const struct {
-        const char* name;
-        MemberKind kind;
-        Args args;
-    } cases[] = {{"Toleranzen_Sichern", Method, {Variant(QStringLiteral("a^b"))}}};
-    for (auto c : cases) {
-        const char* name = c.name;
-        SCOPED_TRACE(name);
-        try {
-            m.invoke(QString::fromUtf8(name), c.kind, c.args);
-            ADD_FAILURE() << "no error";
-        } catch (const ComError& e) {
-            EXPECT_EQ(e.code(), int32_t(0x80004001u));
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(name)));
-            EXPECT_EQ(e.source(), QStringLiteral("HxMenue.Menue.1"));
-        }
+    // Every part of the control is built: no row of the member table is a
+    // row that only answers "not available".
+    for (const zarp::com::Member& member : Menue::staticClassInfo().table->members()) {
+        SCOPED_TRACE(member.name.toStdString());
+        EXPECT_NE(member.invoke, &zarp::com::rows_detail::notAvailable);
     }
-    Args args;
-    EXPECT_EQ(m.tryInvoke(0x6003031b, Method, args), int32_t(0x80004001u));  // btnButt_Click
 }

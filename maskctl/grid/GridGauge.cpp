@@ -1,0 +1,99 @@
+// Values from the gauge server: a request for one plug and channel, and the
+// answer written into the current cell, one row further each time, so that a
+// column fills value by value.
+#include "maskctl/grid/GridEditor.h"
+
+#include "maskctl/mask/Menue.h"
+#include "maskctl/mask/Step.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+
+#include <QLocale>
+
+namespace zarp::mask {
+
+using platform::ResourceModule::ResText;
+
+namespace gauge = platform::gauge;
+
+void GridEditor::CreateValdex(std::shared_ptr<gauge::IGaugeServer> server)
+{
+    m_st.m_gaugePending.reset();
+    m_st.m_Valdex = server ? std::move(server) : std::make_shared<gauge::NullGaugeServer>();
+    m_st.m_Valdex->setEventHandler([this](int32_t id, const QString& event, const QString& stecker, int16_t kanal) {
+        m_Valdex_EventMessage(id, event, stecker, kanal);
+    });
+    step([&] { m_st.m_Valdex->Open(); });
+}
+
+void GridEditor::RequestValdexValue()
+{
+    if (!m_st.m_Valdex)
+        return;
+    if (m_fields.m_sStecker.isEmpty()) {
+        m_fields.m_sStecker = QStringLiteral("M");
+        m_fields.m_sKanal = QStringLiteral("1");
+    }
+    QString stecker = m_fields.m_sStecker;
+    const int16_t kanal = int16_t(vb::CInt(vb::Val(m_fields.m_sKanal)) - 1);
+    m_st.m_gaugePending = std::make_pair(stecker, kanal);
+    step([&] { m_st.m_Valdex->RequestValue(stecker, kanal); });
+}
+
+void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent, const QString& strStecker, int16_t nKanal)
+{
+    auto show = [&](const QString& text) {
+        platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    };
+    switch (nEventID) {
+    case gauge::GaugeEvents::Value: {
+        // Only the answer to our own request counts: a value of another
+        // gauge must not land in the cell being edited.
+        if (!m_st.m_gaugePending || m_st.m_gaugePending->first != strStecker || m_st.m_gaugePending->second != nKanal)
+            return;
+        m_st.m_gaugePending.reset();
+        if (!m_fields.m_bGridEditBoxFocus)
+            return;
+        QString text = strEvent.trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            return;  // not a number: nothing is written
+        const QString value = vb::formatNumber(v, QLocale::c());
+        const int16_t n = m_st.m_nAktGrid;
+        platform::FlexGrid* g = grid(n);
+        if (!g)
+            return;
+        int16_t row = m_st.m_nAktRow;
+        if (g->row() == g->rows() - 1 && HasAppendRow(n) && m_st.entryRow[size_t(n)]) {
+            row = int16_t(g->row());
+            step([&] { extendEntryRow(true); });
+        }
+        step([&] { SetScrollCell(n, row, m_st.m_nAktCol, value); });
+        step([&] {
+            const int before = g->row();
+            int16_t key = 40;
+            grdScroll_KeyDown(n, key, 0);
+            // The grid control moves on a Down key it is left with; here
+            // that is the editor's own job.
+            if (key == 40 && g->row() == before && before < g->rows() - 1)
+                g->setRow(before + 1);
+        });
+        return;
+    }
+    case gauge::GaugeEvents::NextValue:
+        RequestValdexValue();
+        return;
+    case gauge::GaugeEvents::NoGauge:
+    case gauge::GaugeEvents::NoGauge2: show(ResText(1310)); return;
+    case gauge::GaugeEvents::WrongChannel: show(ResText(1311)); return;
+    case gauge::GaugeEvents::GaugeNotFound: show(ResText(1312)); return;
+    case gauge::GaugeEvents::MuxTimeout: show(ResText(1313)); return;
+    case gauge::GaugeEvents::ServerMessage: show(strEvent); return;
+    default: return;
+    }
+}
+
+}  // namespace zarp::mask

@@ -1,0 +1,100 @@
+#pragma once
+
+// The gauge server: an outside program that passes values of connected
+// gauges through a multiplexer. The mask asks it for one value of a plug and
+// channel; the value arrives later as an event. This system ships no such
+// server: the null server stands in when none is installed, and the
+// simulator answers requests from a list of values (tests and demos).
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zarp::platform::gauge {
+
+/// Event ids the server reports.
+namespace GaugeEvents {
+inline constexpr int32_t NoGauge = 1000;
+inline constexpr int32_t WrongChannel = 1001;
+inline constexpr int32_t GaugeNotFound = 1003;
+inline constexpr int32_t NoGauge2 = 1004;
+inline constexpr int32_t Busy = 1007;
+inline constexpr int32_t ServerMessage = 1008;
+inline constexpr int32_t MuxTimeout = 1200;
+inline constexpr int32_t Value = 2000;
+inline constexpr int32_t NextValue = 2002;
+}  // namespace GaugeEvents
+
+class IGaugeServer {
+public:
+    /// nEventID, strEvent, strStecker, nKanal (the channel as requested, 0-based).
+    using EventHandler = std::function<void(int32_t eventId, const QString& event, const QString& stecker, int16_t kanal)>;
+
+    virtual ~IGaugeServer() = default;
+    virtual void Open() = 0;
+    /// Asks for one value of plug stecker, channel kanal (0-based). The
+    /// answer comes later through the event handler.
+    virtual bool RequestValue(QString& stecker, int16_t kanal) = 0;
+
+    void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+
+protected:
+    void emitEvent(int32_t eventId, const QString& event, const QString& stecker, int16_t kanal) const
+    {
+        if (m_handler)
+            m_handler(eventId, event, stecker, kanal);
+    }
+
+private:
+    EventHandler m_handler;
+};
+
+/// No server installed: requests do nothing and nothing is ever reported.
+class NullGaugeServer final : public IGaugeServer {
+public:
+    void Open() override {}
+    bool RequestValue(QString&, int16_t) override { return false; }
+};
+
+/// A server that answers from a list of values. Each answer is delivered
+/// when deliverNext() is called (as the real server answers later, from its
+/// own event loop); after a value it reports NextValue while values remain.
+class SimulatedGaugeServer final : public IGaugeServer {
+public:
+    struct Request {
+        QString stecker;
+        int16_t kanal = 0;
+    };
+
+    void Open() override { m_opened = true; }
+    bool RequestValue(QString& stecker, int16_t kanal) override;
+
+    bool opened() const { return m_opened; }
+    void queueValue(const QString& value) { m_values.push_back(value); }
+    const std::optional<Request>& pending() const { return m_pending; }
+    int requestCount() const { return m_requests; }
+    const Request& lastRequest() const { return m_last; }
+
+    /// Answers the pending request with the next queued value (then
+    /// NextValue when more are queued). False when nothing was pending or
+    /// queued.
+    bool deliverNext();
+    /// Delivers every queued value, one request at a time, as long as each
+    /// answer brings the next request.
+    int deliverAll();
+    /// Reports an event as the server would, for any plug and channel.
+    void report(int32_t eventId, const QString& event, const QString& stecker, int16_t kanal) const { emitEvent(eventId, event, stecker, kanal); }
+
+private:
+    bool m_opened = false;
+    std::deque<QString> m_values;
+    std::optional<Request> m_pending;
+    Request m_last;
+    int m_requests = 0;
+};
+
+}  // namespace zarp::platform::gauge
