@@ -81,7 +81,14 @@ struct Page {
         sheet.m_bAlleFormenPrint = true;
         sheet.m_dblSizePrint = 1.0;
         sheet.Display();  // loads the picture and paginates
-        // The floor's texts: every cell of the rows of page 1 at its line.
+        // The floor's texts: every head field at its place, and every cell
+        // of the rows of page 1 at its line.
+        for (int16_t i = 0; i < sheet.m_nAnzPos; ++i) {
+            const auto& pos = *sheet.m_aPos.at(size_t(i));
+            const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
+            if (!text.isEmpty())
+                texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
+        }
         const QStringList symbols = kSymbols.split(u'^');
         int counter = 0;
         for (int n = 1; n <= lines; ++n) {

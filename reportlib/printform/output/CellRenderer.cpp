@@ -177,8 +177,8 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
         ~EndOfCall() { sheet.m_bWertOffsetAktiv = false; }
     } endOfCall{m_sheet};
 
-    const QString text = sText + u'~';
-    const auto segments = text.split(u'~');
+    // A text without "~" is one segment.
+    const QStringList segments = sText.contains(u'~') ? (sText + u'~').split(u'~') : QStringList{sText, QString()};
     for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
         const QString& seg = segments.at(i);
         if (const char16_t c = specialCharacter(seg)) {

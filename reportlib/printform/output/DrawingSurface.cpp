@@ -141,6 +141,11 @@ double DrawingSurface::ScaleY(double value, int from, int to) const { return sca
 
 QString DrawingSurface::shownText(const QString& text)
 {
+    bool privateUse = false;
+    for (const QChar c : text)
+        privateUse = privateUse || (c.unicode() >= 0xEB0E && c.unicode() <= 0xEB18);
+    if (!privateUse)
+        return text;
     QString s = text;
     for (QChar& c : s) {
         switch (c.unicode()) {

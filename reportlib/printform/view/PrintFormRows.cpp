@@ -446,10 +446,12 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
                     }
                 }
             } else if (pageAd > 0) {
+                // The rows before stand in whole grid lines; only this row's
+                // own lines take the nest height.
                 const int32_t d = row.values >= 1 && m_lngDeltaYNest >= 1 ? m_lngDeltaYNest : m_lngDeltaY;
                 if (furtherPage) {
                     if (i >= f + e && i <= f + e + c - 1) {
-                        const double y = base + (m_rowLineCounter + row.slot) * d * zoom + pos.lngYDIFF;
+                        const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(row.slot) * d) * zoom + pos.lngYDIFF;
                         if (y >= 0) {
                             drawLine(x, y, line);
                             m_rowPlaced = true;
@@ -458,7 +460,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
                         row.slot = -1;
                     }
                 } else if (i < f) {
-                    const double y = base + (m_rowLineCounter + i) * d * zoom + pos.lngYDIFF;
+                    const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(i) * d) * zoom + pos.lngYDIFF;
                     if (y < 0) {
                         row.slot = 0;
                     } else {
