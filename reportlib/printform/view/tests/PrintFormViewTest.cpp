@@ -409,32 +409,28 @@ TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
 {
     PrintForm& dims = show(2, 1.0);
     model::TeilBericht* tb = dims.m_zrpAktZarp->teilBericht(2);
-    QStringList before;
-    for (int16_t k = 1; k <= tb->anzmerk(); ++k)
-        before << tb->MerkStr(k);
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24prenth");
-    for (int i = 0; i < 3; ++i)
-        dims.Display();
-    // A red row is rejected once; further paints write nothing.
-    QStringList after;
-    for (int16_t k = 1; k <= tb->anzmerk(); ++k)
-        after << tb->MerkStr(k);
-    QStringList changed;
-    for (int k = 0; k < before.size(); ++k)
-        if (before[k] != after[k])
-            changed << after[k];
-    const QStringList once = after;
+    auto lines = [&] {
+        QStringList all;
+        for (int16_t k = 1; k <= tb->anzmerk(); ++k)
+            all << tb->MerkStr(k);
+        return all;
+    };
+    // Plain report types: painting leaves every line as it was.
+    const QStringList before = lines();
     dims.Display();
-    QStringList again;
-    for (int16_t k = 1; k <= tb->anzmerk(); ++k)
-        again << tb->MerkStr(k);
-    EXPECT_EQ(again, once);
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda25");
-    QStringList plain;
-    show(2, 1.0);
-    for (int16_t k = 1; k <= tb->anzmerk(); ++k)
-        plain << tb->MerkStr(k);
-    EXPECT_EQ(plain, once);
+    dims.Display();
+    EXPECT_EQ(lines(), before);
+    // The automatic evaluation: a line out of tolerance is rejected once,
+    // when its values make it red; further paints write nothing.
+    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24prenth");
+    ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("[148.50]")));
+    dims.Display();
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ok")), platform::ownStringTable().ResText(1637));
+    const QStringList evaluated = lines();
+    dims.Display();
+    dims.Display();
+    EXPECT_EQ(lines(), evaluated);
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ok")), QStringLiteral("i.O."));
 }
 
 TEST_F(ScreenPageTest, InactiveSheetPaintsNothing)
