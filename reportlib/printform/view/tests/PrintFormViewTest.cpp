@@ -9,6 +9,7 @@
 #include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 #include "platform/text/StringTable.h"
+#include "reportlib/foundation/csvSep.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
@@ -224,6 +225,45 @@ TEST_F(CellGrammarTest, PenBeyondTheWholeNumberRangeFailsAfterWhatWasDrawn)
                  std::exception);
     ASSERT_EQ(c.surface.printed.size(), 1u);
     EXPECT_FALSE(sheet.m_bWertOffsetAktiv);
+}
+
+TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
+{
+    auto zarp = std::make_shared<model::Zarp>();
+    auto cover = std::make_shared<foundation::csvSep>();
+    cover->setQuellstring(QStringLiteral("l_b_nr^l_kunde^"));
+    zarp->csvSym(cover);
+    zarp->setDataString(QStringLiteral("EMPB-2026-1142 Erstmusterpruefbericht^Musterwerke AG^"));
+    sheet.set_m_zrpAktZarp(zarp);
+    sheet.AddPos(QStringLiteral("l_b_nr"), 1500, 1000, 500, QString(), 0, QString(), QString(), 0, QString());
+    sheet.AddPos(QStringLiteral("l_kunde"), 3000, 1000, 900, QString(), 0, QString(), QString(), 0, QString());
+    sheet.m_sFont = QStringLiteral("courier");
+    sheet.m_dblScreenSize = 8;
+    sheet.m_dblZoom = 1;
+    sheet.setActive(true);
+    sheet.set_m_bFormLoad(true);
+    sheet.m_bFormGeladen = true;
+    sheet.m_lngWidth = 11906;
+    sheet.m_lngFormHeight = 16838;
+    Canvas c(8);
+    sheet.DisplayOn(c.surface);
+    EXPECT_EQ(sheet.m_sFont, QStringLiteral("Arial"));  // "courier" is shown in Arial
+    ASSERT_EQ(c.surface.printed.size(), 2u);
+    const auto& shrunk = c.surface.printed[0];
+    const auto& fits = c.surface.printed[1];
+    EXPECT_EQ(fits.text, QStringLiteral("Musterwerke AG"));
+    EXPECT_EQ(fits.size, 8);
+    EXPECT_EQ(fits.y, 900);
+    ASSERT_LT(shrunk.size, 8);
+    EXPECT_EQ(shrunk.y, 500 + 7 * (8 - shrunk.size));
+    // The size is the first one at which the text fits its 1500 twips.
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(shrunk.size);
+    c.surface.Font = f;
+    EXPECT_LE(c.surface.TextWidth(shrunk.text), 1500);
+    f.setPointSizeF(shrunk.size + 1);
+    c.surface.Font = f;
+    EXPECT_GT(c.surface.TextWidth(shrunk.text), 1500);
 }
 
 // --- the sample report on screen ------------------------------------------------------------
