@@ -445,6 +445,33 @@ TEST_F(ScreenPageTest, FramesKeepTheirSizeInTwipsAtZoomTwo)
     }
 }
 
+TEST_F(ScreenPageTest, CircledLetterAfterAValueBoxSharesItsBorderWipedInside)
+{
+    PrintForm& dims = *host.sheets.at(2);
+    dims.set_m_zrpAktZarp(typ.bericht()->zrpZarp());
+    dims.setTeilNr(2);
+    Canvas c(8);
+    dims.DrawCellScreen(c.surface, 150, 1500, QStringLiteral("~2159~~MKreis~"), 2, 9, QStringLiteral("merkbez"), QString());
+    // The value box of "0" ends at 150 + 182 + width + 80; the M frame starts
+    // on that border, which is wiped from 35 to 210 twips below the line.
+    const double right = 150 + 182 + c.surface.TextWidth(QStringLiteral("0")) + 80;
+    const QImage img = c.finished();
+    const int x = int(std::lround(std::round(right) / 15.0));
+    int darkInside = 0;
+    for (int y = (1500 + 45) / 15; y <= (1500 + 195) / 15; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            darkInside += dark(img.pixel(x + dx, y));
+    EXPECT_EQ(darkInside, 0);
+    // A circled letter alone keeps its frame's left edge.
+    Canvas d(8);
+    dims.DrawCellScreen(d.surface, 150, 1500, QStringLiteral("~MKreis~"), 2, 9, QStringLiteral("merkbez"), QString());
+    const QImage alone = d.finished();
+    int edge = 0;
+    for (int y = (1500 + 45) / 15; y <= (1500 + 195) / 15; ++y)
+        edge += dark(alone.pixel(10, y));
+    EXPECT_GE(edge, 8);
+}
+
 TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
 {
     PrintForm& dims = show(2, 1.0);
