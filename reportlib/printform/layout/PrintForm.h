@@ -37,10 +37,9 @@ class PictureBox;
 ///
 /// The members of the layout engine live in printform/layout/; those that
 /// paint the page on screen (Display) and write it to the printer or to PDF
-/// belong to printform/view/ and printform/output/. Until they are there,
-/// Display does nothing (the open report calls it whenever it shows a
-/// sheet) and the other members of those parts raise a "not available"
-/// error.
+/// belong to printform/view/ and printform/output/ (with the drawing
+/// surface and the cell renderer they share). Output members that are not
+/// there yet raise a "not available" error.
 ///
 /// State is public: the sheet is private to the report library, and its
 /// members in the three folders, the open report, the report control and the
