@@ -89,6 +89,15 @@ struct LibraryState {
     bool g_bEditLock = false;         ///< editing locked: long paginations show no progress
     bool g_bWinApp = false;           ///< stand-alone desktop mode: no buyer-copy layout
 
+    // Host flags and settings that the page renderers read.
+    bool g_bToleranzWertAusOt = false;  ///< tolerance frames show the "ot" value, not "sollwert"
+    bool g_bSonderQS9000te = false;     ///< special stamps of the QS-9000 te forms
+    bool g_bUngueltig = false;          ///< the cover field "ungueltig" holds "ja"
+    bool g_bAdressTausch = false;       ///< supplier and customer part-data fields change places
+    bool g_bUserFont = false;           ///< head fields use the font of their POS= line
+    bool g_bGrZizi = false;             ///< the cover field "gr_zizi" holds "ja"
+    bool g_bKeinTauschHost = false;     ///< the host asked for no exchange of values and addresses
+
     // Print form state shared with the form sheets and the print dialog.
     int16_t g_nAnzDruckSprachen = 0;  ///< entries of the open report's print-language box
     int16_t g_nAktTeilNr = 0;         ///< part report of the form sheet shown last

@@ -65,11 +65,6 @@ QString PrintForm::templatesFolder() const
     return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
 }
 
-// The open report shows a sheet on its main road (opening a report,
-// switching pages and languages): until the screen page is built, the sheet
-// draws nothing rather than making every report fail to open.
-void PrintForm::Display() {}
-
 void PrintForm::MakePDF() { notAvailable("MakePDF"); }
 
 void PrintForm::paint() { Display(); }

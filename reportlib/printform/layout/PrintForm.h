@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
@@ -26,6 +27,9 @@ class Zarp;
 
 namespace zarp::printform {
 
+class DrawingSurface;
+class PictureBox;
+
 /// One print form sheet of a report type: its definition (form picture,
 /// head-field and grid-column positions, grid geometry), its calibration
 /// (printer factors, user stretch and shift, logos) and the paging, zoom and
@@ -33,10 +37,9 @@ namespace zarp::printform {
 ///
 /// The members of the layout engine live in printform/layout/; those that
 /// paint the page on screen (Display) and write it to the printer or to PDF
-/// belong to printform/view/ and printform/output/. Until they are there,
-/// Display does nothing (the open report calls it whenever it shows a
-/// sheet) and the other members of those parts raise a "not available"
-/// error.
+/// belong to printform/view/ and printform/output/ (with the drawing
+/// surface and the cell renderer they share). Output members that are not
+/// there yet raise a "not available" error.
 ///
 /// State is public: the sheet is private to the report library, and its
 /// members in the three folders, the open report, the report control and the
@@ -165,7 +168,8 @@ public:
     void set_m_iMaxAnzahlLanguage(int16_t n) override { m_iMaxAnzahlLanguage = n; }
     bool active() const override { return m_bActive; }
     void setActive(bool b) override { m_bActive = b; }
-    /// Paints the current page on screen (the view's member; draws nothing yet).
+    /// Paints the current page on the picture box (a PictureBox among the
+    /// view's controls; any other box is not drawn on).
     void Display() override;
     int16_t TeilNr() const override { return m_nTeilNr; }
     /// Part report n of the report object becomes the sheet's; beyond the
@@ -355,6 +359,21 @@ public:
     bool m_bIst1Bem1 = false;          ///< the last measured-value cell placed was "ist1+bem1"
     QString m_sAdressText;             ///< composed address text of the buyer copy
 
+    // --- the screen page (view/) ------------------------------------------------------
+
+    /// Multi-value state of the cell renderers between the cells of a row.
+    int16_t m_nWertZaehler = 0;
+    int16_t m_nWertOffset = 0;
+    bool m_bWertOffsetAktiv = false;
+    /// One wrapped line of a grid cell on the picture box / on the printer.
+    void DrawCellScreen(DrawingSurface& box, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
+                        const QString& sSym, const QString& sDel);
+    void DrawCellPrinter(DrawingSurface& printer, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
+                         const QString& sSym, const QString& sDel);
+    /// Paints the current page on the surface (Display's work, for the
+    /// picture box's image and for tests).
+    void DisplayOn(DrawingSurface& box);
+
     // --- the output (not here yet) ------------------------------------------------
 
     void MakePDF();
@@ -373,6 +392,31 @@ private:
     double boxWidth() const;
     double boxHeight() const;
     void paint();
+    /// Display's steps before drawing (zoom, continuation switch, loading,
+    /// scroll bars); false when nothing is to be painted.
+    bool prepareDisplay();
+    void drawPage(DrawingSurface& box);
+    void drawHeadFields(DrawingSurface& box, bool buyer);
+    void drawRows(DrawingSurface& box, bool buyer);
+    /// What the cells of one row share while it is painted.
+    struct CellPlacement {
+        bool continued = false;  ///< the row started on an earlier page
+        int16_t values = 0;      ///< measured values of a multi-value row
+        int16_t nestLines = 1;   ///< lines per value line
+        int slot = 0;            ///< line position on further pages, carried from cell to cell
+        int largest = 0;         ///< largest line index of the row's cells
+    };
+    void drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
+    void drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText, int16_t t,
+                      int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);
+    QString formatPageCellText(const QString& text, const QString& sym);
+    void setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red);
+    int16_t m_rowLineCounter = 0;      ///< lines used by the rows painted so far
+    bool m_rowPlaced = false;          ///< a cell was placed during this paint
+    int16_t m_nPaintTeilNr = 0;        ///< part report current when the paint began
+    QSet<QString> m_reportedPaintFailures;  ///< messages already shown by paints
+    /// The picture box's font and the measuring font together.
+    void setViewFont(DrawingSurface& box, const QString& name, double size, bool bold = false);
     bool pagePerCharacteristic() const;
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);

@@ -215,8 +215,8 @@ TEST_F(PrintFormNavigationTest, PartReportOutsideTheReportFailsWithTheNumberSet)
 TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
 {
     PrintForm plain;
-    // Showing a sheet is on the open report's main road: it does nothing yet
-    // instead of failing.
+    // Showing a sheet that no view shows is on the open report's main road:
+    // it paints nothing instead of failing.
     plain.setActive(true);
     plain.Display();
     plain.LocFormular(0);

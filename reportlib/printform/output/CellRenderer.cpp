@@ -1,0 +1,445 @@
+// The one grammar of grid-cell texts, drawn on the screen's picture box and
+// on the printer page.
+#include "reportlib/printform/output/CellRenderer.h"
+
+#include "platform/text/StringTable.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/DrawingSurface.h"
+
+#include <QColor>
+
+#include <array>
+#include <vector>
+
+namespace zarp::printform {
+
+namespace {
+
+const QString kCellSep = QStringLiteral("§°");
+
+struct SpecialCharacter {
+    int number;
+    char16_t code;
+};
+
+// In the order the segments are tested (2275 before 2274).
+constexpr std::array<SpecialCharacter, 13> kSpecialCharacters{{{2266, 0x2264},
+                                                                {2267, 0x2265},
+                                                                {2268, 0x2248},
+                                                                {2269, 0x2260},
+                                                                {2270, 0x221E},
+                                                                {2271, 0x03B1},
+                                                                {2272, 0x03B2},
+                                                                {2273, 0x03B4},
+                                                                {2275, 0x03C9},
+                                                                {2274, 0x0394},
+                                                                {2276, 0x03A9},
+                                                                {2277, 0x221A},
+                                                                {2278, 0x00F8}}};
+
+struct Stroke {
+    enum Kind { Line, Circle, WhitePatch } kind;
+    int a, b, c, d;  // line/patch: (a,b)-(c,d); circle: centre (a,b), radius c
+};
+
+struct ToleranceDrawing {
+    int frameWidth;
+    int endOffset;
+    std::vector<Stroke> strokes;
+};
+
+const ToleranceDrawing& toleranceDrawing(int n)
+{
+    using S = Stroke;
+    static const std::array<ToleranceDrawing, 14> drawings{{
+        {180, 180, {{S::Line, 10, 180, 80, 80}, {S::Line, 80, 80, 170, 80}, {S::Line, 170, 80, 90, 180}, {S::Line, 90, 180, 0, 180}}},
+        {180, 180, {{S::Line, 50, 120, 160, 120}}},
+        {180, 180, {{S::Circle, 90, 115, 70, 0}}},
+        {180, 180, {{S::Line, 10, 170, 80, 30}, {S::Line, 100, 190, 180, 50}, {S::Circle, 90, 115, 30, 0}}},
+        {180, 180, {{S::Line, 30, 170, 90, 40}, {S::Line, 90, 180, 160, 40}}},
+        {180, 180, {{S::Circle, 90, 115, 30, 0}, {S::Circle, 90, 115, 60, 0}}},
+        {180, 180, {{S::Line, 60, 80, 130, 80}, {S::Line, 30, 120, 160, 120}, {S::Line, 60, 150, 130, 150}}},
+        {180, 180, {{S::Line, 90, 70, 90, 160}, {S::Line, 40, 160, 150, 160}}},
+        {180, 180, {{S::Line, 30, 160, 160, 50}, {S::Line, 30, 160, 160, 160}}},
+        {180, 182, {{S::Circle, 87, 115, 40, 0}, {S::Line, 20, 120, 170, 120}, {S::Line, 92, 40, 92, 200}}},
+        {180, 180, {{S::Circle, 87, 130, 60, 0}, {S::WhitePatch, 20, 140, 150, 190}}},
+        {180, 180, {{S::Circle, 87, 130, 60, 0}, {S::WhitePatch, 20, 140, 150, 190}, {S::Line, 25, 140, 160, 140}}},
+        {180, 180, {{S::Line, 50, 180, 120, 50}, {S::Line, 120, 50, 105, 150}, {S::Line, 120, 50, 50, 115}}},
+        {210, 210,
+         {{S::Line, 100, 160, 170, 50},
+          {S::Line, 170, 50, 150, 150},
+          {S::Line, 170, 50, 100, 115},
+          {S::Line, 20, 160, 90, 50},
+          {S::Line, 90, 50, 70, 150},
+          {S::Line, 90, 50, 20, 115},
+          {S::Line, 18, 170, 100, 170}}},
+    }};
+    return drawings.at(size_t(n - 2150));
+}
+
+/// The marker texts of the current language, read once per language.
+struct MarkerTexts {
+    int32_t language = -1;
+    QHash<QString, int> byText;  // language text and digits -> text number
+};
+
+int markerNumber(const QString& segment)
+{
+    static MarkerTexts texts;
+    const auto& table = platform::ownStringTable();
+    if (texts.language != table.LangNr || texts.byText.isEmpty()) {
+        texts.byText.clear();
+        texts.language = table.LangNr;
+        auto add = [&](int n) {
+            texts.byText.insert(QString::number(n), n);
+            const QString t = table.ResText(n);
+            // The digits win over a language text that happens to equal
+            // another number's digits; the first number of a text wins.
+            if (!t.isEmpty() && !texts.byText.contains(t))
+                texts.byText.insert(t, n);
+        };
+        for (const auto& s : kSpecialCharacters)
+            add(s.number);
+        for (int n = 2150; n <= 2163; ++n)
+            add(n);
+    }
+    return texts.byText.value(segment, 0);
+}
+
+int16_t roundedInteger(double v) { return vb::CInt(v); }
+
+}  // namespace
+
+char16_t CellRenderer::specialCharacter(const QString& segment)
+{
+    const int n = markerNumber(segment);
+    for (const auto& s : kSpecialCharacters)
+        if (s.number == n)
+            return s.code;
+    return 0;
+}
+
+int CellRenderer::toleranceSymbol(const QString& segment)
+{
+    const int n = markerNumber(segment);
+    return n >= 2150 && n <= 2163 ? n : 0;
+}
+
+CellRenderer::CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target) : m_sheet(sheet), m_surface(surface), m_target(target)
+{
+}
+
+double CellRenderer::valueWidth(const QString& text) const
+{
+    if (m_target == Target::Printer)
+        return double(vb::CLng(m_surface.TextWidth(text)));
+    return m_surface.TextWidth(text);
+}
+
+double CellRenderer::boxWidth(const QString& text) const
+{
+    return m_target == Target::Printer ? m_sheet.TextWidth(text) : m_surface.TextWidth(text);
+}
+
+void CellRenderer::erase(int flags, double x1, double y1, double x2, double y2)
+{
+    const QColor kept = m_surface.ForeColor;
+    m_surface.ForeColor = QColor(255, 255, 255);
+    m_surface.Line(flags, x1, y1, x2, y2);
+    m_surface.ForeColor = kept;
+}
+
+void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym,
+                            const QString& sDel)
+{
+    m_nTeil = nTeil;
+    m_nRow = nRow;
+    m_sSym = sSym;
+    m_sDel = sDel;
+    m_e = m_m = m_p = m_t = false;
+    m_v.clear();
+    m_x0 = m_y0 = 0;
+    m_exponent = false;
+    m_exponentText.clear();
+    m_surface.CurrentX = x;
+    m_surface.CurrentY = y;
+
+    // A failure ends the call with what was drawn so far; the active flag is
+    // cleared on every way out.
+    struct EndOfCall {
+        PrintForm& sheet;
+        ~EndOfCall() { sheet.m_bWertOffsetAktiv = false; }
+    } endOfCall{m_sheet};
+
+    // A text without "~" is one segment.
+    const QStringList segments = sText.contains(u'~') ? (sText + u'~').split(u'~') : QStringList{sText, QString()};
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        const QString& seg = segments.at(i);
+        if (const char16_t c = specialCharacter(seg)) {
+            drawSpecialCharacter(c);
+        } else if (const int n = toleranceSymbol(seg)) {
+            drawToleranceFrame(n);
+        } else if (seg == u"EKreis" || seg == u"MKreis" || seg == u"PKreis") {
+            drawCircledLetter(char(seg.at(0).unicode()));
+        } else if (seg.contains(QStringLiteral("Bezug$"))) {
+            drawDatumReference(seg);
+        } else {
+            if (seg.count(u' ') == seg.size())
+                continue;
+            const bool several = sSym.contains(u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
+            if (several)
+                drawSeveralValues(seg);
+            else
+                drawSingleValue(seg);
+        }
+    }
+}
+
+void CellRenderer::drawSpecialCharacter(char16_t c)
+{
+    const QString ch(QChar{c});
+    const double w = m_surface.TextExtentPixels(ch);
+    m_surface.TextOutPixels(vb::roundHalfEven(m_surface.ScaleX(m_surface.CurrentX, DrawingSurface::kTwips, DrawingSurface::kPixels)),
+                            vb::roundHalfEven(m_surface.ScaleY(m_surface.CurrentY, DrawingSurface::kTwips, DrawingSurface::kPixels)), ch);
+    m_surface.CurrentX += m_surface.ScaleX(w, DrawingSurface::kPixels, DrawingSurface::kTwips);
+}
+
+QString CellRenderer::toleranceValue() const
+{
+    if (!m_sheet.m_zrpAktZarp)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    const model::TeilBericht* tb = m_sheet.m_zrpAktZarp->teilBericht(m_nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return tb->GetSymString(m_nRow, foundation::lib().g_bToleranzWertAusOt ? QStringLiteral("ot") : QStringLiteral("sollwert"));
+}
+
+void CellRenderer::drawToleranceFrame(int n)
+{
+    const ToleranceDrawing& d = toleranceDrawing(n);
+    m_x0 = roundedInteger(m_surface.CurrentX);
+    m_y0 = roundedInteger(m_surface.CurrentY);
+    const double px = m_surface.CurrentX, py = m_surface.CurrentY;
+    m_surface.Line(DrawingSurface::kBox, px, py + 20, px + d.frameWidth, py + 210);
+    const double x0 = m_x0, y0 = m_y0;
+    for (const Stroke& s : d.strokes) {
+        switch (s.kind) {
+        case Stroke::Line:
+            m_surface.Line(DrawingSurface::kLine, x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d);
+            break;
+        case Stroke::Circle:
+            m_surface.Circle(x0 + s.a, y0 + s.b, s.c);
+            break;
+        case Stroke::WhitePatch:
+            erase(DrawingSurface::kFilledBox, x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d);
+            break;
+        }
+    }
+    m_surface.CurrentX = roundedInteger(x0 + d.endOffset);
+    m_surface.CurrentY = y0;
+    m_v = toleranceValue();
+    if (m_v.isEmpty()) {
+        m_e = m_m = m_p = false;
+        return;
+    }
+    const double w = valueWidth(m_v);
+    const double left = m_surface.CurrentX, top = m_surface.CurrentY;
+    const double right = left + w + 80;
+    m_surface.Line(DrawingSurface::kBox, left, top + 20, right, top + 210);
+    m_surface.CurrentX = right - w - 30;
+    m_surface.CurrentY = y0;
+    m_surface.Print(m_v);
+    m_surface.CurrentX = roundedInteger(right) + 30;
+    m_surface.CurrentY = y0;
+    m_t = true;
+    m_e = m_m = m_p = false;
+}
+
+void CellRenderer::drawCircledLetter(char letter)
+{
+    const QColor kept = m_surface.ForeColor;
+    m_x0 = roundedInteger(m_surface.CurrentX);
+    m_y0 = roundedInteger(m_surface.CurrentY);
+    bool other1 = false, other2 = false;
+    switch (letter) {
+    case 'E':
+        other1 = m_m, other2 = m_p;
+        break;
+    case 'M':
+        other1 = m_e, other2 = m_p;
+        break;
+    default:
+        other1 = m_e, other2 = m_m;
+        break;
+    }
+    const int others = int(other1) + int(other2);
+    int l = 0;
+    if (others == 2)
+        l = m_t ? 70 : (m_target == Target::Printer && letter == 'P' ? 30 : 20);
+    else if (others == 1)
+        l = m_t ? 20 : (m_target == Target::Printer && letter == 'M' ? 20 : 10);
+    else
+        l = m_t ? -30 : 0;
+    const double wW = boxWidth(QStringLiteral("W"));
+    const double px = m_surface.CurrentX, py = m_surface.CurrentY;
+    m_surface.Line(DrawingSurface::kBox, px + l, py + 20, px + l + wW + 50, py + 210);
+    const int16_t xl = roundedInteger(double(m_x0) + l);
+    m_surface.CurrentX = xl;
+    m_surface.CurrentY = m_y0;
+    if (others > 0 || m_t) {
+        if (m_target == Target::Printer)
+            erase(DrawingSurface::kFilledBox, xl - 10, m_y0 + 30, xl + 10, m_y0 + 200);
+        else
+            erase(DrawingSurface::kLine, xl, m_y0 + 35, xl, m_y0 + 210);
+        m_surface.ForeColor = kept;
+        m_surface.CurrentX = m_t ? double(m_x0) : double(roundedInteger(double(m_x0) + 40));
+    } else {
+        m_surface.CurrentX = roundedInteger(double(m_x0) + 40);
+    }
+    m_surface.CurrentY = m_y0;
+    drawSpecialCharacter(letter == 'E' ? char16_t(0xEB17) : letter == 'M' ? char16_t(0xEB0E) : char16_t(0xEB18));
+    (letter == 'E' ? m_e : letter == 'M' ? m_m : m_p) = true;
+}
+
+void CellRenderer::drawDatumReference(const QString& segment)
+{
+    const int drawn = int(m_e) + int(m_m) + int(m_p);
+    static constexpr int kShiftT[4] = {0, 50, 100, 150};
+    static constexpr int kShift[4] = {0, 10, 20, 30};
+    m_surface.CurrentX += m_t ? kShiftT[drawn] : kShift[drawn];
+    const QStringList fields = (segment + u'$').split(u'$');
+    if (fields.size() <= 3)
+        return;
+    if (m_target == Target::Screen)
+        m_v = toleranceValue();
+    m_y0 = roundedInteger(m_surface.CurrentY);
+    const QString& letters = fields.at(2);
+    auto drawBox = [&](const QString& text, bool moved) {
+        const double w = boxWidth(text);
+        const double left = moved ? m_surface.CurrentX - 30 : m_surface.CurrentX;
+        const double right = left + w + 80;
+        m_surface.Line(DrawingSurface::kBox, left, m_surface.CurrentY + 20, right, m_surface.CurrentY + 210);
+        m_surface.CurrentX = right - w - 30;
+        m_surface.CurrentY = m_y0;
+        m_surface.Print(text);
+        return right;
+    };
+    if (vb::Val(fields.at(1)) == 1 && letters.size() < 4 && !letters.contains(u'-')) {
+        for (qsizetype k = 0; k < letters.size(); ++k) {
+            const double right = drawBox(letters.mid(k, 1), !m_v.isEmpty() || k > 0);
+            m_surface.CurrentX = roundedInteger(right) + 30;
+            m_surface.CurrentY = m_y0;
+        }
+    } else if (!letters.isEmpty()) {
+        const bool moved = !m_v.isEmpty();
+        const double right = drawBox(letters, moved);
+        m_surface.CurrentX = roundedInteger(right) + (moved ? 30 : 60);
+        m_surface.CurrentY = m_y0;
+    }
+}
+
+void CellRenderer::drawSingleValue(const QString& segment)
+{
+    m_sheet.m_nWertZaehler = 0;
+    m_sheet.m_bWertOffsetAktiv = false;
+    m_x0 = roundedInteger(m_surface.CurrentX);
+    m_y0 = roundedInteger(m_surface.CurrentY);
+    QString s = segment;
+    s.replace(kCellSep, m_sDel);
+    if (m_sSym.left(3) == u"stp" || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
+        QString copy = s;
+        m_sheet.PrintUnderlined(m_surface, copy);
+    } else {
+        if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
+            s.chop(m_sDel.size());
+        m_surface.Print(s);
+    }
+    m_surface.CurrentX = m_x0 + valueWidth(s);
+    m_surface.CurrentY = m_y0;
+}
+
+void CellRenderer::drawSeveralValues(const QString& segment)
+{
+    m_x0 = roundedInteger(m_surface.CurrentX);
+    m_y0 = roundedInteger(m_surface.CurrentY);
+    const QStringList symbols = (m_sSym + u'+').split(u'+');
+    const int upper = int(symbols.size()) - 1;
+    if (upper >= m_sheet.m_nWertZaehler && m_sheet.m_bWertOffsetAktiv)
+        m_sheet.m_nWertOffset = m_sheet.m_nWertZaehler;
+    m_sheet.m_nWertZaehler = vb::CInt(double(m_sheet.m_nWertZaehler) + double(segment.count(kCellSep)));
+    QString seg = segment;
+    if (!seg.endsWith(kCellSep))
+        seg += kCellSep;
+    QStringList values = seg.split(kCellSep);
+    values.removeLast();
+    if (m_sheet.m_nWertZaehler < upper && !m_sheet.m_bWertOffsetAktiv) {
+        m_sheet.m_nWertOffset = 0;
+        m_sheet.m_bWertOffsetAktiv = true;
+    }
+    QString printText, baseText;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString& v = values.at(i);
+        if (v.isEmpty())
+            continue;
+        const qsizetype index = i + m_sheet.m_nWertOffset;
+        const QString symbol = index >= 0 && index < upper ? symbols.at(index) : QString();
+        bool print = true;
+        if (symbol == u"sollwert") {
+            print = !m_t;
+        } else if (symbol == u"mass") {
+            m_exponentText.clear();
+            for (const QChar c : v) {
+                if (!foundation::MessModule::TasteGanzzahl(int16_t(c.unicode()))) {
+                    m_exponent = true;
+                    m_exponentText += c;
+                } else if (m_exponent) {
+                    m_exponent = false;
+                    break;
+                } else {
+                    baseText += c;
+                }
+            }
+            if (m_exponent) {
+                baseText = printText + baseText;
+                printText.clear();
+                print = false;
+            }
+        }
+        if (print)
+            printText += v + kCellSep;
+    }
+    auto dropTrailingDelimiter = [&](QString& s) {
+        s.replace(kCellSep, m_sDel);
+        if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
+            s.chop(m_sDel.size());
+    };
+    if (m_exponent) {
+        baseText.replace(kCellSep, m_sDel);
+        m_surface.Print(baseText);
+        m_surface.CurrentX = m_x0 + valueWidth(baseText) - 10;
+        m_surface.CurrentY = m_y0 - 10;
+        const double size = m_surface.FontSize();
+        m_surface.setFontSize(size - 4);
+        m_surface.Print(m_exponentText);
+        m_surface.setFontSize(size);
+        m_surface.CurrentX = m_x0 + valueWidth(baseText + m_exponentText);
+        m_surface.CurrentY = m_y0;
+        dropTrailingDelimiter(printText);
+        m_surface.Print(printText);
+        m_surface.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
+        m_surface.CurrentY = m_y0;
+    } else {
+        dropTrailingDelimiter(printText);
+        m_surface.Print(printText);
+        m_surface.CurrentX = m_x0 + valueWidth(printText);
+        m_surface.CurrentY = m_y0;
+    }
+}
+
+}  // namespace zarp::printform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::printform {
+
+class DrawingSurface;
+class PrintForm;
+
+/// Draws one wrapped line of one grid cell of a form page: plain text, the
+/// special-character markers, the geometric tolerance frames with their value
+/// boxes, the circled modifier letters, datum references and multi-value
+/// columns. One grammar for every target; the targets differ only where
+/// `Target` says (widths, the circled-letter frames, when a datum reference
+/// reads the tolerance value).
+class CellRenderer {
+public:
+    enum class Target { Printer, Screen };
+
+    /// surface: where the cell is drawn; the sheet supplies the report, its
+    /// multi-value state and, on the printer, the picture box's measuring.
+    CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target);
+
+    /// Draws sText from (x, y) twips of the surface and leaves the pen behind
+    /// the last thing drawn. Positions beyond 32767 twips fail (error 6).
+    void DrawCell(int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
+
+    /// The special-character code of a segment (0 when it is none).
+    static char16_t specialCharacter(const QString& segment);
+    /// The tolerance-symbol text number of a segment (0 when it is none).
+    static int toleranceSymbol(const QString& segment);
+
+private:
+    void drawSpecialCharacter(char16_t c);
+    void drawToleranceFrame(int n);
+    void drawCircledLetter(char letter);
+    void drawDatumReference(const QString& segment);
+    void drawSingleValue(const QString& segment);
+    void drawSeveralValues(const QString& segment);
+    QString toleranceValue() const;
+    /// Widths: of values on the target, of the circled-letter "W" and the
+    /// datum letters on the picture box.
+    double valueWidth(const QString& text) const;
+    double boxWidth(const QString& text) const;
+    void erase(int flags, double x1, double y1, double x2, double y2);
+
+    PrintForm& m_sheet;
+    DrawingSurface& m_surface;
+    Target m_target;
+
+    // Per call.
+    int16_t m_nTeil = 0;
+    int16_t m_nRow = 0;
+    QString m_sSym;
+    QString m_sDel;
+    bool m_e = false, m_m = false, m_p = false, m_t = false;
+    QString m_v;
+    int16_t m_x0 = 0, m_y0 = 0;
+    bool m_exponent = false;
+    QString m_exponentText;
+};
+
+}  // namespace zarp::printform

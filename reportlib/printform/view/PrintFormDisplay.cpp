@@ -1,0 +1,408 @@
+// The screen page: form picture, head fields, characteristic rows, test
+// text and logos of the current page on the form view's picture box.
+#include "reportlib/printform/layout/FormViewAccess.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/CellRenderer.h"
+#include "reportlib/printform/output/DrawingSurface.h"
+#include "reportlib/printform/view/PictureBox.h"
+
+#include "platform/text/StringTable.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QPainter>
+
+#include <functional>
+
+namespace zarp::printform {
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kButtonFace(240, 240, 240);
+
+/// Each statement of the paint stands alone: a failing step leaves its
+/// target as it was and the paint goes on.
+void step(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+QString lowerType() { return foundation::lib().MessModule.AktBerTyp.toLower(); }
+
+}  // namespace
+
+void PrintForm::DrawCellScreen(DrawingSurface& box, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
+                               const QString& sSym, const QString& sDel)
+{
+    CellRenderer(*this, box, CellRenderer::Target::Screen).DrawCell(x, y, sText, nTeil, nRow, sSym, sDel);
+}
+
+void PrintForm::DrawCellPrinter(DrawingSurface& printer, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
+                                const QString& sSym, const QString& sDel)
+{
+    CellRenderer(*this, printer, CellRenderer::Target::Printer).DrawCell(x, y, sText, nTeil, nRow, sSym, sDel);
+}
+
+bool PrintForm::prepareDisplay()
+{
+    const auto& lib = foundation::lib();
+    // 1.-2.
+    if (m_bAlleFormenPrint)
+        m_dblZoom = m_dblSizePrint;
+    if (!m_bActive)
+        return false;
+    // 3. Continuation sheets: later pages show their own picture and grid.
+    if (lib.g_bFolgeblatt) {
+        if (m_nAktPage > 1 && !m_bZusatzFormGeladen) {
+            step([&] {
+                m_dblSaveScrollHeight = m_lngScrollHeight;
+                m_dblSaveScrollTop = m_lngScrollTop;
+                m_lngScrollHeight = vb::CLng(m_dblSaveScrollHeight + m_dblDsYOffset);
+                m_lngScrollTop = vb::CLng(m_dblSaveScrollTop - m_dblDsXOffset);
+            });
+            m_sFormName = m_sZusatzForm;
+            step([&] { Cls(); });
+            m_formLoad = true;
+            step([&] { m_picForm = foundation::MessModule::BildLaden(m_sFormName); });
+            m_bFormGeladen = true;
+            step([&] { FormViewAccess::set(m_controls.m_picBox, "BackColor", kButtonFace); });
+            m_bZusatzFormGeladen = true;
+            step([&] { m_nAnzLines = vb::CInt(double(m_lngScrollHeight) / double(m_lngDeltaY)); });
+            step([&] { LocFormular(int16_t(m_iMerkmalZweiteSeite + 1)); });
+        } else if (m_nAktPage <= 1 && m_bZusatzFormGeladen) {
+            m_sFormName = m_sErstForm;
+            step([&] {
+                m_lngScrollHeight = vb::CLng(m_dblSaveScrollHeight);
+                m_lngScrollTop = vb::CLng(m_dblSaveScrollTop);
+            });
+            step([&] { m_nAnzLines = vb::CInt(double(m_lngScrollHeight) / double(m_lngDeltaY)); });
+            m_bZusatzFormGeladen = false;
+            step([&] { LoadForm(); });
+        }
+    }
+    // 4.-5.
+    if (!m_formLoad)
+        step([&] { LoadForm(); });
+    if (!m_bFormGeladen)
+        return false;
+    // 6. Scroll bars; an offset beyond the maximum is pulled back.
+    step([&] { SetupScrollbars(); });
+    QObject* bar = m_controls.m_scrFormScroll;
+    auto setBarValue = [&](int value) {
+        step([&] { FormViewAccess::set(bar, "tag", -1); });
+        step([&] { FormViewAccess::set(bar, "value", value); });
+        step([&] { FormViewAccess::set(bar, "tag", 0); });
+    };
+    if (m_lngScrollOffset > 0)
+        m_lngScrollOffset = 0;
+    if (m_lngMaxScroll > 0 && m_lngMaxScroll < std::abs(m_lngScrollOffset)) {
+        m_lngScrollOffset = -m_lngMaxScroll;
+        setBarValue(100);
+    }
+    if (!m_bScrolling)
+        setBarValue(std::max<int>(Proz(), 1));
+    return true;
+}
+
+void PrintForm::Display()
+{
+    // A sheet that no view shows (print runs, a report opened without its
+    // form view) has nothing to paint on and loads nothing for it.
+    if (!m_controls.m_picBox)
+        return;
+    if (!prepareDisplay())
+        return;
+    auto* box = qobject_cast<PictureBox*>(m_controls.m_picBox);
+    if (!box || box->image().isNull())
+        return;
+    {
+        QPainter painter(&box->image());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawingSurface surface(painter, PictureBox::kDpi, PictureBox::kDpi);
+        surface.Font = box->font;
+        surface.ForeColor = box->foreColor;
+        drawPage(surface);
+        box->font = surface.Font;
+        box->foreColor = surface.ForeColor;
+    }
+    box->notifyChanged();
+}
+
+void PrintForm::DisplayOn(DrawingSurface& box)
+{
+    if (prepareDisplay())
+        drawPage(box);
+}
+
+void PrintForm::setViewFont(DrawingSurface& box, const QString& name, double size, bool bold)
+{
+    QFont f(name);
+    f.setPointSizeF(size > 0 ? size : 1);
+    f.setBold(bold);
+    box.Font = f;
+    setBoxFont(name, size, bold);
+}
+
+void PrintForm::drawPage(DrawingSurface& box)
+{
+    const auto& lib = foundation::lib();
+    const double zoom = m_dblZoom;
+    // 7. Font.
+    if (m_sFont.isEmpty() || m_sFont.toUpper() == u"COURIER")
+        m_sFont = QStringLiteral("Arial");
+    step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
+    box.ForeColor = kBlue;
+    // 8. Background.
+    step([&] {
+        const QColor kept = box.ForeColor;
+        box.ForeColor = kWhite;
+        box.Line(DrawingSurface::kFilledBox, XOffset(), ScrollOffset(), XOffset() + m_lngWidth * zoom, m_lngFormHeight * zoom);
+        box.ForeColor = kept;
+    });
+    step([&] { box.PaintPicture(m_picForm, XOffset(), ScrollOffset(), m_lngWidth * zoom, m_lngFormHeight * zoom); });
+    // 9.
+    step([&] { ShowCounts(); });
+    step([&] { FormViewAccess::set(m_controls.m_lblFormName, "text", m_sTitel); });
+    // 10. Buyer copy.
+    bool buyer = false;
+    step([&] {
+        const QString verw = GetFieldText(QStringLiteral("zrp_verw"), QString());
+        buyer = (verw == u"Abnehmer" || verw == u"1208" || verw == platform::ownStringTable().ResText(1208)) && !lib.g_bWinApp;
+    });
+    // 11. Head fields.
+    box.ForeColor = kBlue;
+    drawHeadFields(box, buyer);
+    // 12. Test text.
+    if (m_bTestText) {
+        step([&] {
+            box.CurrentX = (m_lngTestX - 200) * zoom;
+            box.CurrentY = m_lngTestY * zoom;
+            if (box.CurrentX > XOffset() && box.CurrentX < XOffset() + m_lngWidth - box.TextWidth(m_sTestText))
+                box.Print(m_sTestText);
+        });
+    }
+    // 13. Characteristic rows.
+    int16_t remembered = 0;
+    if (m_nTeilNr != 0) {
+        remembered = m_nTeilNr;
+        m_nPaintTeilNr = m_nTeilNr;
+        drawRows(box, buyer);
+    }
+    // 14. Logos.
+    if (m_bLogo)
+        step([&] {
+            box.PaintPicture(m_picLogo, m_sngLogoX * zoom + XOffset(), m_sngLogoY * zoom + ScrollOffset(), m_sngLogoWidth * zoom,
+                             m_sngLogoHeight * zoom);
+        });
+    if (m_bZiziLogo && lib.g_bGrZizi)
+        step([&] {
+            box.PaintPicture(m_picZiziLogo, m_sngZiziX * zoom + XOffset(), m_sngZiziY * zoom + ScrollOffset(), m_sngZiziWidth * zoom,
+                             m_sngZiziHeight * zoom);
+        });
+    // 15.
+    step([&] { setTeilNr(remembered); });
+}
+
+// --- head fields ----------------------------------------------------------------------------
+
+namespace {
+
+const std::pair<const char*, const char*> kExchangedFields[] = {
+    {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
+    {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
+};
+
+QString exchangePartner(const QString& sym)
+{
+    for (const auto& [l, a] : kExchangedFields) {
+        if (sym == QLatin1String(l))
+            return QString::fromLatin1(a);
+        if (sym == QLatin1String(a))
+            return QString::fromLatin1(l);
+    }
+    return sym;
+}
+
+bool continuationField(const QString& sym)
+{
+    static const QStringList fields{QStringLiteral("l_zch"),      QStringLiteral("l_ansprech"),     QStringLiteral("l_abt_tel"),
+                                    QStringLiteral("l_dat_unter"), QStringLiteral("aktb"),          QStringLiteral("anzb"),
+                                    QStringLiteral("l_b_nr"),     QStringLiteral("a_name2_zusatz"), QStringLiteral("l_zeich_nr_zusatz"),
+                                    QStringLiteral("a_name1_zusatz")};
+    return fields.contains(sym);
+}
+
+}  // namespace
+
+void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
+{
+    const auto& lib = foundation::lib();
+    const double zoom = m_dblZoom;
+    const QString type = lowerType();
+    const auto& texts = platform::ownStringTable();
+    bool lName1Pending = false, aName1Pending = false;
+    for (int16_t i = 0; i < m_nAnzPos; ++i) {
+        const std::shared_ptr<FrmPosi> posPtr = m_aPos.at(size_t(i));
+        if (!posPtr)
+            continue;
+        const FrmPosi& pos = *posPtr;
+        bool inMode = false;
+        step([&] { inMode = PosInMode(i, 2); });
+        if (!inMode)
+            continue;
+        int32_t w = 0;
+        step([&] { w = vb::CLng(pos.lngWidth * zoom); });
+        const QString sym = pos.sSym;
+        const QString del = pos.sDel;
+        QString text;
+        auto fieldText = [&](const QString& s) {
+            QString t;
+            step([&] { t = GetFieldText(s, del); });
+            return t;
+        };
+        // 3. The text.
+        if (sym == u"tol_verl" && m_bNurToleranzFail) {
+            text = texts.ResText(2257);
+        } else if (sym == u"tol_verl" && m_bDruckMerkmalAuswahl) {
+            text = texts.ResText(2330);
+        } else if (sym == u"a_name2_zusatz") {
+            text = fieldText(QStringLiteral("a_name2"));
+        } else if (sym == u"a_name1_zusatz") {
+            text = fieldText(QStringLiteral("a_name1"));
+        } else if (sym == u"l_zeich_nr_zusatz") {
+            text = fieldText(QStringLiteral("l_zeich_nr"));
+        } else if (sym == u"ungueltig") {
+            text = lib.g_bUngueltig ? texts.ResText(2256) : QString();
+        } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
+            text = fieldText(sym);
+        } else {
+            if (sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_"))) {
+                step([&] {
+                    box.CurrentX = pos.lngPos * zoom + XOffset();
+                    box.CurrentY = pos.lngYp * zoom + ScrollOffset();
+                    DrawSignatureField(sym, kSignScreen, box);
+                });
+            }
+            text = fieldText(sym);
+        }
+        // 4. Supplier and customer fields change places.
+        if (lib.g_bAdressTausch)
+            text = fieldText(exchangePartner(sym));
+        // 5.-6.
+        if (type == u"dvi_new" && text.isEmpty())
+            step([&] { text = GetVolet5Value(sym); });
+        if (text.isEmpty())
+            continue;
+        // 7. Continuation pages show only a few fields.
+        if (lib.g_bFolgeblatt) {
+            if (m_bZusatzFormGeladen && !continuationField(sym))
+                continue;
+            if (!m_bZusatzFormGeladen && (sym == u"a_name2_zusatz" || sym == u"l_zeich_nr_zusatz" || sym == u"a_name1_zusatz"))
+                continue;
+        }
+        // 8. Kind of field.
+        const bool longText = sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("bemerkung_l")) ||
+                              sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
+                              sym.contains(QStringLiteral("l_bem1")) || sym.contains(QStringLiteral("sup_sourcing2")) ||
+                              (sym.contains(QStringLiteral("l_ben")) && lib.g_bFolgeblatt);
+        const bool boxField = !pos.MaxRows.isEmpty();
+        // 9. Font.
+        step([&] {
+            if (lib.g_bUserFont) {
+                const QString name = pos.font.isEmpty() ? box.Font.family() : pos.font;
+                const double size = pos.FontSize >= 1 ? double(pos.FontSize) : zoom * m_dblScreenSize;
+                setViewFont(box, name, size, pos.FontBold);
+            } else {
+                setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold());
+            }
+        });
+        if (longText || boxField) {
+            // 10.
+            step([&] { FitFieldText(sym, pos, text, kFitScreen, &box); });
+        } else {
+            // 11. Shrink until it fits.
+            int32_t shift = 0;
+            double available = w;
+            double size = box.FontSize();
+            step([&] {
+                while (box.TextWidth(text) > available) {
+                    size -= 1;
+                    shift += 7;
+                    setViewFont(box, box.Font.family(), size, box.Font.bold());
+                    if (size < 3)
+                        available = box.TextWidth(text) + 10;
+                }
+            });
+            // 12. Placing.
+            double x = pos.lngPos * zoom + XOffset();
+            double y = pos.lngYp * zoom + ScrollOffset() + shift;
+            bool draw = true;
+            if (buyer && !lib.g_bFolgeblatt && !lib.g_bKeinTauschHost) {
+                if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
+                    lName1Pending = false;
+                } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
+                    aName1Pending = false;
+                } else {
+                    int16_t n = 0;
+                    step([&] { n = AddressTextScreen(sym, 1, box); });
+                    if (!m_sAdressText.isEmpty())
+                        text = m_sAdressText;
+                    if (n < 0) {
+                        draw = false;
+                    } else if (n > 0 && n < m_nAnzPos && m_aPos.at(size_t(n))) {
+                        x = m_aPos.at(size_t(n))->lngPos * zoom + XOffset();
+                        y = m_aPos.at(size_t(n))->lngYp * zoom + ScrollOffset() + shift;
+                    }
+                    if (sym == u"l_name1")
+                        lName1Pending = true;
+                    if (sym == u"a_name1")
+                        aName1Pending = true;
+                }
+            }
+            // 13. Drawing.
+            if (draw && y >= 0) {
+                box.CurrentX = x;
+                box.CurrentY = y;
+                const bool bold = box.Font.bold();
+                if (text == m_sKreuz) {
+                    box.Font.setBold(true);
+                    box.Print(m_sKreuz);
+                    box.Font.setBold(bold);
+                } else if (sym == u"ungueltig" && lib.g_bUngueltig) {
+                    const QColor kept = box.ForeColor;
+                    box.ForeColor = kRed;
+                    const double keptSize = box.FontSize();
+                    box.setFontSize(50);
+                    box.Font.setBold(true);
+                    box.Print(text);
+                    box.Font.setBold(bold);
+                    box.setFontSize(keptSize);
+                    box.ForeColor = kept;
+                } else if (type == u"qs9000te" && lib.g_bSonderQS9000te &&
+                           (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && m_zrpAktZarp &&
+                           m_zrpAktZarp->VariSym(sym) == u"ja") {
+                    box.setFontSize(10);
+                    box.Font.setBold(true);
+                    box.Print(text);
+                    box.Font.setBold(bold);
+                } else {
+                    box.Print(text);
+                }
+            }
+        }
+        // 14.
+        step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
+    }
+}
+
+}  // namespace zarp::printform

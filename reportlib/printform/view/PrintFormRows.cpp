@@ -1,0 +1,500 @@
+// The characteristic rows of the screen page: which lines show on the
+// current page, their colour, their cell texts, and where each wrapped line
+// of a cell goes.
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/DrawingSurface.h"
+
+#include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/ZarpPosi.h"
+
+#include <functional>
+
+namespace zarp::printform {
+
+namespace {
+
+const QString kRowSep = QStringLiteral("§°");
+
+void rowStep(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+bool isNumeric(const QString& s) { return vb::parseLocaleNumber(s.trimmed()).has_value() && !s.trimmed().isEmpty(); }
+
+QString withoutTrailingBlanks(QString s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
+/// The row was ended by a message (a value that cannot be rounded).
+struct RowEnded {};
+
+}  // namespace
+
+void PrintForm::drawRows(DrawingSurface& box, bool buyer)
+{
+    const auto& lib = foundation::lib();
+    const QString type = lib.MessModule.AktBerTyp.toLower();
+    const double zoom = m_dblZoom;
+    const int16_t saved = m_nTeilNr;
+    const bool allParts = (type == u"dvi_new" && saved != 5) || lib.g_bOhneSeitenumbruch;
+    int16_t first = saved, last = saved;
+    if (allParts && m_zrpAktZarp) {
+        first = 1;
+        last = m_zrpAktZarp->m_nAnzTeilberichte;
+    }
+    m_rowPlaced = false;
+    for (int16_t t = first; t <= last; ++t) {
+        try {
+            setTeilNr(t);
+        } catch (const std::exception&) {
+            continue;
+        }
+        model::TeilBericht* tb = m_tbTeilBericht;
+        if (!tb)
+            continue;
+        if (allParts) {
+            QStringList symbols = tb->Symbols().split(u'^');
+            if (!symbols.isEmpty())
+                symbols.removeLast();
+            bool any = false;
+            for (int16_t j = 0; j < m_nAnzScrollPos && !any; ++j)
+                any = m_aScrollPos.at(size_t(j)) && symbols.contains(m_aScrollPos.at(size_t(j))->sSym);
+            if (!any)
+                continue;
+            rowStep([&] {
+                if (tb->Posi(1) && tb->Posi(1)->Page() == 0)
+                    LocFormular(1);
+            });
+        }
+        if (!lib.g_bFolgeblatt)
+            rowStep([&] { SetAktGridGeom(QString()); });
+        const QString name = tb->Name().toLower();
+        if (name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
+            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances")))
+            continue;
+        m_rowLineCounter = 0;
+        const int16_t count = tb->anzmerk();
+        for (int16_t k = 1; k <= count; ++k) {
+            model::ZarpPosi* posi = tb->Posi(k);
+            if (!posi)
+                continue;
+            m_nWertZaehler = 0;
+            m_nWertOffset = 0;
+            if (lib.g_bOhneSeitenumbruch && posi->Page() == 0)
+                rowStep([&] { LocFormular(1); });
+            // c. The current page.
+            if (posi->Page() > m_nAktPage)
+                break;
+            bool continued = false;
+            if (posi->Page() < m_nAktPage) {
+                if (posi->Page() + posi->PageAd() < m_nAktPage)
+                    continue;
+                continued = true;
+            }
+            try {
+                drawRow(box, buyer, t, k, continued, zoom, type);
+            } catch (const RowEnded&) {
+            }
+        }
+    }
+}
+
+void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type)
+{
+    const auto& lib = foundation::lib();
+    model::TeilBericht* tb = m_tbTeilBericht;
+    rowStep([&] { tb->MathInit(k); });
+    tb->m_bNio = tb->GetSymString(k, QStringLiteral("ok")).toLower() == u"n.i.o.";
+    // e. Colour by evaluation.
+    box.ForeColor = QColor(0, 0, 0);
+    const QString format = tb->GetSymString(k, QStringLiteral("format"));
+    m_bTextZeile = format == u"#text";
+    bool red = false;
+    if (!m_bTextZeile) {
+        for (int16_t j = 0; j < m_nAnzScrollPos; ++j) {
+            const auto& pos = m_aScrollPos.at(size_t(j));
+            if (!pos)
+                continue;
+            const QString& sym = pos->sSym;
+            if (!sym.contains(QStringLiteral("ist1")) && !sym.contains(QStringLiteral("stp")) && !sym.contains(QStringLiteral("ist2")))
+                continue;
+            const QString v = tb->GetVari(k, sym);
+            if (v.contains(QStringLiteral("n.i.O.")) || v.contains(u'[')) {
+                red = true;
+                break;
+            }
+        }
+    }
+    if (red)
+        box.ForeColor = QColor(255, 0, 0);
+    // f. The automatic evaluation of "vda24prenth" is written when it
+    // changes, not by the paint (see setAutomaticEvaluation).
+    if (type == u"vda24prenth")
+        setAutomaticEvaluation(*tb, k, red);
+    // g. Filters.
+    if (!red && m_bNurToleranzFail)
+        return;
+    if (m_bDruckMerkmalAuswahl && (tb->SymPosi(QStringLiteral("print")) >= 0 || tb->SymPosi(QStringLiteral("toprint")) >= 0)) {
+        QString p = tb->GetVari(k, QStringLiteral("print"));
+        QString tp = tb->GetVari(k, QStringLiteral("toprint"));
+        p.remove(kRowSep);
+        tp.remove(kRowSep);
+        const bool keep = ((!p.isEmpty() && p != u"nein") || tp == u"ja") && ((!tp.isEmpty() && tp != u"nein") || p == u"ja");
+        if (!keep)
+            return;
+    }
+    // h. The mask's current line.
+    if (k == m_lngAktRow && t == m_nPaintTeilNr)
+        box.ForeColor = QColor(0, 0, 255);
+    // i.-j. Values and nest lines.
+    int16_t n = 0;
+    if (!m_bTextZeile) {
+        const QString ist1 = tb->GetSymString(k, QStringLiteral("ist1"));
+        if (ist1.contains(u'*') && ist1.mid(2, 1) == u"/") {
+            const qsizetype end = ist1.indexOf(u'*', 3);
+            n = int16_t(vb::Val(ist1.mid(3, end < 0 ? -1 : end - 3)));
+        }
+    }
+    int16_t l = 1;
+    if (type == u"vda25pnest")
+        l = n >= 5 && n <= 32 ? int16_t((n - 1) / 4 + 1) : 1;
+    else
+        l = n >= 17 && n <= 80 ? int16_t((n - 1) / 16 + 1) : 1;
+    rowStep([&] { GetDecimals(k); });
+    // l. The cells.
+    CellPlacement row;
+    row.continued = continued;
+    row.values = n;
+    row.nestLines = l;
+    QString rowSoll, rowOt, rowUt, rowIst1, rowIst2;
+    for (int16_t j = 0; j < m_nAnzScrollPos; ++j) {
+        const auto& posPtr = m_aScrollPos.at(size_t(j));
+        if (!posPtr)
+            continue;
+        const FrmPosi& pos = *posPtr;
+        if (type == u"dvi_new" && t != 5)
+            rowStep([&] { setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold()); });
+        bool inMode = false;
+        rowStep([&] { inMode = PosInMode(j, 1); });
+        if (!inMode)
+            continue;
+        int32_t w = 0;
+        rowStep([&] { w = vb::CLng(pos.lngWidth * zoom); });
+        const QString& sym = pos.sSym;
+        QString sep = pos.sDel;
+        QString text;
+        rowStep([&] { text = tb->GetVari(k, sym); });
+        const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
+        if (pagePer) {
+            text.remove(kRowSep);
+            text = formatPageCellText(text, sym);
+        }
+        // g. Cross marks by separator.
+        if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
+            QString mark;
+            if ((sep == u"#ja" && foundation::MessModule::IstJa(text)) || (sep == u"#nein" && foundation::MessModule::IstNein(text)))
+                mark = QStringLiteral("x");
+            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(text))
+                mark = sep.mid(4);
+            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(text))
+                mark = sep.mid(6);
+            text = mark;
+            sep.clear();
+        }
+        drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
+    }
+    // m. The line counter. A row never takes fewer lines than pagination
+    // gave it on this page: multi-value rows whose cells report no extra
+    // lines would otherwise be overdrawn by the next row.
+    int lines = row.largest + (m_rowPlaced ? 1 : 0);
+    if (const model::ZarpPosi* posi = tb->Posi(k); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
+        lines = posi->Lines();
+    m_rowLineCounter = int16_t(m_rowLineCounter + lines);
+}
+
+QString PrintForm::formatPageCellText(const QString& text, const QString& sym)
+{
+    auto failed = [&](const QString& t) {
+        const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
+        // Shown once per failing text, not on every paint.
+        if (!m_reportedPaintFailures.contains(key)) {
+            m_reportedPaintFailures.insert(key);
+            platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        }
+        throw RowEnded{};
+    };
+    const bool brackets = text.contains(u'[') || text.contains(u']');
+    QString plain = text;
+    plain.remove(u'[').remove(u']');
+    if (brackets && !text.contains(u'\r') && isNumeric(plain)) {
+        const QString r = FormatValues(text, true);
+        if (r.isEmpty())
+            failed(text);
+        return r;
+    }
+    if (!text.isEmpty() && !text.contains(u'\r') && sym != u"pos" && sym != u"merkbez" && isNumeric(text)) {
+        const QString r = FormatValues(text, false);
+        if (r.isEmpty())
+            failed(text);
+        return r;
+    }
+    if (text.contains(u'\r') && (sym == u"ist1" || sym == u"ist2" || sym.startsWith(QStringLiteral("stp")))) {
+        QString all = text.endsWith(u'\r') ? text : text + u'\r';
+        const QStringList lines = all.split(u'\r');
+        QString result;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            if (line.isEmpty()) {
+                result += u'\r';
+                continue;
+            }
+            const QString r = FormatValues(line, line.contains(u'[') || line.contains(u']'));
+            if (r.isEmpty())
+                break;
+            result += r + u'\r';
+        }
+        if (!text.endsWith(u'\r') && result.endsWith(u'\r'))
+            result.chop(1);
+        return result;
+    }
+    return text;
+}
+
+void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red)
+{
+    const QString ok = tb.GetSymString(k, QStringLiteral("ok"));
+    QString target;
+    if (red)
+        target = platform::ownStringTable().ResText(1637);
+    else if (ok.toLower() == u"n.i.o.")
+        target = platform::ownStringTable().ResText(1636);
+    // Written only when it changes the line, so a repaint never changes data.
+    if (target.isEmpty() || ok == target)
+        return;
+    rowStep([&] { tb.SetSymString(k, QStringLiteral("ok"), target); });
+}
+
+void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
+                             int16_t t, int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type)
+{
+    const auto& lib = foundation::lib();
+    QString text = cellText;
+    int16_t i = 0;
+    int16_t q = 0;
+    box.Font.setUnderline(false);
+    // 2. Measuring text.
+    QString measure = text;
+    measure.replace(kRowSep, sep);
+    measure = withoutTrailingBlanks(measure);
+    if (!sep.isEmpty() && !measure.isEmpty() && text.contains(kRowSep)) {
+        measure.chop(1);
+        measure = withoutTrailingBlanks(measure);
+    }
+    double width = std::round(box.TextWidth(measure));
+    if (const int32_t marker = SymbolMarkerWidth(measure); marker >= 0)
+        width = marker;
+    // 3.
+    if (type == u"dvi_new" && t != 5) {
+        double size = box.FontSize();
+        while (width > w && size >= 3) {
+            size -= 1;
+            setViewFont(box, box.Font.family(), size, box.Font.bold());
+            width = std::round(box.TextWidth(measure));
+        }
+    }
+    // 4.
+    if (type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
+        text.replace(QStringLiteral("ja"), QStringLiteral("*"));
+        text.remove(QStringLiteral("nein"));
+    }
+    const double base = m_lngScrollTop * zoom + ScrollOffset();
+    auto columnX = [&] {
+        int16_t other = 0;
+        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
+            other = IstColumnIndex(pos.sSym);
+        const FrmPosi& p = other > 0 && other < m_nAnzScrollPos && m_aScrollPos.at(size_t(other)) ? *m_aScrollPos.at(size_t(other)) : pos;
+        return p.lngPos * zoom + XOffset();
+    };
+    auto drawLine = [&](double x, double y, const QString& line) {
+        rowStep([&] { DrawCellScreen(box, vb::CInt(x), vb::CInt(y), line, t, k, pos.sSym, sep); });
+    };
+    const bool singleLine = !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u'\x0c') && !text.contains(u'\x0b') &&
+                            width <= w;
+    if (singleLine) {
+        if (row.continued)
+            return;
+        const double x = columnX();
+        const double y = base + m_rowLineCounter * m_lngDeltaY * zoom + pos.lngYDIFF;
+        if (y < 0) {
+            m_rowPlaced = true;
+        } else if (text == m_sKreuz) {
+            const bool bold = box.Font.bold();
+            box.CurrentX = x;
+            box.CurrentY = y;
+            box.Font.setBold(true);
+            box.Print(text);
+            box.Font.setBold(bold);
+        } else {
+            drawLine(x, y, text);
+            m_rowPlaced = true;
+        }
+    } else {
+        model::ZarpPosi* posi = m_tbTeilBericht ? m_tbTeilBericht->Posi(k) : nullptr;
+        const int16_t pageAd = posi ? posi->PageAd() : 0;
+        const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
+        // Line sums of a line over further pages.
+        int c = 0, l2 = 0, e = 0, tSum = 0;
+        bool furtherPage = false;
+        if (posi && pageAd > 0) {
+            for (int16_t p = 1; p <= pageAd; ++p) {
+                posi->m_iStartRowIndex = int16_t(p - 1);
+                const int16_t rows = posi->PageAdStartRow();
+                if (posi->Page() + p == m_nAktPage) {
+                    c = rows;
+                    furtherPage = true;
+                } else if (posi->Page() + p > m_nAktPage) {
+                    l2 += rows;
+                } else {
+                    e += rows;
+                }
+            }
+            const int16_t upper = posi->PageAdStartRowUbound();
+            for (int16_t idx = 0; idx <= upper - 1; ++idx) {
+                posi->m_iStartRowIndex = idx;
+                tSum += posi->PageAdStartRow();
+            }
+        }
+        const int f = (posi ? posi->Lines() : 0) - tSum;
+        QString remaining = text;
+        while (!remaining.isEmpty()) {
+            QString line = remaining;
+            QString rest;
+            WrapText(line, rest, w, 0);
+            if (rest == kRowSep)
+                rest.clear();
+            if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
+                QString probe = line;
+                probe.remove(kRowSep);
+                if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
+                    line += u']';
+                else if (probe.endsWith(u']') && !probe.startsWith(u'[') && !probe.contains(u'['))
+                    line.prepend(u'[');
+            }
+            const double x = columnX();
+            const int16_t lNest = row.nestLines;
+            if (pagePer) {
+                const int16_t start = j > m_nAnzScrollPos - 5 ? int16_t(m_rowLineCounter + lNest - 1) : m_rowLineCounter;
+                int16_t offset = NestColumn(j, row.values, i, start, pos.sSym);
+                if (offset == -1) {
+                    const QString key = QStringLiteral("nest:%1:%2:%3").arg(t).arg(k).arg(j);
+                    if (!m_reportedPaintFailures.contains(key)) {
+                        m_reportedPaintFailures.insert(key);
+                        platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(),
+                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                    }
+                }
+                const double y = base + offset * zoom + pos.lngYDIFF;
+                auto draw = [&] {
+                    if (y >= 0 && !line.isEmpty()) {
+                        box.CurrentX = x;
+                        box.CurrentY = y;
+                        QString copy = line;
+                        rowStep([&] { PrintUnderlined(box, copy); });
+                        return true;
+                    }
+                    return false;
+                };
+                if (pageAd == 0) {
+                    if (draw())
+                        m_rowPlaced = true;
+                    if (!rest.isEmpty()) {
+                        ++i;
+                        row.slot = std::max<int>(row.slot, (i + 1) * lNest - 1);
+                    }
+                } else if (furtherPage) {
+                    const int total = posi->Lines();
+                    const int at = (i + 1) * lNest;
+                    if (at >= total - c - l2 && at <= c + e + total - tSum)
+                        draw();
+                    else
+                        q = -1;
+                    if (!rest.isEmpty()) {
+                        ++q;
+                        ++i;
+                    }
+                    row.slot = (q + 1) * lNest;
+                } else {
+                    if ((i + 1) * lNest < f && !(offset / std::max(m_lngDeltaY, 1) - (i + 1) + lNest >= m_nAnzLines) && draw())
+                        m_rowPlaced = true;
+                    if (!rest.isEmpty()) {
+                        ++i;
+                        row.slot = std::max<int>(row.slot, (i + 1) * lNest - 1);
+                    }
+                }
+            } else if (pageAd > 0) {
+                // The rows before stand in whole grid lines; only this row's
+                // own lines take the nest height.
+                const int32_t d = row.values >= 1 && m_lngDeltaYNest >= 1 ? m_lngDeltaYNest : m_lngDeltaY;
+                if (furtherPage) {
+                    if (i >= f + e && i <= f + e + c - 1) {
+                        const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(row.slot) * d) * zoom + pos.lngYDIFF;
+                        if (y >= 0) {
+                            drawLine(x, y, line);
+                            m_rowPlaced = true;
+                        }
+                    } else {
+                        row.slot = -1;
+                    }
+                } else if (i < f) {
+                    const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(i) * d) * zoom + pos.lngYDIFF;
+                    if (y < 0) {
+                        row.slot = 0;
+                    } else {
+                        drawLine(x, y, line);
+                        m_rowPlaced = true;
+                    }
+                }
+                if (!rest.isEmpty()) {
+                    ++row.slot;
+                    ++i;
+                }
+            } else {
+                double y = 0;
+                if ((row.values > 0 && m_lngDeltaYNest > 0) || (type == u"psa" && pos.sSym == u"merkbez"))
+                    y = base + (m_rowLineCounter * m_lngDeltaY + i * m_lngDeltaYNest) * zoom + pos.lngYDIFF;
+                else
+                    y = base + (m_rowLineCounter + i) * m_lngDeltaY * zoom + pos.lngYDIFF;
+                if (y >= 0) {
+                    drawLine(x, y, line);
+                    m_rowPlaced = true;
+                }
+                if (!rest.isEmpty()) {
+                    ++i;
+                    row.slot = std::max<int>(row.slot, i);
+                }
+            }
+            remaining = rest;
+        }
+        // 7.
+        if ((type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && m_lngDeltaYNest > 0))
+            row.slot = 0;
+    }
+    box.Font.setUnderline(false);
+    row.largest = std::max(row.largest, row.slot);
+}
+
+}  // namespace zarp::printform
