@@ -327,6 +327,9 @@ private:
     void SetBereichsMenue(int16_t iIndex, bool bGesperrt);
     void onBlock(int16_t iIndex, int16_t iMode);
     void stampAreaFields(int16_t iIndex);
+    /// The value an automatic field group stamps for its trigger word
+    /// ("userlogin", "username", "department", "date"); none for others.
+    std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
     // report commands
     void runCommand(int16_t nNr);

@@ -520,17 +520,10 @@ void ZarpMess::FillAutoSaveFelder()
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
-        QString value;
-        if (trigger == u"userlogin")
-            value = m_sUserLogin;
-        else if (trigger == u"username")
-            value = m_sUserName;
-        else if (trigger == u"department")
-            value = m_sDepartment;
-        else if (trigger == u"date")
-            value = shortToday();
-        else
+        const auto stamped = autoFieldValue(trigger, shortToday());
+        if (!stamped)
             continue;
+        const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
             if (m_menue && m_menue->CheckAutoFelder(sym, area)) {

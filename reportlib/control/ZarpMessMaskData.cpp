@@ -473,6 +473,19 @@ void ZarpMess::SetBereichsMenue(int16_t iIndex, bool bGesperrt)
     onCheckFeld(QString(), QString(), 0);
 }
 
+std::optional<QString> ZarpMess::autoFieldValue(const QString& trigger, const QString& date) const
+{
+    if (trigger == u"userlogin")
+        return m_sUserLogin;
+    if (trigger == u"username")
+        return m_sUserName;
+    if (trigger == u"department")
+        return m_sDepartment;
+    if (trigger == u"date")
+        return date;
+    return std::nullopt;
+}
+
 void ZarpMess::stampAreaFields(int16_t iIndex)
 {
     model::Bericht* b = bericht();
@@ -484,17 +497,10 @@ void ZarpMess::stampAreaFields(int16_t iIndex)
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
-        QString value;
-        if (trigger == u"userlogin")
-            value = m_sUserLogin;
-        else if (trigger == u"username")
-            value = m_sUserName;
-        else if (trigger == u"department")
-            value = m_sDepartment;
-        else if (trigger == u"date")
-            value = today;
-        else
+        const auto stamped = autoFieldValue(trigger, today);
+        if (!stamped)
             continue;
+        const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
             if (!m_menue || !m_menue->CheckAutoFelder(sym, numText(iIndex)))
