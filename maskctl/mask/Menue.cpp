@@ -50,6 +50,15 @@ void Menue::failNotAvailable(const com::Member& member) const
 
 Menue::Menue() : ComObject(&module())
 {
+    // The gestures of the page and the grids end in the field input's save
+    // and quit; a save gesture passes the mask's gate first.
+    m_mask.onSave = [this] { m_input.DoSave(); };
+    m_mask.onQuit = [this] { m_input.DoQuit(); };
+    GridEditorHooks& hooks = m_grid.hooks();
+    hooks.saveGesture = [this] { m_mask.saveGesture(); };
+    hooks.quit = [this] { m_mask.quitGesture(); };
+    hooks.ctrlKeyCommand = [this](int16_t keyCode) { m_input.CtrlKeyCommand(keyCode); };
+    hooks.focusNextPosi = [this](int16_t grid, int16_t direction) { m_mask.FocusNextPosi(grid, direction); };
     UserControl_Initialize();
 }
 

@@ -440,6 +440,9 @@ TEST_F(MaskPagesTest, SaveGesturesAreRefusedInTheStartMaskReadOnlyOrLocked)
         m->mask().setGesperrt(c.locked);
         m->mask().saveGesture();
         EXPECT_EQ(saves, c.saves ? 1 : 0);
+        // Enter in a grid is a save gesture: it passes the same gate.
+        m->grid().hooks().saveGesture();
+        EXPECT_EQ(saves, c.saves ? 2 : 0);
         m->mask().quitGesture();  // the quit gesture is never refused
         EXPECT_EQ(quits, 1);
     }
