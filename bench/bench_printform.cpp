@@ -3,7 +3,7 @@
 // the same run (both timed in every iteration, so load on a shared machine
 // does not skew the ratio). The goal is a ratio of at most 1.5, and the cost
 // grows linearly with the lines (2,000 and 20,000).
-#include "reportlib/foundation/LibraryState.h"
+#include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -21,19 +21,6 @@ using namespace zarp;
 
 namespace {
 
-const QString kSymbols = QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^");
-
-QString lineData(int n)
-{
-    // Names and measured values differ from line to line; units, nominal
-    // values, tolerances and ratings repeat. Every tenth characteristic has a
-    // name that wraps in its column.
-    const QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung %1 zu Bezugskante A, gemessen mit Messschieber").arg(n)
-                                     : QStringLiteral("Bohrung %1").arg(n);
-    return QString::number(n) + u'^' + name +
-           QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
-}
-
 struct Report {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
     printform::PrintForm sheet;
@@ -41,33 +28,12 @@ struct Report {
 
     explicit Report(int lines)
     {
-        foundation::resetLibraryState();
-        auto& lib = foundation::lib();
-        lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
-        lib.MessModule.AktBerTyp = QStringLiteral("vda25");
-        lib.MessModule.NachkommaModus = true;
-        printform::PrintForm::ResetFormGeometrien();
-        zarp->AddTeilbericht(1, QStringLiteral("Masse"));
-        zarp->AddTeilbericht(2, QStringLiteral("Maße"));
-        model::TeilBericht& tb = *zarp->teilBericht(2);
-        tb.setSymbols(kSymbols);
-        for (int n = 1; n <= lines; ++n)
-            tb.AddMerkStr(int16_t(n), lineData(n));
-        sheet.set_m_zrpAktZarp(zarp);
-        // The forms before it, as the report type loads them: each adds its
-        // grid geometry, so the dimensions form finds its own.
-        for (const char* before : {"deckblatt", "ergebnisse"}) {
-            printform::PrintForm other;
-            other.set_m_zrpAktZarp(zarp);
-            other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
-        }
-        sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
-        sheet.setTeilNr(2);
+        bench::loadDimensionsSheet(zarp, sheet, lines, false, true);
         sheet.m_dblZoom = 1.0;
         sheet.set_m_bFormLoad(true);
-        const QStringList symbols = kSymbols.split(u'^');
+        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
         for (int n = 1; n <= lines; ++n) {
-            const QStringList values = lineData(n).split(u'^');
+            const QStringList values = bench::dimensionLine(n, false).split(u'^');
             std::vector<QString> row;
             for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k)
                 row.push_back(values.value(symbols.indexOf(sheet.m_aScrollPos.at(size_t(k))->sSym)));

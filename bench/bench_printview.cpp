@@ -3,7 +3,7 @@
 // a bare QPainter that draws the same picture and the same cell texts at the
 // same places, both timed in every iteration of the same run. Goal: a ratio
 // of at most 1.5 and under 30 ms a page.
-#include "reportlib/foundation/LibraryState.h"
+#include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -23,20 +23,6 @@ using namespace zarp;
 
 namespace {
 
-const QString kSymbols = QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^");
-
-QString lineData(int n)
-{
-    // Every seventh characteristic carries a tolerance symbol; every tenth
-    // name wraps in its column.
-    QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung %1 zu Bezugskante A, gemessen mit Messschieber").arg(n)
-                               : QStringLiteral("Bohrung %1").arg(n);
-    if (n % 7 == 0)
-        name = QStringLiteral("~2159~ ") + name;
-    return QString::number(n) + u'^' + name +
-           QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
-}
-
 struct PlacedText {
     QPointF at;  // pixels
     QString text;
@@ -51,25 +37,7 @@ struct Page {
 
     explicit Page(int lines)
     {
-        foundation::resetLibraryState();
-        auto& lib = foundation::lib();
-        lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
-        lib.MessModule.AktBerTyp = QStringLiteral("vda25");
-        printform::PrintForm::ResetFormGeometrien();
-        zarp->AddTeilbericht(1, QStringLiteral("Masse"));
-        zarp->AddTeilbericht(2, QStringLiteral("Maße"));
-        model::TeilBericht& tb = *zarp->teilBericht(2);
-        tb.setSymbols(kSymbols);
-        for (int n = 1; n <= lines; ++n)
-            tb.AddMerkStr(int16_t(n), lineData(n));
-        sheet.set_m_zrpAktZarp(zarp);
-        for (const char* before : {"deckblatt", "ergebnisse"}) {
-            printform::PrintForm other;
-            other.set_m_zrpAktZarp(zarp);
-            other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
-        }
-        sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
-        sheet.setTeilNr(2);
+        bench::loadDimensionsSheet(zarp, sheet, lines, true, false);
         box.resize(800, 1130);
         horizontal.setProperty("value", 0);
         model::FormViewControls c;
@@ -89,13 +57,13 @@ struct Page {
             if (!text.isEmpty())
                 texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
         }
-        const QStringList symbols = kSymbols.split(u'^');
+        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
         int counter = 0;
         for (int n = 1; n <= lines; ++n) {
-            const model::ZarpPosi* posi = tb.Posi(n);
+            const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
             if (!posi || posi->Page() != 1)
                 continue;
-            const QStringList values = lineData(n).split(u'^');
+            const QStringList values = bench::dimensionLine(n, true).split(u'^');
             for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k) {
                 const auto& pos = *sheet.m_aScrollPos.at(size_t(k));
                 const double y = sheet.m_lngScrollTop + counter * sheet.m_lngDeltaY + pos.lngYDIFF;

@@ -1,0 +1,60 @@
+#pragma once
+// The dimensions part report of the sample installation that the print form
+// benchmarks paginate and paint: the same lines, on the same form, loaded
+// the way the report type loads its sheets.
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zarp::bench {
+
+inline const QString kDimensionSymbols = QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^");
+
+/// Line n: names and measured values differ from line to line; units,
+/// nominal values, tolerances and ratings repeat; every tenth name wraps in
+/// its column, and with toleranceSymbols every seventh carries a symbol.
+inline QString dimensionLine(int n, bool toleranceSymbols)
+{
+    QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung %1 zu Bezugskante A, gemessen mit Messschieber").arg(n)
+                               : QStringLiteral("Bohrung %1").arg(n);
+    if (toleranceSymbols && n % 7 == 0)
+        name = QStringLiteral("~2159~ ") + name;
+    return QString::number(n) + u'^' + name +
+           QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
+}
+
+/// A fresh library with the sample installation, a report whose part
+/// report 2 holds the lines, and the sheet loaded with the dimensions form
+/// after the forms before it (each adds its grid geometry, so the dimensions
+/// form finds its own).
+inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printform::PrintForm& sheet, int lines, bool toleranceSymbols,
+                                bool fixedDecimals)
+{
+    foundation::resetLibraryState();
+    auto& lib = foundation::lib();
+    lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+    lib.MessModule.AktBerTyp = QStringLiteral("vda25");
+    lib.MessModule.NachkommaModus = fixedDecimals;
+    printform::PrintForm::ResetFormGeometrien();
+    zarp->AddTeilbericht(1, QStringLiteral("Masse"));
+    zarp->AddTeilbericht(2, QStringLiteral("Maße"));
+    model::TeilBericht& tb = *zarp->teilBericht(2);
+    tb.setSymbols(kDimensionSymbols);
+    for (int n = 1; n <= lines; ++n)
+        tb.AddMerkStr(int16_t(n), dimensionLine(n, toleranceSymbols));
+    sheet.set_m_zrpAktZarp(zarp);
+    for (const char* before : {"deckblatt", "ergebnisse"}) {
+        printform::PrintForm other;
+        other.set_m_zrpAktZarp(zarp);
+        other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
+    }
+    sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
+    sheet.setTeilNr(2);
+}
+
+}  // namespace zarp::bench
