@@ -53,26 +53,14 @@ public:
           })
     {
     }
-    bool setText(const QString& s) override
-    {
-        m_text = s;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setText(const QString& s) override { return keep(m_text, s); }
     std::optional<QString> text() const override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
             return box->Text();
         return m_text;
     }
-    bool setMaxLength(int32_t n) override
-    {
-        m_maxLength = n;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setMaxLength(int32_t n) override { return keep(m_maxLength, n); }
     bool setFocus1() override { return setFocus(); }
     std::optional<int32_t> caretPosition() const override
     {
@@ -140,13 +128,7 @@ public:
           })
     {
     }
-    bool setCaption(const QString& s) override
-    {
-        m_caption = s;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setCaption(const QString& s) override { return keep(m_caption, s); }
 
 protected:
     void applyOwn() override
@@ -173,13 +155,7 @@ public:
           })
     {
     }
-    bool setPicture(const MaskPicture& p) override
-    {
-        m_picture = p;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setPicture(const MaskPicture& p) override { return keep(m_picture, p); }
 
 protected:
     void applyOwn() override
@@ -203,13 +179,7 @@ public:
           m_caption(std::move(caption))
     {
     }
-    bool setCaption(const QString& s) override
-    {
-        m_caption = s;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setCaption(const QString& s) override { return keep(m_caption, s); }
 
 protected:
     void applyOwn() override
@@ -284,13 +254,7 @@ public:
         : WidgetControl(QStringLiteral("PictureBox"), [&mask, index](QWidget* parent) -> QWidget* { return new StrichWidget(mask, index, parent); })
     {
     }
-    bool setPicture(const MaskPicture& p) override
-    {
-        m_picture = p;
-        if (m_widget)
-            applyOwn();
-        return true;
-    }
+    bool setPicture(const MaskPicture& p) override { return keep(m_picture, p); }
     bool setTag(const QString& s) override
     {
         WidgetControl::setTag(s);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QScrollBar;
@@ -74,6 +75,15 @@ public:
 protected:
     /// Puts the kept values of a kind of control on its new widget.
     virtual void applyOwn() {}
+    /// Keeps a value of the control and shows it when the widget exists.
+    template <typename T, typename V>
+    bool keep(T& field, V&& value)
+    {
+        field = std::forward<V>(value);
+        if (m_widget)
+            applyOwn();
+        return true;
+    }
     void applyGeometry();
     void applyPalette();
 

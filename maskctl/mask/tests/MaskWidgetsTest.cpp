@@ -72,7 +72,7 @@ bool holdsFocus(const QWidget* input)
 
 TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt)
 {
-    for (const QString name : {QStringLiteral("vda25.msk"), QStringLiteral("vda25eng.msk")}) {
+    for (const QString& name : {QStringLiteral("vda25.msk"), QStringLiteral("vda25eng.msk")}) {
         SCOPED_TRACE(name.toStdString());
         open(bundledMask(name));
         const MaskBuilder& b = menue->mask();
@@ -89,8 +89,9 @@ TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt
                 EXPECT_TRUE(input->isVisibleTo(view.get()));
                 EXPECT_EQ(label->pos(), QPoint(px(pl.x), px(pl.y))) << d.sym.toStdString();
                 EXPECT_EQ(input->pos(), QPoint(px(pl.x), px(pl.y + 285 - 60))) << d.sym.toStdString();
-                if (d.EinMode != EinModes::JaNein)
+                if (d.EinMode != EinModes::JaNein) {
                     EXPECT_EQ(input->width(), px(pl.w)) << d.sym.toStdString();
+                }
                 EXPECT_EQ(qobject_cast<QLabel*>(label)->text(), d.Bez);
                 EXPECT_EQ(label->parentWidget(), view->pageFrame(1));
             } else if (d.HxMode == HxModes::Strich) {
