@@ -305,4 +305,9 @@ ComObject* comObject(const Variant& v)
     return qobject_cast<ComObject*>(v.toObject().get());
 }
 
+QWidget* ComObject::surfaceWidget(QWidget* /*parent*/)
+{
+    return nullptr;
+}
+
 }  // namespace zarp::com

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace zarp::com {
 
 class ComModule;
@@ -105,6 +107,12 @@ public:
     /// As a sink, an object receives events as method calls of its own
     /// members with the event's dispatch id (IDispatch::Invoke).
     void onEvent(DispId id, const QString& name, Args& args) override;
+
+    /// A control's widget for a host window (in-process only; the ActiveX
+    /// site of a control). Created on the first call and parented to
+    /// `parent`; later calls give the same widget. Null for objects that
+    /// show nothing, which is the default.
+    virtual QWidget* surfaceWidget(QWidget* parent);
 
     /// Fails a call of a member this version of the class does not carry:
     /// E_NOTIMPL with a description naming the member.
