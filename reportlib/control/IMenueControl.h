@@ -96,6 +96,14 @@ public:
     /// SAVE went through (set by the mask's SAVE).
     virtual bool m_bRUFSave() const = 0;
     virtual void set_m_bRUFSave(bool bValue) = 0;
+    /// Unsaved changes in the mask.
+    virtual bool m_bChange() const = 0;
+    virtual void set_m_bChange(bool bValue) = 0;
+    /// The whole mask is read-only.
+    virtual bool m_bReadOnly() const = 0;
+    /// Passes all fields and grid rows to the report (SendData and
+    /// SendScrollStr events).
+    virtual void SendeAlleDaten() = 0;
     /// The input field sSym belongs to lock area strBereich.
     virtual bool CheckAutoFelder(const QString& sSym, const QString& strBereich) = 0;
 };

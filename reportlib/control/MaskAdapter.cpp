@@ -97,6 +97,10 @@ void MaskAdapter::setToolbar(bool bValue) { call("Toolbar", kLet, {flag(bValue)}
 void MaskAdapter::ToolVisible(const QString& sTool, bool bVisible) { call("ToolVisible", kLet, {str(sTool), flag(bVisible)}); }
 void MaskAdapter::setControlEnabled(bool bEnabled) { call("Control_Enabled", kLet, {flag(bEnabled)}); }
 void MaskAdapter::setReadOnlyAll(bool bReadOnly) { call("m_bReadOnly", kLet, {flag(bReadOnly)}); }
+bool MaskAdapter::m_bChange() const { return call("m_bChange", kGet).toBool(); }
+void MaskAdapter::set_m_bChange(bool bValue) { call("m_bChange", kLet, {flag(bValue)}); }
+bool MaskAdapter::m_bReadOnly() const { return call("m_bReadOnly", kGet).toBool(); }
+void MaskAdapter::SendeAlleDaten() { call("SendeAlleDaten", kMethod); }
 void MaskAdapter::setIQS(bool bOn) { call("m_bIQS", kLet, {flag(bOn)}); }
 void MaskAdapter::setRUF(bool bOn) { call("m_bRUF", kLet, {flag(bOn)}); }
 void MaskAdapter::set_m_bRightsFlag(bool bOn) { call("m_bRightsFlag", kLet, {flag(bOn)}); }

@@ -77,6 +77,10 @@ public:
     /// The print form disables the mask during a long pagination.
     void setControl_Enabled(bool bEnabled) override { setControlEnabled(bEnabled); }
     void setReadOnlyAll(bool bReadOnly) override;
+    bool m_bChange() const override;
+    void set_m_bChange(bool bValue) override;
+    bool m_bReadOnly() const override;
+    void SendeAlleDaten() override;
     void setIQS(bool bOn) override;
     void setRUF(bool bOn) override;
     void set_m_bRightsFlag(bool bOn) override;

@@ -6,6 +6,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/ZarpMessIds.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,20 @@ namespace zarp::control {
 
 class IMenueControl;
 class MaskAdapter;
+
+/// The IQS import and export of the open report (the XML mapping) as the
+/// IQS command uses them. Until the IQS exchange is built the control's own
+/// answers "not available"; in-process hosts and tests may put one in.
+class IIqsExchange {
+public:
+    virtual ~IIqsExchange() = default;
+    /// Reads sFile into a new report; nTeilBericht takes the characteristics
+    /// the file does not place; the ".cal" and ".igs" files of sFolder (when
+    /// not empty) become attachments.
+    virtual void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) = 0;
+    /// Writes the open report as IQS XML into sFile.
+    virtual void IqsExport(const QString& sFile) = 0;
+};
 
 /// The report library's module: its classes, object count and registration.
 com::ComModule& module();
@@ -257,6 +272,8 @@ public:
     bool lastAreaLocked() const { return m_bLastAreaLocked; }
     /// The update panel of the form-server exchange is shown.
     bool updatePanelShown() const { return m_bUpdatePanel; }
+    /// The caption of that panel (the note of an accepted type update).
+    const QString& updatePanelCaption() const { return m_sUpdateCaption; }
     /// The AUSWERTUNG= symbol list of the Excel schema (the schema reader sets it).
     void setAuswertung(const QString& s) { m_sAuswertung = s; }
     /// The characteristics dialog of the article catalog request, as far as
@@ -266,6 +283,16 @@ public:
     };
     /// While set, SetFeldValue fills that dialog instead of the report.
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
+
+    /// The IQS import and export to use (not owned; null: not available).
+    void setIqsExchange(IIqsExchange* exchange) { m_iqs = exchange; }
+    /// Where the attachments of IQS archive imports are kept.
+    static QString iqsAttachmentFolder();
+
+    /// The sketch file of the open report and the picture the sketch box
+    /// shows (null: an empty box); sketchChanged tells the box to repaint.
+    const QString& skizzePfad() const { return m_sSkizzePfad; }
+    const QImage& skizzeBild() const { return m_skizzeBild; }
 
     bool closed() const { return m_bGeschlossen; }
     int16_t grafMode() const { return m_nGrafMode; }
@@ -289,6 +316,8 @@ signals:
     void progressChanged(bool visible, int value);
     /// Something its surface shows changed (report, auto-save label, edit lock).
     void surfaceChanged();
+    /// The sketch box shows another picture (skizzeBild) or none.
+    void sketchChanged();
 
 private:
     class BerichtHost;
@@ -321,6 +350,7 @@ private:
     void onReBind(int16_t nBereich);
     void onTabClick(int16_t nIndex);
     void onChangeFeld(const QString& sStr, const QString& sSym);
+    void SkizzeAnzeigen(const QString& sPfad);
     void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
     void onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode);
     void onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp);
@@ -356,6 +386,12 @@ private:
     void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
     bool MaterialblattFrei();
     void MandantenUmbuchen();
+    void IqsImportExport();
+    void iqsImport(int16_t nTeilBericht);
+    void iqsExport();
+    QString keepIqsAttachments(const QString& sFolder) const;
+    void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder);
+    void IqsExport(const QString& sFile);
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     model::IMaskControl* m_mask = nullptr;
@@ -430,6 +466,8 @@ private:
     bool m_bNichtZeichnen = false;
     int16_t m_nTeilBericht = 0;
     QString m_sSkizzePfad;
+    QImage m_picSkizze;   // the sketch loaded last
+    QImage m_skizzeBild;  // what the sketch box shows
     int16_t m_nLogik = 0;
     int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
@@ -440,6 +478,7 @@ private:
     std::optional<QStringList> m_sGridZeilen;
     std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
     ArtikelDialog* m_artikelDialog = nullptr;
+    IIqsExchange* m_iqs = nullptr;
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
     bool m_bNeuAnlage = false;
@@ -454,6 +493,7 @@ private:
     std::unique_ptr<ExchangeHost> m_exchangeHost;
     std::unique_ptr<model::FormServerExchange> m_exchange;
     bool m_bUpdatePanel = false;
+    QString m_sUpdateCaption;
 
     // definition files
     int16_t m_nProtokollTyp = 0;

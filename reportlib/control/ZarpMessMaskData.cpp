@@ -13,6 +13,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/SystemClock.h"
@@ -178,6 +179,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         ReklamationAnlegen();
     else if (name == u"MandantenUmbuchen")
         MandantenUmbuchen();
+    else if (name == u"IqsImportExport")
+        IqsImportExport();
 }
 
 void ZarpMess::onSendData(const QString& sStr)
@@ -231,7 +234,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
             return;
         sheet->setTeilNr(nBereich);
         sheet->SetAktGridGeom(m_menue ? m_menue->GetGridScrollName(nBereich) : QString());
-        sheet->LocZeile(nRow);
+        sheet->LocZeile(nRow, true);
     });
     if (gauges)
         vb::step([&] {
@@ -317,13 +320,29 @@ void ZarpMess::onTabClick(int16_t nIndex)
     });
 }
 
+void ZarpMess::SkizzeAnzeigen(const QString& sPfad)
+{
+    m_sSkizzePfad = sPfad;
+    m_picSkizze = QImage();
+    try {
+        if (!sPfad.isEmpty()) {
+            m_picSkizze = foundation::MessModule::BildLaden(sPfad);
+            if (m_picSkizze.isNull())
+                return;  // the box keeps what it showed
+        }
+        m_skizzeBild = m_picSkizze;
+        emit sketchChanged();
+    } catch (const std::exception&) {
+    }
+}
+
 void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
 {
     if (m_bBerTypLaeuft || m_bNichtZeichnen)
         return;
     ControlState& cs = controlState();
     if (sSym == u"skizze" && sStr != m_sSkizzePfad)
-        m_sSkizzePfad = sStr;  // the sketch box comes with the form view
+        SkizzeAnzeigen(sStr);
     if (sSym == u"gr_zizi" && sStr == u"ja")
         cs.ZiziGrafik = true;
     else if (sSym == u"gr_zizi" && sStr == u"nein")

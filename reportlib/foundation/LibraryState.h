@@ -55,6 +55,10 @@ struct MessModuleState {
     bool DMSModus = false;
     bool UploadModus = false;
     bool AnlagenDialogOK = false;
+    /// The IQS file to import and the one to export to (".xml" or ".zip"),
+    /// as the IQS dialog last offered them.
+    QString IqsImportPfad;
+    QString IqsExportPfad;
 
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line

@@ -121,6 +121,15 @@ public:
     void set_m_bRUFAnlegen(bool v) override { rufAnlegen = v; }
     bool m_bRUFSave() const override { return rufSave; }
     void set_m_bRUFSave(bool v) override { rufSave = v; }
+    bool change = false, readOnly = false;
+    bool m_bChange() const override { return change; }
+    void set_m_bChange(bool v) override
+    {
+        change = v;
+        m_log.add(QStringLiteral("m_bChange=") + model::testenv::b(v));
+    }
+    bool m_bReadOnly() const override { return readOnly; }
+    void SendeAlleDaten() override { m_log.add(QStringLiteral("SendeAlleDaten")); }
     bool CheckAutoFelder(const QString& s, const QString& area) override { return autoAreas.count(s) && autoAreas.at(s) == area; }
 
 private:
