@@ -5,6 +5,7 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/csvSep.h"
@@ -492,7 +493,28 @@ void ZarpMess::setArbeitsModus(const QString& value)
     lib().MessModule.ArbeitsModus = int16_t(vb::Val(value));
 }
 
-QString ZarpMess::ArbeitsModus_Web() { notAvailable("ArbeitsModus_Web"); }
+namespace {
+
+/// The working-mode pick list; the pick writes MessModule.ArbeitsModus.
+void pickWorkingMode()
+{
+    dialogs::frmKatalog pick;
+    pick.FillKatalog(1, QString());
+    pick.Show();
+}
+
+}  // namespace
+
+QString ZarpMess::ArbeitsModus_Web()
+{
+    try {
+        pickWorkingMode();
+    } catch (const std::exception&) {
+    }
+    if (lib().MessModule.ArbeitsModus == -1)
+        raiseEnde();
+    return QString::number(lib().MessModule.ArbeitsModus);
+}
 
 QString ZarpMess::ArbeitsModus()
 {
@@ -504,11 +526,19 @@ QString ZarpMess::ArbeitsModus()
         if (ok)
             mm.ArbeitsModus = int16_t(n);
     }
-    if (mm.ArbeitsModus == 3)
-        notAvailable("ArbeitsModus");  // the pick list comes with the editing dialogs
+    QString suffix;
+    if (mm.ArbeitsModus == 3) {
+        pickWorkingMode();
+        const QString always = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModusKatImmer"),
+                                                            QStringLiteral("0"));
+        if (always == u"1")
+            suffix = QStringLiteral("^true");
+        else if (always == u"0")
+            suffix = QStringLiteral("^false");
+    }
     if (mm.ArbeitsModus == -1)
         raiseEnde();
-    return QString::number(mm.ArbeitsModus);
+    return QString::number(mm.ArbeitsModus) + suffix;
 }
 
 void ZarpMess::AddSymData(const QString& sStr, int16_t nMode)

@@ -52,6 +52,7 @@ void frmKatalog::FillKatalog(int16_t nMode, const QString& strValue)
             else if (nMode == 3)
                 m_entries << items[i];
         }
+        m_bOkEnabled = !m_entries.isEmpty();
         break;
     }
     case 4:

@@ -1,6 +1,7 @@
 #include "ControlTestEnv.h"
 
 #include "platform/com/ComError.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
 #include "reportlib/dialogs/frmKatalog.h"
@@ -145,6 +146,7 @@ TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachme
 {
     dialogResult = 1;
     auto& mm = foundation::lib().MessModule;
+    mm.DatenPfad = path(QStringLiteral("data/"));
     QDir().mkpath(mm.LogPfad + QStringLiteral("iqs"));
     writeBytes(mm.LogPfad + QStringLiteral("iqs/stale.xml"), "old");
     mm.IqsImportPfad = makeZip(QStringLiteral("first.zip"), {{QStringLiteral("a.XML"), "<a/>"},
@@ -158,7 +160,7 @@ TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachme
     EXPECT_TRUE(iqs.calls[0].startsWith(QStringLiteral("import(") + mm.LogPfad + QStringLiteral("iqs/b.xml,1,")));
     EXPECT_FALSE(QFile::exists(mm.LogPfad + QStringLiteral("iqs/stale.xml")));
     const QString kept = iqs.calls[0].section(u',', 2).chopped(1);
-    EXPECT_TRUE(kept.startsWith(ZarpMess::iqsAttachmentFolder())) << kept.toStdString();
+    EXPECT_TRUE(kept.startsWith(path(QStringLiteral("data/iqsanlagen/")))) << kept.toStdString();
     EXPECT_EQ(QDir(kept).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("Part.IGS"), QStringLiteral("probe.cal")}));
 
     mm.IqsImportPfad = makeZip(QStringLiteral("second.zip"), {{QStringLiteral("c.xml"), "<c/>"}, {QStringLiteral("x.cal"), "X"}});
@@ -381,4 +383,35 @@ TEST_F(SpecialCommands, TheSketchBoxShowsTheSketchOfTheFieldAndKeepsItsPictureWh
     change(QString());
     EXPECT_TRUE(c->skizzeBild().isNull());
     EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(SpecialCommands, WorkingModeThreeIsPickedFromTheListAndACancelEndsTheControl)
+{
+    platform::UserSettings settings;
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModus"), QStringLiteral("3"));
+    int16_t pick = 2;
+    dialogs::frmKatalog::setShower([&](dialogs::frmKatalog& k) {
+        EXPECT_EQ(k.entries(), (QStringList{QStringLiteral("Supplier"), QStringLiteral("Buyer"), QStringLiteral("Internal")}));
+        if (pick < 0) {
+            k.cancel();
+        } else {
+            k.select(pick);
+            k.choose();
+        }
+    });
+    struct Row {
+        int16_t pick;
+        const char* always;
+        const char* answer;
+    };
+    const Row rows[] = {{2, "0", "2^false"}, {1, "1", "1^true"}, {0, "ja", "0"}, {-1, "0", "-1^false"}};
+    for (const Row& r : rows) {
+        pick = r.pick;
+        settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModusKatImmer"), QString::fromLatin1(r.always));
+        events.clear();
+        EXPECT_EQ(c->ArbeitsModus(), QString::fromLatin1(r.answer));
+        EXPECT_EQ(events.contains(QStringLiteral("ende()")), r.pick < 0) << r.answer;
+    }
+    pick = 1;
+    EXPECT_EQ(c->ArbeitsModus_Web(), QStringLiteral("1"));
 }

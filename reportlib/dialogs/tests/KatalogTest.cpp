@@ -79,6 +79,11 @@ TEST_F(KatalogListTest, OriginAndLabelKindListsAndShowWithoutADialogLayerCancels
     frmKatalog labels;
     labels.FillKatalog(2, QString());
     EXPECT_EQ(labels.entries(), (QStringList{"Small", "Big"}));
+    frmKatalog::setLabelKindSource([] { return QStringLiteral("plain^"); });
+    frmKatalog none;
+    none.FillKatalog(2, QString());
+    EXPECT_TRUE(none.entries().isEmpty());
+    EXPECT_FALSE(none.okEnabled());
     frmKatalog::setLabelKindSource({});
 
     labels.Show();
