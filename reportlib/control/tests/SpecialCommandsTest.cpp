@@ -9,6 +9,7 @@
 #include "reportlib/foundation/SystemClock.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -414,4 +415,14 @@ TEST_F(SpecialCommands, WorkingModeThreeIsPickedFromTheListAndACancelEndsTheCont
     }
     pick = 1;
     EXPECT_EQ(c->ArbeitsModus_Web(), QStringLiteral("1"));
+}
+
+TEST_F(SpecialCommands, TheTransferPanelIsHeadedByTheNoteOfTheAcceptedTypeUpdate)
+{
+    c->typeEngine().m_sUpdateNote = QStringLiteral("4.2a Update to 4.3b");
+    c->SendFileStr(QStringLiteral("UPDATE 2"));
+    EXPECT_TRUE(c->updatePanelShown());
+    EXPECT_EQ(c->updatePanelCaption(), QStringLiteral("4.2a Update to 4.3b"));
+    c->SendFileStr(QStringLiteral("CLOSE"));
+    EXPECT_FALSE(c->updatePanelShown());
 }
