@@ -252,10 +252,10 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndPacksTheXmlWithDrawingsAndCal
     tb->SetSymString(2, QStringLiteral("format"), QStringLiteral("zahl"));
     tb->SetSymString(3, QStringLiteral("ok"), QString());
     writeBytes(path(QStringLiteral("Housing.IGS")), "IGES");
-    writeBytes(path(QStringLiteral("spec.pdf")), "PDF");
+    writeBytes(path(QStringLiteral("datasheet.pdf")), "PDF");
     c->bericht()->ole().Clear();
     c->bericht()->ole().AddOLE(path(QStringLiteral("Housing.IGS")), QString());
-    c->bericht()->ole().AddOLE(path(QStringLiteral("spec.pdf")), QString());
+    c->bericht()->ole().AddOLE(path(QStringLiteral("datasheet.pdf")), QString());
     // The ".zip" in the folder name stays: only the ending changes.
     QDir().mkpath(path(QStringLiteral("out.zip.d")));
     foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
