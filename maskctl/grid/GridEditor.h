@@ -140,6 +140,7 @@ struct GridEditorState {
     bool m_bAutoVergleich = false;
     QString m_sSchwellWert;       ///< threshold of the automatic comparison, as the host gave it
     bool m_bWinkelNorm = false;   ///< an angle-class tolerance request runs
+    bool m_bNormRequestRunning = false;  ///< a tolerance request command runs
     bool m_bAutoVergleichMenu = false;  ///< the comparison popup is visible and its entry enabled
     int16_t m_iDecimalKey = 0;    ///< 110 after the keypad decimal key in the cell editor
     bool m_bDownKey = false;
@@ -456,6 +457,8 @@ private:
     void extendEntryRow(bool withPictures);
     void emptyCheckPictures(int16_t n, int row);
     void setCellSafe(int16_t n, int row, int col, const QString& text);
+    /// Lets pending host messages run (not the user's input).
+    void processHostMessages();
 
     Menue& m_control;
     GridHostFields m_fields;

@@ -233,8 +233,8 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     number.ok = true;
     number.mode = 2;
     number.column = "Num";
-    number.von = "2";
-    number.bis = "4";
+    number.von = {"9", "2"};
+    number.bis = {"9", "4"};
     number.start = "1.5";
     number.inc = "0.25";
     dialogs.presetAnswers.push_back(number);
@@ -254,8 +254,8 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     text.ok = true;
     text.mode = 1;
     text.column = "OK";
-    text.von = "8";
-    text.bis = "15";
+    text.von = {"8", "1"};
+    text.bis = {"15", "1"};
     text.vor = "ja";
     dialogs.presetAnswers.push_back(text);
     ed().mnuCut_Click(11);
@@ -270,6 +270,18 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     EXPECT_EQ(grid(1).rows(), 17) << "rows 1 to 15, then the entry row";
     EXPECT_EQ(grid(1).cellPicture(15, 4), 1);
     EXPECT_EQ(grid(1).textMatrix(16, 0), "*");
+
+    // Numbering with blank lines: the rows come from the "Preset" tab's
+    // to-line, the numbers go over the "Number" tab's range.
+    number.leer = true;
+    number.von = {"1", "17"};
+    number.bis = {"20", "19"};
+    number.start = "10";
+    number.inc = "5";
+    dialogs.presetAnswers.push_back(number);
+    ed().mnuCut_Click(11);
+    EXPECT_EQ(grid(1).rows(), 22) << "rows 1 to 20, then the entry row";
+    EXPECT_EQ((QStringList{cell(16, 2), cell(17, 2), cell(18, 2), cell(19, 2), cell(20, 2)}), (QStringList{"", "10", "15", "20", ""}));
 }
 
 TEST_F(GridEditingTest, SortKindsKeepTextsThatAreNoDates)
