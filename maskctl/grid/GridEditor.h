@@ -80,6 +80,7 @@ struct OverlayBox {
 struct CellEditorBox : OverlayBox {
     QString text;
     int32_t selStart = 0;
+    int32_t selLength = 0;  ///< selected characters from selStart, as the widget reported them last
     int32_t maxLength = 0;
     int32_t backColor = 0x80000005, foreColor = 0x80000008;
 };

@@ -143,6 +143,43 @@ TEST_F(GridEditingTest, TypingIntoTheEntryRowAddsTheNextOne)
     EXPECT_EQ(grid(1).cellPicture(2, 4), 2) << "the entered row shows an empty box";
 }
 
+TEST_F(GridEditingTest, CopyPasteAndCutWorkOnTheSelectedText)
+{
+    makeEditGrid();
+    fill(1, {"a^^^"});
+    const struct {
+        const char* name;
+        int16_t key;
+        int start, length;
+        QString clipboardBefore, text, clipboard;
+        int caret;
+    } cases[] = {
+        {"copy takes the selection", 'C', 2, 3, "old", "abcdefg", "cde", 2},
+        {"copy of nothing keeps the clipboard", 'C', 3, 0, "old", "abcdefg", "old", 3},
+        {"paste replaces the selection", 'V', 1, 2, "XY", "aXYdefg", "XY", 3},
+        {"paste at the caret", 'V', 7, 0, "!", "abcdefg!", "!", 8},
+        {"cut takes the selection out", 'X', 0, 3, "old", "defg", "abc", 0},
+        {"cut of nothing changes nothing", 'X', 4, 0, "old", "abcdefg", "old", 4},
+    };
+    QString clipboard;
+    ed().hooks().setClipboard = [&](const QString& t) { clipboard = t; };
+    ed().hooks().clipboard = [&] { return clipboard; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(1, 1, 1);
+        ed().setActiveControl(GridFocus::Grid, 1);
+        type("abcdefg");
+        clipboard = c.clipboardBefore;
+        ed().setEditorSelection(c.start, c.length);
+        EXPECT_EQ(key(c.key, 2), 0);
+        EXPECT_EQ(ed().state().editor.text, c.text);
+        EXPECT_EQ(cell(1, 1), c.text) << "the cell holds what the editor shows";
+        EXPECT_EQ(clipboard, c.clipboard);
+        EXPECT_EQ(ed().state().editor.selStart, c.caret);
+        key(114);  // F3 empties the cell for the next case
+    }
+}
+
 TEST_F(GridEditingTest, KeyFiltersAndDates)
 {
     makeEditGrid();
