@@ -372,6 +372,9 @@ void GridEditor::EditBoxClose()
             platform::Prompter::current().message(ResText(1221), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
                                                   platform::Prompter::Icon::Warning);
             m_fields.m_bGridEditBoxFocus = false;
+            // What queued up behind the message runs before the cell is
+            // cleared; the user's input waits (SetScrollCell checks the grid).
+            processHostMessages();
             SetScrollCell(n, m_st.m_nLeaveRow, m_st.m_nLeaveCol, QString());
             return;
         }
