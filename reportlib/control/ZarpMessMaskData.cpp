@@ -230,7 +230,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         if (!sheet)
             return;
         sheet->setTeilNr(nBereich);
-        sheet->SetAktGridGeom(m_menue ? m_menue->GetGridScrollName(nBereich) : QString());
+        sheet->SetAktGridGeom(m_mask ? m_mask->GetGridScrollName(nBereich) : QString());
         sheet->LocZeile(nRow);
     });
     if (gauges)

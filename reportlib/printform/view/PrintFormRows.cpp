@@ -9,6 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -80,7 +81,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             });
         }
         if (!lib.g_bFolgeblatt)
-            rowStep([&] { SetAktGridGeom(QString()); });
+            rowStep([&] { SetAktGridGeom(m_pVmsDialog ? m_pVmsDialog->GetGridScrollName(t) : QString()); });
         const QString name = tb->Name().toLower();
         if (name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
             (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances")))
@@ -282,10 +283,15 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
         target = platform::ownStringTable().ResText(1637);
     else if (ok.toLower() == u"n.i.o.")
         target = platform::ownStringTable().ResText(1636);
-    // Written only when it changes the line, so a repaint never changes data.
+    // Written only when it changes the line, so a repaint never changes
+    // data; a change reaches the mask's grid and marks the report changed.
     if (target.isEmpty() || ok == target)
         return;
     rowStep([&] { tb.SetSymString(k, QStringLiteral("ok"), target); });
+    if (!m_pVmsDialog)
+        return;
+    rowStep([&] { m_pVmsDialog->FillScrollCell(m_nTeilNr, k, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), target); });
+    rowStep([&] { m_pVmsDialog->setChangeMode(true); });
 }
 
 void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
