@@ -256,3 +256,31 @@ TEST_F(FullPageViewControl, TheAnalysisButtonSaysTheAnalysisIsNotAvailable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FullPageViewControl, ATabChangeSetsTheFormViewsScrollStepsForTheSheetsZoom)
+{
+    c->setPicSplitterTop(2400);
+    // 60 % for all part reports, chosen in the full-page view.
+    showPart(3);
+    frmVollBild::setPresenter([](frmVollBild& v) {
+        v.CheckalleValue = true;
+        v.Checkalle_Click();
+        v.sldSizeValue = 6;
+        v.sldSize_MouseUp(1);
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    scrFormScroll.setProperty("maximum", 100);
+    scrFormScroll.setProperty("value", 30);
+    com::Args tab{com::Variant(int16_t(3))};
+    c->maskEvent(QStringLiteral("TabClick"), tab);
+    // Zoom 6 at a height of 24: maximum CInt(1400 / 24), steps a tenth.
+    EXPECT_DOUBLE_EQ(c->zoom10(), 6);
+    EXPECT_EQ(scrFormScroll.property("maximum").toInt(), 58);
+    EXPECT_EQ(scrFormScroll.property("pageStep").toInt(), 6);
+    EXPECT_LE(scrFormScroll.property("value").toInt(), 1);
+}
+
+}  // namespace
