@@ -127,8 +127,8 @@ public:
     static void setPresenter(Presenter presenter);
     static const Presenter& presenter();
 
-    /// Paging over all print forms is in force: a report was handed in and
-    /// no filter is on.
+    /// Pages are numbered over all print forms: a report was handed in
+    /// (with a filter on, paging still stays inside the form shown).
     bool reportWide() const { return m_berBericht != nullptr; }
     int16_t pageCount() const { return m_nAnzSeiten; }
 
