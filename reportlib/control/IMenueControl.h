@@ -64,7 +64,6 @@ public:
     /// Row nRow of grid nBereich as a "^"-string.
     virtual QString GetGridData(int16_t nBereich, int16_t nRow) const = 0;
     virtual QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const = 0;
-    virtual QString GetGridScrollName(int16_t nBereich) const = 0;
     /// Sets a header field without focus and without events.
     virtual void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) = 0;
     virtual void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) = 0;

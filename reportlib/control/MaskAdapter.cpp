@@ -59,6 +59,11 @@ void MaskAdapter::setMaskenName(const QString& sName) { call("MaskenName", kLet,
 void MaskAdapter::setFeldTabStop(int16_t nTabStop) { call("FeldTabStop", kLet, {i16(nTabStop)}); }
 void MaskAdapter::AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) { call("AddScrollData", kMethod, {i16(nIndex), str(sStr), flag(bLast)}); }
 void MaskAdapter::setGridModeAlle(int16_t nMode) { call("GridModeAlle", kLet, {i16(nMode)}); }
+QString MaskAdapter::GetGridScrollName(int16_t nGrid) const { return call("GetGridScrollName", kGet, {i16(nGrid)}).toString(); }
+void MaskAdapter::FillScrollCell(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sStr)
+{
+    call("FillScrollCell", kMethod, {i16(nGrid), i16(nRow), i16(nCol), str(sStr)});
+}
 QString MaskAdapter::SymString() const { return call("SymString", kGet).toString(); }
 QString MaskAdapter::ScrollSymString(int16_t nnr) const { return call("ScrollSymString", kGet, {i16(nnr)}).toString(); }
 void MaskAdapter::set_m_sBerichtstyp(const QString& sTyp) { call("m_sBerichtstyp", kLet, {str(sTyp)}); }
@@ -136,7 +141,6 @@ QString MaskAdapter::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol
 {
     return call("GetGridDataMatrix", kMethod, {i16(nGrid), i16(nRow), i16(nCol)}).toString();
 }
-QString MaskAdapter::GetGridScrollName(int16_t nBereich) const { return call("GetGridScrollName", kGet, {i16(nBereich)}).toString(); }
 void MaskAdapter::SetFeldNoFocus(const QString& sSym, const QString& sInhalt) { call("SetFeldNoFocus", kMethod, {str(sSym), str(sInhalt)}); }
 void MaskAdapter::SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents)
 {

@@ -27,6 +27,10 @@ class IMaskControl;
 class ReportFileEngine;
 }  // namespace zarp::model
 
+namespace zarp::printform {
+class frmVollBild;
+}
+
 namespace zarp::control {
 
 class IMenueControl;
@@ -305,6 +309,19 @@ public:
     const QString& maxVersionNr() const { return m_sMaxVersionNr; }
     const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
     bool behaviourFlag(int iMode) const;
+
+    // --- the form view and its full-page view ---
+
+    /// Zoom of the form view times 10 (7 = 70 %).
+    double zoom10() const { return m_dblZoom10; }
+    /// Top of the splitter bar below the form view, in twips: the view's
+    /// visible height for its scroll steps. The surface sets it.
+    double picSplitterTop() const { return m_dblPicSplitterTop; }
+    void setPicSplitterTop(double twips) { m_dblPicSplitterTop = twips; }
+    /// The full-page view while DisplayVollbild shows it, else null.
+    printform::frmVollBild* frmvoll() const { return m_frmvoll; }
+    /// Part reports whose full-page view offers the cavity analysis.
+    static bool isCavityAnalysisPart(const QString& name);
     /// The lines the requirement text block holds (AddPaSpec).
     QStringList specLines() const;
     /// The output languages of the open report and the selected one (-1: none).
@@ -361,6 +378,8 @@ private:
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
+    /// The full-page view's analysis button.
+    void frmvoll_nesteranalyse();
     // report commands
     void runCommand(int16_t nNr);
     void deleteReport();
@@ -472,6 +491,8 @@ private:
     int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;
+    double m_dblPicSplitterTop = 0;
+    printform::frmVollBild* m_frmvoll = nullptr;
     int m_nBar = 0;
     bool m_bBarVisible = false;
     int16_t m_nZeilenNr = 0;

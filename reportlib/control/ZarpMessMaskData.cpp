@@ -23,6 +23,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 #include <QCoreApplication>
 
@@ -233,7 +234,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         if (!sheet)
             return;
         sheet->setTeilNr(nBereich);
-        sheet->SetAktGridGeom(m_menue ? m_menue->GetGridScrollName(nBereich) : QString());
+        sheet->SetAktGridGeom(m_mask ? m_mask->GetGridScrollName(nBereich) : QString());
         sheet->LocZeile(nRow, true);
     });
     if (gauges)
@@ -317,6 +318,11 @@ void ZarpMess::onTabClick(int16_t nIndex)
         vb::step([&] { sheet->setFormPage(1); });
         sheet->setMode(m_nGrafMode);
         m_dblZoom10 = sheet->m_dblZoom * 10;
+    });
+    vb::step([&] {
+        auto* sheet = sheetOf(b->frdFormular());
+        if (QObject* bar = sheet ? sheet->m_controls.m_scrFormScroll : nullptr)
+            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
     });
 }
 

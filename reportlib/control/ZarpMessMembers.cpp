@@ -448,12 +448,6 @@ void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
     notAvailable("frmAnalyse_datatransport");
 }
 
-void ZarpMess::DisplayVollbild()
-{
-    log(QStringLiteral(".DisplayVollbild"));
-    notAvailable("DisplayVollbild");
-}
-
 void ZarpMess::DoCommand(const QString& sStr)
 {
     log(QStringLiteral(".DoCommand ") + q(sStr));
