@@ -276,6 +276,13 @@ void frmZarpWerte::load()
                     return;
                 const int16_t r = int16_t(row + 1), c = int16_t(col + 1);
                 m_nRow = r, m_nCol = c;
+                // Typing into the spare row appends a row, as the grid's append row does.
+                step([&] {
+                    if (m_iCheckMode != 1 && m_mask->AnzRows(1) < r) {
+                        m_mask->AddScroll(1, QStringLiteral("^"));
+                        m_mask->MakeNummer(false);
+                    }
+                });
                 step([&] { m_mask->SetScrollCell(1, r, c, m_mirror->item(row, col)->text()); });
                 step([&] { onSendScrollStr(1, r, m_mask->GetGridData(1, r)); });
                 step([&] { m_iCheckMode == 1 ? rowCharts(r) : columnCharts(c - 1); });

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     c.setClientInstallPath(platform::Installation::root() + u'/');
     c.DoWork();
     c.Clear();
-    const QString report = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+    const QString report = argc > 1 && argv[1][0] ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
     if (!c.LoadMessWerte(report))
         return 1;
     const int16_t row = argc > 2 ? int16_t(atoi(argv[2])) : int16_t(2);
