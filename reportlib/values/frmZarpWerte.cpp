@@ -89,7 +89,7 @@ void frmZarpWerte::setShowHook(std::function<void(frmZarpWerte&)> hook) { showHo
 
 // --- creation and loading ---------------------------------------------------------
 
-frmZarpWerte::frmZarpWerte(const Options& options, QWidget* parent) : QDialog(parent), m_opt_(options)
+frmZarpWerte::frmZarpWerte(const Options& options, QWidget* parent) : QDialog(parent), m_options(options)
 {
     m_nStp = 8;
     buildWidgets();
@@ -304,12 +304,12 @@ void frmZarpWerte::load()
     m_histo->setPicBox(m_picHisto);
     m_histo->GrafConfig = [this](int16_t& selection) {
         m_nPopup = -1;
+        if (showHook())
+            return;  // no popup while the user is simulated
         QMenu menu(this);
         const char* texts[3] = {"Hintergrundstil ändern", "Orientierung ändern", "Aussehen ändern"};
         for (int i = 0; i < 3; ++i)
             menu.addAction(QString::fromUtf8(texts[i]), this, [this, i] { m_nPopup = int16_t(i); });
-        if (showHook())
-            return;  // no popup while the user is simulated
         menu.exec(QCursor::pos());
         selection = m_nPopup;
     };
@@ -327,8 +327,8 @@ void frmZarpWerte::load()
     valuesState().MessErfassungAktiv = true;
     if (m_mask) {
         step([&] { m_mask->setMessWertErfassung(true); });
-        step([&] { m_mask->setBerichtstyp(m_opt_.berichtsTyp); });
-        step([&] { m_mask->setSetOKNOK(m_opt_.okNokTexte); });
+        step([&] { m_mask->setBerichtstyp(m_options.berichtsTyp); });
+        step([&] { m_mask->setSetOKNOK(m_options.okNokTexte); });
     }
 }
 
@@ -340,7 +340,7 @@ frmZarpWerte::~frmZarpWerte()
     m_urwert.m_picBox = nullptr;
     if (m_mask)
         step([&] { m_mask->ClearMask(); });
-    if (m_server && !m_opt_.standAlone)
+    if (m_server && !m_options.standAlone)
         step([&] { m_server->Close(); });
     m_server.reset();
     if (m_mask) {
@@ -359,19 +359,20 @@ frmZarpWerte::~frmZarpWerte()
 
 void frmZarpWerte::setAutoSave(int16_t mode)
 {
-    if (mode != 0 && m_timer->interval() > 0)
+    m_bAutoSave = mode != 0;
+    if (m_bAutoSave && m_timer->interval() > 0)
         m_timer->start();
-    else if (mode == 0)
+    else
         m_timer->stop();
-    m_timer->setProperty("on", mode != 0);
 }
 
 void frmZarpWerte::setInterval(int32_t interval)
 {
+    // 0 stops the ticks.
     m_timer->setInterval(std::clamp(interval, 0, 65535));
     if (interval <= 0)
         m_timer->stop();
-    else if (m_timer->property("on").toBool())
+    else if (m_bAutoSave)
         m_timer->start();
 }
 
@@ -435,7 +436,7 @@ void frmZarpWerte::applyMode(int16_t mode)
     m_optionnav[1]->setVisible(!one);
     m_labelNavigation->setVisible(!one);
     m_lastWert->setVisible(one);
-    if (!one && m_opt_.ioButtons) {
+    if (!one && m_options.ioButtons) {
         m_btnIO->show();
         m_btnNIO->show();
     }
@@ -447,8 +448,8 @@ void frmZarpWerte::applyMode(int16_t mode)
 
 bool frmZarpWerte::defaultLayoutType() const
 {
-    const QString t = m_opt_.berichtsTyp.toLower();
-    return (m_opt_.aktTeilBericht == 3 && t == u"marquel") || (m_opt_.aktTeilBericht == 1 && t == u"psa");
+    const QString t = m_options.berichtsTyp.toLower();
+    return (m_options.aktTeilBericht == 3 && t == u"marquel") || (m_options.aktTeilBericht == 1 && t == u"psa");
 }
 
 int frmZarpWerte::textWidth(const QString& s) const { return QFontMetrics(font()).horizontalAdvance(s) * kTw; }
@@ -463,7 +464,7 @@ void frmZarpWerte::buildOneGrid()
     step([&] { m_mask->setToolbar(false); });
     step([&] { m_mask->ClearMask(); });
     step([&] { m_mask->setMaskenName(kMaskName); });
-    const bool psa = m_opt_.aktTeilBericht == 1 && m_opt_.berichtsTyp.toLower() == u"psa";
+    const bool psa = m_options.aktTeilBericht == 1 && m_options.berichtsTyp.toLower() == u"psa";
     step([&] { m_mask->AddMaskPos(psa ? QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,,,,scroll,5") : QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,")); });
     step([&] { m_mask->CreateFields(); });
     step([&] { m_mask->setGrdscrollCol0Width(true); });
@@ -545,13 +546,13 @@ void frmZarpWerte::setWerteStr(QString& sText)
     });
     step([&] {
         m_bSetting = true;
-        const int16_t old = m_nMode;
         m_nMode = mode;
+        // A newly selected option runs its click reaction (it finds the mode
+        // equal, so the grid is built once, below).
         if (mode >= 1 && mode <= 3 && !m_opt[mode - 1]->isChecked())
             m_opt[mode - 1]->setChecked(true);
         else if (mode >= 1 && mode <= 3)
             applyMode(mode);
-        Q_UNUSED(old);
         if (mode == 2 || mode == 3)
             showStp(m_nStp);
         m_bSetting = false;

@@ -183,7 +183,7 @@ private:
     void refreshMirror();
     bool defaultLayoutType() const;
 
-    Options m_opt_;
+    Options m_options;
     std::unique_ptr<WerteMask> m_mask;
     std::unique_ptr<platform::gauge::IGaugeServer> m_server;
     DisplayUrwert m_urwert;
@@ -206,6 +206,7 @@ private:
     int16_t m_nLoaded = 0;
     bool m_bAllLayout = false;
     bool m_bNoHide = false;
+    bool m_bAutoSave = false;
     int16_t m_nKanal = 1;
     QString m_sStecker;
     bool m_bStpGuard = false;

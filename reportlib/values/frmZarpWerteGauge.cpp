@@ -46,7 +46,7 @@ void setStatusColour(QLineEdit* box, const QColor& c)
 
 void frmZarpWerte::setUpGauge()
 {
-    if (m_opt_.standAlone) {
+    if (m_options.standAlone) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_frmMux, m_label7, m_label8, m_label9, m_txtKanal, m_comStecker, m_txtStatus,
                                                           m_bntMuxReset, m_btnMux})
             w->setEnabled(false);
@@ -102,7 +102,7 @@ void frmZarpWerte::readGaugeSettings()
 
 void frmZarpWerte::btnMux_Click()
 {
-    if (m_opt_.standAlone || !m_server)
+    if (m_options.standAlone || !m_server)
         return;
     step([&] {
         QString plug = m_sStecker;
@@ -113,7 +113,7 @@ void frmZarpWerte::btnMux_Click()
 
 void frmZarpWerte::bntMuxReset_Click()
 {
-    if (m_opt_.standAlone || !m_server)
+    if (m_options.standAlone || !m_server)
         return;
     step([&] { m_server->Reset(m_comStecker->currentText(), int16_t(vb::Val(m_txtKanal->text()) - 1)); });
 }

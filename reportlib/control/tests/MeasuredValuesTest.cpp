@@ -99,6 +99,11 @@ TEST_F(MeasuredValues, TheWindowShowsTheRowsValuesAndTypedValuesComeBackAsTheVal
         EXPECT_EQ(w.mode(), 3);
         EXPECT_EQ(w.sampleSize(), 2);
         EXPECT_EQ(w.regel().count(), 3);  // column 1 of the three rows
+        auto chartValue = [](values::ChartDisplay& d, const char16_t* m) { return d.chart().invoke(QStringView(m), com::MemberKind::PropertyGet); };
+        EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"USpecLimit").toDouble(), 96.2);
+        EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"LSpecLimit").toDouble(), 95.8);
+        EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"MeanLine").toDouble(), 96.0);
+        EXPECT_DOUBLE_EQ(chartValue(w.histo(), u"USpecLimit").toDouble(), 96.2);
         EXPECT_TRUE(w.inTolerance(QStringLiteral("96.2")));
         EXPECT_TRUE(w.inTolerance(QStringLiteral("96.200000001")));  // within 1e-8
         EXPECT_FALSE(w.inTolerance(QStringLiteral("96.21")));
@@ -142,8 +147,13 @@ TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
     MeasuredValuesAccess::setCheckAll(*c, {QStringLiteral("*3/2*1") + r + QStringLiteral(":2:"), QStringLiteral("*3/12*")},
                                       {QStringLiteral("1^a^"), QStringLiteral("2^b^")}, 8);
     int16_t sampleSize = 0;
+    QString movedTo;
     frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
         sampleSize = w.sampleSize();
+        // A move to row 2 of the grid loads that characteristic's header.
+        int16_t row = 2;
+        emit w.InitMerk(row);
+        movedTo = w.txtBez()->text();
         w.btnOK_Click();
     });
     TestPrompter prompter;
@@ -155,6 +165,7 @@ TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
                                       {QStringLiteral("1^a^"), QStringLiteral("2^b^")}, 8);
     MeasuredValuesAccess::show(*c, 2, 1, 8, QString());
     EXPECT_EQ(sampleSize, 2);
+    EXPECT_EQ(movedTo, QStringLiteral("Gesamtbreite"));
     com::ComObject* mask = c->maskObject();
     ASSERT_TRUE(mask);
     auto cellOf = [&](int row, int col) {
