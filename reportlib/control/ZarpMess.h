@@ -31,6 +31,10 @@ namespace zarp::printform {
 class frmVollBild;
 }
 
+namespace zarp::values {
+class frmZarpWerte;
+}
+
 namespace zarp::control {
 
 class IMenueControl;
@@ -337,6 +341,7 @@ signals:
     void sketchChanged();
 
 private:
+    friend struct MeasuredValuesAccess;  // tests and the demo open the entry window directly
     class BerichtHost;
     class FileHost;
     class LanguageList;
@@ -509,6 +514,22 @@ private:
     QString m_sAuswertung;
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
+
+    // measured values of the current characteristic (entry window)
+    /// Opens the entry window for row nRow of grid nGrid (cell column nCol,
+    /// its value string sText; empty for the check-all request) and returns
+    /// the value string to put into the cell.
+    QString ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText);
+    void frmwert_InitMerk(int16_t& nRow);
+    void frmwert_AutoSaveData(QString& wert);
+    values::frmZarpWerte* m_frmwert = nullptr;  // the open entry window
+    int16_t m_nWerteTeil = 0;
+    bool m_bNavKonstant = false;
+    // the check-all lists the evaluation buttons fill (one empty slot at the end)
+    QStringList m_vPruefTexte{QString()};
+    QStringList m_vMerkmalTexte{QString()};
+    int16_t m_nPruefAnzahl = 0;
+    int16_t m_nPruefSpalte = 0;
 
     // form-server exchange
     std::unique_ptr<ExchangeHost> m_exchangeHost;

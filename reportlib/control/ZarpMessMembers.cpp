@@ -6,6 +6,7 @@
 #include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/values/ValuesState.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/csvSep.h"
@@ -328,6 +329,8 @@ void ZarpMess::AddInst(const QString& sStr)
     items.setQuellstring(sStr);
     m_bAutoSave = items.varis(1) == u"1";
     m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
+    // Item 9: the default number of cavities of the measured-value entry.
+    values::valuesState().AnzahlNester = items.varis(9).isEmpty() ? int16_t(8) : int16_t(vb::Val(items.varis(9)));
     m_sSchwellWert = items.varis(31);
     // Report versions: switch, start version and step, kept with the
     // user's decimal sign.
