@@ -22,7 +22,9 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/ScrollStepsForZoom.h"
 
+#include <cmath>
 #include <QCoreApplication>
 
 namespace zarp::control {
@@ -135,6 +137,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         });
         m_nAnzAnhang = 0;
         vb::step([&] { m_fileHost->clearAttachmentMenu(); });
+        updateAttachmentLabel();
     } else if (name == u"GridSpalteSym")
         onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3));
     else if (name == u"ende")
@@ -174,7 +177,47 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
             m_menue->SetSperre(locked);
     } else if (name == u"Block")
         onBlock(argInt(a, 0), argInt(a, 1));
-    else if (name == u"ReklamationAnlegen")
+    else if (name == u"KataAufruf" || name == u"KataAufrufMemo") {
+        if (argString(a, 0) == u"skizze")
+            SkizzeEinfuegen(argString(a, 1), argString(a, 2));
+        else
+            raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataAufruf" ? int16_t(0) : int16_t(6));
+    } else if (name == u"KataFest" || name == u"KataDBTeileSuch") {
+        if (!guardSync())
+            return;
+        raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataFest" ? int16_t(2) : int16_t(3));
+        releaseSyncForPlainHost();
+    } else if (name == u"KataDB")
+        onKataDB(argString(a, 0), argString(a, 1), argString(a, 2));
+    else if (name == u"GetHelp")
+        onGetHelp(argString(a, 0), argInt(a, 1));
+    else if (name == u"SaveMerk")
+        onSaveMerk();
+    else if (name == u"PrintData")
+        notAvailable("PrintReport");  // the print dialog comes with the print forms
+    else if (name == u"ButClick")
+        onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5));
+    else if (name == u"CheckModeAlleArray") {
+        while (m_vPruefTexte.size() <= m_nPruefAnzahl)
+            m_vPruefTexte.append(QString());
+        m_vPruefTexte[m_nPruefAnzahl] = argString(a, 0);
+        ++m_nPruefAnzahl;
+    } else if (name == u"MerkmalArray") {
+        const int upper = std::max(0, int(m_nPruefAnzahl) - 1);
+        while (m_vMerkmalTexte.size() <= upper)
+            m_vMerkmalTexte.append(QString());
+        m_vMerkmalTexte[upper] = argString(a, 0);
+    } else if (name == u"CheckModeAlle") {
+        m_nPruefSpalte = argInt(a, 2);
+        ShowMeasuredValues(argInt(a, 0), argInt(a, 1), argInt(a, 2), QString());
+    } else if (name == u"ZoomAktRow")
+        ZoomAktRow(argInt(a, 0));
+    else if (name == u"doculinking") {
+        if (lib().MessModule.UploadModus)
+            emit popupMenu(QStringLiteral("mnuFileUpload"));
+        else if (m_bAnlagenAn)
+            AnhangDialog();
+    } else if (name == u"ReklamationAnlegen")
         ReklamationAnlegen();
     else if (name == u"MandantenUmbuchen")
         MandantenUmbuchen();
@@ -315,6 +358,12 @@ void ZarpMess::onTabClick(int16_t nIndex)
         sheet->setMode(m_nGrafMode);
         m_dblZoom10 = sheet->m_dblZoom * 10;
     });
+    vb::step([&] {
+        if (m_scrFormScroll)
+            printform::applyScrollStepsForZoom(m_scrFormScroll, m_dblZoom10,
+                                               int16_t(std::nearbyint(m_layout.rect(QStringLiteral("picSplitter")).top / 100.0)));
+    });
+    emit formPictureChanged();
 }
 
 void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
