@@ -99,6 +99,7 @@ public:
     {
         m_c.m_bLblAnhang = !sText.isEmpty();
         m_c.m_sLblAnhang = sText;
+        emit m_c.surfaceChanged();
     }
 
 private:

@@ -1,6 +1,6 @@
 // Shows the report control in a window as a host carries it, to try its
 // surface as a user would:
-//   zarpmess_show [report.bfr] [--size WxH] [--attach FILE]... [--shots DIR]
+//   zarpmess_show [report.bfr] [--size WxH] [--form TWIPS] [--attach FILE]... [--shots DIR]
 // The control is created by its ProgID from the built report library and
 // hands the window its surface widget; the mask inside it is the mask
 // control's own widget. With --attach the files become attachments and
@@ -32,10 +32,11 @@ com::Variant call(com::ComObject& c, const char* name, com::MemberKind kind, com
     return c.invoke(QString::fromLatin1(name), kind, args);
 }
 
-void pressInPopup(int downs)
+/// Chooses entry downs + 1 of the open popup menu when its name is name.
+void pressInPopup(int downs, const QString& name = {})
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu)
+    if (!menu || menu->objectName() != name)
         return;
     for (int i = 0; i < downs; ++i) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -61,12 +62,15 @@ int main(int argc, char** argv)
     QSize size(1280, 960);
     QStringList attachments;
     QString shots;
+    int formTop = 0;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
             const QStringList wh = args[++i].split(u'x');
             size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
         } else if (args[i] == QLatin1String("--attach") && i + 1 < args.size()) {
             attachments << QFileInfo(args[++i]).absoluteFilePath();
+        } else if (args[i] == QLatin1String("--form") && i + 1 < args.size()) {
+            formTop = args[++i].toInt();
         } else if (args[i] == QLatin1String("--shots") && i + 1 < args.size()) {
             shots = args[++i];
         } else {
@@ -105,6 +109,8 @@ int main(int argc, char** argv)
     call(*control, "DoWork", MemberKind::Method);
     call(*control, "LoadMessWerte", MemberKind::Method, {com::Variant(report)});
     call(*control, "DoPruef", MemberKind::Method);
+    if (formTop > 0)
+        call(*control, "formminhoehe", MemberKind::PropertyLet, {com::Variant(int16_t(formTop))});
     call(*control, "OLE_Event", MemberKind::Method);
     for (const QString& a : attachments)
         call(*control, "TransData", MemberKind::Method, {com::Variant(QStringLiteral("OLE=") + a)});
@@ -128,9 +134,10 @@ int main(int argc, char** argv)
         }
         const int entry = next++;
         // The attachment menu, the entry, then "Normal view" in the view menu.
-        QTimer::singleShot(400, &app, [entry] { pressInPopup(entry + 2); });
-        QTimer::singleShot(800, &app, [] { pressInPopup(0); });
-        QTimer::singleShot(1600, &app, [&, entry] {
+        QTimer::singleShot(400, &app, [entry] { pressInPopup(entry + 3); });
+        for (const int t : {900, 1300, 1700})
+            QTimer::singleShot(t, &app, [] { pressInPopup(0, QStringLiteral("mnuAnsicht")); });
+        QTimer::singleShot(2400, &app, [&, entry] {
             shoot(QStringLiteral("preview of ") + attachments[entry]);
             run();
         });

@@ -1,9 +1,9 @@
 #include "reportlib/control/ui/AttachmentPreview.h"
 
 #include "platform/text/ResourceModule.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/foundation/modTextFile.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -53,10 +53,7 @@ QList<QImage> AttachmentPreview::renderPdf(const QString& path, int width, int m
 {
     QList<QImage> pages;
     QPdfDocument doc;
-    const auto err = doc.load(path);
-    if (qEnvironmentVariableIsSet("ZARP_PDF_DEBUG"))
-        qWarning() << "pdf" << path << int(err) << doc.pageCount() << doc.pagePointSize(0) << QFileInfo(path).size();
-    if (err != QPdfDocument::Error::None)
+    if (doc.load(path) != QPdfDocument::Error::None)
         return pages;
     const int count = std::min(doc.pageCount(), maxPages);
     for (int i = 0; i < count; ++i) {
@@ -104,16 +101,28 @@ void AttachmentPreview::setFile(const QString& path)
 
 void AttachmentPreview::render()
 {
-    const int width = std::max(100, m_scroll->viewport()->width() - 20);
+    // The first page or the picture fits the area as a whole; further pages
+    // follow below it.
+    const QSize area(std::max(100, m_scroll->viewport()->width() - 20), std::max(100, m_scroll->viewport()->height() - 10));
     if (m_kind == Kind::Pdf) {
-        m_pages = renderPdf(foundation::modTextFile::nativePath(m_path), width, kMaxPdfPages);
+        const QString native = foundation::modTextFile::nativePath(m_path);
+        QPdfDocument doc;
+        double aspect = 0.707;
+        if (doc.load(native) == QPdfDocument::Error::None && doc.pageCount() > 0 && doc.pagePointSize(0).height() > 0)
+            aspect = doc.pagePointSize(0).width() / doc.pagePointSize(0).height();
+        const int width = std::max(100, std::min(area.width(), int(area.height() * aspect)));
+        m_pages = renderPdf(native, width, kMaxPdfPages);
         if (m_pages.isEmpty())
             m_kind = Kind::NoPreview;
     } else if (m_kind == Kind::Picture) {
-        m_pages = {m_picture.width() > width ? m_picture.scaledToWidth(width, Qt::SmoothTransformation) : m_picture};
+        const bool fits = m_picture.width() <= area.width() && m_picture.height() <= area.height();
+        m_pages = {fits ? m_picture : m_picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
     }
     if (m_kind == Kind::NoPreview) {
-        m_message->setText(platform::ResourceModule::ResText(kTextNoPreview) + u'\n' + m_path);
+        QString text = platform::ResourceModule::ResText(kTextNoPreview) + u'\n' + m_path;
+        if (!QFileInfo::exists(foundation::modTextFile::nativePath(m_path)))
+            text += u'\n' + foundation::MessModule::ShellFehlerText(2);
+        m_message->setText(text);
         m_message->show();
         m_scroll->hide();
         return;

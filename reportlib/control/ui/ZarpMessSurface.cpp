@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -162,7 +163,7 @@ void ZarpMessSurface::build()
     m_anhang->hide();
     m_toolbar = new QToolButton(m_data);
     m_toolbar->setObjectName(QStringLiteral("toolbarAnhang"));
-    m_toolbar->setText(QStringLiteral("\U0001F4CE"));
+    m_toolbar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_toolbar->setPopupMode(QToolButton::MenuButtonPopup);
     m_attachmentMenu = new QMenu(m_toolbar);
     m_toolbar->setMenu(m_attachmentMenu);
