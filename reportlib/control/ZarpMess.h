@@ -270,6 +270,8 @@ public:
     void mnuSicht_Click(int index);
     const AttachmentBar::ViewMenu& viewMenu() const { return m_viewMenu; }
     const QString& anhang() const { return m_sAnhang; }
+    /// "Add Document" and the view menu's "Delete" are offered.
+    bool dokumentMenusEnabled() const { return m_bDokMenusAn; }
     /// The preview in place of the form view, and its file.
     bool vorschau() const { return m_bVorschau; }
     const QString& vorschauPfad() const { return m_sVorschauPfad; }
@@ -620,6 +622,7 @@ private:
     QString m_sAnhang;
     QString m_sVorschauPfad;
     bool m_bCADImportWahl = false;
+    bool m_bDokMenusAn = true;  // "Add Document" and "Delete" (off while the report is locked)
     bool m_bLblAnhang = false;
     QString m_sLblAnhang;
 

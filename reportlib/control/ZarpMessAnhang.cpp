@@ -156,7 +156,7 @@ void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& 
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(3, true);
         if (http)
-            show(5, !m_bLastAreaLocked);
+            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
     } else if (cs.CADViewer2 == 0 && previewable(key)) {
         // The control's own preview shows pictures, PDF pages and (as "no
         // preview") the drawing kinds; the vendor viewer adds print and the
@@ -174,7 +174,7 @@ void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& 
         m_sAnhang = AttachmentBar::attachmentOf(key);
         if (m_sAnhang.startsWith(u"(DMS) ") || text.contains(u"(HTTP) ") || http) {
             show(4, true);
-            show(5, !m_bLastAreaLocked);
+            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
             emit popupMenu(QStringLiteral("mnuAnsicht"));
             return;
         }

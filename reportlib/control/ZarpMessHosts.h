@@ -78,7 +78,7 @@ public:
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
     void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
-    void setDokumentMenusEnabled(bool) override {}
+    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_bDokMenusAn = bEnabled; }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
     int attachmentMenuCount() const override { return m_c.m_anhang.count(); }

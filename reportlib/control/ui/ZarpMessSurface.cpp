@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStyle>
@@ -185,11 +186,15 @@ void ZarpMessSurface::build()
     // The graph frame.
     m_graf = new QGroupBox(this);
     m_graf->setObjectName(QStringLiteral("fraGraf"));
-    m_tabGraf = new QTabBar(m_graf);
+    // The graph tabs and the sketch sit on the strip's right end.
+    m_tabGraf = new QTabBar(this);
     m_tabGraf->setObjectName(QStringLiteral("TabGraf"));
     for (int i = 0; i < 3; ++i)
         m_tabGraf->addTab(QString());
-    m_tabGraf->move(4, 16);
+    m_skizze = new QLabel(this);
+    m_skizze->setObjectName(QStringLiteral("picSkizze"));
+    m_skizze->setAlignment(Qt::AlignCenter);
+    m_skizze->hide();
 
     // The mask: the mask control's own widget, when it brings one.
     m_mask = c.maskWidget(this);
@@ -307,7 +312,9 @@ void ZarpMessSurface::showPopup(const QString& menu)
     } else if (menu == u"mnuDMS") {
         entries.push_back({popup->addAction(t.caption(QStringLiteral("mnuDMSinsert(0)"))), [this] { m_control->mnuDMSinsert_Click(); }});
     } else if (menu == u"mnuFileUpload") {
-        entries.push_back({popup->addAction(t.caption(QStringLiteral("mnuFileUploadinsert(0)"))), [this] { m_control->mnuFileUploadinsert_Click(); }});
+        QAction* add = popup->addAction(t.caption(QStringLiteral("mnuFileUploadinsert(0)")));
+        add->setEnabled(m_control->dokumentMenusEnabled());
+        entries.push_back({add, [this] { m_control->mnuFileUploadinsert_Click(); }});
     }
     delete m_lastMenu;
     m_lastMenu = popup;
@@ -363,6 +370,20 @@ void ZarpMessSurface::applyGeometry()
     place(m_form, "fraForm");
     place(m_graf, "fraGraf");
     place(m_mask, "vmsDialog", false);
+    // Graph tabs while the graph frame is shown; the sketch on tab 3.
+    const bool graph = l.rect(QStringLiteral("fraGraf")).visible;
+    const TwipsRect tabs = l.rect(QStringLiteral("TabGraf"));
+    m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
+    m_tabGraf->setVisible(graph && tabs.width > 0);
+    const TwipsRect sketch = l.rect(QStringLiteral("picSkizze"));
+    const bool showSketch = graph && m_control->grafTab() == 3 && !m_control->skizze().isNull() && sketch.width > 0 && sketch.height > 0;
+    m_skizze->setVisible(showSketch);
+    if (showSketch) {
+        m_skizze->setGeometry(pxRect(sketch));
+        m_skizze->setPixmap(QPixmap::fromImage(m_control->skizze().scaled(m_skizze->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_skizze->raise();
+    }
+    m_tabGraf->raise();
     place(m_splitter, "imgSplitter", false);
     place(m_splitterBar, "picSplitter");
     place(m_btnClose, "btnClose", false);

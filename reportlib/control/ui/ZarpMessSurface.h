@@ -108,6 +108,7 @@ private:
     QGroupBox* m_data = nullptr;
     QGroupBox* m_graf = nullptr;
     QTabBar* m_tabGraf = nullptr;
+    QLabel* m_skizze = nullptr;
     QWidget* m_picture = nullptr;
     QScrollBar* m_scrV = nullptr;
     QScrollBar* m_scrH = nullptr;
