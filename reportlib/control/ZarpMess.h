@@ -250,6 +250,8 @@ public:
     void btnTestText_Click() { m_bTestText = true; }
     void btnPos_Click() { m_bTestText = false; }
     void txtNoDesigner_Click();
+    /// Mouse down on the designer frame: it moves to the other side.
+    void frmDesigner_MouseDown();
     bool testTextOn() const { return m_bTestText; }
 
     // --- attachments ---

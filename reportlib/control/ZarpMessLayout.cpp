@@ -401,6 +401,14 @@ void ZarpMess::picFormular_MouseMove(int32_t x, int32_t y)
     emit surfaceChanged();
 }
 
+void ZarpMess::frmDesigner_MouseDown()
+{
+    TwipsRect designer = m_layout.rect(QStringLiteral("frmDesigner"));
+    designer.left = designer.left != 0 ? 0 : m_layout.controlWidth() - designer.width;
+    m_layout.setRect(QStringLiteral("frmDesigner"), designer);
+    emit surfaceChanged();
+}
+
 void ZarpMess::txtNoDesigner_Click()
 {
     m_bTestText = false;

@@ -22,6 +22,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/PictureBox.h"
 #include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 #include <cmath>
@@ -339,6 +340,14 @@ void ZarpMess::onTabClick(int16_t nIndex)
     model::Bericht* b = bericht();
     if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
         return;
+    // The picture is cleared without a repaint in between.
+    vb::step([&] {
+        const bool before = m_bNichtZeichnen;
+        m_bNichtZeichnen = true;
+        if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
+            box->Cls();
+        m_bNichtZeichnen = before;
+    });
     int16_t total = 0;
     vb::step([&] {
         model::Zarp* z = openZarp();

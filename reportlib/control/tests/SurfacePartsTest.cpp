@@ -502,3 +502,31 @@ TEST_F(SurfaceParts, CheckAllWalkFillsBothListsInStep)
     }
     EXPECT_EQ(c->pruefSpalte(), 8);
 }
+
+TEST_F(SurfaceParts, DesignerListsClicksWithTheFocusedFieldAndIsOffOnTheDesktop)
+{
+    auto c = shownControl();
+    c->picFormular_MouseUp(300, 450, true, true, false);
+    ASSERT_TRUE(c->designerOn());
+    EXPECT_TRUE(at(*c, "frmDesigner").visible);
+    for (int i = 1; i <= 3; ++i)
+        c->picFormular_MouseUp(100 * i, 200 * i, true, false, false);
+    ASSERT_EQ(c->designerRows().size(), 3);
+    EXPECT_EQ(c->designerRows()[2], (QStringList{QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("600"), QString()}));
+    c->picFormular_MouseMove(350, 640);
+    EXPECT_EQ(c->designerX(), QStringLiteral("X=350 Xm=50"));
+    EXPECT_EQ(c->designerY(), QStringLiteral("Y=640 Ym=40"));
+    // The frame changes sides on a mouse down.
+    const int32_t right = at(*c, "frmDesigner").left;
+    c->frmDesigner_MouseDown();
+    EXPECT_EQ(at(*c, "frmDesigner").left, 0);
+    c->frmDesigner_MouseDown();
+    EXPECT_EQ(at(*c, "frmDesigner").left, right);
+    c->txtNoDesigner_Click();
+    EXPECT_FALSE(c->designerOn());
+    // On the desktop the picture's mouse-up does nothing at all.
+    c->setZarpwinapp(true);
+    c->picFormular_MouseUp(300, 450, true, true, true);
+    EXPECT_FALSE(c->designerOn());
+    EXPECT_FALSE(c->splitterBarShown());
+}

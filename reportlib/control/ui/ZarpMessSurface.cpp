@@ -2,6 +2,8 @@
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -24,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStyle>
@@ -195,6 +199,52 @@ void ZarpMessSurface::build()
     m_skizze->setObjectName(QStringLiteral("picSkizze"));
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
+
+    // The position designer: coordinates of clicks on the form picture.
+    m_designer = new QGroupBox(QStringLiteral("Designer"), this);
+    m_designer->setObjectName(QStringLiteral("frmDesigner"));
+    m_designer->installEventFilter(this);
+    auto* designerLayout = new QVBoxLayout(m_designer);
+    m_lblXko = new QLabel(m_designer);
+    m_lblXko->setObjectName(QStringLiteral("lblXko"));
+    m_lblYKo = new QLabel(m_designer);
+    m_lblYKo->setObjectName(QStringLiteral("lblYKo"));
+    m_grdKoOrd = new QTableWidget(0, 4, m_designer);
+    m_grdKoOrd->setObjectName(QStringLiteral("grdKoOrd"));
+    m_grdKoOrd->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Xpos"), QStringLiteral("Ypos"), QStringLiteral("Symbol")});
+    m_grdKoOrd->verticalHeader()->hide();
+    m_grdKoOrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int col = 0; col < 3; ++col)
+        m_grdKoOrd->setColumnWidth(col, px(col == 0 ? 300 : 500) + 8);
+    auto* designerButtons = new QHBoxLayout;
+    auto designerButton = [&](const char* name, std::function<void()> action) {
+        auto* b = new QToolButton(m_designer);
+        b->setObjectName(QString::fromLatin1(name));
+        designerButtons->addWidget(b);
+        connect(b, &QToolButton::clicked, this, action);
+        return b;
+    };
+    designerButton("btnTestText", [this] { m_control->btnTestText_Click(); });
+    designerButton("btnPos", [this] { m_control->btnPos_Click(); });
+    designerButton("btnLineal", [this] {
+        // The two calibration rulers on a printer the user picks.
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        try {
+            foundation::MessModule::DruckKalibrierung(printer);
+        } catch (const vb::VbError& e) {
+            platform::Prompter::current().message(e.description(), foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        }
+    });
+    designerButton("txtNoDesigner", [this] { m_control->txtNoDesigner_Click(); });
+    designerLayout->addWidget(m_lblXko);
+    designerLayout->addWidget(m_lblYKo);
+    designerLayout->addWidget(m_grdKoOrd, 1);
+    designerLayout->addLayout(designerButtons);
+    m_designer->hide();
 
     // The mask: the mask control's own widget, when it brings one.
     m_mask = c.maskWidget(this);
@@ -384,6 +434,23 @@ void ZarpMessSurface::applyGeometry()
         m_skizze->raise();
     }
     m_tabGraf->raise();
+    // The designer frame and its rows.
+    const TwipsRect designer = l.rect(QStringLiteral("frmDesigner"));
+    m_designer->setVisible(m_control->designerOn());
+    if (m_control->designerOn()) {
+        m_designer->setGeometry(pxRect(designer));
+        m_designer->raise();
+        m_lblXko->setText(m_control->designerX());
+        m_lblYKo->setText(m_control->designerY());
+        const auto& rows = m_control->designerRows();
+        m_grdKoOrd->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int col = 0; col < 4; ++col)
+                m_grdKoOrd->setItem(r, col, new QTableWidgetItem(rows[r].value(col)));
+        // The newest row stays in sight.
+        if (!rows.isEmpty())
+            m_grdKoOrd->scrollToBottom();
+    }
     place(m_splitter, "imgSplitter", false);
     place(m_splitterBar, "picSplitter");
     place(m_btnClose, "btnClose", false);
@@ -457,6 +524,9 @@ void ZarpMessSurface::applyTexts()
     m_toolbar->setToolTip(t.toolTip(QStringLiteral("toolbarAnhang(1)")));
     for (int i = 0; i < 3; ++i)
         m_tabGraf->setTabText(i, t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1)));
+    for (const char* name : {"btnTestText", "btnPos", "btnLineal", "txtNoDesigner"})
+        if (auto* b = m_designer->findChild<QToolButton*>(QString::fromLatin1(name)))
+            b->setText(t.caption(QString::fromLatin1(name)));
     m_tabGraf->adjustSize();
     // The modern scheme's colours.
     if (t.modern()) {
@@ -512,6 +582,9 @@ bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
+    } else if (watched == m_designer && event->type() == QEvent::MouseButtonPress) {
+        m_control->frmDesigner_MouseDown();
+        return true;
     } else if (watched == m_toolbar && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {

@@ -55,6 +55,8 @@ public:
     QGroupBox* fraForm() const { return m_form; }
     QGroupBox* fraData() const { return m_data; }
     QGroupBox* fraGraf() const { return m_graf; }
+    QGroupBox* frmDesigner() const { return m_designer; }
+    QTableWidget* grdKoOrd() const { return m_grdKoOrd; }
     QWidget* picFormular() const { return m_picture; }
     QScrollBar* scrFormScroll() const { return m_scrV; }
     QScrollBar* scrFormHor() const { return m_scrH; }
@@ -109,6 +111,10 @@ private:
     QGroupBox* m_graf = nullptr;
     QTabBar* m_tabGraf = nullptr;
     QLabel* m_skizze = nullptr;
+    QGroupBox* m_designer = nullptr;
+    QTableWidget* m_grdKoOrd = nullptr;
+    QLabel* m_lblXko = nullptr;
+    QLabel* m_lblYKo = nullptr;
     QWidget* m_picture = nullptr;
     QScrollBar* m_scrV = nullptr;
     QScrollBar* m_scrH = nullptr;
