@@ -5,6 +5,8 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/control/ui/ZarpMessSurface.h"
+#include "reportlib/printform/view/ui/VollBildDialog.h"
 
 namespace zarp::report {
 
@@ -20,6 +22,11 @@ const bool g_dialogsInstalled = [] {
     return true;
 }();
 
+// A report control made from this library hands its host the surface widget.
+const bool surfaceInstalled = (control::ZarpMessSurface::install(), true);
+
+// The full-page view opens in its Qt window.
+const bool fullViewInstalled = (printform::VollBildDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

@@ -791,4 +791,9 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void installMaskWidget()
+{
+    Menue::setWidgetFactory([](Menue& menue, QWidget* parent) -> QWidget* { return new MaskWidget(menue, parent); });
+}
+
 }  // namespace zarp::mask

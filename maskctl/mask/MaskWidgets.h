@@ -154,4 +154,7 @@ private:
     bool m_syncing = false;
 };
 
+/// Lets every mask control hand its host a MaskWidget over itself.
+void installMaskWidget();
+
 }  // namespace zarp::mask

@@ -10,6 +10,8 @@
 #include "reportlib/foundation/Registry.h"
 #include "reportlib/foundation/UserLocale.h"
 
+#include <QWidget>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -64,8 +66,27 @@ Menue::Menue() : ComObject(&module())
 
 Menue::~Menue()
 {
+    // The widget lets go of the mask before the mask goes.
+    delete m_widget.data();
     if (!m_terminated)
         step([this] { UserControl_Terminate(); });
+}
+
+namespace {
+Menue::WidgetFactory& widgetFactory()
+{
+    static Menue::WidgetFactory f = nullptr;
+    return f;
+}
+}  // namespace
+
+void Menue::setWidgetFactory(WidgetFactory factory) { widgetFactory() = factory; }
+
+QWidget* Menue::surfaceWidget(QWidget* parent)
+{
+    if (!m_widget && widgetFactory())
+        m_widget = widgetFactory()(*this, parent);
+    return m_widget.data();
 }
 
 void Menue::UserControl_Initialize()

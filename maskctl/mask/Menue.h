@@ -6,9 +6,12 @@
 #include "maskctl/mask/MenueEvents.h"
 #include "platform/com/ComObject.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+
+class QWidget;
 
 namespace zarp::mask {
 
@@ -70,11 +73,21 @@ public:
     void raise(com::DispId id, com::Args& args) { fireEvent(id, args); }
     void raise(com::DispId id) { fireEvent(id); }
 
+    /// The mask's widget for a host window, made once over this control.
+    /// The widget must exist before a mask is loaded: its controls are made
+    /// as the mask definition arrives.
+    QWidget* surfaceWidget(QWidget* parent) override;
+    /// Makes the widget over a control; the widget library installs it.
+    using WidgetFactory = QWidget* (*)(Menue& menue, QWidget* parent);
+    static void setWidgetFactory(WidgetFactory factory);
+
     /// Fails a call of a member whose part is not in this version of the control.
     [[noreturn]] void failNotAvailable(const com::Member& member) const override;
 
 private:
     void UserControl_Initialize();
+
+    QPointer<QWidget> m_widget;
 
     MenueEvents m_events;
     MaskBuilder m_mask{*this};

@@ -51,6 +51,11 @@ struct ControlState {
     bool BerichtGesperrt = false;   ///< the open report is locked as a whole
     int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)
 
+    // --- attachments ---
+    bool AnhangGeaendert = false;   ///< the attachments dialog changed the list
+    QString ArbeitsPfad;            ///< working folder (item 15 of the settings string)
+    bool CADVollbildOffen = false;  ///< a full-view drawing window is open
+
     // --- behaviour flags that live library-wide ---
     bool SonderQS9000te = false;
     bool StempelLoeschen = false;

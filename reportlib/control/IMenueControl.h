@@ -105,6 +105,12 @@ public:
     virtual void SendeAlleDaten() = 0;
     /// The input field sSym belongs to lock area strBereich.
     virtual bool CheckAutoFelder(const QString& sSym, const QString& strBereich) = 0;
+    /// The modern colour scheme on the mask.
+    virtual void setModernDesign(bool) {}
+    /// The grid reports its row changes for the drawing zoom (ZoomAktRow).
+    virtual void setCADMode(bool) {}
+    /// Maximum text length of column nCol (from 0) of grid nnr.
+    virtual int16_t GetColLenth(int16_t, int16_t) { return 0; }
 };
 
 }  // namespace zarp::control

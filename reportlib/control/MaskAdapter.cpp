@@ -168,6 +168,9 @@ void MaskAdapter::set_m_bNormSpalte(bool bValue) { call("m_bNormSpalte", kLet, {
 void MaskAdapter::set_m_bBewertungSpalte(bool bValue) { call("m_bBewertungSpalte", kLet, {flag(bValue)}); }
 void MaskAdapter::set_m_iGridSpalteNr(int16_t nValue) { call("m_iGridSpalteNr", kLet, {i16(nValue)}); }
 void MaskAdapter::set_m_bRightValue(bool bValue) { call("m_bRightValue", kLet, {flag(bValue)}); }
+void MaskAdapter::setModernDesign(bool bOn) { call("SetModernDesign", kLet, {flag(bOn)}); }
+void MaskAdapter::setCADMode(bool bOn) { call("m_bCADMode", kLet, {flag(bOn)}); }
+int16_t MaskAdapter::GetColLenth(int16_t nnr, int16_t nCol) { return int16_t(call("GetColLenth", kMethod, {i16(nnr), i16(nCol)}).toInteger()); }
 void MaskAdapter::set_m_bBlock(bool bValue) { call("m_bBlock", kLet, {flag(bValue)}); }
 void MaskAdapter::set_m_bMessWertErfassung(bool bValue) { call("m_bMessWertErfassung", kLet, {flag(bValue)}); }
 void MaskAdapter::SetSperre(bool bGesperrt) { call("SetSperre", kMethod, {flag(bGesperrt)}); }

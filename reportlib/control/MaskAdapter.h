@@ -131,6 +131,9 @@ public:
     void set_m_bRUFAnlegen(bool bValue) override;
     bool m_bRUFSave() const override;
     void set_m_bRUFSave(bool bValue) override;
+    void setModernDesign(bool bOn) override;
+    void setCADMode(bool bOn) override;
+    int16_t GetColLenth(int16_t nnr, int16_t nCol) override;
 
     /// Hands every event of the mask control to the handler (name, arguments
     /// by reference); replaces an earlier handler.

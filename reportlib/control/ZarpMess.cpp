@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 namespace zarp::control {
 
@@ -163,6 +164,7 @@ void ZarpMess::construct()
     const platform::UserSettings settings;
     vb::step([&] {
         cs.FormGeschlossen = vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"))) != 0;
+        m_layout.setFormHeight(int32_t(vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormHeight"), QStringLiteral("2500")))));
         cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
     });
     // 19.
@@ -205,6 +207,8 @@ void ZarpMess::construct()
 
 ZarpMess::~ZarpMess()
 {
+    // The surface goes first: its controls are the form sheets' view.
+    delete m_surfaceWidget.data();
     // The runtime's run of the teardown; the host may have run it already.
     vb::step([this] { UserControl_Terminate(); });
     m_wait.finish();

@@ -2,22 +2,30 @@
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
+#include "reportlib/control/AttachmentBar.h"
+#include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
+#include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 class QTimer;
+class QWidget;
 
 namespace zarp::model {
+struct FormViewControls;
 class Bericht;
 class Zarp;
 class FormServerExchange;
@@ -135,6 +143,8 @@ public:
     QString SymString();
     void setClientInstallPath(const QString& value);
     void DisplayPropertys();
+    void DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK);
+    void FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK);
     void vmsdialog_zarpwinappquit();
     void AddInst(const QString& sStr);
     void setPathName(const QString& value);
@@ -210,6 +220,123 @@ public:
     bool CreatePDFFile(const QString& strFilename);
 
     // --- the C++ side for an in-process host and for tests ---
+
+    /// The control's surface widget for a host window (created once).
+    QWidget* surfaceWidget(QWidget* parent) override;
+    /// Makes the surface widget of a control; the widget library installs
+    /// it (a control without one shows nothing).
+    using SurfaceFactory = QWidget* (*)(ZarpMess& control, QWidget* parent);
+    static void setSurfaceFactory(SurfaceFactory factory);
+    /// The mask control's own widget, when the mask brings one.
+    QWidget* maskWidget(QWidget* parent);
+
+    // --- layout of the surface ---
+    const ControlLayout& layout() const { return m_layout; }
+    /// The host resized the control (twips); runs the layout pass.
+    void resizeTwips(int32_t width, int32_t height);
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int32_t y);
+    void imgSplitter_MouseUp();
+
+    // --- texts and look ---
+    const SurfaceTexts& surfaceTexts() const { return m_texts; }
+    /// A message text kept ready by SetLanguage (by its number).
+    QString keptText(int32_t number) const;
+    const QString& jaWort() const { return m_sJa; }
+    const QString& neinWort() const { return m_sNein; }
+    /// Click of the output-language list.
+    void comLanguage_Click(int index);
+
+    // --- the form view ---
+    /// The picture box, scroll bars and labels of the form view; every form
+    /// sheet of the open report and of later reports draws on them.
+    void setFormView(const model::FormViewControls& controls);
+    void picFormular_Paint();
+    void picFormular_DblClick();
+    /// Value changed (event 1) or scroll (event 2) of the two scroll bars.
+    void scrFormHor_Change(int value, int event);
+    void scrFormScroll_Change(int value, int event);
+    void TabGraf_Click(int tab);
+    int16_t grafTab() const { return m_nGrafTab; }
+    /// The sketch picture of the third graph tab (null: none).
+    const QImage& skizze() const { return m_picSkizze; }
+    /// Mouse up on the form picture: x, y in its twips; modifiers held.
+    void picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer);
+    void picFormular_MouseMove(int32_t x, int32_t y);
+    bool designerOn() const { return m_bDesigner; }
+    bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
+    /// Rows of the designer grid: number, x, y, symbol.
+    const QList<QStringList>& designerRows() const { return m_designRows; }
+    QString designerX() const { return m_sDesignXLabel; }
+    QString designerY() const { return m_sDesignYLabel; }
+    void btnTestText_Click() { m_bTestText = true; }
+    void btnPos_Click() { m_bTestText = false; }
+    void txtNoDesigner_Click();
+    /// Mouse down on the designer frame: it moves to the other side.
+    void frmDesigner_MouseDown();
+    bool testTextOn() const { return m_bTestText; }
+
+    // --- attachments ---
+    const AttachmentBar& attachmentBar() const { return m_anhang; }
+    int16_t anzAnhang() const { return m_nAnzAnhang; }
+    bool attachmentLabelShown() const { return m_bLblAnhang; }
+    QString attachmentLabel() const { return m_sLblAnhang; }
+    bool attachmentsEnabled() const { return m_bAnlagenAn; }
+    /// Click on the toolbar's button (its key).
+    void toolbarAnhang_ButtonClick(const QString& key);
+    /// A mouse button pressed on the toolbar (right: the link menus).
+    void toolbarAnhang_MouseDown(bool rightButton);
+    /// An entry of the attachment menu chosen (by its key and text).
+    void toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text);
+    void mnuDMSinsert_Click();
+    void mnuFileUploadinsert_Click();
+    /// An entry of the view menu (0 to 5) chosen.
+    void mnuSicht_Click(int index);
+    const AttachmentBar::ViewMenu& viewMenu() const { return m_viewMenu; }
+    const QString& anhang() const { return m_sAnhang; }
+    /// "Add Document" and the view menu's "Delete" are offered.
+    bool dokumentMenusEnabled() const { return m_bDokMenusAn; }
+    /// The preview in place of the form view, and its file.
+    bool vorschau() const { return m_bVorschau; }
+    const QString& vorschauPfad() const { return m_sVorschauPfad; }
+    void btnVorschauClose_Click();
+    /// Text change of the enclosure box.
+    void txtAnlagen_Change(const QString& text);
+    /// The attachments dialog (frmOLE_Objekte): gets the open report, the
+    /// lock state and the working folder; answers 1 for OK. Without one the
+    /// bar reports that the dialog is not there.
+    std::function<int(model::Bericht&, bool locked, const QString& workFolder)> attachmentsDialog;
+    /// The CAD control's generic object event.
+    void HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params);
+
+    // --- catalog and help requests, evaluation buttons ---
+    /// The check-all lists of the evaluation buttons.
+    const QStringList& pruefTexte() const { return m_vPruefTexte; }
+    const QStringList& merkmalTexte() const { return m_vMerkmalTexte; }
+    int16_t pruefAnzahl() const { return m_nPruefAnzahl; }
+    int16_t pruefSpalte() const { return m_nPruefSpalte; }
+    int16_t herkunft() const { return m_nHerkunft; }
+    void setHerkunft(int16_t n) { m_nHerkunft = n; }
+    /// The article catalog of the characteristics dialog (frmMerk).
+    void ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion);
+    /// The cavity analysis dialog's catalog request.
+    void FUKata();
+    /// Dialogs of other parts of the library that the evaluation buttons
+    /// and catalog requests open. A missing one is "not available".
+    struct Dialogs {
+        /// Text entry with special characters (frmExtraCharInput): maximum
+        /// length and text in, the text after it closed out.
+        std::function<QString(int16_t maxLength, const QString& text)> extraCharInput;
+        /// Field-format dialog (frmFormat): FormStr in and out.
+        std::function<QString(const QString& formStr)> format;
+        /// Pick list (frmKatalog) in a mode with its entries: the chosen
+        /// index, -1 when cancelled.
+        std::function<int(int16_t mode, const QStringList& entries)> katalog;
+        /// Sketch file to insert from the preset name: the file name, empty
+        /// when cancelled (the file-open dialog when not set).
+        std::function<QString(const QString& preset)> skizze;
+    };
+    Dialogs dialogs;
 
     /// The open report, or null.
     model::Bericht* bericht() const;
@@ -333,6 +460,14 @@ public:
     int outputLanguage() const;
 
 signals:
+    /// A popup menu of the surface is to be shown now ("mnuAnsicht",
+    /// "mnuDMS", "mnuFileUpload"); the widget shows it modally and reports
+    /// the chosen entry before it returns.
+    void popupMenu(const QString& menu);
+    /// The form view picture is to be repainted.
+    void formPictureChanged();
+    /// The full view of the previewed attachment is asked for.
+    void fullViewRequested(const QString& path);
     /// The progress bar of the control (bar range, value; hidden when visible is false).
     void progressChanged(bool visible, int value);
     /// Something its surface shows changed (report, auto-save label, edit lock).
@@ -528,6 +663,64 @@ private:
     // the check-all lists the evaluation buttons fill (one empty slot at the end)
     QStringList m_vPruefTexte{QString()};
     QStringList m_vMerkmalTexte{QString()};
+
+    // layout, texts, form view
+    void LayoutPass();
+    void SaveFormHeight(double t);
+    void SetLanguageTexts();
+    void raiseFormularsicht(bool typ);
+    ControlLayout m_layout;
+    SurfaceTexts m_texts;
+    std::map<int32_t, QString> m_keptTexts;
+    QString m_sJa, m_sNein;
+    bool m_bGrafikAn = false;
+    QPointer<QWidget> m_surfaceWidget;
+    QObject* m_picBox = nullptr;
+    QObject* m_scrFormScroll = nullptr;
+    QObject* m_scrFormHor = nullptr;
+    int16_t m_nGrafTab = 1;
+    bool m_bDesigner = false;
+    bool m_bTestText = false;
+    int32_t m_nDesignX = 0, m_nDesignY = 0;
+    int16_t m_nDesignNr = 0;
+    QList<QStringList> m_designRows;
+    QString m_sDesignXLabel, m_sDesignYLabel;
+
+    // attachments and viewer
+    void AnhangDialog();
+    void AnhangLoeschen(const QString& sPfad);
+    void AnhangOeffnen(const QString& sPfad);
+    void updateAttachmentLabel();
+    void addAttachmentEntry(const QString& attachment, const QString& shown);
+    void NormalView();
+    void CADImportAnhang(const QString& sPfad);
+    void ZoomAktRow(int16_t row);
+    static bool previewable(const QString& path);
+    AttachmentBar m_anhang;
+    AttachmentBar::ViewMenu m_viewMenu;
+    QString m_sAnhang;
+    QString m_sVorschauPfad;
+    bool m_bCADImportWahl = false;
+    bool m_bDokMenusAn = true;  // "Add Document" and "Delete" (off while the report is locked)
+    bool m_bLblAnhang = false;
+    QString m_sLblAnhang;
+
+    // catalog and help requests, evaluation buttons
+    bool guardSync();
+    void releaseSyncForPlainHost();
+    void announceHerkunft(int16_t nHerkunft);
+    void raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr = 0, int16_t nRow = 0,
+                        int16_t nCol = 0);
+    void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
+    void onKataDB(const QString& sKat, const QString& sSym, const QString& sStr);
+    void onGetHelp(const QString& sSym, int16_t nGrid);
+    void onSaveMerk();
+    void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
+    QString FormatDialog(const QString& sText);
+    int16_t m_nHerkunft = 0;
+    bool m_bHerkunftGemeldet = false;
+    bool m_bKataDBLaeuft = false;
+    bool m_bArtikelKatLaeuft = false;
     int16_t m_nPruefAnzahl = 0;
     int16_t m_nPruefSpalte = 0;
 

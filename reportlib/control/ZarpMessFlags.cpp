@@ -68,6 +68,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 14:
         m_bAnlagenAn = true;
         m_surface.attachmentBarEnabled = true;
+        emit surfaceChanged();
         break;
     case 15:
         if (!strFlag.isEmpty()) {

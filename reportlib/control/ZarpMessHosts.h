@@ -78,28 +78,32 @@ public:
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
     void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
-    void setDokumentMenusEnabled(bool) override {}
+    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_bDokMenusAn = bEnabled; }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
-    int attachmentMenuCount() const override { return int(m_menuKeys.size()); }
-    QString attachmentMenuKey(int nIndex) const override { return m_menuKeys.value(nIndex - 1); }
-    QString attachmentMenuText(int nIndex) const override { return m_menuTexts.value(nIndex - 1); }
+    int attachmentMenuCount() const override { return m_c.m_anhang.count(); }
+    QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).key : QString(); }
+    QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).text : QString(); }
+    /// Entries the report-file reader adds came with a received report.
     void addAttachmentMenu(int, const QString& sKey, const QString& sText) override
     {
-        m_menuKeys << sKey;
-        m_menuTexts << sText;
+        m_c.m_anhang.addKeyed(sKey, sText, true);
+        m_c.m_nAnzAnhang = int16_t(m_c.m_anhang.count());
     }
     void clearAttachmentMenu() override
     {
-        m_menuKeys.clear();
-        m_menuTexts.clear();
+        m_c.m_anhang.clear();
+        m_c.m_nAnzAnhang = 0;
     }
-    void setAttachmentLabel(const QString&) override {}
+    void setAttachmentLabel(const QString& sText) override
+    {
+        m_c.m_bLblAnhang = !sText.isEmpty();
+        m_c.m_sLblAnhang = sText;
+        emit m_c.surfaceChanged();
+    }
 
 private:
     ZarpMess& m_c;
-    QStringList m_menuKeys;
-    QStringList m_menuTexts;
 };
 
 /// The report control as the form-server exchange sees it: its events and

@@ -23,8 +23,10 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/PictureBox.h"
 #include "reportlib/printform/view/ScrollStepsForZoom.h"
 
+#include <cmath>
 #include <QCoreApplication>
 
 namespace zarp::control {
@@ -137,6 +139,7 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         });
         m_nAnzAnhang = 0;
         vb::step([&] { m_fileHost->clearAttachmentMenu(); });
+        updateAttachmentLabel();
     } else if (name == u"GridSpalteSym")
         onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3));
     else if (name == u"ende")
@@ -176,7 +179,47 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
             m_menue->SetSperre(locked);
     } else if (name == u"Block")
         onBlock(argInt(a, 0), argInt(a, 1));
-    else if (name == u"ReklamationAnlegen")
+    else if (name == u"KataAufruf" || name == u"KataAufrufMemo") {
+        if (argString(a, 0) == u"skizze")
+            SkizzeEinfuegen(argString(a, 1), argString(a, 2));
+        else
+            raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataAufruf" ? int16_t(0) : int16_t(6));
+    } else if (name == u"KataFest" || name == u"KataDBTeileSuch") {
+        if (!guardSync())
+            return;
+        raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataFest" ? int16_t(2) : int16_t(3));
+        releaseSyncForPlainHost();
+    } else if (name == u"KataDB")
+        onKataDB(argString(a, 0), argString(a, 1), argString(a, 2));
+    else if (name == u"GetHelp")
+        onGetHelp(argString(a, 0), argInt(a, 1));
+    else if (name == u"SaveMerk")
+        onSaveMerk();
+    else if (name == u"PrintData")
+        notAvailable("PrintReport");  // the print dialog comes with the print forms
+    else if (name == u"ButClick")
+        onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5));
+    else if (name == u"CheckModeAlleArray") {
+        while (m_vPruefTexte.size() <= m_nPruefAnzahl)
+            m_vPruefTexte.append(QString());
+        m_vPruefTexte[m_nPruefAnzahl] = argString(a, 0);
+        ++m_nPruefAnzahl;
+    } else if (name == u"MerkmalArray") {
+        const int upper = std::max(0, int(m_nPruefAnzahl) - 1);
+        while (m_vMerkmalTexte.size() <= upper)
+            m_vMerkmalTexte.append(QString());
+        m_vMerkmalTexte[upper] = argString(a, 0);
+    } else if (name == u"CheckModeAlle") {
+        m_nPruefSpalte = argInt(a, 2);
+        ShowMeasuredValues(argInt(a, 0), argInt(a, 1), argInt(a, 2), QString());
+    } else if (name == u"ZoomAktRow")
+        ZoomAktRow(argInt(a, 0));
+    else if (name == u"doculinking") {
+        if (lib().MessModule.UploadModus)
+            emit popupMenu(QStringLiteral("mnuFileUpload"));
+        else if (m_bAnlagenAn)
+            AnhangDialog();
+    } else if (name == u"ReklamationAnlegen")
         ReklamationAnlegen();
     else if (name == u"MandantenUmbuchen")
         MandantenUmbuchen();
@@ -300,6 +343,14 @@ void ZarpMess::onTabClick(int16_t nIndex)
     model::Bericht* b = bericht();
     if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
         return;
+    // The picture is cleared without a repaint in between.
+    vb::step([&] {
+        const bool before = m_bNichtZeichnen;
+        m_bNichtZeichnen = true;
+        if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
+            box->Cls();
+        m_bNichtZeichnen = before;
+    });
     int16_t total = 0;
     vb::step([&] {
         model::Zarp* z = openZarp();
@@ -320,10 +371,14 @@ void ZarpMess::onTabClick(int16_t nIndex)
         m_dblZoom10 = sheet->m_dblZoom * 10;
     });
     vb::step([&] {
-        auto* sheet = sheetOf(b->frdFormular());
-        if (QObject* bar = sheet ? sheet->m_controls.m_scrFormScroll : nullptr)
+        // The bar the surface handed in; a sheet may carry its own.
+        QObject* bar = m_scrFormScroll;
+        if (auto* sheet = bar ? nullptr : sheetOf(b->frdFormular()))
+            bar = sheet->m_controls.m_scrFormScroll;
+        if (bar)
             printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
     });
+    emit formPictureChanged();
 }
 
 void ZarpMess::SkizzeAnzeigen(const QString& sPfad)

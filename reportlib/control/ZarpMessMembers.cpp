@@ -72,15 +72,6 @@ void ZarpMess::SetMaxVersionNr(QString strVersion)
     m_sMaxVersionNr = strVersion.replace(u',', foundation::MessModule::LocaleInfo(14));
 }
 
-void ZarpMess::SetLanguage(int32_t nLangNr)
-{
-    log(QStringLiteral(".SetLanguage ") + num(nLangNr));
-    // The texts of the control's surface follow with its language texts.
-    platform::ownStringTable().LangNr = nLangNr;
-    controlState().SpracheGesetzt = true;
-    if (m_menue)
-        m_menue->SetLanguage(nLangNr);
-}
 
 void ZarpMess::ServerFormularOK_Event()
 {
@@ -89,11 +80,6 @@ void ZarpMess::ServerFormularOK_Event()
     m_file->ServerFormularOK_Event();
 }
 
-void ZarpMess::setSetModernDesign(bool value)
-{
-    log(QStringLiteral(".SetModernDesign = ") + boolNum(value));
-    notAvailable("SetModernDesign");
-}
 
 void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
 {
@@ -215,17 +201,7 @@ void ZarpMess::ProgressBar_Event(const QString& wert)
 
 
 
-void ZarpMess::setFormminhoehe(int16_t value)
-{
-    log(QStringLiteral(".formminhoehe = ") + num(value));
-    notAvailable("formminhoehe");
-}
 
-void ZarpMess::setFormhoehe(bool value)
-{
-    log(QStringLiteral(".formhoehe = ") + boolNum(value));
-    notAvailable("formhoehe");
-}
 
 
 
@@ -375,6 +351,7 @@ void ZarpMess::setBerichtstyp(const QString& value)
     // The mask is rebuilt meanwhile: its re-binding, row, field and page
     // events are not the user's and are dropped.
     m_bBerTypLaeuft = true;
+    m_bGrafikAn = true;
     try {
         m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
     } catch (...) {
@@ -382,6 +359,7 @@ void ZarpMess::setBerichtstyp(const QString& value)
         throw;
     }
     m_bBerTypLaeuft = false;
+    m_bGrafikAn = m_typ->m_bGrafik;
     m_bTeileliste = m_typ->m_bTeilell;
     if (const model::Bericht* b = bericht())
         m_nLogik = b->Logik();
@@ -439,11 +417,6 @@ void ZarpMess::SendMessWerte(const QString& sFile) { m_file->SendMessWerte(sFile
 
 // --- 65 to 76 --------------------------------------------------------------------
 
-void ZarpMess::btnClose_Click()
-{
-    log(QStringLiteral(".btnClose_Click"));
-    notAvailable("btnClose_Click");
-}
 
 void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
 {
@@ -458,8 +431,10 @@ void ZarpMess::DoCommand(const QString& sStr)
         FinishReport();
     else if (sStr == u"QUIT")
         QuitReport();
-    else if (sStr == u"PRINT" || sStr == u"HELP")
-        notAvailable(sStr == u"PRINT" ? "DoCommand PRINT" : "DoCommand HELP");
+    else if (sStr == u"HELP")
+        onGetHelp(m_sAktFeldSym, 0);
+    else if (sStr == u"PRINT")
+        notAvailable("DoCommand PRINT");  // the print dialog comes with the print forms
 }
 
 void ZarpMess::FinishReport()
@@ -575,13 +550,6 @@ void ZarpMess::setMaxFehler(int16_t value)
     m_nMaxFehler = value;
 }
 
-void ZarpMess::UserControl_Resize()
-{
-    callLog().Comment(QStringLiteral(".UserControl_Resize"));
-    if (!m_bInit)
-        LoadSyntaxFiles();
-    // The arrangement of mask, form view and bars comes with the layout.
-}
 
 void ZarpMess::setUser(const QString& value)
 {

@@ -123,7 +123,7 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
             QString text = sText;
             frm->setWerteStr(text);
         } else {
-            const qsizetype entries = m_vPruefTexte.size() - 1;
+            const qsizetype entries = std::min<qsizetype>(m_nPruefAnzahl, m_vPruefTexte.size());
             int16_t largest = 0;
             for (qsizetype i = 0; i < entries; ++i)
                 largest = std::max(largest, werteSampleSize(m_vPruefTexte[i]));

@@ -138,6 +138,14 @@ void Bericht::AddSprache(const QString& sName)
     foundation::lib().g_nAnzDruckSprachen = m_comLanguage->ListCount();
 }
 
+void Bericht::setViewControls(const FormViewControls& controls)
+{
+    m_controls = controls;
+    for (const auto& form : m_forms)
+        if (form)
+            form->setControls(controls);
+}
+
 std::shared_ptr<IPrintForm> Bericht::GetForm(int16_t vData) const
 {
     const double proSprache = double(m_nAnzForms) / double(sprachenZahl());

@@ -147,6 +147,8 @@ public:
     void setActivePage(int16_t nPage);
     int16_t ActivePage() const { return m_activePage; }
     const std::shared_ptr<IPrintForm>& frdFormular() const { return m_shown; }
+    /// The form view's controls for this report's sheets, made and to come.
+    void setViewControls(const FormViewControls& controls);
     /// Switches the shown sheet to the print language selected in the box.
     void SetLanguage();
     /// Page count of the report: pages of the current language's sheets

@@ -28,8 +28,7 @@ struct MeasuredValuesAccess {
     }
     static void setCheckAll(ZarpMess& c, QStringList texts, QStringList names, int16_t column)
     {
-        texts << QString();
-        names << QString();
+        c.m_nPruefAnzahl = int16_t(texts.size());
         c.m_vPruefTexte = texts;
         c.m_vMerkmalTexte = names;
         c.m_nPruefSpalte = column;

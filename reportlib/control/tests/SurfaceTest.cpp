@@ -12,6 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+#include <QToolButton>
+
+#include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/printform/view/PictureBox.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -26,16 +33,18 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1200, 700);
-    EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
+    // Captions show their numbers until the language is set.
+    EXPECT_EQ(surface.fraData()->title(), QStringLiteral("1300"));
     EXPECT_FALSE(surface.lblAuto()->isVisibleTo(&surface));
 
     desktopStart(*c);
+    EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
     c->AddInst(QStringLiteral("^1^10^"));
     c->DoWork();
     ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
     EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
-    EXPECT_GT(surface.vmsDialog()->rowCount(), 10);
+    EXPECT_GT(surface.maskTable()->rowCount(), 10);
     EXPECT_EQ(surface.lblAnzmerk()->text(), QStringLiteral("53"));
     EXPECT_EQ(surface.txtAnlagen()->text(), QStringLiteral("2"));
     EXPECT_EQ(surface.comLanguage()->count(), 2);
@@ -57,7 +66,7 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
         surface.grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")));
     }
     c->Clear();
-    EXPECT_EQ(surface.vmsDialog()->rowCount(), 0);
+    EXPECT_EQ(surface.maskTable()->rowCount(), 0);
 }
 
 TEST_F(SurfaceWidget, EscAndEnterOnTheBareSurfaceShowTheirBox)
@@ -72,4 +81,130 @@ TEST_F(SurfaceWidget, EscAndEnterOnTheBareSurfaceShowTheirBox)
     }
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_EQ(prompter.seen().size(), 2);
+}
+
+namespace {
+
+/// A one-page PDF with a filled rectangle, and a small PNG.
+void writeSamplePdf(const QString& file)
+{
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&writer);
+    p.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 3), Qt::darkBlue);
+    p.setFont(QFont(QStringLiteral("Liberation Sans"), 40));
+    p.drawText(QRect(0, writer.height() / 2, writer.width(), writer.height() / 4), Qt::AlignCenter, QStringLiteral("Drawing 4711"));
+}
+
+void writeSamplePng(const QString& file)
+{
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.fillRect(20, 20, 120, 80, Qt::red);
+    p.end();
+    img.save(file);
+}
+
+/// The attachment entry of a file.
+AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
+{
+    for (const auto& e : c.attachmentBar().entries())
+        if (e.key.endsWith(suffix))
+            return e;
+    return {};
+}
+
+}  // namespace
+
+TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1100, 800);
+    desktopStart(*c);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    c->DoPruef();
+    const QString pdf = path(QStringLiteral("zeichnung.pdf"));
+    const QString png = path(QStringLiteral("foto.png"));
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeSamplePdf(pdf);
+    writeSamplePng(png);
+    writeBytes(dxf, "0\nSECTION\n");
+    c->OLE_Event();
+    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^' + png + u'^' + dxf + u'^'});
+    EXPECT_TRUE(surface.lblAnhang()->isVisibleTo(&surface));
+
+    surface.show();
+    surface.setMenuChoice(0);  // "Normal view"
+    const auto pdfEntry = entryEnding(*c, pdf);
+    c->toolbarAnhang_ButtonMenuClick(pdfEntry.key, pdfEntry.text);
+    ASSERT_TRUE(c->vorschau());
+    EXPECT_TRUE(surface.frameZeichnung()->isVisible());
+    EXPECT_FALSE(surface.fraForm()->isVisible());
+    EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Pdf);
+    ASSERT_EQ(surface.preview()->pages().size(), 1);
+    const QImage page = surface.preview()->pages().first();
+    // The blue rectangle at the top left, white paper below it.
+    EXPECT_EQ(page.pixelColor(page.width() / 8, page.height() / 8), QColor(Qt::darkBlue));
+    EXPECT_EQ(page.pixelColor(page.width() - 5, page.height() - 5), QColor(Qt::white));
+    if (qEnvironmentVariableIsSet("ZARP_SURFACE_SHOT"))
+        surface.grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")) + QStringLiteral(".pdf.png"));
+
+    // A second attachment replaces the first preview.
+    const auto pngEntry = entryEnding(*c, png);
+    c->toolbarAnhang_ButtonMenuClick(pngEntry.key, pngEntry.text);
+    EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Picture);
+    EXPECT_EQ(surface.preview()->file(), png);
+    EXPECT_EQ(surface.preview()->pages().first().pixelColor(30, 30), QColor(Qt::red));
+
+    // A drawing shows the "no preview" state.
+    const auto dxfEntry = entryEnding(*c, dxf);
+    c->toolbarAnhang_ButtonMenuClick(dxfEntry.key, dxfEntry.text);
+    EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::NoPreview);
+    EXPECT_TRUE(surface.preview()->noPreviewText().startsWith(QStringLiteral("No preview for this kind of file.")));
+
+    // "X" brings the form view back.
+    c->btnVorschauClose_Click();
+    EXPECT_FALSE(surface.frameZeichnung()->isVisible());
+    EXPECT_TRUE(surface.fraForm()->isVisible());
+}
+
+TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1000, 800);
+    desktopStart(*c);
+    c->DoWork();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    c->DoPruef();
+    surface.show();
+    // Children sit where the layout puts them (15 twips per pixel).
+    EXPECT_EQ(surface.fraForm()->geometry(), QRect(0, 90, 1000 - surface.fraGraf()->width(), c->layout().formHeight() / 15));
+    EXPECT_EQ(surface.imgSplitter()->y(), c->layout().rect(QStringLiteral("imgSplitter")).top / 15);
+    // The page is drawn: the picture box holds more than its back colour.
+    const QImage& img = surface.pictureBox()->image();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), surface.picFormular()->size());
+    int inked = 0;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            inked += img.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(inked, 20);
+    if (qEnvironmentVariableIsSet("ZARP_SURFACE_SHOT"))
+        surface.grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")) + QStringLiteral(".form.png"));
+
+    // Dragging the splitter with the mouse moves the form view's bottom by
+    // the mouse's way (the bar follows the mouse, not the press point).
+    const int before = surface.fraForm()->height();
+    QWidget* splitter = surface.imgSplitter();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(10, 3));
+    QTest::mouseMove(splitter, QPoint(10, 63));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(10, 63));
+    EXPECT_NEAR(surface.fraForm()->height(), before + 63, 1);
+    // The close button folds the form view away.
+    QTest::mouseClick(surface.btnClose(), Qt::LeftButton);
+    EXPECT_FALSE(surface.fraForm()->isVisible() && surface.fraForm()->height() > 0);
 }

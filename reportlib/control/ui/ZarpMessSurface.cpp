@@ -1,121 +1,599 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
-
-#include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/printform/view/PictureBox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zarp::control {
 
 namespace {
 
-QString surfaceText(int n) { return platform::ResourceModule::ResText(n); }
+constexpr int kTwipsPerPixel = 15;
+int px(int32_t twips) { return twips / kTwipsPerPixel; }
+QRect pxRect(const TwipsRect& r) { return {px(r.left), px(r.top), std::max(0, px(r.width)), std::max(0, px(r.height))}; }
 
 // text numbers: begin
-constexpr int kTextPartReport = 1300;
-constexpr int kTextPositions = 1301;
-constexpr int kTextPages = 1302;
-constexpr int kTextPage = 1303;
-constexpr int kTextEnclosures = 1304;
-constexpr int kTextLanguage = 1305;
-constexpr int kTextReportNameTip = 1307;
-constexpr int kTextPositionsTip = 1308;
-constexpr int kTextEnclosuresTip = 1309;
-constexpr int kTextLanguageTip = 1310;
-constexpr int kTextAuto = 1312;
-constexpr int kTextAutoTip = 1313;
-constexpr int kTextForm = 1314;
 constexpr int kTextEsc = 2005;
 constexpr int kTextEnter = 2006;
 // text numbers: end
 
+QColor vbColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+/// The form view's picture: shows the picture box the form sheet draws on
+/// and hands clicks to the control.
+class FormPictureView : public QWidget {
+public:
+    FormPictureView(ZarpMess& control, printform::PictureBox& box, QWidget* parent) : QWidget(parent), m_control(control), m_box(box)
+    {
+        setObjectName(QStringLiteral("picFormular"));
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, m_box.image());
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override { m_control.picFormular_DblClick(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool modifier = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        m_control.picFormular_MouseUp(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel,
+                                      e->button() == Qt::LeftButton, modifier, cursor().shape() == Qt::SizeVerCursor);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        m_control.picFormular_MouseMove(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel);
+    }
+
+private:
+    ZarpMess& m_control;
+    printform::PictureBox& m_box;
+};
+
 }  // namespace
 
-ZarpMessSurface::ZarpMessSurface(std::shared_ptr<ZarpMess> control, QWidget* parent) : QWidget(parent), m_control(std::move(control))
+void ZarpMessSurface::install()
 {
-    auto* layout = new QVBoxLayout(this);
+    ZarpMess::setSurfaceFactory([](ZarpMess& control, QWidget* parent) -> QWidget* { return new ZarpMessSurface(control, parent); });
+}
 
-    m_mask = new QTableWidget(0, 2, this);
-    m_mask->setObjectName(QStringLiteral("vmsDialog"));
-    m_mask->horizontalHeader()->setStretchLastSection(true);
-    m_mask->verticalHeader()->hide();
-    m_mask->horizontalHeader()->hide();
-    m_mask->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(m_mask, 3);
+ZarpMessSurface::ZarpMessSurface(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(&control) { build(); }
 
-    m_form = new QGroupBox(surfaceText(kTextForm), this);
-    m_form->setObjectName(QStringLiteral("fraForm"));
-    auto* formLayout = new QVBoxLayout(m_form);
-    auto* picture = new QLabel(m_form);
-    picture->setObjectName(QStringLiteral("picFormular"));
-    picture->setMinimumHeight(120);
-    picture->setAutoFillBackground(true);
-    picture->setBackgroundRole(QPalette::Base);
-    formLayout->addWidget(picture);
-    layout->addWidget(m_form, 2);
+ZarpMessSurface::ZarpMessSurface(std::shared_ptr<ZarpMess> control, QWidget* parent)
+    : QWidget(parent), m_keep(std::move(control)), m_control(m_keep.get())
+{
+    build();
+}
 
-    m_data = new QGroupBox(surfaceText(kTextPartReport), this);
+ZarpMessSurface::~ZarpMessSurface()
+{
+    // The form sheets stop drawing on this surface's controls.
+    if (m_control)
+        m_control->setFormView({});
+    disconnect(m_control, nullptr, this, nullptr);
+}
+
+void ZarpMessSurface::build()
+{
+    ZarpMess& c = *m_control;
+    setObjectName(QStringLiteral("ZarpMess"));
+    setMinimumSize(5000 / kTwipsPerPixel + 1, 5000 / kTwipsPerPixel + 1);
+    setAutoFillBackground(true);
+
+    // The specification strip.
+    m_spec = new QWidget(this);
+    m_spec->setObjectName(QStringLiteral("PaSpec"));
+    m_spec->setAutoFillBackground(true);
+    m_specText = new QLabel(m_spec);
+    m_specText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* specLayout = new QVBoxLayout(m_spec);
+    specLayout->setContentsMargins(4, 2, 4, 2);
+    specLayout->addWidget(m_specText);
+
+    // The part-report bar.
+    m_data = new QGroupBox(this);
     m_data->setObjectName(QStringLiteral("fraData"));
     auto* bar = new QHBoxLayout(m_data);
-    auto label = [this, bar](const QString& text, const char* name, const QString& tip = {}) {
-        auto* l = new QLabel(text, m_data);
+    bar->setContentsMargins(4, 0, 4, 0);
+    auto label = [this, bar](const char* name) {
+        auto* l = new QLabel(m_data);
         l->setObjectName(QString::fromLatin1(name));
-        l->setToolTip(tip);
         bar->addWidget(l);
         return l;
     };
-    m_formName = label(QString(), "lblFormName", surfaceText(kTextReportNameTip));
-    label(surfaceText(kTextPositions), "lblText1", surfaceText(kTextPositionsTip));
-    m_anzMerk = label(QStringLiteral("0"), "lblAnzmerk");
-    label(surfaceText(kTextPages), "lblText2");
-    m_anzPage = label(QStringLiteral("0"), "lblAnzpage");
-    label(surfaceText(kTextPage), "lblText3");
-    m_aktPage = label(QStringLiteral("0"), "lblAktpage");
-    label(surfaceText(kTextEnclosures), "lblText4", surfaceText(kTextEnclosuresTip));
+    m_formName = label("lblFormName");
+    label("lblText1");
+    m_anzMerk = label("lblAnzmerk");
+    label("lblText2");
+    m_anzPage = label("lblAnzpage");
+    label("lblText3");
+    m_aktPage = label("lblAktpage");
+    label("lblText4");
     m_anlagen = new QLineEdit(QStringLiteral("0"), m_data);
     m_anlagen->setObjectName(QStringLiteral("txtAnlagen"));
     m_anlagen->setMaximumWidth(40);
     bar->addWidget(m_anlagen);
-    label(surfaceText(kTextLanguage), "lblText5");
+    label("lblText5");
     m_language = new QComboBox(m_data);
     m_language->setObjectName(QStringLiteral("comLanguage"));
-    m_language->setToolTip(surfaceText(kTextLanguageTip));
     bar->addWidget(m_language);
-    m_auto = label(surfaceText(kTextAuto), "lblAuto", surfaceText(kTextAutoTip));
+    m_auto = label("lblAuto");
     m_bar = new QProgressBar(m_data);
     m_bar->setObjectName(QStringLiteral("prgBar"));
     m_bar->setRange(0, 1000);
+    m_bar->setMaximumWidth(120);
     m_bar->hide();
     bar->addWidget(m_bar);
     bar->addStretch(1);
-    layout->addWidget(m_data, 0);
+    // Attachment label and toolbar where the layout puts them.
+    m_anhang = new QLabel(m_data);
+    m_anhang->setObjectName(QStringLiteral("lblAnhang"));
+    m_anhang->setStyleSheet(QStringLiteral("color: blue"));
+    m_anhang->hide();
+    m_toolbar = new QToolButton(m_data);
+    m_toolbar->setObjectName(QStringLiteral("toolbarAnhang"));
+    m_toolbar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_toolbar->setPopupMode(QToolButton::MenuButtonPopup);
+    m_attachmentMenu = new QMenu(m_toolbar);
+    m_toolbar->setMenu(m_attachmentMenu);
+    m_toolbar->installEventFilter(this);
 
-    connect(m_control.get(), &ZarpMess::surfaceChanged, this, &ZarpMessSurface::refresh);
-    connect(m_control.get(), &ZarpMess::progressChanged, this, [this](bool visible, int value) {
+    // The form view.
+    m_form = new QGroupBox(this);
+    m_form->setObjectName(QStringLiteral("fraForm"));
+    m_box = std::make_unique<printform::PictureBox>();
+    m_picture = new FormPictureView(c, *m_box, m_form);
+    m_btnClose = new QToolButton(m_form);
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    m_btnClose->setText(QStringLiteral("x"));
+    m_scrV = new QScrollBar(Qt::Vertical, m_form);
+    m_scrV->setObjectName(QStringLiteral("scrFormScroll"));
+    m_scrH = new QScrollBar(Qt::Horizontal, m_form);
+    m_scrH->setObjectName(QStringLiteral("scrFormHor"));
+
+    // The graph frame.
+    m_graf = new QGroupBox(this);
+    m_graf->setObjectName(QStringLiteral("fraGraf"));
+    // The graph tabs and the sketch sit on the strip's right end.
+    m_tabGraf = new QTabBar(this);
+    m_tabGraf->setObjectName(QStringLiteral("TabGraf"));
+    for (int i = 0; i < 3; ++i)
+        m_tabGraf->addTab(QString());
+    m_skizze = new QLabel(this);
+    m_skizze->setObjectName(QStringLiteral("picSkizze"));
+    m_skizze->setAlignment(Qt::AlignCenter);
+    m_skizze->hide();
+
+    // The position designer: coordinates of clicks on the form picture.
+    m_designer = new QGroupBox(QStringLiteral("Designer"), this);
+    m_designer->setObjectName(QStringLiteral("frmDesigner"));
+    m_designer->installEventFilter(this);
+    auto* designerLayout = new QVBoxLayout(m_designer);
+    m_lblXko = new QLabel(m_designer);
+    m_lblXko->setObjectName(QStringLiteral("lblXko"));
+    m_lblYKo = new QLabel(m_designer);
+    m_lblYKo->setObjectName(QStringLiteral("lblYKo"));
+    m_grdKoOrd = new QTableWidget(0, 4, m_designer);
+    m_grdKoOrd->setObjectName(QStringLiteral("grdKoOrd"));
+    m_grdKoOrd->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Xpos"), QStringLiteral("Ypos"), QStringLiteral("Symbol")});
+    m_grdKoOrd->verticalHeader()->hide();
+    m_grdKoOrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int col = 0; col < 3; ++col)
+        m_grdKoOrd->setColumnWidth(col, px(col == 0 ? 300 : 500) + 8);
+    auto* designerButtons = new QHBoxLayout;
+    auto designerButton = [&](const char* name, std::function<void()> action) {
+        auto* b = new QToolButton(m_designer);
+        b->setObjectName(QString::fromLatin1(name));
+        designerButtons->addWidget(b);
+        connect(b, &QToolButton::clicked, this, action);
+        return b;
+    };
+    designerButton("btnTestText", [this] { m_control->btnTestText_Click(); });
+    designerButton("btnPos", [this] { m_control->btnPos_Click(); });
+    designerButton("btnLineal", [this] {
+        // The two calibration rulers on a printer the user picks.
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        try {
+            foundation::MessModule::DruckKalibrierung(printer);
+        } catch (const vb::VbError& e) {
+            platform::Prompter::current().message(e.description(), foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        }
+    });
+    designerButton("txtNoDesigner", [this] { m_control->txtNoDesigner_Click(); });
+    designerLayout->addWidget(m_lblXko);
+    designerLayout->addWidget(m_lblYKo);
+    designerLayout->addWidget(m_grdKoOrd, 1);
+    designerLayout->addLayout(designerButtons);
+    m_designer->hide();
+
+    // The mask: the mask control's own widget, when it brings one.
+    m_mask = c.maskWidget(this);
+    if (m_mask) {
+        m_mask->setParent(this);
+        m_mask->show();
+    } else {
+        m_maskTable = new QTableWidget(0, 2, this);
+        m_maskTable->setObjectName(QStringLiteral("vmsDialog"));
+        m_maskTable->horizontalHeader()->setStretchLastSection(true);
+        m_maskTable->verticalHeader()->hide();
+        m_maskTable->horizontalHeader()->hide();
+        m_maskTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_mask = m_maskTable;
+    }
+
+    // The splitter and its grey bar while dragged.
+    m_splitter = new QWidget(this);
+    m_splitter->setObjectName(QStringLiteral("imgSplitter"));
+    m_splitter->setCursor(Qt::SizeVerCursor);
+    m_splitter->installEventFilter(this);
+    m_splitterBar = new QWidget(this);
+    m_splitterBar->setObjectName(QStringLiteral("picSplitter"));
+    m_splitterBar->setAutoFillBackground(true);
+    QPalette grey = m_splitterBar->palette();
+    grey.setColor(QPalette::Window, vbColor(0x808080));
+    m_splitterBar->setPalette(grey);
+    m_splitterBar->hide();
+
+    // The attachment preview in place of the form view.
+    m_frameZeichnung = new QWidget(this);
+    m_frameZeichnung->setObjectName(QStringLiteral("frameZeichnung"));
+    m_frameZeichnung->hide();
+    m_preview = new AttachmentPreview(m_frameZeichnung);
+    m_btnVorschauClose = new QToolButton(m_frameZeichnung);
+    m_btnVorschauClose->setObjectName(QStringLiteral("btnVorschauClose"));
+    m_btnVorschauClose->setText(QStringLiteral("X"));
+    m_lblCADZeichnung = new QLabel(this);
+    m_lblCADZeichnung->setObjectName(QStringLiteral("lblCADZeichnung"));
+    m_lblCADZeichnung->setStyleSheet(QStringLiteral("color: blue"));
+    m_lblCADZeichnung->hide();
+
+    // The form sheets draw on this surface's controls.
+    model::FormViewControls view;
+    view.m_picBox = m_box.get();
+    view.m_scrFormScroll = m_scrV;
+    view.m_scrFormHor = m_scrH;
+    view.m_lblAktPage = m_aktPage;
+    view.m_lblAnzPage = m_anzPage;
+    view.m_lblFormName = m_formName;
+    c.setFormView(view);
+
+    connect(m_box.get(), &printform::PictureBox::changed, m_picture, qOverload<>(&QWidget::update));
+    connect(&c, &ZarpMess::formPictureChanged, m_picture, qOverload<>(&QWidget::update));
+    connect(&c, &ZarpMess::surfaceChanged, this, &ZarpMessSurface::refresh);
+    connect(&c, &ZarpMess::progressChanged, this, [this](bool visible, int value) {
         m_bar->setVisible(visible);
         if (visible)
             m_bar->setValue(std::clamp(value, 0, 1000));
     });
+    connect(&c, &ZarpMess::popupMenu, this, &ZarpMessSurface::showPopup);
+    connect(&c, &ZarpMess::fullViewRequested, this, &ZarpMessSurface::showFullView);
+    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormScroll_Change(v, 1); });
+    connect(m_scrV, &QScrollBar::sliderMoved, this, [this](int v) { m_control->scrFormScroll_Change(v, 2); });
+    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormHor_Change(v, 1); });
+    connect(m_scrH, &QScrollBar::sliderMoved, this, [this](int v) { m_control->scrFormHor_Change(v, 2); });
+    connect(m_tabGraf, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0)
+            m_control->TabGraf_Click(i + 1);
+    });
+    connect(m_btnClose, &QToolButton::clicked, this, [this] {
+        m_control->btnClose_Click();
+        if (m_mask)
+            m_mask->setFocus();
+    });
+    connect(m_btnVorschauClose, &QToolButton::clicked, this, [this] {
+        m_control->btnVorschauClose_Click();
+        if (m_mask)
+            m_mask->setFocus();
+    });
+    connect(m_language, &QComboBox::activated, this, [this](int i) { m_control->comLanguage_Click(i); });
+    connect(m_anlagen, &QLineEdit::textEdited, this, [this](const QString& t) { m_control->txtAnlagen_Change(t); });
+    connect(m_toolbar, &QToolButton::clicked, this, [this] { m_control->toolbarAnhang_ButtonClick(QStringLiteral("OLE")); });
+    connect(m_attachmentMenu, &QMenu::aboutToShow, this, &ZarpMessSurface::fillAttachmentMenu);
     refresh();
 }
 
-ZarpMessSurface::~ZarpMessSurface() = default;
+void ZarpMessSurface::fillAttachmentMenu()
+{
+    m_attachmentMenu->clear();
+    for (const AttachmentBar::Entry& e : m_control->attachmentBar().entries()) {
+        QAction* a = m_attachmentMenu->addAction(e.text);
+        const QString key = e.key;
+        const QString text = e.text;
+        connect(a, &QAction::triggered, this, [this, key, text] { m_control->toolbarAnhang_ButtonMenuClick(key, text); });
+    }
+}
+
+void ZarpMessSurface::showPopup(const QString& menu)
+{
+    const SurfaceTexts& t = m_control->surfaceTexts();
+    auto* popup = new QMenu(this);
+    popup->setObjectName(menu);
+    popup->setAttribute(Qt::WA_DeleteOnClose, false);
+    std::vector<std::pair<QAction*, std::function<void()>>> entries;
+    if (menu == u"mnuAnsicht") {
+        const auto& vm = m_control->viewMenu();
+        for (int i = 0; i < 6; ++i) {
+            if (!vm.visible[size_t(i)])
+                continue;
+            QAction* a = popup->addAction(t.caption(QStringLiteral("mnuSicht(%1)").arg(i)));
+            a->setEnabled(vm.enabled[size_t(i)]);
+            entries.push_back({a, [this, i] { m_control->mnuSicht_Click(i); }});
+        }
+    } else if (menu == u"mnuDMS") {
+        entries.push_back({popup->addAction(t.caption(QStringLiteral("mnuDMSinsert(0)"))), [this] { m_control->mnuDMSinsert_Click(); }});
+    } else if (menu == u"mnuFileUpload") {
+        QAction* add = popup->addAction(t.caption(QStringLiteral("mnuFileUploadinsert(0)")));
+        add->setEnabled(m_control->dokumentMenusEnabled());
+        entries.push_back({add, [this] { m_control->mnuFileUploadinsert_Click(); }});
+    }
+    delete m_lastMenu;
+    m_lastMenu = popup;
+    QAction* chosen = nullptr;
+    if (m_menuChoice >= 0) {
+        // Only enabled entries can be chosen.
+        if (m_menuChoice < int(entries.size()) && entries[size_t(m_menuChoice)].first->isEnabled())
+            chosen = entries[size_t(m_menuChoice)].first;
+    } else {
+        chosen = popup->exec(QCursor::pos());
+    }
+    for (auto& [action, run] : entries)
+        if (action == chosen)
+            run();
+}
+
+void ZarpMessSurface::showFullView(const QString& path)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmVollbild"));
+    dialog.setWindowTitle(path);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new AttachmentPreview(&dialog);
+    layout->addWidget(view);
+    view->setFile(path);
+    if (m_menuChoice >= 0)
+        return;  // tests choose menus without showing windows
+    dialog.setWindowState(Qt::WindowMaximized);
+    dialog.exec();
+}
+
+void ZarpMessSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_applying)
+        return;
+    m_box->resize(std::max(1, m_picture->width()), std::max(1, m_picture->height()));
+    m_control->resizeTwips(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+}
+
+void ZarpMessSurface::applyGeometry()
+{
+    m_applying = true;
+    const ControlLayout& l = m_control->layout();
+    auto place = [&](QWidget* w, const char* name, bool useVisibility = true) {
+        const TwipsRect r = l.rect(QString::fromLatin1(name));
+        w->setGeometry(pxRect(r));
+        if (useVisibility)
+            w->setVisible(r.visible);
+    };
+    place(m_spec, "PaSpec");
+    place(m_data, "fraData");
+    place(m_form, "fraForm");
+    place(m_graf, "fraGraf");
+    place(m_mask, "vmsDialog", false);
+    // Graph tabs while the graph frame is shown; the sketch on tab 3.
+    const bool graph = l.rect(QStringLiteral("fraGraf")).visible;
+    const TwipsRect tabs = l.rect(QStringLiteral("TabGraf"));
+    m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
+    m_tabGraf->setVisible(graph && tabs.width > 0);
+    const TwipsRect sketch = l.rect(QStringLiteral("picSkizze"));
+    const bool showSketch = graph && m_control->grafTab() == 3 && !m_control->skizze().isNull() && sketch.width > 0 && sketch.height > 0;
+    m_skizze->setVisible(showSketch);
+    if (showSketch) {
+        m_skizze->setGeometry(pxRect(sketch));
+        m_skizze->setPixmap(QPixmap::fromImage(m_control->skizze().scaled(m_skizze->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_skizze->raise();
+    }
+    m_tabGraf->raise();
+    // The designer frame and its rows.
+    const TwipsRect designer = l.rect(QStringLiteral("frmDesigner"));
+    m_designer->setVisible(m_control->designerOn());
+    if (m_control->designerOn()) {
+        m_designer->setGeometry(pxRect(designer));
+        m_designer->raise();
+        m_lblXko->setText(m_control->designerX());
+        m_lblYKo->setText(m_control->designerY());
+        const auto& rows = m_control->designerRows();
+        m_grdKoOrd->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int col = 0; col < 4; ++col)
+                m_grdKoOrd->setItem(r, col, new QTableWidgetItem(rows[r].value(col)));
+        // The newest row stays in sight.
+        if (!rows.isEmpty())
+            m_grdKoOrd->scrollToBottom();
+    }
+    place(m_splitter, "imgSplitter", false);
+    place(m_splitterBar, "picSplitter");
+    place(m_btnClose, "btnClose", false);
+    place(m_scrV, "scrFormScroll", false);
+    place(m_scrH, "scrFormHor", false);
+    const QRect pic = pxRect(l.rect(QStringLiteral("picFormular")));
+    const bool picResized = pic.size() != m_picture->size();
+    m_picture->setGeometry(pic);
+    // Label and toolbar of the attachments, relative to the bar.
+    const TwipsRect lbl = l.rect(QStringLiteral("lblAnhang"));
+    const TwipsRect tb = l.rect(QStringLiteral("toolbarAnhang"));
+    const int barMid = std::max(0, (m_data->height() - 22) / 2 + 4);
+    m_anhang->move(px(lbl.left), barMid);
+    m_anhang->adjustSize();
+    m_toolbar->setGeometry(px(tb.left), barMid - 2, 40, 24);
+    m_toolbar->raise();
+    m_anhang->raise();
+    // The preview frame while an attachment is shown.
+    const TwipsRect frame = l.rect(QStringLiteral("frameZeichnung"));
+    const bool preview = m_control->vorschau();
+    m_frameZeichnung->setVisible(preview);
+    if (preview) {
+        m_frameZeichnung->setGeometry(pxRect(frame));
+        const TwipsRect view = l.rect(QStringLiteral("picVorschau"));
+        m_preview->setGeometry(px(view.left - frame.left), px(view.top - frame.top), px(view.width), px(view.height));
+        const TwipsRect close = l.rect(QStringLiteral("btnVorschauClose"));
+        m_btnVorschauClose->setGeometry(px(close.left - frame.left), 0, std::max(16, px(close.height)), std::max(16, px(close.height)));
+        m_frameZeichnung->raise();
+        m_btnVorschauClose->raise();
+        const QString path = m_control->vorschauPfad();
+        if (m_preview->file() != path)
+            m_preview->setFile(path);
+        m_lblCADZeichnung->setText(path);
+        m_lblCADZeichnung->adjustSize();
+        const int left = (px(frame.left) + px(frame.width)) / 2 - m_lblCADZeichnung->width() / 2;
+        m_lblCADZeichnung->move(std::max(0, left), std::max(0, px(l.rect(QStringLiteral("lblCADZeichnung")).top)));
+        m_lblCADZeichnung->show();
+        m_lblCADZeichnung->raise();
+    } else {
+        if (!m_preview->file().isEmpty())
+            m_preview->setFile(QString());
+        m_lblCADZeichnung->hide();
+    }
+    m_splitter->raise();
+    if (m_splitterBar->isVisible())
+        m_splitterBar->raise();
+    m_applying = false;
+    if (picResized && pic.width() > 0 && pic.height() > 0) {
+        m_box->resize(pic.width(), pic.height());
+        m_control->picFormular_Paint();
+    }
+}
+
+void ZarpMessSurface::applyTexts()
+{
+    const SurfaceTexts& t = m_control->surfaceTexts();
+    m_data->setTitle(t.caption(QStringLiteral("fraData")));
+    m_form->setTitle(t.caption(QStringLiteral("fraForm")));
+    m_graf->setTitle(t.caption(QStringLiteral("fraGraf")));
+    for (auto* l : m_data->findChildren<QLabel*>()) {
+        const QString name = l->objectName();
+        if (name.startsWith(u"lblText") || name == u"lblAuto")
+            l->setText(t.caption(name));
+        const QString tip = t.toolTip(name);
+        if (!tip.isEmpty())
+            l->setToolTip(tip);
+    }
+    m_anlagen->setToolTip(t.toolTip(QStringLiteral("txtAnlagen")));
+    m_language->setToolTip(t.toolTip(QStringLiteral("comLanguage")));
+    m_picture->setToolTip(t.toolTip(QStringLiteral("picFormular")));
+    m_toolbar->setToolTip(t.toolTip(QStringLiteral("toolbarAnhang(1)")));
+    for (int i = 0; i < 3; ++i)
+        m_tabGraf->setTabText(i, t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1)));
+    for (const char* name : {"btnTestText", "btnPos", "btnLineal", "txtNoDesigner"})
+        if (auto* b = m_designer->findChild<QToolButton*>(QString::fromLatin1(name)))
+            b->setText(t.caption(QString::fromLatin1(name)));
+    m_tabGraf->adjustSize();
+    // The modern scheme's colours.
+    if (t.modern()) {
+        for (QWidget* w : findChildren<QWidget*>() << this) {
+            const QString name = w == this ? QStringLiteral("UserControl") : w->objectName();
+            const SurfaceTexts::Look look = t.look(name);
+            if (look.back < 0 && look.fore < 0 && !look.bold)
+                continue;
+            QPalette pal = w->palette();
+            if (look.back >= 0) {
+                pal.setColor(QPalette::Window, vbColor(look.back));
+                pal.setColor(QPalette::Base, vbColor(look.back));
+                w->setAutoFillBackground(true);
+            }
+            if (look.fore >= 0) {
+                pal.setColor(QPalette::WindowText, vbColor(look.fore));
+                pal.setColor(QPalette::Text, vbColor(look.fore));
+            }
+            w->setPalette(pal);
+            if (look.bold) {
+                QFont f = w->font();
+                f.setBold(true);
+                w->setFont(f);
+            }
+            if (look.noBorder)
+                if (auto* edit = qobject_cast<QLineEdit*>(w))
+                    edit->setFrame(false);
+        }
+    }
+}
+
+bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_splitter) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_control->imgSplitter_MouseDown();
+            applyGeometry();
+            return true;
+        case QEvent::MouseMove:
+            if (m_control->layout().splitterActive()) {
+                m_control->imgSplitter_MouseMove(int32_t(me->position().y()) * kTwipsPerPixel);
+                m_splitterBar->setGeometry(pxRect(m_control->layout().rect(QStringLiteral("picSplitter"))));
+                m_splitterBar->show();
+                m_splitterBar->raise();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            m_control->imgSplitter_MouseUp();
+            m_splitterBar->hide();
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_designer && event->type() == QEvent::MouseButtonPress) {
+        m_control->frmDesigner_MouseDown();
+        return true;
+    } else if (watched == m_toolbar && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            m_control->toolbarAnhang_MouseDown(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
 {
@@ -124,8 +602,8 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
     const QWidget* focus = QApplication::focusWidget();
     const bool onPart = focus && focus != this && isAncestorOf(focus);
     if (!onPart && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        platform::Prompter::current().inform(surfaceText(key == Qt::Key_Escape ? kTextEsc : kTextEnter), foundation::lib().MessModule.AppTitle,
-                                             platform::Prompter::Icon::None);
+        platform::Prompter::current().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
+                                             foundation::lib().MessModule.AppTitle, platform::Prompter::Icon::None);
         return;
     }
     QWidget::keyReleaseEvent(event);
@@ -134,34 +612,44 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
 void ZarpMessSurface::refresh()
 {
     const ZarpMess& c = *m_control;
+    applyTexts();
+    applyGeometry();
     const auto& surface = c.editSurface();
     m_mask->setEnabled(surface.maskEnabled);
     m_language->setEnabled(surface.languageEnabled);
     m_anlagen->setEnabled(surface.enclosureEnabled);
+    m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
     m_auto->setVisible(c.autoSaveLabelShown());
+    m_anhang->setVisible(c.attachmentLabelShown());
+    m_anhang->setText(c.attachmentLabel());
+    m_anhang->adjustSize();
+    m_specText->setText(c.specLines().join(u'\n'));
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
         m_language->clear();
         m_language->addItems(c.outputLanguages());
     }
     m_language->setCurrentIndex(c.outputLanguage());
 
-    m_mask->setRowCount(0);
     const model::Bericht* b = c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
-    m_formName->setText(b ? b->m_sName : QString());
-    m_anlagen->setText(QString::number(b ? b->Anlagen() : 0));
-    if (!zarp)
-        return;
-    const QStringList syms = zarp->SymString().split(u'^', Qt::SkipEmptyParts);
-    m_mask->setRowCount(int(syms.size()));
-    for (int i = 0; i < syms.size(); ++i) {
-        m_mask->setItem(i, 0, new QTableWidgetItem(syms[i]));
-        m_mask->setItem(i, 1, new QTableWidgetItem(zarp->VariSym(syms[i])));
+    if (!m_anlagen->hasFocus())
+        m_anlagen->setText(QString::number(b ? b->Anlagen() : 0));
+    if (m_maskTable) {
+        m_maskTable->setRowCount(0);
+        if (zarp) {
+            const QStringList syms = zarp->SymString().split(u'^', Qt::SkipEmptyParts);
+            m_maskTable->setRowCount(int(syms.size()));
+            for (int i = 0; i < syms.size(); ++i) {
+                m_maskTable->setItem(i, 0, new QTableWidgetItem(syms[i]));
+                m_maskTable->setItem(i, 1, new QTableWidgetItem(zarp->VariSym(syms[i])));
+            }
+        }
     }
     int positions = 0;
-    for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t)
-        if (const auto* tb = zarp->teilBericht(t))
-            positions += std::max(0, int(tb->anzmerk()));
+    if (zarp)
+        for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t)
+            if (const auto* tb = zarp->teilBericht(t))
+                positions += std::max(0, int(tb->anzmerk()));
     m_anzMerk->setText(QString::number(positions));
 }
 

@@ -156,8 +156,9 @@ TEST_F(EntryDialog, TheTooLongValueMessageLeavesTheRawValueAlone)
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("length of 5"));
     auto w = open(1, 8, QStringLiteral("10.01;10.02"));
     w->m_iMaxLength = 5;
+    const QString shown = w->urwert().Urwert();
     w->onSendScrollStr(1, 1, w->mask()->GetGridData(1, 1));
-    EXPECT_TRUE(w->urwert().Urwert().isEmpty());
+    EXPECT_EQ(w->urwert().Urwert(), shown);
 }
 
 TEST_F(EntryDialog, AGaugeFillsTheCellsValueByValueWithTheNavigationChoice)

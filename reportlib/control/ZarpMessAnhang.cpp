@@ -1,0 +1,476 @@
+// The attachment bar (menu, count label, document-management links and
+// HTTP uploads), the view menu with the preview in place of the form view,
+// and the CAD control's file event and the drawing zoom.
+
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Step.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/foundation/ClsDialog.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/OLEClass.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zarp::control {
+
+using foundation::lib;
+using platform::ResourceModule::ResText;
+using Prompter = platform::Prompter;
+
+namespace {
+
+constexpr int kTextDefect = 2010;
+constexpr int kTextImport = 2134;
+constexpr int kTextAllFiles = 2179;
+constexpr int kTextNoSpicer = 2455;
+constexpr int kTextOpenReceived = 2581;
+constexpr int kUriLength = 100;
+
+[[noreturn]] void noReport() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
+
+/// Kinds the vendor viewer shows (the last four characters of the name).
+const QStringList& viewerKinds()
+{
+    static const QStringList kinds{QStringLiteral(".igs"), QStringLiteral(".dxf"), QStringLiteral(".xls"), QStringLiteral(".jpg"),
+                                   QStringLiteral(".tif"), QStringLiteral(".pdf"), QStringLiteral(".dwg")};
+    return kinds;
+}
+
+/// Picture kinds the control's own preview shows besides those.
+const QStringList& pictureKinds()
+{
+    static const QStringList kinds{QStringLiteral(".png"), QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral("jpeg"),
+                                   QStringLiteral("tiff")};
+    return kinds;
+}
+
+}  // namespace
+
+// --- the count label and the menu -------------------------------------------------------
+
+void ZarpMess::updateAttachmentLabel()
+{
+    const int count = m_anhang.count();
+    m_bLblAnhang = count >= 1;
+    m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(count) : QString();
+    emit surfaceChanged();
+}
+
+void ZarpMess::addAttachmentEntry(const QString& attachment, const QString& shown)
+{
+    m_anhang.add(attachment, shown);
+    m_nAnzAnhang = int16_t(m_anhang.count());
+    updateAttachmentLabel();
+}
+
+// --- the toolbar's button, its right click and the mask's Ctrl+D -------------------------
+
+void ZarpMess::toolbarAnhang_ButtonClick(const QString& key)
+{
+    if (lib().MessModule.UploadModus)
+        emit popupMenu(QStringLiteral("mnuFileUpload"));
+    else if (key.toUpper() == u"OLE")
+        AnhangDialog();
+}
+
+void ZarpMess::toolbarAnhang_MouseDown(bool rightButton)
+{
+    if (!rightButton)
+        return;
+    if (lib().MessModule.DMSModus)
+        emit popupMenu(QStringLiteral("mnuDMS"));
+    else if (lib().MessModule.UploadModus)
+        emit popupMenu(QStringLiteral("mnuFileUpload"));
+}
+
+void ZarpMess::AnhangDialog()
+{
+    ControlState& cs = controlState();
+    try {
+        model::Bericht* b = bericht();
+        if (!b)
+            noReport();
+        if (!attachmentsDialog)
+            throw vb::VbError(445, QStringLiteral("The attachments dialog is not available in this version of the report library."));
+        const int result = attachmentsDialog(*b, cs.BerichtGesperrt || m_bLastAreaLocked, cs.ArbeitsPfad);
+        if (cs.AnhangGeaendert) {
+            if (m_mask)
+                m_mask->setChangeMode(true);
+            cs.AnhangGeaendert = false;
+        }
+        if (result != 1) {
+            // The label follows the list even when the menu stays.
+            m_bLblAnhang = b->ole().Count() >= 1;
+            m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(b->ole().Count()) : QString();
+            emit surfaceChanged();
+            return;
+        }
+        m_anhang.rebuild(b->ole());
+        m_nAnzAnhang = int16_t(m_anhang.count());
+        updateAttachmentLabel();
+        bool stillListed = false;
+        for (int i = 1; i <= b->ole().Count(); ++i)
+            stillListed = stillListed || b->ole().OLEItem(i) == m_sAnhang;
+        if (m_bVorschau && !stillListed)
+            btnVorschauClose_Click();
+    } catch (const vb::VbError& e) {
+        Prompter::current().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
+                                    Prompter::Icon::Critical);
+    }
+}
+
+// --- an entry of the attachment menu, and the view menu --------------------------------------
+
+bool ZarpMess::previewable(const QString& path)
+{
+    const QString e = path.right(4).toLower();
+    return viewerKinds().contains(e) || pictureKinds().contains(e) || path.right(4) == u".smf";
+}
+
+void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text)
+{
+    ControlState& cs = controlState();
+    const QString e = key.right(4).toLower();
+    const bool http = lib().MessModule.UploadModus;
+    m_viewMenu = {};
+    auto show = [this](int i, bool enabled) {
+        m_viewMenu.visible[size_t(i)] = true;
+        m_viewMenu.enabled[size_t(i)] = enabled;
+    };
+    if (cs.CADViewer2 == 1 && (e == u".igs" || e == u".dxf")) {
+        m_sAnhang = AttachmentBar::attachmentOf(key);
+        show(3, true);
+        if (http)
+            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
+    } else if (cs.CADViewer2 == 0 && previewable(key)) {
+        // The control's own preview shows pictures, PDF pages and (as "no
+        // preview") the drawing kinds; the vendor viewer adds print and the
+        // CAD import.
+        m_sAnhang = AttachmentBar::attachmentOf(key);
+        show(0, true);
+        show(1, true);
+        if (cs.SpicerVorhanden) {
+            show(2, true);
+            show(3, e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg");
+        }
+    } else {
+        if (!key.contains(u"OLELINK_"))
+            return;
+        m_sAnhang = AttachmentBar::attachmentOf(key);
+        if (m_sAnhang.startsWith(u"(DMS) ") || text.contains(u"(HTTP) ") || http) {
+            show(4, true);
+            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
+            emit popupMenu(QStringLiteral("mnuAnsicht"));
+            return;
+        }
+        AnhangOeffnen(m_sAnhang);
+        return;
+    }
+    m_bCADImportWahl = false;
+    emit popupMenu(QStringLiteral("mnuAnsicht"));
+    if (m_bCADImportWahl)
+        CADImportAnhang(m_sAnhang);
+}
+
+void ZarpMess::mnuSicht_Click(int index)
+{
+    const auto& mm = lib().MessModule;
+    // The whole menu needs a viewer or one of the link modes; the control's
+    // own preview is always there.
+    switch (index) {
+    case 0:
+        NormalView();
+        break;
+    case 1:
+        if (!m_sAnhang.isEmpty())
+            emit fullViewRequested(m_sAnhang);
+        break;
+    case 2:
+        // Printing goes through the vendor viewer only.
+        break;
+    case 3:
+        m_bCADImportWahl = true;
+        break;
+    case 4:
+    case 5: {
+        const QString mode = index == 4 ? QStringLiteral("disp") : QStringLiteral("del");
+        if (mm.DMSModus) {
+            com::Args args{vb::Variant(mode), vb::Variant(QString()), vb::Variant(QString()), vb::Variant(m_sAnhang.mid(6))};
+            raise(events::DMSConnect, args);
+        } else if (mm.UploadModus) {
+            const QStringList fields = m_sAnhang.split(u';');
+            if (fields.size() >= 5) {
+                com::Args args{vb::Variant(mode), vb::Variant(fields.at(1))};
+                raise(events::FileUploadConnect, args);
+            } else if (!m_sAnhang.startsWith(u"4;")) {
+                if (index == 4)
+                    AnhangOeffnen(m_sAnhang);
+                else
+                    AnhangLoeschen(m_sAnhang);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ZarpMess::AnhangOeffnen(const QString& sPfad)
+{
+    // A path that came with a received report is shown before it opens.
+    if (m_anhang.received(sPfad)) {
+        const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
+        if (Prompter::current().message(question, lib().MessModule.AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+            return;
+    }
+    foundation::MessModule::DateiOeffnen(sPfad);
+}
+
+void ZarpMess::AnhangLoeschen(const QString& sPfad)
+{
+    if (model::Bericht* b = bericht())
+        b->ole().DelOLE(sPfad);
+    if (m_anhang.removeShown(sPfad)) {
+        m_nAnzAnhang = int16_t(m_anhang.count());
+        updateAttachmentLabel();
+    }
+}
+
+// --- document-management links ---------------------------------------------------------------
+
+void ZarpMess::mnuDMSinsert_Click()
+{
+    model::Bericht* b = bericht();
+    const auto zarp = b ? b->zrpZarp() : nullptr;
+    const QString keys = controlState().DMSSchluessel;
+    const qsizetype dollar = keys.indexOf(u'$');
+    auto values = [&](const QString& part) {
+        QString out;
+        for (const QString& sym : part.split(u';'))
+            if (!sym.isEmpty())
+                out += (zarp ? zarp->VariSym(sym) : QString()) + u';';
+        if (out.endsWith(u';'))
+            out.chop(1);
+        return out;
+    };
+    const QString pk = values(dollar < 0 ? keys : keys.left(dollar));
+    const QString ek = values(dollar < 0 ? QString() : keys.mid(dollar + 1));
+    com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(pk), vb::Variant(ek), vb::Variant(b ? b->BerTyp() : QString())};
+    raise(events::DMSConnect, args);
+}
+
+void ZarpMess::DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK)
+{
+    if (strOK != u"1")
+        return;
+    const QString text = QStringLiteral("(DMS) ") + strURI.left(kUriLength);
+    if (strMode == u"init" && !strURI.isEmpty()) {
+        if (model::Bericht* b = bericht())
+            b->ole().AddOLE(text, QString());
+        addAttachmentEntry(text, text);
+    } else if (strMode == u"del") {
+        if (model::Bericht* b = bericht())
+            b->ole().DelOLE(text);
+        if (m_anhang.removeShown(text)) {
+            m_nAnzAnhang = int16_t(m_anhang.count());
+            updateAttachmentLabel();
+        }
+    }
+}
+
+// --- HTTP uploads ----------------------------------------------------------------------------------
+
+void ZarpMess::mnuFileUploadinsert_Click()
+{
+    foundation::ClsDialog dialog;
+    dialog.setCancelError(false);
+    dialog.setDialogTitle(ResText(kTextImport));
+    dialog.setInitDir(controlState().ArbeitsPfad);
+    dialog.setFilter(ResText(kTextAllFiles) + QStringLiteral(" | *.*"));
+    dialog.setDefaultExt(QString());
+    dialog.setFlags(4);
+    dialog.ShowOpen();
+    if (dialog.FileName().isEmpty())
+        return;
+    com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(dialog.FileName())};
+    raise(events::FileUploadConnect, args);
+}
+
+void ZarpMess::FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK)
+{
+    if (strOK != u"1")
+        return;
+    if (strMode == u"init" && !strURL.isEmpty()) {
+        const QString alias = m_anhang.httpAlias(strURL);
+        if (model::Bericht* b = bericht())
+            b->ole().AddOLE(strURL, alias);
+        addAttachmentEntry(strURL, alias);
+    } else if (strMode == u"del") {
+        const QString link = m_anhang.removeHttp(strURL);
+        if (link.isEmpty())
+            return;
+        if (model::Bericht* b = bericht())
+            b->ole().DelOLE(link);
+        m_nAnzAnhang = int16_t(m_anhang.count());
+        updateAttachmentLabel();
+    }
+}
+
+// --- enclosure pages ---------------------------------------------------------------------------------
+
+void ZarpMess::txtAnlagen_Change(const QString& text)
+{
+    model::Bericht* b = bericht();
+    if (!b)
+        return;
+    // The leading number, a half to the even neighbour; a number beyond the
+    // 16-bit range is held at its end.
+    const double v = std::nearbyint(vb::Val(text));
+    const double clamped = std::clamp(v, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max()));
+    b->setAnlagen(int16_t(clamped));
+    emit surfaceChanged();
+}
+
+// --- the preview ------------------------------------------------------------------------------------
+
+void ZarpMess::NormalView()
+{
+    // The picture of the form view must be up (a preview shown in its place
+    // does not count against it).
+    if (!m_layout.rect(QStringLiteral("picFormular")).visible || !m_bFormControls || controlState().FormGeschlossen || m_sAnhang.isEmpty())
+        return;
+    if (m_bVorschau)
+        btnVorschauClose_Click();
+    m_sVorschauPfad = m_sAnhang;
+    m_bVorschau = true;
+    TwipsRect label = m_layout.rect(QStringLiteral("lblCADZeichnung"));
+    label.visible = true;
+    m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
+    vb::step([this] {
+        if (m_menue)
+            m_menue->setCADMode(true);
+    });
+    LayoutPass();
+}
+
+void ZarpMess::btnVorschauClose_Click()
+{
+    m_bVorschau = false;
+    m_sVorschauPfad.clear();
+    TwipsRect frame = m_layout.rect(QStringLiteral("frameZeichnung"));
+    frame.visible = false;
+    m_layout.setRect(QStringLiteral("frameZeichnung"), frame);
+    TwipsRect view = m_layout.rect(QStringLiteral("picVorschau"));
+    view.visible = false;
+    m_layout.setRect(QStringLiteral("picVorschau"), view);
+    vb::step([this] {
+        if (m_menue)
+            m_menue->setCADMode(false);
+    });
+    LayoutPass();
+}
+
+void ZarpMess::CADImportAnhang(const QString& sPfad)
+{
+    ControlState& cs = controlState();
+    const QString title = lib().MessModule.AppTitle;
+    if (sPfad.isEmpty()) {
+        Prompter::current().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
+        return;
+    }
+    qsizetype sep = -1;
+    for (qsizetype i = sPfad.size() - 2; i >= 0 && sep < 0; --i)
+        if (sPfad.at(i) == u'\\' || sPfad.at(i) == u'/')
+            sep = i;
+    if (sep < 0) {
+        Prompter::current().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
+        return;
+    }
+    const QString file = sPfad.mid(sep + 1);
+    const QString ext = file.right(4).toLower();
+    const bool drawing = ext == u".dxf" || ext == u".igs";
+    const bool picture = ext == u".jpg" || ext == u".tif" || ext == u".pdf";
+    if ((drawing || picture) && !cs.SpicerVorhanden) {
+        Prompter::current().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        return;
+    }
+    if (!drawing && !picture && !(ext == u".dwg" && m_bCADControl))
+        return;
+    // The drawing imports come with the CAD and import parts of the library.
+    Prompter::current().message(QStringLiteral("ZarpMess.CADImportAnhang is not available in this version of the report library."), title,
+                                Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+}
+
+// --- the CAD control's files and the drawing zoom --------------------------------------------------------
+
+void ZarpMess::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params)
+{
+    if (name != u"SendCADFile" || !m_bAnlagenAn)
+        return;
+    model::Bericht* b = bericht();
+    if (!b)
+        return;
+    QStringList items = params.value(0).toString().split(u'^');
+    items.removeLast();
+    for (const QString& item : items) {
+        if (item.isEmpty())
+            continue;
+        const QString e = item.right(4).toLower();
+        if (controlState().CADViewer2 == 1 && !item.contains(u"STAMP") && e != u".dxf" && e != u".igs" && e != u".pdf" && e != u".dwg")
+            continue;
+        b->ole().AddOLE(item, QString());
+    }
+    m_anhang.rebuild(b->ole());
+    m_nAnzAnhang = int16_t(m_anhang.count());
+    m_bLblAnhang = true;
+    m_sLblAnhang = AttachmentBar::labelCaption(b->ole().Count());
+    emit surfaceChanged();
+}
+
+void ZarpMess::ZoomAktRow(int16_t row)
+{
+    try {
+        m_nTeilBericht = -1;
+        model::Bericht* b = bericht();
+        const auto zarp = b ? b->zrpZarp() : nullptr;
+        auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
+        if (!zarp || !sheet)
+            return;
+        for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
+            if (auto* tb = zarp->teilBericht(i); tb && tb->Name() == sheet->Titel()) {
+                m_nTeilBericht = i;
+                break;
+            }
+        if (m_nTeilBericht < 0)
+            return;
+        const auto& list = model::modelState().MerkmalDaten;
+        if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
+            return;
+        const auto& record = *list.at(row - 1);
+        if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
+            record.YCadKoordinate.isEmpty() || !m_bVorschau)
+            return;
+        // Highlighting and zooming need the vendor viewer's markup; the
+        // control's own preview has no balloons to mark.
+    } catch (...) {
+        // Any failure ends the zoom silently.
+    }
+}
+
+}  // namespace zarp::control

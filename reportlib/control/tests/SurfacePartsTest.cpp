@@ -1,0 +1,532 @@
+// The control's surface without widgets: layout tables, splitter and close
+// button with their settings, language texts, attachment menu, catalog and
+// help routing with the synchronous-step guard, evaluation buttons.
+
+#include "ControlTestEnv.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/AttachmentBar.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/OLEClass.h"
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+
+namespace {
+
+class SurfaceParts : public ControlTest {
+protected:
+    static QString setting(const QString& key) { return platform::UserSettings().get(QStringLiteral("ZARP"), QStringLiteral("Settings"), key); }
+    static void saveSetting(const QString& key, const QString& v)
+    {
+        platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Settings"), key, v);
+    }
+    /// A control with the strip and the form view shown.
+    std::shared_ptr<ZarpMess> shownControl(int32_t w = 12000, int32_t h = 9000)
+    {
+        auto c = makeControl();
+        c->resizeTwips(w, h);
+        return c;
+    }
+    std::shared_ptr<ZarpMess> loadedControl()
+    {
+        auto c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        EXPECT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        c->DoPruef();
+        events.clear();
+        return c;
+    }
+};
+
+TwipsRect at(const ZarpMess& c, const char* name) { return c.layout().rect(QString::fromLatin1(name)); }
+
+}  // namespace
+
+TEST_F(SurfaceParts, LayoutEnlargesAndStacksStripBarFormViewAndMask)
+{
+    auto c = makeControl();
+    c->resizeTwips(3000, 4000);
+    EXPECT_EQ(c->layout().controlWidth(), 5000);
+    EXPECT_EQ(c->layout().controlHeight(), 5000);
+
+    c->resizeTwips(12000, 9000);
+    // Strip 735, bar 615, form view 2500 (the default height), mask 100 below.
+    struct Row {
+        const char* name;
+        TwipsRect r;
+    };
+    const Row rows[] = {
+        {"PaSpec", {0, 0, 12000, 735}},
+        {"fraData", {0, 735, 12000, 615}},
+        {"fraForm", {0, 1350, 12000, 2500}},
+        {"vmsDialog", {0, 3950, 12000, 5050}},
+        {"imgSplitter", {0, 3850, 12000, 100}},
+        // Children of the form view: a = width - 20, h = height.
+        {"picFormular", {100, 200, 11580, 2100}},
+        {"btnClose", {11780, 110, 200, 200}},
+        {"scrFormScroll", {11770, 310, 200, 2170}},
+        {"scrFormHor", {0, 2300, 11780, 200}},
+    };
+    for (const Row& row : rows) {
+        const TwipsRect r = at(*c, row.name);
+        EXPECT_EQ(r.left, row.r.left) << row.name;
+        EXPECT_EQ(r.top, row.r.top) << row.name;
+        EXPECT_EQ(r.width, row.r.width) << row.name;
+        EXPECT_EQ(r.height, row.r.height) << row.name;
+    }
+    // A report type with graph narrows the form view by the graph frame.
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    c->resizeTwips(12000, 9000);
+    EXPECT_EQ(at(*c, "fraForm").width, 12000 - at(*c, "fraGraf").width);
+    EXPECT_EQ(at(*c, "fraGraf").left, at(*c, "fraForm").width);
+}
+
+TEST_F(SurfaceParts, AttachmentLabelKeepsRightOfTheProgressBar)
+{
+    // Bar right edge 9720 + 1335 = 11055; + 300 = 11355.
+    const struct {
+        int32_t width;
+        int32_t label;
+    } rows[] = {{12000, 11355}, {13355, 11355}, {16000, 14000}};
+    for (const auto& row : rows) {
+        auto c = shownControl(row.width, 9000);
+        EXPECT_EQ(at(*c, "lblAnhang").left, row.label) << row.width;
+        EXPECT_EQ(at(*c, "toolbarAnhang").left, row.label - 700) << row.width;
+    }
+}
+
+TEST_F(SurfaceParts, SplitterDragSetsTheFormHeightAndTheSettings)
+{
+    auto c = shownControl(12000, 9000);
+    // The drag keeps 2000 twips from top and bottom.
+    c->imgSplitter_MouseDown();
+    c->imgSplitter_MouseMove(500 - at(*c, "imgSplitter").top);
+    EXPECT_EQ(at(*c, "picSplitter").top, 2000);
+    c->imgSplitter_MouseMove(8800 - at(*c, "imgSplitter").top);
+    EXPECT_EQ(at(*c, "picSplitter").top, 7000);
+    // Released at 3850: 3850 - 615 - 735 = 2500.
+    c->imgSplitter_MouseMove(3850 - at(*c, "imgSplitter").top);
+    c->imgSplitter_MouseUp();
+    EXPECT_EQ(at(*c, "fraForm").height, 2500);
+    EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("2500"));
+    EXPECT_FALSE(at(*c, "picSplitter").visible);
+
+    // formminhoehe is not held at the margins.
+    c->setFormminhoehe(5000);
+    EXPECT_EQ(at(*c, "fraForm").height, 5000 - 615 - 735);
+    EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
+    // 1350 or less closes the view; the height setting stays.
+    c->setFormminhoehe(1350);
+    EXPECT_TRUE(controlState().FormGeschlossen);
+    EXPECT_EQ(at(*c, "fraForm").height, 0);
+    EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
+    // The splitter stays reachable right below the bar.
+    EXPECT_EQ(at(*c, "imgSplitter").top, 1350);
+    // Outside stand-alone mode no formularsicht is raised.
+    EXPECT_FALSE(events.join(u' ').contains(u"formularsicht"));
+}
+
+TEST_F(SurfaceParts, CloseButtonAndFormHeightInStandAloneMode)
+{
+    auto c = shownControl();
+    c->setZarpwinapp(true);
+    c->btnClose_Click();
+    EXPECT_TRUE(controlState().FormGeschlossen);
+    EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("1"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("formularsicht(False)")});
+    // formhoehe restores the height but the view stays closed.
+    saveSetting(QStringLiteral("FormHeight"), QStringLiteral("3000"));
+    c->setFormhoehe(true);
+    c->UserControl_Resize();
+    EXPECT_EQ(at(*c, "fraForm").height, 0);
+    // A drag that closes the view still raises formularsicht(True).
+    events.clear();
+    c->setFormminhoehe(1000);
+    EXPECT_EQ(events, QStringList{QStringLiteral("formularsicht(True)")});
+    // A drag that opens it again.
+    c->setFormminhoehe(4000);
+    EXPECT_FALSE(controlState().FormGeschlossen);
+    EXPECT_EQ(at(*c, "fraForm").height, 4000 - 1350);
+}
+
+TEST_F(SurfaceParts, FormHeightIsReadAtConstruction)
+{
+    saveSetting(QStringLiteral("FormHeight"), QStringLiteral("3100"));
+    saveSetting(QStringLiteral("FormClose"), QStringLiteral("0"));
+    auto c = shownControl();
+    EXPECT_EQ(at(*c, "fraForm").height, 3100);
+    EXPECT_EQ(at(*c, "vmsDialog").top, 1350 + 3100 + 100);
+}
+
+TEST_F(SurfaceParts, SetLanguageTranslatesTheSurfaceOnce)
+{
+    auto c = makeControl();
+    const SurfaceTexts& t = c->surfaceTexts();
+    EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("1300"));
+    c->SetLanguage(1031);
+    EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Teilbericht"));
+    EXPECT_EQ(t.caption(QStringLiteral("mnuSicht(0)")), QStringLiteral("Normalansicht"));
+    c->SetLanguage(1033);
+    EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Teilbericht"));
+    EXPECT_EQ(calls.calls.filter(QStringLiteral("SetLanguage=")), QStringList{QStringLiteral("SetLanguage=1031")});
+}
+
+TEST_F(SurfaceParts, SetLanguageEnglishOnAFreshControl)
+{
+    auto c = makeControl();
+    const SurfaceTexts& t = c->surfaceTexts();
+    c->SetLanguage(1033);
+    EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Part Report"));
+    EXPECT_EQ(t.caption(QStringLiteral("lblText1")), QStringLiteral("Positions:"));
+    EXPECT_EQ(t.toolTip(QStringLiteral("lblText1")), QStringLiteral("Number of positions of a part report"));
+    EXPECT_EQ(t.caption(QStringLiteral("mnuSicht(0)")), QStringLiteral("Normal view"));
+    EXPECT_EQ(t.caption(QStringLiteral("TabGraf(3)")), QStringLiteral("Drafts"));
+    EXPECT_EQ(t.toolTip(QStringLiteral("toolbarAnhang(1)")), QStringLiteral("Additional documents (Ctrl+D)"));
+    EXPECT_EQ(c->keptText(1633), QStringLiteral("Delete ZARP"));
+    EXPECT_EQ(foundation::lib().MessModule.HerkunftNamen[1], QStringLiteral("SPC"));
+    EXPECT_EQ(c->jaWort(), QStringLiteral("ja"));
+}
+
+TEST_F(SurfaceParts, UserBeforeSetLanguageFixesTheLanguage)
+{
+    auto c = makeControl();
+    platform::ownStringTable().LangNr = 1031;
+    c->setUser(QStringLiteral("kvogt^1^1^Karl Vogt^QS"));
+    c->SetLanguage(1033);
+    EXPECT_EQ(c->surfaceTexts().caption(QStringLiteral("fraForm")), QStringLiteral("Formular"));
+}
+
+TEST_F(SurfaceParts, ModernDesignStaysOnceSet)
+{
+    auto c = makeControl();
+    c->setSetModernDesign(true);
+    EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("lblAnzmerk")).fore, 0x996633);
+    EXPECT_TRUE(c->surfaceTexts().look(QStringLiteral("txtAnlagen")).noBorder);
+    c->setSetModernDesign(false);
+    EXPECT_FALSE(foundation::lib().g_bModernDesign);
+    EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("fraData")).back, 0xE2DACC);
+}
+
+// --- attachments ---------------------------------------------------------------------
+
+TEST_F(SurfaceParts, DmsLinkIsCutTo100CharactersAndRemovedByTheFullUri)
+{
+    auto c = loadedControl();
+    const int before = c->attachmentBar().count();
+    const QString uri = QString(150, u'u');
+    c->DMSReturn(QStringLiteral("init"), uri, QStringLiteral("1"));
+    const QString text = QStringLiteral("(DMS) ") + QString(100, u'u');
+    ASSERT_EQ(c->attachmentBar().count(), before + 1);
+    const auto& added = c->attachmentBar().entry(before + 1);
+    EXPECT_EQ(AttachmentBar::attachmentOf(added.key), text);
+    EXPECT_TRUE(added.text.endsWith(QStringLiteral(") ") + text));
+    EXPECT_EQ(c->bericht()->ole().OLEItem(c->bericht()->ole().Count()), text);
+    // Answers that change nothing.
+    c->DMSReturn(QStringLiteral("init"), QString(), QStringLiteral("1"));
+    c->DMSReturn(QStringLiteral("init"), QStringLiteral("x"), QStringLiteral("0"));
+    c->DMSReturn(QStringLiteral("disp"), QStringLiteral("x"), QStringLiteral("1"));
+    EXPECT_EQ(c->attachmentBar().count(), before + 1);
+    c->DMSReturn(QStringLiteral("del"), uri, QStringLiteral("1"));
+    EXPECT_EQ(c->attachmentBar().count(), before);
+    EXPECT_EQ(c->anzAnhang(), before);
+}
+
+TEST_F(SurfaceParts, HttpUploadsNumberTheirAliasesAndRemoveByDocumentId)
+{
+    auto c = loadedControl();
+    c->mnuSicht_Click(0);  // nothing chosen yet: no preview
+    for (const char* id : {"11", "12", "13"})
+        c->FileUploadReturn(QStringLiteral("init"), QStringLiteral("2;%1;a.pdf;x;y").arg(QString::fromLatin1(id)), QStringLiteral("1"));
+    const auto& bar = c->attachmentBar();
+    const int n = bar.count();
+    EXPECT_TRUE(bar.entry(n - 2).text.endsWith(QStringLiteral(") (HTTP) a.pdf")));
+    EXPECT_TRUE(bar.entry(n - 1).text.endsWith(QStringLiteral(") (HTTP) a.pdf (2)")));
+    EXPECT_TRUE(bar.entry(n).text.endsWith(QStringLiteral(") (HTTP) a.pdf (3)")));
+    EXPECT_EQ(c->attachmentLabel(), QStringLiteral("Attachment: %1  Documents").arg(n));
+    // Removal by field 1; the link leaves the list too.
+    c->FileUploadReturn(QStringLiteral("del"), QStringLiteral("12"), QStringLiteral("1"));
+    EXPECT_EQ(bar.count(), n - 1);
+    bool listed = false;
+    for (int i = 1; i <= c->bericht()->ole().Count(); ++i)
+        listed = listed || c->bericht()->ole().OLEItem(i).contains(u";12;");
+    EXPECT_FALSE(listed);
+    c->FileUploadReturn(QStringLiteral("del"), QStringLiteral("99"), QStringLiteral("1"));
+    EXPECT_EQ(bar.count(), n - 1);
+}
+
+TEST_F(SurfaceParts, ANewEntryIsNumberedAboveTheHighestInUse)
+{
+    AttachmentBar bar;
+    for (const char* f : {"a", "b", "c"})
+        bar.add(QString::fromLatin1(f), QString::fromLatin1(f));
+    ASSERT_TRUE(bar.removeShown(QStringLiteral("b")));
+    EXPECT_EQ(bar.add(QStringLiteral("d"), QStringLiteral("d")), 4);
+    EXPECT_EQ(bar.entry(3).key, QStringLiteral("OLELINK_4_d"));
+    EXPECT_EQ(bar.entry(3).text, QStringLiteral("4) d"));
+    EXPECT_EQ(AttachmentBar::attachmentOf(QStringLiteral("OLELINK_12_c:\\x_y.pdf")), QStringLiteral("c:\\x_y.pdf"));
+}
+
+TEST_F(SurfaceParts, CountLabelFollowsTheCount)
+{
+    platform::ownStringTable().LangNr = 1033;
+    EXPECT_EQ(AttachmentBar::labelCaption(1), QStringLiteral("Attachment: 1  Document"));
+    EXPECT_EQ(AttachmentBar::labelCaption(3), QStringLiteral("Attachment: 3  Documents"));
+}
+
+TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
+{
+    auto c = loadedControl();
+    QStringList popups;
+    QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
+    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_c:\\d\\b.PDF"), QStringLiteral("1) c:\\d\\b.PDF"));
+    EXPECT_EQ(popups, QStringList{QStringLiteral("mnuAnsicht")});
+    const auto& vm = c->viewMenu();
+    EXPECT_TRUE(vm.visible[0] && vm.visible[1]);
+    EXPECT_FALSE(vm.visible[4] || vm.visible[5]);
+    // A link shows View and Delete only.
+    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_2_(DMS) abc"), QStringLiteral("2) (DMS) abc"));
+    EXPECT_TRUE(c->viewMenu().visible[4] && c->viewMenu().visible[5]);
+    EXPECT_FALSE(c->viewMenu().visible[0]);
+    // Other files open at once; an upper-case .SMF is not a viewer kind.
+    QStringList opened;
+    auto previous = foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    const QString doc = path(QStringLiteral("note.txt"));
+    writeBytes(doc, "x");
+    popups.clear();
+    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
+    EXPECT_TRUE(popups.isEmpty());
+    EXPECT_EQ(opened, QStringList{doc});
+    foundation::MessModule::setDokumentOeffner(previous);
+}
+
+TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
+{
+    auto c = loadedControl();
+    const QString doc = path(QStringLiteral("received.txt"));
+    writeBytes(doc, "x");
+    // As the report-file reader adds an OLE= line.
+    c->TransData(QStringLiteral("OLE=") + doc);
+    const auto& bar = c->attachmentBar();
+    ASSERT_GE(bar.count(), 1);
+    const auto entry = bar.entry(bar.count());
+    QStringList opened;
+    auto previous = foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::No, doc).answerMessage(platform::Prompter::Yes, doc);
+    c->toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
+    EXPECT_TRUE(opened.isEmpty());
+    c->toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
+    EXPECT_EQ(opened, QStringList{doc});
+    EXPECT_TRUE(prompter.allAnswered());
+    foundation::MessModule::setDokumentOeffner(previous);
+}
+
+TEST_F(SurfaceParts, CadFileEventAddsTheFilesBeforeTheLastCaret)
+{
+    auto c = loadedControl();
+    const int16_t before = c->bericht()->ole().Count();
+    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf^")});
+    EXPECT_EQ(c->bericht()->ole().Count(), before) << "attachments off";
+    c->OLE_Event();
+    c->HxCAD_OCX_ObjectEvent(QStringLiteral("sendcadfile"), {QStringLiteral("a.dxf^b.dxf^")});
+    EXPECT_EQ(c->bericht()->ole().Count(), before);
+    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf")});
+    EXPECT_EQ(c->bericht()->ole().Count(), before + 1);
+    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("c.dxf^d.dxf^")});
+    EXPECT_EQ(c->bericht()->ole().Count(), before + 3);
+    EXPECT_EQ(c->attachmentBar().entry(c->attachmentBar().count()).text, QStringLiteral("%1) d.dxf").arg(before + 3));
+    EXPECT_TRUE(c->attachmentLabelShown());
+}
+
+TEST_F(SurfaceParts, EnclosureBoxTakesTheLeadingNumberHalfToEven)
+{
+    auto c = loadedControl();
+    const struct {
+        const char* text;
+        int16_t pages;
+    } rows[] = {{"2,5", 2}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"7 pages", 7}, {"99999", 32767}};
+    for (const auto& row : rows) {
+        c->txtAnlagen_Change(QString::fromLatin1(row.text));
+        EXPECT_EQ(c->bericht()->Anlagen(), row.pages) << row.text;
+    }
+}
+
+// --- catalog and help requests ------------------------------------------------------------
+
+namespace {
+void maskSays(ZarpMess& c, const char* name, com::Args args) { c.maskEvent(QString::fromLatin1(name), args); }
+com::Args strings(std::initializer_list<QString> s)
+{
+    com::Args a;
+    for (const QString& v : s)
+        a.push_back(vb::Variant(v));
+    return a;
+}
+}  // namespace
+
+TEST_F(SurfaceParts, GuardedRequestsReleaseForAHostWithoutTheHandshake)
+{
+    auto c = loadedControl();
+    maskSays(*c, "KataFest", strings({QStringLiteral("farben"), QStringLiteral("farbe"), QStringLiteral("rot")}));
+    maskSays(*c, "KataFest", strings({QStringLiteral("farben"), QStringLiteral("farbe"), QStringLiteral("blau")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("KatAufruf(farben, farbe, rot, 2, 0, 0, 0)"),
+                                   QStringLiteral("KatAufruf(farben, farbe, blau, 2, 0, 0, 0)")}));
+    EXPECT_FALSE(c->m_bSync);
+    events.clear();
+    c->DoCommand(QStringLiteral("HELP"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("GetHelp(%1, 0)").arg(c->aktFeldSym())});
+}
+
+TEST_F(SurfaceParts, GuardHoldsUntilSyncForAHostWithTheHandshake)
+{
+    auto c = loadedControl();
+    c->ServerVersion_Event();
+    com::Args help{vb::Variant(QStringLiteral("l_name")), vb::Variant(int16_t(2))};
+    c->maskEvent(QStringLiteral("GetHelp"), help);
+    EXPECT_TRUE(c->m_bSync);
+    maskSays(*c, "KataDBTeileSuch", strings({QStringLiteral("teile"), QStringLiteral("a^b^"), QStringLiteral("x")}));
+    com::Args but{vb::Variant(int16_t(2)), vb::Variant(int16_t(1)), vb::Variant(int16_t(3)), vb::Variant(QString()),
+                  vb::Variant(QStringLiteral("T")), vb::Variant(QStringLiteral("text"))};
+    c->maskEvent(QStringLiteral("ButClick"), but);
+    EXPECT_EQ(events, QStringList{QStringLiteral("GetHelp(l_name, 2)")});
+    c->Sync();
+    maskSays(*c, "KataDBTeileSuch", strings({QStringLiteral("teile"), QStringLiteral("a^b^"), QStringLiteral("x")}));
+    EXPECT_EQ(events.last(), QStringLiteral("KatAufruf(teile, a^b^, x, 3, 0, 0, 0)"));
+    // Unguarded requests go through while the step is open.
+    maskSays(*c, "KataAufrufMemo", strings({QStringLiteral("Skizze"), QStringLiteral("bem"), QStringLiteral("v")}));
+    EXPECT_EQ(events.last(), QStringLiteral("KatAufruf(Skizze, bem, v, 6, 0, 0, 0)"));
+}
+
+TEST_F(SurfaceParts, DatabaseCatalogAnnouncesTheOriginOnceAndSendsThePieces)
+{
+    auto c = loadedControl();
+    ASSERT_TRUE(c->hostVersion().accepted);
+    const QString header(4097, u'h');
+    maskSays(*c, "KataDB", strings({QStringLiteral("kat"), QStringLiteral("l_name"), header}));
+    ASSERT_EQ(events.size(), 4);
+    EXPECT_EQ(events[0], QStringLiteral("VarCommand(200, )"));
+    EXPECT_EQ(events[1], QStringLiteral("SendData(Hx_KATADB_TCPIP=") + QString(4096, u'h') + u')');
+    EXPECT_EQ(events[2], QStringLiteral("SendData(Hx_KATADB_TCPIP=h)"));
+    EXPECT_EQ(events[3], QStringLiteral("KatAufruf(kat, l_name, Hx_KATADB_TCPIP, 1, 0, 0, 0)"));
+    events.clear();
+    maskSays(*c, "KataDB", strings({QStringLiteral("kat"), QStringLiteral("l_b_nr"), QString(4096, u'h')}));
+    EXPECT_EQ(events.size(), 2) << "one piece, no second announcement";
+}
+
+TEST_F(SurfaceParts, ArticleCatalogAnnouncesTheChosenAndTheSavedOrigin)
+{
+    auto c = loadedControl();
+    foundation::lib().MessModule.FpartModus = true;
+    c->setHerkunft(5);
+    c->ArtikelKat(1, QStringLiteral("A1"), QStringLiteral("Welle"), QStringLiteral("3"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(201, )"), QStringLiteral("KatAufruf(artsel, , A1^Welle^3, 7, 0, 0, 0)"),
+                                   QStringLiteral("VarCommand(206, )")}));
+    EXPECT_EQ(c->herkunft(), 5);
+}
+
+TEST_F(SurfaceParts, SketchCatalogInsertsThePictureOnlyForTheExactName)
+{
+    auto c = loadedControl();
+    const QString picture = path(QStringLiteral("skizze.png"));
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(picture));
+    c->dialogs.skizze = [&](const QString& preset) { return preset.isEmpty() ? picture : QString(); };
+    maskSays(*c, "KataAufruf", strings({QStringLiteral("skizze"), QStringLiteral("skizze"), QString()}));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_FALSE(c->skizze().isNull());
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetFeld(skizze,%1)").arg(picture)));
+}
+
+TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
+{
+    auto c = loadedControl();
+    auto click = [&](const QString& kat) {
+        com::Args a{vb::Variant(int16_t(2)), vb::Variant(int16_t(3)), vb::Variant(int16_t(5)), vb::Variant(QStringLiteral("alt")),
+                    vb::Variant(QStringLiteral("T")), vb::Variant(kat)};
+        c->maskEvent(QStringLiteral("ButClick"), a);
+    };
+    c->dialogs.extraCharInput = [](int16_t, const QString& t) { return t + QStringLiteral("+"); };
+    c->dialogs.format = [](const QString&) { return QStringLiteral("0.00"); };
+    c->dialogs.katalog = [](int16_t mode, const QStringList& e) { return mode == 3 && e.size() == 2 ? 1 : -1; };
+    click(QStringLiteral("TEXT"));
+    click(QStringLiteral("form"));
+    click(QStringLiteral("ergebnis"));  // stand-alone: the pick list
+    const QStringList cells = calls.calls.filter(QStringLiteral("SetScrollCell"));
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("SetScrollCell(2,3,5,alt+)"), QStringLiteral("SetScrollCell(2,3,5,0.00)"),
+                                  QStringLiteral("SetScrollCell(2,3,5,rej.)")}));
+    EXPECT_TRUE(events.isEmpty());
+    click(QStringLiteral("pruef.kat"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("KatAufruf(pruef.kat, ")));
+    EXPECT_TRUE(events[0].endsWith(QStringLiteral(", 4, 2, 3, 5)")));
+    events.clear();
+    click(QStringLiteral("pruef.KAT"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("ButClick(2, 3, 5, alt, T, pruef.KAT)")});
+    // Embedded in a host, "ergebnis" goes to the host.
+    foundation::lib().MessModule.StandAlone = false;
+    events.clear();
+    click(QStringLiteral("ergebnis"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("ButClick(2, 3, 5, alt, T, ergebnis)")});
+}
+
+TEST_F(SurfaceParts, CheckAllWalkFillsBothListsInStep)
+{
+    auto c = loadedControl();
+    for (int row = 1; row <= 3; ++row) {
+        maskSays(*c, "CheckModeAlleArray", strings({QStringLiteral("v%1").arg(row)}));
+        maskSays(*c, "MerkmalArray", strings({QStringLiteral("%1^M%1^").arg(row)}));
+    }
+    EXPECT_EQ(c->pruefAnzahl(), 3);
+    EXPECT_EQ(c->pruefTexte(), (QStringList{QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")}));
+    EXPECT_EQ(c->merkmalTexte().value(2), QStringLiteral("3^M3^"));
+    com::Args end{vb::Variant(int16_t(2)), vb::Variant(int16_t(1)), vb::Variant(int16_t(8))};
+    try {
+        c->maskEvent(QStringLiteral("CheckModeAlle"), end);
+    } catch (...) {
+        // The measured-values view is not there yet.
+    }
+    EXPECT_EQ(c->pruefSpalte(), 8);
+}
+
+TEST_F(SurfaceParts, DesignerListsClicksWithTheFocusedFieldAndIsOffOnTheDesktop)
+{
+    auto c = shownControl();
+    c->picFormular_MouseUp(300, 450, true, true, false);
+    ASSERT_TRUE(c->designerOn());
+    EXPECT_TRUE(at(*c, "frmDesigner").visible);
+    for (int i = 1; i <= 3; ++i)
+        c->picFormular_MouseUp(100 * i, 200 * i, true, false, false);
+    ASSERT_EQ(c->designerRows().size(), 3);
+    EXPECT_EQ(c->designerRows()[2], (QStringList{QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("600"), QString()}));
+    c->picFormular_MouseMove(350, 640);
+    EXPECT_EQ(c->designerX(), QStringLiteral("X=350 Xm=50"));
+    EXPECT_EQ(c->designerY(), QStringLiteral("Y=640 Ym=40"));
+    // The frame changes sides on a mouse down.
+    const int32_t right = at(*c, "frmDesigner").left;
+    c->frmDesigner_MouseDown();
+    EXPECT_EQ(at(*c, "frmDesigner").left, 0);
+    c->frmDesigner_MouseDown();
+    EXPECT_EQ(at(*c, "frmDesigner").left, right);
+    c->txtNoDesigner_Click();
+    EXPECT_FALSE(c->designerOn());
+    // On the desktop the picture's mouse-up does nothing at all.
+    c->setZarpwinapp(true);
+    c->picFormular_MouseUp(300, 450, true, true, true);
+    EXPECT_FALSE(c->designerOn());
+    EXPECT_FALSE(c->splitterBarShown());
+}

@@ -1,0 +1,148 @@
+// Shows the report control in a window as a host carries it, to try its
+// surface as a user would:
+//   zarpmess_show [report.bfr] [--size WxH] [--form TWIPS] [--attach FILE]... [--shots DIR]
+// The control is created by its ProgID from the built report library and
+// hands the window its surface widget; the mask inside it is the mask
+// control's own widget. With --attach the files become attachments and
+// each is chosen in the attachment menu and shown with "Normal view", one
+// after another, through the real menus. With --shots the screen is saved
+// after each step.
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComObject.h"
+#include "platform/registry/Installation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+using namespace zarp;
+
+namespace {
+
+com::Variant call(com::ComObject& c, const char* name, com::MemberKind kind, com::Args args = {})
+{
+    return c.invoke(QString::fromLatin1(name), kind, args);
+}
+
+/// Chooses entry downs + 1 of the open popup menu when its name is name.
+void pressInPopup(int downs, const QString& name = {})
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu->objectName() != name)
+        return;
+    for (int i = 0; i < downs; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Settings and registrations of this run stay in a folder of its own.
+    QTemporaryDir store;
+    if (qEnvironmentVariableIsEmpty("ZARP_MACHINE_CONFIG"))
+        qputenv("ZARP_MACHINE_CONFIG", store.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("ZARP_USER_CONFIG"))
+        qputenv("ZARP_USER_CONFIG", store.filePath(QStringLiteral("user.reg")).toLocal8Bit());
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString report = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+    QSize size(1280, 960);
+    QStringList attachments;
+    QString shots;
+    int formTop = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(u'x');
+            size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+        } else if (args[i] == QLatin1String("--attach") && i + 1 < args.size()) {
+            attachments << QFileInfo(args[++i]).absoluteFilePath();
+        } else if (args[i] == QLatin1String("--form") && i + 1 < args.size()) {
+            formTop = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--shots") && i + 1 < args.size()) {
+            shots = args[++i];
+        } else {
+            report = args[i];
+        }
+    }
+    auto& factory = com::ClassFactory::instance();
+    if (factory.registerLibrary(QStringLiteral(HXZARP_LIBRARY)) != com::hr::S_OK ||
+        factory.registerLibrary(QStringLiteral(HXMENUE_LIBRARY)) != com::hr::S_OK) {
+        std::fprintf(stderr, "cannot register the libraries\n");
+        return 1;
+    }
+    auto control = factory.tryCreate(QStringLiteral("HxZarp.ZarpMess"));
+    if (!control) {
+        std::fprintf(stderr, "cannot create HxZarp.ZarpMess\n");
+        return 1;
+    }
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("ZARP – ") + QFileInfo(report).fileName());
+    QWidget* surface = control->surfaceWidget(&window);
+    if (!surface) {
+        std::fprintf(stderr, "the control has no surface widget\n");
+        return 1;
+    }
+    window.setCentralWidget(surface);
+    window.resize(size);
+    window.move(0, 0);
+    window.show();
+
+    // The desktop program's set-up, by member name.
+    using com::MemberKind;
+    call(*control, "zarpwinapp", MemberKind::PropertyLet, {com::Variant(true)});
+    call(*control, "ServerVersionValue_Event", MemberKind::Method, {com::Variant(QStringLiteral("4.30e"))});
+    call(*control, "SetLanguage", MemberKind::Method, {com::Variant(int32_t(1033))});
+    call(*control, "ClientInstallPath", MemberKind::PropertyLet, {com::Variant(platform::Installation::root() + u'/')});
+    call(*control, "DoWork", MemberKind::Method);
+    call(*control, "LoadMessWerte", MemberKind::Method, {com::Variant(report)});
+    call(*control, "DoPruef", MemberKind::Method);
+    if (formTop > 0)
+        call(*control, "formminhoehe", MemberKind::PropertyLet, {com::Variant(int16_t(formTop))});
+    call(*control, "OLE_Event", MemberKind::Method);
+    for (const QString& a : attachments)
+        call(*control, "TransData", MemberKind::Method, {com::Variant(QStringLiteral("OLE=") + a)});
+
+    int step = 0;
+    auto shoot = [&](const QString& what) {
+        std::printf("%02d %s\n", step, qPrintable(what));
+        std::fflush(stdout);
+        if (!shots.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("step%1.png").arg(step, 2, 10, QChar(u'0'))));
+        ++step;
+    };
+    auto* toolbar = surface->findChild<QToolButton*>(QStringLiteral("toolbarAnhang"));
+    int next = 0;
+    std::function<void()> run = [&] {
+        if (next == 0)
+            shoot(QStringLiteral("report loaded"));
+        if (next >= attachments.size() || !toolbar) {
+            QTimer::singleShot(300, &app, [] { QApplication::quit(); });
+            return;
+        }
+        const int entry = next++;
+        // The attachment menu, the entry, then "Normal view" in the view menu.
+        QTimer::singleShot(400, &app, [entry] { pressInPopup(entry + 3); });
+        for (const int t : {900, 1300, 1700})
+            QTimer::singleShot(t, &app, [] { pressInPopup(0, QStringLiteral("mnuAnsicht")); });
+        QTimer::singleShot(2400, &app, [&, entry] {
+            shoot(QStringLiteral("preview of ") + attachments[entry]);
+            run();
+        });
+        toolbar->showMenu();
+    };
+    QTimer::singleShot(1500, &app, run);
+    return app.exec();
+}
