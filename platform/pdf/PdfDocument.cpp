@@ -313,9 +313,11 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
         split(alias, file);
         if (!QFileInfo::exists(file))
             return;  // asking for the font later finds none
-        const int id = QFontDatabase::addApplicationFont(file);
         const QRawFont raw(file, 10);
-        if (id < 0 || !raw.isValid())
+        if (!raw.isValid())
+            throw PdfError("the font file cannot be read");
+        // A face the system has already is used from there.
+        if (!QFontDatabase::families().contains(raw.familyName()) && QFontDatabase::addApplicationFont(file) < 0)
             throw PdfError("the font file cannot be read");
         m_outlines.insert(alias.toLower(), Outline{raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal});
     } else if (k == u"underline") {
