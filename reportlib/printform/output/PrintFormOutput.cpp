@@ -3,6 +3,7 @@
 #include "reportlib/printform/output/PrintFormOutput.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -80,6 +81,9 @@ bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, co
     }
     CPDFUnicode unicode;
     if (!unicode.Init(&doc)) {
+        // Without code pages no text could be shown: no textless file.
+        platform::Prompter::current().message(platform::ownStringTable().ResText(2199), QString(), platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
         doc.abort();
         return false;
     }

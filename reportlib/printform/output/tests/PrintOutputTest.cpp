@@ -15,6 +15,7 @@
 #include "reportlib/model/Zarp.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -143,6 +144,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/export.pdf"));
 
+    EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(1 + pages)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Lagergehäuse\\n")))) << info.toStdString();
@@ -170,6 +172,23 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
         EXPECT_LT(w.yMax - baseline, 4);
     }
     EXPECT_TRUE(found) << reportNumber.toStdString();
+    // Fields after the first keep a regular face (no field turns every
+    // later text bold).
+    const QString customer = report().VariSym(QStringLiteral("l_kunde")).section(u' ', 0, 0);
+    auto widthAt9 = [&](bool bold) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(900);
+        f.setBold(bold);
+        return QFontMetricsF(f).horizontalAdvance(customer) / 100.0;
+    };
+    bool customerFound = false;
+    for (const Word& w : words) {
+        if (w.text != customer)
+            continue;
+        customerFound = true;
+        EXPECT_LT(std::abs(w.xMax - w.xMin - widthAt9(false)), std::abs(w.xMax - w.xMin - widthAt9(true))) << customer.toStdString();
+    }
+    EXPECT_TRUE(customerFound) << customer.toStdString();
 
     // Special characters as Unicode; mixed scripts unchanged; CJK through
     // the Unicode fallback.
@@ -228,6 +247,7 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/printed.pdf"));
     cover.m_nFormat = 1;
+    EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString pagesInfo = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                   QString::number(1 + pages), file});
     // No blank page after the last one; each page with its orientation.
