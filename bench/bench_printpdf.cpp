@@ -3,7 +3,7 @@
 // the Unicode text over code pages) against a bare QPdfWriter that draws the
 // same template lines, rectangles and texts and the same field and cell
 // texts at the same places on as many pages, both timed in every iteration
-// of the same run. Goal: a ratio of at most 1.5.
+// of the same run (thread CPU time). Goal: a ratio of at most 1.5.
 #include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,15 @@ struct Report {
     explicit Report(int count)
     {
         bench::loadDimensionsSheet(zarp, sheet, count, true, false);
+        // One language, one geometry per part report: the rows select the
+        // dimensions form's own geometry again.
+        sheet.set_m_iAnzahlForms(1);
+        sheet.set_m_iMaxAnzahlLanguage(1);
+        sheet.setLanguage(1);
+        const int32_t top = sheet.m_lngScrollTop;
+        sheet.SetAktGridGeom(QString());
+        if (sheet.m_lngScrollTop != top)
+            qFatal("the dimensions sheet selects another grid geometry");
         sheet.SetSize(1.0);
         sheet.set_m_bFormLoad(true);
         sheet.setActive(true);
@@ -150,18 +160,26 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.pdf"));
     const QString bare = dir.filePath(QStringLiteral("floor.pdf"));
+    // Thread CPU time: the shared machine's load slows both sides' wall
+    // time unevenly.
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
     double oursNs = 0, floorNs = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        double t = cpuNs();
         if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()}))
             state.SkipWithError("the PDF was not written");
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
+        oursNs += cpuNs() - t;
+        t = cpuNs();
         report.floor(bare);
-        floorNs += double(t.nsecsElapsed());
+        floorNs += cpuNs() - t;
     }
     const double it = double(state.iterations());
+    state.counters["pdf_kb"] = double(QFileInfo(ours).size()) / 1024;
+    state.counters["floor_kb"] = double(QFileInfo(bare).size()) / 1024;
     size_t texts = 0;
     for (const auto& p : report.pages)
         texts += p.size();

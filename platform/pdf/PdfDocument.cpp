@@ -251,6 +251,8 @@ void PdfDocument::begin_page(double width, double height)
     }
     m_painter->setRenderHint(QPainter::Antialiasing, true);
     m_pageHeight = height;
+    m_painterFontSet = false;
+    m_painterTransformSet = false;
     m_state = State{};
     m_stack.clear();
     m_path = QPainterPath();
@@ -266,9 +268,17 @@ void PdfDocument::end_page()
     ++m_pages;
 }
 
-void PdfDocument::applyTransform()
+void PdfDocument::applyTransform() { setPainterTransform(m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)); }
+
+void PdfDocument::setPainterTransform(const QTransform& t)
 {
-    m_painter->setWorldTransform(m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight));
+    // Each change of the painter's matrix costs the writer a state change:
+    // set only what differs.
+    if (!m_painterTransformSet || !(t == m_painterTransform)) {
+        m_painter->setWorldTransform(t);
+        m_painterTransform = t;
+        m_painterTransformSet = true;
+    }
 }
 
 // --- parameters ------------------------------------------------------------------------------
@@ -434,28 +444,45 @@ QString PdfDocument::unicodeText(const QString& text, int font) const
     return out;
 }
 
+const QFontMetricsF& PdfDocument::metricsOf(int font) const
+{
+    const Font& f = m_fonts.at(size_t(font));
+    if (!f.metrics)
+        const_cast<Font&>(f).metrics = std::make_shared<QFontMetricsF>(fontAt(font, kMeasureSize), &measuringDevice());
+    return *f.metrics;
+}
+
 double PdfDocument::stringwidth(const QString& text, int font, double size) const
 {
     const QString unicode = unicodeText(text, font);
-    const QFontMetricsF metrics(fontAt(font, kMeasureSize), &measuringDevice());
-    return metrics.horizontalAdvance(unicode) * size / kMeasureSize + m_state.charSpacing * double(unicode.size());
+    return metricsOf(font).horizontalAdvance(unicode) * size / kMeasureSize + m_state.charSpacing * double(unicode.size());
 }
 
 void PdfDocument::drawText(const QString& unicode, double x, double y)
 {
     QPainter& p = painter();
-    QFont f = fontAt(m_state.font, m_state.fontSize);
-    f.setUnderline(m_underline);
-    if (m_state.charSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
-    applyTransform();
-    p.save();
-    p.translate(x, y);
-    p.scale(1, -1);
-    p.setFont(f);
-    p.setPen(m_state.fill);
-    p.drawText(QPointF(0, 0), unicode);
-    p.restore();
+    // The baseline at (x, y) of the page's system, glyphs upright; without
+    // a turned or moved system the text goes straight to page coordinates.
+    QPointF at(0, 0);
+    if (m_state.ctm.isIdentity()) {
+        setPainterTransform(QTransform());
+        at = QPointF(x, m_pageHeight - y);
+    } else {
+        setPainterTransform(QTransform(1, 0, 0, -1, x, y) * m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight));
+    }
+    const PainterFontKey key{m_state.font, m_state.fontSize, m_underline, m_state.charSpacing};
+    if (!m_painterFontSet || !(key == m_painterFontKey)) {
+        QFont f = fontAt(m_state.font, m_state.fontSize);
+        f.setUnderline(m_underline);
+        if (m_state.charSpacing != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
+        p.setFont(f);
+        m_painterFontKey = key;
+        m_painterFontSet = true;
+    }
+    if (p.pen().color() != m_state.fill || p.pen().style() != Qt::SolidLine)
+        p.setPen(m_state.fill);
+    p.drawText(at, unicode);
 }
 
 void PdfDocument::show(const QString& text)
@@ -468,7 +495,8 @@ void PdfDocument::show(const QString& text)
     const QString unicode = unicodeText(text, m_state.font);
     if (!unicode.isEmpty())
         drawText(unicode, m_textX, m_textY);
-    m_textX += stringwidth(text, m_state.font, m_state.fontSize);
+    m_textX += metricsOf(m_state.font).horizontalAdvance(unicode) * m_state.fontSize / kMeasureSize +
+               m_state.charSpacing * double(unicode.size());
 }
 
 void PdfDocument::show_xy(const QString& text, double x, double y)
@@ -647,6 +675,7 @@ void PdfDocument::place_image(int image, double x, double y, double scale)
     p.scale(scale, -scale);
     p.drawImage(QPointF(0, 0), img);
     p.restore();
+    m_painterTransformSet = false;
 }
 
 void PdfDocument::fit_image(int image, double x, double y, const QString& /*options*/) { place_image(image, x, y, 1); }

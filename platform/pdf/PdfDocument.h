@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
@@ -117,6 +118,7 @@ private:
     struct Font {
         QFont face;
         int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
+        std::shared_ptr<QFontMetricsF> metrics;  // at the measuring size
     };
     struct State {
         QTransform ctm;
@@ -137,7 +139,9 @@ private:
     QPainter& painter();
     void requirePage() const;
     void applyTransform();
+    void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
+    const QFontMetricsF& metricsOf(int font) const;
     int encodingIndex(const QString& name);
     void drawText(const QString& unicode, double x, double y);
 
@@ -153,6 +157,18 @@ private:
     QPainterPath m_path;
     double m_textX = 0, m_textY = 0;
     bool m_underline = false;
+    /// What the painter has selected, to set only what changes.
+    struct PainterFontKey {
+        int font;
+        double size;
+        bool underline;
+        double spacing;
+        bool operator==(const PainterFontKey&) const = default;
+    };
+    PainterFontKey m_painterFontKey{};
+    QTransform m_painterTransform;
+    bool m_painterTransformSet = false;
+    bool m_painterFontSet = false;
 
     std::vector<std::array<char16_t, 256>> m_encodings;
     QHash<QString, int> m_encodingNames;

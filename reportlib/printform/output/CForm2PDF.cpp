@@ -6,6 +6,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zarp::printform {
@@ -29,12 +31,16 @@ struct Element {
     QHash<QString, QString> attributes;  // missing attributes are absent
 };
 
-struct Document {
+}  // namespace
+
+struct CForm2PDF::Document {
     Element root;
     std::vector<Element> children;
 };
 
-bool parse(const QByteArray& bytes, Document& doc)
+namespace {
+
+bool parse(const QByteArray& bytes, CForm2PDF::Document& doc)
 {
     QXmlStreamReader xml(bytes);
     xml.setEntityExpansionLimit(1024);
@@ -112,10 +118,26 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
 {
     if (!unicode || !unicode->PDF() || FileName.isEmpty())
         return false;
+    // Every page of a sheet draws the same template: it is read once while
+    // the file stays as it is.
+    struct Cached {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        std::shared_ptr<const Document> doc;
+    };
+    static Cached cache;
+    const QFileInfo info(FileName);
+    if (cache.doc && cache.path == FileName && cache.modified == info.lastModified() && cache.size == info.size())
+        return draw(unicode, *cache.doc);
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes)
         return false;
-    return GenerateFormFromBytes(unicode, file.readAll());
+    auto doc = std::make_shared<Document>();
+    if (!parse(file.readAll(), *doc))
+        return false;
+    cache = Cached{FileName, info.lastModified(), info.size(), doc};
+    return draw(unicode, *doc);
 }
 
 bool CForm2PDF::GenerateFormFromBytes(CPDFUnicode* unicode, const QByteArray& xml)
@@ -125,6 +147,11 @@ bool CForm2PDF::GenerateFormFromBytes(CPDFUnicode* unicode, const QByteArray& xm
     Document doc;
     if (!parse(xml, doc))
         return false;
+    return draw(unicode, doc);
+}
+
+bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
+{
     pdf::PdfDocument& pdf = *unicode->PDF();
     const auto& root = doc.root.attributes;
     auto number = [](const QHash<QString, QString>& a, const char* name) { return double(ParseNumber(a.value(QString::fromLatin1(name)))); };

@@ -34,7 +34,10 @@ public:
     static float ParseNumber(const QString& text);
     static void colourOf(const QString& text, double& red, double& green, double& blue);
 
+    struct Document;
+
 private:
+    bool draw(CPDFUnicode* unicode, const Document& doc);
     QString m_path;
 };
 

@@ -41,6 +41,18 @@ constexpr int kOutlineOrder[12] = {1, 4, 7, 10, 0, 3, 6, 9, 2, 5, 8, 11};
 /// Folders where the bundled faces are installed.
 const char* const kBundledFontDirs[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"};
 
+/// "unicode0" to "unicode26".
+const QString& encodingName(int n)
+{
+    static const std::array<QString, 27> names = [] {
+        std::array<QString, 27> a;
+        for (int i = 0; i < 27; ++i)
+            a[size_t(i)] = QStringLiteral("unicode%1").arg(i);
+        return a;
+    }();
+    return names.at(size_t(n));
+}
+
 int familyOf(const QString& windowsFontName)
 {
     const QString n = windowsFontName.toLower();
@@ -112,6 +124,7 @@ bool CPDFUnicode::Init(pdf::PdfDocument* pdfDoc)
         }
     }
     m_oPDF->set_parameter(QStringLiteral("fontwarning"), QStringLiteral("false"));
+    m_oPDF->set_parameter(QStringLiteral("nativeunicode"), QStringLiteral("false"));
     for (const int i : kOutlineOrder) {
         const FontRow& row = kFontTable[size_t(i)];
         QString file;
@@ -135,9 +148,16 @@ bool CPDFUnicode::Init(pdf::PdfDocument* pdfDoc)
 
 int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& encoding, int16_t embed)
 {
+    if (m_lastFontHandle != -1 && embed == m_lastEmbed && pdfFontName == m_lastFontName && encoding == m_lastEncoding)
+        return m_lastFontHandle;
     const QString key = pdfFontName + u'|' + encoding + u'|' + QString::number(embed);
-    if (const auto it = m_colFontHandles.constFind(key); it != m_colFontHandles.cend())
+    if (const auto it = m_colFontHandles.constFind(key); it != m_colFontHandles.cend()) {
+        m_lastFontName = pdfFontName;
+        m_lastEncoding = encoding;
+        m_lastEmbed = embed;
+        m_lastFontHandle = it.value();
         return it.value();
+    }
     int32_t handle = -1;
     try {
         if (m_oPDF)
@@ -203,7 +223,7 @@ void CPDFUnicode::ShowRun(QString& run, const QString& pdfFontName, int n, float
         return;
     // Characters of no code page go as Unicode ("unicode0"): the writer
     // draws them with a face that has them.
-    const int32_t handle = GetFontHandle(pdfFontName, QStringLiteral("unicode%1").arg(n), 0);
+    const int32_t handle = GetFontHandle(pdfFontName, encodingName(n), 0);
     if (handle == -1) {
         run.clear();
         return;
@@ -225,7 +245,7 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
     if (!m_oPDF)
         return;
     try {
-        m_oPDF->set_parameter(QStringLiteral("nativeunicode"), QStringLiteral("false"));
+        // "nativeunicode" is off from Init on: every character is a byte code.
         int p = 0;
         QString run;
         for (const QChar ch : text) {
@@ -270,7 +290,7 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
     auto flush = [&] {
         if (run.isEmpty())
             return;
-        const int32_t h = GetFontHandle(pdfFontName, QStringLiteral("unicode%1").arg(p), 0);
+        const int32_t h = GetFontHandle(pdfFontName, encodingName(p), 0);
         if (h != -1)
             width += float(m_oPDF->stringwidth(run, h, size));
         run.clear();
@@ -293,7 +313,7 @@ float CPDFUnicode::StringWidth(const QString& text, const QString& windowsFontNa
     if (!m_oPDF)
         return 0;
     m_sCurrPDFFontName = PDFFontNameOf(windowsFontName, bold, italic);
-    const int32_t handle = GetFontHandle(m_sCurrPDFFontName, QStringLiteral("unicode1"), 0);
+    const int32_t handle = GetFontHandle(m_sCurrPDFFontName, encodingName(1), 0);
     if (handle == -1)
         return 0;
     if (saveRestore)

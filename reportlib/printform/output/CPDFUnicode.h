@@ -83,6 +83,9 @@ private:
     QString m_sFontDir;
     QString m_sCodePageDir;
     QHash<QString, int32_t> m_colFontHandles;
+    QString m_lastFontName, m_lastEncoding;  ///< the last font found, and its handle
+    int16_t m_lastEmbed = 0;
+    int32_t m_lastFontHandle = -1;
     QString m_sSuitePath;
     int m_nFallbackChars = 0;
 };

@@ -230,10 +230,8 @@ void PageOutput::printPage(bool bMitForm)
     if (bMitForm && !pictureFirst) {
         s.m_bMitForm = true;
         paintFormPicture();
-    } else if (!bMitForm || pictureFirst) {
-        s.m_bMitForm = bMitForm && pictureFirst;
-        if (!bMitForm)
-            s.m_bMitForm = false;
+    } else {
+        s.m_bMitForm = false;
     }
     // 16.
     if (s.m_bLogo && !s.m_picLogo.isNull())
