@@ -11,6 +11,7 @@
 #include "platform/pdf/tests/PdfTestTools.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
+#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
@@ -291,6 +292,27 @@ TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
     EXPECT_FALSE(writePdf(file, {{&dims, 1, 1}}, {}));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
+{
+    PrintForm& dims = sheet(2);
+    ASSERT_GE(dims.AnzPages(), 2);
+    foundation::lib().g_bFolgeblatt = true;
+    dims.m_sZusatzForm = dir.filePath(QStringLiteral("folgeblatt.svg"));  // no template beside it
+    dims.m_dblDsXOffset = 500;
+    dims.m_dblDsYOffset = 500;
+    const int32_t top = dims.m_lngScrollTop, height = dims.m_lngScrollHeight;
+    const QString picture = dims.m_sPrintForm;
+    testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error"));
+    const QString file = dir.filePath(QStringLiteral("continued.pdf"));
+    EXPECT_FALSE(writePdf(file, {{&dims, 2, 2}}, {}));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(dims.m_lngScrollTop, top);
+    EXPECT_EQ(dims.m_lngScrollHeight, height);
+    EXPECT_EQ(dims.m_sPrintForm, picture);
+    EXPECT_FALSE(dims.m_bZusatzFormGeladen);
 }
 
 TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
