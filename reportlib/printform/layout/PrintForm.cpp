@@ -1,21 +1,10 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
-#include "platform/com/ComError.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Zarp.h"
 
 namespace zarp::printform {
-
-namespace {
-
-[[noreturn]] void notAvailable(const char* member)
-{
-    throw com::ComError(com::hr::E_NOTIMPL,
-                        QStringLiteral("PrintForm.%1 is not available in this version of the report library.").arg(QLatin1String(member)));
-}
-
-}  // namespace
 
 PrintForm::PrintForm() = default;
 
@@ -65,7 +54,6 @@ QString PrintForm::templatesFolder() const
     return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
 }
 
-void PrintForm::MakePDF() { notAvailable("MakePDF"); }
 
 void PrintForm::paint() { Display(); }
 

@@ -27,8 +27,11 @@ class Zarp;
 
 namespace zarp::printform {
 
+class CPDFUnicode;
 class DrawingSurface;
+class PageOutput;
 class PictureBox;
+class PrinterJob;
 
 /// One print form sheet of a report type: its definition (form picture,
 /// head-field and grid-column positions, grid geometry), its calibration
@@ -374,11 +377,22 @@ public:
     /// picture box's image and for tests).
     void DisplayOn(DrawingSurface& box);
 
-    // --- the output (not here yet) ------------------------------------------------
+    // --- the printer and PDF pages (output/) -----------------------------------------
 
-    void MakePDF();
+    /// Prints the current page (m_nAktPage) on the job and ends it with
+    /// NewPage (PrintForm.PrintForm). A failure is shown, discards the job
+    /// (KillDoc) and gives false.
+    bool PrintPage(PrinterJob& printer, bool bMitForm);
+    /// The Unicode text object of the PDF being written (PDFUnicode).
+    void setPDFUnicode(CPDFUnicode* unicode) { m_pdfUnicode = unicode; }
+    CPDFUnicode* PDFUnicode() const { return m_pdfUnicode; }
+    /// Writes the current page as one page of the open PDF document. false
+    /// when the page stayed empty or failed (the message has been shown).
+    bool MakePDF();
 
 private:
+    friend class PageOutput;
+    CPDFUnicode* m_pdfUnicode = nullptr;
     void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
                             bool& hasGrund, bool& hasKreuz);
     void AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,

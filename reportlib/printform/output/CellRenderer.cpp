@@ -10,7 +10,9 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/DrawingSurface.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QColor>
 
@@ -131,32 +133,79 @@ int CellRenderer::toleranceSymbol(const QString& segment)
     return n >= 2150 && n <= 2163 ? n : 0;
 }
 
-CellRenderer::CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target) : m_sheet(sheet), m_surface(surface), m_target(target)
+CellRenderer::CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target)
+    : m_sheet(sheet), m_surface(&surface), m_pen(surface), m_target(target)
 {
+}
+
+CellRenderer::CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen)
+    : m_sheet(sheet), m_pen(pen), m_unicode(&unicode), m_page(&page), m_target(Target::Pdf)
+{
+}
+
+uint8_t CellRenderer::symbolFontCode(char16_t c)
+{
+    switch (c) {
+    case 0x2264: return 163;
+    case 0x2265: return 179;
+    case 0x2248: return 187;
+    case 0x2260: return 185;
+    case 0x221E: return 165;
+    case 0x03B1: return 97;
+    case 0x03B2: return 98;
+    case 0x03B4: return 100;
+    case 0x0394: return 68;
+    case 0x03C9: return 119;
+    case 0x03A9: return 87;
+    case 0x221A: return 214;
+    case 0x00F8: return 198;
+    default: return 0;
+    }
 }
 
 double CellRenderer::valueWidth(const QString& text) const
 {
+    if (m_target == Target::Pdf)
+        return m_sheet.TextWidth(text) / 20.0;
     if (m_target == Target::Printer)
-        return double(vb::CLng(m_surface.TextWidth(text)));
-    return m_surface.TextWidth(text);
+        return double(vb::CLng(m_surface->TextWidth(text)));
+    return m_surface->TextWidth(text);
 }
 
 double CellRenderer::boxWidth(const QString& text) const
 {
-    return m_target == Target::Printer ? m_sheet.TextWidth(text) : m_surface.TextWidth(text);
+    switch (m_target) {
+    case Target::Printer:
+        return m_sheet.TextWidth(text);
+    case Target::Pdf:
+        return m_sheet.TextWidth(text) / 20.0;
+    default:
+        return m_surface->TextWidth(text);
+    }
 }
 
 void CellRenderer::erase(int flags, double x1, double y1, double x2, double y2)
 {
-    const QColor kept = m_surface.ForeColor;
-    m_surface.ForeColor = QColor(255, 255, 255);
-    m_surface.Line(flags, x1, y1, x2, y2);
-    m_surface.ForeColor = kept;
+    const QColor kept = m_surface->ForeColor;
+    m_surface->ForeColor = QColor(255, 255, 255);
+    m_surface->Line(flags, x1, y1, x2, y2);
+    m_surface->ForeColor = kept;
 }
 
 void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym,
                             const QString& sDel)
+{
+    drawSegments(x, y, sText, nTeil, nRow, sSym, sDel);
+}
+
+void CellRenderer::DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel)
+{
+    m_unicode->SetFont(m_sheet.m_sFont, m_sheet.m_dblFontSize);
+    drawSegments(x, y, sText, nTeil, nRow, sSym, sDel);
+}
+
+void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym,
+                                const QString& sDel)
 {
     m_nTeil = nTeil;
     m_nRow = nRow;
@@ -167,8 +216,8 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
     m_x0 = m_y0 = 0;
     m_exponent = false;
     m_exponentText.clear();
-    m_surface.CurrentX = x;
-    m_surface.CurrentY = y;
+    m_pen.CurrentX = x;
+    m_pen.CurrentY = y;
 
     // A failure ends the call with what was drawn so far; the active flag is
     // cleared on every way out.
@@ -181,14 +230,15 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
     const QStringList segments = sText.contains(u'~') ? (sText + u'~').split(u'~') : QStringList{sText, QString()};
     for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
         const QString& seg = segments.at(i);
+        const bool pdf = m_target == Target::Pdf;
         if (const char16_t c = specialCharacter(seg)) {
             drawSpecialCharacter(c);
         } else if (const int n = toleranceSymbol(seg)) {
-            drawToleranceFrame(n);
+            pdf ? drawToleranceFramePdf(n) : drawToleranceFrame(n);
         } else if (seg == u"EKreis" || seg == u"MKreis" || seg == u"PKreis") {
-            drawCircledLetter(char(seg.at(0).unicode()));
+            pdf ? drawCircledLetterPdf(char(seg.at(0).unicode())) : drawCircledLetter(char(seg.at(0).unicode()));
         } else if (seg.contains(QStringLiteral("Bezug$"))) {
-            drawDatumReference(seg);
+            pdf ? drawDatumReferencePdf(seg) : drawDatumReference(seg);
         } else {
             if (seg.count(u' ') == seg.size())
                 continue;
@@ -203,11 +253,18 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
 
 void CellRenderer::drawSpecialCharacter(char16_t c)
 {
+    if (m_target == Target::Pdf) {
+        // A glyph of the Symbol font; the pen moves on by 5 points.
+        float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
+        m_unicode->PrintPDFSymbol(symbolFontCode(c), m_sheet.m_dblFontSize, x, y);
+        m_pen.CurrentX += 5;
+        return;
+    }
     const QString ch(QChar{c});
-    const double w = m_surface.TextExtentPixels(ch);
-    m_surface.TextOutPixels(vb::roundHalfEven(m_surface.ScaleX(m_surface.CurrentX, DrawingSurface::kTwips, DrawingSurface::kPixels)),
-                            vb::roundHalfEven(m_surface.ScaleY(m_surface.CurrentY, DrawingSurface::kTwips, DrawingSurface::kPixels)), ch);
-    m_surface.CurrentX += m_surface.ScaleX(w, DrawingSurface::kPixels, DrawingSurface::kTwips);
+    const double w = m_surface->TextExtentPixels(ch);
+    m_surface->TextOutPixels(vb::roundHalfEven(m_surface->ScaleX(m_pen.CurrentX, DrawingSurface::kTwips, DrawingSurface::kPixels)),
+                            vb::roundHalfEven(m_surface->ScaleY(m_pen.CurrentY, DrawingSurface::kTwips, DrawingSurface::kPixels)), ch);
+    m_pen.CurrentX += m_surface->ScaleX(w, DrawingSurface::kPixels, DrawingSurface::kTwips);
 }
 
 QString CellRenderer::toleranceValue() const
@@ -223,49 +280,49 @@ QString CellRenderer::toleranceValue() const
 void CellRenderer::drawToleranceFrame(int n)
 {
     const ToleranceDrawing& d = toleranceDrawing(n);
-    m_x0 = roundedInteger(m_surface.CurrentX);
-    m_y0 = roundedInteger(m_surface.CurrentY);
-    const double px = m_surface.CurrentX, py = m_surface.CurrentY;
-    m_surface.Line(DrawingSurface::kBox, px, py + 20, px + d.frameWidth, py + 210);
+    m_x0 = roundedInteger(m_pen.CurrentX);
+    m_y0 = roundedInteger(m_pen.CurrentY);
+    const double px = m_pen.CurrentX, py = m_pen.CurrentY;
+    m_surface->Line(DrawingSurface::kBox, px, py + 20, px + d.frameWidth, py + 210);
     const double x0 = m_x0, y0 = m_y0;
     for (const Stroke& s : d.strokes) {
         switch (s.kind) {
         case Stroke::Line:
-            m_surface.Line(DrawingSurface::kLine, x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d);
+            m_surface->Line(DrawingSurface::kLine, x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d);
             break;
         case Stroke::Circle:
-            m_surface.Circle(x0 + s.a, y0 + s.b, s.c);
+            m_surface->Circle(x0 + s.a, y0 + s.b, s.c);
             break;
         case Stroke::WhitePatch:
             erase(DrawingSurface::kFilledBox, x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d);
             break;
         }
     }
-    m_surface.CurrentX = roundedInteger(x0 + d.endOffset);
-    m_surface.CurrentY = y0;
+    m_pen.CurrentX = roundedInteger(x0 + d.endOffset);
+    m_pen.CurrentY = y0;
     m_v = toleranceValue();
     if (m_v.isEmpty()) {
         m_e = m_m = m_p = false;
         return;
     }
     const double w = valueWidth(m_v);
-    const double left = m_surface.CurrentX, top = m_surface.CurrentY;
+    const double left = m_pen.CurrentX, top = m_pen.CurrentY;
     const double right = left + w + 80;
-    m_surface.Line(DrawingSurface::kBox, left, top + 20, right, top + 210);
-    m_surface.CurrentX = right - w - 30;
-    m_surface.CurrentY = y0;
-    m_surface.Print(m_v);
-    m_surface.CurrentX = roundedInteger(right) + 30;
-    m_surface.CurrentY = y0;
+    m_surface->Line(DrawingSurface::kBox, left, top + 20, right, top + 210);
+    m_pen.CurrentX = right - w - 30;
+    m_pen.CurrentY = y0;
+    m_surface->Print(m_v);
+    m_pen.CurrentX = roundedInteger(right) + 30;
+    m_pen.CurrentY = y0;
     m_t = true;
     m_e = m_m = m_p = false;
 }
 
 void CellRenderer::drawCircledLetter(char letter)
 {
-    const QColor kept = m_surface.ForeColor;
-    m_x0 = roundedInteger(m_surface.CurrentX);
-    m_y0 = roundedInteger(m_surface.CurrentY);
+    const QColor kept = m_surface->ForeColor;
+    m_x0 = roundedInteger(m_pen.CurrentX);
+    m_y0 = roundedInteger(m_pen.CurrentY);
     bool other1 = false, other2 = false;
     switch (letter) {
     case 'E':
@@ -287,22 +344,22 @@ void CellRenderer::drawCircledLetter(char letter)
     else
         l = m_t ? -30 : 0;
     const double wW = boxWidth(QStringLiteral("W"));
-    const double px = m_surface.CurrentX, py = m_surface.CurrentY;
-    m_surface.Line(DrawingSurface::kBox, px + l, py + 20, px + l + wW + 50, py + 210);
+    const double px = m_pen.CurrentX, py = m_pen.CurrentY;
+    m_surface->Line(DrawingSurface::kBox, px + l, py + 20, px + l + wW + 50, py + 210);
     const int16_t xl = roundedInteger(double(m_x0) + l);
-    m_surface.CurrentX = xl;
-    m_surface.CurrentY = m_y0;
+    m_pen.CurrentX = xl;
+    m_pen.CurrentY = m_y0;
     if (others > 0 || m_t) {
         if (m_target == Target::Printer)
             erase(DrawingSurface::kFilledBox, xl - 10, m_y0 + 30, xl + 10, m_y0 + 200);
         else
             erase(DrawingSurface::kLine, xl, m_y0 + 35, xl, m_y0 + 210);
-        m_surface.ForeColor = kept;
-        m_surface.CurrentX = m_t ? double(m_x0) : double(roundedInteger(double(m_x0) + 40));
+        m_surface->ForeColor = kept;
+        m_pen.CurrentX = m_t ? double(m_x0) : double(roundedInteger(double(m_x0) + 40));
     } else {
-        m_surface.CurrentX = roundedInteger(double(m_x0) + 40);
+        m_pen.CurrentX = roundedInteger(double(m_x0) + 40);
     }
-    m_surface.CurrentY = m_y0;
+    m_pen.CurrentY = m_y0;
     drawSpecialCharacter(letter == 'E' ? char16_t(0xEB17) : letter == 'M' ? char16_t(0xEB0E) : char16_t(0xEB18));
     (letter == 'E' ? m_e : letter == 'M' ? m_m : m_p) = true;
 }
@@ -312,35 +369,35 @@ void CellRenderer::drawDatumReference(const QString& segment)
     const int drawn = int(m_e) + int(m_m) + int(m_p);
     static constexpr int kShiftT[4] = {0, 50, 100, 150};
     static constexpr int kShift[4] = {0, 10, 20, 30};
-    m_surface.CurrentX += m_t ? kShiftT[drawn] : kShift[drawn];
+    m_pen.CurrentX += m_t ? kShiftT[drawn] : kShift[drawn];
     const QStringList fields = (segment + u'$').split(u'$');
     if (fields.size() <= 3)
         return;
     if (m_target == Target::Screen)
         m_v = toleranceValue();
-    m_y0 = roundedInteger(m_surface.CurrentY);
+    m_y0 = roundedInteger(m_pen.CurrentY);
     const QString& letters = fields.at(2);
     auto drawBox = [&](const QString& text, bool moved) {
         const double w = boxWidth(text);
-        const double left = moved ? m_surface.CurrentX - 30 : m_surface.CurrentX;
+        const double left = moved ? m_pen.CurrentX - 30 : m_pen.CurrentX;
         const double right = left + w + 80;
-        m_surface.Line(DrawingSurface::kBox, left, m_surface.CurrentY + 20, right, m_surface.CurrentY + 210);
-        m_surface.CurrentX = right - w - 30;
-        m_surface.CurrentY = m_y0;
-        m_surface.Print(text);
+        m_surface->Line(DrawingSurface::kBox, left, m_pen.CurrentY + 20, right, m_pen.CurrentY + 210);
+        m_pen.CurrentX = right - w - 30;
+        m_pen.CurrentY = m_y0;
+        m_surface->Print(text);
         return right;
     };
     if (vb::Val(fields.at(1)) == 1 && letters.size() < 4 && !letters.contains(u'-')) {
         for (qsizetype k = 0; k < letters.size(); ++k) {
             const double right = drawBox(letters.mid(k, 1), !m_v.isEmpty() || k > 0);
-            m_surface.CurrentX = roundedInteger(right) + 30;
-            m_surface.CurrentY = m_y0;
+            m_pen.CurrentX = roundedInteger(right) + 30;
+            m_pen.CurrentY = m_y0;
         }
     } else if (!letters.isEmpty()) {
         const bool moved = !m_v.isEmpty();
         const double right = drawBox(letters, moved);
-        m_surface.CurrentX = roundedInteger(right) + (moved ? 30 : 60);
-        m_surface.CurrentY = m_y0;
+        m_pen.CurrentX = roundedInteger(right) + (moved ? 30 : 60);
+        m_pen.CurrentY = m_y0;
     }
 }
 
@@ -348,26 +405,31 @@ void CellRenderer::drawSingleValue(const QString& segment)
 {
     m_sheet.m_nWertZaehler = 0;
     m_sheet.m_bWertOffsetAktiv = false;
-    m_x0 = roundedInteger(m_surface.CurrentX);
-    m_y0 = roundedInteger(m_surface.CurrentY);
+    m_x0 = roundedInteger(m_pen.CurrentX);
+    m_y0 = roundedInteger(m_pen.CurrentY);
     QString s = segment;
     s.replace(kCellSep, m_sDel);
     if (m_sSym.left(3) == u"stp" || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
         QString copy = s;
-        m_sheet.PrintUnderlined(m_surface, copy);
+        if (m_target == Target::Pdf) {
+            float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
+            m_sheet.PrintUnderlinedPDF(*m_page, m_pen, copy, x, y);
+        } else {
+            m_sheet.PrintUnderlined(*m_surface, copy);
+        }
     } else {
         if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
             s.chop(m_sDel.size());
-        m_surface.Print(s);
+        showPdf(s);
     }
-    m_surface.CurrentX = m_x0 + valueWidth(s);
-    m_surface.CurrentY = m_y0;
+    m_pen.CurrentX = m_x0 + valueWidth(s);
+    m_pen.CurrentY = m_y0;
 }
 
 void CellRenderer::drawSeveralValues(const QString& segment)
 {
-    m_x0 = roundedInteger(m_surface.CurrentX);
-    m_y0 = roundedInteger(m_surface.CurrentY);
+    m_x0 = roundedInteger(m_pen.CurrentX);
+    m_y0 = roundedInteger(m_pen.CurrentY);
     const QStringList symbols = (m_sSym + u'+').split(u'+');
     const int upper = int(symbols.size()) - 1;
     if (upper >= m_sheet.m_nWertZaehler && m_sheet.m_bWertOffsetAktiv)
@@ -419,26 +481,175 @@ void CellRenderer::drawSeveralValues(const QString& segment)
         if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
             s.chop(m_sDel.size());
     };
-    if (m_exponent) {
+    if (m_exponent && m_target == Target::Pdf) {
         baseText.replace(kCellSep, m_sDel);
-        m_surface.Print(baseText);
-        m_surface.CurrentX = m_x0 + valueWidth(baseText) - 10;
-        m_surface.CurrentY = m_y0 - 10;
-        const double size = m_surface.FontSize();
-        m_surface.setFontSize(size - 4);
-        m_surface.Print(m_exponentText);
-        m_surface.setFontSize(size);
-        m_surface.CurrentX = m_x0 + valueWidth(baseText + m_exponentText);
-        m_surface.CurrentY = m_y0;
+        showPdf(baseText);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText);
+        m_pen.CurrentY = m_y0 + 5;
+        const double size = m_sheet.boxFontSize();
+        m_unicode->SetFont(QString(), size - 4);
+        showPdf(m_exponentText);
+        m_unicode->SetFont(QString(), size);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText + m_exponentText);
+        m_pen.CurrentY = m_y0;
         dropTrailingDelimiter(printText);
-        m_surface.Print(printText);
-        m_surface.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
-        m_surface.CurrentY = m_y0;
+        showPdf(printText);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
+        m_pen.CurrentY = m_y0;
+    } else if (m_exponent) {
+        baseText.replace(kCellSep, m_sDel);
+        m_surface->Print(baseText);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText) - 10;
+        m_pen.CurrentY = m_y0 - 10;
+        const double size = m_surface->FontSize();
+        m_surface->setFontSize(size - 4);
+        m_surface->Print(m_exponentText);
+        m_surface->setFontSize(size);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText + m_exponentText);
+        m_pen.CurrentY = m_y0;
+        dropTrailingDelimiter(printText);
+        m_surface->Print(printText);
+        m_pen.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
+        m_pen.CurrentY = m_y0;
     } else {
         dropTrailingDelimiter(printText);
-        m_surface.Print(printText);
-        m_surface.CurrentX = m_x0 + valueWidth(printText);
-        m_surface.CurrentY = m_y0;
+        showPdf(printText);
+        m_pen.CurrentX = m_x0 + valueWidth(printText);
+        m_pen.CurrentY = m_y0;
+    }
+}
+
+// --- the PDF page ---------------------------------------------------------------------------
+
+void CellRenderer::showPdf(const QString& text)
+{
+    if (m_target == Target::Pdf)
+        m_unicode->ShowXY(text, float(m_pen.CurrentX), float(m_pen.CurrentY));
+    else
+        m_surface->Print(text);
+}
+
+namespace {
+
+struct PdfStroke {
+    enum Kind { Line, Circle, HalfArc } kind;
+    double a, b, c, d, e;  // line (a,b)-(c,d); circle centre (a,b) radius c; half arc from (a,b) round (c,d) radius e
+};
+
+const std::vector<PdfStroke>& pdfStrokes(int n)
+{
+    using S = PdfStroke;
+    static const std::array<std::vector<PdfStroke>, 14> strokes{{
+        {{S::Line, 1, 2, 5.5, 2, 0}, {S::Line, 1, 2, 3, 7.5, 0}, {S::Line, 3, 7.5, 7.5, 7.5, 0}, {S::Line, 5.5, 2, 7.5, 7.5, 0}},
+        {{S::Line, 2, 4.5, 7.5, 4.5, 0}},
+        {{S::Circle, 4.5, 4.5, 3, 0, 0}},
+        {{S::Circle, 4.5, 4.5, 1.5, 0, 0}, {S::Line, 1.2, 2, 3.2, 7.5, 0}, {S::Line, 5.5, 2, 7.5, 7.5, 0}},
+        {{S::Line, 2, 2, 4, 7.5, 0}, {S::Line, 5, 2, 7, 7.5, 0}},
+        {{S::Circle, 4.5, 4.5, 1.5, 0, 0}, {S::Circle, 4.5, 4.5, 3, 0, 0}},
+        {{S::Line, 2.5, 6, 6.5, 6, 0}, {S::Line, 1, 4.5, 8, 4.5, 0}, {S::Line, 2.5, 3, 6.5, 3, 0}},
+        {{S::Line, 4.5, 2, 4.5, 7.5, 0}, {S::Line, 2, 2, 7, 2, 0}},
+        {{S::Line, 2, 2, 7, 7.5, 0}, {S::Line, 2, 2, 7, 2, 0}},
+        {{S::Circle, 4.5, 4.5, 2, 0, 0}, {S::Line, 4.5, 1, 4.5, 8, 0}, {S::Line, 1, 4.5, 8, 4.5, 0}},
+        {{S::HalfArc, 7.5, 3.5, 4.5, 3.5, 3}},
+        {{S::HalfArc, 1.5, 3.5, 4.5, 3.5, 3}},
+        {{S::Line, 2, 2, 7, 7, 0}, {S::Line, 4, 5.5, 7, 7, 0}, {S::Line, 5.5, 4, 7, 7, 0}},
+        {{S::Line, 1.5, 2, 3.5, 7, 0},
+         {S::Line, 2, 5, 3.5, 7, 0},
+         {S::Line, 3.5, 5, 3.5, 7, 0},
+         {S::Line, 5.5, 2, 7.5, 7, 0},
+         {S::Line, 6, 5, 7.5, 7, 0},
+         {S::Line, 7.5, 5, 7.5, 7, 0},
+         {S::Line, 1.5, 2, 5.5, 2, 0}},
+    }};
+    return strokes.at(size_t(n - 2150));
+}
+
+}  // namespace
+
+void CellRenderer::drawToleranceFramePdf(int n)
+{
+    pdf::PdfDocument& pdf = *m_unicode->PDF();
+    const double bx = m_pen.CurrentX, by = m_pen.CurrentY - 1;
+    pdf.rect(bx, by, 9, 9);
+    for (const PdfStroke& s : pdfStrokes(n)) {
+        switch (s.kind) {
+        case PdfStroke::Line:
+            pdf.moveto(bx + s.a, by + s.b);
+            pdf.lineto(bx + s.c, by + s.d);
+            break;
+        case PdfStroke::Circle:
+            pdf.moveto(bx + s.a + s.c, by + s.b);
+            pdf.arc(bx + s.a, by + s.b, s.c, 0, 360);
+            break;
+        case PdfStroke::HalfArc:
+            pdf.moveto(bx + s.a, by + s.b);
+            pdf.arc(bx + s.c, by + s.d, s.e, 0, 180);
+            break;
+        }
+    }
+    m_v = toleranceValue();
+    // The square and the value box are closed shapes already; closing the
+    // last subpath again would turn the open arc of the line profile into a
+    // half disc.
+    if (m_v.isEmpty()) {
+        pdf.stroke();
+        m_pen.CurrentX = bx + 9;
+        m_e = m_m = m_p = false;
+        return;
+    }
+    const double w = valueWidth(m_v);
+    pdf.rect(bx + 9, by, w, 9);
+    pdf.stroke();
+    m_unicode->ShowXY(m_v, float(bx + 9.5), float(m_pen.CurrentY));
+    m_pen.CurrentX = bx + 9 + w;
+    m_t = true;
+    m_e = m_m = m_p = false;
+}
+
+void CellRenderer::drawCircledLetterPdf(char letter)
+{
+    pdf::PdfDocument& pdf = *m_unicode->PDF();
+    const double bx = m_pen.CurrentX, by = m_pen.CurrentY - 1;
+    pdf.rect(bx, by, 9, 9);
+    pdf.moveto(bx + 7.5, by + 4.5);
+    pdf.arc(bx + 4.5, by + 4.5, 3, 0, 360);
+    pdf.closepath();
+    pdf.stroke();
+    const bool others = letter == 'E' ? (m_m || m_p) : letter == 'M' ? (m_e || m_p) : (m_e || m_m);
+    if (others || m_t) {
+        pdf.setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 1, 1, 1, 1);
+        pdf.moveto(bx, by + 0.5);
+        pdf.lineto(bx, by + 8.5);
+        pdf.stroke();
+        pdf.setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
+    }
+    const int font = pdf.findfont(m_sheet.m_sFont, QStringLiteral("winansi"), 0);
+    pdf.setfont(font, 5);
+    pdf.show_xy(QString(QLatin1Char(letter)), bx + 2.5, m_pen.CurrentY + 2);
+    m_pen.CurrentX = bx + 9;
+    pdf.setfont(font, m_sheet.m_dblFontSize);
+    (letter == 'E' ? m_e : letter == 'M' ? m_m : m_p) = true;
+}
+
+void CellRenderer::drawDatumReferencePdf(const QString& segment)
+{
+    const QStringList fields = (segment + u'$').split(u'$');
+    if (fields.size() <= 3)
+        return;
+    pdf::PdfDocument& pdf = *m_unicode->PDF();
+    const QString& letters = fields.at(2);
+    auto drawBox = [&](const QString& t) {
+        const double w = valueWidth(t);
+        pdf.rect(m_pen.CurrentX, m_pen.CurrentY - 1, w, 9);
+        pdf.stroke();
+        m_unicode->ShowXY(t, float(m_pen.CurrentX), float(m_pen.CurrentY));
+        m_pen.CurrentX += w;
+    };
+    if (vb::Val(fields.at(1)) == 1 && letters.size() < 4 && !letters.contains(u'-')) {
+        for (qsizetype k = 0; k < letters.size(); ++k)
+            drawBox(letters.mid(k, 1));
+    } else if (!letters.isEmpty()) {
+        drawBox(letters);
     }
 }
 

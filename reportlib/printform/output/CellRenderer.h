@@ -6,7 +6,10 @@
 
 namespace zarp::printform {
 
+class CPDFUnicode;
 class DrawingSurface;
+class FormPdfPage;
+class FormTextTarget;
 class PrintForm;
 
 /// Draws one wrapped line of one grid cell of a form page: plain text, the
@@ -17,22 +20,35 @@ class PrintForm;
 /// reads the tolerance value).
 class CellRenderer {
 public:
-    enum class Target { Printer, Screen };
+    enum class Target { Printer, Screen, Pdf };
 
     /// surface: where the cell is drawn; the sheet supplies the report, its
     /// multi-value state and, on the printer, the picture box's measuring.
     CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target);
+    /// The current PDF page: frames and letters are paths and texts of the
+    /// writer, texts go through the Unicode text object; the pen (in points,
+    /// y up) lives in `pen`, every width is the sheet's picture-box width.
+    CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen);
 
     /// Draws sText from (x, y) twips of the surface and leaves the pen behind
     /// the last thing drawn. Positions beyond 32767 twips fail (error 6).
     void DrawCell(int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
+    /// The same on the PDF page from (x, y) points, y the baseline.
+    void DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
 
     /// The special-character code of a segment (0 when it is none).
     static char16_t specialCharacter(const QString& segment);
     /// The tolerance-symbol text number of a segment (0 when it is none).
     static int toleranceSymbol(const QString& segment);
+    /// The Symbol font's code of a special character (0 when it is none).
+    static uint8_t symbolFontCode(char16_t c);
 
 private:
+    void drawSegments(double x, double y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
+    void drawToleranceFramePdf(int n);
+    void drawCircledLetterPdf(char letter);
+    void drawDatumReferencePdf(const QString& segment);
+    void showPdf(const QString& text);
     void drawSpecialCharacter(char16_t c);
     void drawToleranceFrame(int n);
     void drawCircledLetter(char letter);
@@ -47,7 +63,10 @@ private:
     void erase(int flags, double x1, double y1, double x2, double y2);
 
     PrintForm& m_sheet;
-    DrawingSurface& m_surface;
+    DrawingSurface* m_surface = nullptr;
+    FormTextTarget& m_pen;
+    CPDFUnicode* m_unicode = nullptr;
+    FormPdfPage* m_page = nullptr;
     Target m_target;
 
     // Per call.

@@ -1,0 +1,203 @@
+// The PDF of a 1,000-line dimensions report on the sample form (template
+// background, head fields, every page's rows through the cell renderer and
+// the Unicode text over code pages) against a bare QPdfWriter that draws the
+// same template lines, rectangles and texts and the same field and cell
+// texts at the same places on as many pages, both timed in every iteration
+// of the same run (thread CPU time). Goal: a ratio of at most 1.5.
+#include "bench/DimensionsReport.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/ZarpPosi.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/PrintFormOutput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace zarp;
+
+namespace {
+
+constexpr double kMm = 72 / 25.4;
+
+struct PlacedText {
+    QPointF at;  // points from the top left, the baseline
+    QString text;
+    double size;
+    bool bold;
+};
+
+struct TemplateLine {
+    QRectF box;  // a line from topLeft to bottomRight, or a rectangle
+    bool rect;
+};
+
+struct Report {
+    std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
+    printform::PrintForm sheet;
+    std::vector<TemplateLine> lines;
+    std::vector<PlacedText> templateTexts;
+    std::vector<std::vector<PlacedText>> pages;  // what the floor draws per page
+
+    explicit Report(int count)
+    {
+        bench::loadDimensionsSheet(zarp, sheet, count, true, false);
+        // One language, one geometry per part report: the rows select the
+        // dimensions form's own geometry again.
+        sheet.set_m_iAnzahlForms(1);
+        sheet.set_m_iMaxAnzahlLanguage(1);
+        sheet.setLanguage(1);
+        const int32_t top = sheet.m_lngScrollTop;
+        sheet.SetAktGridGeom(QString());
+        if (sheet.m_lngScrollTop != top)
+            qFatal("the dimensions sheet selects another grid geometry");
+        sheet.SetSize(1.0);
+        sheet.set_m_bFormLoad(true);
+        sheet.setActive(true);
+        sheet.setBoxFont(sheet.m_sFont, sheet.m_dblScreenSize);
+        sheet.LocFormular(0);
+        readTemplate(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/vda25_masse_d.xml"));
+        const double h = 842;
+        auto at = [&](double x, double y) { return QPointF(x / 20.0, h - (h - y / 20.0 - 7)); };
+        std::vector<PlacedText> head;
+        for (int16_t i = 0; i < sheet.m_nAnzPos; ++i) {
+            const auto& pos = *sheet.m_aPos.at(size_t(i));
+            const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
+            if (!text.isEmpty())
+                head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.m_dblFontSize, false});
+        }
+        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
+        pages.resize(size_t(sheet.m_nAnzPage));
+        std::vector<int> lineOfPage(pages.size(), 0);
+        for (int n = 1; n <= count; ++n) {
+            const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
+            if (!posi || posi->Page() < 1 || size_t(posi->Page()) > pages.size())
+                continue;
+            const size_t p = size_t(posi->Page() - 1);
+            const QStringList values = bench::dimensionLine(n, true).split(u'^');
+            for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k) {
+                const auto& pos = *sheet.m_aScrollPos.at(size_t(k));
+                const double y = sheet.m_lngScrollTop + lineOfPage[p] * sheet.m_lngDeltaY + pos.lngYDIFF;
+                pages[p].push_back({at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.m_dblFontSize, false});
+            }
+            lineOfPage[p] += std::max<int>(posi->Lines(), 1);
+        }
+        for (auto& page : pages)
+            page.insert(page.end(), head.begin(), head.end());
+    }
+
+    void readTemplate(const QString& file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&f);
+        auto num = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toString().toDouble() * kMm; };
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"LINIE")
+                lines.push_back({QRectF(QPointF(num("X1"), num("Y1")), QPointF(num("X2"), num("Y2"))), false});
+            else if (xml.name() == u"RECHTECK")
+                lines.push_back({QRectF(num("LEFT"), num("TOP"), num("WIDTH"), num("HEIGHT")), true});
+            else if (xml.name() == u"TEXT")
+                templateTexts.push_back({QPointF(num("LEFT"), num("TOP")), xml.attributes().value(QLatin1String("TEXT")).toString(),
+                                         xml.attributes().value(QLatin1String("SIZE")).toDouble(),
+                                         xml.attributes().value(QLatin1String("BOLD")) == u"1"});
+        }
+    }
+
+    void floor(const QString& file) const
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&writer);
+        QFont font(QStringLiteral("Liberation Sans"));
+        for (size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            p.setPen(QPen(Qt::black, 0.5));
+            for (const TemplateLine& l : lines) {
+                if (l.rect)
+                    p.drawRect(l.box);
+                else
+                    p.drawLine(l.box.topLeft(), l.box.bottomRight());
+            }
+            for (const PlacedText& t : templateTexts) {
+                font.setPointSizeF(t.size);
+                font.setBold(t.bold);
+                p.setFont(font);
+                p.drawText(t.at, t.text);
+            }
+            p.setPen(Qt::blue);
+            for (const PlacedText& t : pages[page]) {
+                font.setPointSizeF(t.size);
+                font.setBold(false);
+                p.setFont(font);
+                p.drawText(t.at, t.text);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
+{
+    Report report(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours.pdf"));
+    const QString bare = dir.filePath(QStringLiteral("floor.pdf"));
+    // Thread CPU time: the shared machine's load slows both sides' wall
+    // time unevenly.
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
+    double oursNs = 0, floorNs = 0;
+    for (auto _ : state) {
+        double t = cpuNs();
+        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()}))
+            state.SkipWithError("the PDF was not written");
+        oursNs += cpuNs() - t;
+        t = cpuNs();
+        report.floor(bare);
+        floorNs += cpuNs() - t;
+    }
+    const double it = double(state.iterations());
+    state.counters["pdf_kb"] = double(QFileInfo(ours).size()) / 1024;
+    state.counters["floor_kb"] = double(QFileInfo(bare).size()) / 1024;
+    size_t texts = 0;
+    for (const auto& p : report.pages)
+        texts += p.size();
+    state.counters["pages"] = report.sheet.m_nAnzPage;
+    state.counters["texts"] = double(texts);
+    state.counters["pdf_ms"] = oursNs / it / 1e6;
+    state.counters["floor_ms"] = floorNs / it / 1e6;
+    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+}
+BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "platform/pdf/CEncoding.h"
+
+#include <QFile>
+
+namespace zarp::pdf {
+
+namespace {
+
+/// The characters read as one hexadecimal number: blanks and tabs are
+/// skipped, reading stops at any other character that is no digit.
+uint32_t readHex(const QByteArray& chars)
+{
+    uint32_t value = 0;
+    for (const char c : chars) {
+        if (c == ' ' || c == '\t')
+            continue;
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * 16 + uint32_t(digit);
+    }
+    return value;
+}
+
+}  // namespace
+
+void CEncoding::Init(const QString& sFile)
+{
+    QFile file(sFile);
+    QByteArray bytes;
+    // Code-page files are a few kilobytes; anything far larger is not one.
+    if (file.open(QIODevice::ReadOnly) && file.size() < (1 << 24))
+        bytes = file.readAll();
+    InitFromBytes(bytes);
+}
+
+void CEncoding::InitFromBytes(const QByteArray& bytes)
+{
+    m_aUnicode.fill(0);
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || bytes.at(i) == '\r' || bytes.at(i) == '\n') {
+            if (i > start)
+                readLine(bytes.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    m_nIdentityLimit = 0;
+    for (int c = 1; c <= 255; ++c) {
+        if (m_aUnicode[size_t(c)] != c) {
+            m_nIdentityLimit = uint8_t(c);
+            break;
+        }
+    }
+}
+
+void CEncoding::readLine(const QByteArray& raw)
+{
+    QByteArray line = raw;
+    if (const qsizetype comment = line.indexOf('%'); comment >= 0)
+        line = line.left(comment).trimmed();
+    const qsizetype p1 = line.indexOf("0x");
+    if (p1 < 0)
+        return;
+    const qsizetype p2 = line.indexOf("0x", p1 + 4);
+    if (p2 < 0)
+        return;
+    const uint32_t u = readHex(line.mid(p1 + 2, 4));
+    const uint32_t c = readHex(line.mid(p2 + 2, 2));
+    if (c != 0 && u != 0 && c <= 255 && m_aUnicode[c] == 0)
+        m_aUnicode[c] = uint16_t(u);
+}
+
+int16_t CEncoding::CodeChar(uint16_t nUnicode) const
+{
+    if (nUnicode < m_nIdentityLimit)
+        return int16_t(nUnicode);
+    if (nUnicode == 0)
+        return 0;
+    for (int c = 1; c <= 255; ++c)
+        if (m_aUnicode[size_t(c)] == nUnicode)
+            return int16_t(c);
+    return 0;
+}
+
+}  // namespace zarp::pdf

@@ -1,0 +1,683 @@
+#include "platform/pdf/PdfDocument.h"
+
+#include "platform/pdf/CEncoding.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace zarp::pdf {
+
+namespace {
+
+// Byte 0x80 to 0x9F of Windows code page 1252 ("winansi"); 0 = undefined.
+constexpr char16_t kWinAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                       0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::array<char16_t, 256> winAnsi()
+{
+    std::array<char16_t, 256> t{};
+    for (int c = 1; c < 256; ++c)
+        t[size_t(c)] = char16_t(c);
+    for (int c = 0; c < 32; ++c)
+        t[size_t(0x80 + c)] = kWinAnsiHigh[c];
+    return t;
+}
+
+/// The byte codes of the Symbol font.
+std::array<char16_t, 256> symbolEncoding()
+{
+    std::array<char16_t, 256> t{};
+    const char* same = " !#%&(),+./0123456789:;<=>?[]_{|}";
+    for (const char* p = same; *p; ++p)
+        t[size_t(uint8_t(*p))] = char16_t(*p);
+    const std::pair<int, char16_t> pairs[] = {
+        {0x22, 0x2200}, {0x24, 0x2203}, {0x27, 0x220B}, {0x2A, 0x2217}, {0x2D, 0x2212}, {0x40, 0x2245}, {0x41, 0x0391}, {0x42, 0x0392},
+        {0x43, 0x03A7}, {0x44, 0x0394}, {0x45, 0x0395}, {0x46, 0x03A6}, {0x47, 0x0393}, {0x48, 0x0397}, {0x49, 0x0399}, {0x4A, 0x03D1},
+        {0x4B, 0x039A}, {0x4C, 0x039B}, {0x4D, 0x039C}, {0x4E, 0x039D}, {0x4F, 0x039F}, {0x50, 0x03A0}, {0x51, 0x0398}, {0x52, 0x03A1},
+        {0x53, 0x03A3}, {0x54, 0x03A4}, {0x55, 0x03A5}, {0x56, 0x03C2}, {0x57, 0x03A9}, {0x58, 0x039E}, {0x59, 0x03A8}, {0x5A, 0x0396},
+        {0x5C, 0x2234}, {0x5E, 0x22A5}, {0x61, 0x03B1}, {0x62, 0x03B2}, {0x63, 0x03C7}, {0x64, 0x03B4}, {0x65, 0x03B5}, {0x66, 0x03C6},
+        {0x67, 0x03B3}, {0x68, 0x03B7}, {0x69, 0x03B9}, {0x6A, 0x03D5}, {0x6B, 0x03BA}, {0x6C, 0x03BB}, {0x6D, 0x03BC}, {0x6E, 0x03BD},
+        {0x6F, 0x03BF}, {0x70, 0x03C0}, {0x71, 0x03B8}, {0x72, 0x03C1}, {0x73, 0x03C3}, {0x74, 0x03C4}, {0x75, 0x03C5}, {0x76, 0x03D6},
+        {0x77, 0x03C9}, {0x78, 0x03BE}, {0x79, 0x03C8}, {0x7A, 0x03B6}, {0x7E, 0x223C}, {0xA0, 0x20AC}, {0xA1, 0x03D2}, {0xA2, 0x2032},
+        {0xA3, 0x2264}, {0xA4, 0x2044}, {0xA5, 0x221E}, {0xA6, 0x0192}, {0xA7, 0x2663}, {0xA8, 0x2666}, {0xA9, 0x2665}, {0xAA, 0x2660},
+        {0xAB, 0x2194}, {0xAC, 0x2190}, {0xAD, 0x2191}, {0xAE, 0x2192}, {0xAF, 0x2193}, {0xB0, 0x00B0}, {0xB1, 0x00B1}, {0xB2, 0x2033},
+        {0xB3, 0x2265}, {0xB4, 0x00D7}, {0xB5, 0x221D}, {0xB6, 0x2202}, {0xB7, 0x2022}, {0xB8, 0x00F7}, {0xB9, 0x2260}, {0xBA, 0x2261},
+        {0xBB, 0x2248}, {0xBC, 0x2026}, {0xC0, 0x2135}, {0xC1, 0x2111}, {0xC2, 0x211C}, {0xC3, 0x2118}, {0xC4, 0x2297}, {0xC5, 0x2295},
+        {0xC6, 0x2205}, {0xC7, 0x2229}, {0xC8, 0x222A}, {0xC9, 0x2283}, {0xCA, 0x2287}, {0xCB, 0x2284}, {0xCC, 0x2282}, {0xCD, 0x2286},
+        {0xCE, 0x2208}, {0xCF, 0x2209}, {0xD0, 0x2220}, {0xD1, 0x2207}, {0xD5, 0x220F}, {0xD6, 0x221A}, {0xD7, 0x22C5}, {0xD8, 0x00AC},
+        {0xD9, 0x2227}, {0xDA, 0x2228}, {0xDB, 0x21D4}, {0xDC, 0x21D0}, {0xDD, 0x21D1}, {0xDE, 0x21D2}, {0xDF, 0x21D3}, {0xE0, 0x25CA},
+        {0xE1, 0x2329}, {0xE5, 0x2211}, {0xF1, 0x232A}, {0xF2, 0x222B}};
+    for (const auto& [c, u] : pairs)
+        t[size_t(c)] = u;
+    return t;
+}
+
+struct CoreFont {
+    const char* name;
+    const char* family;
+    bool bold;
+    bool italic;
+};
+
+/// The core font names, drawn with the bundled metric-compatible faces.
+constexpr CoreFont kCoreFonts[] = {
+    {"helvetica", "Liberation Sans", false, false},         {"helvetica-bold", "Liberation Sans", true, false},
+    {"helvetica-oblique", "Liberation Sans", false, true},  {"helvetica-boldoblique", "Liberation Sans", true, true},
+    {"courier", "Liberation Mono", false, false},           {"courier-bold", "Liberation Mono", true, false},
+    {"courier-oblique", "Liberation Mono", false, true},    {"courier-boldoblique", "Liberation Mono", true, true},
+    {"times", "Liberation Serif", false, false},            {"times-roman", "Liberation Serif", false, false},
+    {"times-bold", "Liberation Serif", true, false},        {"times-italic", "Liberation Serif", false, true},
+    {"times-bolditalic", "Liberation Serif", true, true},   {"symbol", "DejaVu Sans", false, false},
+};
+
+constexpr int kSymbolEncoding = 1;  // index of the Symbol font's byte codes
+constexpr double kMeasureSize = 1000;
+
+QPaintDevice& measuringDevice()
+{
+    // 72 pixels per inch: one pixel is one point.
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(2835);
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    return image;
+}
+
+QString hexText(const QString& s)
+{
+    QByteArray out = "<FEFF";
+    for (const QChar c : s)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return QString::fromLatin1(out + '>');
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument()
+{
+    m_encodings.push_back(winAnsi());
+    m_encodings.push_back(symbolEncoding());
+    m_encodingNames.insert(QStringLiteral("winansi"), 0);
+}
+
+PdfDocument::~PdfDocument() { abort(); }
+
+void PdfDocument::open_file(const QString& fileName)
+{
+    if (m_writer)
+        throw PdfError("a document is already open");
+    if (fileName.isEmpty())
+        throw PdfError("no file name");
+    m_file = std::make_unique<QSaveFile>(fileName);
+    auto* buffer = new QBuffer(m_file.get());
+    buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(buffer);
+    m_writer->setResolution(72);
+    m_writer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    m_writer->setTitle(m_title);
+    m_writer->setCreator(m_creator);
+    m_pages = 0;
+    m_inPage = false;
+}
+
+bool PdfDocument::isOpen() const { return bool(m_writer); }
+
+void PdfDocument::set_info(const QString& key, const QString& value)
+{
+    const QString k = key.toLower();
+    if (k == u"title")
+        m_title = value;
+    else if (k == u"creator")
+        m_creator = value;
+    else if (k == u"author")
+        m_author = value;
+    else
+        throw PdfError("unknown document information key");
+    if (m_writer) {
+        m_writer->setTitle(m_title);
+        m_writer->setCreator(m_creator);
+    }
+}
+
+void PdfDocument::abort()
+{
+    m_painter.reset();
+    m_writer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+    m_inPage = false;
+}
+
+bool PdfDocument::close()
+{
+    if (!m_writer)
+        return false;
+    if (m_inPage || m_pages == 0) {
+        abort();
+        return false;
+    }
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    auto* buffer = m_file->findChild<QBuffer*>();
+    QByteArray bytes = buffer ? buffer->data() : QByteArray();
+    if (buffer)
+        delete buffer;
+    // The information dictionary again, with the author, as an update
+    // appended to the file (the writer has no author entry of its own).
+    if (!m_author.isEmpty()) {
+        static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+        static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+        static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+        const QString tail = QString::fromLatin1(bytes.right(512));
+        const auto start = startRe.match(tail);
+        const auto size = sizeRe.match(tail);
+        const auto root = rootRe.match(tail);
+        if (start.hasMatch() && size.hasMatch() && root.hasMatch()) {
+            const int object = size.captured(1).toInt();
+            if (!bytes.endsWith('\n'))
+                bytes += '\n';
+            const qsizetype offset = bytes.size();
+            QString info = QStringLiteral("%1 0 obj\n<<\n/Title %2\n/Author %3\n/Creator %4\n/Producer %5\n/CreationDate (D:%6)\n>>\nendobj\n")
+                               .arg(object)
+                               .arg(hexText(m_title), hexText(m_author), hexText(m_creator), hexText(QStringLiteral("Qt")),
+                                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")) + u'Z');
+            bytes += info.toLatin1();
+            const qsizetype xref = bytes.size();
+            bytes += QStringLiteral("xref\n%1 1\n%2 00000 n \ntrailer\n<<\n/Size %3\n/Root %4\n/Info %1 0 R\n/Prev %5\n>>\nstartxref\n%6\n%%EOF\n")
+                         .arg(object)
+                         .arg(QString::number(offset).rightJustified(10, u'0'))
+                         .arg(object + 1)
+                         .arg(root.captured(1), start.captured(1))
+                         .arg(xref)
+                         .toLatin1();
+        }
+    }
+    const bool ok = m_file->open(QIODevice::WriteOnly) && m_file->write(bytes) == bytes.size() && m_file->commit();
+    m_file.reset();
+    return ok;
+}
+
+QPainter& PdfDocument::painter()
+{
+    requirePage();
+    return *m_painter;
+}
+
+void PdfDocument::requirePage() const
+{
+    if (!m_inPage || !m_painter)
+        throw PdfError("no page is open");
+}
+
+void PdfDocument::begin_page(double width, double height)
+{
+    if (!m_writer)
+        throw PdfError("no document is open");
+    if (m_inPage)
+        throw PdfError("a page is open");
+    if (!(width > 0) || !(height > 0) || width > 14400 || height > 14400)
+        throw PdfError("page size out of range");
+    const bool landscape = width > height;
+    const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    m_writer->setPageLayout(layout);
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            m_painter.reset();
+            throw PdfError("the PDF writer cannot start");
+        }
+    } else if (!m_writer->newPage()) {
+        throw PdfError("no new page");
+    }
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_pageHeight = height;
+    m_painterFontSet = false;
+    m_painterTransformSet = false;
+    m_state = State{};
+    m_stack.clear();
+    m_path = QPainterPath();
+    m_textX = m_textY = 0;
+    m_underline = false;
+    m_inPage = true;
+}
+
+void PdfDocument::end_page()
+{
+    requirePage();
+    m_inPage = false;
+    ++m_pages;
+}
+
+void PdfDocument::applyTransform() { setPainterTransform(m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)); }
+
+void PdfDocument::setPainterTransform(const QTransform& t)
+{
+    // Each change of the painter's matrix costs the writer a state change:
+    // set only what differs.
+    if (!m_painterTransformSet || !(t == m_painterTransform)) {
+        m_painter->setWorldTransform(t);
+        m_painterTransform = t;
+        m_painterTransformSet = true;
+    }
+}
+
+// --- parameters ------------------------------------------------------------------------------
+
+int PdfDocument::encodingIndex(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == u"unicode0" || n == u"unicode")
+        return -1;
+    if (n == u"builtin")
+        return 0;
+    return m_encodingNames.value(n, -2);
+}
+
+void PdfDocument::set_parameter(const QString& key, const QString& value)
+{
+    const QString k = key.toLower();
+    auto split = [&](QString& name, QString& file) {
+        const qsizetype at = value.indexOf(QStringLiteral("=="));
+        if (at <= 0)
+            throw PdfError("expected name==file");
+        name = value.left(at).trimmed();
+        file = value.mid(at + 2).trimmed();
+    };
+    if (k == u"encoding") {
+        QString name, file;
+        split(name, file);
+        CEncoding table;
+        table.Init(file);
+        std::array<char16_t, 256> codes{};
+        bool any = false;
+        for (int c = 1; c < 256; ++c) {
+            codes[size_t(c)] = table.unicodeOf(uint8_t(c));
+            any = any || codes[size_t(c)] != 0;
+        }
+        if (!any)
+            throw PdfError("the code-page file holds no code");
+        m_encodings.push_back(codes);
+        m_encodingNames.insert(name.toLower(), int(m_encodings.size() - 1));
+    } else if (k == u"fontoutline") {
+        QString alias, file;
+        split(alias, file);
+        if (!QFileInfo::exists(file))
+            return;  // asking for the font later finds none
+        const QRawFont raw(file, 10);
+        if (!raw.isValid())
+            throw PdfError("the font file cannot be read");
+        // A face the system has already is used from there.
+        if (!QFontDatabase::families().contains(raw.familyName()) && QFontDatabase::addApplicationFont(file) < 0)
+            throw PdfError("the font file cannot be read");
+        m_outlines.insert(alias.toLower(), Outline{raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal});
+    } else if (k == u"underline") {
+        m_underline = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    } else if (k == u"nativeunicode" || k == u"fontwarning") {
+        // Texts are always byte codes of the font's encoding; a font that is
+        // not found gives -1.
+    } else {
+        throw PdfError("unknown parameter");
+    }
+}
+
+void PdfDocument::set_value(const QString& key, double value)
+{
+    if (key.compare(QStringLiteral("charspacing"), Qt::CaseInsensitive) != 0)
+        throw PdfError("unknown value");
+    m_state.charSpacing = value;
+}
+
+double PdfDocument::get_value(const QString& key, int image) const
+{
+    if (image < 0 || size_t(image) >= m_images.size() || m_images[size_t(image)].isNull())
+        throw PdfError("no such image");
+    const QString k = key.toLower();
+    if (k == u"imagewidth")
+        return m_images[size_t(image)].width();
+    if (k == u"imageheight")
+        return m_images[size_t(image)].height();
+    throw PdfError("unknown value");
+}
+
+// --- fonts and text -----------------------------------------------------------------------------
+
+int PdfDocument::findfont(const QString& name, const QString& encoding, int /*embed: every font is embedded*/)
+{
+    if (name.trimmed().isEmpty())
+        return -1;
+    const QString key = name.toLower() + u'|' + encoding.toLower();
+    if (const auto it = m_fontKeys.constFind(key); it != m_fontKeys.cend())
+        return it.value();
+    int enc = encodingIndex(encoding);
+    if (enc == -2)
+        return -1;
+    Font font;
+    const QString lower = name.toLower();
+    bool found = false;
+    if (const auto it = m_outlines.constFind(lower); it != m_outlines.cend()) {
+        font.face = QFont(it->family);
+        font.face.setWeight(QFont::Weight(it->weight));
+        font.face.setItalic(it->italic);
+        found = true;
+    }
+    for (const CoreFont& core : kCoreFonts) {
+        if (found)
+            break;
+        if (lower == QLatin1String(core.name)) {
+            font.face = QFont(QString::fromLatin1(core.family));
+            font.face.setBold(core.bold);
+            font.face.setItalic(core.italic);
+            found = true;
+            if (lower == u"symbol" && encoding.compare(QStringLiteral("builtin"), Qt::CaseInsensitive) == 0)
+                enc = kSymbolEncoding;
+        }
+    }
+    if (!found)
+        font.face = QFont(name);
+    font.face.setHintingPreference(QFont::PreferNoHinting);
+    font.face.setKerning(false);
+    font.encoding = enc;
+    m_fonts.push_back(font);
+    const int handle = int(m_fonts.size() - 1);
+    m_fontKeys.insert(key, handle);
+    return handle;
+}
+
+void PdfDocument::setfont(int font, double size)
+{
+    if (font < 0 || size_t(font) >= m_fonts.size())
+        throw PdfError("no such font");
+    if (!(size > 0) || size > 10000)
+        throw PdfError("font size out of range");
+    m_state.font = font;
+    m_state.fontSize = size;
+}
+
+void PdfDocument::set_text_pos(double x, double y)
+{
+    m_textX = x;
+    m_textY = y;
+}
+
+QFont PdfDocument::fontAt(int font, double size) const
+{
+    QFont f = m_fonts.at(size_t(font)).face;
+    f.setPointSizeF(size);
+    return f;
+}
+
+QString PdfDocument::unicodeText(const QString& text, int font) const
+{
+    if (font < 0 || size_t(font) >= m_fonts.size())
+        throw PdfError("no such font");
+    const int enc = m_fonts[size_t(font)].encoding;
+    if (enc < 0)
+        return text;
+    const auto& table = m_encodings.at(size_t(enc));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode() < 256 ? table[c.unicode()] : 0;
+        if (u != 0)
+            out += QChar(u);
+    }
+    return out;
+}
+
+const QFontMetricsF& PdfDocument::metricsOf(int font) const
+{
+    const Font& f = m_fonts.at(size_t(font));
+    if (!f.metrics)
+        const_cast<Font&>(f).metrics = std::make_shared<QFontMetricsF>(fontAt(font, kMeasureSize), &measuringDevice());
+    return *f.metrics;
+}
+
+double PdfDocument::stringwidth(const QString& text, int font, double size) const
+{
+    const QString unicode = unicodeText(text, font);
+    return metricsOf(font).horizontalAdvance(unicode) * size / kMeasureSize + m_state.charSpacing * double(unicode.size());
+}
+
+void PdfDocument::drawText(const QString& unicode, double x, double y)
+{
+    QPainter& p = painter();
+    // The baseline at (x, y) of the page's system, glyphs upright; without
+    // a turned or moved system the text goes straight to page coordinates.
+    QPointF at(0, 0);
+    if (m_state.ctm.isIdentity()) {
+        setPainterTransform(QTransform());
+        at = QPointF(x, m_pageHeight - y);
+    } else {
+        setPainterTransform(QTransform(1, 0, 0, -1, x, y) * m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight));
+    }
+    const PainterFontKey key{m_state.font, m_state.fontSize, m_underline, m_state.charSpacing};
+    if (!m_painterFontSet || !(key == m_painterFontKey)) {
+        QFont f = fontAt(m_state.font, m_state.fontSize);
+        f.setUnderline(m_underline);
+        if (m_state.charSpacing != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
+        p.setFont(f);
+        m_painterFontKey = key;
+        m_painterFontSet = true;
+    }
+    if (p.pen().color() != m_state.fill || p.pen().style() != Qt::SolidLine)
+        p.setPen(m_state.fill);
+    p.drawText(at, unicode);
+}
+
+void PdfDocument::show(const QString& text)
+{
+    requirePage();
+    if (m_state.font < 0)
+        throw PdfError("no font is set");
+    if (text.isEmpty())
+        return;
+    const QString unicode = unicodeText(text, m_state.font);
+    if (!unicode.isEmpty())
+        drawText(unicode, m_textX, m_textY);
+    m_textX += metricsOf(m_state.font).horizontalAdvance(unicode) * m_state.fontSize / kMeasureSize +
+               m_state.charSpacing * double(unicode.size());
+}
+
+void PdfDocument::show_xy(const QString& text, double x, double y)
+{
+    set_text_pos(x, y);
+    show(text);
+}
+
+// --- graphics state and paths ---------------------------------------------------------------------
+
+void PdfDocument::save()
+{
+    requirePage();
+    if (m_stack.size() >= 64)
+        throw PdfError("too many saved graphics states");
+    m_stack.push_back(m_state);
+}
+
+void PdfDocument::restore()
+{
+    requirePage();
+    if (m_stack.empty())
+        throw PdfError("no saved graphics state");
+    m_state = m_stack.back();
+    m_stack.pop_back();
+}
+
+void PdfDocument::setcolor(const QString& target, const QString& space, double c1, double c2, double c3, double /*c4*/)
+{
+    auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    QColor colour;
+    const QString s = space.toLower();
+    if (s == u"rgb")
+        colour = QColor::fromRgbF(float(unit(c1)), float(unit(c2)), float(unit(c3)));
+    else if (s == u"gray")
+        colour = QColor::fromRgbF(float(unit(c1)), float(unit(c1)), float(unit(c1)));
+    else
+        throw PdfError("unknown colour space");
+    const QString t = target.toLower();
+    if (t == u"both" || t == u"fill" || t == u"fillstroke")
+        m_state.fill = colour;
+    if (t == u"both" || t == u"stroke" || t == u"fillstroke")
+        m_state.stroke = colour;
+    if (t != u"both" && t != u"fill" && t != u"stroke" && t != u"fillstroke")
+        throw PdfError("unknown colour target");
+}
+
+void PdfDocument::setlinewidth(double width)
+{
+    if (!(width >= 0) || width > 1000)
+        throw PdfError("line width out of range");
+    m_state.lineWidth = width;
+}
+
+void PdfDocument::setlinecap(int cap)
+{
+    if (cap < 0 || cap > 2)
+        throw PdfError("unknown line cap");
+    m_state.lineCap = cap;
+}
+
+void PdfDocument::moveto(double x, double y) { m_path.moveTo(x, y); }
+
+void PdfDocument::lineto(double x, double y)
+{
+    if (m_path.elementCount() == 0)
+        throw PdfError("no current point");
+    m_path.lineTo(x, y);
+}
+
+void PdfDocument::arc(double x, double y, double radius, double startDegrees, double endDegrees)
+{
+    if (!(radius > 0) || !std::isfinite(x) || !std::isfinite(y))
+        throw PdfError("bad arc");
+    double sweep = endDegrees - startDegrees;
+    while (sweep < 0)
+        sweep += 360;
+    if (sweep > 360)
+        sweep = std::fmod(sweep, 360.0);
+    const double a = startDegrees * M_PI / 180;
+    const QPointF start(x + radius * std::cos(a), y + radius * std::sin(a));
+    if (m_path.elementCount() == 0)
+        m_path.moveTo(start);
+    else
+        m_path.lineTo(start);
+    // The path is in page coordinates with y upwards; Qt counts angles
+    // with y downwards.
+    m_path.arcTo(QRectF(x - radius, y - radius, 2 * radius, 2 * radius), -startDegrees, -sweep);
+}
+
+void PdfDocument::rect(double x, double y, double width, double height) { m_path.addRect(QRectF(x, y, width, height).normalized()); }
+
+void PdfDocument::closepath() { m_path.closeSubpath(); }
+
+void PdfDocument::stroke()
+{
+    QPainter& p = painter();
+    applyTransform();
+    QPen pen(m_state.stroke, m_state.lineWidth);
+    pen.setCapStyle(m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.strokePath(m_path, pen);
+    m_path = QPainterPath();
+}
+
+void PdfDocument::fill()
+{
+    QPainter& p = painter();
+    applyTransform();
+    m_path.setFillRule(Qt::WindingFill);
+    p.fillPath(m_path, m_state.fill);
+    m_path = QPainterPath();
+}
+
+void PdfDocument::fill_stroke()
+{
+    const QPainterPath kept = m_path;
+    fill();
+    m_path = kept;
+    stroke();
+}
+
+void PdfDocument::translate(double x, double y) { m_state.ctm = QTransform::fromTranslate(x, y) * m_state.ctm; }
+
+void PdfDocument::rotate(double degrees)
+{
+    QTransform r;
+    r.rotate(degrees);
+    m_state.ctm = r * m_state.ctm;
+}
+
+// --- images -----------------------------------------------------------------------------------------
+
+int PdfDocument::open_image_file(const QString& type, const QString& fileName, const QString& /*options*/, int /*page*/)
+{
+    QImageReader reader(fileName);
+    const QString t = type.toLower();
+    if (!t.isEmpty() && t != u"auto")
+        reader.setFormat(t == u"jpeg" ? QByteArray("jpg") : t.toLatin1());
+    reader.setAutoDetectImageFormat(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > 100'000'000)
+        return -1;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return -1;
+    return open_image(image);
+}
+
+int PdfDocument::open_image(const QImage& image)
+{
+    if (image.isNull())
+        return -1;
+    m_images.push_back(image);
+    return int(m_images.size() - 1);
+}
+
+void PdfDocument::close_image(int image)
+{
+    if (image < 0 || size_t(image) >= m_images.size())
+        throw PdfError("no such image");
+    m_images[size_t(image)] = QImage();
+}
+
+void PdfDocument::place_image(int image, double x, double y, double scale)
+{
+    if (image < 0 || size_t(image) >= m_images.size() || m_images[size_t(image)].isNull())
+        throw PdfError("no such image");
+    if (!(scale > 0))
+        throw PdfError("bad image scale");
+    QPainter& p = painter();
+    const QImage& img = m_images[size_t(image)];
+    applyTransform();
+    p.save();
+    p.translate(x, y + img.height() * scale);
+    p.scale(scale, -scale);
+    p.drawImage(QPointF(0, 0), img);
+    p.restore();
+    m_painterTransformSet = false;
+}
+
+void PdfDocument::fit_image(int image, double x, double y, const QString& /*options*/) { place_image(image, x, y, 1); }
+
+}  // namespace zarp::pdf

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QPainter;
+class QPdfWriter;
+class QSaveFile;
+
+namespace zarp::pdf {
+
+/// A failing operation of the PDF writer.
+class PdfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The PDF writer: the page, text, path, colour and picture operations the
+/// report output draws with, on a QPdfWriter. Lengths are points, the origin
+/// is the lower left corner of the page with y upwards, angles are degrees
+/// counter-clockwise. Texts are shown in 8-bit encodings: every character of
+/// a shown text is one byte code of the current font's encoding, which the
+/// writer maps back to Unicode when it draws ("winansi", "builtin" and the
+/// encodings registered from code-page files; "unicode0" shows Unicode as it
+/// is). Every font is embedded. A failing operation throws PdfError.
+class PdfDocument {
+public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    /// Starts a document written to the file when close() succeeds; until
+    /// then the file is untouched (a document that is not closed, or is
+    /// aborted, leaves no file).
+    void open_file(const QString& fileName);
+    /// Ends the document and writes the file; false when it could not be written.
+    bool close();
+    /// Drops the document; no file is written.
+    void abort();
+    bool isOpen() const;
+    /// "Author", "Creator", "Title" (shown in the document information).
+    void set_info(const QString& key, const QString& value);
+
+    /// "Encoding": "name==file" registers a code-page file; "FontOutline":
+    /// "alias==file" registers a TrueType file; "underline": "true"/"false";
+    /// "nativeunicode", "fontwarning": accepted.
+    void set_parameter(const QString& key, const QString& value);
+    /// "charspacing".
+    void set_value(const QString& key, double value);
+    /// "imagewidth", "imageheight" of an image handle (pixels).
+    double get_value(const QString& key, int image) const;
+
+    /// A font handle for a registered alias, a core name (Helvetica, Courier,
+    /// Times families, Symbol) or a font family name, in an encoding; -1 when
+    /// there is none.
+    int findfont(const QString& name, const QString& encoding, int embed);
+    void setfont(int font, double size);
+    int currentFont() const { return m_state.font; }
+    double currentFontSize() const { return m_state.fontSize; }
+    void set_text_pos(double x, double y);
+    double textX() const { return m_textX; }
+    double textY() const { return m_textY; }
+    /// Shows the byte codes at the text position and moves it to their end.
+    void show(const QString& text);
+    void show_xy(const QString& text, double x, double y);
+    double stringwidth(const QString& text, int font, double size) const;
+    /// The Unicode text that the byte codes stand for in the font's encoding.
+    QString unicodeText(const QString& text, int font) const;
+
+    void save();
+    void restore();
+    /// target "both", "fill" or "stroke"; space "rgb" (components 0..1, the
+    /// fourth ignored) or "gray".
+    void setcolor(const QString& target, const QString& space, double c1, double c2, double c3, double c4);
+    void setlinewidth(double width);
+    /// 0 butt, 1 round, 2 projecting square.
+    void setlinecap(int cap);
+    void moveto(double x, double y);
+    void lineto(double x, double y);
+    void arc(double x, double y, double radius, double startDegrees, double endDegrees);
+    void rect(double x, double y, double width, double height);
+    void closepath();
+    void stroke();
+    void fill();
+    void fill_stroke();
+    void translate(double x, double y);
+    void rotate(double degrees);
+
+    void begin_page(double width, double height);
+    void end_page();
+    int pageCount() const { return m_pages; }
+
+    /// An image from a file (type "gif", "jpeg", "png", "bmp", "tiff"... or
+    /// "auto"); -1 when it cannot be read.
+    int open_image_file(const QString& type, const QString& fileName, const QString& options, int page);
+    /// An image from memory.
+    int open_image(const QImage& image);
+    void close_image(int image);
+    /// The lower left corner at (x, y), one pixel to `scale` points.
+    void place_image(int image, double x, double y, double scale);
+    /// The same at scale 1.
+    void fit_image(int image, double x, double y, const QString& options);
+
+private:
+    struct Font {
+        QFont face;
+        int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
+        std::shared_ptr<QFontMetricsF> metrics;  // at the measuring size
+    };
+    struct State {
+        QTransform ctm;
+        QColor fill = Qt::black;
+        QColor stroke = Qt::black;
+        double lineWidth = 1;
+        int lineCap = 0;
+        double charSpacing = 0;
+        int font = -1;
+        double fontSize = 0;
+    };
+    struct Outline {
+        QString family;
+        int weight = QFont::Normal;
+        bool italic = false;
+    };
+
+    QPainter& painter();
+    void requirePage() const;
+    void applyTransform();
+    void setPainterTransform(const QTransform& t);
+    QFont fontAt(int font, double size) const;
+    const QFontMetricsF& metricsOf(int font) const;
+    int encodingIndex(const QString& name);
+    void drawText(const QString& unicode, double x, double y);
+
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    QString m_title, m_creator, m_author;
+    bool m_inPage = false;
+    int m_pages = 0;
+    double m_pageHeight = 0;
+    State m_state;
+    std::vector<State> m_stack;
+    QPainterPath m_path;
+    double m_textX = 0, m_textY = 0;
+    bool m_underline = false;
+    /// What the painter has selected, to set only what changes.
+    struct PainterFontKey {
+        int font;
+        double size;
+        bool underline;
+        double spacing;
+        bool operator==(const PainterFontKey&) const = default;
+    };
+    PainterFontKey m_painterFontKey{};
+    QTransform m_painterTransform;
+    bool m_painterTransformSet = false;
+    bool m_painterFontSet = false;
+
+    std::vector<std::array<char16_t, 256>> m_encodings;
+    QHash<QString, int> m_encodingNames;
+    QHash<QString, Outline> m_outlines;
+    std::vector<Font> m_fonts;
+    QHash<QString, int> m_fontKeys;
+    std::vector<QImage> m_images;
+};
+
+}  // namespace zarp::pdf

@@ -1,0 +1,149 @@
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/tests/PdfTestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using zarp::pdf::PdfDocument;
+using zarp::pdf::PdfError;
+using zarp::pdf::testtools::pdfText;
+using zarp::pdf::testtools::runTool;
+
+namespace {
+
+QString codePage(const char* name) { return QDir(QStringLiteral(ZARP_CODEPAGE_DIR)).filePath(QString::fromLatin1(name)); }
+
+/// The byte codes of a text in a code page (Latin-1 for the test's own texts).
+QString bytesOf(const QByteArray& raw) { return QString::fromLatin1(raw); }
+
+QImage renderPage(const QString& pdf, int page, const QString& folder)
+{
+    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                                         pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+TEST(PdfDocumentTest, PagesTextsEncodingsFontsAndInformation)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("doc.pdf"));
+    PdfDocument pdf;
+    pdf.set_info(QStringLiteral("Title"), QStringLiteral("Prüfbericht"));
+    pdf.set_info(QStringLiteral("Author"), QStringLiteral("Jürgen Łukasz"));
+    pdf.set_info(QStringLiteral("Creator"), QStringLiteral("Zarpdesk"));
+    pdf.open_file(file);
+    pdf.set_parameter(QStringLiteral("Encoding"), QStringLiteral("cyr==") + codePage("cp1251.cpg"));
+    pdf.set_parameter(QStringLiteral("Encoding"), QStringLiteral("greek==") + codePage("iso8859-7.cpg"));
+    EXPECT_THROW(pdf.set_parameter(QStringLiteral("Encoding"), QStringLiteral("none==/nonexistent.cpg")), PdfError);
+
+    pdf.begin_page(596, 842);
+    const int latin = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
+    const int cyr = pdf.findfont(QStringLiteral("Times-Bold"), QStringLiteral("cyr"), 0);
+    const int greek = pdf.findfont(QStringLiteral("Courier"), QStringLiteral("greek"), 0);
+    ASSERT_GE(latin, 0);
+    ASSERT_GE(cyr, 0);
+    ASSERT_GE(greek, 0);
+    EXPECT_EQ(pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("nosuch"), 0), -1);
+    EXPECT_EQ(pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0), latin);  // cached
+    pdf.setfont(latin, 12);
+    pdf.show_xy(bytesOf("Gr\xfc\xdf" "e \x80"), 50, 800);  // winansi 0x80 is the euro sign
+    const double afterLatin = pdf.textX();
+    EXPECT_NEAR(afterLatin, 50 + pdf.stringwidth(bytesOf("Gr\xfc\xdf" "e \x80"), latin, 12), 1e-6);
+    pdf.setfont(cyr, 12);
+    pdf.show(bytesOf(" \xcf\xf0\xe8\xe2\xe5\xf2"));  // continues on the same line
+    EXPECT_GT(pdf.textX(), afterLatin);
+    pdf.setfont(greek, 12);
+    pdf.show_xy(bytesOf("\xe1\xe2\xe3 \xc4"), 50, 700);
+    pdf.end_page();
+    pdf.begin_page(842, 596);
+    pdf.setfont(latin, 20);
+    pdf.show_xy(QStringLiteral("Landscape"), 100, 100);
+    pdf.end_page();
+    ASSERT_TRUE(pdf.close());
+
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grüße € Привет"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("αβγ Δ"))) << text.toStdString();
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Prüfbericht\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Jürgen Łukasz\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Zarpdesk\\n")))) << info.toStdString();
+    const QString pages = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), file});
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Page    1 size:\\s+596 x 842")))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Page    2 size:\\s+842 x 596")))) << pages.toStdString();
+    const QStringList fonts = runTool(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_GE(fonts.size(), 3);
+    for (const QString& line : fonts) {
+        const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(cols.value(cols.size() - 5), u"yes") << line.toStdString();  // "emb"
+    }
+    EXPECT_TRUE(fonts.join(u'\n').contains(QStringLiteral("LiberationSerif-Bold")));
+}
+
+TEST(PdfDocumentTest, GraphicsStateStackRestoresColourWidthAndCoordinates)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.pdf"));
+    PdfDocument pdf;
+    pdf.open_file(file);
+    pdf.begin_page(200, 200);
+    EXPECT_THROW(pdf.restore(), PdfError);
+    pdf.setcolor(QStringLiteral("fill"), QStringLiteral("rgb"), 0, 0, 1, 0);
+    pdf.save();
+    pdf.setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 1, 0, 0, 0);
+    pdf.translate(100, 100);
+    pdf.rect(0, 0, 20, 20);  // red square at (100, 100) from the lower left
+    pdf.fill();
+    pdf.restore();
+    pdf.rect(0, 0, 20, 20);  // blue square at the origin again
+    pdf.fill();
+    pdf.save();
+    pdf.translate(150, 20);
+    pdf.rotate(90);
+    pdf.rect(0, 0, 40, 10);  // turned upwards: x 140..150, y 20..60
+    pdf.fill();
+    pdf.restore();
+    pdf.end_page();
+    ASSERT_TRUE(pdf.close());
+
+    const QImage page = renderPage(file, 1, dir.path());
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](int x, int yUp) { return page.pixelColor(x, 200 - yUp); };
+    EXPECT_EQ(at(110, 110), QColor(255, 0, 0));
+    EXPECT_EQ(at(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(at(145, 50), QColor(0, 0, 255));
+    EXPECT_EQ(at(160, 30), QColor(255, 255, 255));
+}
+
+TEST(PdfDocumentTest, NothingIsWrittenWithoutPagesOrWhenAborted)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+    PdfDocument a;
+    a.open_file(empty);
+    EXPECT_FALSE(a.close());
+    EXPECT_FALSE(QFile::exists(empty));
+
+    const QString aborted = dir.filePath(QStringLiteral("aborted.pdf"));
+    PdfDocument b;
+    b.open_file(aborted);
+    b.begin_page(100, 100);
+    EXPECT_THROW(b.begin_page(100, 100), PdfError);
+    b.end_page();
+    b.abort();
+    EXPECT_FALSE(QFile::exists(aborted));
+
+    PdfDocument c;
+    EXPECT_THROW(c.show(QStringLiteral("x")), PdfError);
+    EXPECT_THROW(c.begin_page(100, 100), PdfError);
+}

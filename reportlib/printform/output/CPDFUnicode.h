@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/pdf/CEncoding.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace zarp::pdf {
+class PdfDocument;
+}
+
+namespace zarp::printform {
+
+/// Unicode text on the PDF writer, which shows 8-bit codes only: 26 code
+/// pages registered as encodings "unicode1" to "unicode26", a text cut into
+/// runs that each fit one code page; the fonts of Arial, Courier New and
+/// Times New Roman by alias (drawn with the bundled metric-compatible faces);
+/// a font-handle cache; the Symbol font's single characters; text widths.
+/// One instance per PDF file.
+class CPDFUnicode {
+public:
+    CPDFUnicode();
+    ~CPDFUnicode();
+
+    /// Registers the code pages and fonts with the writer. Where the suite
+    /// folder has no code-page files, the ones made with the program are
+    /// used; false when no code page could be registered (no text would be
+    /// drawn).
+    bool Init(pdf::PdfDocument* pdf);
+    pdf::PdfDocument* PDF() const { return m_oPDF; }
+
+    int32_t GetFontHandle(const QString& pdfFontName, const QString& encoding, int16_t embed);
+    void ShowXY(const QString& text, float x, float y);
+    void DrawText(const QString& text, const QString& pdfFontName, float size);
+    QString PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const;
+    const QString& CurrPDFFontName() const { return m_sCurrPDFFontName; }
+    float StringWidth2(const QString& text, float size);
+    float StringWidth(const QString& text, const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing,
+                      bool saveRestore);
+    void SetFont(const QString& windowsFontName, double size, std::optional<bool> bold = {}, std::optional<bool> italic = {});
+    void PrintPDFSymbol(int16_t code, double size, float& x, float& y);
+
+    double FontSize() const { return m_dblFontSize; }
+    const QString& FontName() const { return m_sFontName; }
+    bool Bold() const { return m_bBold; }
+    bool Italic() const { return m_bItalic; }
+    /// Characters that no code page holds, drawn through a Unicode run since
+    /// the document began.
+    int unicodeFallbackCount() const { return m_nFallbackChars; }
+
+    /// Folders, for tests and for installations without registry values:
+    /// set before Init to skip the registry.
+    std::optional<QString> suitePathOverride;
+    std::optional<QString> fontDirOverride;
+
+    /// The code page (1 to 26, 0 = none) and byte of a character, continuing
+    /// a run in code page p.
+    std::pair<int, uint8_t> CodePageOfChar(int p, char16_t c);
+
+private:
+    void ReadPaths();
+    void InitFontTable();
+    QString CodePageFilePath(const QString& file) const;
+    void ShowRun(QString& run, const QString& pdfFontName, int n, float size);
+    const pdf::CEncoding& encoding(int n);
+    float runsWidth(const QString& text, const QString& pdfFontName, float size);
+
+    pdf::PdfDocument* m_oPDF = nullptr;
+    std::array<QString, 12> m_sPDFFonts;
+    QString m_sCurrPDFFontName;
+    QString m_sFontName;
+    double m_dblFontSize = 0;
+    int32_t m_lngFontHandle = -1;
+    bool m_bBold = false;
+    bool m_bItalic = false;
+    std::array<QString, 27> m_sCpgFiles;
+    std::array<std::unique_ptr<pdf::CEncoding>, 27> m_oEncodings;
+    QString m_sFontDir;
+    QString m_sCodePageDir;
+    QHash<QString, int32_t> m_colFontHandles;
+    QString m_lastFontName, m_lastEncoding;  ///< the last font found, and its handle
+    int16_t m_lastEmbed = 0;
+    int32_t m_lastFontHandle = -1;
+    QString m_sSuitePath;
+    int m_nFallbackChars = 0;
+};
+
+}  // namespace zarp::printform

@@ -1,0 +1,1011 @@
+// The printed and the PDF form page: one page loop, two targets.
+#include "reportlib/printform/output/PageOutput.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/ZarpPosi.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/CForm2PDF.h"
+#include "reportlib/printform/output/CPDFUnicode.h"
+#include "reportlib/printform/output/CellRenderer.h"
+#include "reportlib/printform/output/DrawingSurface.h"
+#include "reportlib/printform/output/PdfPage.h"
+#include "reportlib/printform/output/PrinterJob.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarp::printform {
+
+namespace {
+
+const QString kSep = QStringLiteral("§°");
+/// Below this size a text that does not fit is printed as it is.
+constexpr double kMinimumFontSize = 3;
+
+QString lowerType() { return foundation::lib().MessModule.AktBerTyp.toLower(); }
+
+bool continuationField(const QString& sym)
+{
+    static const QStringList fields{QStringLiteral("l_zch"),      QStringLiteral("l_ansprech"),     QStringLiteral("l_abt_tel"),
+                                    QStringLiteral("l_dat_unter"), QStringLiteral("aktb"),          QStringLiteral("anzb"),
+                                    QStringLiteral("l_b_nr"),     QStringLiteral("a_name2_zusatz"), QStringLiteral("l_zeich_nr_zusatz"),
+                                    QStringLiteral("a_name1_zusatz")};
+    return fields.contains(sym);
+}
+
+const std::pair<const char*, const char*> kExchanged[] = {
+    {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
+    {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
+};
+
+QString exchangePartner(const QString& sym)
+{
+    for (const auto& [l, a] : kExchanged) {
+        if (sym == QLatin1String(l))
+            return QString::fromLatin1(a);
+        if (sym == QLatin1String(a))
+            return QString::fromLatin1(l);
+    }
+    return sym;
+}
+
+bool isNumeric(const QString& s) { return !s.trimmed().isEmpty() && vb::parseLocaleNumber(s.trimmed()).has_value(); }
+
+QString rtrim(QString s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
+/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
+struct KeepZoom {
+    PrintForm& sheet;
+    double zoom = sheet.m_dblZoom;
+    double screenSize = sheet.m_dblScreenSize;
+    ~KeepZoom()
+    {
+        sheet.m_dblZoom = zoom;
+        sheet.m_dblScreenSize = screenSize;
+    }
+};
+
+/// The row ends (a value that cannot be rounded was reported).
+struct RowEnd {};
+
+/// The XML template of a picture path: the file name in lower case with
+/// ".xml" for its picture extension, in the picture's folder (matched
+/// without regard to case, as the names were written on Windows).
+QString templateOf(const QString& picturePath)
+{
+    if (picturePath.isEmpty())
+        return {};
+    const QFileInfo info(QString(picturePath).replace(u'\\', u'/'));
+    QString name = info.fileName().toLower();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    name = (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".xml");
+    const QDir dir = info.dir();
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+}  // namespace
+
+struct PageOutput::Row {
+    bool continued = false;
+    int16_t values = 0;     // n
+    int16_t nestLines = 1;  // m
+    int slot = 0;
+    int largest = 0;
+};
+
+PageOutput::PageOutput(PrintForm& sheet, PrinterJob& printer) : m_sheet(sheet), m_printer(&printer) {}
+
+PageOutput::PageOutput(PrintForm& sheet, CPDFUnicode& unicode) : m_sheet(sheet), m_unicode(&unicode) {}
+
+double PageOutput::targetX(double formX) const { return pdf() ? formX / 20.0 : double(m_sheet.MapX(vb::CLng(formX))); }
+
+double PageOutput::targetY(double formY) const
+{
+    return pdf() ? double(m_sheet.m_sngPdfHeight) - formY / 20.0 - 7 : double(m_sheet.MapY(vb::CLng(formY)));
+}
+
+// --- the printer page ---------------------------------------------------------------------------
+
+void PageOutput::continuationSwitchPrinter()
+{
+    PrintForm& s = m_sheet;
+    if (!foundation::lib().g_bFolgeblatt)
+        return;
+    if (s.m_nAktPage > 1 && !s.m_bZusatzFormGeladen) {
+        s.m_dblSaveScrollTop = s.m_lngScrollTop;
+        s.m_dblSaveScrollHeight = s.m_lngScrollHeight;
+        s.m_lngScrollHeight = vb::CLng(s.m_lngScrollHeight + s.m_dblDsYOffset);
+        s.m_lngScrollTop = vb::CLng(s.m_lngScrollTop - s.m_dblDsXOffset);
+        s.m_sPrintForm = s.m_sZusatzForm;
+        s.m_bZusatzFormGeladen = true;
+        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
+        s.LocFormular(int16_t(s.m_iMerkmalZweiteSeite + 1));
+    } else if (s.m_nAktPage <= 1 && s.m_bZusatzFormGeladen) {
+        s.m_sPrintForm = s.m_sErstForm;
+        if (s.m_dblSaveScrollHeight != 0)
+            s.m_lngScrollHeight = vb::CLng(s.m_dblSaveScrollHeight);
+        if (s.m_dblSaveScrollTop != 0)
+            s.m_lngScrollTop = vb::CLng(s.m_dblSaveScrollTop);
+        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
+        s.m_bZusatzFormGeladen = false;
+        s.LocFormular(0);
+    }
+}
+
+void PageOutput::paintFormPicture()
+{
+    PrintForm& s = m_sheet;
+    DrawingSurface& p = m_printer->surface();
+    const QString path = QString(s.m_sPrintForm).replace(u'\\', u'/');
+    const QRectF area(p.ScaleX(m_printer->ScaleLeft(), DrawingSurface::kTwips, DrawingSurface::kPixels),
+                      p.ScaleY(m_printer->ScaleTop(), DrawingSurface::kTwips, DrawingSurface::kPixels),
+                      p.ScaleX(m_printer->ScaleWidth(), DrawingSurface::kTwips, DrawingSurface::kPixels),
+                      p.ScaleY(m_printer->ScaleHeight(), DrawingSurface::kTwips, DrawingSurface::kPixels));
+    // A drawing goes to the printer as a drawing.
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer svg(path);
+        if (svg.isValid()) {
+            svg.render(&p.painter(), area);
+            return;
+        }
+    }
+    const QImage picture = path.isEmpty() ? s.m_picForm : foundation::MessModule::BildLaden(s.m_sPrintForm);
+    if (picture.isNull())
+        throw vb::VbError(481, QStringLiteral("Invalid picture"));
+    p.PaintPicture(picture, m_printer->ScaleLeft(), m_printer->ScaleTop(), m_printer->ScaleWidth(), m_printer->ScaleHeight());
+}
+
+void PageOutput::printPage(bool bMitForm)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    KeepZoom keep{s};
+    const int16_t keptOrientation = m_printer->orientation();
+    struct KeepOrientation {
+        PrinterJob& job;
+        int16_t o;
+        ~KeepOrientation()
+        {
+            try {
+                job.setOrientation(o);
+            } catch (const std::exception&) {
+            }
+        }
+    } keepOrientation{*m_printer, keptOrientation};
+    // 1.-2.
+    continuationSwitchPrinter();
+    m_printer->setOrientation(s.m_nFormat);
+    // 3.
+    if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
+        s.m_sFont = QStringLiteral("Arial");
+    s.SetupPrinterScale(m_printer->ScaleWidth(), m_printer->ScaleHeight());
+    s.m_lngXOffset = 0;
+    s.m_lngScrollOffset = 0;
+    DrawingSurface& p = m_printer->surface();  // opens the page
+    setHeadFont(s.m_sFont, s.m_dblFontSize, false);
+    s.setBoxFont(s.m_sFont, s.m_dblFontSize);
+    const QString type = lowerType();
+    static const QStringList firstTypes{QStringLiteral("dvi_new"),        QStringLiteral("fai"),           QStringLiteral("lorvig"),
+                                        QStringLiteral("lorvign"),        QStringLiteral("marquel"),       QStringLiteral("psa"),
+                                        QStringLiteral("vda24range"),     QStringLiteral("qs9000_jaguar12"), QStringLiteral("qs9000_jaguar13"),
+                                        QStringLiteral("vda25")};
+    const bool pictureFirst = firstTypes.contains(type) || lib.MessModule.TypVolvo7131;
+    // 4.-5.
+    if (bMitForm && pictureFirst)
+        paintFormPicture();
+    s.m_bMitForm = bMitForm;
+    p.ForeColor = Qt::black;
+    // 6.
+    const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
+    const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+    headFields(buyer);
+    const int16_t remembered = s.m_nTeilNr;
+    const bool rows = s.m_nTeilNr != 0;
+    drawRows(buyer);
+    // 15.
+    if (bMitForm && !pictureFirst) {
+        s.m_bMitForm = true;
+        paintFormPicture();
+    } else {
+        s.m_bMitForm = false;
+    }
+    // 16.
+    if (s.m_bLogo && !s.m_picLogo.isNull())
+        p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
+                       s.m_sngLogoWidth, s.m_sngLogoHeight);
+    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && lib.g_bGrZizi)
+        p.PaintPicture(s.m_picZiziLogo, s.MapX(vb::CLng(s.m_sngZiziX - m_printer->ScaleLeft())),
+                       s.MapY(vb::CLng(s.m_sngZiziY - m_printer->ScaleTop())), s.m_sngZiziWidth, s.m_sngZiziHeight);
+    if (rows)
+        s.setTeilNr(remembered);
+    m_printer->NewPage();
+}
+
+void PageOutput::setHeadFont(const QString& name, double size, bool bold)
+{
+    if (pdf())
+        return;
+    DrawingSurface& p = m_printer->surface();
+    QFont f(name.isEmpty() ? p.Font.family() : name);
+    f.setPointSizeF(std::max(size, 1.0));
+    f.setBold(bold);
+    p.Font = f;
+}
+
+void PageOutput::showHeadText(const QString& text, double formX, double formY)
+{
+    if (pdf()) {
+        m_unicode->ShowXY(text, float(formX / 20.0), float(double(m_sheet.m_sngPdfHeight) - formY / 20.0 - 7));
+    } else {
+        DrawingSurface& p = m_printer->surface();
+        p.CurrentX = m_sheet.MapX(vb::CLng(formX));
+        p.CurrentY = m_sheet.MapY(vb::CLng(formY));
+        if (p.CurrentY >= 0)
+            p.Print(text);
+    }
+}
+
+// --- head fields -----------------------------------------------------------------------------------
+
+void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, bool& skip)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    const auto& texts = platform::ownStringTable();
+    const QString& sym = pos.sSym;
+    const QString& del = pos.sDel;
+    const QString type = lowerType();
+    auto gft = [&](const QString& symbol) { return s.GetFieldText(symbol, del); };
+    auto value = [&](const char* symbol) { return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(symbol)) : QString(); };
+    skip = false;
+    if (sym == u"tol_verl" && s.m_bNurToleranzFail) {
+        text = texts.ResText(2257);
+    } else if (sym == u"tol_verl" && s.m_bDruckMerkmalAuswahl) {
+        text = texts.ResText(2330);
+    } else if (sym == u"a_name2_zusatz") {
+        text = gft(QStringLiteral("a_name2"));
+    } else if (sym == u"a_name1_zusatz") {
+        text = gft(QStringLiteral("a_name1"));
+    } else if (sym == u"l_zeich_nr_zusatz") {
+        text = gft(QStringLiteral("l_zeich_nr"));
+    } else if (sym == u"ungueltig") {
+        text = lib.g_bUngueltig ? texts.ResText(2256) : QString();
+    } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
+        if (sym == u"a_nok" && value("a_nok") == u"ja" && pos.lngYp <= 999)
+            text = texts.ResText(2295);
+        else if (sym == u"a_nok" && value("a_nok") == u"nein")
+            text.clear();
+        else if (sym == u"frei5" && value("frei5") == u"ja" && pos.lngYp <= 999)
+            text = texts.ResText(2298);
+        else if (sym == u"frei5" && value("frei5") == u"nein")
+            text.clear();
+        else if (sym == u"frei6" && value("frei6") == u"ja" && pos.lngYp <= 999)
+            text = texts.ResText(2296);
+        else if (sym == u"frei6" && value("frei6") == u"nein")
+            text.clear();
+        else if (sym == u"frei7" && (value("frei5") == u"ja" || value("frei6") == u"ja"))
+            text = texts.ResText(2297);
+        else
+            text = gft(sym);
+    } else {
+        if (sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_"))) {
+            // The signature at the field's own position in form units.
+            if (pdf()) {
+                m_pen->CurrentX = pos.lngPos;
+                m_pen->CurrentY = pos.lngYp;
+                s.DrawSignatureField(sym, PrintForm::kSignPdf, *m_pen, m_page);
+            } else {
+                DrawingSurface& p = m_printer->surface();
+                p.CurrentX = pos.lngPos;
+                p.CurrentY = pos.lngYp;
+                s.DrawSignatureField(sym, PrintForm::kSignPrinter, p);
+            }
+        }
+        text = gft(sym);
+    }
+    // 9. Continuation sheets.
+    if (lib.g_bFolgeblatt) {
+        if (s.m_bZusatzFormGeladen && !continuationField(sym))
+            skip = true;
+        if (!s.m_bZusatzFormGeladen && (sym == u"l_zeich_nr_zusatz" || sym == u"a_name2_zusatz" || sym == u"a_name1_zusatz"))
+            skip = true;
+        if (sym == u"anzb" && !text.isEmpty())
+            text = vb::formatNumber(vb::Val(text) - (pdf() ? 1 : s.m_iDiff));
+    }
+    // 10.
+    if (lib.g_bAdressTausch && exchangePartner(sym) != sym)
+        text = gft(exchangePartner(sym));
+    if (type == u"dvi_new" && text.isEmpty())
+        text = s.GetVolet5Value(sym);
+    (void)k;
+}
+
+void PageOutput::headFields(bool buyer)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    const QString type = lowerType();
+    bool lName1Pending = false, aName1Pending = false;
+    for (int16_t k = 0; k < s.m_nAnzPos; ++k) {
+        const auto posPtr = s.m_aPos.at(size_t(k));
+        if (!posPtr || !s.PosInMode(k, 2))
+            continue;
+        const FrmPosi& pos = *posPtr;
+        const QString& sym = pos.sSym;
+        QString text;
+        bool skip = false;
+        headFieldText(k, pos, text, skip);
+        if (skip || text.isEmpty())
+            continue;
+        // 11. Fitted fields.
+        const bool fitted = !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing2")) ||
+                            sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("l_bem1")) ||
+                            sym.contains(QStringLiteral("bem_")) || sym.contains(QStringLiteral("bemerkung_a")) ||
+                            sym.contains(QStringLiteral("bemerkung_l")) || (sym.contains(QStringLiteral("l_ben")) && lib.g_bFolgeblatt);
+        const bool ownFont = lib.g_bUserFont;
+        const QString fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
+        const double fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.m_dblScreenSize;
+        const bool bold = ownFont && pos.FontBold;
+        if (fitted) {
+            s.setBoxFont(fontName, ownFont ? fontSize : s.m_dblScreenSize, bold);
+            if (pdf())
+                s.FitFieldText(sym, pos, text, PrintForm::kFitPdf, m_pen, m_page);
+            else
+                s.FitFieldText(sym, pos, text, PrintForm::kFitPrinter, &m_printer->surface());
+        } else {
+            // 12. Font and shrinking, on the measuring box (the printer's
+            // font follows it): a point less and 7 units lower per step,
+            // never below the smallest readable size.
+            int32_t shift = 0;
+            double size = fontSize;
+            s.setBoxFont(fontName, size, bold);
+            setHeadFont(fontName, size, bold);
+            auto width = [&] { return pdf() ? s.TextWidth(text) : m_printer->surface().TextWidth(text); };
+            while (width() > pos.lngWidth && size - 1 >= kMinimumFontSize) {
+                size -= 1;
+                shift += 7;
+                s.setBoxFont(fontName, size, bold);
+                setHeadFont(fontName, size, bold);
+            }
+            size -= (s.m_dblScreenSize - s.m_dblFontSize);
+            s.setBoxFont(fontName, size, bold);
+            setHeadFont(fontName, size, bold);
+            if (pdf())
+                m_unicode->SetFont(fontName, size, bold);
+            // 13. Position.
+            double x = pos.lngPos, y = double(pos.lngYp) + shift;
+            bool draw = true;
+            if (buyer && !lib.g_bFolgeblatt && !lib.g_bKeinTauschHost) {
+                if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
+                    lName1Pending = false;
+                } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
+                    aName1Pending = false;
+                } else {
+                    const int16_t n = pdf() ? s.AddressTextPDF(sym, 1, *m_page) : s.AddressTextPrint(sym, 1, m_printer->surface());
+                    if (!s.m_sAdressText.isEmpty())
+                        text = s.m_sAdressText;
+                    if (n == PrintForm::kAddressSuppressed) {
+                        draw = false;
+                    } else if (n >= 0 && n < s.m_nAnzPos && s.m_aPos.at(size_t(n))) {
+                        x = s.m_aPos.at(size_t(n))->lngPos;
+                        y = double(s.m_aPos.at(size_t(n))->lngYp) + shift;
+                    }
+                    if (sym == u"l_name1")
+                        lName1Pending = true;
+                    if (sym == u"a_name1")
+                        aName1Pending = true;
+                }
+            }
+            // 14. Output.
+            if (draw && y >= 0) {
+                const bool stamp = (sym == u"ungueltig" && lib.g_bUngueltig) ||
+                                   (type == u"qs9000te" && lib.g_bSonderQS9000te && s.m_zrpAktZarp &&
+                                    ((sym == u"a_nok" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
+                                     (sym == u"frei5" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
+                                     (sym == u"frei6" && s.m_zrpAktZarp->VariSym(sym) == u"ja")));
+                if (text == s.m_sKreuz) {
+                    if (pdf())
+                        m_unicode->SetFont(QString(), 0, true);
+                    setHeadFont(fontName, size, true);
+                    showHeadText(text, x, y);
+                } else if (stamp && !pdf()) {
+                    setHeadFont(fontName, sym == u"ungueltig" ? 50 : 10, true);
+                    showHeadText(text, x, y);
+                } else if (stamp) {
+                    m_unicode->SetFont(QString(), s.m_dblFontSize);
+                    showHeadText(text, x, y);
+                } else {
+                    showHeadText(text, x, y);
+                }
+            }
+        }
+        // After every field with a text: the sheet's font again, bold off
+        // (a bold field must not make every later text bold).
+        s.setBoxFont(s.m_sFont, s.m_dblFontSize);
+        setHeadFont(s.m_sFont, s.m_dblFontSize, false);
+        if (pdf())
+            m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false);
+    }
+}
+
+// --- characteristic rows ------------------------------------------------------------------------------
+
+void PageOutput::drawRows(bool buyer)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    const QString type = lowerType();
+    if (s.m_nTeilNr == 0 || !s.m_zrpAktZarp)
+        return;
+    model::TeilBericht* own = s.m_zrpAktZarp->teilBericht(s.m_nTeilNr);
+    if (!own || own->anzmerk() < 1)
+        return;
+    s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
+    const int16_t saved = s.m_nTeilNr;
+    const bool allParts = lib.g_bOhneSeitenumbruch || (type == u"dvi_new" && saved != 5);
+    const int16_t first = allParts ? 1 : saved;
+    const int16_t last = allParts ? s.m_zrpAktZarp->m_nAnzTeilberichte : saved;
+    m_rowsEnded = false;
+    m_printed = false;
+    for (int16_t t = first; t <= last && !m_rowsEnded; ++t) {
+        s.setTeilNr(t);
+        model::TeilBericht* tb = s.m_tbTeilBericht;
+        if (!tb)
+            continue;
+        if (allParts) {
+            QStringList symbols = tb->Symbols().split(u'^');
+            if (!symbols.isEmpty())
+                symbols.removeLast();
+            bool any = false;
+            for (int16_t j = 0; j < s.m_nAnzScrollPos && !any; ++j)
+                any = s.m_aScrollPos.at(size_t(j)) && symbols.contains(s.m_aScrollPos.at(size_t(j))->sSym);
+            if (!any)
+                continue;
+        }
+        if (!lib.g_bFolgeblatt)
+            s.SetAktGridGeom(QString());
+        m_rowLine = 0;
+        const QString name = tb->Name().toLower();
+        const bool noRows = name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
+                            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances"));
+        for (int16_t r = 1; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
+            s.m_nWertZaehler = 0;
+            s.m_nWertOffset = 0;
+            model::ZarpPosi* posi = tb->Posi(r);
+            if (!posi)
+                continue;
+            if ((lib.g_bOhneSeitenumbruch || type == u"dvi_new") && posi->Page() == 0)
+                s.LocFormular(1);
+            if (noRows)
+                continue;
+            try {
+                tb->MathInit(r);
+            } catch (const std::exception&) {
+            }
+            tb->m_bNio = tb->GetSymString(r, QStringLiteral("ok")).toLower() == u"n.i.o.";
+            // e. Only defective rows.
+            bool skip = false;
+            if (s.m_bNurToleranzFail) {
+                for (int16_t j = 0; j < s.m_nAnzScrollPos && !skip; ++j) {
+                    const auto& c = s.m_aScrollPos.at(size_t(j));
+                    if (!c || (!c->sSym.contains(QStringLiteral("stp")) && !c->sSym.contains(QStringLiteral("ist1"))))
+                        continue;
+                    const QString v = tb->GetVari(r, c->sSym);
+                    skip = !v.contains(QStringLiteral("n.i.O")) && !v.contains(u'[');
+                }
+            }
+            // f. Selected rows.
+            if (!skip && s.m_bDruckMerkmalAuswahl &&
+                (tb->SymPosi(QStringLiteral("print")) > 0 || tb->SymPosi(QStringLiteral("toprint")) > 0)) {
+                QString pv = tb->GetVari(r, QStringLiteral("print"));
+                QString tv = tb->GetVari(r, QStringLiteral("toprint"));
+                pv.remove(kSep);
+                tv.remove(kSep);
+                skip = !(((!pv.isEmpty() && pv != u"nein") || tv == u"ja") && ((!tv.isEmpty() && tv != u"nein") || pv == u"ja"));
+            }
+            if (skip)
+                continue;
+            // g. The page.
+            bool continued = false;
+            if (posi->Page() > s.m_nAktPage) {
+                m_rowsEnded = true;
+                break;
+            }
+            if (posi->Page() < s.m_nAktPage) {
+                if (s.m_nAktPage > posi->Page() + posi->PageAd())
+                    continue;
+                continued = true;
+            }
+            try {
+                drawRow(buyer, t, r, continued, type);
+            } catch (const RowEnd&) {
+            }
+        }
+    }
+}
+
+bool PageOutput::formatCellText(QString& text, const QString& sym)
+{
+    PrintForm& s = m_sheet;
+    auto failed = [&](const QString& t) {
+        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        throw RowEnd{};
+    };
+    text.remove(kSep);
+    QString plain = text;
+    plain.remove(u'[').remove(u']');
+    if (!text.contains(u'\r') && (text.contains(u'[') || text.contains(u']')) && isNumeric(plain)) {
+        const QString r = s.FormatValues(text, true);
+        if (r.isEmpty())
+            failed(text);
+        text = r;
+    } else if (!text.isEmpty() && isNumeric(text) && sym != u"pos" && sym != u"merkbez") {
+        const QString r = s.FormatValues(text, false);
+        if (r.isEmpty())
+            failed(text);
+        text = r;
+    } else if ((sym.startsWith(QStringLiteral("stp")) || sym == u"ist1" || sym == u"ist2") && text.contains(u'\r')) {
+        const bool appended = !text.endsWith(u'\r');
+        const QStringList parts = (appended ? text + u'\r' : text).split(u'\r');
+        QString out;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            const QString& part = parts.at(i);
+            if (!part.isEmpty()) {
+                const QString r = s.FormatValues(part, part.contains(u'[') || part.contains(u']'));
+                if (r.isEmpty())
+                    failed(part);
+                out += r;
+            }
+            out += u'\r';
+        }
+        if (appended && out.endsWith(u'\r'))
+            out.chop(1);
+        text = out;
+    }
+    return true;
+}
+
+void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    model::TeilBericht* tb = s.m_tbTeilBericht;
+    // h. Values of a multi-value row.
+    Row row;
+    row.continued = continued;
+    s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
+    if (!s.m_bTextZeile) {
+        const QString ist = tb->GetSymString(r, QStringLiteral("ist1"));
+        if (ist.contains(u'*') && ist.mid(2, 1) == u"/") {
+            const qsizetype end = ist.indexOf(u'*', 2);
+            row.values = int16_t(vb::Val(ist.mid(3, end < 3 ? -1 : end - 3)));
+        }
+    }
+    // i.
+    const int n = row.values;
+    if (type == u"vda25pnest")
+        row.nestLines = n >= 1 && n <= 32 ? int16_t((n + 3) / 4) : 1;
+    else
+        row.nestLines = n >= 1 && n <= 80 ? int16_t((n + 15) / 16) : 1;
+    // j.
+    try {
+        s.GetDecimals(r);
+    } catch (const std::exception&) {
+    }
+    QString nominal, upper, lower;
+    for (int16_t l = 0; l < s.m_nAnzScrollPos; ++l) {
+        const auto& posPtr = s.m_aScrollPos.at(size_t(l));
+        if (!posPtr || !s.PosInMode(l, 1))
+            continue;
+        const FrmPosi& pos = *posPtr;
+        const QString& sym = pos.sSym;
+        QString sep = pos.sDel;
+        QString text;
+        if (type == u"vda24range" && (sym == u"tol_min" || sym == u"tol_max")) {
+            nominal = tb->GetSymString(r, QStringLiteral("sollwert"));
+            const QString tol = tb->GetSymString(r, sym == u"tol_min" ? QStringLiteral("ut") : QStringLiteral("ot"));
+            (sym == u"tol_min" ? lower : upper) = tol;
+            if (!nominal.isEmpty() && !tol.isEmpty())
+                text = vb::formatNumber(vb::Val(nominal) + vb::Val(tol));
+        } else if (type == u"vda24range" && (sym == u"ist1_range" || sym == u"ist2_range")) {
+            // Tolerance-use bars: the report control's picture list is not
+            // part of this library; the cell has no text.
+            text.clear();
+        } else if (type == u"vda24range" && (sym == u"ist1" || sym == u"ist2")) {
+            text = tb->GetSymString(r, sym);
+        } else {
+            text = tb->GetVari(r, sym);
+        }
+        const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
+        if (pagePer)
+            formatCellText(text, sym);
+        if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
+            const QString v = text;
+            text.clear();
+            if (sep == u"#ja" && foundation::MessModule::IstJa(v))
+                text = QStringLiteral("x");
+            else if (sep == u"#nein" && foundation::MessModule::IstNein(v))
+                text = QStringLiteral("x");
+            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(v))
+                text = sep.mid(4);
+            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(v))
+                text = sep.mid(6);
+            sep.clear();
+        }
+        drawCell(buyer, l, pos, text, t, r, sep, row, type);
+    }
+    // 14. A row never takes fewer lines than pagination gave it on this page.
+    int lines = row.largest + (m_printed ? 1 : 0);
+    if (const model::ZarpPosi* posi = tb->Posi(r); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
+        lines = posi->Lines();
+    m_rowLine = int16_t(m_rowLine + lines);
+}
+
+void PageOutput::drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep)
+{
+    if (formY < 0 && pdf())
+        return;
+    if (pdf()) {
+        CellRenderer(m_sheet, *m_unicode, *m_page, *m_pen)
+            .DrawCellPdf(float(targetX(formX)), float(targetY(formY)), line, t, r, sym, sep);
+        return;
+    }
+    const double x = targetX(formX), y = targetY(formY);
+    if (y < 0)
+        return;
+    m_sheet.DrawCellPrinter(m_printer->surface(), vb::CInt(x), vb::CInt(y), line, t, r, sym, sep);
+}
+
+void PageOutput::drawUnderlinedLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym,
+                                    const QString& sep)
+{
+    if (pdf()) {
+        drawCellLine(formX, formY, line, t, r, sym, sep);
+        return;
+    }
+    DrawingSurface& p = m_printer->surface();
+    p.CurrentX = targetX(formX);
+    p.CurrentY = targetY(formY);
+    if (p.CurrentY < 0 || line.isEmpty())
+        return;
+    QString copy = line;
+    m_sheet.PrintUnderlined(p, copy);
+}
+
+void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep,
+                          Row& row, const QString& type)
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    QString text = cellText;
+    int32_t width = pos.lngWidth;
+    // 8.4 Measuring.
+    QString measure = rtrim(QString(text).replace(kSep, sep));
+    if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kSep))
+        measure = rtrim(measure.left(measure.size() - 1));
+    double w = s.TextWidth(measure);
+    if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
+        w = marker;
+    // 8.5 dvi_new fits the text by the font size, starting from the size the
+    // previous cell left.
+    const double keptFontSize = s.m_dblFontSize;
+    struct RestoreFontSize {
+        PrintForm& s;
+        double size;
+        bool pdf;
+        ~RestoreFontSize()
+        {
+            if (pdf)
+                s.m_dblFontSize = size;
+        }
+    } restoreFontSize{s, keptFontSize, pdf()};
+    if (type == u"dvi_new" && t != 5) {
+        double size = pdf() ? s.boxFontSize() : s.m_dblFontSize;
+        s.setBoxFont(s.m_sFont, size);
+        while (s.TextWidth(measure) > width && size - 1 >= kMinimumFontSize) {
+            size -= 1;
+            s.setBoxFont(s.m_sFont, size);
+        }
+        w = s.TextWidth(measure);
+        if (pdf())
+            s.m_dblFontSize = size;
+        else
+            m_printer->surface().setFontSize(size);
+    }
+    // 8.6
+    if (type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
+        text.replace(QStringLiteral("ja"), QStringLiteral("*"));
+        text.remove(QStringLiteral("nein"));
+    }
+    auto columnX = [&]() -> double {
+        int16_t other = 0;
+        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
+            other = s.IstColumnIndex(pos.sSym);
+        if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
+            return s.m_aScrollPos.at(size_t(other))->lngPos;
+        return pos.lngPos;
+    };
+    const double top = s.m_lngScrollTop;
+    const bool wrap = text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c') || width < w;
+    if (!wrap) {
+        // 9.
+        if (row.continued)
+            return;
+        drawCellLine(columnX(), top + double(m_rowLine) * s.m_lngDeltaY + pos.lngYDIFF, text, t, r, pos.sSym, sep);
+        m_printed = true;
+        return;
+    }
+    // 10.-13. Wrapped lines.
+    model::ZarpPosi* posi = s.m_tbTeilBericht ? s.m_tbTeilBericht->Posi(r) : nullptr;
+    const int16_t pageAd = posi ? posi->PageAd() : 0;
+    const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
+    int c = 0, lt = 0, e = 0, tSum = 0;
+    bool furtherPage = false;
+    if (posi && pageAd > 0) {
+        for (int16_t k = 1; k <= pageAd; ++k) {
+            posi->m_iStartRowIndex = int16_t(k - 1);
+            const int16_t rows = posi->PageAdStartRow();
+            if (posi->Page() + k == s.m_nAktPage) {
+                c = rows;
+                furtherPage = true;
+            } else if (posi->Page() + k > s.m_nAktPage) {
+                lt += rows;
+            } else {
+                e += rows;
+            }
+        }
+        for (int16_t idx = 0; idx <= posi->PageAdStartRowUbound() - 1; ++idx) {
+            posi->m_iStartRowIndex = idx;
+            tSum += posi->PageAdStartRow();
+        }
+    }
+    const int total = posi ? posi->Lines() : 0;
+    const int f = total - tSum;
+    int16_t i = 0;   // line index
+    int q = 0;       // line counter on a continuation page
+    const int16_t m = row.nestLines;
+    QString line = text, rest = text;
+    while (!rest.isEmpty()) {
+        line = rest;
+        // Break points as on screen: a list of values breaks at its
+        // separators, never inside a number.
+        s.WrapText(line, rest, width, 0);
+        if (rest == kSep)
+            rest.clear();
+        if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
+            QString probe = line;
+            probe.remove(kSep);
+            if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
+                line += u']';
+            else if (probe.endsWith(u']') && !probe.startsWith(u'[') && !probe.contains(u'['))
+                line.prepend(u'[');
+        }
+        const double x = columnX();
+        if (pagePer) {
+            const int16_t start = l > s.m_nAnzScrollPos - 5 ? int16_t(m_rowLine + m - 1) : m_rowLine;
+            const int16_t offset = s.NestColumn(l, row.values, i, start, pos.sSym);
+            if (offset == -1)
+                platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                                                      platform::Prompter::Icon::Critical);
+            const double y = top + offset + pos.lngYDIFF;
+            if (pageAd < 1) {
+                if (!line.isEmpty() && targetY(y) >= 0) {
+                    drawUnderlinedLine(x, y, line, t, r, pos.sSym, sep);
+                    m_printed = true;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
+            } else if (furtherPage) {
+                // The row's lines that belong to this page, from the top of
+                // the grid: the window counts every line of the cell, the
+                // lines drawn here are counted on their own.
+                const int at = (i + 1) * m;
+                if (!(total - tSum + e + c < at) && !(at < total - (lt + c)) && !line.isEmpty()) {
+                    const int16_t o = s.NestColumn(l, row.values, int16_t(q), start, pos.sSym);
+                    drawUnderlinedLine(x, top + o + pos.lngYDIFF, line, t, r, pos.sSym, sep);
+                    m_printed = true;
+                    ++q;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, q * m);
+            } else {
+                if ((i + 1) * m < f && !(offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m >= s.m_nAnzLines) && !line.isEmpty()) {
+                    drawUnderlinedLine(x, y, line, t, r, pos.sSym, sep);
+                    m_printed = true;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
+            }
+        } else if (pageAd > 0) {
+            const int32_t h = row.values >= 1 && s.m_lngDeltaYNest >= 1 ? s.m_lngDeltaYNest : s.m_lngDeltaY;
+            if (furtherPage) {
+                if (i >= f + e && i <= f + e + c - 1) {
+                    drawCellLine(x, top + double(m_rowLine) * s.m_lngDeltaY + double(row.slot) * h + pos.lngYDIFF, line, t, r, pos.sSym, sep);
+                    m_printed = true;
+                } else {
+                    row.slot = -1;
+                }
+            } else if (i < f) {
+                const double y = top + double(m_rowLine) * s.m_lngDeltaY + double(i) * h + pos.lngYDIFF;
+                if (targetY(y) < 0) {
+                    row.slot = 0;
+                } else {
+                    drawCellLine(x, y, line, t, r, pos.sSym, sep);
+                    m_printed = true;
+                }
+            }
+            if (!rest.isEmpty()) {
+                ++row.slot;
+                ++i;
+            }
+        } else {
+            const bool nest = (type == u"psa" && pos.sSym == u"merkbez") || (s.m_lngDeltaYNest > 0 && row.values > 0);
+            const double y = nest ? top + double(m_rowLine) * s.m_lngDeltaY + double(i) * s.m_lngDeltaYNest + pos.lngYDIFF
+                                  : top + double(m_rowLine + i) * s.m_lngDeltaY + pos.lngYDIFF;
+            drawCellLine(x, y, line, t, r, pos.sSym, sep);
+            m_printed = true;
+            if (!rest.isEmpty()) {
+                ++i;
+                row.slot = std::max<int>(row.slot, i);
+            }
+        }
+    }
+    if ((type == u"psa" && pos.sSym == u"merkbez") || (s.m_lngDeltaYNest > 0 && row.values > 0))
+        row.slot = 0;
+    row.largest = std::max(row.largest, row.slot);
+}
+
+// --- the PDF page ----------------------------------------------------------------------------------
+
+bool PageOutput::drawTemplate(const QString& picturePath)
+{
+    PrintForm& s = m_sheet;
+    CForm2PDF form;
+    form.FileName = templateOf(picturePath);
+    QString data = foundation::lib().MessModule.DatenPfad;
+    data.replace(u'\\', u'/');
+    if (!data.isEmpty() && !data.endsWith(u'/'))
+        data += u'/';
+    form.setPath(data + QStringLiteral("vorlagen/"));
+    form.PageHeight = s.m_sngPdfHeight;
+    form.PageWidth = s.m_sngPdfWidth;
+    return form.GenerateForm(m_unicode);
+}
+
+bool PageOutput::pdfBackground()
+{
+    PrintForm& s = m_sheet;
+    const auto& lib = foundation::lib();
+    auto say = [](const QString& text) {
+        platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+    };
+    const QString first = templateOf(s.m_sPrintForm);
+    if (first.isEmpty() || !QFileInfo::exists(first)) {
+        say(QStringLiteral("Keine XML-Vorlage-Dateien für diesen Formulartyp gefunden"));
+        return false;
+    }
+    if (lib.g_bFolgeblatt && s.m_nAktPage >= 2 && !s.m_bZusatzFormGeladen) {
+        // The switch is made only when the continuation template is drawn:
+        // a failed switch leaves the grid and the picture as they were.
+        const QString picture = s.m_sZusatzForm;
+        if (!drawTemplate(picture)) {
+            say(QStringLiteral("error"));
+            return false;
+        }
+        s.m_dblSaveScrollHeight = s.m_lngScrollHeight;
+        s.m_dblSaveScrollTop = s.m_lngScrollTop;
+        s.m_lngScrollHeight = vb::CLng(s.m_lngScrollHeight + s.m_dblDsYOffset);
+        s.m_lngScrollTop = vb::CLng(s.m_lngScrollTop - s.m_dblDsXOffset);
+        s.m_sPrintForm = picture;
+        s.m_bZusatzFormGeladen = true;
+        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
+        s.LocFormular(vb::CInt(s.m_dblSaveScrollHeight / double(s.m_lngDeltaY) + 2));
+        return true;
+    }
+    if (lib.g_bFolgeblatt && s.m_nAktPage <= 1 && s.m_bZusatzFormGeladen) {
+        const QString picture = s.m_sErstForm;
+        if (!drawTemplate(picture)) {
+            say(QStringLiteral("error"));
+            return false;
+        }
+        s.m_sPrintForm = picture;
+        if (s.m_dblSaveScrollHeight != 0)
+            s.m_lngScrollHeight = vb::CLng(s.m_dblSaveScrollHeight);
+        if (s.m_dblSaveScrollTop != 0)
+            s.m_lngScrollTop = vb::CLng(s.m_dblSaveScrollTop);
+        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
+        s.m_bZusatzFormGeladen = false;
+        s.LocFormular(0);
+        return true;
+    }
+    if (!drawTemplate(s.m_sPrintForm)) {
+        say(QStringLiteral("PDFLib nicht vorhanden"));
+        return false;
+    }
+    return true;
+}
+
+bool PageOutput::makePdfPage()
+{
+    PrintForm& s = m_sheet;
+    pdf::PdfDocument* doc = m_unicode->PDF();
+    if (!doc)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    KeepZoom keep{s};
+    PdfPage page(*m_unicode);
+    PdfPen pen(s);
+    m_page = &page;
+    m_pen = &pen;
+    // 1. A FORMAT= other than 1 or 2 prints portrait.
+    if (s.m_nFormat == 2) {
+        s.m_sngPdfWidth = 842;
+        s.m_sngPdfHeight = 596;
+    } else if (s.m_nFormat == 1 || s.m_sngPdfWidth <= 0 || s.m_sngPdfHeight <= 0) {
+        s.m_sngPdfWidth = 596;
+        s.m_sngPdfHeight = 842;
+    }
+    doc->begin_page(s.m_sngPdfWidth, s.m_sngPdfHeight);
+    struct EndPage {
+        pdf::PdfDocument* doc;
+        ~EndPage()
+        {
+            try {
+                doc->end_page();
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    bool drawn = false;
+    {
+        EndPage endPage{doc};
+        if (!pdfBackground())
+            return false;
+        // 3.
+        doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
+        if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
+            s.m_sFont = QStringLiteral("Arial");
+        m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false, false);
+        s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
+        s.m_lngScrollOffset = 0;
+        const auto& lib = foundation::lib();
+        const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
+        const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+        headFields(buyer);
+        const int16_t remembered = s.m_nTeilNr;
+        drawRows(buyer);
+        if (remembered != 0 && s.m_nTeilNr != remembered)
+            s.setTeilNr(remembered);
+        drawn = true;
+    }
+    return drawn;
+}
+
+}  // namespace zarp::printform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::printform {
+
+class CPDFUnicode;
+class DrawingSurface;
+class FrmPosi;
+class PdfPage;
+class PdfPen;
+class PrinterJob;
+class PrintForm;
+
+/// The page loop of a form sheet on paper and in PDF: background, head
+/// fields, characteristic rows and logos of the current page. One loop; the
+/// two targets differ in where positions go (the printer's mapping, or
+/// points with y up), how texts are drawn and what the background is.
+class PageOutput {
+public:
+    /// The printer page (PrintForm.PrintForm).
+    PageOutput(PrintForm& sheet, PrinterJob& printer);
+    /// The PDF page (PrintForm.MakePDF).
+    PageOutput(PrintForm& sheet, CPDFUnicode& unicode);
+
+    /// Draws the page; a failure goes to the caller after the sheet's zoom
+    /// and SCREENSIZE= are put back.
+    void printPage(bool bMitForm);
+    /// Begins, draws and ends one PDF page; false when it was left empty
+    /// (the message has been shown).
+    bool makePdfPage();
+
+private:
+    bool pdf() const { return m_unicode != nullptr; }
+    void continuationSwitchPrinter();
+    bool pdfBackground();
+    bool drawTemplate(const QString& picturePath);
+    void paintFormPicture();
+    void headFields(bool buyer);
+    void headFieldText(int16_t k, const FrmPosi& pos, QString& text, bool& skip);
+    void drawRows(bool buyer);
+    void drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type);
+    struct Row;
+    void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep, Row& row,
+                  const QString& type);
+    bool formatCellText(QString& text, const QString& sym);
+    /// Positions of the target for form units.
+    double targetX(double formX) const;
+    double targetY(double formY) const;
+    void drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
+    void drawUnderlinedLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
+    void setHeadFont(const QString& name, double size, bool bold);
+    void showHeadText(const QString& text, double formX, double formY);
+
+    PrintForm& m_sheet;
+    PrinterJob* m_printer = nullptr;
+    CPDFUnicode* m_unicode = nullptr;
+    PdfPage* m_page = nullptr;
+    PdfPen* m_pen = nullptr;
+    int16_t m_rowLine = 0;
+    bool m_printed = false;
+    bool m_rowsEnded = false;
+};
+
+}  // namespace zarp::printform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QPrinter;
+
+namespace zarp::printform {
+
+class PrintForm;
+
+/// Pages of one sheet in a print or export run; last 0 = the sheet's last page.
+struct SheetPages {
+    PrintForm* sheet = nullptr;
+    int16_t first = 1;
+    int16_t last = 0;
+};
+
+/// Prints the pages, sheet by sheet, as one job; the sheets are paginated
+/// already. false when a page failed (the job is discarded) or nothing was
+/// printed.
+bool printSheetPages(const std::vector<SheetPages>& sheets, QPrinter& printer, bool withForm);
+
+struct PdfInformation {
+    QString title;
+    QString author;
+    QString creator;  ///< empty: the program's name
+};
+
+/// Writes the pages into a PDF file. The file is written only when every
+/// page was drawn; otherwise false and no file (the reason has been shown).
+bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info);
+
+}  // namespace zarp::printform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "reportlib/printform/output/DrawingSurface.h"
+
+#include <QPainter>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+namespace zarp::printform {
+
+/// A print job on a QPrinter as the printer page output drives it: the
+/// first page opens the job, every page ends with NewPage, EndDoc ends the
+/// job, KillDoc discards it. A page is started only when something is drawn
+/// on it, so the last NewPage leaves no blank page; each page takes the
+/// orientation set before it. The surface is the page in twips from the
+/// paper's corner.
+class PrinterJob {
+public:
+    explicit PrinterJob(QPrinter& printer);
+    /// A job that was not ended is discarded.
+    ~PrinterJob();
+    PrinterJob(const PrinterJob&) = delete;
+    PrinterJob& operator=(const PrinterJob&) = delete;
+
+    /// 1 portrait, 2 landscape: for the page begun next.
+    void setOrientation(int16_t orientation);
+    int16_t orientation() const { return m_orientation; }
+    /// Opens the page (and, the first time, the job); "Print" of a blank.
+    void openPage();
+    DrawingSurface& surface();
+    void NewPage();
+    /// Ends the job; false when it could not be finished.
+    bool EndDoc();
+    /// Discards the job; a PDF file the printer was writing is removed.
+    void KillDoc();
+    bool started() const { return bool(m_painter); }
+    int pagesPrinted() const { return m_pages; }
+
+    /// The printable area in twips.
+    double ScaleLeft() const { return 0; }
+    double ScaleTop() const { return 0; }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+private:
+    void applyOrientation();
+
+    QPrinter& m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::optional<DrawingSurface> m_surface;
+    int16_t m_orientation = 1;
+    bool m_pageOpen = false;
+    bool m_newPagePending = false;
+    bool m_ended = false;
+    int m_pages = 0;
+};
+
+}  // namespace zarp::printform
