@@ -199,8 +199,26 @@ void ZarpMess::construct()
     cs.SpicerVorhanden = doc && view;
 }
 
+namespace {
+ZarpMess::SurfaceMaker g_surfaceMaker = nullptr;
+}  // namespace
+
+void ZarpMess::setSurfaceMaker(SurfaceMaker maker) { g_surfaceMaker = maker; }
+
+QWidget* ZarpMess::surfaceWidget(QWidget* parent)
+{
+    if (!m_hostSurfaceGuard && g_surfaceMaker) {
+        QObject* object = nullptr;
+        m_hostSurface = g_surfaceMaker(*this, parent, object);
+        m_hostSurfaceGuard = object;
+    }
+    return m_hostSurfaceGuard ? m_hostSurface : nullptr;
+}
+
 ZarpMess::~ZarpMess()
 {
+    // The surface looks at the control; it must not outlive it.
+    delete m_hostSurfaceGuard.data();
     // The runtime's run of the teardown; the host may have run it already.
     vb::step([this] { UserControl_Terminate(); });
     m_wait.finish();

@@ -6,6 +6,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/ZarpMessIds.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QTimer;
+class QWidget;
 
 namespace zarp::model {
 class Bericht;
@@ -267,6 +269,14 @@ public:
     /// While set, SetFeldValue fills that dialog instead of the report.
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
 
+    /// The control's widget for a host window: made by the surface maker the
+    /// library installs (none in a headless build), once, and removed with
+    /// the control.
+    QWidget* surfaceWidget(QWidget* parent) override;
+    /// Makes the widget; gives it also as the QObject it is.
+    using SurfaceMaker = QWidget* (*)(ZarpMess& control, QWidget* parent, QObject*& asObject);
+    static void setSurfaceMaker(SurfaceMaker maker);
+
     bool closed() const { return m_bGeschlossen; }
     int16_t grafMode() const { return m_nGrafMode; }
     const QString& istSpalte() const { return m_sIstSpalte; }
@@ -291,6 +301,9 @@ signals:
     void surfaceChanged();
 
 private:
+    // The surface widget and a guard that sees it go (the host may delete it).
+    QWidget* m_hostSurface = nullptr;
+    QPointer<QObject> m_hostSurfaceGuard;
     class BerichtHost;
     class FileHost;
     class LanguageList;
