@@ -1,5 +1,11 @@
 #include "host/HeaderExport.h"
 
+#include "host/DeskSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -329,6 +335,30 @@ QString HeaderExport::FileNameById(clsData& db, const QString& id)
     const QString name = db.ReadRecordset(n, QStringLiteral("Dateiname"));
     db.CloseRecordset(n);
     return name;
+}
+
+bool HeaderExport::ConnectConfigured(clsData& db, QString* error)
+{
+    const DeskSettings::Database d = DeskSettings::database();
+    QString password;
+    if (!d.passwordFile.isEmpty()) {
+        QFile f(d.passwordFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("The password file %1 cannot be read.").arg(d.passwordFile);
+            return false;
+        }
+        password = QString::fromUtf8(f.readLine()).trimmed();
+    }
+    const bool sqlite = d.driver == u"QSQLITE";
+    if (sqlite)
+        QDir().mkpath(QFileInfo(d.name).absolutePath());
+    if (!db.Connect(d.driver, d.name, d.host, d.port, d.user, password)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return !sqlite || CreateTables(db, error);
 }
 
 bool HeaderExport::CreateTables(clsData& db, QString* error)

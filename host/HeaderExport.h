@@ -69,6 +69,12 @@ public:
     /// is 20yy, above 19yy; empty when day, month or year is not a number.
     static QString ToDbDate(const QString& date);
 
+    /// Connects to the supplier database of the settings (DeskSettings):
+    /// the SQLite file by default, whose folder and tables are created when
+    /// missing, or PostgreSQL; the password comes from the password file the
+    /// settings name, never from the program.
+    static bool ConnectConfigured(clsData& db, QString* error = nullptr);
+
     /// Creates the tables of the supplier database where they are missing
     /// (the program's own SQLite database starts empty).
     static bool CreateTables(clsData& db, QString* error = nullptr);

@@ -1,5 +1,6 @@
 #include "host/MainWindow.h"
 
+#include "host/CatalogDialogs.h"
 #include "host/DeskSettings.h"
 #include "host/HostRegistry.h"
 #include "host/WindowPlacement.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/modTextFile.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,42 +78,9 @@ constexpr int kTextCompanyLine = 2047;
 const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
 const QString kHostVersion = QStringLiteral("4.30e");
 
-// The characteristic column lists handed to the report control: list A for
-// the QS-9000 types, list B for every other type.
-const char* const kListA =
-    "pos^merkbez^ot^ut^mass^sollwert^ist1^ok^sicher_merk^cmk^pf1^pf2^nospec^format^xmin^xmax^xq^wert_nr_leer^wert_anz^color^col_dl^col_da^col_db^"
-    "col_de^col_cmc^col_suffix^"
-    "sample_nr^sample_date^mat_type^mat_source^hugh_red^hugh_yel^hugh_grn^hugh_blu^value_li^value_da^chroma_gr^chroma_cl^gloss_hi^gloss_lo^"
-    "brill_hi^brill_lo^"
-    "part_dispos^mandant^layout^menge^frequenz^teilenr^teilebez^seriennr^berichtsnr^material_name^material_nr^material_code^customer_app^"
-    "certificat^"
-    "funktion_grid^freigabe_grid^l_zch_ak^l_datum_ak^zeich_anf^quadrant^pruefmittel^bewertungs_nr^test_dat^zarpnum^merk_type^pid^ist2^"
-    "messmittel^art^";
-const char* const kListB =
-    "pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^ist3^ist4^xmin^xmax^xq^wert_nr_leer^wert_anz^wert_1^wert_2^wert_3^"
-    "wert_4^wert_5^"
-    "wert_6^wert_7^wert_8^wert_9^wert_10^wert_11^wert_12^wert_13^wert_14^wert_15^wert_16^wert_17^wert_18^wert_19^wert_20^sollwert^ut^ot^"
-    "merkbez^"
-    "cmk^pf1^pf2^anztv^spalte1^spalte2^spalte3^spalte4^spalte5^spalte6^spalte7^spalte8^spalte9^spalte10^spalte11^spalte12^spalte13^spalte14^"
-    "spalte15^"
-    "spalte16^spalte17^spalte18^spalte19^spalte20^ok^frequenz^menge^spalte^nospec^dteil^objektnr^spezifikation^pmethode^pmittel^spalte1a^"
-    "spalte2a^spalte3a^spalte4a^spalte5a^"
-    "spalte6a^spalte7a^spalte8a^spalte9a^spalte10a^spalte11a^spalte12a^spalte13a^spalte14a^spalte15a^spalte16a^spalte17a^spalte18a^"
-    "spalte19a^spalte20a^mandant^pstabil^cp^cpk^"
-    "artnummer^artbez^gruppe^lpdat^faeh^teile_bez^zsb^masse^mat^cas_nr^stoff_bez^gehalt^teile_nr^sicher_merk^rowid^wkzanp^zchganp^"
-    "einstfehl^nqbezug^masspruef^masspruef_n^sichtkont^"
-    "herst^typ^ndat^abnehmer_pm^liefer_pm^maxdiff^bok^nok^toprint^korrektur^zarpnum^merk_type^pid^methode^mini^maxi^mittel^abweich^"
-    "serien_nr^"
-    "berichts_nr^material_name^material_nr^material_code^herst_code^custommer_app^certificate^funktion_grid^freigabe_grid^quadrant^"
-    "zeich_anf^pruefmittel^bewertungs_nr^"
-    "empfu^messmittel^art^npdat^pschritt^vorgang^trans^lager^pruef^bempap^";
-
-QString columnListFor(const QString& type)
-{
-    const QString t = type.toLower();
-    const bool a = t == u"qs9000" || t == u"qs900te" || t == u"qs9000fe";
-    return QString::fromLatin1(a ? kListA : kListB);
-}
+/// The characteristic column list handed to the report control: the
+/// QS-9000 list for those types, the standard list for every other.
+QString columnListFor(const QString& type) { return model::ReportFileFormat::HostSpalten(type); }
 
 /// The user string: the login name followed by "^1^1".
 QString userString()
@@ -129,9 +98,10 @@ const QColor kNoReportColour(0x8F, 0xAB, 0xC7);
 
 Prompter& prompter() { return Prompter::current(); }
 
-/// Pixels of the screen for a length in twips.
-int toPixels(int twips, const QWidget& w) { return int(platform::Twips::toPixels(twips, w.logicalDpiX())); }
-int toTwips(int pixels, const QWidget& w) { return int(platform::Twips::fromPixels(pixels, w.logicalDpiX())); }
+/// Pixels of the screen for a length in twips, and back; rounded, so that
+/// a placement stored and read again does not creep.
+int toPixels(int twips, const QWidget& w) { return qRound(platform::Twips::toPixels(twips, w.logicalDpiX())); }
+int toTwips(int pixels, const QWidget& w) { return qRound(platform::Twips::fromPixels(pixels, w.logicalDpiX())); }
 
 }  // namespace
 
@@ -243,13 +213,11 @@ void MainWindow::buildMenus()
     addItem(view, QStringLiteral("mnuViewBild"), 1023, {}, &MainWindow::mnuViewBild_Click);
     item(QStringLiteral("mnuViewBild"))->setCheckable(true);
     item(QStringLiteral("mnuViewBild"))->setChecked(true);
-    // The check mark follows the command, not the click.
-    connect(item(QStringLiteral("mnuViewBild")), &QAction::triggered, this, [] {});
 
     QMenu* tools = menuBar()->addMenu(text(2038));
     m_items[QStringLiteral("mnuExtras")] = tools->menuAction();
     tools->menuAction()->setVisible(false);
-    addItem(tools, QStringLiteral("mnuOptions"), 2039, {}, nullptr);
+    addItem(tools, QStringLiteral("mnuOptions"), 2039, {}, &MainWindow::mnuOptions_Click);
     item(QStringLiteral("mnuOptions"))->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(text(1030));
@@ -378,11 +346,11 @@ void MainWindow::Form_Resize()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_ctlZarp && m_nDocState != 0 && !m_bQuit) {
+    if (m_ctlZarp && m_nDocState != 0) {
+        const bool quitBefore = m_bQuit;
         m_bQuit = true;
-        const bool gone = releaseReport();
-        if (!gone) {
-            m_bQuit = false;
+        if (!releaseReport()) {
+            m_bQuit = quitBefore;
             event->ignore();
             return;
         }
@@ -845,6 +813,15 @@ void MainWindow::mnuFileProperties_Click()
     } catch (const ComError& e) {
         prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Information);
     }
+}
+
+void MainWindow::mnuOptions_Click()
+{
+    if (!m_ctlZarp)
+        return;
+    frmOptionen dialog(call(QStringLiteral("m_bAlleFormen"), Get).toBool(), this);
+    dialog.exec();
+    call(QStringLiteral("m_bAlleFormen"), Let, {Variant(dialog.checkboxflag)});
 }
 
 void MainWindow::mnuFileExit_Click()

@@ -46,6 +46,8 @@ public:
     void mnuFilePageSetup_Click();
     void mnuFileProperties_Click();
     void mnuFileExit_Click();
+    /// Tools > Options (the menu is never shown).
+    void mnuOptions_Click();
     /// Opens recent-file entry n (1-based).
     void zuletztdatei_Click(int n);
 

@@ -6,9 +6,31 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+/// For the start-up benchmark: ends the process as soon as the main window
+/// has painted for the first time (ZARP_EXIT_AFTER_FIRST_PAINT set).
+class FirstPaintExit : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,6 +58,9 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
     zarp::host::MainWindow window;
+    FirstPaintExit firstPaintExit;
+    if (qEnvironmentVariableIsSet("ZARP_EXIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(&firstPaintExit);
     window.Form_Load(args.join(u' '));
     const qint64 wait = std::max<qint64>(0, seconds * 1000 - shown.elapsed());
     QTimer::singleShot(int(wait), &window, [&] {

@@ -1,5 +1,6 @@
 #include "host/CFileInfo.h"
 #include "host/HeaderExport.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,30 @@ TEST_F(SupplierDatabase, NewNumbersFollowTheHighestAndTheFileIsLookedUp)
     EXPECT_EQ(q.value(0).toInt(), 12);
     EXPECT_EQ(HeaderExport::FileNameById(db, QStringLiteral("12")), QStringLiteral("/r/a.bfr"));
     EXPECT_EQ(HeaderExport::FileNameById(db, QStringLiteral("12 OR 1=1")), QString());
+}
+
+TEST_F(SupplierDatabase, TheConfiguredDatabaseIsCreatedInItsFolder)
+{
+    const QString file = path(QStringLiteral("daten/zarp/lieferanten.sqlite"));
+    zarp::platform::UserSettings().save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Database"), QStringLiteral("Database"), file);
+    {
+        clsData db;
+        QString error;
+        ASSERT_TRUE(HeaderExport::ConnectConfigured(db, &error)) << error.toStdString();
+        HeaderExport e = collected(QStringLiteral("l_name1^"), QStringLiteral("Hallberg^"));
+        ASSERT_TRUE(e.ExportHeaderData(db, &error)) << error.toStdString();
+    }
+    dbFile = file;
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        EXPECT_EQ(sqlite3(QStringLiteral("SELECT l_name1 FROM Lieferant")), QStringLiteral("Hallberg"));
+    }
+    // A password file that cannot be read stops the connection.
+    zarp::platform::UserSettings().save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Database"), QStringLiteral("PasswordFile"),
+                                        path(QStringLiteral("fehlt")));
+    clsData db;
+    QString error;
+    EXPECT_FALSE(HeaderExport::ConnectConfigured(db, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("password file")));
 }
 
 TEST(HeaderDates, ToDbDate)
