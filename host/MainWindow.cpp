@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -498,11 +499,11 @@ void MainWindow::OnReportQuit()
     // The mask agreed to leave; a save it asked for and that did not happen
     // must not lose the report without the user's say.
     if (m_bSaveFailed) {
-        m_bSaveFailed = false;
         if (prompter().message(text(kTextNotSaved), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
             m_bQuit = false;
             return;
         }
+        m_bSaveFailed = false;
     }
     closeDocument();
     m_toolbar->show();
@@ -557,9 +558,9 @@ bool MainWindow::releaseReport()
             RemoveReportControl();
         return true;
     }
+    // A save that failed before stays remembered until one succeeds.
     m_bReleasing = true;
     m_bReleased = false;
-    m_bSaveFailed = false;
     try {
         callOrThrow(QStringLiteral("ESC_event"), Method);
     } catch (const std::exception&) {
@@ -574,6 +575,7 @@ bool MainWindow::releaseReport()
 void MainWindow::closeDocument()
 {
     m_bDocOpen = false;
+    m_bSaveFailed = false;
     SetMenuState(0);
     if (m_ctlZarpTmp)
         m_ctlZarpTmp->hide();
@@ -771,13 +773,20 @@ bool MainWindow::mnuFileSaveAs_Click()
         if (file.isEmpty() || !file.contains(QLatin1String(".bfr")))
             return false;
     }
+    const QDateTime before = QFileInfo(file).lastModified();
     try {
         callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
     } catch (const ComError& e) {
         prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
         return false;
     }
+    // The control reports a file it could not write itself; the program
+    // only has to know that the report is not saved.
+    const QFileInfo after(file);
+    if (!after.exists() || (before.isValid() && after.lastModified() == before))
+        return false;
     m_sFile = file;
+    m_bSaveFailed = false;
     return true;
 }
 

@@ -266,3 +266,48 @@ TEST_F(DeskWindowTest, HelpNamesAMissingDocument)
     prompter.answerMessage(Prompter::Ok, QStringLiteral("File: '") + missing + QStringLiteral("' not found."));
     w.ShowDocument(missing);
 }
+
+TEST_F(DeskWindowTest, AQuitWhoseSaveFailedAsksBeforeDroppingTheReport)
+{
+    QDir().mkpath(path(QStringLiteral("weg")));
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_TRUE(w.docOpen());
+    auto* c = w.reportControl();
+    // The customer's name is mandatory and empty in the sample.
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_name_kd")), Variant(QStringLiteral("Bauer"))});
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    // The report's folder goes away: the save the mask's save command asks
+    // the program for fails.
+    QDir(path(QStringLiteral("weg"))).removeRecursively();
+    {
+        SCOPED_TRACE("save");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));  // the control's own message
+        c->invoke(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(2))});
+    }
+    // The mask then leaves: the program asks before dropping the report.
+    {
+        SCOPED_TRACE("quit, No");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::No, QStringLiteral("was not saved"));
+        c->invoke(u"vmsdialog_zarpwinappquit", MemberKind::Method);
+    }
+    EXPECT_TRUE(w.docOpen());
+    ASSERT_EQ(w.reportControl(), c);
+    EXPECT_EQ(headerValue(w, "l_benennung"), QStringLiteral("Deckel"));
+    {
+        SCOPED_TRACE("quit, Yes");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("was not saved"));
+        c->invoke(u"vmsdialog_zarpwinappquit", MemberKind::Method);
+    }
+    EXPECT_FALSE(w.docOpen());
+    EXPECT_EQ(w.reportControl(), nullptr);
+}
