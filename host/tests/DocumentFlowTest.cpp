@@ -311,3 +311,32 @@ TEST_F(DeskWindowTest, AQuitWhoseSaveFailedAsksBeforeDroppingTheReport)
     EXPECT_FALSE(w.docOpen());
     EXPECT_EQ(w.reportControl(), nullptr);
 }
+
+TEST_F(DeskWindowTest, FieldDefaultsOfTheInstallationFillANewReport)
+{
+    // An installation of the test's own, named by the installation key.
+    const QString own = path(QStringLiteral("install"));
+    for (const char* sub : {"daten", "vorlagen", "pcx", "tmp"}) {
+        const QString from = install() + u'/' + QLatin1String(sub);
+        QDir().mkpath(own + u'/' + QLatin1String(sub));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + u'/' + name, own + u'/' + QLatin1String(sub) + u'/' + name);
+    }
+    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
+                                                       QStringLiteral("Path"), own);
+    writeBytes(own + QStringLiteral("/vorlagen/vda.emf"),
+               "l_lieferant=Hallberg Druckguss GmbH\r\nl_kunde=\r\nl_werk=Tor=5\r\nl_standort=Halle 4\r\n");
+    MainWindow w;
+    w.Form_Load();
+    EXPECT_EQ(w.installPath(), own);
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({own + QStringLiteral("/daten/vda25.zrp")});
+        w.mnuFileNew_Click();
+    }
+    ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_EQ(headerValue(w, "l_lieferant"), QStringLiteral("Hallberg Druckguss GmbH"));
+    EXPECT_EQ(headerValue(w, "l_standort"), QStringLiteral("Halle 4"));
+    EXPECT_EQ(headerValue(w, "l_kunde"), QString());  // read-only, unchanged
+    EXPECT_EQ(headerValue(w, "l_werk"), QString());   // two "=": ignored
+}
