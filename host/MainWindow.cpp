@@ -1,11 +1,1076 @@
 #include "host/MainWindow.h"
 
+#include "host/CatalogDialogs.h"
+#include "host/DeskSettings.h"
+#include "host/HostRegistry.h"
+#include "host/WindowPlacement.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/modTextFile.h"
+#include "reportlib/model/ReportFileFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace zarp::host {
+
+using com::Args;
+using com::ComError;
+using com::MemberKind;
+using platform::Prompter;
+using vb::Variant;
+
+namespace {
+
+constexpr MemberKind Method = MemberKind::Method;
+constexpr MemberKind Get = MemberKind::PropertyGet;
+constexpr MemberKind Let = MemberKind::PropertyLet;
+
+// text numbers: begin
+constexpr int kTextTitle = 2057;
+constexpr int kTextQuitDocument = 2034;
+constexpr int kTextRegistryError = 2035;
+constexpr int kTextOpenError = 2036;
+constexpr int kTextWrongType = 2016;
+constexpr int kTextBadFormat = 2022;
+constexpr int kTextNoPrinter = 2023;
+constexpr int kTextExtension = 2008;
+constexpr int kTextCreateTitle = 2013;
+constexpr int kTextTypeFilter = 2004;
+constexpr int kTextOpenTitle = 2011;
+constexpr int kTextOpenFilter = 2012;
+constexpr int kTextSaveTitle = 2006;
+constexpr int kTextSaveFilter = 2043;
+constexpr int kTextNotFound = 2058;
+constexpr int kTextNoAccess = 2059;
+constexpr int kTextAccessDenied = 2218;
+constexpr int kTextNotSaved = 2060;
+constexpr int kTextNoControl = 2062;
+constexpr int kTextPlacement = 2063;
+constexpr int kTextProduct = 1059;
+constexpr int kTextCompany = 2045;
+constexpr int kTextCompanyLine = 2047;
+// text numbers: end
+
+const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
+const QString kHostVersion = QStringLiteral("4.30e");
+
+/// The characteristic column list handed to the report control: the
+/// QS-9000 list for those types, the standard list for every other.
+QString columnListFor(const QString& type) { return model::ReportFileFormat::HostSpalten(type); }
+
+/// The user string: the login name followed by "^1^1".
+QString userString()
+{
+    QString name;
+    if (const passwd* pw = getpwuid(geteuid()))
+        name = QString::fromLocal8Bit(pw->pw_name);
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
+    return name + QStringLiteral("^1^1");
+}
+
+// The window's background without a report (&HC7AB8F) and with one.
+const QColor kNoReportColour(0x8F, 0xAB, 0xC7);
+
+Prompter& prompter() { return Prompter::current(); }
+
+/// Pixels of the screen for a length in twips, and back; rounded, so that
+/// a placement stored and read again does not creep.
+int toPixels(int twips, const QWidget& w) { return qRound(platform::Twips::toPixels(twips, w.logicalDpiX())); }
+int toTwips(int pixels, const QWidget& w) { return qRound(platform::Twips::fromPixels(pixels, w.logicalDpiX())); }
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("ZARP"));
-    resize(800, 600);
+    setObjectName(QStringLiteral("frmMain"));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(m_client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(m_client);
+    buildMenus();
+    buildToolbar();
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    setWindowTitle(text(kTextTitle));
+    setNoReportLook(true);
+    setMinimumSize(toPixels(WindowPlacement::kMinWidth, *this), toPixels(m_nMinHeight, *this));
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_ctlZarp)
+        RemoveReportControl();
+    m_retired.clear();
+}
+
+QString MainWindow::text(int n) const
+{
+    try {
+        return platform::ResourceModule::ResText(n);
+    } catch (const vb::VbError&) {
+        return QString::number(n);
+    }
+}
+
+QAction* MainWindow::item(const QString& name) const
+{
+    const auto it = m_items.find(name);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void MainWindow::addItem(QMenu* menu, const QString& name, int textNumber, const QKeySequence& shortcut, void (MainWindow::*slot)())
+{
+    QAction* a = menu->addAction(text(textNumber));
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    if (slot)
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    m_items[name] = a;
+}
+
+void MainWindow::buildMenus()
+{
+    // Menus with their initial states; the document commands change them.
+    QMenu* file = menuBar()->addMenu(text(1000));
+    m_fileMenu = file;
+    m_items[QStringLiteral("mnuFile")] = file->menuAction();
+    addItem(file, QStringLiteral("mnuFileNew"), 1001, QKeySequence(QStringLiteral("Ctrl+N")), &MainWindow::mnuFileNew_Click);
+    addItem(file, QStringLiteral("mnuFileOpen"), 1002, QKeySequence(QStringLiteral("Ctrl+O")), &MainWindow::mnuFileOpen_Click);
+    addItem(file, QStringLiteral("mnuFileOpenExplorer"), 1060, {}, nullptr);
+    item(QStringLiteral("mnuFileOpenExplorer"))->setVisible(false);
+    item(QStringLiteral("mnuFileOpenExplorer"))->setEnabled(false);
+    addItem(file, QStringLiteral("mnuFileClose"), 1003, {}, &MainWindow::mnuFileClose_Click);
+    item(QStringLiteral("mnuFileClose"))->setEnabled(false);
+    file->addSeparator();
+    addItem(file, QStringLiteral("mnuFileSave"), 1004, QKeySequence(QStringLiteral("Ctrl+S")), &MainWindow::mnuFileSave_Click);
+    item(QStringLiteral("mnuFileSave"))->setEnabled(false);
+    addItem(file, QStringLiteral("mnuFileSaveAs"), 1005, {}, nullptr);
+    connect(item(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
+    item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
+    addItem(file, QStringLiteral("mnuFileProperties"), 1006, {}, &MainWindow::mnuFileProperties_Click);
+    file->addSeparator();
+    addItem(file, QStringLiteral("mnuFilePageSetup"), 2037, {}, &MainWindow::mnuFilePageSetup_Click);
+    addItem(file, QStringLiteral("mnuFilePrint"), 1008, QKeySequence(QStringLiteral("Ctrl+P")), &MainWindow::mnuFilePrint_Click);
+    item(QStringLiteral("mnuFilePrint"))->setEnabled(false);
+    m_recentBar = file->addSeparator();
+    m_recentBar->setObjectName(QStringLiteral("mnuFileBar7"));
+    m_recentBar->setVisible(false);
+    for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
+        QAction* a = file->addAction(QString());
+        a->setObjectName(QStringLiteral("zuletztdatei%1").arg(i + 1));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, i] { zuletztdatei_Click(i + 1); });
+        m_recentItems[i] = a;
+        m_items[a->objectName()] = a;
+    }
+    file->addSeparator();
+    addItem(file, QStringLiteral("mnuFileExit"), 1009, {}, &MainWindow::mnuFileExit_Click);
+
+    // The edit menu has no function and is never shown.
+    QMenu* edit = menuBar()->addMenu(text(1010));
+    m_items[QStringLiteral("mnuEdit")] = edit->menuAction();
+    edit->menuAction()->setVisible(false);
+    edit->menuAction()->setEnabled(false);
+    addItem(edit, QStringLiteral("mnuEditUndo"), 1011, QKeySequence(QStringLiteral("Ctrl+Z")), nullptr);
+    addItem(edit, QStringLiteral("mnuEditCut"), 1012, QKeySequence(QStringLiteral("Ctrl+X")), nullptr);
+    addItem(edit, QStringLiteral("mnuEditCopy"), 1013, QKeySequence(QStringLiteral("Ctrl+C")), nullptr);
+    addItem(edit, QStringLiteral("mnuEditPaste"), 1014, QKeySequence(QStringLiteral("Ctrl+V")), nullptr);
+
+    QMenu* view = menuBar()->addMenu(text(1020));
+    m_items[QStringLiteral("mnuView")] = view->menuAction();
+    addItem(view, QStringLiteral("mnuViewWork"), 1021, {}, nullptr);
+    item(QStringLiteral("mnuViewWork"))->setCheckable(true);
+    item(QStringLiteral("mnuViewWork"))->setChecked(true);
+    item(QStringLiteral("mnuViewWork"))->setVisible(false);
+    addItem(view, QStringLiteral("mnuViewVoll"), 1022, {}, &MainWindow::mnuViewVoll_Click);
+    addItem(view, QStringLiteral("mnuViewBild"), 1023, {}, &MainWindow::mnuViewBild_Click);
+    item(QStringLiteral("mnuViewBild"))->setCheckable(true);
+    item(QStringLiteral("mnuViewBild"))->setChecked(true);
+
+    QMenu* tools = menuBar()->addMenu(text(2038));
+    m_items[QStringLiteral("mnuExtras")] = tools->menuAction();
+    tools->menuAction()->setVisible(false);
+    addItem(tools, QStringLiteral("mnuOptions"), 2039, {}, &MainWindow::mnuOptions_Click);
+    item(QStringLiteral("mnuOptions"))->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(text(1030));
+    m_items[QStringLiteral("mnuHelp")] = help->menuAction();
+    addItem(help, QStringLiteral("mnuHelpContents"), 1031, {}, &MainWindow::mnuHelpContents_Click);
+    addItem(help, QStringLiteral("mnuHelpSearch"), 1032, {}, nullptr);
+    item(QStringLiteral("mnuHelpSearch"))->setVisible(false);
+    item(QStringLiteral("mnuHelpSearch"))->setEnabled(false);
+    help->addSeparator();
+    addItem(help, QStringLiteral("mnuHelpAbout"), 1033, {}, &MainWindow::mnuHelpAbout_Click);
+
+    SetMenuState(0);
+}
+
+void MainWindow::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    struct Button {
+        const char* key;
+        int tip;  // text number, 0: fixed text or none
+        const char* fixedTip;
+        bool separator;
+    };
+    // text numbers: begin
+    static const Button buttons[] = {
+        {"New", 1001, nullptr, false},     {"Open", 1002, nullptr, false},    {"Explorer", 1060, nullptr, false}, {"Save", 1004, nullptr, false},
+        {"", 0, nullptr, true},            {"M1", 1034, nullptr, false},      {"M2", 1035, nullptr, false},       {"M3", 1036, nullptr, false},
+        {"M4", 1037, nullptr, false},      {"", 0, nullptr, true},            {"Find", 1038, nullptr, false},     {"CANCEL", 1039, nullptr, false},
+        {"feld", 1054, nullptr, false},    {"ERA", 1041, nullptr, false},     {"", 0, nullptr, true},             {"NoFeld", 1042, nullptr, false},
+        {"", 0, "Maskeninhalt bearbeiten.", false},
+        {"letzte", 1053, nullptr, false},  {"", 0, nullptr, true},            {"PROPERTY", 2026, nullptr, false}, {"QDE", 1047, nullptr, false},
+        {"RUD", 1048, nullptr, false},     {"MAIL", 0, "Import/Export Assistent", false},
+        {"SECURITY", 2028, nullptr, false}, {"", 0, nullptr, true},           {"Print", 1049, nullptr, false},    {"COPY", 2029, nullptr, false},
+        {"SAVE1", 1050, nullptr, false},   {"QUIT", 1051, nullptr, false},    {"", 0, nullptr, true},             {"katalog", 1055, nullptr, false},
+        {"block", 1052, nullptr, false},
+    };
+    // text numbers: end
+    for (const Button& b : buttons) {
+        QAction* a = nullptr;
+        const QString key = QString::fromLatin1(b.key);
+        if (b.separator) {
+            a = m_toolbar->addSeparator();
+        } else {
+            const QString tip = b.tip ? text(b.tip) : QString::fromUtf8(b.fixedTip);
+            a = m_toolbar->addAction(QString(tip).remove(u'&'));
+            a->setToolTip(QString(tip).remove(u'&'));
+            if (!key.isEmpty()) {
+                a->setObjectName(QStringLiteral("tb:") + key);
+                m_items[a->objectName()] = a;
+                connect(a, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+            }
+        }
+        m_buttons.emplace_back(key, a);
+        // As designed only New and Open show.
+        const bool shown = m_buttons.size() <= 2;
+        a->setVisible(shown);
+        a->setEnabled(shown);
+    }
+}
+
+void MainWindow::setNoReportLook(bool noReport)
+{
+    QPalette p = m_client->palette();
+    p.setColor(QPalette::Window, noReport ? kNoReportColour : QApplication::palette().color(QPalette::Button));
+    m_client->setPalette(p);
+}
+
+void MainWindow::readInstallPath()
+{
+    m_sInstallPath = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
+    // Without the installation value the program works on its own installation.
+    if (m_sInstallPath.isEmpty())
+        m_sInstallPath = platform::Installation::root();
+}
+
+// --- load, layout, unload ---------------------------------------------------------
+
+void MainWindow::Form_Load(const QString& commandLine)
+{
+    m_nMinHeight = 7300;
+    try {
+        readInstallPath();
+        m_recent.restore();
+        refreshRecentMenu();
+        platform::UserSettings settings;
+        const WindowPlacement p = WindowPlacement::read(settings);
+        setGeometry(toPixels(p.left, *this), toPixels(p.top, *this), toPixels(p.width, *this), toPixels(p.height, *this));
+        if (p.fellBack)
+            statusBar()->showMessage(text(kTextPlacement), 10000);
+        QString line = commandLine;
+        line.remove(u'"');
+        line = line.trimmed();
+        if (line.toLower().contains(QLatin1String(".bfr"))) {
+            m_bFromCommandLine = true;
+            // The path keeps its case; a relative one is taken from the
+            // folder the program was started in.
+            m_sOpenPath = QFileInfo(line).absoluteFilePath();
+            mnuFileOpen_Click();
+            m_sOpenPath.clear();
+            m_bFromCommandLine = false;
+            return;
+        }
+        SetMenuState(0);
+    } catch (const std::exception&) {
+        prompter().inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
+        mnuFileExit_Click();
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void MainWindow::Form_Resize()
+{
+    // The hosted control fills the client area (layout); a low window makes
+    // the control shrink its form view.
+    if (m_ctlZarp && toTwips(height(), *this) < 9350)
+        call(QStringLiteral("formminhoehe"), Let, {Variant(int32_t(5000))});
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_ctlZarp && m_nDocState != 0) {
+        const bool quitBefore = m_bQuit;
+        m_bQuit = true;
+        if (!releaseReport()) {
+            m_bQuit = quitBefore;
+            event->ignore();
+            return;
+        }
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void MainWindow::Form_Unload()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    if (!isMinimized()) {
+        WindowPlacement p;
+        const QRect g = geometry();
+        p.left = toTwips(g.x(), *this);
+        p.top = toTwips(g.y(), *this);
+        p.width = toTwips(g.width(), *this);
+        p.height = toTwips(g.height(), *this);
+        platform::UserSettings settings;
+        p.write(settings);
+    }
+}
+
+// --- calls into the control -------------------------------------------------------
+
+Variant MainWindow::callOrThrow(const QString& name, MemberKind kind, Args args)
+{
+    if (!m_ctlZarp)
+        throw ComError(com::hr::E_FAIL, QStringLiteral("No report control."));
+    return m_ctlZarp->invoke(name, kind, args);
+}
+
+Variant MainWindow::call(const QString& name, MemberKind kind, Args args)
+{
+    try {
+        return callOrThrow(name, kind, std::move(args));
+    } catch (const ComError& e) {
+        m_lastError = e.description();
+    } catch (const std::exception& e) {
+        m_lastError = QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+// --- hosting ----------------------------------------------------------------------
+
+bool MainWindow::CreateReportControl()
+{
+    if (!m_ctlZarp) {
+        try {
+            m_ctlZarp = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        } catch (const ComError& e) {
+            prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Critical);
+            return false;
+        }
+        m_eventConnection = connect(m_ctlZarp.get(), &com::ComObject::eventRaised, this,
+                                    [this](int, const QString& name, Args& args) { onControlEvent(name, args); }, Qt::DirectConnection);
+        m_ctlZarpTmp = new QWidget(m_client);
+        m_ctlZarpTmp->setObjectName(QStringLiteral("CtlZarp_tmp"));
+        auto* layout = new QVBoxLayout(m_ctlZarpTmp);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* surface = m_ctlZarp->surfaceWidget(m_ctlZarpTmp)) {
+            surface->setObjectName(QStringLiteral("CtlZarp"));
+            layout->addWidget(surface);
+        }
+        m_client->layout()->addWidget(m_ctlZarpTmp);
+    }
+    call(QStringLiteral("zarpwinapp"), Let, {Variant(true)});
+    call(QStringLiteral("ServerVersionValue_Event"), Method, {Variant(kHostVersion)});
+    call(QStringLiteral("SetLanguage"), Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
+    call(QStringLiteral("OLE_Event"), Method);
+    call(QStringLiteral("IQS_event"), Method);
+    call(QStringLiteral("User"), Let, {Variant(userString())});
+    call(QStringLiteral("adoaccess"), Let, {Variant(false)});
+    m_ctlZarpTmp->hide();
+    SetMenuState(0);
+    call(QStringLiteral("AddInst"), Method, {Variant(DeskSettings::reportControlSettings())});
+    Form_Resize();
+    return true;
+}
+
+void MainWindow::RemoveReportControl()
+{
+    if (!m_ctlZarp)
+        return;
+    call(QStringLiteral("Clear"), Method);
+    call(QStringLiteral("UserControl_Terminate"), Method);
+    m_bTypeFromFile = false;
+    disconnect(m_eventConnection);
+    if (m_ctlZarpTmp) {
+        m_ctlZarpTmp->hide();
+        m_ctlZarpTmp->setParent(nullptr);
+        m_ctlZarpTmp->deleteLater();
+    }
+    m_ctlZarpTmp = nullptr;
+    // Removed from within one of its own events: it goes when the event is over.
+    if (m_eventDepth > 0) {
+        m_retired.push_back(std::move(m_ctlZarp));
+        QTimer::singleShot(0, this, [this] {
+            if (m_eventDepth == 0)
+                m_retired.clear();
+        });
+    }
+    m_ctlZarp.reset();
+}
+
+void MainWindow::SelectReportType(const QString& type)
+{
+    m_lastError.clear();
+    call(QStringLiteral("Clear"), Method);
+    m_ctlZarpTmp->show();
+    if (!m_bTypeFromFile)
+        call(QStringLiteral("berichtstyp"), Let, {Variant(type)});
+    if (call(QStringLiteral("InitState"), Get).toLong() > 0) {
+        item(QStringLiteral("mnuFileSave"))->setEnabled(false);
+        item(QStringLiteral("mnuFilePrint"))->setEnabled(false);
+        item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
+        m_ctlZarpTmp->hide();
+        SetMenuState(0);
+        prompter().inform(m_lastError, text(kTextTitle), Prompter::Icon::None);
+    }
+}
+
+void MainWindow::onControlEvent(const QString& name, Args& args)
+{
+    ++m_eventDepth;
+    const QString n = name.toLower();
+    try {
+        if (n == u"winappquit")
+            OnReportQuit();
+        else if (n == u"varcommand" && args.size() >= 2)
+            OnReportVarCommand(args[0].toInteger(), args[1].toString());
+        else if (n == u"formularsicht" && !args.empty())
+            SetFormViewChecked(args[0].toBool());
+    } catch (...) {
+        // A failing handler ends only its own event.
+    }
+    --m_eventDepth;
+}
+
+void MainWindow::OnReportQuit()
+{
+    // The mask agreed to leave; a save it asked for and that did not happen
+    // must not lose the report without the user's say.
+    if (m_bSaveFailed) {
+        if (prompter().message(text(kTextNotSaved), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
+            m_bQuit = false;
+            return;
+        }
+        m_bSaveFailed = false;
+    }
+    closeDocument();
+    m_toolbar->show();
+    setNoReportLook(true);
+    m_bReleased = true;
+    if (m_bQuit && !m_bReleasing)
+        close();
+}
+
+void MainWindow::OnReportVarCommand(int16_t nr, const QString& /*text*/)
+{
+    if (nr == 2) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bool saved = false;
+        if (!m_sFile.isEmpty()) {
+            m_bSaveDirect = true;
+            saved = mnuFileSaveAs_Click();
+            m_bSaveDirect = false;
+        } else {
+            saved = mnuFileSaveAs_Click();
+        }
+        m_bSaveFailed = !saved;
+        QApplication::restoreOverrideCursor();
+    } else if (nr == 500) {
+        const QString path = m_sInstallPath + QStringLiteral("/daten/Beispiel2.bfr");
+        try {
+            auto f = foundation::modTextFile::OpenTextFileForReading(path);
+            if (!f)
+                throw std::runtime_error("cannot read the copy master");
+            QStringList lines;
+            while (!f->AtEndOfStream())
+                lines << f->ReadLine();
+            f->Close();
+            for (const QString& line : lines)
+                call(QStringLiteral("TransDataKopie"), Method, {Variant(line)});
+            call(QStringLiteral("TransDataKopie"), Method, {Variant(QString())});
+        } catch (const std::exception&) {
+            prompter().inform(text(kTextOpenError) + u'\n' + path, text(kTextTitle), Prompter::Icon::Critical);
+        }
+    }
+}
+
+void MainWindow::SetFormViewChecked(bool checked)
+{
+    item(QStringLiteral("mnuViewBild"))->setChecked(checked);
+}
+
+bool MainWindow::releaseReport()
+{
+    if (!m_ctlZarp || m_nDocState == 0) {
+        if (m_ctlZarp)
+            RemoveReportControl();
+        return true;
+    }
+    // A save that failed before stays remembered until one succeeds.
+    m_bReleasing = true;
+    m_bReleased = false;
+    try {
+        callOrThrow(QStringLiteral("ESC_event"), Method);
+    } catch (const std::exception&) {
+        // Without the control's handshake the program asks itself.
+        if (prompter().message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
+            OnReportQuit();
+    }
+    m_bReleasing = false;
+    return m_bReleased;
+}
+
+void MainWindow::closeDocument()
+{
+    m_bDocOpen = false;
+    m_bSaveFailed = false;
+    SetMenuState(0);
+    if (m_ctlZarpTmp)
+        m_ctlZarpTmp->hide();
+    m_sFile.clear();
+    m_nDocState = 0;
+    m_toolbar->show();
+    setNoReportLook(true);
+    RemoveReportControl();
+}
+
+// --- documents --------------------------------------------------------------------
+
+void MainWindow::mnuFileNew_Click()
+{
+    if (!releaseReport())
+        return;
+    if (!CreateReportControl())
+        return;
+    call(QStringLiteral("DoWork"), Method);
+    m_toolbar->hide();
+    SetMenuState(2);
+    readInstallPath();
+    const QStringList chosen = prompter().openFiles(text(kTextCreateTitle), m_sInstallPath + QStringLiteral("/daten"),
+                                                    text(kTextTypeFilter) + QStringLiteral(" (*.zrp)"), false);
+    const QString file = chosen.value(0);
+    if (file.isEmpty() || file == u"*.zrp") {
+        item(QStringLiteral("mnuFileOpen"))->setEnabled(true);
+        SetMenuState(0);
+        m_toolbar->show();
+        setNoReportLook(true);
+        RemoveReportControl();
+        return;
+    }
+    setNoReportLook(false);
+    QString type = QFileInfo(file).fileName();
+    const int cut = type.indexOf(QLatin1String(".zrp"));
+    if (cut >= 0)
+        type = type.left(cut);
+    call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
+    call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+    SetMenuState(1);
+    m_nDocState = 1;
+    m_sFile.clear();
+    SelectReportType(type);
+    LoadFieldDefaults(m_sInstallPath + QStringLiteral("/vorlagen/vda.emf"));
+    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
+    call(QStringLiteral("DoPruef"), Method);
+}
+
+void MainWindow::mnuFileOpen_Click()
+{
+    QString path;
+    QString nameToTest;
+    if (m_bFromRecent) {
+        path = RecentFiles::pathOf(m_sOpenPath);
+        nameToTest = m_sOpenPath.right(4);
+    } else if (m_bFromCommandLine) {
+        path = m_sOpenPath;
+        // The command line keeps its case: its extension is taken in any case.
+        nameToTest = m_sOpenPath.right(4).toLower();
+    } else {
+        // A cancelled dialog leaves everything as it was.
+        readInstallPath();
+        const QString chosen =
+            prompter().openFiles(text(kTextOpenTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextOpenFilter), false).value(0);
+        if (chosen.isEmpty() || chosen == u"*.bfr")
+            return;
+        path = chosen;
+        nameToTest = QFileInfo(chosen).fileName();
+    }
+    // The open report goes first, through the control's handshake.
+    if (!releaseReport())
+        return;
+
+    m_toolbar->hide();
+    if (!CreateReportControl()) {
+        m_toolbar->show();
+        return;
+    }
+    call(QStringLiteral("DoWork"), Method);
+    SetMenuState(2);
+    item(QStringLiteral("mnuFileSave"))->setEnabled(true);
+    setNoReportLook(false);
+    try {
+        if (!nameToTest.contains(QLatin1String(".bfr"))) {
+            closeDocument();
+            prompter().inform(text(kTextWrongType), text(kTextTitle), Prompter::Icon::Information);
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QString type;
+        {
+            auto f = foundation::modTextFile::OpenTextFileForReading(path);
+            if (!f)
+                throw std::runtime_error("cannot read the report file");
+            while (!f->AtEndOfStream()) {
+                const QString line = f->ReadLine();
+                if (line.contains(QLatin1String("TYP="))) {
+                    type = line.mid(4).toLower();
+                    break;
+                }
+            }
+            f->Close();
+        }
+        if (type.isEmpty()) {
+            closeDocument();
+            QApplication::restoreOverrideCursor();
+            prompter().inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
+            return;
+        }
+        call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
+        call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+        m_bTypeFromFile = true;
+        SelectReportType(type);
+        const bool loaded = callOrThrow(QStringLiteral("LoadMessWerte"), Method, {Variant(path)}).toBool();
+        if (!loaded) {
+            closeDocument();
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        LoadFieldDefaults(m_sInstallPath + QStringLiteral("/vorlagen/vda.emf"));
+        call(QStringLiteral("DoPruef"), Method);
+        call(QStringLiteral("piczeichnen"), Method);
+        m_bDocOpen = true;
+        m_nDocState = 2;
+        try {
+            m_recent.UpdateRecentFiles(path);
+            refreshRecentMenu();
+        } catch (const std::exception&) {
+            QApplication::restoreOverrideCursor();
+            prompter().inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
+            closeDocument();
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        m_sFile = path;
+    } catch (const std::exception&) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        closeDocument();
+        prompter().inform(text(kTextOpenError), text(kTextTitle), Prompter::Icon::Critical);
+    }
+}
+
+void MainWindow::LoadFieldDefaults(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QStringList lines;
+    try {
+        auto f = foundation::modTextFile::OpenTextFileForReading(path);
+        if (!f)
+            return;
+        while (!f->AtEndOfStream())
+            lines << f->ReadLine();
+        f->Close();
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(u'=');
+        if (parts.size() != 2)
+            continue;
+        if (!parts[1].isEmpty())
+            call(QStringLiteral("SetFeldValue"), Method, {Variant(parts[0]), Variant(parts[1])});
+        call(QStringLiteral("setReadOnly"), Method, {Variant(parts[0]), Variant(true)});
+    }
+}
+
+void MainWindow::mnuFileClose_Click()
+{
+    releaseReport();
+}
+
+void MainWindow::mnuFileSave_Click()
+{
+    m_bSaveDirect = true;
+    mnuFileSaveAs_Click();
+    m_bSaveDirect = false;
+}
+
+bool MainWindow::mnuFileSaveAs_Click()
+{
+    if (!m_ctlZarp)
+        return false;
+    readInstallPath();
+    QString file = m_sFile;
+    bool ask = !m_bSaveDirect;
+    if (m_sFile.isEmpty()) {
+        file = call(QStringLiteral("ZarpSymValue"), Get, {Variant(QStringLiteral("l_b_nr"))}).toString();
+        ask = true;
+    }
+    if (ask) {
+        file = prompter().saveFile(text(kTextSaveTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextSaveFilter), file);
+        if (file.isEmpty() || !file.contains(QLatin1String(".bfr")))
+            return false;
+    }
+    const QDateTime before = QFileInfo(file).lastModified();
+    try {
+        callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
+    } catch (const ComError& e) {
+        prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
+        return false;
+    }
+    // The control reports a file it could not write itself; the program
+    // only has to know that the report is not saved.
+    const QFileInfo after(file);
+    if (!after.exists() || (before.isValid() && after.lastModified() == before))
+        return false;
+    m_sFile = file;
+    m_bSaveFailed = false;
+    return true;
+}
+
+void MainWindow::mnuFilePrint_Click()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        prompter().inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::Information);
+        return;
+    }
+    try {
+        callOrThrow(QStringLiteral("DoCommand"), Method, {Variant(QStringLiteral("PRINT"))});
+    } catch (const ComError& e) {
+        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+    }
+}
+
+void MainWindow::mnuFilePageSetup_Click()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        prompter().inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::None);
+        return;
+    }
+    prompter().choosePrinter(QPrinterInfo::defaultPrinterName());
+}
+
+void MainWindow::mnuFileProperties_Click()
+{
+    // The settings control comes with the settings subsystem; until then its
+    // creation fails and says so.
+    try {
+        auto settings = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
+        settings->invoke(u"zarpwinapp", Let, {Variant(true)});
+    } catch (const ComError& e) {
+        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Information);
+    }
+}
+
+void MainWindow::mnuOptions_Click()
+{
+    if (!m_ctlZarp)
+        return;
+    frmOptionen dialog(call(QStringLiteral("m_bAlleFormen"), Get).toBool(), this);
+    dialog.exec();
+    call(QStringLiteral("m_bAlleFormen"), Let, {Variant(dialog.checkboxflag)});
+}
+
+void MainWindow::mnuFileExit_Click()
+{
+    if (!m_ctlZarp || m_nDocState == 0) {
+        if (m_ctlZarp)
+            RemoveReportControl();
+        close();
+        return;
+    }
+    m_bQuit = true;
+    if (releaseReport())
+        close();
+}
+
+void MainWindow::zuletztdatei_Click(int n)
+{
+    if (n < 1 || n > int(m_recent.captions().size()))
+        return;
+    m_bFromRecent = true;
+    m_sOpenPath = m_recent.captions()[n - 1];
+    mnuFileOpen_Click();
+    m_sOpenPath.clear();
+    m_bFromRecent = false;
+}
+
+void MainWindow::refreshRecentMenu()
+{
+    const QStringList& captions = m_recent.captions();
+    m_recentBar->setVisible(!captions.isEmpty());
+    for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
+        QAction* a = m_recentItems[i];
+        if (i < captions.size()) {
+            a->setText(QString(captions[i]).replace(u'&', QStringLiteral("&&")));
+            a->setData(captions[i]);
+            a->setVisible(true);
+        } else {
+            a->setText(QString());
+            a->setData(QString());
+            a->setVisible(false);
+        }
+    }
+}
+
+// --- view and help --------------------------------------------------------------
+
+void MainWindow::mnuViewVoll_Click()
+{
+    try {
+        callOrThrow(QStringLiteral("DisplayVollbild"), Method);
+    } catch (const ComError& e) {
+        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+    }
+}
+
+void MainWindow::mnuViewBild_Click()
+{
+    QAction* a = item(QStringLiteral("mnuViewBild"));
+    const bool shown = !a->isChecked();  // the click has toggled it already
+    if (shown) {
+        call(QStringLiteral("btnClose_Click"), Method);
+        a->setChecked(false);
+    } else {
+        platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"));
+        call(QStringLiteral("formhoehe"), Let, {Variant(true)});
+        call(QStringLiteral("m_bFormClose"), Let, {Variant(false)});
+        a->setChecked(true);
+        call(QStringLiteral("UserControl_Resize"), Method);
+    }
+}
+
+void MainWindow::mnuHelpContents_Click()
+{
+    ShowDocument(QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"));
+}
+
+void MainWindow::ShowDocument(const QString& path)
+{
+    QFile probe(path);
+    if (!probe.exists()) {
+        prompter().inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+        return;
+    }
+    if (!probe.open(QIODevice::ReadOnly)) {
+        prompter().inform(text(kTextNoAccess).replace(QLatin1String("%s"), path) + QStringLiteral("\n\n") + text(kTextAccessDenied),
+                          text(kTextTitle), Prompter::Icon::Critical);
+        return;
+    }
+    probe.close();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        prompter().inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
+}
+
+void MainWindow::mnuHelpAbout_Click()
+{
+    const QString version = QStringLiteral("Version %1.%2.%3").arg(ZARP_VERSION_MAJOR).arg(ZARP_VERSION_MINOR).arg(ZARP_VERSION_PATCH);
+    prompter().inform(text(kTextProduct) + u'\n' + version + QStringLiteral("\n\n") + text(kTextCompany) + u'\n' + text(kTextCompanyLine),
+                      text(1033).remove(u'&'), Prompter::Icon::Information);
+}
+
+// --- menu and toolbar states -------------------------------------------------------
+
+void MainWindow::SetMenuState(int state)
+{
+    if (state < 0 || state > 2)
+        return;
+    struct Row {
+        const char* name;
+        int on[3];  // 1 on, 0 off, -1 unchanged
+    };
+    static const Row rows[] = {
+        {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {0, -1, -1}}, {"mnuFileClose", {0, 0, 1}},
+        {"mnuFileSave", {0, 0, 1}},   {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},         {"mnuViewWork", {0, 1, 1}},
+        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},
+    };
+    for (const Row& r : rows)
+        if (r.on[state] >= 0)
+            if (QAction* a = item(QString::fromLatin1(r.name)))
+                a->setEnabled(r.on[state] == 1);
+}
+
+void MainWindow::SetViewMenuState(int16_t mode)
+{
+    QAction* voll = item(QStringLiteral("mnuViewVoll"));
+    QAction* work = item(QStringLiteral("mnuViewWork"));
+    if (mode == 1) {
+        voll->setCheckable(true);
+        voll->setChecked(false);
+        voll->setEnabled(true);
+        work->setEnabled(true);
+        work->setChecked(true);
+    } else if (mode == 2) {
+        voll->setCheckable(true);
+        voll->setChecked(true);
+        voll->setEnabled(false);
+        work->setEnabled(false);
+        work->setChecked(false);
+    }
+}
+
+void MainWindow::SetToolbarMode(int16_t mode)
+{
+    const auto button = [&](int index) { return m_buttons[size_t(index - 1)].second; };
+    const auto show = [&](int from, int to, bool on) {
+        for (int i = from; i <= to; ++i) {
+            button(i)->setVisible(on);
+            button(i)->setEnabled(on);
+        }
+    };
+    const auto menu = [&](const char* name, bool on) {
+        if (QAction* a = item(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+    switch (mode) {
+    case 1:
+        show(1, 12, false);
+        show(13, 29, true);
+        show(21, 22, false);
+        break;
+    case 2:
+        show(1, 3, true);
+        show(5, 29, false);
+        break;
+    case 3:
+        button(3)->setEnabled(false);
+        show(5, 12, true);
+        show(13, 29, false);
+        break;
+    case 4:
+        show(1, 29, false);
+        show(2, 2, true);
+        item(QStringLiteral("mnuEdit"))->setEnabled(false);
+        item(QStringLiteral("mnuEdit"))->setVisible(false);
+        for (const char* n : {"mnuFileNew", "mnuFileOpenExplorer", "mnuFileProperties", "mnuFilePrint", "mnuViewVoll", "mnuViewBild", "mnuViewWork",
+                              "mnuHelpSearch", "mnuOptions"})
+            menu(n, false);
+        item(QStringLiteral("mnuFileClose"))->setEnabled(false);
+        item(QStringLiteral("mnuFileClose"))->setVisible(false);
+        menu("mnuFileOpen", true);
+        break;
+    case 5: {
+        show(1, 12, false);
+        for (int i = 13; i <= 29; ++i)
+            if (i != 21 && i != 22) {
+                button(i)->setVisible(true);
+                button(i)->setEnabled(false);
+            }
+        button(26)->setEnabled(true);
+        button(29)->setEnabled(true);
+        for (const char* n : {"mnuFileSave", "mnuFileSaveAs", "mnuHelpSearch"})
+            menu(n, false);
+        for (const char* n : {"mnuFileClose", "mnuEdit"}) {
+            menu(n, false);
+            item(QString::fromLatin1(n))->setVisible(false);
+        }
+        for (const char* n : {"mnuFileOpen", "mnuViewVoll", "mnuViewBild", "mnuOptions", "mnuFilePrint"})
+            menu(n, true);
+        const QString formClose = platform::UserSettings().get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"),
+                                                               QStringLiteral("0"));
+        item(QStringLiteral("mnuViewBild"))->setChecked(formClose.trimmed().toDouble() == 0.0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainWindow::Toolbar_ButtonClick(const QString& key)
+{
+    if (key == u"New")
+        mnuFileNew_Click();
+    else if (key == u"Open")
+        mnuFileOpen_Click();
+    else if (key == u"Save")
+        mnuFileSave_Click();
+    else if (key == u"Print")
+        mnuFilePrint_Click();
+    else if (key == u"CANCEL")
+        SetMenuState(0);
+    else if (!m_ctlZarp)
+        return;  // the other keys act on the report control
+    else if (key == u"ERA") {
+        call(QStringLiteral("vmsDialog_SendData"), Method, {Variant(QStringLiteral("ERA"))});
+        call(QStringLiteral("vmsDialog_VarCommand"), Method, {Variant(int16_t(1)), Variant(QString())});
+    } else if (key == u"NoFeld")
+        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("NOFELD"))});
+    else if (key == u"SAVE1")
+        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("SAVE"))});
+    else if (key == u"QUIT")
+        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("QUIT"))});
+    else if (key == u"letzte")
+        call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(113))});
+    else if (key == u"feld")
+        call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(114))});
+    else if (key == u"katalog")
+        call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(118))});
+    else if (key == u"block")
+        call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(119))});
+    else if (key == u"PROPERTY")
+        call(QStringLiteral("DisplayPropertys"), Method);
 }
 
 }  // namespace zarp::host

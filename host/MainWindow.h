@@ -1,14 +1,149 @@
 #pragma once
 
+#include "host/RecentFiles.h"
+#include "platform/com/ComObject.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
 
 namespace zarp::host {
 
-/// The program's main window; it will host the report control.
+/// The program's main window: menus, toolbar and status bar around the
+/// client area that hosts the report control (created by its ProgID
+/// "HxZarp.ZarpMess" and called by name) for one report at a time.
+///
+/// Unsaved work is never dropped without the user's say: closing a report,
+/// opening another one over it and closing the window go through the
+/// control's quit handshake (the mask asks whether to save).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The window's load: installation folder, recent files, placement and
+    /// the report named on the command line (the whole text is one path;
+    /// quotes are removed, its case is kept).
+    void Form_Load(const QString& commandLine = {});
+
+    // --- commands of the File menu ---
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    /// Closes the open report after the control's quit handshake.
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    /// True when the report was written.
+    bool mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFileProperties_Click();
+    void mnuFileExit_Click();
+    /// Tools > Options (the menu is never shown).
+    void mnuOptions_Click();
+    /// Opens recent-file entry n (1-based).
+    void zuletztdatei_Click(int n);
+
+    // --- View, Help ---
+    void mnuViewVoll_Click();
+    void mnuViewBild_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpAbout_Click();
+    /// Shows one file in the program registered for its type.
+    void ShowDocument(const QString& path);
+
+    // --- menu and toolbar states ---
+    void SetMenuState(int state);
+    void SetViewMenuState(int16_t mode);
+    void SetToolbarMode(int16_t mode);
+    void Toolbar_ButtonClick(const QString& key);
+
+    /// Applies the field defaults file (key=value lines: value set, field read-only).
+    void LoadFieldDefaults(const QString& path);
+
+    // --- state, for the program's tests ---
+    com::ComObject* reportControl() const { return m_ctlZarp.get(); }
+    QWidget* reportContainer() const { return m_ctlZarpTmp; }
+    QString fileName() const { return m_sFile; }
+    bool docOpen() const { return m_bDocOpen; }
+    QString installPath() const { return m_sInstallPath; }
+    const RecentFiles& recentFiles() const { return m_recent; }
+    /// A menu item or toolbar button by its name ("mnuFileSave", "tb:New").
+    QAction* item(const QString& name) const;
+    QToolBar* toolbar() const { return m_toolbar; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Hosting (the report control's life).
+    bool CreateReportControl();
+    void RemoveReportControl();
+    void SelectReportType(const QString& type);
+    void onControlEvent(const QString& name, com::Args& args);
+    void OnReportQuit();
+    void OnReportVarCommand(int16_t nr, const QString& text);
+    void SetFormViewChecked(bool checked);
+    /// The quit handshake: true when the open report is gone.
+    bool releaseReport();
+    /// Closes the report without asking.
+    void closeDocument();
+    /// Late-bound call; a failure is recorded (lastError) and gives Empty.
+    vb::Variant call(const QString& name, com::MemberKind kind, com::Args args = {});
+    /// The same, raising the failure to the caller.
+    vb::Variant callOrThrow(const QString& name, com::MemberKind kind, com::Args args = {});
+
+    void buildMenus();
+    void buildToolbar();
+    void refreshRecentMenu();
+    void setNoReportLook(bool noReport);
+    void readInstallPath();
+    void Form_Resize();
+    void Form_Unload();
+    QString text(int n) const;
+    void addItem(QMenu* menu, const QString& name, int textNumber, const QKeySequence& shortcut, void (MainWindow::*slot)());
+
+    // State fields of the window.
+    QString m_sInstallPath;
+    QString m_sFile;
+    bool m_bDocOpen = false;
+    bool m_bFromRecent = false;
+    bool m_bFromCommandLine = false;
+    QString m_sOpenPath;
+    bool m_bTypeFromFile = false;
+    bool m_bSaveDirect = false;
+    bool m_bQuit = false;
+    int m_nMinHeight = 7300;
+    int m_nDocState = 0;
+
+    std::shared_ptr<com::ComObject> m_ctlZarp;
+    QPointer<QWidget> m_ctlZarpTmp;
+    QMetaObject::Connection m_eventConnection;
+    std::vector<std::shared_ptr<com::ComObject>> m_retired;  // removed inside their own event
+    int m_eventDepth = 0;
+    QString m_lastError;
+
+    // The quit handshake in progress.
+    bool m_bReleasing = false;
+    bool m_bReleased = false;
+    bool m_bSaveFailed = false;
+
+    RecentFiles m_recent;
+    std::map<QString, QAction*> m_items;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentBar = nullptr;
+    QAction* m_recentItems[RecentFiles::kMaxEntries] = {};
+    QToolBar* m_toolbar = nullptr;
+    std::vector<std::pair<QString, QAction*>> m_buttons;  // by index, key
+    QWidget* m_client = nullptr;
 };
 
 }  // namespace zarp::host

@@ -32,6 +32,7 @@ LIBRARIES = {
     'hxzarp': ['reportlib'],
     'hxmenue': ['maskctl'],
     'hxstatgraph': ['statgraph'],
+    'zarpdesk': ['host'],
 }
 LANGUAGES = (1033, 1031)
 LOOKUPS = {'ResText': -1, 'LadeResText': -1}   # function -> argument position (-1: last)

@@ -3,6 +3,12 @@
 # installation. Arguments go to the program (for example a .bfr report);
 # without any it opens the sample report in the user's language.
 set -euo pipefail
+# A report named relative to the caller's folder keeps pointing at it.
+args=()
+for a in "$@"; do
+  if [ -e "$a" ]; then args+=("$(realpath "$a")"); else args+=("$a"); fi
+done
+set -- "${args[@]+"${args[@]}"}"
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 export ZARP_INSTALL_DIR="$PWD/resources/install"

@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-noto-core fonts-dejavu-core
   libgtest-dev libbenchmark-dev python3
   xvfb xauth
-  poppler-utils libxml2-utils qpdf
+  poppler-utils libxml2-utils qpdf sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

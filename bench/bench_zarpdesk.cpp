@@ -1,0 +1,158 @@
+// Start-up of the desktop program: from process start to the first painted
+// main window with a 20,000-line report open (named on the command line),
+// against a bare Qt program that shows an empty main window, in the same
+// run. Goal: opening the report adds under 1 s.
+#include "bench/DimensionsReport.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/UserSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kLines = 20000;
+
+/// The sample report with its dimensions part report holding kLines lines.
+QString writeLargeReport(const QString& folder)
+{
+    QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"));
+    QStringList out;
+    int part = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("BERICHT=")))
+            ++part;
+        if (part == 2 && line.startsWith(QStringLiteral("MERK=")))
+            continue;
+        out << line;
+        if (part == 2 && line.startsWith(QStringLiteral("TBSYM=")))
+            for (int n = 1; n <= kLines; ++n)
+                out << QStringLiteral("MERK=") + zarp::bench::dimensionLine(n, true);
+    }
+    const QString path = folder + QStringLiteral("/large.bfr");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(out.join(QStringLiteral("\r\n")).toLatin1());
+    return path;
+}
+
+struct Setup {
+    QTemporaryDir dir;
+    QString report;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    Setup()
+    {
+        report = writeLargeReport(dir.path());
+        // The program's own stores: the registered libraries of this build,
+        // no splash window, the bundled installation.
+        QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
+        zarp::platform::RegistryStore user(dir.filePath(QStringLiteral("user.reg")));
+        zarp::platform::UserSettings(&user).save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Settings"), QStringLiteral("SplashSeconds"),
+                                                 QStringLiteral("0"));
+        env.insert(QStringLiteral("ZARP_MACHINE_CONFIG"), dir.filePath(QStringLiteral("machine.reg")));
+        env.insert(QStringLiteral("ZARP_USER_CONFIG"), dir.filePath(QStringLiteral("user.reg")));
+        env.insert(QStringLiteral("ZARP_USER_DIR"), dir.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("ZARP_INSTALL_DIR"), QStringLiteral(ZARP_SOURCE_DIR "/resources/install"));
+        env.insert(QStringLiteral("ZARP_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+/// Wall time of one run of a program, in seconds (negative when it failed).
+double runOnce(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(setup().env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_EmptyMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double s = runOnce(QStringLiteral(FIRST_PAINT_WINDOW), {});
+        if (s < 0) {
+            state.SkipWithError("the empty window program failed");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_ZarpdeskWith20000Lines(benchmark::State& state)
+{
+    if (setup().report.isEmpty()) {
+        state.SkipWithError("the report could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const double s = runOnce(QStringLiteral(ZARPDESK_PROGRAM), {setup().report});
+        if (s < 0) {
+            state.SkipWithError("zarpdesk failed");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+/// Both programs in turn; the counter is what the report open adds.
+void BM_ReportOpenAdds(benchmark::State& state)
+{
+    double floor = 0, program = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double a = runOnce(QStringLiteral(FIRST_PAINT_WINDOW), {});
+        const double b = runOnce(QStringLiteral(ZARPDESK_PROGRAM), {setup().report});
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a program failed");
+            return;
+        }
+        floor += a;
+        program += b;
+        ++n;
+        state.SetIterationTime(b - a > 0 ? b - a : 0);
+    }
+    state.counters["floor_ms"] = floor / n * 1000;
+    state.counters["zarpdesk_ms"] = program / n * 1000;
+    state.counters["added_ms"] = (program - floor) / n * 1000;
+    state.counters["goal_ms"] = 1000;
+}
+
+BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ZarpdeskWith20000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportOpenAdds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The floor of the desktop program's start-up benchmark: a bare Qt program
+// that shows an empty main window and ends when it has painted it.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+class FirstPaintExit : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    FirstPaintExit exit;
+    window.installEventFilter(&exit);
+    window.resize(487, 487);
+    window.show();
+    return app.exec();
+}

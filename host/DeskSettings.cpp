@@ -1,0 +1,47 @@
+#include "host/DeskSettings.h"
+
+#include "platform/registry/UserSettings.h"
+
+#include <QStandardPaths>
+
+namespace zarp::host {
+
+namespace {
+QString get(const char* section, const char* key, const QString& defaultValue = {})
+{
+    return platform::UserSettings().get(DeskSettings::app(), QString::fromLatin1(section), QString::fromLatin1(key), defaultValue);
+}
+}  // namespace
+
+QString DeskSettings::reportControlSettings()
+{
+    return get("Inst", "ZarpMess", QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"));
+}
+
+int DeskSettings::splashSeconds()
+{
+    bool ok = false;
+    const int n = get("Settings", "SplashSeconds", QStringLiteral("3")).toInt(&ok);
+    return ok && n >= 0 && n <= 60 ? n : 3;
+}
+
+QString DeskSettings::defaultDatabaseFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zarp/tessaro.sqlite");
+}
+
+DeskSettings::Database DeskSettings::database()
+{
+    Database d;
+    d.driver = get("Database", "Driver", QStringLiteral("QSQLITE")).trimmed().toUpper();
+    d.name = get("Database", "Database");
+    if (d.name.isEmpty() && d.driver == u"QSQLITE")
+        d.name = defaultDatabaseFile();
+    d.host = get("Database", "Host");
+    d.port = get("Database", "Port").toInt();
+    d.user = get("Database", "User");
+    d.passwordFile = get("Database", "PasswordFile");
+    return d;
+}
+
+}  // namespace zarp::host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace zarp::host {
+
+/// The program's own small settings store until the settings control takes
+/// over: the settings string it hands the report control, the splash time
+/// and the supplier database connection. Kept per user under the
+/// application "ZARP Varir-Edition".
+class DeskSettings {
+public:
+    /// Section "Inst", key "ZarpMess": the "^"-separated settings string for
+    /// the report control's AddInst; default 16 empty items, "ja", "-1".
+    static QString reportControlSettings();
+    /// Section "Settings", key "SplashSeconds" (default 3, 0 = no splash).
+    static int splashSeconds();
+
+    /// Section "Database": where the header data export writes.
+    struct Database {
+        QString driver;        ///< "Driver": "QSQLITE" (default) or "QPSQL"
+        QString name;          ///< "Database": the SQLite file (default in the user's data folder) or the PostgreSQL database
+        QString host;          ///< "Host"
+        int port = 0;          ///< "Port" (0: the driver's default)
+        QString user;          ///< "User"
+        QString passwordFile;  ///< "PasswordFile": a file holding the password (no password kept in the settings)
+    };
+    static Database database();
+    /// The SQLite file used when none is set: "zarp/tessaro.sqlite" in the user's data folder.
+    static QString defaultDatabaseFile();
+
+    static QString app() { return QStringLiteral("ZARP Varir-Edition"); }
+};
+
+}  // namespace zarp::host

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace zarp::host {
+
+/// A database connection with numbered result sets (SQL text from the
+/// program only; values go in as bound parameters). Members report failure
+/// by their result.
+class clsData {
+public:
+    clsData();
+    ~clsData();
+    clsData(const clsData&) = delete;
+    clsData& operator=(const clsData&) = delete;
+
+    /// Opens the connection described by the settings (DeskSettings::Database).
+    bool Connect(const QString& driver, const QString& database, const QString& host = {}, int port = 0, const QString& user = {},
+                 const QString& password = {});
+    /// A result set on a statement: its number, -1 on any error.
+    int AddRecordset(const QString& sql, const QVariantList& values = {});
+    /// Field of the current row of result set nNr (first row after AddRecordset).
+    QString ReadRecordset(int nNr, const QString& field) const;
+    /// The result set holds a current row.
+    bool HasRow(int nNr) const;
+    bool CloseRecordset(int nNr);
+    /// Closes every result set, then the connection.
+    bool Disconnect();
+
+    QSqlDatabase& datconn() { return m_db; }
+    QString lastError() const { return m_error; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    std::vector<std::unique_ptr<QSqlQuery>> m_sets;
+    QString m_error;
+};
+
+/// The cover sheet of a report, collected from its report-file lines, and
+/// its export into the supplier database: supplier, customer, their
+/// contacts, departments, countries, units, designations, the part and the
+/// report's registration. Every statement binds its values; nothing of the
+/// report becomes SQL text.
+class HeaderExport {
+public:
+    /// Keeps the type ("TYP=", appended), the symbols ("KOPFSYM=") or the
+    /// values ("KOPFDATA=") of one report-file line; other lines are ignored.
+    void CollectHeaderLine(const QString& line);
+
+    /// Writes the collected cover sheet in one transaction: on any failure
+    /// nothing stays written and the reason is in `error`.
+    bool ExportHeaderData(clsData& db, QString* error = nullptr);
+
+    /// The file registered under an identifier in "Dateien" (empty when none).
+    static QString FileNameById(clsData& db, const QString& id);
+
+    /// "dd.mm.yy" or "dd.mm.yyyy" as "yyyy.mm.dd"; a two-digit year up to 50
+    /// is 20yy, above 19yy; empty when day, month or year is not a number.
+    static QString ToDbDate(const QString& date);
+
+    /// Connects to the supplier database of the settings (DeskSettings):
+    /// the SQLite file by default, whose folder and tables are created when
+    /// missing, or PostgreSQL; the password comes from the password file the
+    /// settings name, never from the program.
+    static bool ConnectConfigured(clsData& db, QString* error = nullptr);
+
+    /// Creates the tables of the supplier database where they are missing
+    /// (the program's own SQLite database starts empty).
+    static bool CreateTables(clsData& db, QString* error = nullptr);
+
+    /// Path of the open report file (registration of the report).
+    QString m_sFile;
+
+    const QString& reportType() const { return m_sTyp; }
+    /// The value of a cover-sheet symbol (empty when it is not collected).
+    QString value(const QString& sym) const;
+
+private:
+    struct Failure {
+        QString text;
+    };
+    QString findOrAdd(clsData& db, const QString& table, const QString& numberColumn, const QStringList& columns, const QStringList& values,
+                      bool numericNumber);
+    void contacts(clsData& db, const QString& table, const QString& numberColumn, const QString& number, const QStringList& syms);
+    void addName(clsData& db, const QString& table, const QString& name, bool alsoEmpty);
+    void registerReport(clsData& db, const QString& table, const QString& numberColumn, const QString& reportNo, const QString& firm);
+    bool exists(clsData& db, const QString& sql, const QVariantList& values);
+    void exec(clsData& db, const QString& sql, const QVariantList& values);
+
+    QString m_sTyp;
+    QStringList m_symbols;
+    QStringList m_values;
+};
+
+}  // namespace zarp::host

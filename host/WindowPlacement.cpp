@@ -1,0 +1,44 @@
+#include "host/WindowPlacement.h"
+
+#include "platform/registry/UserSettings.h"
+
+#include <algorithm>
+
+namespace zarp::host {
+
+namespace {
+
+int readNumber(const platform::UserSettings& settings, const char* key, int defaultValue, bool& fellBack)
+{
+    const QString text = settings.get(WindowPlacement::app(), QStringLiteral("Settings"), QString::fromLatin1(key), QString::number(defaultValue));
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < -1e9 || value > 1e9) {
+        fellBack = true;
+        return defaultValue;
+    }
+    return int(value);
+}
+
+}  // namespace
+
+WindowPlacement WindowPlacement::read(const platform::UserSettings& settings)
+{
+    WindowPlacement p;
+    p.left = readNumber(settings, "MainLeft", kDefaultLeft, p.fellBack);
+    p.top = readNumber(settings, "MainTop", kDefaultTop, p.fellBack);
+    p.width = std::max(readNumber(settings, "MainWidth", kMinWidth, p.fellBack), int(kMinWidth));
+    p.height = std::max(readNumber(settings, "MainHeight", kMinHeight, p.fellBack), int(kMinHeight));
+    return p;
+}
+
+void WindowPlacement::write(platform::UserSettings& settings) const
+{
+    const QString section = QStringLiteral("Settings");
+    settings.save(app(), section, QStringLiteral("MainLeft"), QString::number(left));
+    settings.save(app(), section, QStringLiteral("MainTop"), QString::number(top));
+    settings.save(app(), section, QStringLiteral("MainWidth"), QString::number(width));
+    settings.save(app(), section, QStringLiteral("MainHeight"), QString::number(height));
+}
+
+}  // namespace zarp::host

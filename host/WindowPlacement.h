@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+namespace zarp::platform {
+class UserSettings;
+}
+
+namespace zarp::host {
+
+/// The main window's placement in twips, kept per user under the
+/// application "ZARP Varir-Edition", section "Settings" ("MainLeft",
+/// "MainTop", "MainWidth", "MainHeight", the decimal text of the number).
+struct WindowPlacement {
+    static constexpr int kDefaultLeft = 1000;
+    static constexpr int kDefaultTop = 1000;
+    static constexpr int kMinWidth = 7300;
+    static constexpr int kMinHeight = 7300;
+
+    int left = kDefaultLeft;
+    int top = kDefaultTop;
+    int width = kMinWidth;
+    int height = kMinHeight;
+    /// A stored value was not a number; its default was taken instead.
+    bool fellBack = false;
+
+    /// Reads the stored placement: a value that is not a whole number gives
+    /// its default (the window still opens); width and height are at least
+    /// the minimum, left and top are taken as stored.
+    static WindowPlacement read(const platform::UserSettings& settings);
+    /// Stores the four values.
+    void write(platform::UserSettings& settings) const;
+
+    static QString app() { return QStringLiteral("ZARP Varir-Edition"); }
+};
+
+}  // namespace zarp::host

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/MainWindow.h"
+#include "platform/registry/Installation.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
+
+#include <QFile>
+
+/// The desktop program's window over the built report library (registered
+/// into the test's own machine store, created by ProgID as the program does).
+class DeskWindowTest : public zarp::testing::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXZARP_LIBRARY));
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                           QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
+    }
+
+    /// A copy of a sample report in the test's folder.
+    QString sample(const QString& name, const QString& as)
+    {
+        const QString target = path(as);
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name, target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    static QString install() { return zarp::platform::Installation::root(); }
+};

@@ -1,0 +1,344 @@
+#include "host/tests/DeskTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QToolBar>
+
+using zarp::com::MemberKind;
+using zarp::host::MainWindow;
+using zarp::platform::Prompter;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+
+namespace {
+
+QString headerValue(MainWindow& w, const char* sym)
+{
+    return w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString();
+}
+
+QStringList linesOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+}
+
+bool enabled(const MainWindow& w, const char* name) { return w.item(QString::fromLatin1(name))->isEnabled(); }
+
+}  // namespace
+
+TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
+{
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_TRUE(w.docOpen());
+    EXPECT_EQ(w.fileName(), file);
+    EXPECT_EQ(headerValue(w, "l_b_nr"), QStringLiteral("EMPB-2026-1142"));
+    EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));
+    // Menu state of an opened report.
+    EXPECT_FALSE(enabled(w, "mnuFileNew"));
+    EXPECT_FALSE(enabled(w, "mnuFileOpen"));
+    EXPECT_TRUE(enabled(w, "mnuFileSave"));
+    EXPECT_TRUE(enabled(w, "mnuFileClose"));
+
+    auto* c = w.reportControl();
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel Getriebe"))});
+    c->invoke(u"SetScrollCell", MemberKind::Method,
+              {Variant(int16_t(2)), Variant(int16_t(3)), Variant(int16_t(12)), Variant(QStringLiteral("nachgemessen"))});
+    w.mnuFileSave_Click();  // no dialog: the report has its file
+    const QStringList saved = linesOf(file);
+    EXPECT_TRUE(saved.filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel Getriebe^")));
+
+    // Closing goes through the mask's quit question.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes);
+        // The mask still counts the typed edit as unsaved: its question, declined.
+        prompter.answerMessage(Prompter::No, QStringLiteral("Save changes?"));
+        w.mnuFileClose_Click();
+    }
+    EXPECT_EQ(w.reportControl(), nullptr);
+    EXPECT_FALSE(w.docOpen());
+    EXPECT_TRUE(enabled(w, "mnuFileOpen"));
+
+    // Reopened from the recent-file list: both edits are there.
+    ASSERT_EQ(w.recentFiles().captions().value(0), QStringLiteral("1 ") + file);
+    w.zuletztdatei_Click(1);
+    ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_EQ(headerValue(w, "l_benennung"), QStringLiteral("Deckel Getriebe"));
+    // The characteristic line as the control holds it (the file keeps the
+    // program's column order).
+    const QString line = w.reportControl()->invoke(u"get_merkmal_wert", MemberKind::Method, {Variant(int16_t(2)), Variant(int16_t(3))}).toString();
+    EXPECT_EQ(line.section(u'^', 11, 11), QStringLiteral("nachgemessen")) << line.toStdString();
+    EXPECT_EQ(line.section(u'^', 1, 1), QStringLiteral("Gesamthöhe"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes);
+        w.mnuFileClose_Click();
+    }
+}
+
+TEST_F(DeskWindowTest, NewFromTheVda25TypeSetsUpAnUnsavedReport)
+{
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")});
+        w.mnuFileNew_Click();
+    }
+    ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_EQ(w.reportControl()->invoke(u"InitState", MemberKind::PropertyGet).toLong(), 0);
+    EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));
+    EXPECT_TRUE(w.fileName().isEmpty());
+    EXPECT_FALSE(w.docOpen());
+    EXPECT_FALSE(enabled(w, "mnuFileSave"));
+    EXPECT_TRUE(enabled(w, "mnuFileSaveAs"));
+    EXPECT_TRUE(enabled(w, "mnuFileOpen"));
+    EXPECT_FALSE(enabled(w, "mnuFileClose"));
+
+    // The first save asks for a name and proposes the report number; the
+    // next one writes to the same file.
+    const QString target = path(QStringLiteral("neu.bfr"));
+    {
+        TestPrompter prompter;
+        prompter.answerSave(target);
+        EXPECT_TRUE(w.mnuFileSaveAs_Click());
+    }
+    EXPECT_EQ(w.fileName(), target);
+    EXPECT_TRUE(linesOf(target).value(0).startsWith(QStringLiteral("TYP=")));
+}
+
+TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
+{
+    const QString first = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("a.bfr"));
+    const QString second = sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("b.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({first});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_TRUE(w.docOpen());
+
+    // A cancelled Open dialog leaves the report as it was.
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({});
+        w.mnuFileOpen_Click();
+    }
+    EXPECT_TRUE(w.docOpen());
+    EXPECT_EQ(w.fileName(), first);
+
+    // Opening another report asks first; No keeps the open one.
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({second}).answerMessage(Prompter::No);
+        w.mnuFileOpen_Click();
+    }
+    EXPECT_EQ(w.fileName(), first);
+    ASSERT_NE(w.reportControl(), nullptr);
+
+    // The window's close box asks too; No keeps the window and the report.
+    w.show();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::No);
+        EXPECT_FALSE(w.close());
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.fileName(), first);
+
+    // Yes to the other report: it replaces the first one.
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({second}).answerMessage(Prompter::Yes);
+        w.mnuFileOpen_Click();
+    }
+    EXPECT_EQ(w.fileName(), second);
+    EXPECT_EQ(w.recentFiles().captions(), (QStringList{QStringLiteral("1 ") + second, QStringLiteral("2 ") + first}));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes);
+        EXPECT_TRUE(w.close());
+    }
+}
+
+TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
+{
+    QDir().mkpath(path(QStringLiteral("Berichte")));
+    const QString upper = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("Berichte/Lager.BFR"));
+    {
+        MainWindow w;
+        w.Form_Load(u'"' + upper + u'"');
+        EXPECT_TRUE(w.docOpen());
+        EXPECT_EQ(w.fileName(), upper);
+        EXPECT_EQ(w.recentFiles().captions().value(0), QStringLiteral("1 ") + upper);
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes);
+        w.mnuFileClose_Click();
+    }
+    {
+        // The same name picked in the dialog is no report file name.
+        MainWindow w;
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerOpen({upper}).answerMessage(Prompter::Ok, QStringLiteral("Wrong file type"));
+        w.mnuFileOpen_Click();
+        EXPECT_FALSE(w.docOpen());
+        EXPECT_EQ(w.reportControl(), nullptr);
+    }
+    {
+        // A file without a TYP= line.
+        const QString bad = path(QStringLiteral("leer.bfr"));
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID=1\r\n");
+        f.close();
+        MainWindow w;
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerOpen({bad}).answerMessage(Prompter::Ok, QStringLiteral("incorrect BFR format"));
+        w.mnuFileOpen_Click();
+        EXPECT_FALSE(w.docOpen());
+        EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
+    }
+    {
+        // A file that is gone.
+        MainWindow w;
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerOpen({path(QStringLiteral("fehlt.bfr"))}).answerMessage(Prompter::Ok, QStringLiteral("not available any more"));
+        w.mnuFileOpen_Click();
+        EXPECT_FALSE(w.docOpen());
+    }
+}
+
+TEST_F(DeskWindowTest, MenuStatesFollowTheTable)
+{
+    MainWindow w;
+    w.Form_Load();
+    struct Row {
+        int state;
+        const char* name;
+        bool on;
+    };
+    const Row rows[] = {
+        {1, "mnuFileNew", false}, {1, "mnuFileOpen", true},  {1, "mnuFileClose", false}, {1, "mnuFileSave", false}, {1, "mnuFileSaveAs", true},
+        {1, "mnuFilePrint", true}, {1, "mnuViewVoll", true}, {2, "mnuFileNew", false},   {2, "mnuFileOpen", false},  {2, "mnuFileSave", true},
+        {2, "mnuFileClose", true}, {0, "mnuFileNew", true},  {0, "mnuFileOpen", true},   {0, "mnuFileClose", false}, {0, "mnuFileSave", false},
+        {0, "mnuFilePrint", false}, {0, "mnuViewBild", false},
+    };
+    for (const Row& r : rows) {
+        w.SetMenuState(r.state);
+        EXPECT_EQ(enabled(w, r.name), r.on) << r.state << ' ' << r.name;
+    }
+    // Another value changes nothing.
+    w.SetMenuState(0);
+    w.SetMenuState(7);
+    EXPECT_TRUE(enabled(w, "mnuFileNew"));
+    EXPECT_FALSE(enabled(w, "mnuFileSave"));
+    // Only New and Open show on the toolbar; keys differing in case do nothing.
+    EXPECT_TRUE(w.item(QStringLiteral("tb:New"))->isVisible());
+    EXPECT_TRUE(w.item(QStringLiteral("tb:Open"))->isVisible());
+    EXPECT_FALSE(w.item(QStringLiteral("tb:Save"))->isVisible());
+    w.Toolbar_ButtonClick(QStringLiteral("open"));
+    EXPECT_EQ(w.reportControl(), nullptr);
+}
+
+TEST_F(DeskWindowTest, HelpNamesAMissingDocument)
+{
+    MainWindow w;
+    TestPrompter prompter;
+    const QString missing = path(QStringLiteral("zarporvanhlp.pdf"));
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("File: '") + missing + QStringLiteral("' not found."));
+    w.ShowDocument(missing);
+}
+
+TEST_F(DeskWindowTest, AQuitWhoseSaveFailedAsksBeforeDroppingTheReport)
+{
+    QDir().mkpath(path(QStringLiteral("weg")));
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_TRUE(w.docOpen());
+    auto* c = w.reportControl();
+    // The customer's name is mandatory and empty in the sample.
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_name_kd")), Variant(QStringLiteral("Bauer"))});
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    // The report's folder goes away: the save the mask's save command asks
+    // the program for fails.
+    QDir(path(QStringLiteral("weg"))).removeRecursively();
+    {
+        SCOPED_TRACE("save");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));  // the control's own message
+        c->invoke(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(2))});
+    }
+    // The mask then leaves: the program asks before dropping the report.
+    {
+        SCOPED_TRACE("quit, No");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::No, QStringLiteral("was not saved"));
+        c->invoke(u"vmsdialog_zarpwinappquit", MemberKind::Method);
+    }
+    EXPECT_TRUE(w.docOpen());
+    ASSERT_EQ(w.reportControl(), c);
+    EXPECT_EQ(headerValue(w, "l_benennung"), QStringLiteral("Deckel"));
+    {
+        SCOPED_TRACE("quit, Yes");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("was not saved"));
+        c->invoke(u"vmsdialog_zarpwinappquit", MemberKind::Method);
+    }
+    EXPECT_FALSE(w.docOpen());
+    EXPECT_EQ(w.reportControl(), nullptr);
+}
+
+TEST_F(DeskWindowTest, FieldDefaultsOfTheInstallationFillANewReport)
+{
+    // An installation of the test's own, named by the installation key.
+    const QString own = path(QStringLiteral("install"));
+    for (const char* sub : {"daten", "vorlagen", "pcx", "tmp"}) {
+        const QString from = install() + u'/' + QLatin1String(sub);
+        QDir().mkpath(own + u'/' + QLatin1String(sub));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + u'/' + name, own + u'/' + QLatin1String(sub) + u'/' + name);
+    }
+    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
+                                                       QStringLiteral("Path"), own);
+    writeBytes(own + QStringLiteral("/vorlagen/vda.emf"),
+               "l_lieferant=Hallberg Druckguss GmbH\r\nl_kunde=\r\nl_werk=Tor=5\r\nl_standort=Halle 4\r\n");
+    MainWindow w;
+    w.Form_Load();
+    EXPECT_EQ(w.installPath(), own);
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({own + QStringLiteral("/daten/vda25.zrp")});
+        w.mnuFileNew_Click();
+    }
+    ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_EQ(headerValue(w, "l_lieferant"), QStringLiteral("Hallberg Druckguss GmbH"));
+    EXPECT_EQ(headerValue(w, "l_standort"), QStringLiteral("Halle 4"));
+    EXPECT_EQ(headerValue(w, "l_kunde"), QString());  // read-only, unchanged
+    EXPECT_EQ(headerValue(w, "l_werk"), QString());   // two "=": ignored
+}
