@@ -356,6 +356,8 @@ private:
     void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
     bool MaterialblattFrei();
     void MandantenUmbuchen();
+    // print command (the print dialog, or its run for PDF pages)
+    void PrintReport();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     model::IMaskControl* m_mask = nullptr;
@@ -454,6 +456,11 @@ private:
     std::unique_ptr<ExchangeHost> m_exchangeHost;
     std::unique_ptr<model::FormServerExchange> m_exchange;
     bool m_bUpdatePanel = false;
+
+    // printing: the PDF switch is on while CreatePDFFile runs the print command
+    bool m_bPdfSwitch = false;
+    bool m_bSpeichernBeimDruck = false;  // settings item 19: save the report before printing
+    int m_nLastPrintResult = 0;
 
     // definition files
     int16_t m_nProtokollTyp = 0;

@@ -143,6 +143,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         vmsdialog_zarpwinappquit();
     else if (name == u"VarCommand")
         vmsDialog_VarCommand(argInt(a, 0));
+    else if (name == u"PrintData")
+        PrintReport();
     else if (name == u"DisplayPropertys")
         DisplayPropertys();
     else if (name == u"CheckRight") {

@@ -328,6 +328,11 @@ void ZarpMess::AddInst(const QString& sStr)
     m_bAutoSave = items.varis(1) == u"1";
     m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
     m_sSchwellWert = items.varis(31);
+    // Printing: save the report first (item 19); pages numbered over the
+    // whole report unless the user's setting SeitenAnzahl says "1".
+    m_bSpeichernBeimDruck = items.varis(19) == u"ja" || items.varis(19) == u"1";
+    m_typ->m_bSeitenAnzahl =
+        platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("SeitenAnzahl")) != u"1";
     // Report versions: switch, start version and step, kept with the
     // user's decimal sign.
     const QString dec = QLocale().decimalPoint();
@@ -460,8 +465,10 @@ void ZarpMess::DoCommand(const QString& sStr)
         FinishReport();
     else if (sStr == u"QUIT")
         QuitReport();
-    else if (sStr == u"PRINT" || sStr == u"HELP")
-        notAvailable(sStr == u"PRINT" ? "DoCommand PRINT" : "DoCommand HELP");
+    else if (sStr == u"PRINT")
+        PrintReport();
+    else if (sStr == u"HELP")
+        notAvailable("DoCommand HELP");
 }
 
 void ZarpMess::FinishReport()
@@ -619,12 +626,6 @@ void ZarpMess::piczeichnen()
     log(QStringLiteral(".piczeichnen "));
     if (m_mask)
         m_mask->tabStrip_Click();
-}
-
-bool ZarpMess::CreatePDFFile(const QString& strFilename)
-{
-    log(QStringLiteral("x = .CreatePDFFile (") + q(strFilename) + u')');
-    notAvailable("CreatePDFFile");
 }
 
 QStringList ZarpMess::specLines() const

@@ -5,6 +5,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/SystemClock.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 
 #include <QCryptographicHash>
