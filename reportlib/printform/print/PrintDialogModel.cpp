@@ -626,6 +626,9 @@ void PrintDialogModel::btnPrint_Click()
         if (!pdfMode && output) {
             try {
                 output->beginCopy();
+            } catch (const PrintCancelled&) {
+                m_cancel = true;
+                break;
             } catch (const std::exception& e) {
                 m_failed = true;
                 m_error = QString::fromLocal8Bit(e.what());

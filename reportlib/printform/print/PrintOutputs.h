@@ -4,11 +4,18 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace zarp::printform {
 
 class PrintDialogModel;
 class PrintForm;
+
+/// Thrown by a page output when the user called the job off (a file
+/// dialog cancelled): the run ends as cancelled, not as failed.
+struct PrintCancelled : std::runtime_error {
+    PrintCancelled() : std::runtime_error("cancelled") {}
+};
 
 /// Where a print run sends its pages: the current printer, or the open PDF
 /// document of a PDF file. The run calls beginCopy/endCopy around each

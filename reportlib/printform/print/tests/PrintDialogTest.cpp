@@ -5,8 +5,11 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
+#include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -267,6 +270,48 @@ TEST_F(PrintRun, TheTimerHidesTheProgressDisplay)
     d->Timer1_Timer();
     EXPECT_FALSE(d->pgsVisible);
     EXPECT_FALSE(d->lblProgressVisible);
+}
+
+}  // namespace
+}  // namespace zarp::printform
+
+namespace zarp::printform {
+namespace {
+
+class PrintToFile : public printtest::SampleReportTest {};
+
+TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
+{
+    installQtPrintDialogs();
+    printOutputs().currentPrinter = frmPrintAnwahl::pdfFilePrinter();
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerSave(file);
+    auto d = dialog();
+    d->lstReihenfolge = {d->lstQuell[0]};
+    d->txtKopie.text = QStringLiteral("2");
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), Run::Finished) << d->lblProgress.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 2);
+    EXPECT_TRUE(report().hist().HistItem(report().hist().Count()).endsWith(QStringLiteral("^pdf-File^")));
+}
+
+TEST_F(PrintToFile, ACancelledFileChoicePrintsNothing)
+{
+    installQtPrintDialogs();
+    printOutputs().currentPrinter = frmPrintAnwahl::pdfFilePrinter();
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerSave(QString());
+    auto d = dialog();
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    EXPECT_EQ(d->lastResult(), Run::Cancelled) << d->lblProgress.toStdString();
+    EXPECT_EQ(report().hist().Count(), before);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void QPrinterPageOutput::beginCopy()
         const QString path = platform::Prompter::current().saveFile(platform::ResourceModule::ResText(2401), QString(),
                                                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral("report.pdf"));
         if (path.isEmpty())
-            throw std::runtime_error("No PDF file was chosen.");
+            throw PrintCancelled();
         m_file = printOutputs().pdf();
         if (!m_file->open_file(path))
             throw std::runtime_error((platform::ResourceModule::ResText(2198) + QStringLiteral(" --> ") + path).toStdString());

@@ -148,6 +148,9 @@ void frmPrint::build()
     m_offLabel = tagged(new QLabel, 1164);
     m_offSeite = field(2, Key::Page);
     m_offSeite->setToolTip(QStringLiteral("Geben Sie die Seiten an, mit denen der Ausdruck starten soll (Offset)"));
+    // Captions with "&" name the field their key goes to.
+    m_vonLabel->setBuddy(m_von);
+    m_bisLabel->setBuddy(m_bis);
     auto* kopieLabel = tagged(new QLabel, 2146);
     m_kopie = field(2, Key::Kopie);
     m_formDruck = tagged(new QCheckBox, 1159, 1160);
