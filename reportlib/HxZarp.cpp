@@ -1,16 +1,28 @@
 #include "reportlib/HxZarp.h"
 
 #include "platform/com/ComModule.h"
+#include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
+#include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/ui/KatalogDialog.h"
 
 namespace zarp::report {
 
 QString libraryVersion() { return QStringLiteral("2.2.0"); }
 
 namespace {
-// The print command shows its dialogs and prints through Qt in this library.
-const bool printDialogsInstalled = (printform::installQtPrintDialogs(), true);
+
+// The library's pick lists show in their Qt window and list the label
+// kinds the host registered.
+const bool g_dialogsInstalled = [] {
+    dialogs::KatalogDialog::install();
+    dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
+    // The print command shows its dialogs and prints through Qt.
+    printform::installQtPrintDialogs();
+    return true;
+}();
+
 }  // namespace
 
 }  // namespace zarp::report

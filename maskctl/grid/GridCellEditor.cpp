@@ -64,10 +64,11 @@ void GridEditor::extendEntryRow(bool withPictures)
         emptyCheckPictures(n, former);
 }
 
-void GridEditor::setEditorSelection(int32_t selStart, int32_t)
+void GridEditor::setEditorSelection(int32_t selStart, int32_t selLength)
 {
     // Set before the change it belongs to, so the new text is not known yet.
     m_st.editor.selStart = std::max<int32_t>(selStart, 0);
+    m_st.editor.selLength = std::max<int32_t>(selLength, 0);
 }
 
 void GridEditor::EditBoxOpen()
@@ -93,6 +94,7 @@ void GridEditor::EditBoxChange(const QString& text)
 {
     m_st.editor.text = text;
     m_st.editor.selStart = std::min<int32_t>(m_st.editor.selStart, int32_t(text.size()));
+    m_st.editor.selLength = 0;
     const int16_t n = m_st.m_nAktGrid;
     platform::FlexGrid* g = grid(n);
     if (!g)
@@ -224,20 +226,28 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
         break;
     default:
         if (Shift == 2 && KeyCode != 17) {
-            // Ctrl shortcuts work on the whole editor text here (the editor
-            // keeps no selection of its own beyond the caret).
+            // Copy, paste and cut work on the selected text. An empty
+            // selection copies nothing: the clipboard keeps what it holds.
+            const int32_t start = std::min<int32_t>(selStart, int32_t(m_st.editor.text.size()));
+            const int32_t length = std::clamp<int32_t>(m_st.editor.selLength, 0, int32_t(m_st.editor.text.size()) - start);
+            const QString selected = m_st.editor.text.mid(start, length);
             if (KeyCode == 'C') {
-                putClipboard(m_st.editor.text);
+                if (!selected.isEmpty())
+                    putClipboard(selected);
             } else if (KeyCode == 'V') {
                 QString t = m_st.editor.text;
                 const QString clip = takeClipboard();
-                t.insert(selStart, clip);
-                m_st.editor.selStart = selStart + int32_t(clip.size());
+                t.replace(start, length, clip);
+                m_st.editor.selStart = start + int32_t(clip.size());
                 EditBoxChange(t);
             } else if (KeyCode == 'X') {
-                putClipboard(m_st.editor.text);
-                m_st.editor.selStart = 0;
-                EditBoxChange(QString());
+                if (!selected.isEmpty()) {
+                    putClipboard(selected);
+                    QString t = m_st.editor.text;
+                    t.remove(start, length);
+                    m_st.editor.selStart = start;
+                    EditBoxChange(t);
+                }
             } else {
                 if (m_hooks.ctrlKeyCommand)
                     m_hooks.ctrlKeyCommand(KeyCode);
@@ -362,6 +372,9 @@ void GridEditor::EditBoxClose()
             platform::Prompter::current().message(ResText(1221), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
                                                   platform::Prompter::Icon::Warning);
             m_fields.m_bGridEditBoxFocus = false;
+            // What queued up behind the message runs before the cell is
+            // cleared; the user's input waits (SetScrollCell checks the grid).
+            processHostMessages();
             SetScrollCell(n, m_st.m_nLeaveRow, m_st.m_nLeaveCol, QString());
             return;
         }

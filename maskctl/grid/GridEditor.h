@@ -80,6 +80,7 @@ struct OverlayBox {
 struct CellEditorBox : OverlayBox {
     QString text;
     int32_t selStart = 0;
+    int32_t selLength = 0;  ///< selected characters from selStart, as the widget reported them last
     int32_t maxLength = 0;
     int32_t backColor = 0x80000005, foreColor = 0x80000008;
 };
@@ -140,6 +141,7 @@ struct GridEditorState {
     bool m_bAutoVergleich = false;
     QString m_sSchwellWert;       ///< threshold of the automatic comparison, as the host gave it
     bool m_bWinkelNorm = false;   ///< an angle-class tolerance request runs
+    bool m_bNormRequestRunning = false;  ///< a tolerance request command runs
     bool m_bAutoVergleichMenu = false;  ///< the comparison popup is visible and its entry enabled
     int16_t m_iDecimalKey = 0;    ///< 110 after the keypad decimal key in the cell editor
     bool m_bDownKey = false;
@@ -456,6 +458,8 @@ private:
     void extendEntryRow(bool withPictures);
     void emptyCheckPictures(int16_t n, int row);
     void setCellSafe(int16_t n, int row, int col, const QString& text);
+    /// Lets pending host messages run (not the user's input).
+    void processHostMessages();
 
     Menue& m_control;
     GridHostFields m_fields;

@@ -16,6 +16,7 @@
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/csvSep.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -57,8 +58,26 @@ void GridEditor::setChanged() { m_control.input().fields().m_bChange = true; }
 
 // --- request lines ------------------------------------------------------------------
 
+void GridEditor::processHostMessages()
+{
+    // The host may answer a request later, through a posted event or a
+    // timer. Its answers run now; the user's input waits, so that no second
+    // command starts in the middle of this one.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const QString& c3, const QString& c4, const QString& c5)
 {
+    // A host message handled between two requests may start another
+    // command; this one finishes first.
+    if (m_st.m_bNormRequestRunning)
+        return;
+    m_st.m_bNormRequestRunning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{m_st.m_bNormRequestRunning};
     const int16_t n = m_st.m_nAktGrid;
     const int16_t otCol = askGridSpalteSym(0, n, QStringLiteral("ot"), 2);
     if (otCol == -1) {
@@ -91,6 +110,10 @@ void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const 
     const int16_t nominalCol = m_st.m_nEnterCol;
     bool requested = false;
     for (int r = std::max(first, 1); r <= lastRequested; ++r) {
+        // A host message may have cleared the mask or removed rows.
+        g = grid(n);
+        if (!g || r > lastDataRow(n))
+            break;
         QString nominal;
         if (m_st.m_bWinkelNorm) {
             IMaskDialogs* d = dialogs();
@@ -113,11 +136,13 @@ void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const 
         Args a{Variant(int16_t(100))};
         m_control.raise(events::VarCommand, a);
         requested = true;
+        processHostMessages();
     }
     if (requested) {
         m_fields.m_sNormTrans.clear();
         Args a{Variant(int16_t(100))};
         m_control.raise(events::VarCommand, a);
+        processHostMessages();
     }
 }
 

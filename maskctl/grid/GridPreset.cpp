@@ -60,11 +60,14 @@ void GridEditor::PresetGrid(int16_t nGrid)
     if (!answer.ok)
         return;
     step([&] {
-        if (answer.leer && request.allowAdd && wholeOf(answer.bis) >= g.rows()) {
+        // Blank lines follow the "Preset" tab's to-line, also while the
+        // "Number" tab is the active one; the range is the active tab's.
+        const int blankTo = wholeOf(answer.bis[0]);
+        if (answer.leer && request.allowAdd && blankTo >= g.rows()) {
             // The to-row exists afterwards and the empty entry row follows it.
             if (m_st.entryRow[size_t(nGrid)])
                 g.setTextMatrix(g.rows() - 1, 0, QString());
-            g.setRows(wholeOf(answer.bis) + 2);
+            g.setRows(blankTo + 2);
             m_st.entryRow[size_t(nGrid)] = true;
             MakeNummerGrid(true, nGrid);
             if (answer.mode == 1 && answer.vor.isEmpty())
@@ -76,7 +79,8 @@ void GridEditor::PresetGrid(int16_t nGrid)
                 a = c;
         if (a == 0)
             return;
-        int from = wholeOf(answer.von), to = wholeOf(answer.bis);
+        const size_t tab = answer.mode == 2 ? 1 : 0;
+        int from = wholeOf(answer.von[tab]), to = wholeOf(answer.bis[tab]);
         if (to >= g.rows())
             to = g.rows() - 1;
         if (from >= g.rows())

@@ -340,6 +340,17 @@ void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
     if (!gp)
         return;
     platform::FlexGrid& g = *gp;
+    // Hidden while it is recoloured, so that it is drawn once.
+    const bool wasVisible = g.visible();
+    if (wasVisible)
+        g.setVisible(false);
+    // Row labels centred at the top of their row; data left and centred vertically.
+    step([&] {
+        g.setColAlignment(0, platform::CellAlignment::CenterTop);
+        for (int c = 1; c < g.cols(); ++c)
+            g.setColAlignment(c, platform::CellAlignment::LeftCenter);
+    });
+    const int row = g.row(), col = g.col();
     const int first = bFull ? 1 : std::max(g.row() - 2, 1);
     // Alternating rows; the last row of the grid is left alone.
     for (int i = first; i <= g.rows() - 2; ++i) {
@@ -383,8 +394,20 @@ void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
     });
     if (!wanted)
         step([&] { g.setForeColor(0); });
+    // The cell stays where it was, as far as the grid still has it; the
+    // restore raises nothing while it is where the grid left it.
+    BeginUpdate();
+    step([&] {
+        if (row < g.rows() && (g.row() != row || g.col() != col)) {
+            g.setRow(row);
+            g.setCol(col);
+        }
+    });
+    EndUpdate();
     if (m_fields.m_bSevenMode && g.fixedRows() == 0)
         step([&] { g.setFixedRows(1); });
+    if (wasVisible)
+        g.setVisible(true);
 }
 
 }  // namespace zarp::mask

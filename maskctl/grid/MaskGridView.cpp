@@ -122,7 +122,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         int16_t code = platform::KeyCodes::keyCode(*e);
-        m_editor.setEditorSelection(int32_t(cursorPosition()));
+        if (hasSelectedText())
+            m_editor.setEditorSelection(int32_t(selectionStart()), int32_t(selectionLength()));
+        else
+            m_editor.setEditorSelection(int32_t(cursorPosition()));
         m_editor.EditBoxKeyDown(code, platform::KeyCodes::shiftState(*e));
         if (!isVisible() || !hasFocus()) {
             e->accept();

@@ -268,7 +268,14 @@ public:
     void EingabeGotFocus(int16_t n);
     void EingabeChange(int16_t n);
     void EingabeLostFocus(int16_t n);
+    /// A press in a header input field or memo (X, Y as the box reports
+    /// them): the grid click is forgotten; Ctrl alone starts a drag there.
     void EingabeMouseDown(int16_t n, int16_t Shift, float X, float Y);
+    /// A press in a display field: Ctrl alone starts a drag there.
+    void DisplayMouseDown(int16_t n, int16_t Shift, float X, float Y);
+    /// The press of a field, memo, display field or yes/no box with this
+    /// shift state starts dragging it (Ctrl alone).
+    static bool startsDrag(int16_t Shift);
     void MemoGotFocus(int16_t n);
     void MemoChange(int16_t n);
     void MemoLostFocus(int16_t n);
@@ -292,8 +299,12 @@ public:
     void picBox_GotFocus(int16_t n);
     void picBox_LostFocus(int16_t n);
     void picBox_KeyDown(int16_t n, int16_t& KeyCode, int16_t Shift);
+    /// A press on yes/no box n: Ctrl alone starts a drag there.
+    void picBox_MouseDown(int16_t n, int16_t Button, int16_t Shift, float X, float Y);
 
 private:
+    /// Keeps where a drag began (m_nDragX, m_nDragY) when Shift starts one.
+    void noteDragStart(int16_t Shift, float X, float Y);
     bool isMemo(const Feld& f) const;
     int16_t fieldLength(const Feld& f) const;
     void raiseSetFeld(const QString& value, const QString& sym);

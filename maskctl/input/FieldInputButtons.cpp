@@ -225,6 +225,8 @@ void FieldInput::picBox_LostFocus(int16_t n)
     m_st.m_nAktPicBox = -1;
 }
 
+void FieldInput::picBox_MouseDown(int16_t, int16_t, int16_t Shift, float X, float Y) { noteDragStart(Shift, X, Y); }
+
 void FieldInput::picBox_KeyDown(int16_t n, int16_t& KeyCode, int16_t Shift)
 {
     if (KeyCode == 32) {

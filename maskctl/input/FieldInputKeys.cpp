@@ -133,14 +133,23 @@ void FieldInput::EingabeLostFocus(int16_t n)
     m_fields.m_bEditBoxFocus = false;
 }
 
+bool FieldInput::startsDrag(int16_t Shift) { return Shift == inputconst::kCtrl; }
+
+void FieldInput::noteDragStart(int16_t Shift, float X, float Y)
+{
+    if (!startsDrag(Shift))
+        return;
+    m_st.m_nDragX = int32_t(std::lround(X));
+    m_st.m_nDragY = int32_t(std::lround(Y));
+}
+
 void FieldInput::EingabeMouseDown(int16_t, int16_t Shift, float X, float Y)
 {
     m_st.m_bGridClicked = false;
-    if (Shift == inputconst::kCtrl) {
-        m_st.m_nDragX = int32_t(std::lround(X));
-        m_st.m_nDragY = int32_t(std::lround(Y));
-    }
+    noteDragStart(Shift, X, Y);
 }
+
+void FieldInput::DisplayMouseDown(int16_t, int16_t Shift, float X, float Y) { noteDragStart(Shift, X, Y); }
 
 void FieldInput::EingabeKeyFilter(int16_t nField, int16_t& KeyAscii)
 {

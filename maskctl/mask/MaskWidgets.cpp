@@ -1,6 +1,7 @@
 #include "maskctl/mask/MaskWidgets.h"
 
 #include "maskctl/grid/MaskGridView.h"
+#include "maskctl/input/FieldDrag.h"
 #include "maskctl/input/Toolbar2View.h"
 #include "maskctl/mask/CtrlTextbox.h"
 #include "maskctl/mask/dialogs/QtMaskDialogs.h"
@@ -464,6 +465,14 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
             m_memoBoxes.contains(to) ? in.MemoGotFocus(k) : in.EingabeGotFocus(k);
         }
     });
+    // Fields dragged with Ctrl: a drop on the page area saves; every other
+    // target hands its drop to the tab strip's drop handling, which takes
+    // no action.
+    m_drag = new FieldDrag(this);
+    m_drag->setDropHandler([this](QWidget*, QWidget* target, QPoint) {
+        if (target && target == m_page)
+            m_menue.mask().saveGesture();
+    });
     m_toolbar = new Toolbar2View(menue.input(), this);
     m_dialogs = std::make_unique<QtMaskDialogs>(this, platform::Prompter::current());
     m_menue.input().setDialogs(m_dialogs.get());
@@ -562,10 +571,21 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
                     array == MaskArray::btnKata ? in.btnKata_Click(index) : array == MaskArray::btnKalender ? in.btnKalender_Click(index) : in.btnComm_Click(index);
                 });
         };
+    if (array == MaskArray::txtDisplay)
+        c->created = [this, index](QWidget* w) {
+            if (auto* box = qobject_cast<CtrlTextbox*>(w))
+                connect(box, &CtrlTextbox::MouseDown, this, [this, index, box](int16_t&, int16_t& shift, float& x, float& y) {
+                    m_menue.input().DisplayMouseDown(index, shift, x, y);
+                    if (FieldInput::startsDrag(shift))
+                        m_drag->begin(box, QPoint(int(x), int(y)));
+                });
+        };
     if (array == MaskArray::txtEingabeU || array == MaskArray::txtMemo || array == MaskArray::picBox)
         c->created = [this, array, index](QWidget* w) {
             w->installEventFilter(this);
             m_fieldOf[w] = index;
+            if (array == MaskArray::picBox)
+                w->setCursor(yesNoBoxCursor());
             // The text box edits in an inner box: its keys, characters and
             // changes arrive as its events and go to the field input.
             if (auto* box = qobject_cast<CtrlTextbox*>(w)) {
@@ -583,6 +603,11 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
                     connect(box, &CtrlTextbox::KeyPress, this, [this, index](int16_t& keyAscii) { m_menue.input().EingabeKeyFilter(index, keyAscii); });
                 connect(box, &CtrlTextbox::Change, this, [this, index, memo] {
                     memo ? m_menue.input().MemoChange(index) : m_menue.input().EingabeChange(index);
+                });
+                connect(box, &CtrlTextbox::MouseDown, this, [this, index, box](int16_t&, int16_t& shift, float& x, float& y) {
+                    m_menue.input().EingabeMouseDown(index, shift, x, y);
+                    if (FieldInput::startsDrag(shift))
+                        m_drag->begin(box, QPoint(int(x), int(y)));
                 });
             }
         };
@@ -696,9 +721,18 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
                 // Tab never moves the focus on its own.
                 return before == 9 || (before != 0 && code == 0);
             }
-            case QEvent::MouseButtonPress:
-                in.picBox_Click(k);
+            case QEvent::MouseButtonPress: {
+                const auto* mouse = static_cast<QMouseEvent*>(e);
+                const int16_t shift = platform::KeyCodes::shiftState(mouse->modifiers());
+                const int16_t button = mouse->button() == Qt::RightButton ? 2 : mouse->button() == Qt::MiddleButton ? 4 : 1;
+                in.picBox_MouseDown(k, button, shift, float(mouse->position().x()), float(mouse->position().y()));
+                // A press that starts a drag is no click.
+                if (FieldInput::startsDrag(shift))
+                    m_drag->begin(static_cast<QWidget*>(watched), mouse->position().toPoint());
+                else
+                    in.picBox_Click(k);
                 break;
+            }
             case QEvent::MouseButtonDblClick:
                 in.picBox_DblClick(k);
                 return true;

@@ -19,6 +19,7 @@ namespace zarp::mask {
 
 class Toolbar2View;
 class CtrlTextbox;
+class FieldDrag;
 class IMaskDialogs;
 
 class Menue;
@@ -148,6 +149,7 @@ private:
     /// The mask's text box that holds w (itself or its inner box), if any.
     CtrlTextbox* boxHolding(QWidget* w) const;
     Toolbar2View* m_toolbar = nullptr;
+    FieldDrag* m_drag = nullptr;
     std::unique_ptr<IMaskDialogs> m_dialogs;
     bool m_syncing = false;
 };

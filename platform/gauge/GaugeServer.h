@@ -39,6 +39,14 @@ public:
     /// Asks for one value of plug stecker, channel kanal (0-based). The
     /// answer comes later through the event handler.
     virtual bool RequestValue(QString& stecker, int16_t kanal) = 0;
+    /// The plug names the server knows, separated by ",".
+    virtual QString PlugList() { return {}; }
+    /// The server's status text.
+    virtual QString Status() { return {}; }
+    /// Resets the multiplexer of plug stecker, channel kanal (0-based).
+    virtual void Reset(const QString& stecker, int16_t kanal) { Q_UNUSED(stecker) Q_UNUSED(kanal) }
+    /// Ends the session opened by Open.
+    virtual void Close() {}
 
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
 
@@ -72,6 +80,15 @@ public:
 
     void Open() override { m_opened = true; }
     bool RequestValue(QString& stecker, int16_t kanal) override;
+    QString PlugList() override { return m_plugs; }
+    QString Status() override { return m_status; }
+    void Reset(const QString& stecker, int16_t kanal) override { m_resets.push_back(Request{stecker, kanal}); }
+    void Close() override { m_opened = false, m_closed = true; }
+
+    void setPlugList(const QString& plugs) { m_plugs = plugs; }
+    void setStatus(const QString& status) { m_status = status; }
+    bool closed() const { return m_closed; }
+    const std::deque<Request>& resets() const { return m_resets; }
 
     bool opened() const { return m_opened; }
     void queueValue(const QString& value) { m_values.push_back(value); }
@@ -91,6 +108,9 @@ public:
 
 private:
     bool m_opened = false;
+    bool m_closed = false;
+    QString m_plugs, m_status;
+    std::deque<Request> m_resets;
     std::deque<QString> m_values;
     std::optional<Request> m_pending;
     Request m_last;

@@ -39,7 +39,8 @@ vb::VbError badSubscript() { return vb::VbError(381, QStringLiteral("Subscript o
 
 }  // namespace
 
-FlexGrid::FlexGrid(int rows, int cols) : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1)
+FlexGrid::FlexGrid(int rows, int cols)
+    : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1), m_colAlignments(size_t(std::max(cols, 0)), CellAlignment::General)
 {
     m_rows.reserve(size_t(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i)
@@ -107,6 +108,7 @@ void FlexGrid::setCols(int n)
             r.formats->resize(size_t(n));
     }
     m_colWidths.resize(size_t(n), -1);
+    m_colAlignments.resize(size_t(n), CellAlignment::General);
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
         o->gridReset();
@@ -318,6 +320,20 @@ void FlexGrid::setColWidth(int col, int32_t twips)
     if (col < 0 || col >= m_cols)
         throw invalidCol();
     setLook(m_colWidths[size_t(col)], std::max<int32_t>(twips, -1));
+}
+
+CellAlignment FlexGrid::colAlignment(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        throw invalidCol();
+    return m_colAlignments[size_t(col)];
+}
+
+void FlexGrid::setColAlignment(int col, CellAlignment a)
+{
+    if (col < 0 || col >= m_cols)
+        throw invalidCol();
+    setLook(m_colAlignments[size_t(col)], a);
 }
 
 int32_t FlexGrid::rowHeight(int row) const

@@ -38,6 +38,21 @@ public:
 /// How a cell's picture sits in it (4: centred, as the check cells use it).
 enum class PictureAlignment : int8_t { LeftTop = 0, LeftCenter = 1, LeftBottom = 2, CenterTop = 3, CenterCenter = 4 };
 
+/// How the texts of a column sit in their cells, numbered as the grids'
+/// ColAlignment numbers them; General: texts left, centred vertically.
+enum class CellAlignment : int8_t {
+    LeftTop = 0,
+    LeftCenter = 1,
+    LeftBottom = 2,
+    CenterTop = 3,
+    CenterCenter = 4,
+    CenterBottom = 5,
+    RightTop = 6,
+    RightCenter = 7,
+    RightBottom = 8,
+    General = 9,
+};
+
 /// Sort settings, numbered as the grids' Sort property numbers them.
 enum class GridSort : int8_t {
     GenericAscending = 1,
@@ -127,6 +142,9 @@ public:
     // --- measures (twips) ---
     int32_t colWidth(int col) const;
     void setColWidth(int col, int32_t twips);
+    /// Alignment of the texts of a column (General until set).
+    CellAlignment colAlignment(int col) const;
+    void setColAlignment(int col, CellAlignment a);
     int32_t rowHeight(int row) const;
     void setRowHeight(int row, int32_t twips);
     int32_t rowHeightMin() const { return m_rowHeightMin; }
@@ -220,6 +238,7 @@ private:
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_topRow = 1;
     std::vector<int32_t> m_colWidths;  ///< -1: default
+    std::vector<CellAlignment> m_colAlignments;
     int32_t m_rowHeightMin = 0;
     int32_t m_backColor = 0x80000005, m_foreColor = 0x80000008;
     int32_t m_backColorSel = 0x8000000D, m_foreColorSel = 0x8000000E;

@@ -105,10 +105,16 @@ QVariant FlexGridItemModel::cellRole(int row, int col, int role) const
         f.setBold(bold);
         return f;
     }
-    case Qt::TextAlignmentRole:
+    case Qt::TextAlignmentRole: {
         if (m_grid.cellPicture(row, col) != 0 && m_grid.cellPictureAlignment(row, col) == PictureAlignment::CenterCenter)
             return int(Qt::AlignCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        const auto a = int(m_grid.colAlignment(col));
+        if (a > int(CellAlignment::RightBottom))
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        return int(horizontal[a / 3] | vertical[a % 3]);
+    }
     default:
         return {};
     }
@@ -123,7 +129,11 @@ QVariant FlexGridItemModel::data(const QModelIndex& index, int role) const
 
 QVariant FlexGridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::FontRole) || !m_alive)
+    // The row labels follow the alignment of column 0 once it is set; the
+    // captions keep the header's own.
+    const bool labelAlignment = role == Qt::TextAlignmentRole && orientation == Qt::Vertical && m_alive && m_grid.cols() > 0 &&
+                                m_grid.colAlignment(0) != CellAlignment::General;
+    if ((role != Qt::DisplayRole && role != Qt::FontRole && !labelAlignment) || !m_alive)
         return {};
     if (orientation == Qt::Horizontal) {
         if (m_grid.fixedRows() < 1 || section + m_grid.fixedCols() >= m_grid.cols())
@@ -242,6 +252,9 @@ void FlexGridView::syncLook()
     pal.setColor(QPalette::HighlightedText, toQColor(m_grid.foreColorSel(), app));
     setPalette(pal);
     setEnabled(m_grid.enabled());
+    // Alignments are read while painting.
+    viewport()->update();
+    verticalHeader()->viewport()->update();
     if (m_grid.mousePointer() == 99)
         viewport()->setCursor(Qt::PointingHandCursor);
     else

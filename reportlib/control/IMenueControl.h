@@ -64,7 +64,6 @@ public:
     /// Row nRow of grid nBereich as a "^"-string.
     virtual QString GetGridData(int16_t nBereich, int16_t nRow) const = 0;
     virtual QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const = 0;
-    virtual QString GetGridScrollName(int16_t nBereich) const = 0;
     /// Sets a header field without focus and without events.
     virtual void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) = 0;
     virtual void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) = 0;
@@ -96,6 +95,14 @@ public:
     /// SAVE went through (set by the mask's SAVE).
     virtual bool m_bRUFSave() const = 0;
     virtual void set_m_bRUFSave(bool bValue) = 0;
+    /// Unsaved changes in the mask.
+    virtual bool m_bChange() const = 0;
+    virtual void set_m_bChange(bool bValue) = 0;
+    /// The whole mask is read-only.
+    virtual bool m_bReadOnly() const = 0;
+    /// Passes all fields and grid rows to the report (SendData and
+    /// SendScrollStr events).
+    virtual void SendeAlleDaten() = 0;
     /// The input field sSym belongs to lock area strBereich.
     virtual bool CheckAutoFelder(const QString& sSym, const QString& strBereich) = 0;
 };

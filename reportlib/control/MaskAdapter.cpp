@@ -59,6 +59,11 @@ void MaskAdapter::setMaskenName(const QString& sName) { call("MaskenName", kLet,
 void MaskAdapter::setFeldTabStop(int16_t nTabStop) { call("FeldTabStop", kLet, {i16(nTabStop)}); }
 void MaskAdapter::AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) { call("AddScrollData", kMethod, {i16(nIndex), str(sStr), flag(bLast)}); }
 void MaskAdapter::setGridModeAlle(int16_t nMode) { call("GridModeAlle", kLet, {i16(nMode)}); }
+QString MaskAdapter::GetGridScrollName(int16_t nGrid) const { return call("GetGridScrollName", kGet, {i16(nGrid)}).toString(); }
+void MaskAdapter::FillScrollCell(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sStr)
+{
+    call("FillScrollCell", kMethod, {i16(nGrid), i16(nRow), i16(nCol), str(sStr)});
+}
 QString MaskAdapter::SymString() const { return call("SymString", kGet).toString(); }
 QString MaskAdapter::ScrollSymString(int16_t nnr) const { return call("ScrollSymString", kGet, {i16(nnr)}).toString(); }
 void MaskAdapter::set_m_sBerichtstyp(const QString& sTyp) { call("m_sBerichtstyp", kLet, {str(sTyp)}); }
@@ -97,6 +102,10 @@ void MaskAdapter::setToolbar(bool bValue) { call("Toolbar", kLet, {flag(bValue)}
 void MaskAdapter::ToolVisible(const QString& sTool, bool bVisible) { call("ToolVisible", kLet, {str(sTool), flag(bVisible)}); }
 void MaskAdapter::setControlEnabled(bool bEnabled) { call("Control_Enabled", kLet, {flag(bEnabled)}); }
 void MaskAdapter::setReadOnlyAll(bool bReadOnly) { call("m_bReadOnly", kLet, {flag(bReadOnly)}); }
+bool MaskAdapter::m_bChange() const { return call("m_bChange", kGet).toBool(); }
+void MaskAdapter::set_m_bChange(bool bValue) { call("m_bChange", kLet, {flag(bValue)}); }
+bool MaskAdapter::m_bReadOnly() const { return call("m_bReadOnly", kGet).toBool(); }
+void MaskAdapter::SendeAlleDaten() { call("SendeAlleDaten", kMethod); }
 void MaskAdapter::setIQS(bool bOn) { call("m_bIQS", kLet, {flag(bOn)}); }
 void MaskAdapter::setRUF(bool bOn) { call("m_bRUF", kLet, {flag(bOn)}); }
 void MaskAdapter::set_m_bRightsFlag(bool bOn) { call("m_bRightsFlag", kLet, {flag(bOn)}); }
@@ -132,7 +141,6 @@ QString MaskAdapter::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol
 {
     return call("GetGridDataMatrix", kMethod, {i16(nGrid), i16(nRow), i16(nCol)}).toString();
 }
-QString MaskAdapter::GetGridScrollName(int16_t nBereich) const { return call("GetGridScrollName", kGet, {i16(nBereich)}).toString(); }
 void MaskAdapter::SetFeldNoFocus(const QString& sSym, const QString& sInhalt) { call("SetFeldNoFocus", kMethod, {str(sSym), str(sInhalt)}); }
 void MaskAdapter::SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents)
 {

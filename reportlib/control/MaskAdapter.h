@@ -41,6 +41,8 @@ public:
     void setFeldTabStop(int16_t nTabStop) override;
     void AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) override;
     void setGridModeAlle(int16_t nMode) override;
+    QString GetGridScrollName(int16_t nGrid) const override;
+    void FillScrollCell(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sStr) override;
     QString SymString() const override;
     QString ScrollSymString(int16_t nnr) const override;
     void set_m_sBerichtstyp(const QString& sTyp) override;
@@ -77,6 +79,10 @@ public:
     /// The print form disables the mask during a long pagination.
     void setControl_Enabled(bool bEnabled) override { setControlEnabled(bEnabled); }
     void setReadOnlyAll(bool bReadOnly) override;
+    bool m_bChange() const override;
+    void set_m_bChange(bool bValue) override;
+    bool m_bReadOnly() const override;
+    void SendeAlleDaten() override;
     void setIQS(bool bOn) override;
     void setRUF(bool bOn) override;
     void set_m_bRightsFlag(bool bOn) override;
@@ -100,7 +106,6 @@ public:
     int16_t AnzRows(int16_t nBereich) const override;
     QString GetGridData(int16_t nBereich, int16_t nRow) const override;
     QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const override;
-    QString GetGridScrollName(int16_t nBereich) const override;
     void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) override;
     void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) override;
     void SetCellFocus(int16_t nNr, int16_t nRow, int16_t nCol) override;

@@ -26,6 +26,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/ToleranceImageList.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,9 @@ void ZarpMess::construct()
     vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
     // 3.
     cs.CADDaten = QStringList{QString()};
+    // The form view's picture list (tolerance bars, process steps).
+    if (!lib().g_imlToleranz)
+        lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
     // 4., 5. The installation folder; the built-in one is this system's own.
     vb::step([&] {
         using foundation::Registry::RegLesen;

@@ -6,6 +6,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/ZarpMessIds.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +27,32 @@ class IMaskControl;
 class ReportFileEngine;
 }  // namespace zarp::model
 
+namespace zarp::printform {
+class frmVollBild;
+}
+
+namespace zarp::values {
+class frmZarpWerte;
+}
+
 namespace zarp::control {
 
 class IMenueControl;
 class MaskAdapter;
+
+/// The IQS import and export of the open report (the XML mapping) as the
+/// IQS command uses them. Until the IQS exchange is built the control's own
+/// answers "not available"; in-process hosts and tests may put one in.
+class IIqsExchange {
+public:
+    virtual ~IIqsExchange() = default;
+    /// Reads sFile into a new report; nTeilBericht takes the characteristics
+    /// the file does not place; the ".cal" and ".igs" files of sFolder (when
+    /// not empty) become attachments.
+    virtual void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) = 0;
+    /// Writes the open report as IQS XML into sFile.
+    virtual void IqsExport(const QString& sFile) = 0;
+};
 
 /// The report library's module: its classes, object count and registration.
 com::ComModule& module();
@@ -257,6 +280,8 @@ public:
     bool lastAreaLocked() const { return m_bLastAreaLocked; }
     /// The update panel of the form-server exchange is shown.
     bool updatePanelShown() const { return m_bUpdatePanel; }
+    /// The caption of that panel (the note of an accepted type update).
+    const QString& updatePanelCaption() const { return m_sUpdateCaption; }
     /// The AUSWERTUNG= symbol list of the Excel schema (the schema reader sets it).
     void setAuswertung(const QString& s) { m_sAuswertung = s; }
     /// The characteristics dialog of the article catalog request, as far as
@@ -266,6 +291,16 @@ public:
     };
     /// While set, SetFeldValue fills that dialog instead of the report.
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
+
+    /// The IQS import and export to use (not owned; null: not available).
+    void setIqsExchange(IIqsExchange* exchange) { m_iqs = exchange; }
+    /// Where the attachments of IQS archive imports are kept.
+    static QString iqsAttachmentFolder();
+
+    /// The sketch file of the open report and the picture the sketch box
+    /// shows (null: an empty box); sketchChanged tells the box to repaint.
+    const QString& skizzePfad() const { return m_sSkizzePfad; }
+    const QImage& skizzeBild() const { return m_skizzeBild; }
 
     bool closed() const { return m_bGeschlossen; }
     int16_t grafMode() const { return m_nGrafMode; }
@@ -278,6 +313,19 @@ public:
     const QString& maxVersionNr() const { return m_sMaxVersionNr; }
     const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
     bool behaviourFlag(int iMode) const;
+
+    // --- the form view and its full-page view ---
+
+    /// Zoom of the form view times 10 (7 = 70 %).
+    double zoom10() const { return m_dblZoom10; }
+    /// Top of the splitter bar below the form view, in twips: the view's
+    /// visible height for its scroll steps. The surface sets it.
+    double picSplitterTop() const { return m_dblPicSplitterTop; }
+    void setPicSplitterTop(double twips) { m_dblPicSplitterTop = twips; }
+    /// The full-page view while DisplayVollbild shows it, else null.
+    printform::frmVollBild* frmvoll() const { return m_frmvoll; }
+    /// Part reports whose full-page view offers the cavity analysis.
+    static bool isCavityAnalysisPart(const QString& name);
     /// The lines the requirement text block holds (AddPaSpec).
     QStringList specLines() const;
     /// The output languages of the open report and the selected one (-1: none).
@@ -289,8 +337,11 @@ signals:
     void progressChanged(bool visible, int value);
     /// Something its surface shows changed (report, auto-save label, edit lock).
     void surfaceChanged();
+    /// The sketch box shows another picture (skizzeBild) or none.
+    void sketchChanged();
 
 private:
+    friend struct MeasuredValuesAccess;  // tests and the demo open the entry window directly
     class BerichtHost;
     class FileHost;
     class LanguageList;
@@ -321,6 +372,7 @@ private:
     void onReBind(int16_t nBereich);
     void onTabClick(int16_t nIndex);
     void onChangeFeld(const QString& sStr, const QString& sSym);
+    void SkizzeAnzeigen(const QString& sPfad);
     void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
     void onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode);
     void onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp);
@@ -331,6 +383,8 @@ private:
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
+    /// The full-page view's analysis button.
+    void frmvoll_nesteranalyse();
     // report commands
     void runCommand(int16_t nNr);
     void deleteReport();
@@ -356,6 +410,12 @@ private:
     void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
     bool MaterialblattFrei();
     void MandantenUmbuchen();
+    void IqsImportExport();
+    void iqsImport(int16_t nTeilBericht);
+    void iqsExport();
+    QString keepIqsAttachments(const QString& sFolder) const;
+    void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder);
+    void IqsExport(const QString& sFile);
     // print command (the print dialog, or its run for PDF pages)
     void PrintReport();
 
@@ -432,16 +492,21 @@ private:
     bool m_bNichtZeichnen = false;
     int16_t m_nTeilBericht = 0;
     QString m_sSkizzePfad;
+    QImage m_picSkizze;   // the sketch loaded last
+    QImage m_skizzeBild;  // what the sketch box shows
     int16_t m_nLogik = 0;
     int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;
+    double m_dblPicSplitterTop = 0;
+    printform::frmVollBild* m_frmvoll = nullptr;
     int m_nBar = 0;
     bool m_bBarVisible = false;
     int16_t m_nZeilenNr = 0;
     std::optional<QStringList> m_sGridZeilen;
     std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
     ArtikelDialog* m_artikelDialog = nullptr;
+    IIqsExchange* m_iqs = nullptr;
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
     bool m_bNeuAnlage = false;
@@ -452,10 +517,27 @@ private:
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
 
+    // measured values of the current characteristic (entry window)
+    /// Opens the entry window for row nRow of grid nGrid (cell column nCol,
+    /// its value string sText; empty for the check-all request) and returns
+    /// the value string to put into the cell.
+    QString ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText);
+    void frmwert_InitMerk(int16_t& nRow);
+    void frmwert_AutoSaveData(QString& wert);
+    values::frmZarpWerte* m_frmwert = nullptr;  // the open entry window
+    int16_t m_nWerteTeil = 0;
+    bool m_bNavKonstant = false;
+    // the check-all lists the evaluation buttons fill (one empty slot at the end)
+    QStringList m_vPruefTexte{QString()};
+    QStringList m_vMerkmalTexte{QString()};
+    int16_t m_nPruefAnzahl = 0;
+    int16_t m_nPruefSpalte = 0;
+
     // form-server exchange
     std::unique_ptr<ExchangeHost> m_exchangeHost;
     std::unique_ptr<model::FormServerExchange> m_exchange;
     bool m_bUpdatePanel = false;
+    QString m_sUpdateCaption;
 
     // printing: the PDF switch is on while CreatePDFFile runs the print command
     bool m_bPdfSwitch = false;

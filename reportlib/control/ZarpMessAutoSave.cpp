@@ -65,7 +65,7 @@ void ZarpMess::mergeDialogValues()
 {
     if (m_sAutoSaveWerte.isEmpty() || !m_menue || !m_typ->m_zrpZarp)
         return;
-    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_menue->GetAktGrid());
+    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_frmwert ? m_nWerteTeil : m_menue->GetAktGrid());
     if (!tb)
         return;
     const int16_t column = tb->SymPosi(QStringLiteral("ist1"));

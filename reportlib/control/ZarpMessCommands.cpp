@@ -10,6 +10,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MD5.h"
@@ -32,6 +33,7 @@ using platform::Prompter;
 
 namespace {
 
+constexpr int kTextComplaintAreas = 2288;  // "Suppliers^Customers/Internal^"
 constexpr int kTextDelete = 1633;      // "Delete ZARP"
 constexpr int kTextClosed = 2032;      // "Report is closed. ..."
 constexpr int kTextNoTPart = 2395;     // "Part grid without "T" part"
@@ -653,10 +655,20 @@ void ZarpMess::ReklamationAnlegen()
     }
     sSym.chop(1);
     sStr.chop(1);
-    // Without an area in the definition the user picks one from a list,
-    // which comes with the catalog dialogs: the complaint is not sent.
-    if (sMode.isEmpty())
-        return;
+    // Without an area in the definition the user picks one. A cancelled pick
+    // also ends the complaint mode of the mask, so that its next SAVE asks
+    // again.
+    if (sMode.isEmpty()) {
+        dialogs::frmKatalog pick;
+        pick.FillKatalog(3, platform::ResourceModule::ResText(kTextComplaintAreas));
+        pick.Show();
+        if (pick.m_iResult < 0) {
+            if (m_menue)
+                m_menue->set_m_bRUFAnlegen(false);
+            return;
+        }
+        sMode = QString::number(pick.m_iResult);
+    }
     if (saved) {
         com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
         raise(events::SendDataToRuf, args);

@@ -110,9 +110,10 @@ public:
     void VarCommand(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr, WaitForm::None); }
     void MessEnd() override { m_c.raise(events::MessEnd); }
     void ende() override { m_c.raiseEnde(); }
-    void showPanel(const QString&, int) override
+    void showPanel(const QString& sCaption, int) override
     {
         m_c.m_bUpdatePanel = true;
+        m_c.m_sUpdateCaption = sCaption;
         emit m_c.progressChanged(true, 1);
         emit m_c.surfaceChanged();
     }

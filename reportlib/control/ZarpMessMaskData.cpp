@@ -13,6 +13,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/SystemClock.h"
@@ -22,6 +23,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 #include <QCoreApplication>
 
@@ -180,6 +182,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         ReklamationAnlegen();
     else if (name == u"MandantenUmbuchen")
         MandantenUmbuchen();
+    else if (name == u"IqsImportExport")
+        IqsImportExport();
 }
 
 void ZarpMess::onSendData(const QString& sStr)
@@ -232,8 +236,8 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         if (!sheet)
             return;
         sheet->setTeilNr(nBereich);
-        sheet->SetAktGridGeom(m_menue ? m_menue->GetGridScrollName(nBereich) : QString());
-        sheet->LocZeile(nRow);
+        sheet->SetAktGridGeom(m_mask ? m_mask->GetGridScrollName(nBereich) : QString());
+        sheet->LocZeile(nRow, true);
     });
     if (gauges)
         vb::step([&] {
@@ -317,6 +321,27 @@ void ZarpMess::onTabClick(int16_t nIndex)
         sheet->setMode(m_nGrafMode);
         m_dblZoom10 = sheet->m_dblZoom * 10;
     });
+    vb::step([&] {
+        auto* sheet = sheetOf(b->frdFormular());
+        if (QObject* bar = sheet ? sheet->m_controls.m_scrFormScroll : nullptr)
+            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
+    });
+}
+
+void ZarpMess::SkizzeAnzeigen(const QString& sPfad)
+{
+    m_sSkizzePfad = sPfad;
+    m_picSkizze = QImage();
+    try {
+        if (!sPfad.isEmpty()) {
+            m_picSkizze = foundation::MessModule::BildLaden(sPfad);
+            if (m_picSkizze.isNull())
+                return;  // the box keeps what it showed
+        }
+        m_skizzeBild = m_picSkizze;
+        emit sketchChanged();
+    } catch (const std::exception&) {
+    }
 }
 
 void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
@@ -325,7 +350,7 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
         return;
     ControlState& cs = controlState();
     if (sSym == u"skizze" && sStr != m_sSkizzePfad)
-        m_sSkizzePfad = sStr;  // the sketch box comes with the form view
+        SkizzeAnzeigen(sStr);
     if (sSym == u"gr_zizi" && sStr == u"ja")
         cs.ZiziGrafik = true;
     else if (sSym == u"gr_zizi" && sStr == u"nein")

@@ -5,6 +5,8 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/values/ValuesState.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/foundation/csvSep.h"
@@ -327,6 +329,8 @@ void ZarpMess::AddInst(const QString& sStr)
     items.setQuellstring(sStr);
     m_bAutoSave = items.varis(1) == u"1";
     m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
+    // Item 9: the default number of cavities of the measured-value entry.
+    values::valuesState().AnzahlNester = items.varis(9).isEmpty() ? int16_t(8) : int16_t(vb::Val(items.varis(9)));
     m_sSchwellWert = items.varis(31);
     // Printing: save the report first (item 19); pages numbered over the
     // whole report unless the user's setting SeitenAnzahl says "1".
@@ -452,12 +456,6 @@ void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
     notAvailable("frmAnalyse_datatransport");
 }
 
-void ZarpMess::DisplayVollbild()
-{
-    log(QStringLiteral(".DisplayVollbild"));
-    notAvailable("DisplayVollbild");
-}
-
 void ZarpMess::DoCommand(const QString& sStr)
 {
     log(QStringLiteral(".DoCommand ") + q(sStr));
@@ -499,7 +497,28 @@ void ZarpMess::setArbeitsModus(const QString& value)
     lib().MessModule.ArbeitsModus = int16_t(vb::Val(value));
 }
 
-QString ZarpMess::ArbeitsModus_Web() { notAvailable("ArbeitsModus_Web"); }
+namespace {
+
+/// The working-mode pick list; the pick writes MessModule.ArbeitsModus.
+void pickWorkingMode()
+{
+    dialogs::frmKatalog pick;
+    pick.FillKatalog(1, QString());
+    pick.Show();
+}
+
+}  // namespace
+
+QString ZarpMess::ArbeitsModus_Web()
+{
+    try {
+        pickWorkingMode();
+    } catch (const std::exception&) {
+    }
+    if (lib().MessModule.ArbeitsModus == -1)
+        raiseEnde();
+    return QString::number(lib().MessModule.ArbeitsModus);
+}
 
 QString ZarpMess::ArbeitsModus()
 {
@@ -511,11 +530,19 @@ QString ZarpMess::ArbeitsModus()
         if (ok)
             mm.ArbeitsModus = int16_t(n);
     }
-    if (mm.ArbeitsModus == 3)
-        notAvailable("ArbeitsModus");  // the pick list comes with the editing dialogs
+    QString suffix;
+    if (mm.ArbeitsModus == 3) {
+        pickWorkingMode();
+        const QString always = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModusKatImmer"),
+                                                            QStringLiteral("0"));
+        if (always == u"1")
+            suffix = QStringLiteral("^true");
+        else if (always == u"0")
+            suffix = QStringLiteral("^false");
+    }
     if (mm.ArbeitsModus == -1)
         raiseEnde();
-    return QString::number(mm.ArbeitsModus);
+    return QString::number(mm.ArbeitsModus) + suffix;
 }
 
 void ZarpMess::AddSymData(const QString& sStr, int16_t nMode)

@@ -15,6 +15,7 @@
 
 namespace zarp::printform {
 class clsFormData;
+class ToleranceImageList;
 }
 
 namespace zarp::foundation {
@@ -55,6 +56,10 @@ struct MessModuleState {
     bool DMSModus = false;
     bool UploadModus = false;
     bool AnlagenDialogOK = false;
+    /// The IQS file to import and the one to export to (".xml" or ".zip"),
+    /// as the IQS dialog last offered them.
+    QString IqsImportPfad;
+    QString IqsExportPfad;
 
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line
@@ -97,6 +102,9 @@ struct LibraryState {
     bool g_bUserFont = false;           ///< head fields use the font of their POS= line
     bool g_bGrZizi = false;             ///< the cover field "gr_zizi" holds "ja"
     bool g_bKeinTauschHost = false;     ///< the host asked for no exchange of values and addresses
+    /// The report control's picture list: tolerance bars and process-step
+    /// pictures of the form view (set when a report control starts).
+    std::shared_ptr<const printform::ToleranceImageList> g_imlToleranz;
 
     // Print form state shared with the form sheets and the print dialog.
     int16_t g_nAnzDruckSprachen = 0;  ///< entries of the open report's print-language box

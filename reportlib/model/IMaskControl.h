@@ -39,6 +39,12 @@ public:
     virtual void AddScrollData(int16_t nIndex, const QString& sStr, bool bLast) = 0;
     /// Grid check mode (1 for the report types that check all grids).
     virtual void setGridModeAlle(int16_t nMode) = 0;
+    /// Scroll-range name of grid nGrid: the form sheets select their grid
+    /// geometry by it. An unknown grid is a failure of the call.
+    virtual QString GetGridScrollName(int16_t nGrid) const = 0;
+    /// Writes sStr into a cell of grid nGrid without events, focus or change
+    /// mark; nothing for a grid, row or column that is not there.
+    virtual void FillScrollCell(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sStr) = 0;
 
     // --- data strings, previous entries, locks ---
 

@@ -184,3 +184,26 @@ TEST_F(GridCellEditorViewTest, RangeAndCheckPicturesAreDrawn)
         EXPECT_FALSE(shown.value<QPixmap>().isNull());
     }
 }
+
+TEST_F(GridCellEditorViewTest, CtrlKeysCopyAndCutWhatIsSelected)
+{
+    QString clipboard = QStringLiteral("kept");
+    ed().hooks().setClipboard = [&](const QString& t) { clipboard = t; };
+    ed().hooks().clipboard = [&] { return clipboard; };
+    typeAt(1, 1, QStringLiteral("Bore 12"));
+    QLineEdit* box = cellEditor();
+    // Nothing selected: the clipboard keeps its text.
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard, QStringLiteral("kept"));
+    // The last two characters selected with Shift+Left, then cut.
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(box->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard, QStringLiteral("12"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bore "));
+    EXPECT_EQ(box->text(), QStringLiteral("Bore "));
+    // Pasted back at the caret.
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bore 12"));
+}

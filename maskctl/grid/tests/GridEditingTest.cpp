@@ -143,6 +143,43 @@ TEST_F(GridEditingTest, TypingIntoTheEntryRowAddsTheNextOne)
     EXPECT_EQ(grid(1).cellPicture(2, 4), 2) << "the entered row shows an empty box";
 }
 
+TEST_F(GridEditingTest, CopyPasteAndCutWorkOnTheSelectedText)
+{
+    makeEditGrid();
+    fill(1, {"a^^^"});
+    const struct {
+        const char* name;
+        int16_t key;
+        int start, length;
+        QString clipboardBefore, text, clipboard;
+        int caret;
+    } cases[] = {
+        {"copy takes the selection", 'C', 2, 3, "old", "abcdefg", "cde", 2},
+        {"copy of nothing keeps the clipboard", 'C', 3, 0, "old", "abcdefg", "old", 3},
+        {"paste replaces the selection", 'V', 1, 2, "XY", "aXYdefg", "XY", 3},
+        {"paste at the caret", 'V', 7, 0, "!", "abcdefg!", "!", 8},
+        {"cut takes the selection out", 'X', 0, 3, "old", "defg", "abc", 0},
+        {"cut of nothing changes nothing", 'X', 4, 0, "old", "abcdefg", "old", 4},
+    };
+    QString clipboard;
+    ed().hooks().setClipboard = [&](const QString& t) { clipboard = t; };
+    ed().hooks().clipboard = [&] { return clipboard; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(1, 1, 1);
+        ed().setActiveControl(GridFocus::Grid, 1);
+        type("abcdefg");
+        clipboard = c.clipboardBefore;
+        ed().setEditorSelection(c.start, c.length);
+        EXPECT_EQ(key(c.key, 2), 0);
+        EXPECT_EQ(ed().state().editor.text, c.text);
+        EXPECT_EQ(cell(1, 1), c.text) << "the cell holds what the editor shows";
+        EXPECT_EQ(clipboard, c.clipboard);
+        EXPECT_EQ(ed().state().editor.selStart, c.caret);
+        key(114);  // F3 empties the cell for the next case
+    }
+}
+
 TEST_F(GridEditingTest, KeyFiltersAndDates)
 {
     makeEditGrid();
@@ -233,8 +270,8 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     number.ok = true;
     number.mode = 2;
     number.column = "Num";
-    number.von = "2";
-    number.bis = "4";
+    number.von = {"9", "2"};
+    number.bis = {"9", "4"};
     number.start = "1.5";
     number.inc = "0.25";
     dialogs.presetAnswers.push_back(number);
@@ -254,8 +291,8 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     text.ok = true;
     text.mode = 1;
     text.column = "OK";
-    text.von = "8";
-    text.bis = "15";
+    text.von = {"8", "1"};
+    text.bis = {"15", "1"};
     text.vor = "ja";
     dialogs.presetAnswers.push_back(text);
     ed().mnuCut_Click(11);
@@ -270,6 +307,18 @@ TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
     EXPECT_EQ(grid(1).rows(), 17) << "rows 1 to 15, then the entry row";
     EXPECT_EQ(grid(1).cellPicture(15, 4), 1);
     EXPECT_EQ(grid(1).textMatrix(16, 0), "*");
+
+    // Numbering with blank lines: the rows come from the "Preset" tab's
+    // to-line, the numbers go over the "Number" tab's range.
+    number.leer = true;
+    number.von = {"1", "17"};
+    number.bis = {"20", "19"};
+    number.start = "10";
+    number.inc = "5";
+    dialogs.presetAnswers.push_back(number);
+    ed().mnuCut_Click(11);
+    EXPECT_EQ(grid(1).rows(), 22) << "rows 1 to 20, then the entry row";
+    EXPECT_EQ((QStringList{cell(16, 2), cell(17, 2), cell(18, 2), cell(19, 2), cell(20, 2)}), (QStringList{"", "10", "15", "20", ""}));
 }
 
 TEST_F(GridEditingTest, SortKindsKeepTextsThatAreNoDates)

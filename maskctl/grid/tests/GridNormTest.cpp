@@ -1,5 +1,7 @@
 #include "GridTestEnv.h"
 
+#include <functional>
+
 #include "maskctl/mask/dialogs/FakeMaskDialogs.h"
 #include "platform/testsupport/TestPrompter.h"
 
@@ -23,9 +25,20 @@ protected:
                     if (auto def = ed().columnDef(1, c); def && def->sym == sym && !hidden.contains(sym))
                         ed().fields().m_iGridSpalteNr = int16_t(c);
             } else if (name == QLatin1String("VarCommand")) {
-                requests << ed().fields().m_sNormTrans;
-                for (const QString& line : answers.value(ed().fields().m_sNormTrans))
-                    ed().Toleranzen_Sichern(line);
+                const QString request = ed().fields().m_sNormTrans;
+                requests << request;
+                auto answer = [this, request] {
+                    log << "answer " + request;
+                    for (const QString& line : answers.value(request))
+                        ed().Toleranzen_Sichern(line);
+                    if (whileAnswering)
+                        whileAnswering();
+                };
+                // A host that answers later posts its answer to itself.
+                if (answerLater)
+                    QMetaObject::invokeMethod(menue.get(), answer, Qt::QueuedConnection);
+                else
+                    answer();
             }
         });
         menue->input().setDialogs(&dialogs);
@@ -51,6 +64,9 @@ protected:
     QStringList requests;
     QSet<QString> hidden;
     QHash<QString, QStringList> answers;
+    bool answerLater = false;
+    QStringList log;
+    std::function<void()> whileAnswering;
 };
 
 }  // namespace
@@ -154,6 +170,33 @@ TEST_F(GridNormTest, TheHostsAnswersAreWrittenAndConverted)
     }
     EXPECT_TRUE(menue->input().fields().m_bChange);
     EXPECT_EQ(grid(1).row(), 6) << "one below the last written row";
+}
+
+TEST_F(GridNormTest, AnswersPostedByTheHostArriveBeforeTheNextRequest)
+{
+    makeNormGrid({"1^10^^^", "2^20^^^", "3^30^^^"});
+    answerLater = true;
+    answers["1240^10^^^^1^^"] = {"0.1^-0.1^1^"};
+    answers["1240^20^^^^2^^"] = {"0.2^-0.2^2^"};
+    answers[""] = {""};
+    // A command started from inside an answer waits for none: it is dropped.
+    whileAnswering = [this] { ed().NormToleranzSetzen("1241", "", "", "", ""); };
+    selectRows(1, 2, 2);
+    ed().NormToleranzSetzen("1240", "", "", "", "");
+    EXPECT_EQ(requests, (QStringList{"1240^10^^^^1^^", "1240^20^^^^2^^", ""}));
+    EXPECT_EQ(log, (QStringList{"answer 1240^10^^^^1^^", "answer 1240^20^^^^2^^", "answer "}));
+    EXPECT_EQ((QStringList{cell(1, 3), cell(2, 3), cell(3, 3)}), (QStringList{"0.1", "0.2", ""}));
+
+    // An answer that clears the mask ends the walk; nothing is left dangling.
+    answers.clear();
+    requests.clear();
+    menue->ClearMask();
+    makeNormGrid({"1^10^^^", "2^20^^^", "3^30^^^"});
+    whileAnswering = [this] { menue->ClearMask(); };
+    selectRows(1, 3, 2);
+    ed().NormToleranzSetzen("1240", "", "", "", "");
+    EXPECT_EQ(requests, (QStringList{"1240^10^^^^1^^", ""}));
+    EXPECT_FALSE(ed().state().m_bNormRequestRunning);
 }
 
 TEST_F(GridNormTest, MillimetresGetTheirUnitAndAnEmptyCallStillMovesDown)

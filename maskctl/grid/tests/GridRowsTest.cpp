@@ -173,6 +173,40 @@ TEST_F(GridRowsTest, NumberingStartsTwoRowsAboveTheCurrentRow)
     EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("1"));
 }
 
+TEST_F(GridRowsTest, FormattingAlignsColumnsKeepsTheCellAndGivesSevenModeItsHeader)
+{
+    using zarp::platform::CellAlignment;
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("b,B,9,900,0,I,0,0,1,1,")});
+    fill(n, {QStringLiteral("1^2"), QStringLiteral("3^4"), QStringLiteral("5^6")});
+    auto& g = grid(n);
+    EXPECT_EQ(g.colAlignment(0), CellAlignment::CenterTop);
+    EXPECT_EQ(g.colAlignment(1), CellAlignment::LeftCenter);
+    EXPECT_EQ(g.colAlignment(2), CellAlignment::LeftCenter);
+    EXPECT_EQ(g.cellBackColor(2, 1), GridColors::AltRow);
+    EXPECT_EQ(g.cellBackColor(3, 2), GridColors::ButtonFace);
+
+    // The current cell stays, without a row event, and the grid is shown again.
+    enter(n, 2, 1);
+    ed().FormatGridRows(true, n);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_TRUE(trace.isEmpty()) << trace.join(u'|').toStdString();
+    EXPECT_TRUE(g.visible());
+    // A hidden grid stays hidden (the host shows it when it is filled).
+    g.setVisible(false);
+    ed().FormatGridRows(true, n);
+    EXPECT_FALSE(g.visible());
+    g.setVisible(true);
+
+    // Seven mode: no entry row, and a grid without a header row gets one back.
+    ed().fields().m_bSevenMode = true;
+    g.setFixedRows(0);
+    ed().FormatGridRows(true, n);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(ed().AnzRowsAlle(n), 3);
+    EXPECT_EQ(g.textMatrix(3, 0), QStringLiteral("3"));
+}
+
 TEST_F(GridRowsTest, MeasuredValueTemplateInPsaMasksWithPages)
 {
     menue->input().fields().m_sBerichtstyp = QStringLiteral("psa");

@@ -517,6 +517,37 @@ TEST_F(RightsKeysTest, YesNoBoxToggles)
     EXPECT_EQ(input().ShowJaNeinBox(1, QString(), false), 8);
 }
 
+TEST_F(RightsKeysTest, CtrlAloneMarksWhereAFieldDragBegins)
+{
+    define("jn", HxModes::JaNein);
+    const struct {
+        const char* name;
+        int16_t shift;
+        bool drags;
+    } cases[] = {{"Ctrl alone", 2, true}, {"no key", 0, false}, {"Ctrl and Shift", 3, false}, {"Alt", 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FieldInput::startsDrag(c.shift), c.drags);
+        // Each kind of control keeps the press position (rounded) only when it drags.
+        input().EingabeMouseDown(1, c.shift, 10.4f, 20.6f);
+        EXPECT_EQ(input().state().m_nDragX, c.drags ? 10 : 0);
+        EXPECT_EQ(input().state().m_nDragY, c.drags ? 21 : 0);
+        input().DisplayMouseDown(1, c.shift, 30.f, 40.f);
+        EXPECT_EQ(input().state().m_nDragX, c.drags ? 30 : 0);
+        input().picBox_MouseDown(1, 1, c.shift, 50.5f, 60.f);
+        EXPECT_EQ(input().state().m_nDragX, c.drags ? 51 : 0);
+        EXPECT_EQ(input().state().m_nDragY, c.drags ? 60 : 0);
+        input().EingabeMouseDown(1, 2, 0.f, 0.f);
+    }
+    // A press in a header field forgets the grid click; a display field or a box does not.
+    input().setGridClicked(true);
+    input().DisplayMouseDown(1, 0, 1.f, 1.f);
+    input().picBox_MouseDown(1, 1, 0, 1.f, 1.f);
+    EXPECT_TRUE(input().state().m_bGridClicked);
+    input().EingabeMouseDown(1, 0, 1.f, 1.f);
+    EXPECT_FALSE(input().state().m_bGridClicked);
+}
+
 TEST_F(RightsKeysTest, MemoFocusAndTheSpecialCharacterKey)
 {
     define("text", HxModes::Text);

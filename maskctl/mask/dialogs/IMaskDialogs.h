@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -40,7 +41,8 @@ public:
         bool ok = false;
         int16_t mode = 1;           ///< 1 preset a text, 2 number the lines
         QString column;             ///< the column box's text
-        QString von, bis;           ///< range of the chosen tab, as typed
+        /// The from- and to-lines of both tabs as typed: [0] "Preset", [1] "Number".
+        std::array<QString, 2> von, bis;
         bool leer = false;          ///< "Generate additional blank lines"
         QString vor;                ///< mode 1: the text
         QString start, inc;         ///< mode 2: start value and increment, as typed

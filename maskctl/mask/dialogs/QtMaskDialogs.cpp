@@ -55,9 +55,8 @@ IMaskDialogs::PresetResult QtMaskDialogs::showPreset(const PresetRequest& reques
     r.ok = m.m_bOK;
     r.mode = m.m_nMode;
     r.column = form.comList->currentText();
-    const size_t tab = m.m_nMode == 2 ? 1 : 0;
-    r.von = m.txtVon[tab];
-    r.bis = m.txtBis[tab];
+    r.von = m.txtVon;
+    r.bis = m.txtBis;
     r.leer = m.chkLeer;
     r.vor = m.txtVor;
     r.start = m.txtStart;

@@ -212,3 +212,85 @@ TEST_F(MaskWidgetsTest, DateFieldsGetTheirPointsWhileTyping)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(menue->input().GetFeld(QStringLiteral("l_b_datum")), QStringLiteral("24.01.26"));
 }
+
+TEST_F(MaskWidgetsTest, CtrlDragOfFieldsAndBoxesChangesNothingButADropOnThePageAreaSaves)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    FieldInput& in = menue->input();
+    int saves = 0, quits = 0;
+    menue->mask().onSave = [&] { ++saves; };
+    menue->mask().onQuit = [&] { ++quits; };
+    auto fieldNamed = [&](const char* sym) {
+        for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld; ++k)
+            if (menue->mask().feld(k)->sym == QLatin1String(sym))
+                return k;
+        return int16_t(0);
+    };
+    const int16_t box = fieldNamed("l_grund_neuteil");
+    ASSERT_GT(box, 0);
+    QWidget* source = inputOf(1);
+    QWidget* boxWidget = inputOf(box);
+    ASSERT_TRUE(source && boxWidget);
+    // A drop is a release at a point seen from the pressed control, which keeps the mouse.
+    auto releaseOver = [&](QWidget* pressed, QWidget* target, QPoint at) {
+        QTest::mouseRelease(pressed, Qt::LeftButton, Qt::ControlModifier, pressed->mapFromGlobal(target->mapToGlobal(at)));
+    };
+    const int tabBefore = view->tabBar()->currentIndex();
+    const QString boxBefore = in.GetFeld(QStringLiteral("l_grund_neuteil"));
+
+    // The yes/no box shows its own pointer.
+    EXPECT_EQ(boxWidget->cursor().shape(), Qt::BitmapCursor);
+
+    // A text field dragged onto the second tab: the position is kept, an
+    // outline follows the mouse, and the drop changes nothing.
+    QTest::mousePress(source, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4));
+    EXPECT_EQ(in.state().m_nDragX, 7);
+    EXPECT_EQ(in.state().m_nDragY, 4);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the drag runs";
+    QTest::mouseMove(source, source->mapFromGlobal(view->tabBar()->mapToGlobal(view->tabBar()->tabRect(1).center())));
+    releaseOver(source, view->tabBar(), view->tabBar()->tabRect(1).center());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the drag ended";
+    EXPECT_EQ(view->tabBar()->currentIndex(), tabBefore);
+    EXPECT_EQ(saves + quits, 0);
+
+    // The yes/no box: a Ctrl press starts a drag and does not toggle it;
+    // a drop on a text field leaves both alone.
+    QTest::mousePress(boxWidget, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 2));
+    EXPECT_EQ(in.state().m_nDragX, 3);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    releaseOver(boxWidget, source, QPoint(5, 5));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(in.GetFeld(QStringLiteral("l_grund_neuteil")), boxBefore);
+    EXPECT_EQ(saves + quits, 0);
+
+    // Esc ends a drag without a drop.
+    QTest::mousePress(boxWidget, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 2));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : boxWidget, Qt::Key_Escape);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(boxWidget, Qt::LeftButton);
+
+    // The page area itself (outside its page frames) takes a drop as the
+    // save gesture. The frame of this mask covers it all: narrowed just
+    // before the drop, it leaves some of the area bare.
+    QWidget* area = view->pageArea();
+    auto dropOnBareArea = [&] {
+        QWidget* frame = view->pageFrame(1);
+        frame->resize(frame->width() / 2, frame->height());
+        QPoint bare(-1, -1);
+        for (int y = 40; y < area->height() && bare.x() < 0; y += 7)
+            for (int x = area->width() / 2; x < area->width() && bare.x() < 0; x += 7)
+                if (area->childAt(x, y) == nullptr)
+                    bare = QPoint(x, y);
+        ASSERT_GE(bare.x(), 0) << "the page area shows somewhere";
+        releaseOver(source, area, bare);
+    };
+    QTest::mousePress(source, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4));
+    dropOnBareArea();
+    EXPECT_EQ(saves, 1);
+    // Not while the mask is read-only.
+    in.fields().m_bReadOnly = true;
+    QTest::mousePress(source, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4));
+    dropOnBareArea();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(quits, 0);
+}

@@ -1,7 +1,16 @@
 // Shows a mask file of the installation on the mask control's widgets:
 //   maskview [file.msk] [--size WxH] [--steps "Tab;Tab;Down;page:2;..."] [--shots DIR]
 // Each step runs after a pause; with --shots the screen is saved after each
-// one, and the field that has the focus is printed.
+// one (an open popup menu also on its own), and the field that has the
+// focus is printed. Steps besides keys:
+//   page:N             click tab N
+//   tabmenu, menu:N    right click on the first tab; choose entry N of the open menu
+//   fill:G:N           N rows into grid G, as a host adds them
+//   rows:G:R1:R2       select the whole rows R1..R2 of grid G
+//   gridmenu:G         right click on the current cell of grid G
+//   ctrldrag:SYM:TO    drag field SYM with Ctrl held and drop it on TO:
+//                      tab:N, page (the page area) or field:SYM
+#include "maskctl/grid/MaskGridView.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
@@ -9,6 +18,7 @@
 #include "platform/text/TextFile.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -61,6 +71,96 @@ void sendKey(const QString& name)
     QApplication::sendEvent(w, &press);
 }
 
+QWidget* fieldWidget(Menue& m, const QString& sym)
+{
+    const MaskBuilderState& st = m.mask().state();
+    for (int n = 1; n <= st.m_nAnzFeld; ++n) {
+        const auto& f = m.mask().feld(int16_t(n));
+        if (f && f->sym == sym)
+            if (auto* c = dynamic_cast<WidgetControl*>(f->InpObj()))
+                return c->existingWidget();
+    }
+    return nullptr;
+}
+
+void sendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent e(type, at, to->mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button, mods);
+    QApplication::sendEvent(to, &e);
+}
+
+/// The steps on grids and drags; false for a step it does not know.
+bool gridOrDragStep(Menue& m, MaskWidget& view, const QString& step)
+{
+    const QStringList p = step.split(u':');
+    if (p[0] == QLatin1String("fill") && p.size() == 3) {
+        const auto g = int16_t(p[1].toInt());
+        m.grid().GridEnable(g, false);
+        for (int i = 1; i <= p[2].toInt(); ++i)
+            m.grid().AddScroll(g, QStringLiteral("%1^Row %1^%2^").arg(i).arg(i * 1.5));
+        m.grid().GridEnable(g, true);
+        return true;
+    }
+    if (p[0] == QLatin1String("rows") && p.size() == 4) {
+        const auto g = int16_t(p[1].toInt());
+        if (platform::FlexGrid* grid = m.grid().grid(g)) {
+            grid->select(p[2].toInt(), 1, p[3].toInt(), grid->cols() - 1);
+            m.grid().setCurrentGrid(g);
+        }
+        return true;
+    }
+    if (p[0] == QLatin1String("gridmenu") && p.size() == 2) {
+        const auto g = int16_t(p[1].toInt());
+        WidgetControl* c = view.at(MaskArray::grdScroll, g);
+        auto* v = c ? qobject_cast<MaskGridView*>(c->existingWidget()) : nullptr;
+        platform::FlexGrid* grid = m.grid().grid(g);
+        if (!v || !grid)
+            return true;
+        const QModelIndex cell = v->model()->index(grid->row() - grid->fixedRows(), grid->col() - grid->fixedCols());
+        const QPoint at = v->visualRect(cell).center();
+        QCursor::setPos(v->viewport()->mapToGlobal(at));
+        sendMouse(v->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::NoModifier);
+        sendMouse(v->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoModifier);
+        return true;
+    }
+    if (p[0] == QLatin1String("ctrldrag") && p.size() >= 3) {
+        QWidget* source = fieldWidget(m, p[1]);
+        QWidget* target = nullptr;
+        QPoint at;
+        if (p[2] == QLatin1String("tab") && p.size() == 4) {
+            target = view.tabBar();
+            at = view.tabBar()->tabRect(p[3].toInt() - 1).center();
+        } else if (p[2] == QLatin1String("field") && p.size() == 4) {
+            target = fieldWidget(m, p[3]);
+            at = QPoint(4, 4);
+        } else if (p[2] == QLatin1String("page")) {
+            // A point of the page area that no page frame covers.
+            QWidget* area = view.pageArea();
+            for (int y = area->height() - 1; y >= 0 && !target; y -= 3)
+                for (int x = area->width() - 1; x >= 0 && !target; x -= 3)
+                    if (!area->childAt(x, y)) {
+                        target = area;
+                        at = QPoint(x, y);
+                    }
+        }
+        if (!source || !target) {
+            std::printf("   drag: no such field or target\n");
+            return true;
+        }
+        const QPoint press(6, 4);
+        sendMouse(source, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::ControlModifier);
+        std::printf("   drag: m_nDragX %d, m_nDragY %d, outline pointer %s\n", m.input().state().m_nDragX, m.input().state().m_nDragY,
+                    QGuiApplication::overrideCursor() ? "shown" : "none");
+        const QPoint over = source->mapFromGlobal(target->mapToGlobal(at));
+        QCursor::setPos(target->mapToGlobal(at));
+        sendMouse(source, QEvent::MouseMove, over, Qt::LeftButton, Qt::ControlModifier);
+        sendMouse(source, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::ControlModifier);
+        std::printf("   drop on %s; outline pointer %s\n", target->metaObject()->className(), QGuiApplication::overrideCursor() ? "still shown" : "gone");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +196,17 @@ int main(int argc, char** argv)
     view.show();
     menue.UserControl_GotFocus();
     loadMask(menue, file);
+    // The gestures are printed before they run.
+    menue.mask().onSave = [save = menue.mask().onSave] {
+        std::printf("   save gesture\n");
+        if (save)
+            save();
+    };
+    menue.mask().onQuit = [quit = menue.mask().onQuit] {
+        std::printf("   quit gesture\n");
+        if (quit)
+            quit();
+    };
     view.resize(size + QSize(0, 1));
     view.resize(size);
 
@@ -104,7 +215,12 @@ int main(int argc, char** argv)
         std::printf("%02d %-10s %s\n", n, qPrintable(what), qPrintable(focusDescription(menue)));
         std::fflush(stdout);
         if (!shots.isEmpty())
+        {
             QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("step%1.png").arg(n, 2, 10, QChar(u'0'))));
+            // Without a compositor a popup shows black on the screen grab.
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->grab().save(QDir(shots).filePath(QStringLiteral("step%1.popup.png").arg(n, 2, 10, QChar(u'0'))));
+        }
     };
     QTimer timer;
     timer.setInterval(900);
@@ -134,7 +250,7 @@ int main(int argc, char** argv)
                         QApplication::sendEvent(menu, &enter);
                     }
                 }
-            } else {
+            } else if (!gridOrDragStep(menue, view, what)) {
                 sendKey(what);
             }
         } else {

@@ -133,6 +133,18 @@ TEST(FlexGrid, ModelMirrorsTheGridAndTheViewMovesItsCell)
     EXPECT_EQ(view.currentIndex().row(), 0);
     g.removeItem(1);
     EXPECT_EQ(m.rowCount(), 1);
+
+    // Column alignments: general texts sit left; row labels keep the
+    // header's own until column 0 has an alignment.
+    auto align = [](const QVariant& v) { return Qt::Alignment(v.toInt()); };
+    EXPECT_EQ(align(m.data(m.index(0, 0), Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_FALSE(m.headerData(0, Qt::Vertical, Qt::TextAlignmentRole).isValid());
+    g.setColAlignment(1, CellAlignment::RightBottom);
+    g.setColAlignment(0, CellAlignment::CenterTop);
+    EXPECT_EQ(align(m.data(m.index(0, 0), Qt::TextAlignmentRole)), Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(align(m.headerData(0, Qt::Vertical, Qt::TextAlignmentRole)), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_FALSE(m.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).isValid());
+    EXPECT_THROW(g.setColAlignment(3, CellAlignment::LeftTop), zarp::vb::VbError);
 }
 
 namespace {

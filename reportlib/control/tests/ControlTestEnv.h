@@ -77,7 +77,6 @@ public:
     int16_t AnzRows(int16_t n) const override { return int16_t(grids.value(n).size()); }
     QString GetGridData(int16_t n, int16_t r) const override { return grids.value(n).value(r - 1); }
     QString GetGridDataMatrix(int16_t n, int16_t r, int16_t c) const override { return GetGridData(n, r).split(u'^').value(c - 1); }
-    QString GetGridScrollName(int16_t n) const override { return QStringLiteral("grid") + QString::number(n); }
     void SetFeldNoFocus(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeldNoFocus(%1,%2)").arg(s, v)); }
     void SetCellText(int16_t n, int16_t r, int16_t c, const QString& t, bool b) override
     {
@@ -121,6 +120,15 @@ public:
     void set_m_bRUFAnlegen(bool v) override { rufAnlegen = v; }
     bool m_bRUFSave() const override { return rufSave; }
     void set_m_bRUFSave(bool v) override { rufSave = v; }
+    bool change = false, readOnly = false;
+    bool m_bChange() const override { return change; }
+    void set_m_bChange(bool v) override
+    {
+        change = v;
+        m_log.add(QStringLiteral("m_bChange=") + model::testenv::b(v));
+    }
+    bool m_bReadOnly() const override { return readOnly; }
+    void SendeAlleDaten() override { m_log.add(QStringLiteral("SendeAlleDaten")); }
     bool CheckAutoFelder(const QString& s, const QString& area) override { return autoAreas.count(s) && autoAreas.at(s) == area; }
 
 private:

@@ -69,6 +69,11 @@ public:
             scrollSyms[n] += s.mid(5).section(u',', 0, 0) + u'^';
     }
     void setGridModeAlle(int16_t n) override { m_log.add(QStringLiteral("GridModeAlle=") + QString::number(n)); }
+    QString GetGridScrollName(int16_t n) const override { return QStringLiteral("grid") + QString::number(n); }
+    void FillScrollCell(int16_t n, int16_t r, int16_t c, const QString& t) override
+    {
+        m_log.add(QStringLiteral("FillScrollCell(%1,%2,%3,%4)").arg(n).arg(r).arg(c).arg(t));
+    }
     QString SymString() const override { return symString; }
     QString ScrollSymString(int16_t n) const override { return scrollSyms.value(n); }
     void set_m_sBerichtstyp(const QString& s) override { m_log.add(QStringLiteral("m_sBerichtstyp=") + s); }

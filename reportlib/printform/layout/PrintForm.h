@@ -405,7 +405,13 @@ private:
         int16_t nestLines = 1;   ///< lines per value line
         int slot = 0;            ///< line position on further pages, carried from cell to cell
         int largest = 0;         ///< largest line index of the row's cells
+        /// Raw values the computed columns of the row read so far.
+        QString soll, ot, ut, ist1, ist2;
     };
+    /// Computed and picture columns of the two process report types: true
+    /// when the column is one of them (text is then its cell text).
+    bool computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
+                      const QString& type, CellPlacement& row, QString& text);
     void drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
     void drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText, int16_t t,
                       int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);

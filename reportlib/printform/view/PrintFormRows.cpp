@@ -3,12 +3,14 @@
 // of a cell goes.
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/DrawingSurface.h"
+#include "reportlib/printform/view/ToleranceImageList.h"
 
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -80,7 +82,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             });
         }
         if (!lib.g_bFolgeblatt)
-            rowStep([&] { SetAktGridGeom(QString()); });
+            rowStep([&] { SetAktGridGeom(m_pVmsDialog ? m_pVmsDialog->GetGridScrollName(t) : QString()); });
         const QString name = tb->Name().toLower();
         if (name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
             (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances")))
@@ -179,7 +181,6 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     row.continued = continued;
     row.values = n;
     row.nestLines = l;
-    QString rowSoll, rowOt, rowUt, rowIst1, rowIst2;
     for (int16_t j = 0; j < m_nAnzScrollPos; ++j) {
         const auto& posPtr = m_aScrollPos.at(size_t(j));
         if (!posPtr)
@@ -196,7 +197,8 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
         const QString& sym = pos.sSym;
         QString sep = pos.sDel;
         QString text;
-        rowStep([&] { text = tb->GetVari(k, sym); });
+        if (!computedCell(box, pos, tb, k, sym, zoom, type, row, text))
+            rowStep([&] { text = tb->GetVari(k, sym); });
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         if (pagePer) {
             text.remove(kRowSep);
@@ -223,6 +225,69 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     if (const model::ZarpPosi* posi = tb->Posi(k); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
         lines = posi->Lines();
     m_rowLineCounter = int16_t(m_rowLineCounter + lines);
+}
+
+bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
+                             const QString& type, CellPlacement& row, QString& text)
+{
+    const auto raw = [&](const QString& s) {
+        QString v;
+        rowStep([&] { v = tb->GetSymString(k, s); });
+        return v;
+    };
+    // The cell's place: the column's x and the row's first line.
+    const double x = pos.lngPos * zoom + XOffset();
+    const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
+    const auto& images = foundation::lib().g_imlToleranz;
+    if (type == u"vda24range") {
+        if (sym == u"tol_min" || sym == u"tol_max") {
+            const bool lower = sym == u"tol_min";
+            row.soll = raw(QStringLiteral("sollwert"));
+            const QString limit = raw(lower ? QStringLiteral("ut") : QStringLiteral("ot"));
+            (lower ? row.ut : row.ot) = limit;
+            text = row.soll.isEmpty() || limit.isEmpty() ? QString() : vb::formatNumber(vb::Val(row.soll) + vb::Val(limit));
+            return true;
+        }
+        if (sym == u"ist1" || sym == u"ist2") {
+            text = raw(sym);
+            (sym == u"ist1" ? row.ist1 : row.ist2) = text;
+            return true;
+        }
+        if (sym == u"ist1_range" || sym == u"ist2_range") {
+            text.clear();
+            const QString& value = sym == u"ist1_range" ? row.ist1 : row.ist2;
+            if (row.soll.isEmpty() || value.isEmpty() || (row.ot.isEmpty() && row.ut.isEmpty()))
+                return true;
+            const int16_t kind = !row.ot.isEmpty() && !row.ut.isEmpty() ? 0 : (!row.ot.isEmpty() ? 1 : 2);
+            const double deviation = foundation::MessModule::Runden(
+                foundation::MessModule::AbweichungProzent(vb::Val(row.soll), vb::Val(row.ot), vb::Val(row.ut), vb::Val(value)), 5);
+            const int16_t index = ToleranceBarIndex(deviation, kind, 1);
+            if (index > 0 && images)
+                rowStep([&] { box.PaintPicture(images->ListImages(index), x, y, 1550 * zoom, 230 * zoom); });
+            return true;
+        }
+        return false;
+    }
+    if (type == u"vda24prenth") {
+        int16_t picture = 0;
+        if (sym == u"vorgang")
+            picture = ToleranceImageList::kVorgang;
+        else if (sym == u"trans")
+            picture = ToleranceImageList::kTrans;
+        else if (sym == u"lager")
+            picture = ToleranceImageList::kLager;
+        else if (sym == u"pruef")
+            picture = ToleranceImageList::kPruef;
+        if (picture == 0)
+            return false;
+        text.clear();
+        if (raw(sym).isEmpty())
+            picture = ToleranceImageList::kLeer;
+        if (images)
+            rowStep([&] { box.PaintPicture(images->ListImages(picture), x + 300, y - 150, 400 * zoom, 350 * zoom); });
+        return true;
+    }
+    return false;
 }
 
 QString PrintForm::formatPageCellText(const QString& text, const QString& sym)
@@ -282,10 +347,15 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
         target = platform::ownStringTable().ResText(1637);
     else if (ok.toLower() == u"n.i.o.")
         target = platform::ownStringTable().ResText(1636);
-    // Written only when it changes the line, so a repaint never changes data.
+    // Written only when it changes the line, so a repaint never changes
+    // data; a change reaches the mask's grid and marks the report changed.
     if (target.isEmpty() || ok == target)
         return;
     rowStep([&] { tb.SetSymString(k, QStringLiteral("ok"), target); });
+    if (!m_pVmsDialog)
+        return;
+    rowStep([&] { m_pVmsDialog->FillScrollCell(m_nTeilNr, k, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), target); });
+    rowStep([&] { m_pVmsDialog->setChangeMode(true); });
 }
 
 void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,

@@ -74,12 +74,14 @@ TEST_F(QtMaskDialogsTest, SortPreselectsTheColumnAndReportsTheChoice)
     EXPECT_EQ(r.mode, 1);
 }
 
-TEST_F(QtMaskDialogsTest, PresetReportsTheRangeOfTheChosenTab)
+TEST_F(QtMaskDialogsTest, PresetReportsTheRangesOfBothTabs)
 {
     whenShown<frmVor>([](frmVor& f) {
         // The range written by the caller does not touch the blank-lines box.
         EXPECT_FALSE(f.chkLeer->isChecked());
         EXPECT_EQ(f.txtVon[1]->text(), QStringLiteral("3"));
+        // The blank lines follow the first tab's to-line, whichever tab is active.
+        f.txtBis[0]->setText(QStringLiteral("18"));
         f.tabTabWahl->setCurrentIndex(1);
         f.txtBis[1]->setText(QStringLiteral("20"));
         f.txtStart->setText(QStringLiteral("10"));
@@ -90,8 +92,8 @@ TEST_F(QtMaskDialogsTest, PresetReportsTheRangeOfTheChosenTab)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.mode, 2);
     EXPECT_EQ(r.column, QStringLiteral("Nr."));
-    EXPECT_EQ(r.von, QStringLiteral("3"));
-    EXPECT_EQ(r.bis, QStringLiteral("20"));
+    EXPECT_EQ(r.von, (std::array<QString, 2>{QStringLiteral("3"), QStringLiteral("3")}));
+    EXPECT_EQ(r.bis, (std::array<QString, 2>{QStringLiteral("18"), QStringLiteral("20")}));
     EXPECT_EQ(r.start, QStringLiteral("10"));
     EXPECT_EQ(r.inc, QStringLiteral("0.5"));
 }

@@ -3,6 +3,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/foundation/ui/FormSprache.h"
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,10 +110,12 @@ frmPrint::frmPrint(PrintDialogModel& model, QWidget* parent) : QDialog(parent), 
         refreshProgress();
     });
     m_model.progressChanged = [this] { refreshProgress(); };
-    pickLabelKind = [this](const QStringList& kinds) {
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, text(2247), text(2247), kinds, 0, false, &ok);
-        return ok ? int(kinds.indexOf(chosen)) : -1;
+    // The label kinds in the library's pick list (mode 2 lists them).
+    pickLabelKind = [](const QStringList&) {
+        dialogs::frmKatalog list;
+        list.FillKatalog(2, QString());
+        list.Show();
+        return int(list.m_iResult);
     };
     refresh();
 }

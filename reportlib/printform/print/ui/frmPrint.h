@@ -49,8 +49,8 @@ public:
 
     /// Shows the model's state again.
     void refresh();
-    /// The label tab was selected: the label kind is picked here (a pick
-    /// list of the kinds); tests replace the picker.
+    /// The label tab was selected: the label kind is picked here (the
+    /// library's pick list frmKatalog in mode 2); tests replace the picker.
     std::function<int(const QStringList& kinds)> pickLabelKind;
 
 protected:

@@ -2,6 +2,7 @@
 // painter: positions of head fields, rows and tolerance frames probed in the
 // rendered image.
 #include "reportlib/model/tests/ReportFileFixture.h"
+#include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CellRenderer.h"
 #include "reportlib/printform/output/DrawingSurface.h"
@@ -268,63 +269,12 @@ TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
 
 // --- the sample report on screen ------------------------------------------------------------
 
-/// The report control as the report type sees it, making real form sheets.
-class SheetMakingHost : public model::testenv::FakeHost {
-public:
-    using FakeHost::FakeHost;
-    std::vector<std::shared_ptr<PrintForm>> sheets;
-    std::shared_ptr<model::IPrintForm> createPrintForm() override
-    {
-        sheets.push_back(std::make_shared<PrintForm>());
-        return sheets.back();
-    }
-    void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
-};
-
-class ScreenPageTest : public model::testenv::ModelTest {
+class ScreenPageTest : public testenv::SampleReportFixture {
 protected:
-    QTemporaryDir dir;
-    model::testenv::CallLog log;
-    model::testenv::FakeMask mask{log};
-    SheetMakingHost host{log};
-    model::testenv::FakeLanguageBox languages;
-    model::testenv::FakeFileHost control;
-    model::BerichtstypEngine typ{host};
-    model::ReportFileEngine engine{typ, control};
-    PictureBox box;
-    QObject vertical, horizontal;
-
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        platform::ownStringTable().LangNr = 1033;
-        auto& mm = foundation::lib().MessModule;
-        mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
-        mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
-        mask.learnSymbols = true;
-        typ.m_pMask = &mask;
-        typ.m_pLanguage = &languages;
-        typ.m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
-        typ.setBerichtstyp(QStringLiteral("VDA25"));
-        ASSERT_EQ(engine.LoadMessWerte(model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
-        box.resize(800, 1130);
-        box.setBackColor(Qt::white);
-        horizontal.setProperty("value", 0);
-    }
-
     /// Sheet n shown at the zoom.
     PrintForm& show(size_t n, double zoom)
     {
-        PrintForm& s = *host.sheets.at(n);
-        s.set_m_zrpAktZarp(typ.bericht()->zrpZarp());
-        s.setTeilNr(s.TeilNr());
-        model::FormViewControls c;
-        c.m_picBox = &box;
-        c.m_scrFormScroll = &vertical;
-        c.m_scrFormHor = &horizontal;
-        s.setControls(c);
-        s.setActive(true);
+        PrintForm& s = bind(n);
         s.m_bAlleFormenPrint = true;
         s.m_dblSizePrint = zoom;
         box.Cls();
@@ -491,12 +441,20 @@ TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
     // when its values make it red; further paints write nothing.
     foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24prenth");
     ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("[148.50]")));
+    log.calls.clear();
     dims.Display();
-    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ok")), platform::ownStringTable().ResText(1637));
+    const QString rejected = platform::ownStringTable().ResText(1637);
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ok")), rejected);
     const QStringList evaluated = lines();
     dims.Display();
     dims.Display();
     EXPECT_EQ(lines(), evaluated);
+    // The change reached the mask's grid once, in the evaluation column, and
+    // marked the report changed.
+    const QString cell = QStringLiteral("FillScrollCell(2,1,%1,%2)").arg(tb->SymPosi(QStringLiteral("ok")) + 1).arg(rejected);
+    EXPECT_EQ(log.calls.count(cell), 1) << log.calls.join(u'|').toStdString();
+    EXPECT_EQ(log.calls.filter(QStringLiteral("FillScrollCell")).size(), 1);
+    EXPECT_EQ(log.calls.count(QStringLiteral("setChangeMode(true)")), 1);
     EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ok")), QStringLiteral("i.O."));
 }
 

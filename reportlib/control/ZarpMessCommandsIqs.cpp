@@ -1,0 +1,244 @@
+// The mask's IQS command: the IQS dialog, then an import of an IQS file
+// (plain or packed with its drawings and calibration files) into a new
+// report, or an export of the open report.
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/com/ComError.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "platform/zip/ZipArchive.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarp::control {
+
+using foundation::lib;
+using platform::Prompter;
+
+namespace {
+
+constexpr int kTextSaveChanges = 2062;  // "Save changes?"
+constexpr int kTextMandatory = 2063;    // "Fill in all mandatory fields."
+const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
+
+/// The format markers an IQS export needs on every characteristic.
+bool marked(const QString& format)
+{
+    return format.contains(QStringLiteral("#vonbis")) || format.contains(QStringLiteral("#var")) || format.contains(QStringLiteral("#attr"));
+}
+
+bool isAttachmentForIqs(const QString& path)
+{
+    const QString lower = path.toLower();
+    return lower.contains(QStringLiteral(".cal")) || lower.contains(QStringLiteral(".igs"));
+}
+
+}  // namespace
+
+void ZarpMess::IqsImportExport()
+{
+    int16_t teil = 0;
+    int16_t result = -1;
+    {
+        iqs::frmIQS_ImportExport dialog;
+        dialog.m_berBericht = bericht();
+        dialog.ComboTeilBerInit();
+        dialog.m_iTeilBericht = 1;
+        dialog.Show();
+        teil = dialog.m_iTeilBericht;
+        result = dialog.m_iResult;
+        dialog.m_berBericht = nullptr;
+    }
+    if (result == 1)
+        iqsImport(teil);
+    else if (result == 2)
+        iqsExport();
+}
+
+void ZarpMess::iqsImport(int16_t nTeilBericht)
+{
+    auto& mm = lib().MessModule;
+    QString folderForImport;
+    // Only a lower-case ".zip" ending marks an archive; anything else is
+    // imported as a plain IQS file.
+    if (mm.IqsImportPfad.endsWith(QStringLiteral(".zip"))) {
+        const QString folder = platform::PathHelper::toSlashes(mm.LogPfad) + QStringLiteral("iqs/");
+        QDir(folder).removeRecursively();
+        if (!QDir().mkpath(folder))
+            throw vb::VbError(75, QStringLiteral("Path/File access error: ") + folder);
+        platform::zip::ZipArchive().Extract(platform::PathHelper::toSlashes(mm.IqsImportPfad), folder);
+        QString xml;
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            if (name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+                xml = name;
+        if (xml.isEmpty())
+            return;
+        mm.IqsImportPfad = folder + xml;
+        // The extraction folder is emptied by the next archive import: the
+        // attachments the new report keeps are copied to a lasting place.
+        folderForImport = keepIqsAttachments(folder);
+    }
+    if (m_menue && m_menue->m_bChange() && !m_menue->m_bReadOnly()) {
+        if (Prompter::current().question(platform::ResourceModule::ResText(kTextSaveChanges), kDialogTitle)) {
+            if (!m_menue->CheckPflicht()) {
+                Prompter::current().inform(platform::ResourceModule::ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
+                return;
+            }
+            m_menue->SendeAlleDaten();
+            runCommand(2);
+        }
+        m_menue->set_m_bChange(false);
+    }
+    IqsImport(mm.IqsImportPfad, nTeilBericht, folderForImport);
+}
+
+QString ZarpMess::iqsAttachmentFolder()
+{
+    const auto& mm = lib().MessModule;
+    const QString base = mm.DatenPfad.isEmpty() ? mm.LogPfad : mm.DatenPfad;
+    return platform::PathHelper::toSlashes(base) + QStringLiteral("iqsanlagen/");
+}
+
+QString ZarpMess::keepIqsAttachments(const QString& sFolder) const
+{
+    QStringList files;
+    for (const QString& name : QDir(sFolder).entryList(QDir::Files, QDir::Name)) {
+        const QString lower = name.toLower();
+        if (lower.endsWith(QStringLiteral(".cal")) || lower.endsWith(QStringLiteral(".igs")))
+            files << name;
+    }
+    if (files.isEmpty())
+        return sFolder;
+    // One new folder per import, so that reports imported earlier keep theirs.
+    const QString base = iqsAttachmentFolder() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target;
+    for (int n = 1;; ++n) {
+        target = base + (n == 1 ? QString() : u'-' + QString::number(n)) + u'/';
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    if (!QDir().mkpath(target))
+        throw vb::VbError(75, QStringLiteral("Path/File access error: ") + target);
+    for (const QString& name : std::as_const(files))
+        if (!QFile::copy(sFolder + name, target + name))
+            throw vb::VbError(75, QStringLiteral("Path/File access error: ") + target + name);
+    return target;
+}
+
+void ZarpMess::iqsExport()
+{
+    model::Zarp* z = openZarp();
+    bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
+    const QString kFormat = QStringLiteral("format"), kOk = QStringLiteral("ok");
+    auto hasFormat = [&](const model::TeilBericht& tb) { return tb.Symbols().contains(kFormat); };
+    auto hasOk = [&](const model::TeilBericht& tb) { return tb.SymPosi(kOk) >= 0; };
+    for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
+        model::TeilBericht* tb = z->teilBericht(t);
+        if (!tb)
+            continue;
+        for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+            if (hasFormat(*tb) && !marked(tb->GetSymString(r, kFormat))) {
+                if (!formatAsked) {
+                    formatAsked = true;
+                    markFormats = Prompter::current().question(
+                        QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
+                                       "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
+                        lib().MessModule.AppTitle);
+                }
+                if (!markFormats) {
+                    refused = true;
+                    break;
+                }
+            }
+            if (hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty()) {
+                if (!okAsked) {
+                    okAsked = true;
+                    setOk = Prompter::current().question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
+                                                                        "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
+                                                         lib().MessModule.AppTitle);
+                }
+                if (!setOk) {
+                    refused = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (refused) {
+        Prompter::current().inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), lib().MessModule.AppTitle);
+        return;
+    }
+    for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
+        model::TeilBericht* tb = z->teilBericht(t);
+        if (!tb)
+            continue;
+        auto put = [&](int16_t r, const QString& sym, const QString& value) {
+            if (m_menue)
+                m_menue->SetScrollCell(t, r, int16_t(tb->SymPosi(sym) + 1), value);
+            tb->SetSymString(r, sym, value);
+        };
+        for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+            if (markFormats && hasFormat(*tb)) {
+                const QString format = tb->GetSymString(r, kFormat);
+                if (!marked(format))
+                    put(r, kFormat, format.isEmpty() ? QStringLiteral("#attr") : format + QStringLiteral(" #attr"));
+            }
+            if (setOk && hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty())
+                put(r, kOk, QStringLiteral("n.i.O."));
+        }
+    }
+
+    const QString target = lib().MessModule.IqsExportPfad;
+    if (!target.endsWith(QStringLiteral(".zip"))) {
+        IqsExport(target);
+        return;
+    }
+    // Only the suffix changes: a ".zip" inside a folder name stays.
+    const QString xml = target.left(target.size() - 4) + QStringLiteral(".xml");
+    const QString nativeXml = platform::PathHelper::toSlashes(xml);
+    struct RemoveXml {
+        QString path;
+        ~RemoveXml()
+        {
+            if (QFileInfo::exists(path))
+                QFile::remove(path);
+        }
+    };
+    const RemoveXml cleanup{nativeXml};
+    IqsExport(xml);
+    platform::zip::ZipArchive zip;
+    zip.createArchive(platform::PathHelper::toSlashes(target));
+    zip.addFile(nativeXml, QString());
+    model::OLEClass& ole = bericht()->ole();
+    for (int i = 1; i <= ole.Count(); ++i)
+        if (isAttachmentForIqs(ole.OLEItem(i)))
+            zip.addFile(platform::PathHelper::toSlashes(ole.OLEItem(i)), QString());
+    zip.closeArchive();
+}
+
+void ZarpMess::IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder)
+{
+    if (!m_iqs)
+        notAvailable("IqsImport");
+    m_iqs->IqsImport(sFile, nTeilBericht, sFolder);
+}
+
+void ZarpMess::IqsExport(const QString& sFile)
+{
+    if (!m_iqs)
+        notAvailable("IqsExport");
+    m_iqs->IqsExport(sFile);
+}
+
+}  // namespace zarp::control

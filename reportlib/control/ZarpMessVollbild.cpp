@@ -1,0 +1,197 @@
+// The full-page view of the form sheets: opened on the form view's sheet (or
+// on all sheets of the print language when pages are numbered over the
+// whole report), its zoom taken back into the control afterwards.
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/ScrollStepsForZoom.h"
+#include "reportlib/printform/view/frmVollBild.h"
+
+#include <utility>
+#include <vector>
+
+namespace zarp::control {
+
+namespace {
+
+[[noreturn]] void objectNotSet() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
+
+printform::PrintForm& sheetAt(const model::Bericht& b, int16_t i)
+{
+    auto* sheet = dynamic_cast<printform::PrintForm*>(b.DruckForm(i).get());
+    if (!sheet)
+        objectNotSet();
+    return *sheet;
+}
+
+/// Index of the last sheet of the current print language.
+int16_t lastSheetOfLanguage(const model::Bericht& b)
+{
+    const int16_t languages = b.m_comLanguage ? b.m_comLanguage->ListCount() : int16_t(0);
+    // A report type without print languages has its one default language
+    // (as the open report counts its pages).
+    return vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1.0);
+}
+
+}  // namespace
+
+bool ZarpMess::isCavityAnalysisPart(const QString& name)
+{
+    static const int kTexts[] = {2408, 2410, 2411, 2414, 2415, 2416, 2417};
+    for (int n : kTexts)
+        if (name == platform::ownStringTable().ResText(n))
+            return true;
+    static const QStringList kLiterals = {
+        QStringLiteral("Performance Test Results"), QStringLiteral("Dimensional Results"), QStringLiteral("Material Test Results"),
+        QStringLiteral("Anlage06"),                 QStringLiteral("Anlage01/N2"),         QStringLiteral("Anlage01/N1"),
+        QStringLiteral("Anlage01/V")};
+    return kLiterals.contains(name);
+}
+
+void ZarpMess::DisplayVollbild()
+{
+    foundation::callLog().AddLog(QStringLiteral(".DisplayVollbild"));
+    printform::frmVollBild view;
+    m_frmvoll = &view;
+    connect(&view, &printform::frmVollBild::nesteranalyse, this, [this] {
+        try {
+            frmvoll_nesteranalyse();
+        } catch (const com::ComError& e) {
+            platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Warning);
+        }
+    });
+    com::Args opened{com::Variant(int16_t(2))};
+    raise(events::DisplayMode, opened);
+
+    // Sheets drawing on the view's picture, with the picture box each had.
+    std::vector<std::pair<printform::PrintForm*, QObject*>> redirected;
+    auto giveBack = [&] {
+        for (auto& [sheet, box] : redirected)
+            sheet->m_controls.m_picBox = box;
+        redirected.clear();
+    };
+    auto redirect = [&](printform::PrintForm& sheet) {
+        redirected.emplace_back(&sheet, sheet.m_controls.m_picBox);
+        sheet.m_controls.m_picBox = &view.picZarp();
+    };
+    // Once DisplayMode(2) went out, DisplayMode(1) follows on every way out.
+    bool closed = false;
+    auto close = [&] {
+        if (closed)
+            return;
+        closed = true;
+        try {
+            view.Form_Unload();
+        } catch (const std::exception&) {
+        }
+        m_frmvoll = nullptr;
+        com::Args done{com::Variant(int16_t(1))};
+        raise(events::DisplayMode, done);
+    };
+
+    printform::PrintForm* viewSheet = nullptr;
+    double previousZoom = 0;
+    try {
+        model::Bericht* b = bericht();
+        if (!b)
+            objectNotSet();
+        viewSheet = dynamic_cast<printform::PrintForm*>(b->frdFormular().get());
+        if (!viewSheet)
+            objectNotSet();
+        auto& state = foundation::lib();
+        const bool wide = m_typ->m_bSeitenAnzahl && !state.g_bFolgeblatt;
+        if (wide)
+            view.m_berBericht = b;
+        view.m_frdFormular = viewSheet;
+        const int16_t part = viewSheet->TeilNr();
+        if (state.MessModule.AktBerTyp.toLower() != u"dvi_new" && part > 0 && !state.g_bOhneSeitenumbruch) {
+            const model::TeilBericht* tb = b->zrpZarp()->teilBericht(part);
+            if (!tb)
+                objectNotSet();
+            if (isCavityAnalysisPart(tb->Name())) {
+                view.setAnalysebutton_visible(true);
+                if (!controlState().AnalyseImmer && state.MessModule.GridModeAlle != 1)
+                    view.setAnalysebutton_enabled(false);
+            }
+        }
+        if (part > 0 && !state.g_bOhneSeitenumbruch)
+            view.setFehlerhaftenmerkmale(true);
+        view.m_bAlle = m_bAlleFormen;
+        if (wide) {
+            const int16_t last = lastSheetOfLanguage(*b);
+            for (int16_t i = 0; i <= last; ++i) {
+                printform::PrintForm& sheet = sheetAt(*b, i);
+                redirect(sheet);
+                sheet.setGesamtSeiten(b->GetMaxPages());
+                sheet.m_bAlleFormenPrint = false;
+            }
+        } else {
+            redirect(*viewSheet);
+        }
+        viewSheet->m_bAlleFormenPrint = false;
+        if (wide) {
+            viewSheet->LocFormular(0);
+            viewSheet->setRelPage(false);
+        } else {
+            viewSheet->setRelPage(true);
+        }
+        viewSheet->Display();
+        view.cmbAktPageText = b->BerTyp().toLower() == u"dvi_new" ? QString::number(int32_t(viewSheet->FormPage()) + viewSheet->OffsetSeite())
+                                                                  : QString::number(int32_t(part) + 1);
+        view.notresize = true;
+        view.showModal();
+
+        m_dblZoom10 = view.m_iMerkSizeZarp;
+        m_bAlleFormen = view.m_bAlle;
+        giveBack();
+        previousZoom = viewSheet->m_dblSizePrint;
+        const double zoom = m_dblZoom10 / 10;
+        if (m_bAlleFormen) {
+            const int16_t last = lastSheetOfLanguage(*b);
+            for (int16_t i = 0; i <= last; ++i) {
+                printform::PrintForm& sheet = sheetAt(*b, i);
+                sheet.m_bAlleFormenPrint = true;
+                sheet.m_dblSizePrint = zoom;
+                sheet.SetSize(zoom);
+            }
+        } else {
+            viewSheet->m_bAlleFormenPrint = false;
+            viewSheet->m_dblSizePrint = zoom;
+        }
+        viewSheet->Display();
+        // Without a surface (a host without the form view) there is no bar.
+        if (QObject* bar = viewSheet->m_controls.m_scrFormScroll)
+            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
+    } catch (...) {
+        giveBack();
+        close();
+        throw;
+    }
+    close();
+    if (m_dblZoom10 / 10 != previousZoom) {
+        viewSheet->Cls();
+        if (!m_bNichtZeichnen) {
+            try {
+                viewSheet->Display();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
+void ZarpMess::frmvoll_nesteranalyse() { notAvailable("frmvoll_nesteranalyse"); }
+
+}  // namespace zarp::control

@@ -1,0 +1,196 @@
+// The measured values of the current characteristic: the entry window
+// opened for one characteristic row, or for all characteristics of a grid,
+// and its events while it is shown.
+#include "reportlib/control/ZarpMess.h"
+
+#include "platform/com/ComObject.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/values/frmZarpWerte.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace zarp::control {
+
+namespace {
+
+const QChar kRatingMark(0x00B0);
+
+/// The sample size of a prefix "*<mode>/<n>*" with a one-digit mode; 0
+/// for a text without such a prefix.
+int16_t werteSampleSize(const QString& s)
+{
+    if (!s.startsWith(u'*'))
+        return 0;
+    const qsizetype star = s.indexOf(u'*', 1);
+    const qsizetype slash = s.indexOf(u'/', 1);
+    if (star < 0 || slash < 0)
+        return 0;
+    return int16_t(vb::Val(s.mid(3, star - slash - 1)));
+}
+
+/// The eight rating items of a row: each takes the first non-empty part
+/// found at its place behind a value.
+std::array<QString, 8> werteRatingItems(const QString& row)
+{
+    std::array<QString, 8> items;
+    for (const QString& value : row.split(u':')) {
+        const QStringList parts = value.split(kRatingMark);
+        if (parts.size() < 8)
+            continue;
+        for (int j = 1; j <= 7; ++j)
+            if (items[size_t(j - 1)].isEmpty())
+                items[size_t(j - 1)] = parts[j];
+        if (parts.size() >= 9 && items[7].isEmpty())
+            items[7] = parts[8];
+    }
+    return items;
+}
+
+}  // namespace
+
+QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText)
+{
+    QString result;
+    model::Bericht* b = bericht();
+    values::frmZarpWerte::Options options;
+    options.standAlone = foundation::lib().MessModule.StandAlone;
+    options.okNokTexte = controlState().OKNOKTexte;
+    options.ioButtons = controlState().QDXAn;
+    options.berichtsTyp = b ? b->BerTyp() : QString();
+    options.aktTeilBericht = nGrid;
+    const bool alle = foundation::lib().MessModule.GridModeAlle == 1;
+
+    auto frm = std::make_unique<values::frmZarpWerte>(options);
+    m_frmwert = frm.get();
+    controlState().WerteDialogOffen = true;
+    controlState().AlleMerkmale = alle ? 1 : 0;
+    connect(frm.get(), &values::frmZarpWerte::InitMerk, this, [this](int16_t& row) { frmwert_InitMerk(row); });
+    connect(frm.get(), &values::frmZarpWerte::AutoSaveData, this, [this](QString& wert) { frmwert_AutoSaveData(wert); });
+    m_sAutoSaveWerte.clear();
+
+    // The lines of the part report as they were: the control's own auto-save
+    // may write ticked values into them while the window is open.
+    model::TeilBericht* tb = nullptr;
+    QStringList before;
+    try {
+        tb = openZarp()->teilBericht(nGrid);
+        if (tb)
+            for (int16_t i = 1; i <= tb->anzmerk(); ++i)
+                before << tb->MerkStr(i);
+    } catch (...) {
+    }
+
+    auto finish = [&] {
+        frm.reset();
+        m_frmwert = nullptr;
+        controlState().WerteDialogOffen = false;
+        m_vPruefTexte = QStringList{QString()};
+        m_vMerkmalTexte = QStringList{QString()};
+        m_nPruefAnzahl = 0;
+    };
+
+    try {
+        m_nWerteTeil = nGrid;
+        frm->setAktMerkNr(nRow);
+        frm->setAutoSave(m_bAutoSave ? 1 : 0);
+        frm->setInterval(m_nAutoSaveMinuten * 300);
+        const QString optNest = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QString());
+        int16_t mode = b ? b->m_nNestMode : int16_t(1);
+        if (optNest == u"1" || optNest == u"2" || optNest == u"3")
+            mode = int16_t(optNest.toInt());
+        frm->setGridMode(mode);
+        int16_t maxStp = b ? b->m_nMaxStp : int16_t(0);
+        frm->setMaxStp(maxStp);
+        if (!alle) {
+            if (com::ComObject* mask = maskObject())
+                frm->m_iMaxLength = mask->invoke(u"GetColLenth", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(int16_t(nCol - 1))}).toInteger();
+        }
+        frm->setGridModeAlle(alle ? 1 : 0);
+        if (!alle) {
+            QString text = sText;
+            frm->setWerteStr(text);
+        } else {
+            const qsizetype entries = m_vPruefTexte.size() - 1;
+            int16_t largest = 0;
+            for (qsizetype i = 0; i < entries; ++i)
+                largest = std::max(largest, werteSampleSize(m_vPruefTexte[i]));
+            frm->setMaxStp(largest);
+            for (qsizetype i = 0; i < entries; ++i) {
+                frm->WerteStrAlleMerkmale(m_vPruefTexte[i], m_vMerkmalTexte.value(i), int16_t(i + 1));
+                if (frm->m_bFehler) {
+                    finish();
+                    return QString();
+                }
+            }
+        }
+        if (tb)
+            frm->InitMerkMal(*tb, nRow);
+        frm->setOptionnav0(m_bNavKonstant);
+        frm->showModal();
+        result = frm->WerteStr();
+        m_bNavKonstant = frm->optionnav0();
+
+        if (!frm->accepted()) {
+            // Cancelled: nothing the auto-save ticks handed over stays.
+            m_sAutoSaveWerte.clear();
+            if (tb && before.size() == tb->anzmerk())
+                for (int16_t i = 1; i <= tb->anzmerk(); ++i)
+                    if (tb->MerkStr(i) != before[i - 1])
+                        tb->SetMerkStr(i, before[i - 1]);
+        }
+
+        if (alle && !frm->setwerte.isEmpty() && m_menue && m_mask) {
+            QStringList items = frm->setwerte.split(u'^');
+            items.removeLast();
+            m_mask->GridEnable(nGrid, false);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const int16_t row = int16_t(i + 1);
+                const QString& t = items[i];
+                if (!t.contains(u':')) {
+                    if (m_menue->GetGridDataMatrix(nGrid, row, m_nPruefSpalte) != t)
+                        m_menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
+                    continue;
+                }
+                m_menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
+                const auto ratings = werteRatingItems(t);
+                for (int j = 0; j < 8; ++j)
+                    m_menue->SetCellText(nGrid, row, int16_t(11 + j), ratings[size_t(j)], false);
+            }
+            m_mask->GridEnable(nGrid, true);
+            if (com::ComObject* mask = maskObject())
+                mask->invoke(u"SetGridRow", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(nRow)});
+            onReBind(nGrid);
+        }
+    } catch (const std::exception& e) {
+        platform::Prompter::current().message(QString::fromUtf8(e.what()), foundation::lib().MessModule.AppTitle);
+    } catch (...) {
+        platform::Prompter::current().message(QStringLiteral("Error"), foundation::lib().MessModule.AppTitle);
+    }
+    finish();
+    return result;
+}
+
+void ZarpMess::frmwert_InitMerk(int16_t& nRow)
+{
+    if (!m_frmwert)
+        return;
+    if (model::TeilBericht* tb = openZarp()->teilBericht(m_nWerteTeil))
+        m_frmwert->InitMerkMal(*tb, nRow);
+}
+
+void ZarpMess::frmwert_AutoSaveData(QString& wert) { m_sAutoSaveWerte = wert; }
+
+}  // namespace zarp::control

@@ -1,0 +1,286 @@
+// DisplayVollbild: the host hears DisplayMode 2 and 1 around the view on
+// every way out, the sheets draw on the view's picture only while it is
+// open, the chosen zoom comes back, and the analysis button shows for the
+// cavity-analysis part reports.
+#include "ControlTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/printform/view/frmVollBild.h"
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using printform::frmVollBild;
+using printform::PrintForm;
+
+namespace {
+
+class FullPageViewControl : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    printform::PictureBox picFormular;
+    QObject scrFormScroll;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        picFormular.resize(600, 300);
+        scrFormScroll.setProperty("minimum", 0);
+        for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
+            PrintForm& s = sheet(i);
+            s.m_controls.m_picBox = &picFormular;
+            s.m_controls.m_scrFormScroll = &scrFormScroll;
+        }
+        events.clear();
+    }
+    void TearDown() override
+    {
+        frmVollBild::setPresenter({});
+        c.reset();
+        ControlTest::TearDown();
+    }
+    PrintForm& sheet(int16_t i) const { return dynamic_cast<PrintForm&>(*c->bericht()->DruckForm(i)); }
+    PrintForm& viewSheet() const { return dynamic_cast<PrintForm&>(*c->bericht()->frdFormular()); }
+    /// Shows sheet n (its part report) in the form view.
+    void showPart(int16_t page) { c->bericht()->setActivePage(page); }
+    QStringList displayModes() const { return events.filter(QStringLiteral("DisplayMode")); }
+    bool allSheetsOnTheFormView() const
+    {
+        for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i)
+            if (sheet(i).m_controls.m_picBox != &picFormular)
+                return false;
+        return true;
+    }
+};
+
+const QStringList kOpenedAndClosed = {QStringLiteral("DisplayMode(2)"), QStringLiteral("DisplayMode(1)")};
+
+TEST_F(FullPageViewControl, EveryWayOutClosesTheViewAndGivesThePicturesBack)
+{
+    struct Way {
+        const char* name;
+        std::function<void(frmVollBild&)> user;  // empty: no window system
+        bool fails;
+    };
+    const Way ways[] = {
+        {"accept", [](frmVollBild& v) { v.OKButton_Click(); }, false},
+        {"cancel", [](frmVollBild& v) { v.Abbruch_Click(); }, false},
+        {"no window", {}, false},
+        {"the window fails", [](frmVollBild&) { throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument")); }, true},
+        {"a handler fails after paging",
+         [](frmVollBild& v) {
+             v.cmbAktPageText = QStringLiteral("2");
+             v.cmbAktPage_Click();
+             throw vb::VbError(6, QStringLiteral("Overflow"));
+         },
+         true},
+    };
+    showPart(3);
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        events.clear();
+        bool redirectedWhileOpen = false;
+        if (w.user)
+            frmVollBild::setPresenter([&](frmVollBild& v) {
+                redirectedWhileOpen = viewSheet().m_controls.m_picBox == &v.picZarp() && c->frmvoll() == &v;
+                EXPECT_EQ(displayModes(), QStringList{QStringLiteral("DisplayMode(2)")});
+                w.user(v);
+            });
+        else
+            frmVollBild::setPresenter({});
+        if (w.fails)
+            EXPECT_THROW(c->DisplayVollbild(), vb::VbError);
+        else
+            EXPECT_NO_THROW(c->DisplayVollbild());
+        EXPECT_EQ(displayModes(), kOpenedAndClosed);
+        EXPECT_EQ(redirectedWhileOpen, bool(w.user));
+        EXPECT_TRUE(allSheetsOnTheFormView());
+        EXPECT_EQ(viewSheet().m_controls.m_scrFormScroll, &scrFormScroll);
+        EXPECT_FALSE(viewSheet().m_bNurToleranzFail);
+        EXPECT_EQ(c->frmvoll(), nullptr);
+    }
+}
+
+TEST_F(FullPageViewControl, WithoutAnOpenReportTheHostStillHearsTheViewClose)
+{
+    c->Clear();
+    EXPECT_ANY_THROW(c->DisplayVollbild());
+    EXPECT_EQ(displayModes(), kOpenedAndClosed);
+    EXPECT_EQ(c->frmvoll(), nullptr);
+}
+
+TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
+{
+    showPart(3);
+    c->setPicSplitterTop(4000);
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        for (int16_t i = 0; i < 5; ++i) {
+            sheet(i).m_bAlleFormenPrint = false;
+            sheet(i).m_dblSizePrint = 1.0;
+        }
+        frmVollBild::setPresenter([&](frmVollBild& v) {
+            EXPECT_EQ(v.m_bAlle, c->m_bAlleFormen);
+            v.CheckalleValue = all;
+            v.Checkalle_Click();
+            v.sldSizeValue = 7;
+            v.sldSize_MouseUp(1);
+            v.OKButton_Click();
+        });
+        c->DisplayVollbild();
+        EXPECT_DOUBLE_EQ(c->zoom10(), 7);
+        EXPECT_EQ(c->m_bAlleFormen, all);
+        for (int16_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            PrintForm& s = sheet(i);
+            if (all || &s == &viewSheet()) {
+                EXPECT_DOUBLE_EQ(s.m_dblSizePrint, 0.7);
+                EXPECT_DOUBLE_EQ(s.m_dblZoom, 0.7);
+                EXPECT_EQ(s.m_bAlleFormenPrint, all);
+            } else {
+                EXPECT_DOUBLE_EQ(s.m_dblSizePrint, 1.0);
+                EXPECT_FALSE(s.m_bAlleFormenPrint);
+            }
+        }
+        // The form view's bar: zoom 7 at a height of 40 (4000 twips).
+        EXPECT_EQ(scrFormScroll.property("maximum").toInt(), 65);
+        EXPECT_EQ(scrFormScroll.property("singleStep").toInt(), 6);
+        // Back at the top (the sheet's repaint puts a bar at 0 to 1).
+        EXPECT_LE(scrFormScroll.property("value").toInt(), 1);
+    }
+    // Cancel brings back the zoom the sheet had when the view opened.
+    frmVollBild::setPresenter([&](frmVollBild& v) {
+        v.sldSizeValue = 9;
+        v.sldSize_MouseUp(1);
+        v.Abbruch_Click();
+    });
+    c->DisplayVollbild();
+    EXPECT_DOUBLE_EQ(c->zoom10(), 7);
+}
+
+TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLanguage)
+{
+    showPart(3);
+    c->typeEngine().m_bSeitenAnzahl = true;
+    for (const bool folgeblatt : {false, true}) {
+        SCOPED_TRACE(folgeblatt);
+        foundation::lib().g_bFolgeblatt = folgeblatt;
+        frmVollBild::setPresenter([&](frmVollBild& v) {
+            EXPECT_EQ(v.reportWide(), !folgeblatt);
+            for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
+                const bool ofLanguage = i < 5 && !folgeblatt;
+                const PrintForm& s = sheet(i);
+                const bool lent = s.m_controls.m_picBox == &v.picZarp();
+                EXPECT_EQ(lent, ofLanguage || &s == &viewSheet()) << i;
+                if (ofLanguage)
+                    EXPECT_EQ(s.m_nGesamtSeiten, c->bericht()->GetMaxPages()) << i;
+            }
+            EXPECT_EQ(viewSheet().m_bRelPage, folgeblatt);
+            v.OKButton_Click();
+        });
+        c->DisplayVollbild();
+        EXPECT_TRUE(allSheetsOnTheFormView());
+    }
+}
+
+TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        int16_t page;  // form view page (1 = cover)
+        bool ohneSeitenumbruch, analyseImmer;
+        int16_t gridModeAlle;
+        bool visible, enabled, filters;
+    };
+    const Case cases[] = {
+        {"Dimensional Results", "vda25", 3, false, false, 0, true, false, true},
+        {"Dimensional Results", "vda25", 3, false, false, 1, true, true, true},
+        {"Dimensional Results", "vda25", 3, false, true, 0, true, true, true},
+        {"Functional Test", "vda25", 3, false, false, 0, true, false, true},  // text 2408
+        {"Anlage01/N1", "vda25", 3, false, false, 0, true, false, true},
+        {"dimensional results", "vda25", 3, false, false, 0, false, true, true},
+        {"Dimensional Results", "dvi_new", 3, false, false, 0, false, true, true},
+        {"Dimensional Results", "vda25", 3, true, false, 0, false, true, false},
+        {"Dimensional Results", "vda25", 1, false, false, 0, false, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.name << " " << k.type << " page " << k.page << " ohne " << k.ohneSeitenumbruch
+                                          << " immer " << k.analyseImmer << " grid " << k.gridModeAlle);
+        showPart(k.page);
+        auto& state = foundation::lib();
+        state.MessModule.AktBerTyp = QString::fromLatin1(k.type);
+        state.g_bOhneSeitenumbruch = k.ohneSeitenumbruch;
+        state.MessModule.GridModeAlle = k.gridModeAlle;
+        controlState().AnalyseImmer = k.analyseImmer;
+        if (viewSheet().TeilNr() > 0)
+            c->bericht()->zrpZarp()->teilBericht(viewSheet().TeilNr())->setName(QString::fromLatin1(k.name));
+        bool visible = false, enabled = false, filters = false;
+        frmVollBild::setPresenter([&](frmVollBild& v) {
+            visible = v.cmdNesterAnalyse.visible;
+            enabled = v.cmdNesterAnalyse.enabled;
+            filters = v.chkFehlerhafte.visible && v.chkDruckMerkmale.visible;
+            v.OKButton_Click();
+        });
+        c->DisplayVollbild();
+        state.g_bOhneSeitenumbruch = false;
+        EXPECT_EQ(visible, k.visible);
+        EXPECT_EQ(enabled, k.enabled);
+        EXPECT_EQ(filters, k.filters);
+    }
+}
+
+TEST_F(FullPageViewControl, TheAnalysisButtonSaysTheAnalysisIsNotAvailable)
+{
+    showPart(3);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("is not available"));
+    frmVollBild::setPresenter([](frmVollBild& v) {
+        v.cmdNesterAnalyse_Click();
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(displayModes(), kOpenedAndClosed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FullPageViewControl, ATabChangeSetsTheFormViewsScrollStepsForTheSheetsZoom)
+{
+    c->setPicSplitterTop(2400);
+    // 60 % for all part reports, chosen in the full-page view.
+    showPart(3);
+    frmVollBild::setPresenter([](frmVollBild& v) {
+        v.CheckalleValue = true;
+        v.Checkalle_Click();
+        v.sldSizeValue = 6;
+        v.sldSize_MouseUp(1);
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    scrFormScroll.setProperty("maximum", 100);
+    scrFormScroll.setProperty("value", 30);
+    com::Args tab{com::Variant(int16_t(3))};
+    c->maskEvent(QStringLiteral("TabClick"), tab);
+    // Zoom 6 at a height of 24: maximum CInt(1400 / 24), steps a tenth.
+    EXPECT_DOUBLE_EQ(c->zoom10(), 6);
+    EXPECT_EQ(scrFormScroll.property("maximum").toInt(), 58);
+    EXPECT_EQ(scrFormScroll.property("pageStep").toInt(), 6);
+    EXPECT_LE(scrFormScroll.property("value").toInt(), 1);
+}
+
+}  // namespace

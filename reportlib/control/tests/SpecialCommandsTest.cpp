@@ -1,0 +1,428 @@
+#include "ControlTestEnv.h"
+
+#include "platform/com/ComError.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/zip/ZipArchive.h"
+#include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/ZarpPosi.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+/// The IQS import and export as a recording fake: the export writes a
+/// small XML file where it is told to.
+class FakeIqsExchange : public IIqsExchange {
+public:
+    QStringList calls;
+    void IqsImport(const QString& sFile, int16_t nTeil, const QString& sFolder) override
+    {
+        calls << QStringLiteral("import(%1,%2,%3)").arg(sFile).arg(nTeil).arg(sFolder);
+    }
+    void IqsExport(const QString& sFile) override
+    {
+        calls << QStringLiteral("export(%1)").arg(sFile);
+        QFile f(sFile);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("<IQS/>");
+    }
+};
+
+/// The mask's special commands on the sample report, with the IQS dialog,
+/// the pick list and the IQS exchange faked.
+class SpecialCommands : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    FakeIqsExchange iqs;
+    int16_t dialogResult = -1;
+    int16_t dialogPart = 0;
+    QStringList dialogParts;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        c = makeControl();
+        desktopStart(*c);
+        c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
+        c->DoWork();
+        c->Clear();
+        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        c->DoPruef();
+        c->bericht()->setUser(QStringLiteral("kvogt"));
+        c->setIqsExchange(&iqs);
+        iqs::frmIQS_ImportExport::setShower([this](iqs::frmIQS_ImportExport& d) {
+            dialogParts = d.teilBerichte();
+            d.m_iResult = dialogResult;
+            if (dialogPart > 0)
+                d.chooseTeilBericht(dialogPart - 1);
+        });
+        events.clear();
+        calls.calls.clear();
+    }
+    void TearDown() override
+    {
+        iqs::frmIQS_ImportExport::setShower({});
+        dialogs::frmKatalog::setShower({});
+        c.reset();
+        foundation::SystemClock::setForTesting({});
+        ControlTest::TearDown();
+    }
+    void command(const char* name)
+    {
+        com::Args none;
+        c->maskEvent(QString::fromLatin1(name), none);
+    }
+    model::Zarp* zarp() const { return c->bericht()->zrpZarp().get(); }
+    /// Every characteristic evaluated, so that only the lines a test empties ask.
+    void evaluateAll()
+    {
+        for (int16_t t = 1; t <= zarp()->m_nAnzTeilberichte; ++t)
+            if (model::TeilBericht* tb = zarp()->teilBericht(t); tb && tb->SymPosi(QStringLiteral("ok")) >= 0)
+                for (int16_t r = 1; r <= tb->anzmerk(); ++r)
+                    if (tb->GetSymString(r, QStringLiteral("ok")).isEmpty())
+                        tb->SetSymString(r, QStringLiteral("ok"), QStringLiteral("i.O."));
+    }
+    QString makeZip(const QString& name, const QMap<QString, QByteArray>& files)
+    {
+        QDir().mkpath(path(QStringLiteral("src")));
+        platform::zip::ZipArchive zip;
+        zip.createArchive(path(name));
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            writeBytes(path(QStringLiteral("src/") + it.key()), it.value());
+            zip.addFile(path(QStringLiteral("src/") + it.key()), QString());
+        }
+        zip.closeArchive();
+        return path(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlainFiles)
+{
+    dialogResult = 1;
+    dialogPart = 2;
+    auto& mm = foundation::lib().MessModule;
+    const QString archive = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("report.xml"), "<IQS/>"}});
+    struct Row {
+        QString importPath;
+        QString expected;
+    };
+    const Row rows[] = {
+        {archive, QStringLiteral("import(%1iqs/report.xml,2,%1iqs/)").arg(mm.LogPfad)},
+        {path(QStringLiteral("in.ZIP")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.ZIP")))},
+        {path(QStringLiteral("in.Zip")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.Zip")))},
+        {path(QStringLiteral("a.zip/in.xml")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("a.zip/in.xml")))},
+    };
+    for (const Row& r : rows) {
+        mm.IqsImportPfad = r.importPath;
+        iqs.calls.clear();
+        command("IqsImportExport");
+        EXPECT_EQ(iqs.calls, QStringList{r.expected}) << r.importPath.toStdString();
+    }
+    // The dialog listed the part reports by name; "Maße" is the second.
+    EXPECT_EQ(dialogParts.mid(0, 2), (QStringList{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe")}));
+    // After an archive the library's import path names the unpacked file.
+    mm.IqsImportPfad = archive;
+    command("IqsImportExport");
+    EXPECT_EQ(mm.IqsImportPfad, mm.LogPfad + QStringLiteral("iqs/report.xml"));
+}
+
+TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachmentsWhereTheNextImportCannotDeleteThem)
+{
+    dialogResult = 1;
+    auto& mm = foundation::lib().MessModule;
+    mm.DatenPfad = path(QStringLiteral("data/"));
+    QDir().mkpath(mm.LogPfad + QStringLiteral("iqs"));
+    writeBytes(mm.LogPfad + QStringLiteral("iqs/stale.xml"), "old");
+    mm.IqsImportPfad = makeZip(QStringLiteral("first.zip"), {{QStringLiteral("a.XML"), "<a/>"},
+                                                             {QStringLiteral("b.xml"), "<b/>"},
+                                                             {QStringLiteral("Part.IGS"), "IGES"},
+                                                             {QStringLiteral("probe.cal"), "CAL"},
+                                                             {QStringLiteral("readme.txt"), "text"}});
+    command("IqsImportExport");
+    ASSERT_EQ(iqs.calls.size(), 1);
+    // The last XML file listed is imported; the stale file is gone.
+    EXPECT_TRUE(iqs.calls[0].startsWith(QStringLiteral("import(") + mm.LogPfad + QStringLiteral("iqs/b.xml,1,")));
+    EXPECT_FALSE(QFile::exists(mm.LogPfad + QStringLiteral("iqs/stale.xml")));
+    const QString kept = iqs.calls[0].section(u',', 2).chopped(1);
+    EXPECT_TRUE(kept.startsWith(path(QStringLiteral("data/iqsanlagen/")))) << kept.toStdString();
+    EXPECT_EQ(QDir(kept).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("Part.IGS"), QStringLiteral("probe.cal")}));
+
+    mm.IqsImportPfad = makeZip(QStringLiteral("second.zip"), {{QStringLiteral("c.xml"), "<c/>"}, {QStringLiteral("x.cal"), "X"}});
+    command("IqsImportExport");
+    ASSERT_EQ(iqs.calls.size(), 2);
+    const QString keptSecond = iqs.calls[1].section(u',', 2).chopped(1);
+    EXPECT_NE(keptSecond, kept);
+    EXPECT_EQ(IsolatedTest::bytesOf(kept + QStringLiteral("Part.IGS")), "IGES");
+
+    // An archive without an XML file ends quietly.
+    mm.IqsImportPfad = makeZip(QStringLiteral("none.zip"), {{QStringLiteral("x.cal"), "X"}});
+    command("IqsImportExport");
+    EXPECT_EQ(iqs.calls.size(), 2);
+}
+
+TEST_F(SpecialCommands, AnArchiveWithATraversalNameIsRefusedBeforeTheImport)
+{
+    dialogResult = 1;
+    auto& mm = foundation::lib().MessModule;
+    // A stored entry "../evil.xml", written by hand.
+    QByteArray zip;
+    auto put16 = [&](int v) { zip.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto put32 = [&](quint32 v) { put16(int(v & 0xFFFF)), put16(int(v >> 16)); };
+    const QByteArray name = "../evil.xml";
+    const QByteArray data;  // empty: CRC 0
+    put32(0x04034b50), put16(20), put16(0), put16(0), put16(0), put16(0x21), put32(0), put32(0), put32(0), put16(name.size()), put16(0);
+    zip += name;
+    const int central = zip.size();
+    put32(0x02014b50), put16(20), put16(20), put16(0), put16(0), put16(0), put16(0x21), put32(0), put32(0), put32(0);
+    put16(name.size()), put16(0), put16(0), put16(0), put16(0), put32(0), put32(0);
+    zip += name;
+    const int centralSize = zip.size() - central;
+    put32(0x06054b50), put16(0), put16(0), put16(1), put16(1), put32(quint32(centralSize)), put32(quint32(central)), put16(0);
+    writeBytes(path(QStringLiteral("evil.zip")), zip);
+    mm.IqsImportPfad = path(QStringLiteral("evil.zip"));
+    EXPECT_THROW(command("IqsImportExport"), vb::VbError);
+    EXPECT_TRUE(iqs.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(mm.LogPfad + QStringLiteral("evil.xml")));
+}
+
+TEST_F(SpecialCommands, ImportAsksToSaveUnsavedChangesAndStopsOnEmptyMandatoryFields)
+{
+    dialogResult = 1;
+    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("plain.xml"));
+    mask.change = true;
+    mask.pflicht = false;
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Save changes?"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Fill in all mandatory fields."));
+        command("IqsImportExport");
+        EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("Tessaro. Dialog."));
+    }
+    EXPECT_TRUE(iqs.calls.isEmpty());
+    EXPECT_TRUE(mask.change);
+
+    mask.pflicht = true;
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Save changes?"));
+        command("IqsImportExport");
+    }
+    const QStringList steps = calls.calls.filter(QRegularExpression(QStringLiteral("^(CheckPflicht|SendeAlleDaten|m_bChange=)")));
+    EXPECT_EQ(steps.mid(steps.size() - 3), (QStringList{"CheckPflicht", "SendeAlleDaten", "m_bChange=false"}));
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand(2, )")));
+    EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("import(%1,1,)").arg(path(QStringLiteral("plain.xml")))});
+
+    // No: nothing saved, the change flag cleared, the import runs.
+    mask.change = true;
+    events.clear();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("Save changes?"));
+        command("IqsImportExport");
+    }
+    EXPECT_FALSE(mask.change);
+    EXPECT_FALSE(events.contains(QStringLiteral("VarCommand(2, )")));
+    EXPECT_EQ(iqs.calls.size(), 2);
+}
+
+TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndPacksTheXmlWithDrawingsAndCalibrationFilesOnly)
+{
+    dialogResult = 2;
+    evaluateAll();
+    model::TeilBericht* tb = zarp()->teilBericht(1);
+    tb->setSymbols(tb->Symbols() + QStringLiteral("format^"));
+    tb->SetSymString(1, QStringLiteral("format"), QStringLiteral("#var"));
+    tb->SetSymString(2, QStringLiteral("format"), QStringLiteral("zahl"));
+    tb->SetSymString(3, QStringLiteral("ok"), QString());
+    writeBytes(path(QStringLiteral("Housing.IGS")), "IGES");
+    writeBytes(path(QStringLiteral("datasheet.pdf")), "PDF");
+    c->bericht()->ole().Clear();
+    c->bericht()->ole().AddOLE(path(QStringLiteral("Housing.IGS")), QString());
+    c->bericht()->ole().AddOLE(path(QStringLiteral("datasheet.pdf")), QString());
+    // The ".zip" in the folder name stays: only the ending changes.
+    QDir().mkpath(path(QStringLiteral("out.zip.d")));
+    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Attributiv"));
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
+        command("IqsImportExport");
+    }
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("format")), QStringLiteral("#var"));
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("format")), QStringLiteral("zahl #attr"));
+    EXPECT_EQ(tb->GetSymString(3, QStringLiteral("format")), QStringLiteral("#attr"));
+    EXPECT_EQ(tb->GetSymString(3, QStringLiteral("ok")), QStringLiteral("n.i.O."));
+    const int formatCol = tb->SymPosi(QStringLiteral("format")) + 1;
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetScrollCell(1,2,%1,zahl #attr)").arg(formatCol)));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetScrollCell(1,3,3,n.i.O.)")));
+
+    const QString xml = path(QStringLiteral("out.zip.d/iqs.xml"));
+    EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("export(%1)").arg(xml)});
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(path(QStringLiteral("out.zip.d/iqs.zip"))),
+              (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("Housing.IGS")}));
+    EXPECT_FALSE(QFile::exists(xml));
+}
+
+TEST_F(SpecialCommands, ExportRefusedWhenTheUserKeepsLinesUnmarked)
+{
+    dialogResult = 2;
+    evaluateAll();
+    model::TeilBericht* tb = zarp()->teilBericht(1);
+    tb->setSymbols(tb->Symbols() + QStringLiteral("format^"));
+    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("plain.xml"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("Attributiv"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("nicht alle Merkmale richtig gekennzeichnet"));
+        command("IqsImportExport");
+    }
+    EXPECT_TRUE(iqs.calls.isEmpty());
+    EXPECT_TRUE(tb->GetSymString(2, QStringLiteral("format")).isEmpty());
+    EXPECT_TRUE(calls.calls.filter(QStringLiteral("SetScrollCell")).isEmpty());
+}
+
+TEST_F(SpecialCommands, WithoutTheIqsPartsTheCommandSaysWhatIsNotAvailable)
+{
+    iqs::frmIQS_ImportExport::setShower({});
+    try {
+        command("IqsImportExport");
+        ADD_FAILURE() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("frmIQS_ImportExport is not available")));
+    }
+    iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 2; });
+    c->setIqsExchange(nullptr);
+    evaluateAll();
+    zarp()->teilBericht(1)->SetSymString(3, QStringLiteral("ok"), QString());
+    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("plain.xml"));
+    try {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
+        command("IqsImportExport");
+        ADD_FAILURE() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("ZarpMess.IqsExport is not available in this version of the report library."));
+    }
+}
+
+TEST_F(SpecialCommands, AComplaintWithoutAnAreaAsksForOneAndACancelledPickSendsNothing)
+{
+    c->SetFlag_Event(QStringLiteral("id^l_b_nr^"), 15);
+    QStringList offered;
+    dialogs::frmKatalog::setShower([&](dialogs::frmKatalog& k) {
+        offered = k.entries();
+        k.select(1);
+        k.choose();
+    });
+    command("ReklamationAnlegen");
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Suppliers"), QStringLiteral("Customers/Internal")}));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), QStringLiteral("SendDataToRuf(id^l_b_nr, ^") + c->bericht()->Id() + QStringLiteral("^EMPB-2026-1142, 1)"));
+    EXPECT_FALSE(mask.rufAnlegen);
+
+    events.clear();
+    calls.calls.clear();
+    dialogs::frmKatalog::setShower([](dialogs::frmKatalog& k) { k.cancel(); });
+    command("ReklamationAnlegen");
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
+    EXPECT_TRUE(events.filter(QStringLiteral("SendDataToRuf")).isEmpty());
+    EXPECT_FALSE(mask.rufAnlegen);
+}
+
+TEST_F(SpecialCommands, AChangedRowIsMeasuredAgainOnItsPartReportsSheet)
+{
+    model::TeilBericht* tb = zarp()->teilBericht(2);
+    const int16_t last = tb->anzmerk();
+    ASSERT_GT(last, 3);
+    const int16_t linesBefore = tb->Posi(1)->Lines();
+    const int16_t pageBefore = tb->Posi(last)->Page();
+    QStringList rows = mask.grids.value(2);
+    QStringList cells = rows[0].split(u'^');
+    cells[1] = QStringLiteral("Gesamtlänge über alle Lagersitze und Befestigungsflansche gemessen ").repeated(60);
+    rows[0] = cells.join(u'^');
+    mask.grids[2] = rows;
+    com::Args row{vb::Variant(int16_t(2)), vb::Variant(int16_t(1)), vb::Variant(rows[0])};
+    c->maskEvent(QStringLiteral("SendScrollStr"), row);
+    EXPECT_GT(tb->Posi(1)->Lines(), linesBefore);
+    // Without a loaded form view the sheet does not paginate: the pages stay.
+    EXPECT_EQ(tb->Posi(last)->Page(), pageBefore);
+}
+
+TEST_F(SpecialCommands, TheSketchBoxShowsTheSketchOfTheFieldAndKeepsItsPictureWhenANewOneFailsToLoad)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("sketch.png"))));
+    int repaints = 0;
+    QObject::connect(c.get(), &ZarpMess::sketchChanged, [&] { ++repaints; });
+    auto change = [&](const QString& value) {
+        com::Args a{vb::Variant(value), vb::Variant(QStringLiteral("skizze"))};
+        c->maskEvent(QStringLiteral("ChangeFeld"), a);
+    };
+    change(path(QStringLiteral("sketch.png")));
+    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    change(path(QStringLiteral("missing.png")));
+    EXPECT_EQ(c->skizzePfad(), path(QStringLiteral("missing.png")));
+    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    change(QString());
+    EXPECT_TRUE(c->skizzeBild().isNull());
+    EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(SpecialCommands, WorkingModeThreeIsPickedFromTheListAndACancelEndsTheControl)
+{
+    platform::UserSettings settings;
+    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModus"), QStringLiteral("3"));
+    int16_t pick = 2;
+    dialogs::frmKatalog::setShower([&](dialogs::frmKatalog& k) {
+        EXPECT_EQ(k.entries(), (QStringList{QStringLiteral("Supplier"), QStringLiteral("Buyer"), QStringLiteral("Internal")}));
+        if (pick < 0) {
+            k.cancel();
+        } else {
+            k.select(pick);
+            k.choose();
+        }
+    });
+    struct Row {
+        int16_t pick;
+        const char* always;
+        const char* answer;
+    };
+    const Row rows[] = {{2, "0", "2^false"}, {1, "1", "1^true"}, {0, "ja", "0"}, {-1, "0", "-1^false"}};
+    for (const Row& r : rows) {
+        pick = r.pick;
+        settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("ArbeitsModusKatImmer"), QString::fromLatin1(r.always));
+        events.clear();
+        EXPECT_EQ(c->ArbeitsModus(), QString::fromLatin1(r.answer));
+        EXPECT_EQ(events.contains(QStringLiteral("ende()")), r.pick < 0) << r.answer;
+    }
+    pick = 1;
+    EXPECT_EQ(c->ArbeitsModus_Web(), QStringLiteral("1"));
+}
+
+TEST_F(SpecialCommands, TheTransferPanelIsHeadedByTheNoteOfTheAcceptedTypeUpdate)
+{
+    c->typeEngine().m_sUpdateNote = QStringLiteral("4.2a Update to 4.3b");
+    c->SendFileStr(QStringLiteral("UPDATE 2"));
+    EXPECT_TRUE(c->updatePanelShown());
+    EXPECT_EQ(c->updatePanelCaption(), QStringLiteral("4.2a Update to 4.3b"));
+    c->SendFileStr(QStringLiteral("CLOSE"));
+    EXPECT_FALSE(c->updatePanelShown());
+}
