@@ -3,6 +3,7 @@
 #include "platform/com/ComModule.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
@@ -19,6 +20,8 @@ namespace {
 const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
+    // The print command shows its dialogs and prints through Qt.
+    printform::installQtPrintDialogs();
     return true;
 }();
 

@@ -551,6 +551,8 @@ private:
     QString keepIqsAttachments(const QString& sFolder) const;
     void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder);
     void IqsExport(const QString& sFile);
+    // print command (the print dialog, or its run for PDF pages)
+    void PrintReport();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     model::IMaskControl* m_mask = nullptr;
@@ -729,6 +731,11 @@ private:
     std::unique_ptr<model::FormServerExchange> m_exchange;
     bool m_bUpdatePanel = false;
     QString m_sUpdateCaption;
+
+    // printing: the PDF switch is on while CreatePDFFile runs the print command
+    bool m_bPdfSwitch = false;
+    bool m_bSpeichernBeimDruck = false;  // settings item 19: save the report before printing
+    int m_nLastPrintResult = 0;
 
     // definition files
     int16_t m_nProtokollTyp = 0;

@@ -148,6 +148,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         vmsdialog_zarpwinappquit();
     else if (name == u"VarCommand")
         vmsDialog_VarCommand(argInt(a, 0));
+    else if (name == u"PrintData")
+        PrintReport();
     else if (name == u"DisplayPropertys")
         DisplayPropertys();
     else if (name == u"CheckRight") {
@@ -195,8 +197,6 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         onGetHelp(argString(a, 0), argInt(a, 1));
     else if (name == u"SaveMerk")
         onSaveMerk();
-    else if (name == u"PrintData")
-        notAvailable("PrintReport");  // the print dialog comes with the print forms
     else if (name == u"ButClick")
         onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5));
     else if (name == u"CheckModeAlleArray") {

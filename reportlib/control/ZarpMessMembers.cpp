@@ -308,6 +308,11 @@ void ZarpMess::AddInst(const QString& sStr)
     // Item 9: the default number of cavities of the measured-value entry.
     values::valuesState().AnzahlNester = items.varis(9).isEmpty() ? int16_t(8) : int16_t(vb::Val(items.varis(9)));
     m_sSchwellWert = items.varis(31);
+    // Printing: save the report first (item 19); pages numbered over the
+    // whole report unless the user's setting SeitenAnzahl says "1".
+    m_bSpeichernBeimDruck = items.varis(19) == u"ja" || items.varis(19) == u"1";
+    m_typ->m_bSeitenAnzahl =
+        platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("SeitenAnzahl")) != u"1";
     // Report versions: switch, start version and step, kept with the
     // user's decimal sign.
     const QString dec = QLocale().decimalPoint();
@@ -434,7 +439,7 @@ void ZarpMess::DoCommand(const QString& sStr)
     else if (sStr == u"HELP")
         onGetHelp(m_sAktFeldSym, 0);
     else if (sStr == u"PRINT")
-        notAvailable("DoCommand PRINT");  // the print dialog comes with the print forms
+        PrintReport();
 }
 
 void ZarpMess::FinishReport()
@@ -614,12 +619,6 @@ void ZarpMess::piczeichnen()
     log(QStringLiteral(".piczeichnen "));
     if (m_mask)
         m_mask->tabStrip_Click();
-}
-
-bool ZarpMess::CreatePDFFile(const QString& strFilename)
-{
-    log(QStringLiteral("x = .CreatePDFFile (") + q(strFilename) + u')');
-    notAvailable("CreatePDFFile");
 }
 
 QStringList ZarpMess::specLines() const

@@ -1,0 +1,84 @@
+// The PDF file of the open report for hosts and the exports: the control
+// owns the one PDF document while its print command writes the pages.
+
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/print/PrintOutputs.h"
+
+#include <exception>
+
+namespace zarp::control {
+
+namespace {
+
+constexpr int kTextDefectiveFile = 2198;
+constexpr int kTextNoPdfLibrary = 2199;
+
+template <class F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+bool ZarpMess::CreatePDFFile(const QString& strFilename)
+{
+    foundation::callLog().AddLog(QStringLiteral("x = .CreatePDFFile (\"") + strFilename + QStringLiteral("\")"));
+    auto& outputs = printform::printOutputs();
+    auto& prompter = platform::Prompter::current();
+    using platform::ResourceModule::ResText;
+
+    std::unique_ptr<printform::IPdfDocument> document;
+    step([&] {
+        if (outputs.pdf)
+            document = outputs.pdf();
+    });
+    if (!document) {
+        prompter.message(ResText(kTextNoPdfLibrary), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        return false;
+    }
+    if (!document->open_file(strFilename)) {
+        prompter.message(ResText(kTextDefectiveFile) + QStringLiteral(" --> ") + strFilename, QString());
+        return false;
+    }
+    step([&] { document->set_info(QStringLiteral("Creator"), QStringLiteral("Tarvenwerk")); });
+    step([&] { document->set_info(QStringLiteral("Author"), m_sUserLogin); });
+    step([&] {
+        const model::Bericht* b = bericht();
+        const QString number = b && b->zrpZarp() ? b->zrpZarp()->VariSym(QStringLiteral("l_b_nr")) : QString();
+        document->set_info(QStringLiteral("Title"), QStringLiteral("ZARP (") + number + u')');
+    });
+
+    outputs.openPdf = document.get();
+    m_bPdfSwitch = true;
+    step([&] { PrintReport(); });
+    m_bPdfSwitch = false;
+    outputs.openPdf = nullptr;
+
+    // A document with a failed page, or without any page although the
+    // pages were to come here, is not the report: no file, and False.
+    const bool pagesExpected = controlState().PDFAusgabe;
+    if (document->pageFailed() || (pagesExpected && document->pagesWritten() == 0)) {
+        document->discard();
+        return false;
+    }
+    try {
+        document->Close();
+    } catch (const std::exception&) {
+        document->discard();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zarp::control

@@ -1,0 +1,262 @@
+// The report control's print command and the PDF file of the open report,
+// on the sample report with real form sheets; the PDF document and the
+// printer are the library's defaults or recording fakes.
+#include "reportlib/control/tests/ControlTestEnv.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/print/PrintDialogModel.h"
+#include "reportlib/printform/print/PrintOutputs.h"
+
+#include <QFile>
+
+namespace zarp::control {
+namespace {
+
+using printform::IPageOutput;
+using printform::IPdfDocument;
+using printform::PrintDialogModel;
+using printform::printOutputs;
+
+/// A PDF document that records what reaches it and can fail a page.
+class FakeDocument : public IPdfDocument {
+public:
+    struct Record {
+        QStringList info;
+        int pages = 0;
+        bool failed = false;
+        bool closed = false;
+        bool discarded = false;
+    };
+    explicit FakeDocument(Record& r, int failOn) : m_r(r), m_failOn(failOn) {}
+    bool open_file(const QString&) override { return true; }
+    void set_info(const QString& k, const QString& v) override { m_r.info << k + u'=' + v; }
+    void Close() override { m_r.closed = true; }
+    void discard() override { m_r.discarded = true; }
+    int pagesWritten() const override { return m_r.pages; }
+    bool pageFailed() const override { return m_r.failed; }
+    void outputPage(printform::PrintForm&, bool) override
+    {
+        if (m_r.pages + 1 == m_failOn) {
+            m_r.failed = true;
+            throw std::runtime_error("disk full");
+        }
+        ++m_r.pages;
+    }
+
+private:
+    Record& m_r;
+    int m_failOn;
+};
+
+class PrintCommand : public testenv::ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    testing::TestPrompter prompter;
+    std::unique_ptr<platform::PrompterScope> scope;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        printform::resetPrintOutputs();
+        scope = std::make_unique<platform::PrompterScope>(prompter);
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        c = makeControl();
+        desktopStart(*c);
+        c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
+        c->DoWork();
+        c->Clear();
+        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        c->DoPruef();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        scope.reset();
+        printform::resetPrintOutputs();
+        foundation::SystemClock::setForTesting({});
+        ControlTest::TearDown();
+    }
+    QString in(const QString& name) const { return dir.filePath(name); }
+    QString reportNumber() const { return c->bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")); }
+};
+
+TEST_F(PrintCommand, ThePdfFileHoldsTheReportsPagesAndItsDocumentInformation)
+{
+    c->SetFlag_Event(QString(), 12);
+    const QString path = in(QStringLiteral("report.pdf"));
+    EXPECT_TRUE(c->CreatePDFFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_GT(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+    // Texts of the information dictionary in UTF-16BE with a byte-order
+    // mark, as a hex string or as a literal string (its parenthesis and
+    // backslash bytes escaped).
+    auto has = [&](const char* key, const QString& s) {
+        QByteArray b("\xFE\xFF", 2);
+        for (QChar ch : s) {
+            b.append(char(ch.unicode() >> 8));
+            b.append(char(ch.unicode() & 0xFF));
+        }
+        QByteArray literal;
+        for (char byte : b) {
+            if (byte == '(' || byte == ')' || byte == '\\')
+                literal.append('\\');
+            literal.append(byte);
+        }
+        const QByteArray k = QByteArray("/") + key;
+        return pdf.contains(k + " <" + b.toHex().toUpper() + '>') || pdf.contains(k + " (" + literal + ')');
+    };
+    EXPECT_TRUE(has("Author", QStringLiteral("kvogt")));
+    EXPECT_TRUE(has("Title", QStringLiteral("ZARP (") + reportNumber() + u')'));
+    EXPECT_TRUE(has("Creator", QStringLiteral("Tarvenwerk")));
+    // No history entry, nothing saved: PDF pages are no print.
+    EXPECT_FALSE(c->bericht()->hist().HistItem(c->bericht()->hist().Count()).startsWith(QStringLiteral("1^")));
+}
+
+TEST_F(PrintCommand, AMissingFolderGivesMessage2198AndNoFileAndTheNextCallWorks)
+{
+    c->SetFlag_Event(QString(), 12);
+    const QString missing = in(QStringLiteral("nowhere/report.pdf"));
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Defective file. --> ") + missing);
+    EXPECT_FALSE(c->CreatePDFFile(missing));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(c->CreatePDFFile(in(QStringLiteral("report.pdf"))));
+}
+
+TEST_F(PrintCommand, AFailedPageOrNoPageAtAllGivesFalseAndDropsTheDocument)
+{
+    c->SetFlag_Event(QString(), 12);
+    FakeDocument::Record record;
+    int failOn = 2;
+    printOutputs().pdf = [&] { return std::unique_ptr<IPdfDocument>(std::make_unique<FakeDocument>(record, failOn)); };
+    EXPECT_FALSE(c->CreatePDFFile(in(QStringLiteral("a.pdf"))));
+    EXPECT_TRUE(record.discarded);
+    EXPECT_FALSE(record.closed);
+    EXPECT_EQ(record.info, (QStringList{QStringLiteral("Creator=Tarvenwerk"), QStringLiteral("Author=kvogt"),
+                                        QStringLiteral("Title=ZARP (") + reportNumber() + u')'}));
+
+    // Without an open report no page is written although PDF output is on.
+    record = {};
+    failOn = 0;
+    c->Clear();
+    EXPECT_FALSE(c->CreatePDFFile(in(QStringLiteral("b.pdf"))));
+    EXPECT_TRUE(record.discarded);
+}
+
+TEST_F(PrintCommand, WithoutPdfOutputTheDialogIsShownAndTheEmptyDocumentIsTrue)
+{
+    int shown = 0;
+    printOutputs().showDialog = [&](PrintDialogModel& d) {
+        ++shown;
+        EXPECT_FALSE(d.m_bPDFAusgabe);
+        EXPECT_TRUE(d.m_bPDF);
+    };
+    const QString path = in(QStringLiteral("report.pdf"));
+    EXPECT_TRUE(c->CreatePDFFile(path));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(PrintCommand, PrintFromTheHostAndFromTheMaskOpensTheDialogOnTheOpenReport)
+{
+    QList<model::Bericht*> reports;
+    QList<bool> labels;
+    printOutputs().showDialog = [&](PrintDialogModel& d) {
+        reports << d.m_berBericht;
+        labels << d.tabLabelsEnabled;
+    };
+    c->DoCommand(QStringLiteral("PRINT"));
+    c->Etiketten_Event();
+    com::Args none;
+    c->maskEvent(QStringLiteral("PrintData"), none);
+    EXPECT_EQ(reports, (QList<model::Bericht*>{c->bericht(), c->bericht()}));
+    EXPECT_EQ(labels, (QList<bool>{false, true}));
+}
+
+TEST_F(PrintCommand, APrintSavesFirstWhenConfiguredAndRecordsItsHistoryAfterwards)
+{
+    QStringList order;
+    class Printer : public IPageOutput {
+    public:
+        QStringList* order = nullptr;
+        void outputPage(printform::PrintForm&, bool) override { order->append(QStringLiteral("page")); }
+        QString deviceName() const override { return QStringLiteral("Werk 2 Laser"); }
+    };
+    printOutputs().printer = [&] {
+        auto p = std::make_unique<Printer>();
+        p->order = &order;
+        return std::unique_ptr<IPageOutput>(std::move(p));
+    };
+    printOutputs().showDialog = [&](PrintDialogModel& d) { d.btnPrint_Click(); };
+    QStringList settings(32);
+    settings[19] = QStringLiteral("1");  // save reports when printing
+    c->AddInst(settings.join(u'^'));
+    calls.calls.clear();
+    c->DoCommand(QStringLiteral("PRINT"));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
+    EXPECT_FALSE(order.isEmpty());
+    const auto& hist = c->bericht()->hist();
+    EXPECT_EQ(hist.HistItem(hist.Count()), QStringLiteral("1^05.03.26^09:07:02^") + c->bericht()->User() + QStringLiteral("^Werk 2 Laser^"));
+}
+
+}  // namespace
+}  // namespace zarp::control
+
+namespace zarp::control {
+namespace {
+
+/// The built library as a host drives it: created by ProgID, called by name.
+class HxZarpPdfFile : public testing::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXZARP_LIBRARY));
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+    }
+};
+
+TEST_F(HxZarpPdfFile, AHostGetsThePdfOfAnExampleReportByName)
+{
+    using com::MemberKind;
+    using vb::Variant;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        c->invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        c->invoke(u"ServerVersionValue_Event", MemberKind::Method, {Variant(QStringLiteral("4.30e"))});
+        c->invoke(u"SetLanguage", MemberKind::Method, {Variant(int32_t(1033))});
+        c->invoke(u"User", MemberKind::PropertyLet, {Variant(QStringLiteral("kvogt^1^1"))});
+        c->invoke(u"DoWork", MemberKind::Method);
+        c->invoke(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(platform::Installation::root() + u'\\')});
+        c->invoke(u"Clear", MemberKind::Method);
+        EXPECT_TRUE(c->invoke(u"LoadMessWerte", MemberKind::Method,
+                              {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))})
+                        .toBool());
+        c->invoke(u"DoPruef", MemberKind::Method);
+        c->invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
+        EXPECT_EQ(c->invoke(u"CreatePDFFile", MemberKind::Method, {Variant(file)}).toInteger(), -1);
+        c->invoke(u"Clear", MemberKind::Method);
+        c->invoke(u"UserControl_Terminate", MemberKind::Method);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    const QString keep = qEnvironmentVariable("ZARP_PDF_KEEP");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(file, keep);
+    }
+}
+
+}  // namespace
+}  // namespace zarp::control

@@ -1,0 +1,824 @@
+#include "reportlib/printform/print/PrintDialogModel.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SystemClock.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/print/PrintOutputs.h"
+#include "reportlib/printform/print/SheetPagePainter.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace zarp::printform {
+
+namespace {
+
+const QString kApp = QStringLiteral("Zarp");
+const QString kSection = QStringLiteral("Settings");
+
+constexpr int kTextSelectPartReport = 1610;
+constexpr int kTextCover = 1012;
+constexpr int kTextPreparing = 2184;
+constexpr int kTextFinished = 2185;
+constexpr int kTextPrints = 2186;
+constexpr int kTextWrongEntry = 2039;
+constexpr int kTextShiftMin = 2037;
+constexpr int kTextShiftMax = 2038;
+constexpr int kTextStretchMin = 2040;
+constexpr int kTextStretchMax = 2041;
+constexpr int kTextCountLabels = 2245;
+constexpr int kTextCountInitial = 2279;
+constexpr int kTextPrintFailed = 2781;
+constexpr int kTextPrintCancelled = 2782;
+
+QString text(int n) { return platform::ResourceModule::ResText(n); }
+
+/// Runs one step of the run; its failure skips it.
+template <class F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+/// A whole number for a count field: the field converted as a whole.
+std::optional<int> wholeNumber(const QString& s)
+{
+    bool ok = false;
+    const int n = s.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+int16_t leadingNumber(const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit() || n > 3276)
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return int16_t(n);
+}
+
+PrintDialogModel::PrintDialogModel()
+{
+    processEvents = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    };
+}
+
+// --- set-up ------------------------------------------------------------------------------
+
+int16_t PrintDialogModel::sheetCount() const
+{
+    if (!m_berBericht)
+        return 0;
+    const int16_t languages = m_berBericht->m_comLanguage && m_berBericht->m_comLanguage->ListCount() > 0
+                                  ? m_berBericht->m_comLanguage->ListCount()
+                                  : int16_t(1);
+    return vb::CInt(double(m_berBericht->m_nAnzForms) / double(languages));
+}
+
+QList<QPair<int16_t, PrintForm*>> PrintDialogModel::offeredSheets() const
+{
+    QList<QPair<int16_t, PrintForm*>> sheets;
+    if (!m_berBericht)
+        return sheets;
+    const int16_t n = sheetCount();
+    for (int16_t i = 0; i < n; ++i) {
+        PrintForm* sheet = nullptr;
+        step([&] { sheet = dynamic_cast<PrintForm*>(m_berBericht->DruckForm(i).get()); });
+        if (!sheet)
+            continue;
+        if (sheet->Language() == m_nAktLanguage || m_nAktLanguage == 0)
+            sheets.append({i, sheet});
+    }
+    return sheets;
+}
+
+QString PrintDialogModel::printOrderKey() const
+{
+    return QStringLiteral("DruckReihenfolge_") + (m_berBericht ? m_berBericht->BerTyp().toLower() : QString());
+}
+
+void PrintDialogModel::Init()
+{
+    const auto& lib = foundation::lib();
+    // Load step.
+    tabLabelsEnabled = m_bEtiketten;
+    tabOrderEnabled = !lib.g_bFolgeblatt;
+    if (m_bAusfertigung)
+        ausfertigungText.enabled = true;
+    btnAddEnabled = btnSubEnabled = false;
+    chkFormDruck.checked = true;
+
+    // Set-up.
+    chkRel.checked = false;
+    m_bRelPage = true;
+    comBericht.clear();
+    lstTeilBericht.clear();
+    lstTeilBerichtChecked.clear();
+    lstReihenfolge.clear();
+    lstQuell.clear();
+    m_bMitForm = chkFormDruck.checked;
+    m_bLeerDruck = chkPrintLeer.checked;
+    const platform::UserSettings settings;
+    const QString stored = settings.get(kApp, kSection, printOrderKey());
+    chkRel.checked = settings.get(kApp, kSection, QStringLiteral("RelativeSeitennummern"), QStringLiteral("0")) == u"1";
+
+    // The print order comes back as it was arranged: the stored sheet
+    // indexes in their stored order, each that names an offered sheet.
+    const QStringList items = stored.split(u'^');
+    const auto sheets = offeredSheets();
+    for (const auto& [i, sheet] : sheets) {
+        comBericht.append(sheet->Titel());
+        lstTeilBericht.append(sheet->Titel());
+        lstTeilBerichtChecked.append(false);
+        lstQuell.append(sheet->Titel());
+    }
+    if (!stored.contains(u'^')) {
+        lstReihenfolge = lstQuell;
+    } else {
+        for (qsizetype k = 0; k + 1 < items.size(); ++k) {
+            bool ok = false;
+            const int index = items.at(k).trimmed().toInt(&ok);
+            if (!ok)
+                continue;
+            for (const auto& [i, sheet] : sheets)
+                if (i == index)
+                    lstReihenfolge.append(sheet->Titel());
+        }
+        if (lstReihenfolge.isEmpty())
+            lstReihenfolge = lstQuell;
+    }
+    if (!comBericht.isEmpty()) {
+        comBerichtIndex = 0;
+        ShowUserScale(comBericht.first());
+    }
+    SetPrintMode(m_bPrintMode);
+    optBericht = m_bPrintMode;
+    optAlles = !m_bPrintMode;
+}
+
+// --- tab 0 -----------------------------------------------------------------------------
+
+void PrintDialogModel::SetPrintMode(bool b)
+{
+    txtVon.enabled = b;
+    txtBis.enabled = b;
+    if (foundation::lib().g_bFolgeblatt) {
+        lstTeilBerichtEnabled = false;
+        CheckToleranzEnabled = false;
+        optBerichtEnabled = false;
+        chkPrintLeerEnabled = false;
+        txtOffSeite.enabled = false;
+        ausfertigungText.enabled = false;
+    } else {
+        lstTeilBerichtEnabled = b;
+    }
+    m_bPrintMode = b;
+}
+
+void PrintDialogModel::optAlles_Click()
+{
+    optAlles = true;
+    SetPrintMode(false);
+    optBericht = false;
+}
+
+void PrintDialogModel::optBericht_Click()
+{
+    optBericht = true;
+    SetPrintMode(true);
+    optAlles = false;
+    txtVon.enabled = txtBis.enabled = !CheckToleranz.checked;
+}
+
+void PrintDialogModel::CheckToleranz_Click()
+{
+    if (CheckToleranz.checked) {
+        txtVon.text.clear();
+        txtBis.text.clear();
+        txtVon.enabled = txtBis.enabled = false;
+    } else {
+        txtVon.enabled = txtBis.enabled = true;
+    }
+}
+
+void PrintDialogModel::lstTeilBericht_Click() { txtOffSeite.text = QString::number(GetOffsetSeiten()); }
+
+int16_t PrintDialogModel::GetOffsetSeiten()
+{
+    int pages = 0;
+    for (qsizetype k = 0; k < lstTeilBericht.size(); ++k) {
+        if (lstTeilBerichtChecked.value(k))
+            break;
+        if (k == 0) {
+            pages += 1;
+            continue;
+        }
+        PrintForm* sheet = GetFormular(lstTeilBericht.at(k));
+        if (!sheet)
+            continue;
+        step([&] {
+            ensureSheetLoaded(*sheet);
+            pages += sheet->GetAnzPages();
+        });
+    }
+    return int16_t(std::min(pages, 32767));
+}
+
+bool PrintDialogModel::acceptsKey(KeyField field, const QString& text, QChar key)
+{
+    const bool digit = key >= u'0' && key <= u'9';
+    switch (field) {
+    case KeyField::Page:
+    case KeyField::Anzahl:
+        return digit;
+    case KeyField::Kopie:
+        // A leading "0" is refused (no copies, "05"); after a first digit
+        // it is a digit like any other, so that 10 and 20 can be typed.
+        return digit && (key != u'0' || !text.isEmpty());
+    case KeyField::Shift:
+        return digit || (key == u'-' && !text.contains(u'-'));
+    case KeyField::Free:
+        return true;
+    }
+    return false;
+}
+
+// --- tab 1 -----------------------------------------------------------------------------
+
+std::optional<int> PrintDialogModel::btnAdd_Click()
+{
+    if (lstQuellIndex < 0 || lstQuellIndex >= lstQuell.size())
+        return kTextSelectPartReport;
+    const QString title = lstQuell.at(lstQuellIndex);
+    if (!lstReihenfolge.contains(title))
+        lstReihenfolge.append(title);
+    return std::nullopt;
+}
+
+void PrintDialogModel::btnSub_Click()
+{
+    if (lstReihenfolgeIndex >= 0 && lstReihenfolgeIndex < lstReihenfolge.size())
+        lstReihenfolge.removeAt(lstReihenfolge.indexOf(lstReihenfolge.at(lstReihenfolgeIndex)));
+    lstReihenfolgeIndex = -1;
+    btnSubEnabled = false;
+}
+
+void PrintDialogModel::btnDef_Click() { lstReihenfolge = lstQuell; }
+
+void PrintDialogModel::btnNeu_Click()
+{
+    lstReihenfolge.clear();
+    lstReihenfolgeIndex = -1;
+    btnSubEnabled = false;
+}
+
+bool PrintDialogModel::btnOK_Click()
+{
+    // The order is stored as arranged, so that the next dialog prints the
+    // part reports in the sequence the user gave them.
+    QString stored;
+    const auto sheets = offeredSheets();
+    for (const QString& entry : std::as_const(lstReihenfolge))
+        for (const auto& [i, sheet] : sheets)
+            if (sheet->Titel() == entry) {
+                stored += QString::number(i) + u'^';
+                break;
+            }
+    platform::UserSettings().save(kApp, kSection, printOrderKey(), stored);
+
+    PrintForm* sheet = comBerichtIndex >= 0 ? GetFormular(comBericht.value(comBerichtIndex)) : nullptr;
+    if (!sheet)
+        return true;
+    sheet->m_nUserXAdd = int16_t(vb::Val(txtXAdd.text));
+    sheet->m_nUserYAdd = int16_t(vb::Val(txtYadd.text));
+    sheet->m_dblUserXFak = vb::Val(txtXFak.text) / 100.0;
+    sheet->m_dblUserYFak = vb::Val(txtYFak.text) / 100.0;
+    return sheet->WritePrivateData();
+}
+
+// --- tab 2 -----------------------------------------------------------------------------
+
+void PrintDialogModel::ShowUserScale(const QString& sTitel)
+{
+    PrintForm* sheet = GetFormular(sTitel);
+    if (!sheet)
+        return;
+    txtXAdd.text = QString::number(sheet->m_nUserXAdd);
+    txtYadd.text = QString::number(sheet->m_nUserYAdd);
+    txtXFak.text = QString::number(sheet->m_dblUserXFak * 100);
+    txtYFak.text = QString::number(sheet->m_dblUserYFak * 100);
+}
+
+void PrintDialogModel::Standard_Click()
+{
+    txtXAdd.text = QStringLiteral("0");
+    txtYadd.text = QStringLiteral("0");
+    txtXFak.text = QStringLiteral("100");
+    txtYFak.text = QStringLiteral("100");
+}
+
+std::optional<int> PrintDialogModel::checkScaleField(Field& field, bool shift)
+{
+    const QString t = field.text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    auto fail = [&](int message) {
+        field.text = shift ? QStringLiteral("0") : QStringLiteral("100");
+        return std::optional<int>(message);
+    };
+    if (shift) {
+        if (t.lastIndexOf(u'-') > 0 || t == u"-")
+            return fail(kTextWrongEntry);
+        const double v = vb::Val(t);
+        if (v < -50)
+            return fail(kTextShiftMin);
+        if (v > 50)
+            return fail(kTextShiftMax);
+        return std::nullopt;
+    }
+    const double v = vb::Val(t);
+    if (v < 50)
+        return fail(kTextStretchMin);
+    if (v > 150)
+        return fail(kTextStretchMax);
+    return std::nullopt;
+}
+
+// --- tab 3 -----------------------------------------------------------------------------
+
+QStringList PrintDialogModel::labelKindNames() const
+{
+    QStringList names;
+    for (const QString& entry : m_sEtikettenArten.split(u'^', Qt::SkipEmptyParts))
+        names.append(entry.section(u'$', 0, 0));
+    return names;
+}
+
+bool PrintDialogModel::chooseLabelKind(int index)
+{
+    if (index < 0)
+        return false;
+    const QStringList entries = (m_sEtikettenArten + u'^').split(u'^');
+    int16_t kind = 0;
+    if (index < entries.size() - 1) {
+        const QStringList items = (entries.at(index) + u'$').split(u'$');
+        if (items.size() > 2) {
+            bool ok = false;
+            const int k = items.at(1).trimmed().toInt(&ok);
+            kind = ok ? int16_t(k) : int16_t(0);
+            if (items.size() > 3 && !items.at(2).isEmpty())
+                m_sEtikettenDatei = items.at(2);
+        }
+    }
+    m_iEtikettenModus = kind;
+    if (kind < 1 || kind > 5)
+        return true;
+    const bool second = kind == 2;
+    Label7Text = second ? kTextCountInitial : kTextCountLabels;
+    txtAnzahl.text = second ? QStringLiteral("5") : QStringLiteral("8");
+    txtAnzahlRef.visible = second;
+    Frame1Enabled = !second;
+    const bool marks = kind == 1;
+    for (Check& c : ChkBox)
+        c.enabled = marks;
+    txtZusatz.enabled = marks;
+    if (kind >= 3)
+        partyEnabled = false;
+    return true;
+}
+
+void PrintDialogModel::txtAnzahl_Changed()
+{
+    if (txtAnzahl.text == u"0")
+        txtAnzahl.text = QStringLiteral("8");
+}
+
+void PrintDialogModel::txtAnzahl_LostFocus()
+{
+    if (txtAnzahl.text.isEmpty())
+        txtAnzahl.text = QStringLiteral("8");
+}
+
+LabelRequest PrintDialogModel::ShowEtiketten() const
+{
+    LabelRequest r;
+    r.m_iMode = m_iEtikettenModus;
+    auto number = [](const QString& s) {
+        const auto n = wholeNumber(s);
+        if (!n || *n < -32768 || *n > 32767)
+            throw vb::VbError::typeMismatch();
+        return int16_t(*n);
+    };
+    const int16_t art = optlieferant ? int16_t(1) : optabnehmer ? int16_t(2) : int16_t(0);
+    switch (m_iEtikettenModus) {
+    case 1:
+        r.m_bErst = ChkBox[0].checked;
+        r.m_bBehelf = ChkBox[1].checked;
+        r.m_bProto = ChkBox[2].checked;
+        r.m_bSonstige = ChkBox[3].checked;
+        r.m_bFreitext = ChkBox[4].checked;
+        r.m_sPfad = m_sPfad;
+        r.m_iAnzahl = number(txtAnzahl.text);
+        r.m_sFreitext = txtZusatz.text;
+        r.m_sEtikettenFile = m_sEtikettenDatei;
+        r.m_iArt = art;
+        break;
+    case 2:
+    case 3:
+        r.m_sPfad = m_sPfad;
+        r.m_iAnzahl = number(txtAnzahl.text);
+        r.m_iAnzahlReferenz = number(txtAnzahlRef.text);
+        r.m_sEtikettenFile = m_sEtikettenDatei;
+        r.m_iArt = art;
+        break;
+    case 4:
+    case 5:
+        r.m_sPfad = m_sPfad;
+        r.m_iAnzahl = number(txtAnzahl.text);
+        r.m_iAnzahlReferenz = number(txtAnzahlRef.text);
+        r.m_sEtikettenFile = m_sEtikettenDatei;
+        r.m_iArt = 2;
+        break;
+    default: break;
+    }
+    return r;
+}
+
+// --- helpers ---------------------------------------------------------------------------
+
+PrintForm* PrintDialogModel::GetFormular(const QString& sTitel) const
+{
+    for (const auto& [i, sheet] : offeredSheets())
+        if (sheet->Titel() == sTitel)
+            return sheet;
+    // Sheets of other print languages are found as well: the search goes
+    // over all sheets of the current language.
+    if (!m_berBericht)
+        return nullptr;
+    const int16_t n = sheetCount();
+    for (int16_t i = 0; i < n; ++i) {
+        PrintForm* sheet = nullptr;
+        step([&] { sheet = dynamic_cast<PrintForm*>(m_berBericht->DruckForm(i).get()); });
+        if (sheet && sheet->Titel() == sTitel)
+            return sheet;
+    }
+    return nullptr;
+}
+
+bool PrintDialogModel::IsTeilBerichtSelected(const QString& sTitel) const
+{
+    const qsizetype k = lstTeilBericht.indexOf(sTitel);
+    return k >= 0 && lstTeilBerichtChecked.value(k);
+}
+
+int16_t PrintDialogModel::GetGesamtSeiten()
+{
+    const auto& lib = foundation::lib();
+    if (lib.g_bOhneSeitenumbruch || (m_berBericht && m_berBericht->BerTyp().toLower() == u"dvi_new")) {
+        int16_t pages = 0;
+        step([&] { pages = m_berBericht->GetMaxPages(); });
+        return pages;
+    }
+    int pages = 0;
+    for (const QString& entry : std::as_const(lstReihenfolge)) {
+        PrintForm* sheet = GetFormular(entry);
+        if (!sheet)
+            continue;
+        step([&] {
+            ensureSheetLoaded(*sheet);
+            sheet->m_bNurToleranzFail = CheckToleranz.checked;
+            int16_t n = sheet->GetAnzPages();
+            sheet->m_bNurToleranzFail = false;
+            if (n == 0 && m_bLeerDruck)
+                n = 1;
+            pages += n;
+        });
+    }
+    return int16_t(std::min(pages, 32767));
+}
+
+int PrintDialogModel::copies() const
+{
+    // An empty or unreadable field prints one copy.
+    const auto n = wholeNumber(txtKopie.text);
+    return n && *n > 0 ? *n : 1;
+}
+
+QString PrintDialogModel::historyEntry(const QString& device) const
+{
+    const QDateTime now = foundation::SystemClock::now();
+    return QStringLiteral("1^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("HH:mm:ss")) + u'^' +
+           (m_berBericht ? m_berBericht->User() : QString()) + u'^' + device + u'^';
+}
+
+// --- the print run -------------------------------------------------------------------------
+
+void PrintDialogModel::notify()
+{
+    if (progressChanged)
+        progressChanged();
+}
+
+void PrintDialogModel::pump()
+{
+    notify();
+    if (processEvents)
+        processEvents();
+}
+
+void PrintDialogModel::setProgressLabel(const QString& t)
+{
+    lblProgress = t;
+    lblProgressVisible = true;
+}
+
+void PrintDialogModel::Timer1_Timer()
+{
+    lblProgressVisible = false;
+    pgsVisible = false;
+    Timer1Enabled = false;
+    notify();
+}
+
+void PrintDialogModel::outputPage(IPageOutput* output, PrintForm& sheet, bool /*pdfMode*/)
+{
+    // A page that cannot be written ends the run: the pages after it would
+    // go into a job or a document that is already broken.
+    try {
+        if (!output)
+            throw vb::VbError(482, QStringLiteral("Printer error"));
+        output->outputPage(sheet, m_bMitForm);
+    } catch (const vb::VbError& e) {
+        m_failed = true;
+        m_error = e.description();
+    } catch (const std::exception& e) {
+        m_failed = true;
+        m_error = QString::fromLocal8Bit(e.what());
+    }
+}
+
+void PrintDialogModel::btnPrint_Click()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_cancel = false;
+    m_failed = false;
+    m_error.clear();
+    m_result = RunResult::None;
+    const bool pdfMode = m_bPDFAusgabe && m_bPDF;
+
+    // 1. The relative-page-numbers box.
+    step([&] {
+        platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
+                                      chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    // 2. Save first.
+    if (m_bSpeichernBeimDruck && !pdfMode && vmsDialogSave)
+        step([&] { vmsDialogSave(); });
+    // 4. Options.
+    m_bRelPage = chkRel.checked;
+    if (pdfMode && !m_bBerichtsSeitenanzeige)
+        m_bRelPage = true;
+    m_bMitForm = chkFormDruck.checked;
+    m_bLeerDruck = chkPrintLeer.checked;
+    // 5. Total pages.
+    int16_t total = 0;
+    if (!m_bRelPage)
+        step([&] { total = int16_t(std::min(GetGesamtSeiten() + (m_berBericht ? m_berBericht->Anlagen() : 0), 32767)); });
+    // 6. Progress display.
+    pgsVisible = true;
+    pgsValue = 1;
+    setProgressLabel(text(kTextPreparing));
+    pump();
+
+    std::unique_ptr<IPageOutput> printer;
+    IPageOutput* output = nullptr;
+    if (pdfMode) {
+        output = printOutputs().openPdf;
+    } else if (printOutputs().printer) {
+        step([&] { printer = printOutputs().printer(); });
+        output = printer.get();
+    }
+    QString device;
+    if (output)
+        step([&] { device = output->deviceName(); });
+
+    // 7. The copies, each a job of its own on the printer.
+    const int n = copies();
+    for (int copy = 1; copy <= n && !m_failed && !m_cancel; ++copy) {
+        if (!pdfMode && output) {
+            try {
+                output->beginCopy();
+            } catch (const PrintCancelled&) {
+                m_cancel = true;
+                break;
+            } catch (const std::exception& e) {
+                m_failed = true;
+                m_error = QString::fromLocal8Bit(e.what());
+                break;
+            }
+        }
+        runEntries(output, pdfMode, total);
+        if (!pdfMode && output) {
+            if (m_failed || m_cancel)
+                step([&] { output->abortCopy(); });
+            else
+                try {
+                    output->endCopy();
+                } catch (const std::exception& e) {
+                    m_failed = true;
+                    m_error = QString::fromLocal8Bit(e.what());
+                }
+        }
+    }
+    if (!output && !m_cancel) {
+        // Nothing to print on: a failure, not a finished print.
+        m_failed = true;
+    }
+    bool ok = !m_failed && !m_cancel;
+    if (output && !pdfMode) {
+        try {
+            output->finishRun(ok);
+        } catch (const std::exception& e) {
+            m_failed = true;
+            m_error = QString::fromLocal8Bit(e.what());
+            ok = false;
+        }
+    }
+
+    // 8. The end: the history records a print that happened.
+    pgsValue = pgsMax;
+    if (ok) {
+        if (!pdfMode && m_berBericht)
+            step([&] { m_berBericht->hist().AddHist(historyEntry(device.isEmpty() ? printOutputs().currentPrinter : device)); });
+        setProgressLabel(text(kTextFinished));
+        m_result = RunResult::Finished;
+    } else if (m_cancel && !m_failed) {
+        setProgressLabel(text(kTextPrintCancelled));
+        m_result = RunResult::Cancelled;
+    } else {
+        setProgressLabel(m_error.isEmpty() ? text(kTextPrintFailed) : text(kTextPrintFailed) + u' ' + m_error);
+        m_result = RunResult::Failed;
+    }
+    pump();
+    Timer1Enabled = true;
+    m_running = false;
+    notify();
+}
+
+void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t totalPages)
+{
+    const auto& lib = foundation::lib();
+    const QString type = m_berBericht ? m_berBericht->BerTyp().toLower() : QString();
+    int pagesDone = 0;
+    const QStringList order = lstReihenfolge;
+    for (qsizetype i = 0; i < order.size() && !m_failed && !m_cancel; ++i) {
+        const QString& entry = order.at(i);
+        PrintForm* sheet = GetFormular(entry);
+        if (!sheet)
+            continue;
+        const bool savedAll = sheet->m_bAlleFormenPrint;
+        const double savedSize = sheet->m_dblSizePrint;
+        sheet->m_dblSizePrint = 1.0;
+        sheet->m_bAlleFormenPrint = true;
+        sheet->m_iMerkmalZweiteSeite = 1;
+
+        auto restore = [&] {
+            sheet->m_bAlleFormenPrint = savedAll;
+            sheet->m_dblSizePrint = savedSize;
+            sheet->m_nFirstOffsetPages = 0;
+            sheet->m_bNurToleranzFail = false;
+            sheet->m_bDruckMerkmalAuswahl = false;
+            step([&] { sheet->LocFormular(0); });
+        };
+        auto endEntry = [&] {
+            sheet->setOffsetSeite(0);
+            if (lib.g_bFolgeblatt && i == 1) {
+                sheet->m_nAktPage = 1;
+                step([&] { sheet->Display(); });
+            }
+        };
+
+        // 3. Skip decision.
+        const bool passedOver = m_bPrintMode && !IsTeilBerichtSelected(entry);
+        if (!m_bPrintMode && lib.g_bFolgeblatt && i == 0) {
+            endEntry();
+            continue;
+        }
+        // 4. Sheet settings.
+        sheet->setAusfertigungproperty(ausfertigungText.text);
+        sheet->m_nFirstOffsetPages = m_bRelPage ? int16_t(0) : leadingNumber(txtOffSeite.text);
+        // 5. Passed over: its pages still count.
+        if (passedOver) {
+            step([&] {
+                ensureSheetLoaded(*sheet);
+                pagesDone += sheet->GetAnzPages();
+            });
+            restore();
+            endEntry();
+            continue;
+        }
+        // 7. Load the sheet's picture when it was never shown (before the
+        // filters: loading paginates the sheet without them).
+        step([&] { ensureSheetLoaded(*sheet); });
+        // 6. Filters.
+        if (CheckToleranz.checked) {
+            sheet->m_bNurToleranzFail = true;
+            step([&] { sheet->LocFormular(1); });
+        }
+        if (chkDruckMerkmalAuswahl.checked) {
+            sheet->m_bDruckMerkmalAuswahl = true;
+            step([&] { sheet->LocFormular(1); });
+        }
+        // 8. Page numbering.
+        if (m_bRelPage) {
+            sheet->setRelPage(true);
+            sheet->setOffsetSeite(0);
+            sheet->m_nFirstOffsetPages = 0;
+        } else {
+            sheet->setRelPage(false);
+            sheet->setOffsetSeite(int16_t(std::min(pagesDone, 32767)));
+            sheet->m_nFirstOffsetPages = leadingNumber(txtOffSeite.text);
+            sheet->setGesamtSeiten(totalPages);
+        }
+        // 9. Page range.
+        int16_t from = 1, to = 0;
+        step([&] { to = sheet->GetAnzPages(); });
+        if (m_bPrintMode) {
+            const int16_t von = leadingNumber(txtVon.text);
+            from = von > 0 ? von : int16_t(1);
+            const int16_t bis = txtBis.text.isEmpty() ? to : leadingNumber(txtBis.text);
+            if (bis < to)
+                to = bis;
+        }
+        // 10. Continuation sheets: the cover goes out once.
+        if (lib.g_bFolgeblatt && i == 1) {
+            if (sheet->m_bZusatzFormGeladen) {
+                ++to;
+                sheet->m_iDiff = 0;
+            } else {
+                sheet->m_iDiff = 1;
+                sheet->m_nAktPage = 1;
+                sheet->m_bZusatzFormGeladen = true;
+                if (to == 0) {
+                    to = 1;
+                    sheet->m_iDiff = 0;
+                    setProgressLabel(text(kTextPrints) + u' ' + text(kTextCover) + u' ');
+                    outputPage(output, *sheet, pdfMode);
+                    pgsValue = pgsMax;
+                    endEntry();
+                    continue;
+                }
+            }
+        }
+        // 11.
+        if ((type == u"dvi_new" || lib.g_bOhneSeitenumbruch) && to == 0)
+            to = 1;
+        // 12. Progress bar.
+        pgsMin = from;
+        if (pgsMin < to + 1)
+            pgsMax = to + 1;
+        pgsValue = 1;
+        // 13. An empty part report as one page.
+        if (m_bLeerDruck && to == 0) {
+            outputPage(output, *sheet, pdfMode);
+            ++pagesDone;
+        }
+        // 15. The pages.
+        for (int16_t page = from; page <= to && !m_failed; ++page) {
+            pgsValue = page;
+            setProgressLabel(text(kTextPrints) + u' ' + sheet->Titel() + u' ' + u' ' + QString::number(page));
+            pump();
+            if (m_cancel)
+                break;
+            sheet->setFormPrintPage(page);
+            outputPage(output, *sheet, pdfMode);
+            if ((sheet->m_bNurToleranzFail || sheet->m_bDruckMerkmalAuswahl) && sheet->m_nAnzPage == page)
+                break;
+        }
+        pgsValue = pgsMax;
+        pagesDone += to;
+        // 16.-17.
+        restore();
+        endEntry();
+    }
+}
+
+}  // namespace zarp::printform

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "reportlib/printform/print/LabelRequest.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace zarp::model {
+class Bericht;
+}
+
+namespace zarp::printform {
+
+class IPageOutput;
+class PrintForm;
+
+/// The print dialog frmPrint without its window: the inputs its caller
+/// sets, the state of its controls (named after them), set-up, the print
+/// order, the options, the label tab and the print run (btnPrint_Click).
+/// The widget layer (frmPrint) shows this state and forwards the user's
+/// actions; the report control drives it directly for PDF pages.
+class PrintDialogModel {
+public:
+    /// A text field of the window.
+    struct Field {
+        QString text;
+        bool enabled = true;
+        bool visible = true;
+    };
+    struct Check {
+        bool checked = false;
+        bool enabled = true;
+    };
+    /// Fields whose key filter differs.
+    enum class KeyField { Page, Kopie, Shift, Anzahl, Free };
+    /// How the last run ended.
+    enum class RunResult { None, Finished, Failed, Cancelled };
+
+    PrintDialogModel();
+
+    // --- inputs, set by the caller before Init --------------------------------
+    model::Bericht* m_berBericht = nullptr;
+    QString m_sPfad;
+    bool m_bPDF = false;
+    bool m_bAusfertigung = false;
+    bool m_bEtiketten = false;
+    int16_t m_nAktLanguage = 0;
+    /// The library's PDF output switch (host flag 12).
+    bool m_bPDFAusgabe = false;
+    /// The report is saved through the mask before it is printed.
+    bool m_bSpeichernBeimDruck = false;
+    /// Pages are numbered over the whole report (else PDF pages are
+    /// numbered per part report).
+    bool m_bBerichtsSeitenanzeige = true;
+    /// The label kinds of the report control ("name$kind$file" joined by "^").
+    QString m_sEtikettenArten;
+    /// Sends the mask control "SAVE" (vmsDialog.Kommando); may be empty.
+    std::function<void()> vmsDialogSave;
+    /// Processes pending events during a run (the window repaints); the
+    /// default processes the application's events.
+    std::function<void()> processEvents;
+    /// Called whenever the progress display changed.
+    std::function<void()> progressChanged;
+
+    // --- the window's controls -------------------------------------------------
+    // tab 0: print options
+    bool optAlles = true;
+    bool optBericht = false;
+    bool optBerichtEnabled = true;
+    QStringList lstTeilBericht;
+    QList<bool> lstTeilBerichtChecked;
+    bool lstTeilBerichtEnabled = false;
+    Field txtVon, txtBis;
+    Field txtOffSeite{{}, true, false};
+    Field txtKopie{QStringLiteral("1")};
+    Field ausfertigungText{{}, false, true};
+    Check chkFormDruck, chkPrintLeer, CheckToleranz, chkDruckMerkmalAuswahl, chkRel;
+    bool chkPrintLeerEnabled = true;
+    bool CheckToleranzEnabled = true;
+    // progress display
+    QString lblProgress;
+    bool lblProgressVisible = false;
+    int pgsMin = 0, pgsMax = 100, pgsValue = 0;
+    bool pgsVisible = false;
+    bool Timer1Enabled = false;
+    // tab 1: print order
+    bool tabOrderEnabled = true;
+    QStringList lstQuell;
+    int lstQuellIndex = -1;
+    QStringList lstReihenfolge;
+    int lstReihenfolgeIndex = -1;
+    bool btnAddEnabled = false, btnSubEnabled = false;
+    // tab 2: page orientation (hidden)
+    QStringList comBericht;
+    int comBerichtIndex = -1;
+    Field txtXAdd, txtYadd, txtXFak, txtYFak;
+    // tab 3: labels
+    bool tabLabelsEnabled = false;
+    std::array<Check, 5> ChkBox;
+    Field txtZusatz;
+    Field txtAnzahl{QStringLiteral("5")};
+    Field txtAnzahlRef{QStringLiteral("2"), true, false};
+    int Label7Text = 2245;
+    bool Frame1Enabled = true;
+    bool optlieferant = true, optabnehmer = false;
+    bool partyEnabled = true;
+    int16_t m_iEtikettenModus = 0;
+    QString m_sEtikettenDatei;
+
+    // --- private state of the dialog, readable for the window and tests ---------
+    bool m_bPrintMode = false;
+    bool m_bMitForm = false;
+    bool m_bLeerDruck = false;
+    bool m_bRelPage = true;
+
+    // --- set-up ------------------------------------------------------------------
+    /// The load step (captions are the window's) and set-up.
+    void Init();
+
+    // --- tab 0 ------------------------------------------------------------------
+    void SetPrintMode(bool b);
+    void optAlles_Click();
+    void optBericht_Click();
+    void CheckToleranz_Click();
+    void lstTeilBericht_Click();
+    int16_t GetOffsetSeiten();
+    /// Whether the key may go into the field holding text.
+    static bool acceptsKey(KeyField field, const QString& text, QChar key);
+
+    // --- tab 1: print order ---------------------------------------------------------
+    /// ">>": nothing selected gives message 1610 (returned), else appends.
+    std::optional<int> btnAdd_Click();
+    void btnSub_Click();
+    void btnDef_Click();
+    void btnNeu_Click();
+    /// Accept: stores the print order as arranged and the chosen sheet's
+    /// stretch and shift. False when the calibration file could not be written.
+    bool btnOK_Click();
+    /// The settings key of the print order of the report type.
+    QString printOrderKey() const;
+
+    // --- tab 2 ----------------------------------------------------------------------
+    void ShowUserScale(const QString& sTitel);
+    void Standard_Click();
+    /// The check of a shift (shift true) or stretch field when it loses the
+    /// focus: the message number of a failed check (the field is reset).
+    static std::optional<int> checkScaleField(Field& field, bool shift);
+
+    // --- tab 3: labels -------------------------------------------------------------------
+    /// The label kind picked from the kind list (index from 0, -1
+    /// cancelled). False: the first tab is to be selected again.
+    bool chooseLabelKind(int index);
+    /// The label kind names for the pick list.
+    QStringList labelKindNames() const;
+    /// A "0" typed into the label count becomes "8"; an empty field on leaving.
+    void txtAnzahl_Changed();
+    void txtAnzahl_LostFocus();
+    /// The inputs of the label window for the chosen kind; throws
+    /// vb::VbError 13 when a count is not a number.
+    LabelRequest ShowEtiketten() const;
+
+    // --- the print run ---------------------------------------------------------------
+    /// Runs the print order on the printer, or into the open PDF document in
+    /// PDF mode. A second call while a run is going on is ignored.
+    void btnPrint_Click();
+    bool running() const { return m_running; }
+    /// Asks the running print to stop before its next page.
+    void requestCancel() { m_cancel = true; }
+    RunResult lastResult() const { return m_result; }
+    const QString& lastError() const { return m_error; }
+    /// The timer's tick: hides the progress display.
+    void Timer1_Timer();
+
+    // --- helpers shared with the window ----------------------------------------------------
+    PrintForm* GetFormular(const QString& sTitel) const;
+    bool IsTeilBerichtSelected(const QString& sTitel) const;
+    int16_t GetGesamtSeiten();
+    /// Sheets of the print language offered (index, sheet).
+    QList<QPair<int16_t, PrintForm*>> offeredSheets() const;
+    /// The copies field as a number of copies.
+    int copies() const;
+    /// The history entry of a print on device.
+    QString historyEntry(const QString& device) const;
+
+private:
+    void setProgressLabel(const QString& text);
+    void notify();
+    void pump();
+    void runEntries(IPageOutput* output, bool pdfMode, int16_t totalPages);
+    void outputPage(IPageOutput* output, PrintForm& sheet, bool pdfMode);
+    int16_t sheetCount() const;
+
+    bool m_running = false;
+    bool m_cancel = false;
+    bool m_failed = false;
+    RunResult m_result = RunResult::None;
+    QString m_error;
+};
+
+/// The leading whole number of a field ("12a" 12, "" or "a" 0).
+int16_t leadingNumber(const QString& text);
+
+}  // namespace zarp::printform

@@ -1,0 +1,318 @@
+// The print dialog's set-up, print order, key filters and print run on the
+// sample report's real form sheets, with a recording page output.
+#include "reportlib/printform/print/tests/PrintTestEnv.h"
+
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/printform/print/ui/QtPrintDialogs.h"
+#include "reportlib/printform/print/ui/frmPrint.h"
+#include "reportlib/printform/print/ui/frmPrintAnwahl.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace zarp::printform {
+namespace {
+
+using printtest::SampleReportTest;
+using Run = PrintDialogModel::RunResult;
+
+QString storedOrder()
+{
+    return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("DruckReihenfolge_vda25"));
+}
+
+class PrintOrder : public SampleReportTest {};
+
+TEST_F(PrintOrder, ANewTypeOffersEveryPartReportInSheetOrder)
+{
+    const auto d = dialog();
+    ASSERT_GE(d->lstQuell.size(), 4);
+    EXPECT_EQ(d->lstReihenfolge, d->lstQuell);
+    EXPECT_EQ(d->lstTeilBericht, d->lstQuell);
+    EXPECT_TRUE(d->chkFormDruck.checked);
+    EXPECT_TRUE(d->optAlles);
+    EXPECT_FALSE(d->txtVon.enabled);
+}
+
+TEST_F(PrintOrder, TheOrderIsKeptAsArrangedAcrossDialogs)
+{
+    auto d = dialog();
+    const QStringList all = d->lstQuell;
+    d->btnNeu_Click();
+    d->lstQuellIndex = 3;
+    EXPECT_FALSE(d->btnAdd_Click());
+    d->lstQuellIndex = 1;
+    EXPECT_FALSE(d->btnAdd_Click());
+    d->lstQuellIndex = 3;
+    EXPECT_FALSE(d->btnAdd_Click());  // already in the order: nothing
+    EXPECT_EQ(d->lstReihenfolge, (QStringList{all[3], all[1]}));
+    EXPECT_TRUE(d->btnOK_Click());
+    EXPECT_EQ(storedOrder(), QStringLiteral("3^1^"));
+
+    const auto next = dialog();
+    EXPECT_EQ(next->lstReihenfolge, (QStringList{all[3], all[1]}));
+}
+
+TEST_F(PrintOrder, AddWithoutSelectionAsksForOneAndUnknownIndexesGiveEverything)
+{
+    auto d = dialog();
+    d->lstQuellIndex = -1;
+    EXPECT_EQ(d->btnAdd_Click(), 1610);
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("DruckReihenfolge_vda25"),
+                                  QStringLiteral("77^x^"));
+    const auto next = dialog();
+    EXPECT_EQ(next->lstReihenfolge, next->lstQuell);
+    d->btnNeu_Click();
+    EXPECT_TRUE(d->btnOK_Click());
+    EXPECT_EQ(storedOrder(), QString());
+}
+
+// --- key filters -----------------------------------------------------------------------
+
+TEST(PrintDialogKeys, FieldsAcceptTheirKeys)
+{
+    using K = PrintDialogModel::KeyField;
+    struct Case {
+        const char* name;
+        K field;
+        const char* text;
+        char key;
+        bool accepted;
+    } const cases[] = {
+        {"copies: ten", K::Kopie, "1", '0', true},
+        {"copies: twenty", K::Kopie, "2", '0', true},
+        {"copies: no leading zero", K::Kopie, "", '0', false},
+        {"copies: digit", K::Kopie, "", '7', true},
+        {"copies: letter", K::Kopie, "", 'a', false},
+        {"page: digit", K::Page, "1", '2', true},
+        {"page: minus", K::Page, "", '-', false},
+        {"shift: minus first", K::Shift, "", '-', true},
+        {"shift: second minus", K::Shift, "-1", '-', false},
+        {"count: letter", K::Anzahl, "", 'x', false},
+        {"free text", K::Free, "", '%', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PrintDialogModel::acceptsKey(c.field, QString::fromLatin1(c.text), QChar::fromLatin1(c.key)), c.accepted);
+    }
+}
+
+TEST_F(PrintOrder, TheCopiesFieldTakesTenAndTwentyFromTheKeyboard)
+{
+    auto d = dialog();
+    frmPrint window(*d);
+    for (const char* typed : {"10", "20"}) {
+        window.txtKopie()->clear();
+        QTest::keyClicks(window.txtKopie(), QString::fromLatin1(typed));
+        EXPECT_EQ(window.txtKopie()->text(), QString::fromLatin1(typed));
+    }
+    window.txtKopie()->clear();
+    QTest::keyClicks(window.txtKopie(), QStringLiteral("05"));
+    EXPECT_EQ(window.txtKopie()->text(), QStringLiteral("5"));
+}
+
+// --- the print run -----------------------------------------------------------------------
+
+class PrintRun : public SampleReportTest {};
+
+TEST_F(PrintRun, TheWholeReportGoesOutInTheArrangedOrderWithRunningNumbers)
+{
+    auto d = dialog();
+    const QStringList all = d->lstQuell;
+    d->lstReihenfolge = {all[2], all[0]};
+    d->chkRel.checked = false;
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), Run::Finished);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front().title, all[2]);
+    EXPECT_EQ(pages.back().title, all[0]);
+    // Numbers run over the printed entries: 1..n of the total, which
+    // counts the enclosure pages too.
+    for (size_t k = 0; k < pages.size(); ++k) {
+        EXPECT_EQ(pages[k].aktb.toInt(), int(k + 1)) << k;
+        EXPECT_EQ(pages[k].anzb.toInt(), int(pages.size()) + report().Anlagen());
+    }
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("begin"), QStringLiteral("end"), QStringLiteral("finish ok")}));
+    EXPECT_EQ(d->lblProgress, QStringLiteral("Print finished."));
+    EXPECT_EQ(report().hist().HistItem(report().hist().Count()), QStringLiteral("1^05.03.26^09:07:02^") + report().User() +
+                                                                     QStringLiteral("^Werk 2 Laser^"));
+    EXPECT_EQ(platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("RelativeSeitennummern")),
+              QStringLiteral("0"));
+}
+
+TEST_F(PrintRun, AFailedPageEndsTheRunWithoutHistoryOrFinishedMessage)
+{
+    failOnPage = 2;
+    auto d = dialog();
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    EXPECT_EQ(d->lastResult(), Run::Failed);
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(d->lblProgress.startsWith(QStringLiteral("Printing failed."))) << d->lblProgress.toStdString();
+    EXPECT_TRUE(d->lblProgress.contains(QStringLiteral("paper jam")));
+    EXPECT_EQ(report().hist().Count(), before);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("begin"), QStringLiteral("abort"), QStringLiteral("finish failed")}));
+}
+
+TEST_F(PrintRun, WithoutAPrinterNothingIsRecorded)
+{
+    printOutputs().printer = nullptr;
+    auto d = dialog();
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    EXPECT_EQ(d->lastResult(), Run::Failed);
+    EXPECT_EQ(report().hist().Count(), before);
+}
+
+TEST_F(PrintRun, ACancelStopsBeforeTheNextPageAndDropsTheJob)
+{
+    auto d = dialog();
+    int pumped = 0;
+    d->processEvents = [&] {
+        if (++pumped == 3)
+            d->requestCancel();
+    };
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    EXPECT_EQ(d->lastResult(), Run::Cancelled);
+    EXPECT_EQ(d->lblProgress, QStringLiteral("Printing cancelled."));
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(calls.contains(QStringLiteral("abort")));
+    EXPECT_EQ(report().hist().Count(), before);
+}
+
+TEST_F(PrintRun, EachCopyIsAJobWithTheSameNumbers)
+{
+    auto d = dialog();
+    d->txtKopie.text = QStringLiteral("3");
+    d->lstReihenfolge = {d->lstQuell[0]};
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), Run::Finished);
+    EXPECT_EQ(calls.count(QStringLiteral("begin")), 3);
+    EXPECT_EQ(calls.count(QStringLiteral("end")), 3);
+    ASSERT_EQ(pages.size() % 3, 0u);
+    const size_t perCopy = pages.size() / 3;
+    for (size_t k = 0; k < pages.size(); ++k)
+        EXPECT_EQ(pages[k].aktb, pages[k % perCopy].aktb);
+}
+
+TEST_F(PrintRun, AnUnselectedPartReportPrintsNothingButCountsItsPages)
+{
+    auto d = dialog();
+    const QStringList all = d->lstQuell;
+    d->chkRel.checked = false;
+    d->optBericht_Click();
+    d->lstReihenfolge = {all[0], all[1]};
+    d->lstTeilBerichtChecked[1] = true;
+    const int16_t coverPages = d->GetFormular(all[0])->GetAnzPages();
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), Run::Finished);
+    ASSERT_FALSE(pages.empty());
+    for (const auto& p : pages)
+        EXPECT_EQ(p.title, all[1]);
+    EXPECT_EQ(pages.front().aktb.toInt(), coverPages + 1);
+}
+
+TEST_F(PrintRun, PdfModeWritesIntoTheOpenDocumentWithoutSaveOrHistory)
+{
+    printtest::RecordingOutput pdf;
+    pdf.pages = &pages;
+    pdf.calls = &calls;
+    auto d = dialog();
+    d->m_bSpeichernBeimDruck = true;
+    int saves = 0;
+    d->vmsDialogSave = [&] { ++saves; };
+    d->m_bPDF = true;
+    d->m_bPDFAusgabe = true;
+    // The document of the PDF file, not the printer.
+    class Document : public IPdfDocument {
+    public:
+        IPageOutput* inner = nullptr;
+        bool open_file(const QString&) override { return true; }
+        void set_info(const QString&, const QString&) override {}
+        void Close() override {}
+        void discard() override {}
+        int pagesWritten() const override { return 0; }
+        bool pageFailed() const override { return false; }
+        void outputPage(PrintForm& s, bool f) override { inner->outputPage(s, f); }
+    } document;
+    document.inner = &pdf;
+    printOutputs().openPdf = &document;
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    printOutputs().openPdf = nullptr;
+    EXPECT_EQ(d->lastResult(), Run::Finished);
+    EXPECT_FALSE(pages.empty());
+    EXPECT_TRUE(calls.isEmpty());  // no printer job calls
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(report().hist().Count(), before);
+}
+
+TEST_F(PrintRun, ThePrinterRunSavesFirstWhenAskedTo)
+{
+    auto d = dialog();
+    d->m_bSpeichernBeimDruck = true;
+    int saves = 0;
+    d->vmsDialogSave = [&] { ++saves; };
+    d->btnPrint_Click();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(PrintRun, TheTimerHidesTheProgressDisplay)
+{
+    auto d = dialog();
+    d->btnPrint_Click();
+    EXPECT_TRUE(d->Timer1Enabled);
+    EXPECT_TRUE(d->pgsVisible);
+    d->Timer1_Timer();
+    EXPECT_FALSE(d->pgsVisible);
+    EXPECT_FALSE(d->lblProgressVisible);
+}
+
+}  // namespace
+}  // namespace zarp::printform
+
+namespace zarp::printform {
+namespace {
+
+class PrintToFile : public printtest::SampleReportTest {};
+
+TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
+{
+    installQtPrintDialogs();
+    printOutputs().currentPrinter = frmPrintAnwahl::pdfFilePrinter();
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerSave(file);
+    auto d = dialog();
+    d->lstReihenfolge = {d->lstQuell[0]};
+    d->txtKopie.text = QStringLiteral("2");
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), Run::Finished) << d->lblProgress.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 2);
+    EXPECT_TRUE(report().hist().HistItem(report().hist().Count()).endsWith(QStringLiteral("^pdf-File^")));
+}
+
+TEST_F(PrintToFile, ACancelledFileChoicePrintsNothing)
+{
+    installQtPrintDialogs();
+    printOutputs().currentPrinter = frmPrintAnwahl::pdfFilePrinter();
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerSave(QString());
+    auto d = dialog();
+    const int16_t before = report().hist().Count();
+    d->btnPrint_Click();
+    EXPECT_EQ(d->lastResult(), Run::Cancelled) << d->lblProgress.toStdString();
+    EXPECT_EQ(report().hist().Count(), before);
+}
+
+}  // namespace
+}  // namespace zarp::printform

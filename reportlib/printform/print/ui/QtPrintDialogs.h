@@ -1,0 +1,45 @@
+#pragma once
+
+#include "reportlib/printform/print/PrintOutputs.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace zarp::printform {
+
+/// Installs the Qt print dialogs and the printer output into the library's
+/// print devices (printOutputs()): the print dialog window, the current
+/// printer as a page output.
+void installQtPrintDialogs();
+/// The current printer; the system's default (or the "pdf-File" entry when
+/// no printer is installed) until the user chooses one.
+QString currentPrinterName();
+
+/// Pages on the current printer: each copy is one job of its own. The
+/// "pdf-File" printer asks for the file once per run and writes all copies
+/// into that one file, one after the other.
+class QPrinterPageOutput : public IPageOutput {
+public:
+    explicit QPrinterPageOutput(QString device);
+    ~QPrinterPageOutput() override;
+
+    void beginCopy() override;
+    void outputPage(PrintForm& sheet, bool withForm) override;
+    void endCopy() override;
+    void abortCopy() override;
+    void finishRun(bool ok) override;
+    QString deviceName() const override { return m_device; }
+
+private:
+    QString m_device;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<IPdfDocument> m_file;
+    bool m_firstPage = true;
+};
+
+}  // namespace zarp::printform

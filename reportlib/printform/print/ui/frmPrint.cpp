@@ -1,0 +1,558 @@
+#include "reportlib/printform/print/ui/frmPrint.h"
+
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ui/DruckKalibrierung.h"
+#include "reportlib/foundation/ui/FormSprache.h"
+#include "reportlib/printform/print/ui/FormTags.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/print/PrintDialogModel.h"
+#include "reportlib/printform/print/PrintOutputs.h"
+#include "reportlib/printform/print/ui/frmArrangment.h"
+#include "reportlib/printform/print/ui/QtPrintDialogs.h"
+#include "reportlib/printform/print/ui/frmPrintAnwahl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zarp::printform {
+
+namespace {
+
+using Key = PrintDialogModel::KeyField;
+
+QString text(int n) { return platform::ResourceModule::ResText(n); }
+
+using forms::tagged;
+
+/// Swallows the printable keys a field does not accept.
+class FieldKeys : public QObject {
+public:
+    FieldKeys(QLineEdit* box, Key kind) : QObject(box), m_box(box), m_kind(kind) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* e = static_cast<QKeyEvent*>(event);
+        const QString typed = e->text();
+        if (typed.size() != 1 || typed.at(0).unicode() < 32 || (e->modifiers() & Qt::ControlModifier))
+            return false;
+        QString before = m_box->text();
+        if (m_box->hasSelectedText())
+            before.remove(m_box->selectionStart(), m_box->selectedText().size());
+        return !PrintDialogModel::acceptsKey(m_kind, before, typed.at(0));
+    }
+
+private:
+    QLineEdit* m_box;
+    Key m_kind;
+};
+
+QLineEdit* field(int maxLength, Key kind, bool centred = true)
+{
+    auto* e = new QLineEdit;
+    e->setMaxLength(maxLength);
+    if (centred)
+        e->setAlignment(Qt::AlignCenter);
+    new FieldKeys(e, kind);
+    return e;
+}
+
+void fillList(QListWidget* list, const QStringList& items, int current)
+{
+    QSignalBlocker block(list);
+    if (list->count() != items.size() || [&] {
+            for (int i = 0; i < items.size(); ++i)
+                if (list->item(i)->text() != items.at(i))
+                    return true;
+            return false;
+        }()) {
+        list->clear();
+        list->addItems(items);
+    }
+    list->setCurrentRow(current);
+}
+
+}  // namespace
+
+frmPrint::frmPrint(PrintDialogModel& model, QWidget* parent) : QDialog(parent), m_model(model)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    build();
+    foundation::ResourceModule::FormSprache(this);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(2000);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_model.Timer1_Timer();
+        refreshProgress();
+    });
+    m_model.progressChanged = [this] { refreshProgress(); };
+    // The label kinds in the library's pick list (mode 2 lists them).
+    pickLabelKind = [](const QStringList&) {
+        dialogs::frmKatalog list;
+        list.FillKatalog(2, QString());
+        list.Show();
+        return int(list.m_iResult);
+    };
+    refresh();
+}
+
+frmPrint::~frmPrint() { m_model.progressChanged = nullptr; }
+
+void frmPrint::build()
+{
+    tagged(this, 1150);
+    setFixedSize(430, 500);
+    auto* top = new QVBoxLayout(this);
+    m_tabs = new QTabWidget;
+    top->addWidget(m_tabs);
+
+    // Tab 0: print options.
+    auto* page0 = new QWidget;
+    auto* l0 = new QVBoxLayout(page0);
+    auto* options = tagged(new QGroupBox, 1152);
+    options->setToolTip(QStringLiteral("Nur beim Teilberichtsdruck. Die Gesamtzahl der Seiten wird dann nur pro Teilbericht errechnet"));
+    auto* g = new QGridLayout(options);
+    m_alles = tagged(new QRadioButton, 1153, 1154);
+    m_bericht = tagged(new QRadioButton, 1155);
+    m_alles->setAutoExclusive(false);
+    m_bericht->setAutoExclusive(false);
+    m_teil = new QListWidget;
+    m_teil->setToolTip(QString::number(1158));
+    m_teil->setMaximumHeight(90);
+    m_vonLabel = tagged(new QLabel, 1156);
+    m_von = field(3, Key::Page);
+    m_bisLabel = tagged(new QLabel, 1157);
+    m_bis = field(3, Key::Page);
+    m_offLabel = tagged(new QLabel, 1164);
+    m_offSeite = field(2, Key::Page);
+    m_offSeite->setToolTip(QStringLiteral("Geben Sie die Seiten an, mit denen der Ausdruck starten soll (Offset)"));
+    // Captions with "&" name the field their key goes to.
+    m_vonLabel->setBuddy(m_von);
+    m_bisLabel->setBuddy(m_bis);
+    auto* kopieLabel = tagged(new QLabel, 2146);
+    m_kopie = field(2, Key::Kopie);
+    m_formDruck = tagged(new QCheckBox, 1159, 1160);
+    m_leer = tagged(new QCheckBox, 1161, 1162);
+    m_ausfLabel = tagged(new QLabel, 1193);
+    m_ausf = field(2, Key::Page);
+    m_toleranz = tagged(new QCheckBox, 2051);
+    m_auswahl = tagged(new QCheckBox, 2330);
+    m_rel = tagged(new QCheckBox, 1163);
+    m_progressLabel = new QLabel;
+    QFont italic = m_progressLabel->font();
+    italic.setItalic(true);
+    m_progressLabel->setFont(italic);
+    m_bar = new QProgressBar;
+    m_bar->setTextVisible(false);
+    int r = 0;
+    g->addWidget(m_alles, r++, 0, 1, 4);
+    g->addWidget(m_bericht, r++, 0, 1, 4);
+    g->addWidget(m_teil, r++, 0, 1, 4);
+    g->addWidget(m_vonLabel, r, 0);
+    g->addWidget(m_von, r, 1);
+    g->addWidget(m_bisLabel, r, 2);
+    g->addWidget(m_bis, r++, 3);
+    g->addWidget(m_offLabel, r, 0);
+    g->addWidget(m_offSeite, r++, 1);
+    g->addWidget(kopieLabel, r, 0);
+    g->addWidget(m_kopie, r, 1);
+    g->addWidget(m_ausfLabel, r, 2);
+    g->addWidget(m_ausf, r++, 3);
+    g->addWidget(m_formDruck, r++, 0, 1, 4);
+    g->addWidget(m_leer, r++, 0, 1, 4);
+    g->addWidget(m_toleranz, r++, 0, 1, 4);
+    g->addWidget(m_auswahl, r++, 0, 1, 4);
+    g->addWidget(m_rel, r++, 0, 1, 4);
+    g->addWidget(m_progressLabel, r++, 0, 1, 4);
+    g->addWidget(m_bar, r++, 0, 1, 4);
+    l0->addWidget(options);
+    auto* buttons0 = new QHBoxLayout;
+    m_info = tagged(new QPushButton, 1165, 1166);
+    m_print = tagged(new QPushButton, 1167);
+    m_setup = tagged(new QPushButton, 1168, 1169);
+    buttons0->addWidget(m_info);
+    buttons0->addStretch();
+    buttons0->addWidget(m_setup);
+    buttons0->addWidget(m_print);
+    l0->addLayout(buttons0);
+    m_tabs->addTab(page0, QString::number(1151));
+
+    // Tab 1: print order.
+    auto* page1 = new QWidget;
+    auto* g1 = new QGridLayout(page1);
+    g1->addWidget(tagged(new QLabel, 1173), 0, 0);
+    g1->addWidget(tagged(new QLabel, 1174), 0, 2);
+    m_quell = new QListWidget;
+    m_quell->setToolTip(QString::number(2371));
+    m_reihenfolge = new QListWidget;
+    m_reihenfolge->setToolTip(QString::number(2372));
+    auto* mid = new QVBoxLayout;
+    m_add = new QPushButton(QStringLiteral(">>"));
+    m_add->setToolTip(QString::number(1175));
+    m_sub = new QPushButton(QStringLiteral("<<"));
+    m_sub->setToolTip(QString::number(1176));
+    m_def = new QPushButton(QStringLiteral("1:1"));
+    m_def->setToolTip(QString::number(1177));
+    m_neu = tagged(new QPushButton, 1011, 1178);
+    for (QPushButton* b : {m_add, m_sub, m_def, m_neu})
+        mid->addWidget(b);
+    mid->addStretch();
+    g1->addWidget(m_quell, 1, 0);
+    g1->addLayout(mid, 1, 1);
+    g1->addWidget(m_reihenfolge, 1, 2);
+    auto* hint = tagged(new QLabel, 1179);
+    hint->setWordWrap(true);
+    g1->addWidget(hint, 2, 0, 1, 3);
+    m_tabs->addTab(page1, QString::number(1172));
+
+    // Tab 2: page orientation; hidden, its fields keep what set-up put in.
+    auto* page2 = new QWidget;
+    m_tabs->addTab(page2, QString::number(1180));
+    m_tabs->setTabVisible(2, false);
+
+    // Tab 3: labels.
+    auto* page3 = new QWidget;
+    auto* l3 = new QVBoxLayout(page3);
+    m_frame1 = new QGroupBox;
+    auto* f1 = new QVBoxLayout(m_frame1);
+    const int marks[4] = {2241, 2242, 2243, 2244};
+    for (int i = 0; i < 4; ++i) {
+        m_chk[size_t(i)] = tagged(new QCheckBox, marks[i]);
+        f1->addWidget(m_chk[size_t(i)]);
+    }
+    auto* free = new QHBoxLayout;
+    m_chk[4] = new QCheckBox;
+    m_zusatz = new QLineEdit;
+    m_zusatz->setMaxLength(27);
+    free->addWidget(m_chk[4]);
+    free->addWidget(m_zusatz);
+    f1->addLayout(free);
+    l3->addWidget(m_frame1);
+    auto* g3 = new QGridLayout;
+    m_anzahlLabel = new QLabel;
+    m_anzahl = field(4, Key::Anzahl);
+    m_refLabel = tagged(new QLabel, 2280);
+    m_ref = new QLineEdit;
+    m_ref->setMaxLength(4);
+    m_ref->setAlignment(Qt::AlignCenter);
+    m_alsLabel = tagged(new QLabel, 2246);
+    m_lieferant = tagged(new QRadioButton, 1319);
+    m_abnehmer = tagged(new QRadioButton, 1317);
+    g3->addWidget(m_anzahlLabel, 0, 0);
+    g3->addWidget(m_anzahl, 0, 1);
+    g3->addWidget(m_refLabel, 1, 0);
+    g3->addWidget(m_ref, 1, 1);
+    g3->addWidget(m_alsLabel, 2, 0);
+    g3->addWidget(m_lieferant, 2, 1);
+    g3->addWidget(m_abnehmer, 3, 1);
+    l3->addLayout(g3);
+    l3->addStretch();
+    auto* buttons3 = new QHBoxLayout;
+    m_vorschau = tagged(new QPushButton, 2239);
+    buttons3->addStretch();
+    buttons3->addWidget(m_vorschau);
+    l3->addLayout(buttons3);
+    m_tabs->addTab(page3, QString::number(2247));
+
+    // Below the tabs.
+    auto* bottom = new QHBoxLayout;
+    m_test = tagged(new QPushButton, 1170);
+    m_lineal = tagged(new QPushButton, 1171, 2044);
+    m_ok = tagged(new QPushButton, 1048);
+    m_cancel = tagged(new QPushButton, 1017);
+    m_ok->setDefault(true);
+    bottom->addWidget(m_test);
+    bottom->addWidget(m_lineal);
+    bottom->addStretch();
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+    top->addLayout(bottom);
+
+    // Actions.
+    connect(m_alles, &QRadioButton::clicked, this, [this] {
+        pushFields();
+        m_model.optAlles_Click();
+        refresh();
+    });
+    connect(m_bericht, &QRadioButton::clicked, this, [this] {
+        pushFields();
+        m_model.optBericht_Click();
+        refresh();
+    });
+    connect(m_toleranz, &QCheckBox::clicked, this, [this] {
+        pushFields();
+        m_model.CheckToleranz_Click();
+        refresh();
+    });
+    connect(m_teil, &QListWidget::itemChanged, this, [this] {
+        if (m_filling)
+            return;
+        pushFields();
+        m_model.lstTeilBericht_Click();
+        refresh();
+    });
+    connect(m_quell, &QListWidget::itemPressed, this, [this] {
+        m_model.btnAddEnabled = true;
+        refresh();
+    });
+    connect(m_quell, &QListWidget::itemDoubleClicked, this, [this] { m_add->click(); });
+    connect(m_reihenfolge, &QListWidget::itemPressed, this, [this] {
+        m_model.btnSubEnabled = !m_model.lstReihenfolge.isEmpty();
+        refresh();
+    });
+    connect(m_reihenfolge, &QListWidget::itemDoubleClicked, this, [this] { m_sub->click(); });
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        pushFields();
+        if (const auto message = m_model.btnAdd_Click())
+            platform::Prompter::current().message(text(*message), QString());
+        refresh();
+    });
+    connect(m_sub, &QPushButton::clicked, this, [this] {
+        pushFields();
+        m_model.btnSub_Click();
+        refresh();
+    });
+    connect(m_def, &QPushButton::clicked, this, [this] {
+        m_model.btnDef_Click();
+        refresh();
+    });
+    connect(m_neu, &QPushButton::clicked, this, [this] {
+        m_model.btnNeu_Click();
+        refresh();
+    });
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        pushFields();
+        m_model.btnOK_Click();
+        refresh();
+    });
+    connect(m_print, &QPushButton::clicked, this, &frmPrint::runPrint);
+    connect(m_cancel, &QPushButton::clicked, this, &frmPrint::reject);
+    connect(m_info, &QPushButton::clicked, this, &frmPrint::showInfo);
+    connect(m_setup, &QPushButton::clicked, this, &frmPrint::showPrinterChoice);
+    connect(m_vorschau, &QPushButton::clicked, this, &frmPrint::showLabels);
+    connect(m_lineal, &QPushButton::clicked, this, [this] {
+        try {
+            QPrinter printer(QPrinterInfo::printerInfo(currentPrinterName()));
+            foundation::MessModule::DruckKalibrierung(printer);
+        } catch (const vb::VbError& e) {
+            platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        }
+    });
+    connect(m_anzahl, &QLineEdit::textEdited, this, [this] {
+        pushFields();
+        m_model.txtAnzahl_Changed();
+        refresh();
+    });
+    connect(m_anzahl, &QLineEdit::editingFinished, this, [this] {
+        pushFields();
+        m_model.txtAnzahl_LostFocus();
+        refresh();
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_filling)
+            return;
+        if (index == 3)
+            onTab(3);
+        else
+            refresh();
+    });
+}
+
+void frmPrint::pushFields()
+{
+    if (m_filling)
+        return;
+    PrintDialogModel& m = m_model;
+    m.txtVon.text = m_von->text();
+    m.txtBis.text = m_bis->text();
+    m.txtOffSeite.text = m_offSeite->text();
+    m.txtKopie.text = m_kopie->text();
+    m.ausfertigungText.text = m_ausf->text();
+    m.chkFormDruck.checked = m_formDruck->isChecked();
+    m.chkPrintLeer.checked = m_leer->isChecked();
+    m.CheckToleranz.checked = m_toleranz->isChecked();
+    m.chkDruckMerkmalAuswahl.checked = m_auswahl->isChecked();
+    m.chkRel.checked = m_rel->isChecked();
+    for (int i = 0; i < m_teil->count() && i < m.lstTeilBerichtChecked.size(); ++i)
+        m.lstTeilBerichtChecked[i] = m_teil->item(i)->checkState() == Qt::Checked;
+    m.lstQuellIndex = m_quell->currentRow();
+    m.lstReihenfolgeIndex = m_reihenfolge->currentRow();
+    for (size_t i = 0; i < m_chk.size(); ++i)
+        m.ChkBox[i].checked = m_chk[i]->isChecked();
+    m.txtZusatz.text = m_zusatz->text();
+    m.txtAnzahl.text = m_anzahl->text();
+    m.txtAnzahlRef.text = m_ref->text();
+    m.optlieferant = m_lieferant->isChecked();
+    m.optabnehmer = m_abnehmer->isChecked();
+}
+
+void frmPrint::refresh()
+{
+    m_filling = true;
+    const PrintDialogModel& m = m_model;
+    m_alles->setChecked(m.optAlles);
+    m_bericht->setChecked(m.optBericht);
+    m_bericht->setEnabled(m.optBerichtEnabled);
+    {
+        QSignalBlocker block(m_teil);
+        if (m_teil->count() != m.lstTeilBericht.size()) {
+            m_teil->clear();
+            for (const QString& t : m.lstTeilBericht) {
+                auto* item = new QListWidgetItem(t, m_teil);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            }
+        }
+        for (int i = 0; i < m_teil->count(); ++i)
+            m_teil->item(i)->setCheckState(m.lstTeilBerichtChecked.value(i) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_teil->setEnabled(m.lstTeilBerichtEnabled);
+    auto show = [](QLineEdit* e, const PrintDialogModel::Field& f, QLabel* label = nullptr) {
+        if (e->text() != f.text)
+            e->setText(f.text);
+        e->setEnabled(f.enabled);
+        e->setVisible(f.visible);
+        if (label) {
+            label->setEnabled(f.enabled);
+            label->setVisible(f.visible);
+        }
+    };
+    show(m_von, m.txtVon, m_vonLabel);
+    show(m_bis, m.txtBis, m_bisLabel);
+    show(m_offSeite, m.txtOffSeite, m_offLabel);
+    show(m_kopie, m.txtKopie);
+    show(m_ausf, m.ausfertigungText, m_ausfLabel);
+    m_formDruck->setChecked(m.chkFormDruck.checked);
+    m_leer->setChecked(m.chkPrintLeer.checked);
+    m_leer->setEnabled(m.chkPrintLeerEnabled);
+    m_toleranz->setChecked(m.CheckToleranz.checked);
+    m_toleranz->setEnabled(m.CheckToleranzEnabled);
+    m_auswahl->setChecked(m.chkDruckMerkmalAuswahl.checked);
+    m_rel->setChecked(m.chkRel.checked);
+    m_tabs->setTabEnabled(1, m.tabOrderEnabled);
+    m_tabs->setTabEnabled(3, m.tabLabelsEnabled);
+    fillList(m_quell, m.lstQuell, m.lstQuellIndex);
+    fillList(m_reihenfolge, m.lstReihenfolge, m.lstReihenfolgeIndex);
+    m_add->setEnabled(m.btnAddEnabled);
+    m_sub->setEnabled(m.btnSubEnabled);
+    for (size_t i = 0; i < m_chk.size(); ++i) {
+        m_chk[i]->setChecked(m.ChkBox[i].checked);
+        m_chk[i]->setEnabled(m.ChkBox[i].enabled);
+    }
+    show(m_zusatz, m.txtZusatz);
+    m_frame1->setEnabled(m.Frame1Enabled);
+    m_anzahlLabel->setText(text(m.Label7Text));
+    show(m_anzahl, m.txtAnzahl);
+    show(m_ref, m.txtAnzahlRef, m_refLabel);
+    m_lieferant->setChecked(m.optlieferant);
+    m_abnehmer->setChecked(m.optabnehmer);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lieferant, m_abnehmer, m_alsLabel})
+        w->setEnabled(m.partyEnabled);
+    const int tab = m_tabs->currentIndex();
+    m_ok->setVisible(tab == 1 || tab == 2);
+    m_test->setVisible(tab == 2);
+    m_lineal->setVisible(tab == 2);
+    refreshProgress();
+    m_filling = false;
+}
+
+void frmPrint::refreshProgress()
+{
+    const PrintDialogModel& m = m_model;
+    m_progressLabel->setText(m.lblProgress);
+    m_progressLabel->setVisible(m.lblProgressVisible);
+    m_bar->setRange(std::min(m.pgsMin, m.pgsMax), std::max(m.pgsMin, m.pgsMax));
+    m_bar->setValue(std::clamp(m.pgsValue, m_bar->minimum(), m_bar->maximum()));
+    m_bar->setVisible(m.pgsVisible);
+    if (m.Timer1Enabled && !m_timer->isActive())
+        m_timer->start();
+}
+
+void frmPrint::onTab(int index)
+{
+    if (index != 3 || m_filling || !m_model.tabLabelsEnabled)
+        return;
+    pushFields();
+    const int chosen = pickLabelKind ? pickLabelKind(m_model.labelKindNames()) : -1;
+    if (!m_model.chooseLabelKind(chosen)) {
+        m_filling = true;
+        m_tabs->setCurrentIndex(0);
+        m_filling = false;
+    }
+    refresh();
+}
+
+void frmPrint::runPrint()
+{
+    pushFields();
+    m_model.btnPrint_Click();
+    refresh();
+    if (m_model.lastResult() == PrintDialogModel::RunResult::Failed)
+        platform::Prompter::current().message(m_model.lblProgress, QString(), platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
+}
+
+void frmPrint::reject()
+{
+    if (m_model.running()) {
+        m_model.requestCancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmPrint::showInfo()
+{
+    const model::Bericht* b = m_model.m_berBericht;
+    QString title = text(2248) + QStringLiteral("\n\n") + text(1032) + u' ' + (b ? b->m_sName : QString()) + u'\n' + text(2249) + u' ' +
+                    (b ? b->m_sIndex : QString());
+    const QString folder = foundation::lib().MessModule.DatenPfad;
+    const QString path = text(2250) + (folder.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n")) + folder;
+    QMessageBox box(QMessageBox::Information, text(1165), title + QStringLiteral("\n\n") + path, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmPrint::showPrinterChoice()
+{
+    frmPrintAnwahl choice(this);
+    choice.exec();
+}
+
+void frmPrint::showLabels()
+{
+    pushFields();
+    try {
+        const LabelRequest request = m_model.ShowEtiketten();
+        frmArrangment window(request, m_model.m_berBericht, this);
+        window.exec();
+    } catch (const vb::VbError& e) {
+        platform::Prompter::current().message(QStringLiteral("Fehler:") + e.description() + QStringLiteral(" - ") + QString::number(e.number()),
+                                              QString());
+    }
+}
+
+}  // namespace zarp::printform
