@@ -792,10 +792,8 @@ bool MainWindow::mnuFileSaveAs_Click()
 
 void MainWindow::mnuFilePrint_Click()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        prompter().inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::Information);
-        return;
-    }
+    // The print dialog always offers printing into a PDF file, so a machine
+    // without printers can still print.
     try {
         callOrThrow(QStringLiteral("DoCommand"), Method, {Variant(QStringLiteral("PRINT"))});
     } catch (const ComError& e) {

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <QPainter>
 
 #include <cmath>
@@ -243,10 +244,17 @@ QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent)
 }
 
 MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
-    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this))
+    : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this)), m_evalButton(new QToolButton(this))
 {
     gridModel().setPictures(&checkPicture);
     m_cellEditor->hide();
+    m_evalButton->setText(QStringLiteral("..."));
+    m_evalButton->setFocusPolicy(Qt::NoFocus);
+    m_evalButton->hide();
+    connect(m_evalButton, &QToolButton::clicked, this, [this] {
+        m_editor.btnButt_Click();
+        syncEditor();
+    });
     views()[&m_editor][index] = this;
     GridEditorHooks& hooks = m_editor.hooks();
     if (!hooks.setFocus) {
@@ -296,6 +304,7 @@ void MaskGridView::syncEditor()
     const bool show = box.visible && m_editor.state().m_nAktGrid == m_index && m_editor.state().focus == GridFocus::Editor;
     if (!show) {
         m_cellEditor->hide();
+        m_evalButton->hide();
         return;
     }
     // Placed on the cell as the view shows it; the width is the editor's
@@ -303,6 +312,16 @@ void MaskGridView::syncEditor()
     const double tpp = twipsPerPixel();
     const QRect cell = visualRect(currentIndex()).translated(viewport()->pos());
     m_cellEditor->setGeometry(cell.x(), cell.y(), std::max(int(std::lround(box.width / tpp)), 8), cell.height());
+    const OverlayBox& button = m_editor.state().btnButt;
+    if (button.visible) {
+        const int w = std::max(int(std::lround(button.width / tpp)), 12);
+        m_evalButton->setGeometry(cell.x() + cell.width() - w, cell.y(), w, cell.height());
+        m_evalButton->setEnabled(button.enabled);
+        m_evalButton->show();
+        m_evalButton->raise();
+    } else {
+        m_evalButton->hide();
+    }
     if (!m_cellEditor->isVisible()) {
         m_editRow = gridModel().grid().row();
         m_editCol = gridModel().grid().col();

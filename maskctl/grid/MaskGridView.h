@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+class QToolButton;
+
 #include <cstdint>
 
 class QLineEdit;
@@ -42,6 +44,7 @@ private:
     GridEditor& m_editor;
     int16_t m_index;
     MaskCellEditor* m_cellEditor;
+    QToolButton* m_evalButton;  // the evaluation button beside the cell editor
     int m_editRow = 0, m_editCol = 0;
 };
 
