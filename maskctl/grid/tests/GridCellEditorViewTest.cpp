@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
@@ -206,4 +207,30 @@ TEST_F(GridCellEditorViewTest, CtrlKeysCopyAndCutWhatIsSelected)
     // Pasted back at the caret.
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Bore 12"));
+}
+
+namespace {
+class GridEvaluationButtonViewTest : public GridTest {};
+}  // namespace
+
+TEST_F(GridEvaluationButtonViewTest, ShowsBesideTheEditorAndRaisesButClickWhenClicked)
+{
+    makeGrid({QStringLiteral("t,Text,20,1200,0,I,0,0,1,0,"), QStringLiteral("m,Mess,200,1800,6,I,0,0,1,0,mess")});
+    ed().setCurrentGrid(1);
+    fill(1, {"a^1", "b^2"});
+    std::unique_ptr<MaskGridView> view(createMaskGridView(*menue, 1, nullptr));
+    view->resize(600, 300);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    grid(1).setRow(1);
+    grid(1).setCol(2);
+    view->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(view.get(), QStringLiteral("9"));
+    auto* button = view->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    trace.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(trace.filter("ButClick").size(), 1);
 }
