@@ -14,6 +14,7 @@
 #include "reportlib/printform/print/PrintOutputs.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace zarp::control {
 namespace {
@@ -117,6 +118,25 @@ TEST_F(PrintCommand, ThePdfFileHoldsTheReportsPagesAndItsDocumentInformation)
     EXPECT_TRUE(has("Author", QStringLiteral("kvogt")));
     EXPECT_TRUE(has("Title", QStringLiteral("ZARP (") + reportNumber() + u')'));
     EXPECT_TRUE(has("Creator", QStringLiteral("Tarvenwerk")));
+
+    // A sound file whose cells show their special characters as the signs
+    // (≤, ≥), not as their "~NNNN~" markers.
+    auto run = [](const QString& program, const QStringList& args, int* exitCode = nullptr) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        if (exitCode)
+            *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    int checkCode = -1;
+    const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &checkCode);
+    EXPECT_EQ(checkCode, 0) << check.toStdString();
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Rz \u22646.3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u226540 Nm")));
+    EXPECT_FALSE(text.contains(QStringLiteral("~2266~")));
+    EXPECT_FALSE(text.contains(QStringLiteral("~2267~")));
     // No history entry, nothing saved: PDF pages are no print.
     EXPECT_FALSE(c->bericht()->hist().HistItem(c->bericht()->hist().Count()).startsWith(QStringLiteral("1^")));
 }

@@ -10,7 +10,7 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/print/PrintOutputs.h"
-#include "reportlib/printform/print/SheetPagePainter.h"
+#include "reportlib/printform/print/SheetLoading.h"
 
 #include <QCoreApplication>
 

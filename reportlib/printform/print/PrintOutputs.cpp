@@ -1,6 +1,6 @@
 #include "reportlib/printform/print/PrintOutputs.h"
 
-#include "reportlib/printform/print/QPdfDocumentOutput.h"
+#include "reportlib/printform/print/PdfDocumentOutput.h"
 
 namespace zarp::printform {
 
@@ -9,7 +9,7 @@ namespace {
 PrintOutputs defaults()
 {
     PrintOutputs o;
-    o.pdf = [] { return std::unique_ptr<IPdfDocument>(std::make_unique<QPdfDocumentOutput>()); };
+    o.pdf = [] { return std::unique_ptr<IPdfDocument>(std::make_unique<PdfDocumentOutput>()); };
     return o;
 }
 

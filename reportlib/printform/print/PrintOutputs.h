@@ -61,7 +61,7 @@ public:
 /// printer object is: how to reach the current printer, how to make a PDF
 /// document, and the document CreatePDFFile has open (the PDF library's
 /// module reference). The widget layer installs the printer; the PDF
-/// document defaults to QPdfDocumentOutput.
+/// document defaults to PdfDocumentOutput.
 struct PrintOutputs {
     /// A page output on the current printer; none without a widget layer.
     std::function<std::unique_ptr<IPageOutput>()> printer;

@@ -4,13 +4,11 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
-#include "reportlib/printform/print/SheetPagePainter.h"
+#include "reportlib/printform/output/PrinterJob.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
 #include <QApplication>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -64,7 +62,7 @@ void QPrinterPageOutput::beginCopy()
     m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_device), QPrinter::HighResolution);
     if (!m_printer->isValid())
         throw std::runtime_error("The printer cannot be used.");
-    m_firstPage = true;
+    m_job = std::make_unique<PrinterJob>(*m_printer);
 }
 
 void QPrinterPageOutput::outputPage(PrintForm& sheet, bool withForm)
@@ -73,37 +71,30 @@ void QPrinterPageOutput::outputPage(PrintForm& sheet, bool withForm)
         m_file->outputPage(sheet, withForm);
         return;
     }
-    if (!m_printer)
+    if (!m_job)
         throw std::runtime_error("No printer job is open.");
-    m_printer->setPageOrientation(sheet.m_nFormat == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (m_firstPage) {
-        m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_printer.get()))
-            throw std::runtime_error("The printer job cannot be started.");
-        m_firstPage = false;
-    } else if (!m_printer->newPage()) {
-        throw std::runtime_error("The printer refused a new page.");
-    }
-    paintSheetPage(sheet, *m_painter, m_printer->resolution(), m_printer->resolution(), withForm);
+    // A failed page has been shown and its job killed already.
+    if (!sheet.PrintPage(*m_job, withForm))
+        throw std::runtime_error("The page could not be printed.");
 }
 
 void QPrinterPageOutput::endCopy()
 {
     if (m_file)
         return;
-    if (m_painter && m_painter->isActive() && !m_painter->end())
-        throw std::runtime_error("The printer job could not be completed.");
-    m_painter.reset();
+    // A copy without any page drawn has no job to end.
+    const bool ended = !m_job || !m_job->started() || m_job->EndDoc();
+    m_job.reset();
     m_printer.reset();
+    if (!ended)
+        throw std::runtime_error("The printer job could not be completed.");
 }
 
 void QPrinterPageOutput::abortCopy()
 {
-    if (m_printer && m_painter && m_painter->isActive()) {
-        m_printer->abort();
-        m_painter->end();
-    }
-    m_painter.reset();
+    if (m_job && m_job->started())
+        m_job->KillDoc();
+    m_job.reset();
     m_printer.reset();
 }
 

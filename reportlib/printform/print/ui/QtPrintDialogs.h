@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QPainter;
 class QPrinter;
 
 namespace zarp::printform {
@@ -19,9 +18,12 @@ void installQtPrintDialogs();
 /// no printer is installed) until the user chooses one.
 QString currentPrinterName();
 
-/// Pages on the current printer: each copy is one job of its own. The
+/// Pages on the current printer, each the sheet's printer page
+/// (PrintPage): each copy is one job of its own. The
 /// "pdf-File" printer asks for the file once per run and writes all copies
 /// into that one file, one after the other.
+class PrinterJob;
+
 class QPrinterPageOutput : public IPageOutput {
 public:
     explicit QPrinterPageOutput(QString device);
@@ -37,9 +39,8 @@ public:
 private:
     QString m_device;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PrinterJob> m_job;
     std::unique_ptr<IPdfDocument> m_file;
-    bool m_firstPage = true;
 };
 
 }  // namespace zarp::printform
