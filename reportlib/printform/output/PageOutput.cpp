@@ -1,4 +1,5 @@
 // The printed and the PDF form page: one page loop, two targets.
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/output/PageOutput.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -35,42 +36,6 @@ namespace {
 const QString kSep = QStringLiteral("§°");
 /// Below this size a text that does not fit is printed as it is.
 constexpr double kMinimumFontSize = 3;
-
-QString lowerType() { return foundation::lib().MessModule.AktBerTyp.toLower(); }
-
-bool continuationField(const QString& sym)
-{
-    static const QStringList fields{QStringLiteral("l_zch"),      QStringLiteral("l_ansprech"),     QStringLiteral("l_abt_tel"),
-                                    QStringLiteral("l_dat_unter"), QStringLiteral("aktb"),          QStringLiteral("anzb"),
-                                    QStringLiteral("l_b_nr"),     QStringLiteral("a_name2_zusatz"), QStringLiteral("l_zeich_nr_zusatz"),
-                                    QStringLiteral("a_name1_zusatz")};
-    return fields.contains(sym);
-}
-
-const std::pair<const char*, const char*> kExchanged[] = {
-    {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
-    {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
-};
-
-QString exchangePartner(const QString& sym)
-{
-    for (const auto& [l, a] : kExchanged) {
-        if (sym == QLatin1String(l))
-            return QString::fromLatin1(a);
-        if (sym == QLatin1String(a))
-            return QString::fromLatin1(l);
-    }
-    return sym;
-}
-
-bool isNumeric(const QString& s) { return !s.trimmed().isEmpty() && vb::parseLocaleNumber(s.trimmed()).has_value(); }
-
-QString rtrim(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
 
 /// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
 struct KeepZoom {
@@ -705,9 +670,9 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     QString text = cellText;
     int32_t width = pos.lngWidth;
     // 8.4 Measuring.
-    QString measure = rtrim(QString(text).replace(kSep, sep));
+    QString measure = withoutTrailingBlanks(QString(text).replace(kSep, sep));
     if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kSep))
-        measure = rtrim(measure.left(measure.size() - 1));
+        measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
     double w = s.TextWidth(measure);
     if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
         w = marker;
@@ -798,12 +763,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         if (rest == kSep)
             rest.clear();
         if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
-            QString probe = line;
-            probe.remove(kSep);
-            if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
-                line += u']';
-            else if (probe.endsWith(u']') && !probe.startsWith(u'[') && !probe.contains(u'['))
-                line.prepend(u'[');
+            balanceValueBrackets(line);
         }
         const double x = columnX();
         if (pagePer) {

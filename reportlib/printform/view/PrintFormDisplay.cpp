@@ -1,5 +1,6 @@
 // The screen page: form picture, head fields, characteristic rows, test
 // text and logos of the current page on the form view's picture box.
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/FormViewAccess.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CellRenderer.h"
@@ -35,8 +36,6 @@ void step(const std::function<void()>& f)
     } catch (const std::exception&) {
     }
 }
-
-QString lowerType() { return foundation::lib().MessModule.AktBerTyp.toLower(); }
 
 }  // namespace
 
@@ -216,31 +215,6 @@ void PrintForm::drawPage(DrawingSurface& box)
 // --- head fields ----------------------------------------------------------------------------
 
 namespace {
-
-const std::pair<const char*, const char*> kExchangedFields[] = {
-    {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
-    {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
-};
-
-QString exchangePartner(const QString& sym)
-{
-    for (const auto& [l, a] : kExchangedFields) {
-        if (sym == QLatin1String(l))
-            return QString::fromLatin1(a);
-        if (sym == QLatin1String(a))
-            return QString::fromLatin1(l);
-    }
-    return sym;
-}
-
-bool continuationField(const QString& sym)
-{
-    static const QStringList fields{QStringLiteral("l_zch"),      QStringLiteral("l_ansprech"),     QStringLiteral("l_abt_tel"),
-                                    QStringLiteral("l_dat_unter"), QStringLiteral("aktb"),          QStringLiteral("anzb"),
-                                    QStringLiteral("l_b_nr"),     QStringLiteral("a_name2_zusatz"), QStringLiteral("l_zeich_nr_zusatz"),
-                                    QStringLiteral("a_name1_zusatz")};
-    return fields.contains(sym);
-}
 
 }  // namespace
 

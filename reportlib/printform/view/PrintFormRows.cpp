@@ -1,6 +1,7 @@
 // The characteristic rows of the screen page: which lines show on the
 // current page, their colour, their cell texts, and where each wrapped line
 // of a cell goes.
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/view/ToleranceImageList.h"
@@ -29,15 +30,6 @@ void rowStep(const std::function<void()>& f)
         f();
     } catch (const std::exception&) {
     }
-}
-
-bool isNumeric(const QString& s) { return vb::parseLocaleNumber(s.trimmed()).has_value() && !s.trimmed().isEmpty(); }
-
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
 }
 
 /// The row was ended by a message (a value that cannot be rounded).
@@ -457,12 +449,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
             if (rest == kRowSep)
                 rest.clear();
             if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
-                QString probe = line;
-                probe.remove(kRowSep);
-                if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
-                    line += u']';
-                else if (probe.endsWith(u']') && !probe.startsWith(u'[') && !probe.contains(u'['))
-                    line.prepend(u'[');
+                balanceValueBrackets(line);
             }
             const double x = columnX();
             const int16_t lNest = row.nestLines;
