@@ -301,19 +301,14 @@ void MaskGridView::syncEditor()
     if (!gridModel().hasGrid())
         return;
     const CellEditorBox& box = m_editor.state().editor;
-    const bool show = box.visible && m_editor.state().m_nAktGrid == m_index && m_editor.state().focus == GridFocus::Editor;
-    if (!show) {
-        m_cellEditor->hide();
-        m_evalButton->hide();
-        return;
-    }
-    // Placed on the cell as the view shows it; the width is the editor's
-    // own, which leaves room for a button beside it.
+    const bool current = box.visible && m_editor.state().m_nAktGrid == m_index;
+    const bool show = current && m_editor.state().focus == GridFocus::Editor;
     const double tpp = twipsPerPixel();
     const QRect cell = visualRect(currentIndex()).translated(viewport()->pos());
-    m_cellEditor->setGeometry(cell.x(), cell.y(), std::max(int(std::lround(box.width / tpp)), 8), cell.height());
+    // The evaluation button stays on the current cell while the grid has
+    // the focus too, so a value list opens without typing into the cell.
     const OverlayBox& button = m_editor.state().btnButt;
-    if (button.visible) {
+    if (current && button.visible) {
         const int w = std::max(int(std::lround(button.width / tpp)), 12);
         m_evalButton->setGeometry(cell.x() + cell.width() - w, cell.y(), w, cell.height());
         m_evalButton->setEnabled(button.enabled);
@@ -322,6 +317,13 @@ void MaskGridView::syncEditor()
     } else {
         m_evalButton->hide();
     }
+    if (!show) {
+        m_cellEditor->hide();
+        return;
+    }
+    // Placed on the cell as the view shows it; the width is the editor's
+    // own, which leaves room for the button beside it.
+    m_cellEditor->setGeometry(cell.x(), cell.y(), std::max(int(std::lround(box.width / tpp)), 8), cell.height());
     if (!m_cellEditor->isVisible()) {
         m_editRow = gridModel().grid().row();
         m_editCol = gridModel().grid().col();

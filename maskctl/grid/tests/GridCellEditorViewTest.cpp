@@ -233,4 +233,16 @@ TEST_F(GridEvaluationButtonViewTest, ShowsBesideTheEditorAndRaisesButClickWhenCl
     trace.clear();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(trace.filter("ButClick").size(), 1);
+
+    // A click on a cell of the column shows the button without typing; the
+    // event carries the cell's own text.
+    const QRect second = view->visualRect(view->model()->index(2, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(button->isVisible());
+    trace.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QStringList raised = trace.filter("ButClick");
+    ASSERT_EQ(raised.size(), 1);
+    EXPECT_TRUE(raised.first().contains(QStringLiteral(" 2 "))) << raised.first().toStdString();
 }
