@@ -411,6 +411,10 @@ private:
     bool prepareDisplay();
     void drawPage(DrawingSurface& box);
     void drawHeadFields(DrawingSurface& box, bool buyer);
+    /// The head fields whose printed text is not their own value (the
+    /// tolerance notes, the continuation sheet's copies of three fields,
+    /// the "invalid" stamp): true with `text` set; false for all others.
+    bool fixedHeadFieldText(const QString& sym, const std::function<QString(const QString&)>& field, QString& text) const;
     void drawRows(DrawingSurface& box, bool buyer);
     /// What the cells of one row share while it is painted.
     struct CellPlacement {

@@ -2,6 +2,7 @@
 // format codes, joined symbols, and the buyer copy's exchanged addresses.
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
@@ -26,6 +27,26 @@ QString PrintForm::GetFieldText(const QString& sSym, const QString& sDel)
     } catch (const std::exception&) {
         return QString();
     }
+}
+
+bool PrintForm::fixedHeadFieldText(const QString& sym, const std::function<QString(const QString&)>& field, QString& text) const
+{
+    const auto& texts = platform::ownStringTable();
+    if (sym == u"tol_verl" && m_bNurToleranzFail)
+        text = texts.ResText(2257);
+    else if (sym == u"tol_verl" && m_bDruckMerkmalAuswahl)
+        text = texts.ResText(2330);
+    else if (sym == u"a_name2_zusatz")
+        text = field(QStringLiteral("a_name2"));
+    else if (sym == u"a_name1_zusatz")
+        text = field(QStringLiteral("a_name1"));
+    else if (sym == u"l_zeich_nr_zusatz")
+        text = field(QStringLiteral("l_zeich_nr"));
+    else if (sym == u"ungueltig")
+        text = foundation::lib().g_bUngueltig ? texts.ResText(2256) : QString();
+    else
+        return false;
+    return true;
 }
 
 QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)

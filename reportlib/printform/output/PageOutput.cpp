@@ -247,18 +247,7 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
     auto gft = [&](const QString& symbol) { return s.GetFieldText(symbol, del); };
     auto value = [&](const char* symbol) { return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(symbol)) : QString(); };
     skip = false;
-    if (sym == u"tol_verl" && s.m_bNurToleranzFail) {
-        text = texts.ResText(2257);
-    } else if (sym == u"tol_verl" && s.m_bDruckMerkmalAuswahl) {
-        text = texts.ResText(2330);
-    } else if (sym == u"a_name2_zusatz") {
-        text = gft(QStringLiteral("a_name2"));
-    } else if (sym == u"a_name1_zusatz") {
-        text = gft(QStringLiteral("a_name1"));
-    } else if (sym == u"l_zeich_nr_zusatz") {
-        text = gft(QStringLiteral("l_zeich_nr"));
-    } else if (sym == u"ungueltig") {
-        text = lib.g_bUngueltig ? texts.ResText(2256) : QString();
+    if (s.fixedHeadFieldText(sym, gft, text)) {
     } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
         if (sym == u"a_nok" && value("a_nok") == u"ja" && pos.lngYp <= 999)
             text = texts.ResText(2295);

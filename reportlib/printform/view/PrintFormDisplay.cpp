@@ -223,7 +223,6 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
     const auto& lib = foundation::lib();
     const double zoom = m_dblZoom;
     const QString type = lowerType();
-    const auto& texts = platform::ownStringTable();
     bool lName1Pending = false, aName1Pending = false;
     for (int16_t i = 0; i < m_nAnzPos; ++i) {
         const std::shared_ptr<FrmPosi> posPtr = m_aPos.at(size_t(i));
@@ -245,18 +244,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             return t;
         };
         // 3. The text.
-        if (sym == u"tol_verl" && m_bNurToleranzFail) {
-            text = texts.ResText(2257);
-        } else if (sym == u"tol_verl" && m_bDruckMerkmalAuswahl) {
-            text = texts.ResText(2330);
-        } else if (sym == u"a_name2_zusatz") {
-            text = fieldText(QStringLiteral("a_name2"));
-        } else if (sym == u"a_name1_zusatz") {
-            text = fieldText(QStringLiteral("a_name1"));
-        } else if (sym == u"l_zeich_nr_zusatz") {
-            text = fieldText(QStringLiteral("l_zeich_nr"));
-        } else if (sym == u"ungueltig") {
-            text = lib.g_bUngueltig ? texts.ResText(2256) : QString();
+        if (fixedHeadFieldText(sym, fieldText, text)) {
         } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
             text = fieldText(sym);
         } else {

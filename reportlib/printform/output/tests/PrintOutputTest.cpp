@@ -2,6 +2,7 @@
 // writer: page counts, document information, embedded fonts, head-field
 // positions, special characters, mixed scripts, frames and the template.
 #include "reportlib/model/tests/ReportFileFixture.h"
+#include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
@@ -58,17 +59,7 @@ QImage render(const QString& file, int page, const QString& folder, int dpi = 72
     return QImage(stem + QStringLiteral(".png"));
 }
 
-class SampleSheetsHost : public model::testenv::FakeHost {
-public:
-    using FakeHost::FakeHost;
-    std::vector<std::shared_ptr<PrintForm>> sheets;
-    std::shared_ptr<model::IPrintForm> createPrintForm() override
-    {
-        sheets.push_back(std::make_shared<PrintForm>());
-        return sheets.back();
-    }
-    void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
-};
+using SampleSheetsHost = testenv::SheetMakingHost;
 
 class PrintOutputTest : public model::testenv::ModelTest {
 protected:
