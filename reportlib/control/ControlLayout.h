@@ -20,7 +20,7 @@ struct TwipsRect {
 };
 
 /// The arrangement of the report control's surface without widgets: the
-/// specification strip across the top, the part-report bar below it, the
+/// characteristic text strip across the top, the part-report bar below it, the
 /// form view with the graph frame to its right, the mask filling the rest
 /// and the splitter between form view and mask. Every size is in twips;
 /// the widget layer maps them onto its children (15 twips per pixel).

@@ -116,7 +116,7 @@ void ZarpMessSurface::build()
     setMinimumSize(5000 / kTwipsPerPixel + 1, 5000 / kTwipsPerPixel + 1);
     setAutoFillBackground(true);
 
-    // The specification strip.
+    // The characteristic text strip.
     m_spec = new QWidget(this);
     m_spec->setObjectName(QStringLiteral("PaSpec"));
     m_spec->setAutoFillBackground(true);

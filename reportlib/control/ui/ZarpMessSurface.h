@@ -26,7 +26,7 @@ class ZarpMess;
 
 /// The surface of the report control on Qt widgets: a thin layer over the
 /// headless control. Every child sits where the control's layout puts it
-/// (twips, 15 per pixel): the specification strip, the part-report bar
+/// (twips, 15 per pixel): the characteristic text strip, the part-report bar
 /// with the attachment toolbar, the form view with the real form page of
 /// the form sheet and its scroll bars, the graph frame, the splitter, the
 /// mask control's own widget and the attachment preview in place of the
