@@ -2,6 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ZarpPosi.h"
 
 #include <QStringList>
 
@@ -55,6 +56,32 @@ QString withoutTrailingBlanks(QString s)
     while (s.endsWith(u' '))
         s.chop(1);
     return s;
+}
+
+RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
+{
+    RowPageLines r;
+    const int16_t pageAd = posi ? posi->PageAd() : 0;
+    if (!posi || pageAd <= 0)
+        return r;
+    for (int16_t k = 1; k <= pageAd; ++k) {
+        posi->m_iStartRowIndex = int16_t(k - 1);
+        const int16_t rows = posi->PageAdStartRow();
+        if (posi->Page() + k == page) {
+            r.here = rows;
+            r.onFurtherPage = true;
+        } else if (posi->Page() + k > page) {
+            r.later += rows;
+        } else {
+            r.earlier += rows;
+        }
+    }
+    const int16_t upper = posi->PageAdStartRowUbound();
+    for (int16_t idx = 0; idx <= upper - 1; ++idx) {
+        posi->m_iStartRowIndex = idx;
+        r.further += posi->PageAdStartRow();
+    }
+    return r;
 }
 
 }  // namespace zarp::printform

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <cstdint>
+
+namespace zarp::model {
+class ZarpPosi;
+}
+
 namespace zarp::printform {
 
 /// The separator that pagination puts between the values of a wrapped cell.
@@ -28,5 +34,14 @@ bool isNumeric(const QString& s);
 
 /// The text without its trailing blanks.
 QString withoutTrailingBlanks(QString s);
+
+/// The lines of a characteristic that runs over further pages, as seen
+/// from one page: on this page, on later pages, on earlier pages, and all
+/// the further-page lines together.
+struct RowPageLines {
+    int here = 0, later = 0, earlier = 0, further = 0;
+    bool onFurtherPage = false;  ///< this page is one of the row's further pages
+};
+RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page);
 
 }  // namespace zarp::printform

@@ -716,28 +716,11 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     }
     // 10.-13. Wrapped lines.
     model::ZarpPosi* posi = s.m_tbTeilBericht ? s.m_tbTeilBericht->Posi(r) : nullptr;
-    const int16_t pageAd = posi ? posi->PageAd() : 0;
     const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
-    int c = 0, lt = 0, e = 0, tSum = 0;
-    bool furtherPage = false;
-    if (posi && pageAd > 0) {
-        for (int16_t k = 1; k <= pageAd; ++k) {
-            posi->m_iStartRowIndex = int16_t(k - 1);
-            const int16_t rows = posi->PageAdStartRow();
-            if (posi->Page() + k == s.m_nAktPage) {
-                c = rows;
-                furtherPage = true;
-            } else if (posi->Page() + k > s.m_nAktPage) {
-                lt += rows;
-            } else {
-                e += rows;
-            }
-        }
-        for (int16_t idx = 0; idx <= posi->PageAdStartRowUbound() - 1; ++idx) {
-            posi->m_iStartRowIndex = idx;
-            tSum += posi->PageAdStartRow();
-        }
-    }
+    const RowPageLines sums = rowPageLines(posi, s.m_nAktPage);
+    const int16_t pageAd = posi ? posi->PageAd() : 0;
+    const int c = sums.here, lt = sums.later, e = sums.earlier, tSum = sums.further;
+    const bool furtherPage = sums.onFurtherPage;
     const int total = posi ? posi->Lines() : 0;
     const int f = total - tSum;
     int16_t i = 0;   // line index

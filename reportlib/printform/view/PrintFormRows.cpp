@@ -416,30 +416,12 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
         }
     } else {
         model::ZarpPosi* posi = m_tbTeilBericht ? m_tbTeilBericht->Posi(k) : nullptr;
-        const int16_t pageAd = posi ? posi->PageAd() : 0;
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         // Line sums of a line over further pages.
-        int c = 0, l2 = 0, e = 0, tSum = 0;
-        bool furtherPage = false;
-        if (posi && pageAd > 0) {
-            for (int16_t p = 1; p <= pageAd; ++p) {
-                posi->m_iStartRowIndex = int16_t(p - 1);
-                const int16_t rows = posi->PageAdStartRow();
-                if (posi->Page() + p == m_nAktPage) {
-                    c = rows;
-                    furtherPage = true;
-                } else if (posi->Page() + p > m_nAktPage) {
-                    l2 += rows;
-                } else {
-                    e += rows;
-                }
-            }
-            const int16_t upper = posi->PageAdStartRowUbound();
-            for (int16_t idx = 0; idx <= upper - 1; ++idx) {
-                posi->m_iStartRowIndex = idx;
-                tSum += posi->PageAdStartRow();
-            }
-        }
+        const RowPageLines sums = rowPageLines(posi, m_nAktPage);
+        const int16_t pageAd = posi ? posi->PageAd() : 0;
+        const int c = sums.here, l2 = sums.later, e = sums.earlier, tSum = sums.further;
+        const bool furtherPage = sums.onFurtherPage;
         const int f = (posi ? posi->Lines() : 0) - tSum;
         QString remaining = text;
         while (!remaining.isEmpty()) {
