@@ -67,8 +67,8 @@ void informBox(int nText, Prompter::Icon icon)
     Prompter::current().message(resText(nText), lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
-/// Today in the short form of the report fields ("dd.mm.yy" for a day-month-year locale).
-QString shortToday() { return foundation::MessModule::DatumDrehen(foundation::SystemClock::shortDate(foundation::SystemClock::now().date())); }
+/// Today as the report fields store dates.
+QString shortToday() { return foundation::SystemClock::dataDate(foundation::SystemClock::now().date()); }
 
 }  // namespace
 

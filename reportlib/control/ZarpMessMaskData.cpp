@@ -571,7 +571,7 @@ void ZarpMess::stampAreaFields(int16_t iIndex)
     model::Bericht* b = bericht();
     if (!b)
         noObject();
-    const QString today = foundation::MessModule::DatumDrehen(foundation::SystemClock::shortDate(foundation::SystemClock::now().date()));
+    const QString today = foundation::SystemClock::dataDate(foundation::SystemClock::now().date());
     for (int16_t g = 0; g < b->GetAutoFelderUbound(); ++g) {
         auto group = b->GetAutoFelderArray(g);
         if (!group)

@@ -27,6 +27,8 @@ QString shortDate(const QDate& date)
     return locale.toString(date, format);
 }
 
+QString dataDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yy")); }
+
 QString longTime(const QTime& time)
 {
     const QLocale locale;

@@ -17,6 +17,9 @@ void setForTesting(std::function<QDateTime()> clock);
 /// A date in the user's short date form, with four-digit years as the
 /// system's regional settings write them (05.03.2024, 3/5/2024).
 QString shortDate(const QDate& date);
+/// A date as report fields store it ("dd.mm.yy"), whatever the user's
+/// regional settings: reports travel between machines.
+QString dataDate(const QDate& date);
 /// A time in the user's time form with seconds and without a time zone
 /// (09:07:02, 9:07:02 AM).
 QString longTime(const QTime& time);

@@ -123,6 +123,21 @@ TEST_F(ReportCommands, PropertiesKeepTheFirstStampAndTakeTheLastSaver)
     EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^09.03.26/mmeier^"));
 }
 
+TEST_F(ReportCommands, DateStampsDoNotFollowTheUsersRegionalForm)
+{
+    // A US or British short date once came out as "26.5/.3/" or "26.Ma.5 ".
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const QLocale before;
+        QLocale::setDefault(locale);
+        report()->setProps(QStringLiteral("^^"));
+        c->vmsDialog_VarCommand(2);
+        QLocale::setDefault(before);
+        EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^^"));
+    }
+}
+
 TEST_F(ReportCommands, AChangedReportNumberIsNamedInTheHistory)
 {
     EXPECT_EQ(c->lbnrOld(), QStringLiteral("EMPB-2026-1142"));
