@@ -333,6 +333,76 @@ void PrintDialogModel::Standard_Click()
     txtYFak.text = QStringLiteral("100");
 }
 
+PrintDialogModel::Muster PrintDialogModel::DrawMuster(int width, int height) const
+{
+    Muster m;
+    const int c = vb::CLng(width / 8.0);
+    const int d = vb::CLng(height / 8.0);
+    m.shadow = QRect(QPoint(c, d), QPoint(7 * c, 7 * d));
+    m.sheet = QRect(QPoint(c - 50, d - 50), QPoint(7 * c - 50, 7 * d - 50));
+    const int o = vb::CLng(width / 4.0);
+    const int r = vb::CLng(height / 4.0);
+    const int t = vb::CLng(10 * vb::Val(txtXAdd.text));
+    const int u = vb::CLng(10 * vb::Val(txtYadd.text));
+    const double fx = vb::Val(txtXFak.text);
+    const double fy = vb::Val(txtYFak.text);
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; j <= 10; ++j) {
+            const int x = vb::CLng(t + o + 2.0 * i * fx);
+            const int y = vb::CLng(u + r + j * fy);
+            m.dashes.append(QLine(x, y, x + 100, y));
+        }
+    return m;
+}
+
+bool PrintDialogModel::btnTest_Click()
+{
+    m_error.clear();
+    m_bMitForm = chkFormDruck.checked;
+    m_bLeerDruck = chkPrintLeer.checked;
+    btnOK_Click();
+    PrintForm* sheet = comBerichtIndex >= 0 ? GetFormular(comBericht.value(comBerichtIndex)) : nullptr;
+    if (!sheet)
+        return true;
+    // The page is drawn at zoom 1.0, as in a print run; the view's zoom
+    // comes back afterwards.
+    struct KeepZoom {
+        PrintForm& s;
+        bool all = s.m_bAlleFormenPrint;
+        double size = s.m_dblSizePrint;
+        ~KeepZoom()
+        {
+            s.m_bAlleFormenPrint = all;
+            s.m_dblSizePrint = size;
+        }
+    } keep{*sheet};
+    std::unique_ptr<IPageOutput> output;
+    try {
+        if (!printOutputs().printer)
+            throw vb::VbError(482, QStringLiteral("Printer error"));
+        output = printOutputs().printer();
+        output->setReportInfo(documentInfo());
+        ensureSheetLoaded(*sheet);
+        sheet->m_dblSizePrint = 1.0;
+        sheet->m_bAlleFormenPrint = true;
+        output->beginCopy();
+        output->outputPage(*sheet, m_bMitForm);
+        output->endCopy();
+        output->finishRun(true);
+        return true;
+    } catch (const PrintCancelled&) {
+    } catch (const vb::VbError& e) {
+        m_error = e.description();
+    } catch (const std::exception& e) {
+        m_error = QString::fromLocal8Bit(e.what());
+    }
+    if (output) {
+        step([&] { output->abortCopy(); });
+        step([&] { output->finishRun(false); });
+    }
+    return false;
+}
+
 std::optional<int> PrintDialogModel::checkScaleField(Field& field, bool shift)
 {
     const QString t = field.text.trimmed();
@@ -513,6 +583,11 @@ int16_t PrintDialogModel::GetGesamtSeiten()
     return int16_t(std::min(pages, 32767));
 }
 
+ReportPdfInfo PrintDialogModel::documentInfo() const
+{
+    return reportPdfInfo(m_berBericht, m_sAutor.isEmpty() && m_berBericht ? m_berBericht->User() : m_sAutor);
+}
+
 int PrintDialogModel::copies() const
 {
     // An empty or unreadable field prints one copy.
@@ -619,6 +694,10 @@ void PrintDialogModel::btnPrint_Click()
     QString device;
     if (output)
         step([&] { device = output->deviceName(); });
+    if (output && !pdfMode)
+        step([&] {
+            output->setReportInfo(documentInfo());
+        });
 
     // 7. The copies, each a job of its own on the printer.
     const int n = copies();

@@ -5,11 +5,14 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
 
@@ -289,6 +292,7 @@ TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
     platform::PrompterScope scope(prompter);
     prompter.answerSave(file);
     auto d = dialog();
+    d->m_sAutor = QStringLiteral("kvogt");
     d->lstReihenfolge = {d->lstQuell[0]};
     d->txtKopie.text = QStringLiteral("2");
     d->btnPrint_Click();
@@ -298,6 +302,17 @@ TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
     const QByteArray pdf = f.readAll();
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 2);
     EXPECT_TRUE(report().hist().HistItem(report().hist().Count()).endsWith(QStringLiteral("^pdf-File^")));
+    // The same document information as the host's PDF file of the report.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString number = report().zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Title:\\s+ZARP \\(") + QRegularExpression::escape(number) + QStringLiteral("\\)"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Author:\\s+kvogt")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tarvenwerk")))) << out.toStdString();
 }
 
 TEST_F(PrintToFile, ACancelledFileChoicePrintsNothing)
