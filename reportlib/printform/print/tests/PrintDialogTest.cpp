@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace zarp::printform {
@@ -71,6 +74,40 @@ TEST_F(PrintOrder, AddWithoutSelectionAsksForOneAndUnknownIndexesGiveEverything)
     d->btnNeu_Click();
     EXPECT_TRUE(d->btnOK_Click());
     EXPECT_EQ(storedOrder(), QString());
+}
+
+TEST_F(PrintOrder, ClickingPartReportsAndTheArrowsArrangesTheOrderInTheWindow)
+{
+    auto d = dialog();
+    frmPrint window(*d);
+    window.show();
+    window.tabPrint()->setCurrentIndex(1);
+    auto click = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    QPushButton* neu = nullptr;
+    QPushButton* right = nullptr;
+    QPushButton* left = nullptr;
+    for (auto* b : window.findChildren<QPushButton*>()) {
+        if (b->text() == u">>")
+            right = b;
+        else if (b->text() == u"<<")
+            left = b;
+        else if (b->toolTip() == u"Deletes the existing print order")
+            neu = b;
+    }
+    ASSERT_TRUE(neu && right && left);
+    neu->click();
+    for (const int row : {4, 2, 0}) {
+        click(window.lstQuell(), row);
+        EXPECT_TRUE(right->isEnabled());
+        right->click();
+    }
+    EXPECT_EQ(d->lstReihenfolge, (QStringList{d->lstQuell[4], d->lstQuell[2], d->lstQuell[0]}));
+    click(window.lstReihenfolge(), 1);
+    EXPECT_TRUE(left->isEnabled());
+    left->click();
+    EXPECT_EQ(d->lstReihenfolge, (QStringList{d->lstQuell[4], d->lstQuell[0]}));
 }
 
 // --- key filters -----------------------------------------------------------------------

@@ -188,7 +188,7 @@ frmPrint::~frmPrint() { m_model.progressChanged = nullptr; }
 void frmPrint::build()
 {
     tagged(this, 1150);
-    setFixedSize(430, 500);
+    setFixedSize(430, 540);
     auto* top = new QVBoxLayout(this);
     m_tabs = new QTabWidget;
     top->addWidget(m_tabs);
@@ -231,6 +231,13 @@ void frmPrint::build()
     m_progressLabel->setFont(italic);
     m_bar = new QProgressBar;
     m_bar->setTextVisible(false);
+    // The progress line keeps its place while hidden, so that showing it
+    // does not squeeze the part-report list.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_progressLabel, m_bar}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     int r = 0;
     g->addWidget(m_alles, r++, 0, 1, 4);
     g->addWidget(m_bericht, r++, 0, 1, 4);
@@ -380,12 +387,15 @@ void frmPrint::build()
         m_model.lstTeilBericht_Click();
         refresh();
     });
+    // The selection goes into the model first: the refresh shows the model's.
     connect(m_quell, &QListWidget::itemPressed, this, [this] {
+        pushFields();
         m_model.btnAddEnabled = true;
         refresh();
     });
     connect(m_quell, &QListWidget::itemDoubleClicked, this, [this] { m_add->click(); });
     connect(m_reihenfolge, &QListWidget::itemPressed, this, [this] {
+        pushFields();
         m_model.btnSubEnabled = !m_model.lstReihenfolge.isEmpty();
         refresh();
     });
