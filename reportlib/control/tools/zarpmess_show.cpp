@@ -13,6 +13,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/Installation.h"
+#include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("ZARP_USER_CONFIG"))
         qputenv("ZARP_USER_CONFIG", store.filePath(QStringLiteral("user.reg")).toLocal8Bit());
     QApplication app(argc, argv);
+    // Questions, messages and file choices go to the user, as in the program.
+    platform::QtPrompter prompter;
+    platform::PrompterScope prompterScope(prompter);
     QStringList args = app.arguments().mid(1);
     QString report = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
     QSize size(1280, 960);
