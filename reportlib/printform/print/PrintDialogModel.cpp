@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <optional>
 
 namespace zarp::printform {
 
@@ -49,6 +50,44 @@ void step(F&& f)
     } catch (const std::exception&) {
     }
 }
+
+/// Rows are measured at the sheet's zoom (their texts wrap at the size
+/// shown), so a sheet shown below 100 % would put more rows on a printed
+/// page than the page holds, and count fewer pages. While it lives, the
+/// sheet is paginated at the printed size; then its own zoom comes back
+/// and it is paginated again for the screen.
+class PrintedSize {
+public:
+    explicit PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.m_dblZoom)
+    {
+        if (m_zoom == 1.0)
+            return;
+        m_sheet.m_dblZoom = 1.0;
+        step([&] { m_sheet.LocFormular(0); });
+    }
+    ~PrintedSize()
+    {
+        if (giveBack())
+            step([&] { m_sheet.LocFormular(0); });
+    }
+    /// The screen's zoom back, without paginating (the caller paginates);
+    /// false when there was nothing to give back.
+    bool giveBack()
+    {
+        if (m_zoom == 1.0 || m_givenBack)
+            return false;
+        m_givenBack = true;
+        m_sheet.m_dblZoom = m_zoom;
+        return true;
+    }
+    PrintedSize(const PrintedSize&) = delete;
+    PrintedSize& operator=(const PrintedSize&) = delete;
+
+private:
+    PrintForm& m_sheet;
+    double m_zoom;
+    bool m_givenBack = false;
+};
 
 /// A whole number for a count field: the field converted as a whole.
 std::optional<int> wholeNumber(const QString& s)
@@ -234,6 +273,7 @@ int16_t PrintDialogModel::GetOffsetSeiten()
             continue;
         step([&] {
             ensureSheetLoaded(*sheet);
+            const PrintedSize printed(*sheet);
             pages += sheet->GetAnzPages();
         });
     }
@@ -385,6 +425,7 @@ bool PrintDialogModel::btnTest_Click()
         ensureSheetLoaded(*sheet);
         sheet->m_dblSizePrint = 1.0;
         sheet->m_bAlleFormenPrint = true;
+        const PrintedSize printed(*sheet);
         output->beginCopy();
         output->outputPage(*sheet, m_bMitForm);
         output->endCopy();
@@ -572,6 +613,7 @@ int16_t PrintDialogModel::GetGesamtSeiten()
             continue;
         step([&] {
             ensureSheetLoaded(*sheet);
+            const PrintedSize printed(*sheet);
             sheet->m_bNurToleranzFail = CheckToleranz.checked;
             int16_t n = sheet->GetAnzPages();
             sheet->m_bNurToleranzFail = false;
@@ -779,12 +821,15 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         sheet->m_bAlleFormenPrint = true;
         sheet->m_iMerkmalZweiteSeite = 1;
 
+        std::optional<PrintedSize> printed;
         auto restore = [&] {
             sheet->m_bAlleFormenPrint = savedAll;
             sheet->m_dblSizePrint = savedSize;
             sheet->m_nFirstOffsetPages = 0;
             sheet->m_bNurToleranzFail = false;
             sheet->m_bDruckMerkmalAuswahl = false;
+            if (printed)
+                printed->giveBack();
             step([&] { sheet->LocFormular(0); });
         };
         auto endEntry = [&] {
@@ -808,6 +853,7 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         if (passedOver) {
             step([&] {
                 ensureSheetLoaded(*sheet);
+                printed.emplace(*sheet);
                 pagesDone += sheet->GetAnzPages();
             });
             restore();
@@ -817,6 +863,7 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         // 7. Load the sheet's picture when it was never shown (before the
         // filters: loading paginates the sheet without them).
         step([&] { ensureSheetLoaded(*sheet); });
+        printed.emplace(*sheet);
         // 6. Filters.
         if (CheckToleranz.checked) {
             sheet->m_bNurToleranzFail = true;

@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/printform/print/SheetLoading.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
@@ -115,6 +116,37 @@ TEST_F(PageNumbers, TheFileCarriesTheOrderRangeCopiesAndNumberingChosen)
         ASSERT_EQ(d->lastResult(), PrintDialogModel::RunResult::Finished) << c.name << ' ' << d->lblProgress.toStdString();
         EXPECT_EQ(readPages(file), c.expected) << c.name;
     }
+}
+
+TEST_F(PageNumbers, ASheetShownSmallerIsPrintedWithThePagesOfItsPrintedSize)
+{
+    installQtPrintDialogs();
+    printOutputs().currentPrinter = frmPrintAnwahl::pdfFilePrinter();
+    auto d = dialog();
+    PrintForm* dimensions = d->GetFormular(d->lstQuell.at(2));
+    ASSERT_NE(dimensions, nullptr);
+    ensureSheetLoaded(*dimensions);
+    dimensions->setSize(7);
+    const int16_t shown = dimensions->AnzPages();
+    // At 70 % the texts wrap less: fewer, fuller pages on the screen.
+    ASSERT_LT(shown, 4);
+
+    const QString file = dir.filePath(QStringLiteral("small.pdf"));
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerSave(file);
+    d->chkRel.checked = false;
+    d->btnPrint_Click();
+    ASSERT_EQ(d->lastResult(), PrintDialogModel::RunResult::Finished) << d->lblProgress.toStdString();
+    std::vector<FilePage> masse;
+    for (const FilePage& p : readPages(file))
+        if (p.form == u"masse")
+            masse.push_back(p);
+    const auto page = [](int n) { return FilePage{QStringLiteral("masse"), QString::number(n), QStringLiteral("10")}; };
+    EXPECT_EQ(masse, (std::vector<FilePage>{page(3), page(4), page(5), page(6)}));
+    // The screen keeps its zoom and its pages.
+    EXPECT_DOUBLE_EQ(dimensions->m_dblZoom, 0.7);
+    EXPECT_EQ(dimensions->AnzPages(), shown);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ frmPrint::~frmPrint() { m_model.progressChanged = nullptr; }
 void frmPrint::build()
 {
     tagged(this, 1150);
-    setFixedSize(430, 540);
+    setFixedSize(430, 580);
     auto* top = new QVBoxLayout(this);
     m_tabs = new QTabWidget;
     top->addWidget(m_tabs);
@@ -205,7 +205,7 @@ void frmPrint::build()
     m_bericht->setAutoExclusive(false);
     m_teil = new QListWidget;
     m_teil->setToolTip(QString::number(1158));
-    m_teil->setMaximumHeight(90);
+    m_teil->setFixedHeight(90);
     m_vonLabel = tagged(new QLabel, 1156);
     m_von = field(3, Key::Page);
     m_bisLabel = tagged(new QLabel, 1157);
