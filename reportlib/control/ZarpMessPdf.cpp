@@ -8,7 +8,6 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
-#include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 
 #include <exception>
@@ -51,13 +50,7 @@ bool ZarpMess::CreatePDFFile(const QString& strFilename)
         prompter.message(ResText(kTextDefectiveFile) + QStringLiteral(" --> ") + strFilename, QString());
         return false;
     }
-    step([&] { document->set_info(QStringLiteral("Creator"), QStringLiteral("Tarvenwerk")); });
-    step([&] { document->set_info(QStringLiteral("Author"), m_sUserLogin); });
-    step([&] {
-        const model::Bericht* b = bericht();
-        const QString number = b && b->zrpZarp() ? b->zrpZarp()->VariSym(QStringLiteral("l_b_nr")) : QString();
-        document->set_info(QStringLiteral("Title"), QStringLiteral("ZARP (") + number + u')');
-    });
+    printform::writeReportPdfInfo(*document, printform::reportPdfInfo(bericht(), m_sUserLogin));
 
     outputs.openPdf = document.get();
     m_bPdfSwitch = true;

@@ -25,6 +25,7 @@ void ZarpMess::PrintReport()
     dialog.m_bEtiketten = m_bEtiketten;
     dialog.m_sPfad = foundation::lib().MessModule.DatenPfad;
     dialog.m_bPDF = m_bPdfSwitch;
+    dialog.m_sAutor = m_sUserLogin;
     dialog.m_bPDFAusgabe = controlState().PDFAusgabe;
     dialog.m_sEtikettenArten = controlState().EtikettenArten;
     dialog.m_bAusfertigung = b->BerTyp().toLower() == u"vda2";

@@ -1,15 +1,19 @@
 // Shows the report control in a window as a host carries it, to try its
 // surface as a user would:
 //   zarpmess_show [report.bfr] [--size WxH] [--form TWIPS] [--attach FILE]... [--shots DIR]
+//                 [--labels KINDS] [--stay]
 // The control is created by its ProgID from the built report library and
 // hands the window its surface widget; the mask inside it is the mask
 // control's own widget. With --attach the files become attachments and
 // each is chosen in the attachment menu and shown with "Normal view", one
 // after another, through the real menus. With --shots the screen is saved
-// after each step.
+// after each step. --labels switches label printing on with the "^"-joined
+// label kinds ("name$kind$template"), as a host does; --stay keeps the
+// window open for the user instead of closing it after the steps.
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/Installation.h"
+#include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,11 +61,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("ZARP_USER_CONFIG"))
         qputenv("ZARP_USER_CONFIG", store.filePath(QStringLiteral("user.reg")).toLocal8Bit());
     QApplication app(argc, argv);
+    // Questions, messages and file choices go to the user, as in the program.
+    platform::QtPrompter prompter;
+    platform::PrompterScope prompterScope(prompter);
     QStringList args = app.arguments().mid(1);
     QString report = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
     QSize size(1280, 960);
     QStringList attachments;
     QString shots;
+    QString labels;
+    bool stay = false;
     int formTop = 0;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
@@ -73,6 +82,10 @@ int main(int argc, char** argv)
             formTop = args[++i].toInt();
         } else if (args[i] == QLatin1String("--shots") && i + 1 < args.size()) {
             shots = args[++i];
+        } else if (args[i] == QLatin1String("--labels") && i + 1 < args.size()) {
+            labels = args[++i];
+        } else if (args[i] == QLatin1String("--stay")) {
+            stay = true;
         } else {
             report = args[i];
         }
@@ -106,6 +119,11 @@ int main(int argc, char** argv)
     call(*control, "ServerVersionValue_Event", MemberKind::Method, {com::Variant(QStringLiteral("4.30e"))});
     call(*control, "SetLanguage", MemberKind::Method, {com::Variant(int32_t(1033))});
     call(*control, "ClientInstallPath", MemberKind::PropertyLet, {com::Variant(platform::Installation::root() + u'/')});
+    if (!labels.isEmpty()) {
+        call(*control, "SetFlag_Event", MemberKind::Method, {com::Variant(QString()), com::Variant(int16_t(13))});
+        for (const QString& kind : labels.split(u'^', Qt::SkipEmptyParts))
+            call(*control, "AddEtikettenArt", MemberKind::Method, {com::Variant(kind)});
+    }
     call(*control, "DoWork", MemberKind::Method);
     call(*control, "LoadMessWerte", MemberKind::Method, {com::Variant(report)});
     call(*control, "DoPruef", MemberKind::Method);
@@ -129,7 +147,8 @@ int main(int argc, char** argv)
         if (next == 0)
             shoot(QStringLiteral("report loaded"));
         if (next >= attachments.size() || !toolbar) {
-            QTimer::singleShot(300, &app, [] { QApplication::quit(); });
+            if (!stay)
+                QTimer::singleShot(300, &app, [] { QApplication::quit(); });
             return;
         }
         const int entry = next++;

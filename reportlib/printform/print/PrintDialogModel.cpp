@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <optional>
 
 namespace zarp::printform {
 
@@ -49,6 +50,44 @@ void step(F&& f)
     } catch (const std::exception&) {
     }
 }
+
+/// Rows are measured at the sheet's zoom (their texts wrap at the size
+/// shown), so a sheet shown below 100 % would put more rows on a printed
+/// page than the page holds, and count fewer pages. While it lives, the
+/// sheet is paginated at the printed size; then its own zoom comes back
+/// and it is paginated again for the screen.
+class PrintedSize {
+public:
+    explicit PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.m_dblZoom)
+    {
+        if (m_zoom == 1.0)
+            return;
+        m_sheet.m_dblZoom = 1.0;
+        step([&] { m_sheet.LocFormular(0); });
+    }
+    ~PrintedSize()
+    {
+        if (giveBack())
+            step([&] { m_sheet.LocFormular(0); });
+    }
+    /// The screen's zoom back, without paginating (the caller paginates);
+    /// false when there was nothing to give back.
+    bool giveBack()
+    {
+        if (m_zoom == 1.0 || m_givenBack)
+            return false;
+        m_givenBack = true;
+        m_sheet.m_dblZoom = m_zoom;
+        return true;
+    }
+    PrintedSize(const PrintedSize&) = delete;
+    PrintedSize& operator=(const PrintedSize&) = delete;
+
+private:
+    PrintForm& m_sheet;
+    double m_zoom;
+    bool m_givenBack = false;
+};
 
 /// A whole number for a count field: the field converted as a whole.
 std::optional<int> wholeNumber(const QString& s)
@@ -234,6 +273,7 @@ int16_t PrintDialogModel::GetOffsetSeiten()
             continue;
         step([&] {
             ensureSheetLoaded(*sheet);
+            const PrintedSize printed(*sheet);
             pages += sheet->GetAnzPages();
         });
     }
@@ -331,6 +371,77 @@ void PrintDialogModel::Standard_Click()
     txtYadd.text = QStringLiteral("0");
     txtXFak.text = QStringLiteral("100");
     txtYFak.text = QStringLiteral("100");
+}
+
+PrintDialogModel::Muster PrintDialogModel::DrawMuster(int width, int height) const
+{
+    Muster m;
+    const int c = vb::CLng(width / 8.0);
+    const int d = vb::CLng(height / 8.0);
+    m.shadow = QRect(QPoint(c, d), QPoint(7 * c, 7 * d));
+    m.sheet = QRect(QPoint(c - 50, d - 50), QPoint(7 * c - 50, 7 * d - 50));
+    const int o = vb::CLng(width / 4.0);
+    const int r = vb::CLng(height / 4.0);
+    const int t = vb::CLng(10 * vb::Val(txtXAdd.text));
+    const int u = vb::CLng(10 * vb::Val(txtYadd.text));
+    const double fx = vb::Val(txtXFak.text);
+    const double fy = vb::Val(txtYFak.text);
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; j <= 10; ++j) {
+            const int x = vb::CLng(t + o + 2.0 * i * fx);
+            const int y = vb::CLng(u + r + j * fy);
+            m.dashes.append(QLine(x, y, x + 100, y));
+        }
+    return m;
+}
+
+bool PrintDialogModel::btnTest_Click()
+{
+    m_error.clear();
+    m_bMitForm = chkFormDruck.checked;
+    m_bLeerDruck = chkPrintLeer.checked;
+    btnOK_Click();
+    PrintForm* sheet = comBerichtIndex >= 0 ? GetFormular(comBericht.value(comBerichtIndex)) : nullptr;
+    if (!sheet)
+        return true;
+    // The page is drawn at zoom 1.0, as in a print run; the view's zoom
+    // comes back afterwards.
+    struct KeepZoom {
+        PrintForm& s;
+        bool all = s.m_bAlleFormenPrint;
+        double size = s.m_dblSizePrint;
+        ~KeepZoom()
+        {
+            s.m_bAlleFormenPrint = all;
+            s.m_dblSizePrint = size;
+        }
+    } keep{*sheet};
+    std::unique_ptr<IPageOutput> output;
+    try {
+        if (!printOutputs().printer)
+            throw vb::VbError(482, QStringLiteral("Printer error"));
+        output = printOutputs().printer();
+        output->setReportInfo(documentInfo());
+        ensureSheetLoaded(*sheet);
+        sheet->m_dblSizePrint = 1.0;
+        sheet->m_bAlleFormenPrint = true;
+        const PrintedSize printed(*sheet);
+        output->beginCopy();
+        output->outputPage(*sheet, m_bMitForm);
+        output->endCopy();
+        output->finishRun(true);
+        return true;
+    } catch (const PrintCancelled&) {
+    } catch (const vb::VbError& e) {
+        m_error = e.description();
+    } catch (const std::exception& e) {
+        m_error = QString::fromLocal8Bit(e.what());
+    }
+    if (output) {
+        step([&] { output->abortCopy(); });
+        step([&] { output->finishRun(false); });
+    }
+    return false;
 }
 
 std::optional<int> PrintDialogModel::checkScaleField(Field& field, bool shift)
@@ -502,6 +613,7 @@ int16_t PrintDialogModel::GetGesamtSeiten()
             continue;
         step([&] {
             ensureSheetLoaded(*sheet);
+            const PrintedSize printed(*sheet);
             sheet->m_bNurToleranzFail = CheckToleranz.checked;
             int16_t n = sheet->GetAnzPages();
             sheet->m_bNurToleranzFail = false;
@@ -511,6 +623,11 @@ int16_t PrintDialogModel::GetGesamtSeiten()
         });
     }
     return int16_t(std::min(pages, 32767));
+}
+
+ReportPdfInfo PrintDialogModel::documentInfo() const
+{
+    return reportPdfInfo(m_berBericht, m_sAutor.isEmpty() && m_berBericht ? m_berBericht->User() : m_sAutor);
 }
 
 int PrintDialogModel::copies() const
@@ -619,6 +736,10 @@ void PrintDialogModel::btnPrint_Click()
     QString device;
     if (output)
         step([&] { device = output->deviceName(); });
+    if (output && !pdfMode)
+        step([&] {
+            output->setReportInfo(documentInfo());
+        });
 
     // 7. The copies, each a job of its own on the printer.
     const int n = copies();
@@ -700,12 +821,15 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         sheet->m_bAlleFormenPrint = true;
         sheet->m_iMerkmalZweiteSeite = 1;
 
+        std::optional<PrintedSize> printed;
         auto restore = [&] {
             sheet->m_bAlleFormenPrint = savedAll;
             sheet->m_dblSizePrint = savedSize;
             sheet->m_nFirstOffsetPages = 0;
             sheet->m_bNurToleranzFail = false;
             sheet->m_bDruckMerkmalAuswahl = false;
+            if (printed)
+                printed->giveBack();
             step([&] { sheet->LocFormular(0); });
         };
         auto endEntry = [&] {
@@ -729,6 +853,7 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         if (passedOver) {
             step([&] {
                 ensureSheetLoaded(*sheet);
+                printed.emplace(*sheet);
                 pagesDone += sheet->GetAnzPages();
             });
             restore();
@@ -738,6 +863,7 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         // 7. Load the sheet's picture when it was never shown (before the
         // filters: loading paginates the sheet without them).
         step([&] { ensureSheetLoaded(*sheet); });
+        printed.emplace(*sheet);
         // 6. Filters.
         if (CheckToleranz.checked) {
             sheet->m_bNurToleranzFail = true;

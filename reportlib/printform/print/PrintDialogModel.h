@@ -2,8 +2,10 @@
 
 #include "reportlib/printform/print/LabelRequest.h"
 
+#include <QLine>
 #include <QList>
 #include <QPair>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ namespace zarp::printform {
 
 class IPageOutput;
 class PrintForm;
+struct ReportPdfInfo;
 
 /// The print dialog frmPrint without its window: the inputs its caller
 /// sets, the state of its controls (named after them), set-up, the print
@@ -59,6 +62,9 @@ public:
     /// Pages are numbered over the whole report (else PDF pages are
     /// numbered per part report).
     bool m_bBerichtsSeitenanzeige = true;
+    /// Author of a PDF file printed from the dialog: the report control's
+    /// user; empty: the report's user.
+    QString m_sAutor;
     /// The label kinds of the report control ("name$kind$file" joined by "^").
     QString m_sEtikettenArten;
     /// Sends the mask control "SAVE" (vmsDialog.Kommando); may be empty.
@@ -149,6 +155,20 @@ public:
     // --- tab 2 ----------------------------------------------------------------------
     void ShowUserScale(const QString& sTitel);
     void Standard_Click();
+    /// The sample of the page orientation tab, in the picture's own units
+    /// (twips) for a picture of width x height: a sheet with its shadow at
+    /// the lower right, and four columns of eleven dashes that the shift
+    /// fields move (10 units per step) and the stretch fields spread.
+    struct Muster {
+        QRect shadow;  ///< filled black
+        QRect sheet;   ///< filled white with a black outline
+        QList<QLine> dashes;
+    };
+    Muster DrawMuster(int width, int height) const;
+    /// Test print: the options from their boxes, Accept, then the current
+    /// page of the sheet chosen on the tab on the current printer. False
+    /// when it failed (lastError()) or was called off.
+    bool btnTest_Click();
     /// The check of a shift (shift true) or stretch field when it loses the
     /// focus: the message number of a failed check (the field is reset).
     static std::optional<int> checkScaleField(Field& field, bool shift);
@@ -186,6 +206,8 @@ public:
     QList<QPair<int16_t, PrintForm*>> offeredSheets() const;
     /// The copies field as a number of copies.
     int copies() const;
+    /// The document information of a PDF file printed from the dialog.
+    ReportPdfInfo documentInfo() const;
     /// The history entry of a print on device.
     QString historyEntry(const QString& device) const;
 

@@ -1,6 +1,11 @@
 #include "reportlib/printform/print/PrintOutputs.h"
 
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/PdfDocumentOutput.h"
+
+#include <exception>
+#include <utility>
 
 namespace zarp::printform {
 
@@ -22,5 +27,27 @@ PrintOutputs& printOutputs()
 }
 
 void resetPrintOutputs() { printOutputs() = defaults(); }
+
+ReportPdfInfo reportPdfInfo(const model::Bericht* report, const QString& author)
+{
+    QString number;
+    try {
+        if (report && report->zrpZarp())
+            number = report->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+    } catch (const std::exception&) {
+    }
+    return {QStringLiteral("Tarvenwerk"), author, QStringLiteral("ZARP (") + number + u')'};
+}
+
+void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info)
+{
+    const std::pair<const char*, const QString*> keys[] = {{"Creator", &info.creator}, {"Author", &info.author}, {"Title", &info.title}};
+    for (const auto& [key, value] : keys) {
+        try {
+            doc.set_info(QString::fromLatin1(key), *value);
+        } catch (const std::exception&) {
+        }
+    }
+}
 
 }  // namespace zarp::printform

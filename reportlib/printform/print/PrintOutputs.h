@@ -6,10 +6,25 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zarp::model {
+class Bericht;
+}
+
 namespace zarp::printform {
 
 class PrintDialogModel;
 class PrintForm;
+
+/// The document information of every PDF file of a report, whether the
+/// host asked for it (CreatePDFFile) or the user printed into a file.
+struct ReportPdfInfo {
+    QString creator;
+    QString author;
+    QString title;
+};
+/// Creator "Tarvenwerk", the author given (the user of the report
+/// control), title "ZARP (" + the report number l_b_nr + ")".
+ReportPdfInfo reportPdfInfo(const model::Bericht* report, const QString& author);
 
 /// Thrown by a page output when the user called the job off (a file
 /// dialog cancelled): the run ends as cancelled, not as failed.
@@ -37,6 +52,9 @@ public:
     virtual void finishRun(bool /*ok*/) {}
     /// Device name for the print history.
     virtual QString deviceName() const { return {}; }
+    /// The document information a file made by this output carries; set
+    /// by the run before the first copy. Printers ignore it.
+    virtual void setReportInfo(const ReportPdfInfo& /*info*/) {}
 };
 
 /// One PDF document, open for the length of one CreatePDFFile call: the
@@ -56,6 +74,10 @@ public:
     virtual int pagesWritten() const = 0;
     virtual bool pageFailed() const = 0;
 };
+
+/// Writes the report's document information in the order Creator, Author,
+/// Title; a key that fails is skipped and the next one is written.
+void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info);
 
 /// The report library's print devices, library-wide as the forms runtime's
 /// printer object is: how to reach the current printer, how to make a PDF

@@ -5,12 +5,18 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace zarp::printform {
@@ -68,6 +74,40 @@ TEST_F(PrintOrder, AddWithoutSelectionAsksForOneAndUnknownIndexesGiveEverything)
     d->btnNeu_Click();
     EXPECT_TRUE(d->btnOK_Click());
     EXPECT_EQ(storedOrder(), QString());
+}
+
+TEST_F(PrintOrder, ClickingPartReportsAndTheArrowsArrangesTheOrderInTheWindow)
+{
+    auto d = dialog();
+    frmPrint window(*d);
+    window.show();
+    window.tabPrint()->setCurrentIndex(1);
+    auto click = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    QPushButton* neu = nullptr;
+    QPushButton* right = nullptr;
+    QPushButton* left = nullptr;
+    for (auto* b : window.findChildren<QPushButton*>()) {
+        if (b->text() == u">>")
+            right = b;
+        else if (b->text() == u"<<")
+            left = b;
+        else if (b->toolTip() == u"Deletes the existing print order")
+            neu = b;
+    }
+    ASSERT_TRUE(neu && right && left);
+    neu->click();
+    for (const int row : {4, 2, 0}) {
+        click(window.lstQuell(), row);
+        EXPECT_TRUE(right->isEnabled());
+        right->click();
+    }
+    EXPECT_EQ(d->lstReihenfolge, (QStringList{d->lstQuell[4], d->lstQuell[2], d->lstQuell[0]}));
+    click(window.lstReihenfolge(), 1);
+    EXPECT_TRUE(left->isEnabled());
+    left->click();
+    EXPECT_EQ(d->lstReihenfolge, (QStringList{d->lstQuell[4], d->lstQuell[0]}));
 }
 
 // --- key filters -----------------------------------------------------------------------
@@ -289,6 +329,7 @@ TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
     platform::PrompterScope scope(prompter);
     prompter.answerSave(file);
     auto d = dialog();
+    d->m_sAutor = QStringLiteral("kvogt");
     d->lstReihenfolge = {d->lstQuell[0]};
     d->txtKopie.text = QStringLiteral("2");
     d->btnPrint_Click();
@@ -298,6 +339,17 @@ TEST_F(PrintToFile, AllCopiesGoIntoTheOneFileAskedForOnce)
     const QByteArray pdf = f.readAll();
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 2);
     EXPECT_TRUE(report().hist().HistItem(report().hist().Count()).endsWith(QStringLiteral("^pdf-File^")));
+    // The same document information as the host's PDF file of the report.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString number = report().zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Title:\\s+ZARP \\(") + QRegularExpression::escape(number) + QStringLiteral("\\)"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Author:\\s+kvogt")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tarvenwerk")))) << out.toStdString();
 }
 
 TEST_F(PrintToFile, ACancelledFileChoicePrintsNothing)

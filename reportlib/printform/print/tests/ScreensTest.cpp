@@ -30,6 +30,12 @@ TEST_F(Screens, PrintDialogAndLabelWindow)
     window.show();
     if (seconds > 0)
         QTest::qWait(seconds * 1000);
+    // The page orientation tab, which the dialog keeps hidden, to look at it.
+    window.tabPrint()->setTabVisible(2, true);
+    window.tabPrint()->setCurrentIndex(2);
+    EXPECT_TRUE(window.picMuster()->isVisible());
+    if (seconds > 0)
+        QTest::qWait(seconds * 1000);
     window.tabPrint()->setCurrentIndex(3);
     EXPECT_EQ(d->m_iEtikettenModus, 1);
     if (seconds > 0)

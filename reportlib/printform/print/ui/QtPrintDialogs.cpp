@@ -54,7 +54,7 @@ void QPrinterPageOutput::beginCopy()
         m_file = printOutputs().pdf();
         if (!m_file->open_file(path))
             throw std::runtime_error((platform::ResourceModule::ResText(2198) + QStringLiteral(" --> ") + path).toStdString());
-        m_file->set_info(QStringLiteral("Creator"), QStringLiteral("Tarvenwerk"));
+        writeReportPdfInfo(*m_file, m_info);
         return;
     }
     // An unfinished job of the printer is dropped first.

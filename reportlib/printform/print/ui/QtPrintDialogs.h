@@ -35,9 +35,11 @@ public:
     void abortCopy() override;
     void finishRun(bool ok) override;
     QString deviceName() const override { return m_device; }
+    void setReportInfo(const ReportPdfInfo& info) override { m_info = info; }
 
 private:
     QString m_device;
+    ReportPdfInfo m_info;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<PrinterJob> m_job;
     std::unique_ptr<IPdfDocument> m_file;

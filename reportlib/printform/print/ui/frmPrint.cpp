@@ -1,9 +1,12 @@
 #include "reportlib/printform/print/ui/frmPrint.h"
 
+#include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/vb/Conversions.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/ui/frmAbout.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/foundation/ui/FormSprache.h"
@@ -17,6 +20,7 @@
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,7 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -33,7 +37,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace zarp::printform {
 
@@ -95,6 +103,61 @@ void fillList(QListWidget* list, const QStringList& items, int current)
     list->setCurrentRow(current);
 }
 
+/// The sample picture of the page orientation tab: the model's drawing in
+/// twips on the window's background colour.
+class MusterBox : public QWidget {
+public:
+    explicit MusterBox(const PrintDialogModel& model) : m_model(model)
+    {
+        setObjectName(QStringLiteral("picMuster"));
+        setFixedSize(170, 170);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Window);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double twipsPerPixel = 1440.0 / logicalDpiX();
+        const auto muster = m_model.DrawMuster(int(width() * twipsPerPixel), int(height() * twipsPerPixel));
+        QPainter p(this);
+        p.scale(1.0 / twipsPerPixel, 1.0 / twipsPerPixel);
+        p.fillRect(muster.shadow, Qt::black);
+        p.fillRect(muster.sheet, Qt::white);
+        QPen pen(Qt::black);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.drawRect(muster.sheet);
+        p.drawLines(muster.dashes);
+    }
+
+private:
+    const PrintDialogModel& m_model;
+};
+
+/// The up-down control beside a number field: one step up or down within
+/// its range; the field then holds the new number.
+QWidget* upDown(QLineEdit* box, int minimum, int maximum, const std::function<void()>& changed)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    for (const int step : {1, -1}) {
+        auto* b = new QToolButton;
+        b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setFixedSize(16, 11);
+        b->setAutoRepeat(true);
+        l->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, box, [box, step, minimum, maximum, changed] {
+            const int value = std::clamp(int(vb::Val(box->text())) + step, minimum, maximum);
+            box->setText(QString::number(value));
+            changed();
+        });
+    }
+    return w;
+}
+
 }  // namespace
 
 frmPrint::frmPrint(PrintDialogModel& model, QWidget* parent) : QDialog(parent), m_model(model)
@@ -125,7 +188,7 @@ frmPrint::~frmPrint() { m_model.progressChanged = nullptr; }
 void frmPrint::build()
 {
     tagged(this, 1150);
-    setFixedSize(430, 500);
+    setFixedSize(430, 580);
     auto* top = new QVBoxLayout(this);
     m_tabs = new QTabWidget;
     top->addWidget(m_tabs);
@@ -142,7 +205,7 @@ void frmPrint::build()
     m_bericht->setAutoExclusive(false);
     m_teil = new QListWidget;
     m_teil->setToolTip(QString::number(1158));
-    m_teil->setMaximumHeight(90);
+    m_teil->setFixedHeight(90);
     m_vonLabel = tagged(new QLabel, 1156);
     m_von = field(3, Key::Page);
     m_bisLabel = tagged(new QLabel, 1157);
@@ -168,6 +231,13 @@ void frmPrint::build()
     m_progressLabel->setFont(italic);
     m_bar = new QProgressBar;
     m_bar->setTextVisible(false);
+    // The progress line keeps its place while hidden, so that showing it
+    // does not squeeze the part-report list.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_progressLabel, m_bar}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     int r = 0;
     g->addWidget(m_alles, r++, 0, 1, 4);
     g->addWidget(m_bericht, r++, 0, 1, 4);
@@ -231,6 +301,7 @@ void frmPrint::build()
 
     // Tab 2: page orientation; hidden, its fields keep what set-up put in.
     auto* page2 = new QWidget;
+    buildOrientationTab(page2);
     m_tabs->addTab(page2, QString::number(1180));
     m_tabs->setTabVisible(2, false);
 
@@ -281,6 +352,7 @@ void frmPrint::build()
     // Below the tabs.
     auto* bottom = new QHBoxLayout;
     m_test = tagged(new QPushButton, 1170);
+    m_test->setObjectName(QStringLiteral("btnTest"));
     m_lineal = tagged(new QPushButton, 1171, 2044);
     m_ok = tagged(new QPushButton, 1048);
     m_cancel = tagged(new QPushButton, 1017);
@@ -315,12 +387,15 @@ void frmPrint::build()
         m_model.lstTeilBericht_Click();
         refresh();
     });
+    // The selection goes into the model first: the refresh shows the model's.
     connect(m_quell, &QListWidget::itemPressed, this, [this] {
+        pushFields();
         m_model.btnAddEnabled = true;
         refresh();
     });
     connect(m_quell, &QListWidget::itemDoubleClicked, this, [this] { m_add->click(); });
     connect(m_reihenfolge, &QListWidget::itemPressed, this, [this] {
+        pushFields();
         m_model.btnSubEnabled = !m_model.lstReihenfolge.isEmpty();
         refresh();
     });
@@ -350,6 +425,7 @@ void frmPrint::build()
         refresh();
     });
     connect(m_print, &QPushButton::clicked, this, &frmPrint::runPrint);
+    connect(m_test, &QPushButton::clicked, this, &frmPrint::runTestPrint);
     connect(m_cancel, &QPushButton::clicked, this, &frmPrint::reject);
     connect(m_info, &QPushButton::clicked, this, &frmPrint::showInfo);
     connect(m_setup, &QPushButton::clicked, this, &frmPrint::showPrinterChoice);
@@ -376,10 +452,15 @@ void frmPrint::build()
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_filling)
             return;
-        if (index == 3)
+        if (index == 3) {
             onTab(3);
-        else
+        } else {
+            if (index == 2) {
+                pushFields();
+                m_model.ShowUserScale(m_comBericht->currentText());
+            }
             refresh();
+        }
     });
 }
 
@@ -409,6 +490,11 @@ void frmPrint::pushFields()
     m.txtAnzahlRef.text = m_ref->text();
     m.optlieferant = m_lieferant->isChecked();
     m.optabnehmer = m_abnehmer->isChecked();
+    m.comBerichtIndex = m_comBericht->currentIndex();
+    m.txtXAdd.text = m_xAdd->text();
+    m.txtYadd.text = m_yAdd->text();
+    m.txtXFak.text = m_xFak->text();
+    m.txtYFak.text = m_yFak->text();
 }
 
 void frmPrint::refresh()
@@ -472,6 +558,19 @@ void frmPrint::refresh()
     m_abnehmer->setChecked(m.optabnehmer);
     for (QWidget* w : std::initializer_list<QWidget*>{m_lieferant, m_abnehmer, m_alsLabel})
         w->setEnabled(m.partyEnabled);
+    {
+        QSignalBlocker block(m_comBericht);
+        if (m_comBericht->count() != m.comBericht.size()) {
+            m_comBericht->clear();
+            m_comBericht->addItems(m.comBericht);
+        }
+        m_comBericht->setCurrentIndex(m.comBerichtIndex);
+    }
+    show(m_xAdd, m.txtXAdd);
+    show(m_yAdd, m.txtYadd);
+    show(m_xFak, m.txtXFak);
+    show(m_yFak, m.txtYFak);
+    m_muster->update();
     const int tab = m_tabs->currentIndex();
     m_ok->setVisible(tab == 1 || tab == 2);
     m_test->setVisible(tab == 2);
@@ -528,12 +627,14 @@ void frmPrint::reject()
 void frmPrint::showInfo()
 {
     const model::Bericht* b = m_model.m_berBericht;
-    QString title = text(2248) + QStringLiteral("\n\n") + text(1032) + u' ' + (b ? b->m_sName : QString()) + u'\n' + text(2249) + u' ' +
-                    (b ? b->m_sIndex : QString());
+    dialogs::frmAbout about(this);
+    about.setTitel(text(2248) + QStringLiteral("\n\n") + text(1032) + u' ' + (b ? b->m_sName : QString()) + u'\n' + text(2249) + u' ' +
+                   (b ? b->m_sIndex : QString()));
+    // The area shows plain text: a "&" in the folder shows as itself.
     const QString folder = foundation::lib().MessModule.DatenPfad;
-    const QString path = text(2250) + (folder.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n")) + folder;
-    QMessageBox box(QMessageBox::Information, text(1165), title + QStringLiteral("\n\n") + path, QMessageBox::Ok, this);
-    box.exec();
+    about.lblInstPath()->setText(folder.isEmpty() ? text(2250) + u'\n' + QDir::toNativeSeparators(platform::Installation::root())
+                                                  : text(2250) + QStringLiteral("\n\n") + folder);
+    about.exec();
 }
 
 void frmPrint::showPrinterChoice()
@@ -553,6 +654,80 @@ void frmPrint::showLabels()
         platform::Prompter::current().message(QStringLiteral("Fehler:") + e.description() + QStringLiteral(" - ") + QString::number(e.number()),
                                               QString());
     }
+}
+
+void frmPrint::buildOrientationTab(QWidget* page)
+{
+    auto* l = new QGridLayout(page);
+    m_comBericht = new QComboBox;
+    m_comBericht->setObjectName(QStringLiteral("comBericht"));
+    auto* muster = new MusterBox(m_model);
+    m_muster = muster;
+    auto redraw = [this] {
+        pushFields();
+        m_muster->update();
+    };
+    auto* shift = tagged(new QGroupBox, 1181);
+    auto* gs = new QGridLayout(shift);
+    m_xAdd = field(4, Key::Shift);
+    m_yAdd = field(4, Key::Shift);
+    gs->addWidget(tagged(new QLabel, 1182), 0, 0);
+    gs->addWidget(m_xAdd, 0, 1);
+    gs->addWidget(upDown(m_xAdd, -50, 50, redraw), 0, 2);
+    gs->addWidget(tagged(new QLabel, 1183), 1, 0);
+    gs->addWidget(m_yAdd, 1, 1);
+    gs->addWidget(upDown(m_yAdd, -50, 50, redraw), 1, 2);
+    auto* stretch = tagged(new QGroupBox, 1184);
+    auto* gd = new QGridLayout(stretch);
+    m_yFak = field(3, Key::Page);
+    m_xFak = field(3, Key::Page);
+    gd->addWidget(m_yFak, 0, 0);
+    gd->addWidget(upDown(m_yFak, 50, 150, redraw), 0, 1);
+    gd->addWidget(m_xFak, 1, 0);
+    gd->addWidget(upDown(m_xFak, 50, 150, redraw), 1, 1);
+    m_standard = tagged(new QPushButton, 2042, 2043);
+    l->addWidget(m_comBericht, 0, 0, 1, 2);
+    l->addWidget(muster, 1, 0, 3, 1, Qt::AlignTop);
+    l->addWidget(shift, 1, 1);
+    l->addWidget(stretch, 2, 1);
+    l->addWidget(m_standard, 3, 1, Qt::AlignTop);
+    l->setRowStretch(4, 1);
+
+    connect(m_comBericht, &QComboBox::activated, this, [this](int index) {
+        pushFields();
+        m_model.comBerichtIndex = index;
+        m_model.ShowUserScale(m_comBericht->itemText(index));
+        refresh();
+    });
+    connect(m_standard, &QPushButton::clicked, this, [this] {
+        m_model.Standard_Click();
+        refresh();
+    });
+    connect(m_xAdd, &QLineEdit::editingFinished, this, [this] { checkScale(m_xAdd, true); });
+    connect(m_yAdd, &QLineEdit::editingFinished, this, [this] { checkScale(m_yAdd, true); });
+    connect(m_xFak, &QLineEdit::editingFinished, this, [this] { checkScale(m_xFak, false); });
+    connect(m_yFak, &QLineEdit::editingFinished, this, [this] { checkScale(m_yFak, false); });
+}
+
+void frmPrint::checkScale(QLineEdit* box, bool shift)
+{
+    if (m_filling)
+        return;
+    pushFields();
+    PrintDialogModel::Field& f = box == m_xAdd ? m_model.txtXAdd : box == m_yAdd ? m_model.txtYadd : box == m_xFak ? m_model.txtXFak : m_model.txtYFak;
+    const auto message = PrintDialogModel::checkScaleField(f, shift);
+    refresh();
+    if (message)
+        platform::Prompter::current().message(text(*message), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information);
+}
+
+void frmPrint::runTestPrint()
+{
+    pushFields();
+    const bool ok = m_model.btnTest_Click();
+    refresh();
+    if (!ok && !m_model.lastError().isEmpty())
+        platform::Prompter::current().message(m_model.lastError(), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 }  // namespace zarp::printform

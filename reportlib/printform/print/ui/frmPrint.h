@@ -46,6 +46,15 @@ public:
     QLabel* lblProgress() const { return m_progressLabel; }
     QProgressBar* pgsBar() const { return m_bar; }
     QLineEdit* txtAnzahl() const { return m_anzahl; }
+    QComboBox* comBericht() const { return m_comBericht; }
+    QWidget* picMuster() const { return m_muster; }
+    QLineEdit* txtXAdd() const { return m_xAdd; }
+    QLineEdit* txtYadd() const { return m_yAdd; }
+    QLineEdit* txtXFak() const { return m_xFak; }
+    QLineEdit* txtYFak() const { return m_yFak; }
+    QPushButton* btnTest() const { return m_test; }
+    QPushButton* cmInfo() const { return m_info; }
+    QPushButton* Standard() const { return m_standard; }
 
     /// Shows the model's state again.
     void refresh();
@@ -65,6 +74,9 @@ private:
     void showInfo();
     void showPrinterChoice();
     void showLabels();
+    void buildOrientationTab(QWidget* page);
+    void checkScale(QLineEdit* box, bool shift);
+    void runTestPrint();
 
     PrintDialogModel& m_model;
     bool m_filling = false;
@@ -108,6 +120,13 @@ private:
     QLabel* m_alsLabel = nullptr;
     QWidget* m_frame1 = nullptr;
     QPushButton* m_vorschau = nullptr;
+    QComboBox* m_comBericht = nullptr;
+    QWidget* m_muster = nullptr;
+    QLineEdit* m_xAdd = nullptr;
+    QLineEdit* m_yAdd = nullptr;
+    QLineEdit* m_xFak = nullptr;
+    QLineEdit* m_yFak = nullptr;
+    QPushButton* m_standard = nullptr;
     QPushButton* m_test = nullptr;
     QPushButton* m_lineal = nullptr;
     QPushButton* m_ok = nullptr;
