@@ -192,6 +192,5 @@ void ZarpMess::DisplayVollbild()
     }
 }
 
-void ZarpMess::frmvoll_nesteranalyse() { notAvailable("frmvoll_nesteranalyse"); }
 
 }  // namespace zarp::control
