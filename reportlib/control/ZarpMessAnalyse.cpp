@@ -105,6 +105,10 @@ void ZarpMess::frmvoll_nesteranalyse()
         NesterAnalyse();
     else
         MerkmalAnalyse();
+    // The full-page view shows the part report as the analysis left it.
+    if (m_frmvoll)
+        if (model::Bericht* b = bericht(); b && b->frdFormular())
+            b->frdFormular()->Display();
 }
 
 // --- the characteristic analysis --------------------------------------------------

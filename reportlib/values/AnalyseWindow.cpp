@@ -131,6 +131,9 @@ void AnalyseWindow::run(frmAnalyse& dialog)
     AnalyseWindow window(dialog, QApplication::activeWindow());
     if (dialog.hidden())
         return;
+    window.show();
+    window.raise();
+    window.activateWindow();
     window.exec();
 }
 

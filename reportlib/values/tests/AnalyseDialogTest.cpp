@@ -407,6 +407,20 @@ TEST_F(AnalyseDialog, CancelAndEscAskOnlyWhenTheyShould)
     EXPECT_TRUE(sent.isEmpty());
 }
 
+TEST_F(AnalyseDialog, ALockedReportIsShownForViewingOnly)
+{
+    cavityColumns(false);
+    rows({cavityRow(1, 1, "10", "")});
+    d.setBerichtGesperrt(true);
+    TestPrompter prompter;
+    d.OptionButton_Click(0);
+    EXPECT_FALSE(d.okVisible());
+    EXPECT_FALSE(d.grid().enabled());
+    d.ButtonAbbrechen_Click();
+    EXPECT_TRUE(d.hidden());
+    EXPECT_FALSE(d.m_bOk);
+}
+
 TEST_F(AnalyseDialog, ResizingSnapsToTheSmallestSizeButLeavesMinimisedAlone)
 {
     d.Form_Resize(3000, 2000);
