@@ -435,7 +435,7 @@ def nester_report():
          "pmittel": "Messschieber", "ist1": cavities(["95.93", "95.70", "96.05"], fields=7), "bem1": "Nest 2 unter UT"},
         {"pos": "3", "merkbez": "Gesamthöhe", "mass": "L", "sollwert": "54.5", "ot": "+0.15", "ut": "-0.15",
          "pmittel": "Höhenmessgerät", "ist1": cavities(["54.51", "54.49", "54.55"], {1: seven("Oxidation", "X")}, fields=7),
-         "n_fa": "Oxidation", "n_za": "x"},
+         "frei1": "Oxidation", "zchganp": "x"},
         {"pos": "4", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
          "pmittel": "KMG", "ist1": "62.012", "ok": "x"},
         {"pos": "5", "merkbez": "Wandstärke", "mass": "L", "sollwert": "3.5", "ot": "+0.3", "ut": "-0.3",
@@ -453,7 +453,7 @@ def nester_report():
     anlage06 = [
         {"pos": "1", "merkbez": "Gesamtlänge", "mass": "L", "sollwert": "148", "ot": "+0.2", "ut": "-0.2",
          "pmittel": "Messschieber", "ist1": cavities(["148.01", "148.22", "147.95"], {2: eight(za="X")}, mode=2),
-         "n_za": "x"},
+         "zchganp": "x"},
         {"pos": "2", "merkbez": "Gesamthöhe", "mass": "L", "sollwert": "54.5", "ot": "+0.15", "ut": "-0.15",
          "pmittel": "Höhenmessgerät", "ist1": cavities(["54.52", "54.47", "54.50"], mode=2)},
         {"pos": "3", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
