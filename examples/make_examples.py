@@ -400,6 +400,74 @@ def master(header, grids):
     return lines
 
 
+# --- the cavity sample: report type tulvor_neu (cavity mode) -------------------
+#
+# Three dimension part reports whose measured-value cells hold one value per
+# cavity with its ratings behind "°": the first two with a defect type and
+# seven ratings (FA, ZA, nQr., Mn, Mn.n., Sk, KE), the third with eight (WA,
+# ZA, EF, nQr., Mn, Mn.n., Sk, KE). Summary columns follow the cells.
+
+DEG = "\u00b0"
+
+
+def cavities(values, ratings=None, mode=3, fields=8):
+    ratings = ratings or {}
+    out = "*%d/%d*" % (mode, len(values))
+    for k, v in enumerate(values):
+        out += v + DEG + DEG.join(ratings.get(k + 1, [""] * fields)) + ":"
+    return out
+
+
+def nester_report():
+    header, grids = mask_symbols(os.path.join(DATEN, "tulvor_neu.msk"))
+    cover = {"l_b_nr": "NB-2026-0417", "l_b_datum": "12.12.26", "l_lieferant": "Hallberg Druckguss GmbH",
+             "l_kunde": "Musterwerke AG", "l_sach_nr": "4G0 301 117 C", "l_benennung": "Lagergehäuse Getriebe",
+             "l_zeichnr": "Z-301-117", "prueferg_l_a1": "Istmaße Lieferant (3 Nester)",
+             "prueferg_cts_a1": "Istmaße Kunde", "l_name_lief": "Vogt", "l_datum_lief": "12.12.26"}
+    lines = ["TYP=tulvor_neu", "ID=20261212_0417", "VERSION=2.2", "SEP=;", "ANL=0",
+             "PROPS=Vogt^Nesterbewertung Lagergehäuse^", "SPERRE=",
+             "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
+    seven = lambda fa="", za="", nqr="", mn="", mnn="", sk="", ke="": [fa, za, nqr, mn, mnn, sk, ke]
+    anlage_v = [
+        {"pos": "1", "merkbez": "Gesamtlänge", "mass": "L", "sollwert": "148", "ot": "+0.2", "ut": "-0.2",
+         "pmittel": "Messschieber", "ist1": cavities(["148.05", "147.98", "148.12"], fields=7)},
+        {"pos": "2", "merkbez": "Gesamtbreite", "mass": "L", "sollwert": "96", "ot": "+0.2", "ut": "-0.2",
+         "pmittel": "Messschieber", "ist1": cavities(["95.93", "95.70", "96.05"], fields=7), "bem1": "Nest 2 unter UT"},
+        {"pos": "3", "merkbez": "Gesamthöhe", "mass": "L", "sollwert": "54.5", "ot": "+0.15", "ut": "-0.15",
+         "pmittel": "Höhenmessgerät", "ist1": cavities(["54.51", "54.49", "54.55"], {1: seven("Oxidation", "X")}, fields=7),
+         "frei1": "Oxidation", "zchganp": "x"},
+        {"pos": "4", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
+         "pmittel": "KMG", "ist1": "62.012", "ok": "x"},
+        {"pos": "5", "merkbez": "Wandstärke", "mass": "L", "sollwert": "3.5", "ot": "+0.3", "ut": "-0.3",
+         "pmittel": "Ultraschall", "ist1": "*3/3*"},
+        {"pos": "6", "merkbez": "Oberflächenrauheit Rz", "mass": "O", "sollwert": "16", "ot": "0",
+         "pmittel": "Rauheitsmessgerät", "ist1": "n.M.", "bem1": "Messgerät in Kalibrierung"},
+    ]
+    anlage_n1 = [
+        {"pos": "1", "merkbez": "Gesamtbreite", "mass": "L", "sollwert": "96", "ot": "+0.2", "ut": "-0.2",
+         "pmittel": "Messschieber", "ist1": cavities(["95.98", "95.91", "96.02"], fields=7)},
+        {"pos": "2", "merkbez": "Befestigungsbohrung Ø 8.5", "mass": "L", "sollwert": "8.5", "ot": "+0.15",
+         "ut": "0", "pmittel": "Grenzlehrdorn", "ist1": cavities(["8.56", "8.61", "8.68"], fields=7)},
+    ]
+    eight = lambda wa="", za="", ef="", nqr="", mn="", mnn="", sk="", ke="": [wa, za, ef, nqr, mn, mnn, sk, ke]
+    anlage06 = [
+        {"pos": "1", "merkbez": "Gesamtlänge", "mass": "L", "sollwert": "148", "ot": "+0.2", "ut": "-0.2",
+         "pmittel": "Messschieber", "ist1": cavities(["148.01", "148.22", "147.95"], {2: eight(za="X")}, mode=2),
+         "zchganp": "x"},
+        {"pos": "2", "merkbez": "Gesamthöhe", "mass": "L", "sollwert": "54.5", "ot": "+0.15", "ut": "-0.15",
+         "pmittel": "Höhenmessgerät", "ist1": cavities(["54.52", "54.47", "54.50"], mode=2)},
+        {"pos": "3", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
+         "pmittel": "KMG", "ist1": "62.018"},
+    ]
+    for name, syms, part in zip(["Anlage01/V", "Anlage01/N1", "Anlage06"], grids, [anlage_v, anlage_n1, anlage06]):
+        lines.append("BERICHT=" + name)
+        lines.append("TBSYM=" + lst(syms))
+        for row in part:
+            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += ["HIST=1^10.12.26^07:30:00^Vogt^^", "HIST=2^12.12.26^14:05:40^Vogt^Istwerte der Nester erfasst^", "END"]
+    return lines
+
+
 if __name__ == "__main__":
     header, grids = mask_symbols()
     write("vda25_erstmuster.bfr", report(header, grids, True))
@@ -409,3 +477,4 @@ if __name__ == "__main__":
     eng_header, eng_grids = mask_symbols(os.path.join(DATEN, "vda25eng.msk"))
     write("vda25eng_bearing_housing.bfr", realistic(eng_header, eng_grids, ENGLISH))
     write("Beispiel2.bfr", master(header, grids), DATEN)
+    write("tulvor_neu_nester.bfr", nester_report())

@@ -41,6 +41,7 @@ class frmVollBild;
 
 namespace zarp::values {
 class frmZarpWerte;
+class frmAnalyse;
 }
 
 namespace zarp::control {
@@ -477,6 +478,7 @@ signals:
 
 private:
     friend struct MeasuredValuesAccess;  // tests and the demo open the entry window directly
+    friend struct AnalysisAccess;        // tests and the demo run the analyses directly
     class BerichtHost;
     class FileHost;
     class LanguageList;
@@ -518,8 +520,22 @@ private:
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
-    /// The full-page view's analysis button.
+    /// The full-page view's analysis button: the cavity analysis in cavity
+    /// mode (report types tulvor, tulvor_neu, hxvda), else the
+    /// characteristic analysis.
     void frmvoll_nesteranalyse();
+    /// The characteristic analysis of the part report the form view shows:
+    /// the dialog, then its marks into the grid.
+    void MerkmalAnalyse();
+    /// The cavity analysis of that part report: one row per characteristic
+    /// and cavity, ratings back into the cavity cells and summary columns.
+    void NesterAnalyse();
+    /// The accepted rows of a cavity analysis into grid n.
+    void writeBackCavities(int16_t n, bool customer);
+    /// The analysis dialog's defect-type catalog request.
+    void frmAnalyse_FUKata() { FUKata(); }
+    /// The part report number of the form view and the part report.
+    int16_t analysisPart() const;
     // report commands
     void runCommand(int16_t nNr);
     void deleteReport();
@@ -589,7 +605,9 @@ private:
     QString m_sAktFeldSym;
     QString m_sPathName;
     QStringList m_sExcelExportDaten{QString()};
-    QStringList m_sAnalyseZeilen{QString()};
+    QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
+    values::frmAnalyse* m_frmAnalyse = nullptr;  // the analysis dialog while it is open
+    int16_t m_iAnalyseOption = 0;               // its filter, remembered for the next analysis
     QStringList m_sImportZeilen{QString()};
 
     // report state

@@ -1,6 +1,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 
 #include "reportlib/control/ControlState.h"
+#include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/printform/layout/PrintForm.h"

@@ -2,6 +2,8 @@
 // cells and history, field rights and the lock areas of the mask.
 #include "reportlib/control/ZarpMess.h"
 
+#include "reportlib/values/frmAnalyse.h"
+
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -695,7 +697,12 @@ void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
 void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
 {
     logLine(QStringLiteral(".SetFeld ") + quoted(sSym) + QStringLiteral(", ") + quoted(sStr));
-    // The defect-type catalog answer of the analysis dialog comes with that dialog.
+    // The host's answer to the analysis dialog's defect-type catalog goes
+    // into that dialog's current cell while it is open.
+    if (sSym == u"FUKata" && !sStr.isEmpty() && m_frmAnalyse) {
+        m_frmAnalyse->SetFeld(sStr);
+        return;
+    }
     if (m_menue)
         m_menue->SetFeld(sSym, sStr);
 }

@@ -426,7 +426,14 @@ void ZarpMess::SendMessWerte(const QString& sFile) { m_file->SendMessWerte(sFile
 void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
 {
     log(QStringLiteral(".frmAnalyse_datatransport ") + num(i) + QStringLiteral(", ") + q(transtext));
-    notAvailable("frmAnalyse_datatransport");
+    if (i < 1)
+        throw vb::VbError::subscript();
+    // Row i at i - 1, the list then 0 to i: the last slot stays free.
+    while (m_sAnalyseZeilen.size() < i + 1)
+        m_sAnalyseZeilen.append(QString());
+    while (m_sAnalyseZeilen.size() > i + 1)
+        m_sAnalyseZeilen.removeLast();
+    m_sAnalyseZeilen[i - 1] = transtext;
 }
 
 void ZarpMess::DoCommand(const QString& sStr)

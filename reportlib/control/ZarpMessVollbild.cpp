@@ -71,6 +71,10 @@ void ZarpMess::DisplayVollbild()
         } catch (const com::ComError& e) {
             platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
                                                   platform::Prompter::Icon::Warning);
+        } catch (const std::exception& e) {
+            // Nothing may leave a button's handler inside the view's modal loop.
+            platform::Prompter::current().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Warning);
         }
     });
     com::Args opened{com::Variant(int16_t(2))};
@@ -192,6 +196,5 @@ void ZarpMess::DisplayVollbild()
     }
 }
 
-void ZarpMess::frmvoll_nesteranalyse() { notAvailable("frmvoll_nesteranalyse"); }
 
 }  // namespace zarp::control

@@ -13,6 +13,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
 #include "reportlib/printform/view/frmVollBild.h"
+#include "reportlib/values/frmAnalyse.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -241,17 +242,24 @@ TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
     }
 }
 
-TEST_F(FullPageViewControl, TheAnalysisButtonSaysTheAnalysisIsNotAvailable)
+TEST_F(FullPageViewControl, TheAnalysisButtonOpensTheCharacteristicAnalysisOutsideCavityMode)
 {
     showPart(3);
-    zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("is not available"));
+    bool characteristicMode = false;
+    int rows = 0;
+    values::frmAnalyse::setShowHook([&](values::frmAnalyse& d) {
+        characteristicMode = d.m_bAlleFormulare;
+        rows = d.grid().rows() - 1;
+        d.ButtonAbbrechen_Click();
+    });
     frmVollBild::setPresenter([](frmVollBild& v) {
         v.cmdNesterAnalyse_Click();
         v.OKButton_Click();
     });
     c->DisplayVollbild();
-    EXPECT_TRUE(prompter.allAnswered());
+    values::frmAnalyse::setShowHook({});
+    EXPECT_TRUE(characteristicMode);
+    EXPECT_GT(rows, 0);
     EXPECT_EQ(displayModes(), kOpenedAndClosed);
 }
 
