@@ -3,6 +3,7 @@
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/printform/layout/FormTarget.h"
 #include "reportlib/printform/layout/FrmPosi.h"
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/clsFormData.h"
 
 #include <QFont>
@@ -424,7 +425,7 @@ private:
         int slot = 0;            ///< line position on further pages, carried from cell to cell
         int largest = 0;         ///< largest line index of the row's cells
         /// Raw values the computed columns of the row read so far.
-        QString soll, ot, ut, ist1, ist2;
+        ProcessRowValues process;
     };
     /// Computed and picture columns of the two process report types: true
     /// when the column is one of them (text is then its cell text).

@@ -20,6 +20,7 @@
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/output/PdfPage.h"
 #include "reportlib/printform/output/PrinterJob.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -315,6 +316,7 @@ void PageOutput::headFields(bool buyer)
         headFieldText(k, pos, text, skip);
         if (skip || text.isEmpty())
             continue;
+        text = markersAsCharacters(text);
         // 11. Fitted fields.
         const bool fitted = !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing2")) ||
                             sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("l_bem1")) ||
@@ -361,7 +363,7 @@ void PageOutput::headFields(bool buyer)
                 } else {
                     const int16_t n = pdf() ? s.AddressTextPDF(sym, 1, *m_page) : s.AddressTextPrint(sym, 1, m_printer->surface());
                     if (!s.m_sAdressText.isEmpty())
-                        text = s.m_sAdressText;
+                        text = markersAsCharacters(s.m_sAdressText);
                     if (n == PrintForm::kAddressSuppressed) {
                         draw = false;
                     } else if (n >= 0 && n < s.m_nAnzPos && s.m_aPos.at(size_t(n))) {
@@ -553,25 +555,15 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     Row row;
     row.continued = continued;
     s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
-    if (!s.m_bTextZeile) {
-        const QString ist = tb->GetSymString(r, QStringLiteral("ist1"));
-        if (ist.contains(u'*') && ist.mid(2, 1) == u"/") {
-            const qsizetype end = ist.indexOf(u'*', 2);
-            row.values = int16_t(vb::Val(ist.mid(3, end < 3 ? -1 : end - 3)));
-        }
-    }
+    row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_bTextZeile);
     // i.
-    const int n = row.values;
-    if (type == u"vda25pnest")
-        row.nestLines = n >= 1 && n <= 32 ? int16_t((n + 3) / 4) : 1;
-    else
-        row.nestLines = n >= 1 && n <= 80 ? int16_t((n + 15) / 16) : 1;
+    row.nestLines = nestLinesPerValue(row.values, type);
     // j.
     try {
         s.GetDecimals(r);
     } catch (const std::exception&) {
     }
-    QString nominal, upper, lower;
+    ProcessRowValues process;
     for (int16_t l = 0; l < s.m_nAnzScrollPos; ++l) {
         const auto& posPtr = s.m_aScrollPos.at(size_t(l));
         if (!posPtr || !s.PosInMode(l, 1))
@@ -580,18 +572,11 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         const QString& sym = pos.sSym;
         QString sep = pos.sDel;
         QString text;
-        if (type == u"vda24range" && (sym == u"tol_min" || sym == u"tol_max")) {
-            nominal = tb->GetSymString(r, QStringLiteral("sollwert"));
-            const QString tol = tb->GetSymString(r, sym == u"tol_min" ? QStringLiteral("ut") : QStringLiteral("ot"));
-            (sym == u"tol_min" ? lower : upper) = tol;
-            if (!nominal.isEmpty() && !tol.isEmpty())
-                text = vb::formatNumber(vb::Val(nominal) + vb::Val(tol));
-        } else if (type == u"vda24range" && (sym == u"ist1_range" || sym == u"ist2_range")) {
-            // Tolerance-use bars: the report control's picture list is not
-            // part of this library; the cell has no text.
-            text.clear();
-        } else if (type == u"vda24range" && (sym == u"ist1" || sym == u"ist2")) {
-            text = tb->GetSymString(r, sym);
+        // 5.-7. The computed columns and the tolerance image list's
+        // pictures; PDF pages show the process steps as texts.
+        if (const ProcessCell cell = processCell(*tb, r, sym, type, process, !pdf(), true); cell.handled) {
+            text = cell.text;
+            drawListPicture(cell, pos.lngPos, double(s.m_lngScrollTop) + double(m_rowLine) * s.m_lngDeltaY + pos.lngYDIFF);
         } else {
             text = tb->GetVari(r, sym);
         }
@@ -599,16 +584,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         if (pagePer)
             formatCellText(text, sym);
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
-            const QString v = text;
-            text.clear();
-            if (sep == u"#ja" && foundation::MessModule::IstJa(v))
-                text = QStringLiteral("x");
-            else if (sep == u"#nein" && foundation::MessModule::IstNein(v))
-                text = QStringLiteral("x");
-            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(v))
-                text = sep.mid(4);
-            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(v))
-                text = sep.mid(6);
+            text = crossMarkText(sep, text);
             sep.clear();
         }
         drawCell(buyer, l, pos, text, t, r, sep, row, type);
@@ -618,6 +594,29 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     if (const model::ZarpPosi* posi = tb->Posi(r); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
         lines = posi->Lines();
     m_rowLine = int16_t(m_rowLine + lines);
+}
+
+void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double formY)
+{
+    const auto& images = foundation::lib().g_imlToleranz;
+    if (cell.picture <= 0 || !images)
+        return;
+    const QImage& picture = images->ListImages(cell.picture);
+    if (picture.isNull())
+        return;
+    const double left = formX + cell.dx, top = formY + cell.dy;
+    if (pdf()) {
+        // Points like every other position of the page: the picture's top
+        // at the cell's top, as on screen; the writer places its lower left
+        // corner.
+        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_sngPdfHeight) - (top + cell.height) / 20.0, cell.width / 20.0,
+                         cell.height / 20.0);
+        return;
+    }
+    // The printer's mapping for the corners, so the picture keeps its place
+    // and size on paper whatever zoom the view had.
+    const double x = targetX(left), y = targetY(top);
+    m_printer->surface().PaintPicture(picture, x, y, targetX(left + cell.width) - x, targetY(top + cell.height) - y);
 }
 
 void PageOutput::drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep)
@@ -659,9 +658,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     QString text = cellText;
     int32_t width = pos.lngWidth;
     // 8.4 Measuring.
-    QString measure = withoutTrailingBlanks(QString(text).replace(kSep, sep));
-    if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kSep))
-        measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
+    const QString measure = cellMeasureText(text, sep);
     double w = s.TextWidth(measure);
     if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
         w = marker;

@@ -265,6 +265,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             step([&] { text = GetVolet5Value(sym); });
         if (text.isEmpty())
             continue;
+        text = markersAsCharacters(text);
         // 7. Continuation pages show only a few fields.
         if (lib.g_bFolgeblatt) {
             if (m_bZusatzFormGeladen && !continuationField(sym))
@@ -318,7 +319,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                     int16_t n = 0;
                     step([&] { n = AddressTextScreen(sym, 1, box); });
                     if (!m_sAdressText.isEmpty())
-                        text = m_sAdressText;
+                        text = markersAsCharacters(m_sAdressText);
                     if (n < 0) {
                         draw = false;
                     } else if (n > 0 && n < m_nAnzPos && m_aPos.at(size_t(n))) {

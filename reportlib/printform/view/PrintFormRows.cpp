@@ -4,7 +4,7 @@
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/DrawingSurface.h"
-#include "reportlib/printform/view/ToleranceImageList.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -154,19 +154,8 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     if (k == m_lngAktRow && t == m_nPaintTeilNr)
         box.ForeColor = QColor(0, 0, 255);
     // i.-j. Values and nest lines.
-    int16_t n = 0;
-    if (!m_bTextZeile) {
-        const QString ist1 = tb->GetSymString(k, QStringLiteral("ist1"));
-        if (ist1.contains(u'*') && ist1.mid(2, 1) == u"/") {
-            const qsizetype end = ist1.indexOf(u'*', 3);
-            n = int16_t(vb::Val(ist1.mid(3, end < 0 ? -1 : end - 3)));
-        }
-    }
-    int16_t l = 1;
-    if (type == u"vda25pnest")
-        l = n >= 5 && n <= 32 ? int16_t((n - 1) / 4 + 1) : 1;
-    else
-        l = n >= 17 && n <= 80 ? int16_t((n - 1) / 16 + 1) : 1;
+    const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_bTextZeile);
+    const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
     // l. The cells.
     CellPlacement row;
@@ -198,14 +187,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
         }
         // g. Cross marks by separator.
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
-            QString mark;
-            if ((sep == u"#ja" && foundation::MessModule::IstJa(text)) || (sep == u"#nein" && foundation::MessModule::IstNein(text)))
-                mark = QStringLiteral("x");
-            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(text))
-                mark = sep.mid(4);
-            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(text))
-                mark = sep.mid(6);
-            text = mark;
+            text = crossMarkText(sep, text);
             sep.clear();
         }
         drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
@@ -222,64 +204,19 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
 bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
                              const QString& type, CellPlacement& row, QString& text)
 {
-    const auto raw = [&](const QString& s) {
-        QString v;
-        rowStep([&] { v = tb->GetSymString(k, s); });
-        return v;
-    };
-    // The cell's place: the column's x and the row's first line.
-    const double x = pos.lngPos * zoom + XOffset();
-    const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
-    const auto& images = foundation::lib().g_imlToleranz;
-    if (type == u"vda24range") {
-        if (sym == u"tol_min" || sym == u"tol_max") {
-            const bool lower = sym == u"tol_min";
-            row.soll = raw(QStringLiteral("sollwert"));
-            const QString limit = raw(lower ? QStringLiteral("ut") : QStringLiteral("ot"));
-            (lower ? row.ut : row.ot) = limit;
-            text = row.soll.isEmpty() || limit.isEmpty() ? QString() : vb::formatNumber(vb::Val(row.soll) + vb::Val(limit));
-            return true;
-        }
-        if (sym == u"ist1" || sym == u"ist2") {
-            text = raw(sym);
-            (sym == u"ist1" ? row.ist1 : row.ist2) = text;
-            return true;
-        }
-        if (sym == u"ist1_range" || sym == u"ist2_range") {
-            text.clear();
-            const QString& value = sym == u"ist1_range" ? row.ist1 : row.ist2;
-            if (row.soll.isEmpty() || value.isEmpty() || (row.ot.isEmpty() && row.ut.isEmpty()))
-                return true;
-            const int16_t kind = !row.ot.isEmpty() && !row.ut.isEmpty() ? 0 : (!row.ot.isEmpty() ? 1 : 2);
-            const double deviation = foundation::MessModule::Runden(
-                foundation::MessModule::AbweichungProzent(vb::Val(row.soll), vb::Val(row.ot), vb::Val(row.ut), vb::Val(value)), 5);
-            const int16_t index = ToleranceBarIndex(deviation, kind, 1);
-            if (index > 0 && images)
-                rowStep([&] { box.PaintPicture(images->ListImages(index), x, y, 1550 * zoom, 230 * zoom); });
-            return true;
-        }
+    const ProcessCell cell = processCell(*tb, k, sym, type, row.process, true, false);
+    if (!cell.handled)
         return false;
+    text = cell.text;
+    const auto& images = foundation::lib().g_imlToleranz;
+    if (cell.picture > 0 && images) {
+        // The cell's place: the column's x and the row's first line; the
+        // picture's offsets are not scaled.
+        const double x = pos.lngPos * zoom + XOffset();
+        const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
+        rowStep([&] { box.PaintPicture(images->ListImages(cell.picture), x + cell.dx, y + cell.dy, cell.width * zoom, cell.height * zoom); });
     }
-    if (type == u"vda24prenth") {
-        int16_t picture = 0;
-        if (sym == u"vorgang")
-            picture = ToleranceImageList::kVorgang;
-        else if (sym == u"trans")
-            picture = ToleranceImageList::kTrans;
-        else if (sym == u"lager")
-            picture = ToleranceImageList::kLager;
-        else if (sym == u"pruef")
-            picture = ToleranceImageList::kPruef;
-        if (picture == 0)
-            return false;
-        text.clear();
-        if (raw(sym).isEmpty())
-            picture = ToleranceImageList::kLeer;
-        if (images)
-            rowStep([&] { box.PaintPicture(images->ListImages(picture), x + 300, y - 150, 400 * zoom, 350 * zoom); });
-        return true;
-    }
-    return false;
+    return true;
 }
 
 QString PrintForm::formatPageCellText(const QString& text, const QString& sym)
@@ -359,13 +296,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
     int16_t q = 0;
     box.Font.setUnderline(false);
     // 2. Measuring text.
-    QString measure = text;
-    measure.replace(kRowSep, sep);
-    measure = withoutTrailingBlanks(measure);
-    if (!sep.isEmpty() && !measure.isEmpty() && text.contains(kRowSep)) {
-        measure.chop(1);
-        measure = withoutTrailingBlanks(measure);
-    }
+    const QString measure = cellMeasureText(text, sep);
     double width = std::round(box.TextWidth(measure));
     if (const int32_t marker = SymbolMarkerWidth(measure); marker >= 0)
         width = marker;

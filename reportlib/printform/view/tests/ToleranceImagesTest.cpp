@@ -1,6 +1,6 @@
 // The form view's picture list and the computed and picture columns of the
 // two process report types on the sample's dimensions page.
-#include "reportlib/printform/view/ToleranceImageList.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 
 #include "reportlib/model/TeilBericht.h"
