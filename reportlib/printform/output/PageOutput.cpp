@@ -180,8 +180,11 @@ void PageOutput::printPage(bool bMitForm)
                                         QStringLiteral("vda24range"),     QStringLiteral("qs9000_jaguar12"), QStringLiteral("qs9000_jaguar13"),
                                         QStringLiteral("vda25")};
     const bool pictureFirst = firstTypes.contains(type) || lib.MessModule.TypVolvo7131;
-    // 4.-5.
-    if (bMitForm && pictureFirst)
+    // 4.-5. The form pictures are opaque pages (a white sheet with the
+    // form's lines): painted after the rows they would hide every text and
+    // picture of the page, so every type gets its picture first; the
+    // mapping of the logos still follows the type (step 15).
+    if (bMitForm)
         paintFormPicture();
     s.m_bMitForm = bMitForm;
     p.ForeColor = Qt::black;
@@ -193,12 +196,7 @@ void PageOutput::printPage(bool bMitForm)
     const bool rows = s.m_nTeilNr != 0;
     drawRows(buyer);
     // 15.
-    if (bMitForm && !pictureFirst) {
-        s.m_bMitForm = true;
-        paintFormPicture();
-    } else {
-        s.m_bMitForm = false;
-    }
+    s.m_bMitForm = bMitForm && !pictureFirst;
     // 16.
     if (s.m_bLogo && !s.m_picLogo.isNull())
         p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
