@@ -323,6 +323,28 @@ public:
     int16_t IstColumnIndex(const QString& sSym);
     /// Picture of the tolerance-use bar; 0 or -1 = none.
     static int16_t ToleranceBarIndex(double dblProzent, int16_t nArt, int32_t lngMode);
+    /// A cell text of a page-per-characteristic part report as the pages
+    /// show it: separators removed, numbers rounded to the line's decimals
+    /// (a bracketed value as out of tolerance). A number that cannot be
+    /// rounded goes to `failed`, which ends the row by throwing; in a list
+    /// of values the screen keeps the lines rounded so far instead
+    /// (listFailureEndsRow false).
+    QString pageCellText(const QString& text, const QString& sym, const std::function<void(const QString&)>& failed,
+                         bool listFailureEndsRow) const;
+
+    // --- the part reports and rows of a page (screen, printer and PDF) ---------------
+
+    /// The rows of every part report share the page: report types without
+    /// page breaks, and "dvi_new" outside part report 5.
+    static bool allPartReportsOnPage(const QString& type, int16_t teilNr);
+    /// On such a page a part report takes part when one of the sheet's grid
+    /// columns is among its column symbols.
+    bool sharesGridColumns(const model::TeilBericht& tb) const;
+    /// Part reports that print no rows (contents, packaging, ingredients).
+    static bool partReportWithoutRows(const QString& name, int16_t teilNr);
+    /// The row passes the selection for printing (columns "print" and
+    /// "toprint"); a part report without them prints every row.
+    static bool selectedForPrinting(model::TeilBericht& tb, int16_t row);
 
     // --- head-field texts --------------------------------------------------------
 
@@ -434,7 +456,6 @@ private:
     void drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
     void drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText, int16_t t,
                       int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);
-    QString formatPageCellText(const QString& text, const QString& sym);
     void setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red);
     int16_t m_rowLineCounter = 0;      ///< lines used by the rows painted so far
     bool m_rowPlaced = false;          ///< a cell was placed during this paint

@@ -420,7 +420,7 @@ void PageOutput::drawRows(bool buyer)
         return;
     s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
     const int16_t saved = s.m_nTeilNr;
-    const bool allParts = lib.g_bOhneSeitenumbruch || (type == u"dvi_new" && saved != 5);
+    const bool allParts = PrintForm::allPartReportsOnPage(type, saved);
     const int16_t first = allParts ? 1 : saved;
     const int16_t last = allParts ? s.m_zrpAktZarp->m_nAnzTeilberichte : saved;
     m_rowsEnded = false;
@@ -430,22 +430,12 @@ void PageOutput::drawRows(bool buyer)
         model::TeilBericht* tb = s.m_tbTeilBericht;
         if (!tb)
             continue;
-        if (allParts) {
-            QStringList symbols = tb->Symbols().split(u'^');
-            if (!symbols.isEmpty())
-                symbols.removeLast();
-            bool any = false;
-            for (int16_t j = 0; j < s.m_nAnzScrollPos && !any; ++j)
-                any = s.m_aScrollPos.at(size_t(j)) && symbols.contains(s.m_aScrollPos.at(size_t(j))->sSym);
-            if (!any)
-                continue;
-        }
+        if (allParts && !s.sharesGridColumns(*tb))
+            continue;
         if (!lib.g_bFolgeblatt)
             s.SetAktGridGeom(QString());
         m_rowLine = 0;
-        const QString name = tb->Name().toLower();
-        const bool noRows = name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
-                            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances"));
+        const bool noRows = PrintForm::partReportWithoutRows(tb->Name(), t);
         for (int16_t r = 1; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
             s.m_nWertZaehler = 0;
             s.m_nWertOffset = 0;
@@ -473,14 +463,8 @@ void PageOutput::drawRows(bool buyer)
                 }
             }
             // f. Selected rows.
-            if (!skip && s.m_bDruckMerkmalAuswahl &&
-                (tb->SymPosi(QStringLiteral("print")) > 0 || tb->SymPosi(QStringLiteral("toprint")) > 0)) {
-                QString pv = tb->GetVari(r, QStringLiteral("print"));
-                QString tv = tb->GetVari(r, QStringLiteral("toprint"));
-                pv.remove(kSep);
-                tv.remove(kSep);
-                skip = !(((!pv.isEmpty() && pv != u"nein") || tv == u"ja") && ((!tv.isEmpty() && tv != u"nein") || pv == u"ja"));
-            }
+            if (!skip && s.m_bDruckMerkmalAuswahl)
+                skip = !PrintForm::selectedForPrinting(*tb, r);
             if (skip)
                 continue;
             // g. The page.
@@ -500,48 +484,6 @@ void PageOutput::drawRows(bool buyer)
             }
         }
     }
-}
-
-bool PageOutput::formatCellText(QString& text, const QString& sym)
-{
-    PrintForm& s = m_sheet;
-    auto failed = [&](const QString& t) {
-        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-        throw RowEnd{};
-    };
-    text.remove(kSep);
-    QString plain = text;
-    plain.remove(u'[').remove(u']');
-    if (!text.contains(u'\r') && (text.contains(u'[') || text.contains(u']')) && isNumeric(plain)) {
-        const QString r = s.FormatValues(text, true);
-        if (r.isEmpty())
-            failed(text);
-        text = r;
-    } else if (!text.isEmpty() && isNumeric(text) && sym != u"pos" && sym != u"merkbez") {
-        const QString r = s.FormatValues(text, false);
-        if (r.isEmpty())
-            failed(text);
-        text = r;
-    } else if ((sym.startsWith(QStringLiteral("stp")) || sym == u"ist1" || sym == u"ist2") && text.contains(u'\r')) {
-        const bool appended = !text.endsWith(u'\r');
-        const QStringList parts = (appended ? text + u'\r' : text).split(u'\r');
-        QString out;
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            const QString& part = parts.at(i);
-            if (!part.isEmpty()) {
-                const QString r = s.FormatValues(part, part.contains(u'[') || part.contains(u']'));
-                if (r.isEmpty())
-                    failed(part);
-                out += r;
-            }
-            out += u'\r';
-        }
-        if (appended && out.endsWith(u'\r'))
-            out.chop(1);
-        text = out;
-    }
-    return true;
 }
 
 void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type)
@@ -579,8 +521,16 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
             text = tb->GetVari(r, sym);
         }
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
-        if (pagePer)
-            formatCellText(text, sym);
+        if (pagePer) {
+            text = s.pageCellText(
+                text, sym,
+                [](const QString& t) {
+                    platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                    throw RowEnd{};
+                },
+                true);
+        }
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
             text = crossMarkText(sep, text);
             sep.clear();

@@ -46,7 +46,6 @@ private:
     struct Row;
     void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep, Row& row,
                   const QString& type);
-    bool formatCellText(QString& text, const QString& sym);
     /// Positions of the target for form units.
     double targetX(double formX) const;
     double targetY(double formY) const;

@@ -43,7 +43,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
     const QString type = lib.MessModule.AktBerTyp.toLower();
     const double zoom = m_dblZoom;
     const int16_t saved = m_nTeilNr;
-    const bool allParts = (type == u"dvi_new" && saved != 5) || lib.g_bOhneSeitenumbruch;
+    const bool allParts = allPartReportsOnPage(type, saved);
     int16_t first = saved, last = saved;
     if (allParts && m_zrpAktZarp) {
         first = 1;
@@ -60,13 +60,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         if (!tb)
             continue;
         if (allParts) {
-            QStringList symbols = tb->Symbols().split(u'^');
-            if (!symbols.isEmpty())
-                symbols.removeLast();
-            bool any = false;
-            for (int16_t j = 0; j < m_nAnzScrollPos && !any; ++j)
-                any = m_aScrollPos.at(size_t(j)) && symbols.contains(m_aScrollPos.at(size_t(j))->sSym);
-            if (!any)
+            if (!sharesGridColumns(*tb))
                 continue;
             rowStep([&] {
                 if (tb->Posi(1) && tb->Posi(1)->Page() == 0)
@@ -75,9 +69,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         }
         if (!lib.g_bFolgeblatt)
             rowStep([&] { SetAktGridGeom(m_pVmsDialog ? m_pVmsDialog->GetGridScrollName(t) : QString()); });
-        const QString name = tb->Name().toLower();
-        if (name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
-            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances")))
+        if (partReportWithoutRows(tb->Name(), t))
             continue;
         m_rowLineCounter = 0;
         const int16_t count = tb->anzmerk();
@@ -141,15 +133,8 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     // g. Filters.
     if (!red && m_bNurToleranzFail)
         return;
-    if (m_bDruckMerkmalAuswahl && (tb->SymPosi(QStringLiteral("print")) >= 0 || tb->SymPosi(QStringLiteral("toprint")) >= 0)) {
-        QString p = tb->GetVari(k, QStringLiteral("print"));
-        QString tp = tb->GetVari(k, QStringLiteral("toprint"));
-        p.remove(kRowSep);
-        tp.remove(kRowSep);
-        const bool keep = ((!p.isEmpty() && p != u"nein") || tp == u"ja") && ((!tp.isEmpty() && tp != u"nein") || p == u"ja");
-        if (!keep)
-            return;
-    }
+    if (m_bDruckMerkmalAuswahl && !selectedForPrinting(*tb, k))
+        return;
     // h. The mask's current line.
     if (k == m_lngAktRow && t == m_nPaintTeilNr)
         box.ForeColor = QColor(0, 0, 255);
@@ -182,8 +167,19 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
             rowStep([&] { text = tb->GetVari(k, sym); });
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         if (pagePer) {
-            text.remove(kRowSep);
-            text = formatPageCellText(text, sym);
+            text = pageCellText(
+                text, sym,
+                [&](const QString& t) {
+                    const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
+                    // Shown once per failing text, not on every paint.
+                    if (!m_reportedPaintFailures.contains(key)) {
+                        m_reportedPaintFailures.insert(key);
+                        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                    }
+                    throw RowEnded{};
+                },
+                false);
         }
         // g. Cross marks by separator.
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
@@ -217,55 +213,6 @@ bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::Tei
         rowStep([&] { box.PaintPicture(images->ListImages(cell.picture), x + cell.dx, y + cell.dy, cell.width * zoom, cell.height * zoom); });
     }
     return true;
-}
-
-QString PrintForm::formatPageCellText(const QString& text, const QString& sym)
-{
-    auto failed = [&](const QString& t) {
-        const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
-        // Shown once per failing text, not on every paint.
-        if (!m_reportedPaintFailures.contains(key)) {
-            m_reportedPaintFailures.insert(key);
-            platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-        }
-        throw RowEnded{};
-    };
-    const bool brackets = text.contains(u'[') || text.contains(u']');
-    QString plain = text;
-    plain.remove(u'[').remove(u']');
-    if (brackets && !text.contains(u'\r') && isNumeric(plain)) {
-        const QString r = FormatValues(text, true);
-        if (r.isEmpty())
-            failed(text);
-        return r;
-    }
-    if (!text.isEmpty() && !text.contains(u'\r') && sym != u"pos" && sym != u"merkbez" && isNumeric(text)) {
-        const QString r = FormatValues(text, false);
-        if (r.isEmpty())
-            failed(text);
-        return r;
-    }
-    if (text.contains(u'\r') && (sym == u"ist1" || sym == u"ist2" || sym.startsWith(QStringLiteral("stp")))) {
-        QString all = text.endsWith(u'\r') ? text : text + u'\r';
-        const QStringList lines = all.split(u'\r');
-        QString result;
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-            const QString& line = lines.at(i);
-            if (line.isEmpty()) {
-                result += u'\r';
-                continue;
-            }
-            const QString r = FormatValues(line, line.contains(u'[') || line.contains(u']'));
-            if (r.isEmpty())
-                break;
-            result += r + u'\r';
-        }
-        if (!text.endsWith(u'\r') && result.endsWith(u'\r'))
-            result.chop(1);
-        return result;
-    }
-    return text;
 }
 
 void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red)

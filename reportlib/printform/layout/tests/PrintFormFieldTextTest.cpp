@@ -528,5 +528,64 @@ TEST(RowValuesTest, ValueCountNestLinesAndCrossMarks)
     EXPECT_EQ(cellMeasureText(QStringLiteral("1.2 "), QStringLiteral(";")), QStringLiteral("1.2"));
 }
 
+class PageRowsTest : public LayoutSheetTest {};
+
+TEST_F(PageRowsTest, PageCellTextRoundsNumbersAndEndsOrKeepsOnFailure)
+{
+    std::vector<QString> failed;
+    auto fail = [&](const QString& t) {
+        failed.push_back(t);
+        throw std::runtime_error("row ends");
+    };
+    const QString one = sheet.FormatValues(QStringLiteral("1.23456"), false);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23§°456"), QStringLiteral("ist1"), fail, true), one);
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("12"), QStringLiteral("pos"), fail, true), QStringLiteral("12"));
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("text"), QStringLiteral("ist1"), fail, true), QStringLiteral("text"));
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23456\r\r2"), QStringLiteral("stp1"), fail, true),
+              one + QStringLiteral("\r\r") + sheet.FormatValues(QStringLiteral("2"), false));
+    // A value that cannot be rounded in a list: the screen keeps the lines
+    // before it, the printed page ends the row.
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23456\r[\r2"), QStringLiteral("ist1"), fail, false), one);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_THROW(sheet.pageCellText(QStringLiteral("1.23456\r[\r2"), QStringLiteral("ist1"), fail, true), std::runtime_error);
+    EXPECT_EQ(failed, std::vector<QString>{QStringLiteral("[")});
+}
+
+TEST(PageRowsSelectionTest, PrintColumnsPartReportsWithoutRowsAndSharedPages)
+{
+    model::TeilBericht tb;
+    tb.setSymbols(QStringLiteral("print^toprint^merkbez^"));  // "print" at the first place counts
+    struct Case {
+        const char* line;
+        bool selected;
+    } cases[] = {{"ja^^a^", true},      {"ja^ja^b^", true}, {"^^c^", false},     {"nein^ja^d^", true},
+                 {"x^y^e^", true},      {"^ja^f^", true},   {"nein^^g^", false}, {"x^nein^h^", false}};
+    for (int16_t r = 1; r <= int16_t(std::size(cases)); ++r)
+        tb.AddMerkStr(r, QString::fromLatin1(cases[r - 1].line));
+    for (int16_t r = 1; r <= int16_t(std::size(cases)); ++r)
+        EXPECT_EQ(PrintForm::selectedForPrinting(tb, r), cases[r - 1].selected) << cases[r - 1].line;
+    model::TeilBericht plain;
+    plain.setSymbols(QStringLiteral("merkbez^"));
+    plain.AddMerkStr(1, QStringLiteral("a^"));
+    EXPECT_TRUE(PrintForm::selectedForPrinting(plain, 1));
+
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Inhalt"), 3));
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Engagement Qualité"), 1));
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 11));
+    EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 10));
+    EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Maße"), 2));
+
+    auto& lib = foundation::lib();
+    const bool kept = lib.g_bOhneSeitenumbruch;
+    lib.g_bOhneSeitenumbruch = false;
+    EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 2));
+    EXPECT_FALSE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 5));
+    EXPECT_FALSE(PrintForm::allPartReportsOnPage(QStringLiteral("vda25"), 2));
+    lib.g_bOhneSeitenumbruch = true;
+    EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("vda25"), 2));
+    lib.g_bOhneSeitenumbruch = kept;
+}
+
 }  // namespace
 }  // namespace zarp::printform
