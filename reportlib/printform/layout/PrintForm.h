@@ -332,7 +332,19 @@ public:
     QString pageCellText(const QString& text, const QString& sym, const std::function<void(const QString&)>& failed,
                          bool listFailureEndsRow) const;
 
-    // --- the part reports and rows of a page (screen, printer and PDF) ---------------
+    // --- head fields and rows of a page (screen, printer and PDF) ---------------------
+
+    /// The page is the buyer's copy (cover field "zrp_verw"); never in the
+    /// stand-alone desktop program.
+    bool buyerView();
+    /// A head field whose text is fitted into its box row by row (a box
+    /// with MaxRows, remarks and sourcing notes, the part name on sheets
+    /// with continuation pages) rather than shrunk on one line.
+    static bool fittedHeadField(const FrmPosi& pos);
+    /// The head field is printed on this sheet of a report type with
+    /// continuation sheets (first sheet or continuation sheet); always true
+    /// without them.
+    bool headFieldOnThisSheet(const QString& sym) const;
 
     /// The rows of every part report share the page: report types without
     /// page breaks, and "dvi_new" outside part report 5.

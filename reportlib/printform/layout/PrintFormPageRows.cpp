@@ -3,10 +3,34 @@
 // cells of page-per-characteristic part reports round their numbers.
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 
 namespace zarp::printform {
+
+bool PrintForm::buyerView()
+{
+    const QString verw = GetFieldText(QStringLiteral("zrp_verw"), QString());
+    return (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !foundation::lib().g_bWinApp;
+}
+
+bool PrintForm::fittedHeadField(const FrmPosi& pos)
+{
+    const QString& sym = pos.sSym;
+    return !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("sup_sourcing2")) ||
+           sym.contains(QStringLiteral("bemerkung_l")) || sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
+           sym.contains(QStringLiteral("l_bem1")) || (sym.contains(QStringLiteral("l_ben")) && foundation::lib().g_bFolgeblatt);
+}
+
+bool PrintForm::headFieldOnThisSheet(const QString& sym) const
+{
+    if (!foundation::lib().g_bFolgeblatt)
+        return true;
+    if (m_bZusatzFormGeladen)
+        return continuationField(sym);
+    return sym != u"a_name2_zusatz" && sym != u"l_zeich_nr_zusatz" && sym != u"a_name1_zusatz";
+}
 
 bool PrintForm::allPartReportsOnPage(const QString& type, int16_t teilNr)
 {

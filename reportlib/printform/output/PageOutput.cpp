@@ -189,8 +189,7 @@ void PageOutput::printPage(bool bMitForm)
     s.m_bMitForm = bMitForm;
     p.ForeColor = Qt::black;
     // 6.
-    const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
-    const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+    const bool buyer = s.buyerView();
     headFields(buyer);
     const int16_t remembered = s.m_nTeilNr;
     const bool rows = s.m_nTeilNr != 0;
@@ -282,10 +281,7 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
     }
     // 9. Continuation sheets.
     if (lib.g_bFolgeblatt) {
-        if (s.m_bZusatzFormGeladen && !continuationField(sym))
-            skip = true;
-        if (!s.m_bZusatzFormGeladen && (sym == u"l_zeich_nr_zusatz" || sym == u"a_name2_zusatz" || sym == u"a_name1_zusatz"))
-            skip = true;
+        skip = !s.headFieldOnThisSheet(sym);
         if (sym == u"anzb" && !text.isEmpty())
             text = vb::formatNumber(vb::Val(text) - (pdf() ? 1 : s.m_iDiff));
     }
@@ -316,10 +312,7 @@ void PageOutput::headFields(bool buyer)
             continue;
         text = markersAsCharacters(text);
         // 11. Fitted fields.
-        const bool fitted = !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing2")) ||
-                            sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("l_bem1")) ||
-                            sym.contains(QStringLiteral("bem_")) || sym.contains(QStringLiteral("bemerkung_a")) ||
-                            sym.contains(QStringLiteral("bemerkung_l")) || (sym.contains(QStringLiteral("l_ben")) && lib.g_bFolgeblatt);
+        const bool fitted = PrintForm::fittedHeadField(pos);
         const bool ownFont = lib.g_bUserFont;
         const QString fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
         const double fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.m_dblScreenSize;
@@ -872,9 +865,7 @@ bool PageOutput::makePdfPage()
         m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false, false);
         s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
         s.m_lngScrollOffset = 0;
-        const auto& lib = foundation::lib();
-        const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
-        const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+        const bool buyer = s.buyerView();
         headFields(buyer);
         const int16_t remembered = s.m_nTeilNr;
         drawRows(buyer);

@@ -134,6 +134,45 @@ TEST_F(FieldTextTest, FormatCodes)
             << c.sym << " " << c.del;
 }
 
+TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
+{
+    auto& lib = foundation::lib();
+    for (const char* verw : {"Abnehmer", "1208", "Buyer"}) {
+        setCover({{QStringLiteral("zrp_verw"), QString::fromUtf8(verw)}});
+        EXPECT_TRUE(sheet.buyerView()) << verw;
+        lib.g_bWinApp = true;
+        EXPECT_FALSE(sheet.buyerView()) << verw;
+        lib.g_bWinApp = false;
+    }
+    setCover({{QStringLiteral("zrp_verw"), QStringLiteral("Lieferant")}});
+    EXPECT_FALSE(sheet.buyerView());
+
+    auto field = [](const char* sym, const char* maxRows) {
+        FrmPosi pos;
+        pos.sSym = QString::fromLatin1(sym);
+        pos.MaxRows = QString::fromLatin1(maxRows);
+        return pos;
+    };
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("l_name1", "3")));
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("a_bemerkung_l", "")));
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("sup_sourcing2", "")));
+    EXPECT_FALSE(PrintForm::fittedHeadField(field("l_ben", "")));
+    EXPECT_FALSE(PrintForm::fittedHeadField(field("l_name1", "")));
+
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    lib.g_bFolgeblatt = true;
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("l_ben", "")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    sheet.m_bZusatzFormGeladen = true;
+    EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("anzb")));
+    sheet.m_bZusatzFormGeladen = false;
+    lib.g_bFolgeblatt = false;
+}
+
 TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
 {
     sheet.AddPos(QStringLiteral("a_name1"), 2000, 100, 200, QString(), 0, QString(), QString(), 0, QString());
