@@ -233,6 +233,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
         EXPECT_TRUE(text.contains(QChar(c))) << int(c);
     EXPECT_TRUE(text.contains(QStringLiteral("Teilbericht Maße")));  // the template's text
     EXPECT_TRUE(text.contains(QStringLiteral("Bohrung \u2316 \u2264 0.2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Befestigungsbohrungen \u2316 \u00D8 0.2"))) << text.toStdString();  // the sample's remark
     EXPECT_FALSE(text.contains(QStringLiteral("~2159~")));
 
     // Pixels: the template's black lines, the head fields in blue, and the
