@@ -26,7 +26,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
-#include "reportlib/printform/view/ToleranceImageList.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include <QDir>
 #include <QFile>

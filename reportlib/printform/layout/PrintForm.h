@@ -3,6 +3,7 @@
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/printform/layout/FormTarget.h"
 #include "reportlib/printform/layout/FrmPosi.h"
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/clsFormData.h"
 
 #include <QFont>
@@ -322,6 +323,40 @@ public:
     int16_t IstColumnIndex(const QString& sSym);
     /// Picture of the tolerance-use bar; 0 or -1 = none.
     static int16_t ToleranceBarIndex(double dblProzent, int16_t nArt, int32_t lngMode);
+    /// A cell text of a page-per-characteristic part report as the pages
+    /// show it: separators removed, numbers rounded to the line's decimals
+    /// (a bracketed value as out of tolerance). A number that cannot be
+    /// rounded goes to `failed`, which ends the row by throwing; in a list
+    /// of values the screen keeps the lines rounded so far instead
+    /// (listFailureEndsRow false).
+    QString pageCellText(const QString& text, const QString& sym, const std::function<void(const QString&)>& failed,
+                         bool listFailureEndsRow) const;
+
+    // --- head fields and rows of a page (screen, printer and PDF) ---------------------
+
+    /// The page is the buyer's copy (cover field "zrp_verw"); never in the
+    /// stand-alone desktop program.
+    bool buyerView();
+    /// A head field whose text is fitted into its box row by row (a box
+    /// with MaxRows, remarks and sourcing notes, the part name on sheets
+    /// with continuation pages) rather than shrunk on one line.
+    static bool fittedHeadField(const FrmPosi& pos);
+    /// The head field is printed on this sheet of a report type with
+    /// continuation sheets (first sheet or continuation sheet); always true
+    /// without them.
+    bool headFieldOnThisSheet(const QString& sym) const;
+
+    /// The rows of every part report share the page: report types without
+    /// page breaks, and "dvi_new" outside part report 5.
+    static bool allPartReportsOnPage(const QString& type, int16_t teilNr);
+    /// On such a page a part report takes part when one of the sheet's grid
+    /// columns is among its column symbols.
+    bool sharesGridColumns(const model::TeilBericht& tb) const;
+    /// Part reports that print no rows (contents, packaging, ingredients).
+    static bool partReportWithoutRows(const QString& name, int16_t teilNr);
+    /// The row passes the selection for printing (columns "print" and
+    /// "toprint"); a part report without them prints every row.
+    static bool selectedForPrinting(model::TeilBericht& tb, int16_t row);
 
     // --- head-field texts --------------------------------------------------------
 
@@ -424,7 +459,7 @@ private:
         int slot = 0;            ///< line position on further pages, carried from cell to cell
         int largest = 0;         ///< largest line index of the row's cells
         /// Raw values the computed columns of the row read so far.
-        QString soll, ot, ut, ist1, ist2;
+        ProcessRowValues process;
     };
     /// Computed and picture columns of the two process report types: true
     /// when the column is one of them (text is then its cell text).
@@ -433,7 +468,6 @@ private:
     void drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
     void drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText, int16_t t,
                       int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);
-    QString formatPageCellText(const QString& text, const QString& sym);
     void setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red);
     int16_t m_rowLineCounter = 0;      ///< lines used by the rows painted so far
     bool m_rowPlaced = false;          ///< a cell was placed during this paint

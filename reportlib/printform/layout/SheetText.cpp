@@ -1,21 +1,123 @@
 #include "reportlib/printform/layout/SheetText.h"
 
+#include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/foundation/SymbolFonts.h"
+#include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/printform/layout/PrintForm.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <array>
 
 #include <utility>
 
 namespace zarp::printform {
 
 namespace {
+
+struct SpecialCharacter {
+    int number;
+    char16_t code;
+};
+
+// In the order the segments are tested (2275 before 2274).
+constexpr std::array<SpecialCharacter, 13> kSpecialCharacters{{{2266, 0x2264},
+                                                                {2267, 0x2265},
+                                                                {2268, 0x2248},
+                                                                {2269, 0x2260},
+                                                                {2270, 0x221E},
+                                                                {2271, 0x03B1},
+                                                                {2272, 0x03B2},
+                                                                {2273, 0x03B4},
+                                                                {2275, 0x03C9},
+                                                                {2274, 0x0394},
+                                                                {2276, 0x03A9},
+                                                                {2277, 0x221A},
+                                                                {2278, 0x00F8}}};
+
+/// The marker texts of the current language, read once per language.
+struct MarkerTexts {
+    int32_t language = -1;
+    QHash<QString, int> byText;  // language text and digits -> text number
+};
+
 const std::pair<const char*, const char*> kExchangedFields[] = {
     {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
     {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
 };
 }  // namespace
+
+int markerNumber(const QString& inner)
+{
+    static MarkerTexts texts;
+    const auto& table = platform::ownStringTable();
+    if (texts.language != table.LangNr || texts.byText.isEmpty()) {
+        texts.byText.clear();
+        texts.language = table.LangNr;
+        auto add = [&](int n) {
+            texts.byText.insert(QString::number(n), n);
+            const QString t = table.ResText(n);
+            // The digits win over a language text that happens to equal
+            // another number's digits; the first number of a text wins.
+            if (!t.isEmpty() && !texts.byText.contains(t))
+                texts.byText.insert(t, n);
+        };
+        for (const auto& s : kSpecialCharacters)
+            add(s.number);
+        for (int n = 2150; n <= 2163; ++n)
+            add(n);
+    }
+    return texts.byText.value(inner, 0);
+}
+
+char16_t specialCharacterOf(int number)
+{
+    for (const auto& s : kSpecialCharacters)
+        if (s.number == number)
+            return s.code;
+    return 0;
+}
+
+QString markersAsCharacters(const QString& text)
+{
+    if (!text.contains(u'~'))
+        return text;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'~', i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'~', open + 1);
+        if (close < 0) {
+            out += text.mid(i);
+            break;
+        }
+        out += text.mid(i, open - i);
+        const QString inner = text.mid(open + 1, close - open - 1);
+        char32_t c = 0;
+        if (const int n = markerNumber(inner))
+            c = n >= 2266 ? char32_t(specialCharacterOf(n)) : foundation::SymbolFonts::markerCharacter(n);
+        else if (inner == u"EKreis")
+            c = U'\u24BA';
+        else if (inner == u"MKreis")
+            c = U'\u24C2';
+        else if (inner == u"PKreis")
+            c = U'\u24C5';
+        if (c == 0) {
+            // Not a marker: the first tilde stays, the second may open one.
+            out += u'~';
+            i = open + 1;
+            continue;
+        }
+        out += QString::fromUcs4(&c, 1);
+        i = close + 1;
+    }
+    return out;
+}
 
 QString exchangePartner(const QString& sym)
 {
@@ -82,6 +184,109 @@ RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
         r.further += posi->PageAdStartRow();
     }
     return r;
+}
+
+int16_t rowValueCount(const QString& ist1, bool textRow)
+{
+    if (textRow || !ist1.contains(u'*') || ist1.mid(2, 1) != u"/")
+        return 0;
+    const qsizetype end = ist1.indexOf(u'*', 3);
+    return int16_t(vb::Val(ist1.mid(3, end < 0 ? -1 : end - 3)));
+}
+
+int16_t nestLinesPerValue(int16_t values, const QString& type)
+{
+    const int n = values;
+    if (type == u"vda25pnest")
+        return n >= 1 && n <= 32 ? int16_t((n + 3) / 4) : 1;
+    return n >= 1 && n <= 80 ? int16_t((n + 15) / 16) : 1;
+}
+
+QString crossMarkText(const QString& sep, const QString& value)
+{
+    namespace mm = foundation::MessModule;
+    if ((sep == u"#ja" && mm::IstJa(value)) || (sep == u"#nein" && mm::IstNein(value)))
+        return QStringLiteral("x");
+    if (sep.startsWith(QStringLiteral("#ja:")) && mm::IstJa(value))
+        return sep.mid(4);
+    if (sep.startsWith(QStringLiteral("#nein:")) && mm::IstNein(value))
+        return sep.mid(6);
+    return QString();
+}
+
+QString cellMeasureText(const QString& text, const QString& sep)
+{
+    QString measure = withoutTrailingBlanks(QString(text).replace(kValueSeparator, sep));
+    if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kValueSeparator))
+        measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
+    return measure;
+}
+
+ProcessCell processCell(const model::TeilBericht& tb, int16_t row, const QString& sym, const QString& type, ProcessRowValues& values,
+                        bool stepPictures, bool wholePercent)
+{
+    ProcessCell cell;
+    auto raw = [&](const QString& s) {
+        try {
+            return tb.GetSymString(row, s);
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    if (type == u"vda24range") {
+        if (sym == u"tol_min" || sym == u"tol_max") {
+            const bool lower = sym == u"tol_min";
+            values.soll = raw(QStringLiteral("sollwert"));
+            const QString limit = raw(lower ? QStringLiteral("ut") : QStringLiteral("ot"));
+            (lower ? values.ut : values.ot) = limit;
+            if (!values.soll.isEmpty() && !limit.isEmpty())
+                cell.text = vb::formatNumber(vb::Val(values.soll) + vb::Val(limit));
+            cell.handled = true;
+        } else if (sym == u"ist1" || sym == u"ist2") {
+            cell.text = raw(sym);
+            (sym == u"ist1" ? values.ist1 : values.ist2) = cell.text;
+            cell.handled = true;
+        } else if (sym == u"ist1_range" || sym == u"ist2_range") {
+            // Only what earlier columns of the row read: a range column
+            // before its value's column shows nothing.
+            cell.handled = true;
+            const QString& value = sym == u"ist1_range" ? values.ist1 : values.ist2;
+            if (values.soll.isEmpty() || value.isEmpty() || (values.ot.isEmpty() && values.ut.isEmpty()))
+                return cell;
+            const int16_t kind = !values.ot.isEmpty() && !values.ut.isEmpty() ? 0 : (!values.ot.isEmpty() ? 1 : 2);
+            double deviation =
+                foundation::MessModule::AbweichungProzent(vb::Val(values.soll), vb::Val(values.ot), vb::Val(values.ut), vb::Val(value));
+            if (wholePercent)
+                deviation = vb::roundHalfEven(deviation);
+            const int16_t index = PrintForm::ToleranceBarIndex(foundation::MessModule::Runden(deviation, 5), kind, 1);
+            if (index > 0) {
+                cell.picture = index;
+                cell.width = 1550;
+                cell.height = 230;
+            }
+        }
+        return cell;
+    }
+    if (type == u"vda24prenth" && stepPictures) {
+        int picture = 0;
+        if (sym == u"vorgang")
+            picture = stepPicture::kVorgang;
+        else if (sym == u"trans")
+            picture = stepPicture::kTrans;
+        else if (sym == u"lager")
+            picture = stepPicture::kLager;
+        else if (sym == u"pruef")
+            picture = stepPicture::kPruef;
+        if (picture == 0)
+            return cell;
+        cell.handled = true;
+        cell.picture = raw(sym).isEmpty() ? stepPicture::kLeer : picture;
+        cell.dx = 300;
+        cell.dy = -150;
+        cell.width = 400;
+        cell.height = 350;
+    }
+    return cell;
 }
 
 }  // namespace zarp::printform

@@ -10,6 +10,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "platform/pdf/PdfDocument.h"
@@ -24,26 +25,6 @@ namespace zarp::printform {
 namespace {
 
 const QString kCellSep = QStringLiteral("§°");
-
-struct SpecialCharacter {
-    int number;
-    char16_t code;
-};
-
-// In the order the segments are tested (2275 before 2274).
-constexpr std::array<SpecialCharacter, 13> kSpecialCharacters{{{2266, 0x2264},
-                                                                {2267, 0x2265},
-                                                                {2268, 0x2248},
-                                                                {2269, 0x2260},
-                                                                {2270, 0x221E},
-                                                                {2271, 0x03B1},
-                                                                {2272, 0x03B2},
-                                                                {2273, 0x03B4},
-                                                                {2275, 0x03C9},
-                                                                {2274, 0x0394},
-                                                                {2276, 0x03A9},
-                                                                {2277, 0x221A},
-                                                                {2278, 0x00F8}}};
 
 struct Stroke {
     enum Kind { Line, Circle, WhitePatch } kind;
@@ -85,47 +66,11 @@ const ToleranceDrawing& toleranceDrawing(int n)
     return drawings.at(size_t(n - 2150));
 }
 
-/// The marker texts of the current language, read once per language.
-struct MarkerTexts {
-    int32_t language = -1;
-    QHash<QString, int> byText;  // language text and digits -> text number
-};
-
-int markerNumber(const QString& segment)
-{
-    static MarkerTexts texts;
-    const auto& table = platform::ownStringTable();
-    if (texts.language != table.LangNr || texts.byText.isEmpty()) {
-        texts.byText.clear();
-        texts.language = table.LangNr;
-        auto add = [&](int n) {
-            texts.byText.insert(QString::number(n), n);
-            const QString t = table.ResText(n);
-            // The digits win over a language text that happens to equal
-            // another number's digits; the first number of a text wins.
-            if (!t.isEmpty() && !texts.byText.contains(t))
-                texts.byText.insert(t, n);
-        };
-        for (const auto& s : kSpecialCharacters)
-            add(s.number);
-        for (int n = 2150; n <= 2163; ++n)
-            add(n);
-    }
-    return texts.byText.value(segment, 0);
-}
-
 int16_t roundedInteger(double v) { return vb::CInt(v); }
 
 }  // namespace
 
-char16_t CellRenderer::specialCharacter(const QString& segment)
-{
-    const int n = markerNumber(segment);
-    for (const auto& s : kSpecialCharacters)
-        if (s.number == n)
-            return s.code;
-    return 0;
-}
+char16_t CellRenderer::specialCharacter(const QString& segment) { return specialCharacterOf(markerNumber(segment)); }
 
 int CellRenderer::toleranceSymbol(const QString& segment)
 {

@@ -20,6 +20,7 @@
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/output/PdfPage.h"
 #include "reportlib/printform/output/PrinterJob.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,25 +180,22 @@ void PageOutput::printPage(bool bMitForm)
                                         QStringLiteral("vda24range"),     QStringLiteral("qs9000_jaguar12"), QStringLiteral("qs9000_jaguar13"),
                                         QStringLiteral("vda25")};
     const bool pictureFirst = firstTypes.contains(type) || lib.MessModule.TypVolvo7131;
-    // 4.-5.
-    if (bMitForm && pictureFirst)
+    // 4.-5. The form pictures are opaque pages (a white sheet with the
+    // form's lines): painted after the rows they would hide every text and
+    // picture of the page, so every type gets its picture first; the
+    // mapping of the logos still follows the type (step 15).
+    if (bMitForm)
         paintFormPicture();
     s.m_bMitForm = bMitForm;
     p.ForeColor = Qt::black;
     // 6.
-    const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
-    const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+    const bool buyer = s.buyerView();
     headFields(buyer);
     const int16_t remembered = s.m_nTeilNr;
     const bool rows = s.m_nTeilNr != 0;
     drawRows(buyer);
     // 15.
-    if (bMitForm && !pictureFirst) {
-        s.m_bMitForm = true;
-        paintFormPicture();
-    } else {
-        s.m_bMitForm = false;
-    }
+    s.m_bMitForm = bMitForm && !pictureFirst;
     // 16.
     if (s.m_bLogo && !s.m_picLogo.isNull())
         p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
@@ -283,10 +281,7 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
     }
     // 9. Continuation sheets.
     if (lib.g_bFolgeblatt) {
-        if (s.m_bZusatzFormGeladen && !continuationField(sym))
-            skip = true;
-        if (!s.m_bZusatzFormGeladen && (sym == u"l_zeich_nr_zusatz" || sym == u"a_name2_zusatz" || sym == u"a_name1_zusatz"))
-            skip = true;
+        skip = !s.headFieldOnThisSheet(sym);
         if (sym == u"anzb" && !text.isEmpty())
             text = vb::formatNumber(vb::Val(text) - (pdf() ? 1 : s.m_iDiff));
     }
@@ -315,11 +310,9 @@ void PageOutput::headFields(bool buyer)
         headFieldText(k, pos, text, skip);
         if (skip || text.isEmpty())
             continue;
+        text = markersAsCharacters(text);
         // 11. Fitted fields.
-        const bool fitted = !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing2")) ||
-                            sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("l_bem1")) ||
-                            sym.contains(QStringLiteral("bem_")) || sym.contains(QStringLiteral("bemerkung_a")) ||
-                            sym.contains(QStringLiteral("bemerkung_l")) || (sym.contains(QStringLiteral("l_ben")) && lib.g_bFolgeblatt);
+        const bool fitted = PrintForm::fittedHeadField(pos);
         const bool ownFont = lib.g_bUserFont;
         const QString fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
         const double fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.m_dblScreenSize;
@@ -361,7 +354,7 @@ void PageOutput::headFields(bool buyer)
                 } else {
                     const int16_t n = pdf() ? s.AddressTextPDF(sym, 1, *m_page) : s.AddressTextPrint(sym, 1, m_printer->surface());
                     if (!s.m_sAdressText.isEmpty())
-                        text = s.m_sAdressText;
+                        text = markersAsCharacters(s.m_sAdressText);
                     if (n == PrintForm::kAddressSuppressed) {
                         draw = false;
                     } else if (n >= 0 && n < s.m_nAnzPos && s.m_aPos.at(size_t(n))) {
@@ -420,7 +413,7 @@ void PageOutput::drawRows(bool buyer)
         return;
     s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
     const int16_t saved = s.m_nTeilNr;
-    const bool allParts = lib.g_bOhneSeitenumbruch || (type == u"dvi_new" && saved != 5);
+    const bool allParts = PrintForm::allPartReportsOnPage(type, saved);
     const int16_t first = allParts ? 1 : saved;
     const int16_t last = allParts ? s.m_zrpAktZarp->m_nAnzTeilberichte : saved;
     m_rowsEnded = false;
@@ -430,22 +423,12 @@ void PageOutput::drawRows(bool buyer)
         model::TeilBericht* tb = s.m_tbTeilBericht;
         if (!tb)
             continue;
-        if (allParts) {
-            QStringList symbols = tb->Symbols().split(u'^');
-            if (!symbols.isEmpty())
-                symbols.removeLast();
-            bool any = false;
-            for (int16_t j = 0; j < s.m_nAnzScrollPos && !any; ++j)
-                any = s.m_aScrollPos.at(size_t(j)) && symbols.contains(s.m_aScrollPos.at(size_t(j))->sSym);
-            if (!any)
-                continue;
-        }
+        if (allParts && !s.sharesGridColumns(*tb))
+            continue;
         if (!lib.g_bFolgeblatt)
             s.SetAktGridGeom(QString());
         m_rowLine = 0;
-        const QString name = tb->Name().toLower();
-        const bool noRows = name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
-                            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances"));
+        const bool noRows = PrintForm::partReportWithoutRows(tb->Name(), t);
         for (int16_t r = 1; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
             s.m_nWertZaehler = 0;
             s.m_nWertOffset = 0;
@@ -473,14 +456,8 @@ void PageOutput::drawRows(bool buyer)
                 }
             }
             // f. Selected rows.
-            if (!skip && s.m_bDruckMerkmalAuswahl &&
-                (tb->SymPosi(QStringLiteral("print")) > 0 || tb->SymPosi(QStringLiteral("toprint")) > 0)) {
-                QString pv = tb->GetVari(r, QStringLiteral("print"));
-                QString tv = tb->GetVari(r, QStringLiteral("toprint"));
-                pv.remove(kSep);
-                tv.remove(kSep);
-                skip = !(((!pv.isEmpty() && pv != u"nein") || tv == u"ja") && ((!tv.isEmpty() && tv != u"nein") || pv == u"ja"));
-            }
+            if (!skip && s.m_bDruckMerkmalAuswahl)
+                skip = !PrintForm::selectedForPrinting(*tb, r);
             if (skip)
                 continue;
             // g. The page.
@@ -502,48 +479,6 @@ void PageOutput::drawRows(bool buyer)
     }
 }
 
-bool PageOutput::formatCellText(QString& text, const QString& sym)
-{
-    PrintForm& s = m_sheet;
-    auto failed = [&](const QString& t) {
-        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-        throw RowEnd{};
-    };
-    text.remove(kSep);
-    QString plain = text;
-    plain.remove(u'[').remove(u']');
-    if (!text.contains(u'\r') && (text.contains(u'[') || text.contains(u']')) && isNumeric(plain)) {
-        const QString r = s.FormatValues(text, true);
-        if (r.isEmpty())
-            failed(text);
-        text = r;
-    } else if (!text.isEmpty() && isNumeric(text) && sym != u"pos" && sym != u"merkbez") {
-        const QString r = s.FormatValues(text, false);
-        if (r.isEmpty())
-            failed(text);
-        text = r;
-    } else if ((sym.startsWith(QStringLiteral("stp")) || sym == u"ist1" || sym == u"ist2") && text.contains(u'\r')) {
-        const bool appended = !text.endsWith(u'\r');
-        const QStringList parts = (appended ? text + u'\r' : text).split(u'\r');
-        QString out;
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            const QString& part = parts.at(i);
-            if (!part.isEmpty()) {
-                const QString r = s.FormatValues(part, part.contains(u'[') || part.contains(u']'));
-                if (r.isEmpty())
-                    failed(part);
-                out += r;
-            }
-            out += u'\r';
-        }
-        if (appended && out.endsWith(u'\r'))
-            out.chop(1);
-        text = out;
-    }
-    return true;
-}
-
 void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type)
 {
     PrintForm& s = m_sheet;
@@ -553,25 +488,15 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     Row row;
     row.continued = continued;
     s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
-    if (!s.m_bTextZeile) {
-        const QString ist = tb->GetSymString(r, QStringLiteral("ist1"));
-        if (ist.contains(u'*') && ist.mid(2, 1) == u"/") {
-            const qsizetype end = ist.indexOf(u'*', 2);
-            row.values = int16_t(vb::Val(ist.mid(3, end < 3 ? -1 : end - 3)));
-        }
-    }
+    row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_bTextZeile);
     // i.
-    const int n = row.values;
-    if (type == u"vda25pnest")
-        row.nestLines = n >= 1 && n <= 32 ? int16_t((n + 3) / 4) : 1;
-    else
-        row.nestLines = n >= 1 && n <= 80 ? int16_t((n + 15) / 16) : 1;
+    row.nestLines = nestLinesPerValue(row.values, type);
     // j.
     try {
         s.GetDecimals(r);
     } catch (const std::exception&) {
     }
-    QString nominal, upper, lower;
+    ProcessRowValues process;
     for (int16_t l = 0; l < s.m_nAnzScrollPos; ++l) {
         const auto& posPtr = s.m_aScrollPos.at(size_t(l));
         if (!posPtr || !s.PosInMode(l, 1))
@@ -580,35 +505,27 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         const QString& sym = pos.sSym;
         QString sep = pos.sDel;
         QString text;
-        if (type == u"vda24range" && (sym == u"tol_min" || sym == u"tol_max")) {
-            nominal = tb->GetSymString(r, QStringLiteral("sollwert"));
-            const QString tol = tb->GetSymString(r, sym == u"tol_min" ? QStringLiteral("ut") : QStringLiteral("ot"));
-            (sym == u"tol_min" ? lower : upper) = tol;
-            if (!nominal.isEmpty() && !tol.isEmpty())
-                text = vb::formatNumber(vb::Val(nominal) + vb::Val(tol));
-        } else if (type == u"vda24range" && (sym == u"ist1_range" || sym == u"ist2_range")) {
-            // Tolerance-use bars: the report control's picture list is not
-            // part of this library; the cell has no text.
-            text.clear();
-        } else if (type == u"vda24range" && (sym == u"ist1" || sym == u"ist2")) {
-            text = tb->GetSymString(r, sym);
+        // 5.-7. The computed columns and the tolerance image list's
+        // pictures; PDF pages show the process steps as texts.
+        if (const ProcessCell cell = processCell(*tb, r, sym, type, process, !pdf(), true); cell.handled) {
+            text = cell.text;
+            drawListPicture(cell, pos.lngPos, double(s.m_lngScrollTop) + double(m_rowLine) * s.m_lngDeltaY + pos.lngYDIFF);
         } else {
             text = tb->GetVari(r, sym);
         }
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
-        if (pagePer)
-            formatCellText(text, sym);
+        if (pagePer) {
+            text = s.pageCellText(
+                text, sym,
+                [](const QString& t) {
+                    platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                    throw RowEnd{};
+                },
+                true);
+        }
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
-            const QString v = text;
-            text.clear();
-            if (sep == u"#ja" && foundation::MessModule::IstJa(v))
-                text = QStringLiteral("x");
-            else if (sep == u"#nein" && foundation::MessModule::IstNein(v))
-                text = QStringLiteral("x");
-            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(v))
-                text = sep.mid(4);
-            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(v))
-                text = sep.mid(6);
+            text = crossMarkText(sep, text);
             sep.clear();
         }
         drawCell(buyer, l, pos, text, t, r, sep, row, type);
@@ -618,6 +535,29 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     if (const model::ZarpPosi* posi = tb->Posi(r); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
         lines = posi->Lines();
     m_rowLine = int16_t(m_rowLine + lines);
+}
+
+void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double formY)
+{
+    const auto& images = foundation::lib().g_imlToleranz;
+    if (cell.picture <= 0 || !images)
+        return;
+    const QImage& picture = images->ListImages(cell.picture);
+    if (picture.isNull())
+        return;
+    const double left = formX + cell.dx, top = formY + cell.dy;
+    if (pdf()) {
+        // Points like every other position of the page: the picture's top
+        // at the cell's top, as on screen; the writer places its lower left
+        // corner.
+        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_sngPdfHeight) - (top + cell.height) / 20.0, cell.width / 20.0,
+                         cell.height / 20.0);
+        return;
+    }
+    // The printer's mapping for the corners, so the picture keeps its place
+    // and size on paper whatever zoom the view had.
+    const double x = targetX(left), y = targetY(top);
+    m_printer->surface().PaintPicture(picture, x, y, targetX(left + cell.width) - x, targetY(top + cell.height) - y);
 }
 
 void PageOutput::drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep)
@@ -659,9 +599,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     QString text = cellText;
     int32_t width = pos.lngWidth;
     // 8.4 Measuring.
-    QString measure = withoutTrailingBlanks(QString(text).replace(kSep, sep));
-    if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kSep))
-        measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
+    const QString measure = cellMeasureText(text, sep);
     double w = s.TextWidth(measure);
     if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
         w = marker;
@@ -927,9 +865,7 @@ bool PageOutput::makePdfPage()
         m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false, false);
         s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
         s.m_lngScrollOffset = 0;
-        const auto& lib = foundation::lib();
-        const QString verw = s.GetFieldText(QStringLiteral("zrp_verw"), QString());
-        const bool buyer = (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !lib.g_bWinApp;
+        const bool buyer = s.buyerView();
         headFields(buyer);
         const int16_t remembered = s.m_nTeilNr;
         drawRows(buyer);

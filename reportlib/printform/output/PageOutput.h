@@ -13,6 +13,7 @@ class PdfPage;
 class PdfPen;
 class PrinterJob;
 class PrintForm;
+struct ProcessCell;
 
 /// The page loop of a form sheet on paper and in PDF: background, head
 /// fields, characteristic rows and logos of the current page. One loop; the
@@ -45,10 +46,12 @@ private:
     struct Row;
     void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep, Row& row,
                   const QString& type);
-    bool formatCellText(QString& text, const QString& sym);
     /// Positions of the target for form units.
     double targetX(double formX) const;
     double targetY(double formY) const;
+    /// A picture of the tolerance image list for a cell whose top left is
+    /// at (formX, formY).
+    void drawListPicture(const ProcessCell& cell, double formX, double formY);
     void drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
     void drawUnderlinedLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
     void setHeadFont(const QString& name, double size, bool bold);

@@ -175,8 +175,7 @@ void PrintForm::drawPage(DrawingSurface& box)
     // 10. Buyer copy.
     bool buyer = false;
     step([&] {
-        const QString verw = GetFieldText(QStringLiteral("zrp_verw"), QString());
-        buyer = (verw == u"Abnehmer" || verw == u"1208" || verw == platform::ownStringTable().ResText(1208)) && !lib.g_bWinApp;
+        buyer = buyerView();
     });
     // 11. Head fields.
     box.ForeColor = kBlue;
@@ -265,19 +264,10 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             step([&] { text = GetVolet5Value(sym); });
         if (text.isEmpty())
             continue;
+        text = markersAsCharacters(text);
         // 7. Continuation pages show only a few fields.
-        if (lib.g_bFolgeblatt) {
-            if (m_bZusatzFormGeladen && !continuationField(sym))
-                continue;
-            if (!m_bZusatzFormGeladen && (sym == u"a_name2_zusatz" || sym == u"l_zeich_nr_zusatz" || sym == u"a_name1_zusatz"))
-                continue;
-        }
-        // 8. Kind of field.
-        const bool longText = sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("bemerkung_l")) ||
-                              sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
-                              sym.contains(QStringLiteral("l_bem1")) || sym.contains(QStringLiteral("sup_sourcing2")) ||
-                              (sym.contains(QStringLiteral("l_ben")) && lib.g_bFolgeblatt);
-        const bool boxField = !pos.MaxRows.isEmpty();
+        if (!headFieldOnThisSheet(sym))
+            continue;
         // 9. Font.
         step([&] {
             if (lib.g_bUserFont) {
@@ -288,7 +278,8 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                 setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold());
             }
         });
-        if (longText || boxField) {
+        // 8. Kind of field.
+        if (fittedHeadField(pos)) {
             // 10.
             step([&] { FitFieldText(sym, pos, text, kFitScreen, &box); });
         } else {
@@ -318,7 +309,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                     int16_t n = 0;
                     step([&] { n = AddressTextScreen(sym, 1, box); });
                     if (!m_sAdressText.isEmpty())
-                        text = m_sAdressText;
+                        text = markersAsCharacters(m_sAdressText);
                     if (n < 0) {
                         draw = false;
                     } else if (n > 0 && n < m_nAnzPos && m_aPos.at(size_t(n))) {

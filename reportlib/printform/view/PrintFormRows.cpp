@@ -4,7 +4,7 @@
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/DrawingSurface.h"
-#include "reportlib/printform/view/ToleranceImageList.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -43,7 +43,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
     const QString type = lib.MessModule.AktBerTyp.toLower();
     const double zoom = m_dblZoom;
     const int16_t saved = m_nTeilNr;
-    const bool allParts = (type == u"dvi_new" && saved != 5) || lib.g_bOhneSeitenumbruch;
+    const bool allParts = allPartReportsOnPage(type, saved);
     int16_t first = saved, last = saved;
     if (allParts && m_zrpAktZarp) {
         first = 1;
@@ -60,13 +60,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         if (!tb)
             continue;
         if (allParts) {
-            QStringList symbols = tb->Symbols().split(u'^');
-            if (!symbols.isEmpty())
-                symbols.removeLast();
-            bool any = false;
-            for (int16_t j = 0; j < m_nAnzScrollPos && !any; ++j)
-                any = m_aScrollPos.at(size_t(j)) && symbols.contains(m_aScrollPos.at(size_t(j))->sSym);
-            if (!any)
+            if (!sharesGridColumns(*tb))
                 continue;
             rowStep([&] {
                 if (tb->Posi(1) && tb->Posi(1)->Page() == 0)
@@ -75,9 +69,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         }
         if (!lib.g_bFolgeblatt)
             rowStep([&] { SetAktGridGeom(m_pVmsDialog ? m_pVmsDialog->GetGridScrollName(t) : QString()); });
-        const QString name = tb->Name().toLower();
-        if (name == u"inhalt" || name == u"ppf" || name == u"engagement qualité" || name == u"fiche conditionnemt" ||
-            (t == 11 && (name == u"inhaltsstoffe" || name == u"ingredients" || name == u"substances")))
+        if (partReportWithoutRows(tb->Name(), t))
             continue;
         m_rowLineCounter = 0;
         const int16_t count = tb->anzmerk();
@@ -141,32 +133,14 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     // g. Filters.
     if (!red && m_bNurToleranzFail)
         return;
-    if (m_bDruckMerkmalAuswahl && (tb->SymPosi(QStringLiteral("print")) >= 0 || tb->SymPosi(QStringLiteral("toprint")) >= 0)) {
-        QString p = tb->GetVari(k, QStringLiteral("print"));
-        QString tp = tb->GetVari(k, QStringLiteral("toprint"));
-        p.remove(kRowSep);
-        tp.remove(kRowSep);
-        const bool keep = ((!p.isEmpty() && p != u"nein") || tp == u"ja") && ((!tp.isEmpty() && tp != u"nein") || p == u"ja");
-        if (!keep)
-            return;
-    }
+    if (m_bDruckMerkmalAuswahl && !selectedForPrinting(*tb, k))
+        return;
     // h. The mask's current line.
     if (k == m_lngAktRow && t == m_nPaintTeilNr)
         box.ForeColor = QColor(0, 0, 255);
     // i.-j. Values and nest lines.
-    int16_t n = 0;
-    if (!m_bTextZeile) {
-        const QString ist1 = tb->GetSymString(k, QStringLiteral("ist1"));
-        if (ist1.contains(u'*') && ist1.mid(2, 1) == u"/") {
-            const qsizetype end = ist1.indexOf(u'*', 3);
-            n = int16_t(vb::Val(ist1.mid(3, end < 0 ? -1 : end - 3)));
-        }
-    }
-    int16_t l = 1;
-    if (type == u"vda25pnest")
-        l = n >= 5 && n <= 32 ? int16_t((n - 1) / 4 + 1) : 1;
-    else
-        l = n >= 17 && n <= 80 ? int16_t((n - 1) / 16 + 1) : 1;
+    const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_bTextZeile);
+    const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
     // l. The cells.
     CellPlacement row;
@@ -193,19 +167,23 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
             rowStep([&] { text = tb->GetVari(k, sym); });
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         if (pagePer) {
-            text.remove(kRowSep);
-            text = formatPageCellText(text, sym);
+            text = pageCellText(
+                text, sym,
+                [&](const QString& t) {
+                    const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
+                    // Shown once per failing text, not on every paint.
+                    if (!m_reportedPaintFailures.contains(key)) {
+                        m_reportedPaintFailures.insert(key);
+                        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                    }
+                    throw RowEnded{};
+                },
+                false);
         }
         // g. Cross marks by separator.
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
-            QString mark;
-            if ((sep == u"#ja" && foundation::MessModule::IstJa(text)) || (sep == u"#nein" && foundation::MessModule::IstNein(text)))
-                mark = QStringLiteral("x");
-            else if (sep.startsWith(QStringLiteral("#ja:")) && foundation::MessModule::IstJa(text))
-                mark = sep.mid(4);
-            else if (sep.startsWith(QStringLiteral("#nein:")) && foundation::MessModule::IstNein(text))
-                mark = sep.mid(6);
-            text = mark;
+            text = crossMarkText(sep, text);
             sep.clear();
         }
         drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
@@ -222,113 +200,19 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
 bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
                              const QString& type, CellPlacement& row, QString& text)
 {
-    const auto raw = [&](const QString& s) {
-        QString v;
-        rowStep([&] { v = tb->GetSymString(k, s); });
-        return v;
-    };
-    // The cell's place: the column's x and the row's first line.
-    const double x = pos.lngPos * zoom + XOffset();
-    const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
-    const auto& images = foundation::lib().g_imlToleranz;
-    if (type == u"vda24range") {
-        if (sym == u"tol_min" || sym == u"tol_max") {
-            const bool lower = sym == u"tol_min";
-            row.soll = raw(QStringLiteral("sollwert"));
-            const QString limit = raw(lower ? QStringLiteral("ut") : QStringLiteral("ot"));
-            (lower ? row.ut : row.ot) = limit;
-            text = row.soll.isEmpty() || limit.isEmpty() ? QString() : vb::formatNumber(vb::Val(row.soll) + vb::Val(limit));
-            return true;
-        }
-        if (sym == u"ist1" || sym == u"ist2") {
-            text = raw(sym);
-            (sym == u"ist1" ? row.ist1 : row.ist2) = text;
-            return true;
-        }
-        if (sym == u"ist1_range" || sym == u"ist2_range") {
-            text.clear();
-            const QString& value = sym == u"ist1_range" ? row.ist1 : row.ist2;
-            if (row.soll.isEmpty() || value.isEmpty() || (row.ot.isEmpty() && row.ut.isEmpty()))
-                return true;
-            const int16_t kind = !row.ot.isEmpty() && !row.ut.isEmpty() ? 0 : (!row.ot.isEmpty() ? 1 : 2);
-            const double deviation = foundation::MessModule::Runden(
-                foundation::MessModule::AbweichungProzent(vb::Val(row.soll), vb::Val(row.ot), vb::Val(row.ut), vb::Val(value)), 5);
-            const int16_t index = ToleranceBarIndex(deviation, kind, 1);
-            if (index > 0 && images)
-                rowStep([&] { box.PaintPicture(images->ListImages(index), x, y, 1550 * zoom, 230 * zoom); });
-            return true;
-        }
+    const ProcessCell cell = processCell(*tb, k, sym, type, row.process, true, false);
+    if (!cell.handled)
         return false;
+    text = cell.text;
+    const auto& images = foundation::lib().g_imlToleranz;
+    if (cell.picture > 0 && images) {
+        // The cell's place: the column's x and the row's first line; the
+        // picture's offsets are not scaled.
+        const double x = pos.lngPos * zoom + XOffset();
+        const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
+        rowStep([&] { box.PaintPicture(images->ListImages(cell.picture), x + cell.dx, y + cell.dy, cell.width * zoom, cell.height * zoom); });
     }
-    if (type == u"vda24prenth") {
-        int16_t picture = 0;
-        if (sym == u"vorgang")
-            picture = ToleranceImageList::kVorgang;
-        else if (sym == u"trans")
-            picture = ToleranceImageList::kTrans;
-        else if (sym == u"lager")
-            picture = ToleranceImageList::kLager;
-        else if (sym == u"pruef")
-            picture = ToleranceImageList::kPruef;
-        if (picture == 0)
-            return false;
-        text.clear();
-        if (raw(sym).isEmpty())
-            picture = ToleranceImageList::kLeer;
-        if (images)
-            rowStep([&] { box.PaintPicture(images->ListImages(picture), x + 300, y - 150, 400 * zoom, 350 * zoom); });
-        return true;
-    }
-    return false;
-}
-
-QString PrintForm::formatPageCellText(const QString& text, const QString& sym)
-{
-    auto failed = [&](const QString& t) {
-        const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
-        // Shown once per failing text, not on every paint.
-        if (!m_reportedPaintFailures.contains(key)) {
-            m_reportedPaintFailures.insert(key);
-            platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-        }
-        throw RowEnded{};
-    };
-    const bool brackets = text.contains(u'[') || text.contains(u']');
-    QString plain = text;
-    plain.remove(u'[').remove(u']');
-    if (brackets && !text.contains(u'\r') && isNumeric(plain)) {
-        const QString r = FormatValues(text, true);
-        if (r.isEmpty())
-            failed(text);
-        return r;
-    }
-    if (!text.isEmpty() && !text.contains(u'\r') && sym != u"pos" && sym != u"merkbez" && isNumeric(text)) {
-        const QString r = FormatValues(text, false);
-        if (r.isEmpty())
-            failed(text);
-        return r;
-    }
-    if (text.contains(u'\r') && (sym == u"ist1" || sym == u"ist2" || sym.startsWith(QStringLiteral("stp")))) {
-        QString all = text.endsWith(u'\r') ? text : text + u'\r';
-        const QStringList lines = all.split(u'\r');
-        QString result;
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-            const QString& line = lines.at(i);
-            if (line.isEmpty()) {
-                result += u'\r';
-                continue;
-            }
-            const QString r = FormatValues(line, line.contains(u'[') || line.contains(u']'));
-            if (r.isEmpty())
-                break;
-            result += r + u'\r';
-        }
-        if (!text.endsWith(u'\r') && result.endsWith(u'\r'))
-            result.chop(1);
-        return result;
-    }
-    return text;
+    return true;
 }
 
 void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red)
@@ -359,13 +243,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
     int16_t q = 0;
     box.Font.setUnderline(false);
     // 2. Measuring text.
-    QString measure = text;
-    measure.replace(kRowSep, sep);
-    measure = withoutTrailingBlanks(measure);
-    if (!sep.isEmpty() && !measure.isEmpty() && text.contains(kRowSep)) {
-        measure.chop(1);
-        measure = withoutTrailingBlanks(measure);
-    }
+    const QString measure = cellMeasureText(text, sep);
     double width = std::round(box.TextWidth(measure));
     if (const int32_t marker = SymbolMarkerWidth(measure); marker >= 0)
         width = marker;

@@ -2,7 +2,9 @@
 // underlined parts and the signature field, drawn on recording targets.
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
 
+#include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
+#include "reportlib/printform/layout/SheetText.h"
 
 #include <QFile>
 #include <QImage>
@@ -130,6 +132,45 @@ TEST_F(FieldTextTest, FormatCodes)
                                            {"a+b", "/", "A"}})
         EXPECT_EQ(sheet.GetFieldText(QString::fromLatin1(c.sym), QString::fromLatin1(c.del)), QString::fromLatin1(c.text))
             << c.sym << " " << c.del;
+}
+
+TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
+{
+    auto& lib = foundation::lib();
+    for (const char* verw : {"Abnehmer", "1208", "Buyer"}) {
+        setCover({{QStringLiteral("zrp_verw"), QString::fromUtf8(verw)}});
+        EXPECT_TRUE(sheet.buyerView()) << verw;
+        lib.g_bWinApp = true;
+        EXPECT_FALSE(sheet.buyerView()) << verw;
+        lib.g_bWinApp = false;
+    }
+    setCover({{QStringLiteral("zrp_verw"), QStringLiteral("Lieferant")}});
+    EXPECT_FALSE(sheet.buyerView());
+
+    auto field = [](const char* sym, const char* maxRows) {
+        FrmPosi pos;
+        pos.sSym = QString::fromLatin1(sym);
+        pos.MaxRows = QString::fromLatin1(maxRows);
+        return pos;
+    };
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("l_name1", "3")));
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("a_bemerkung_l", "")));
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("sup_sourcing2", "")));
+    EXPECT_FALSE(PrintForm::fittedHeadField(field("l_ben", "")));
+    EXPECT_FALSE(PrintForm::fittedHeadField(field("l_name1", "")));
+
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    lib.g_bFolgeblatt = true;
+    EXPECT_TRUE(PrintForm::fittedHeadField(field("l_ben", "")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    sheet.m_bZusatzFormGeladen = true;
+    EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
+    EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("anzb")));
+    sheet.m_bZusatzFormGeladen = false;
+    lib.g_bFolgeblatt = false;
 }
 
 TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
@@ -428,6 +469,161 @@ TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
     zarp->SetVariSym(QString(), QStringLiteral("l_zch"));
     sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);  // no sign
     EXPECT_TRUE(box.pictures.empty());
+}
+
+// --- markers in head fields --------------------------------------------------------------
+
+TEST(HeadFieldMarkersTest, MarkersBecomeTheirCharacters)
+{
+    auto& table = platform::ownStringTable();
+    const int32_t language = table.LangNr;
+    table.LangNr = 1033;
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"position by number", QStringLiteral("Bore ~2159~ 0.2 A"), QStringLiteral("Bore \u2316 0.2 A")},
+        {"sign by its English text", QStringLiteral("Rz ~Less_Equal~ 6.3"), QStringLiteral("Rz \u2264 6.3")},
+        {"two in a row", QStringLiteral("~2267~~2271~"), QStringLiteral("\u2265\u03B1")},
+        {"diameter", QStringLiteral("~2278~ 40"), QStringLiteral("\u00F8 40")},
+        {"flatness and run-out", QStringLiteral("~2150~/~2163~"), QStringLiteral("\u23E5/\u2330")},
+        {"circled letters", QStringLiteral("~EKreis~~MKreis~~PKreis~"), QStringLiteral("\u24BA\u24C2\u24C5")},
+        {"number outside the table", QStringLiteral("~2279~ and ~1636~"), QStringLiteral("~2279~ and ~1636~")},
+        {"German text while English", QStringLiteral("~Kleiner_Gleich~"), QStringLiteral("~Kleiner_Gleich~")},
+        {"lone tilde before a marker", QStringLiteral("~ ~2266~ 5"), QStringLiteral("~ \u2264 5")},
+        {"unclosed", QStringLiteral("a ~2266"), QStringLiteral("a ~2266")},
+        {"no marker", QStringLiteral("Plain text"), QStringLiteral("Plain text")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(markersAsCharacters(c.text), c.shown) << c.name;
+    table.LangNr = 1031;
+    EXPECT_EQ(markersAsCharacters(QStringLiteral("~Kleiner_Gleich~ 2")), QStringLiteral("\u2264 2"));
+    table.LangNr = language;
+}
+
+TEST(ProcessCellTest, RangeColumnsUseWhatEarlierColumnsRead)
+{
+    model::TeilBericht tb;
+    tb.setSymbols(QStringLiteral("sollwert^ot^ut^ist1^ist2^vorgang^"));
+    tb.AddMerkStr(1, QStringLiteral("148^0.2^-0.2^148.05^^x^"));
+    tb.AddMerkStr(2, QStringLiteral("10^0.1^^10.2^^^"));
+    const QString range = QStringLiteral("vda24range");
+    ProcessRowValues row;
+    // Before its value's column a range column shows nothing.
+    ProcessCell cell = processCell(tb, 1, QStringLiteral("ist1_range"), range, row, true, true);
+    EXPECT_TRUE(cell.handled);
+    EXPECT_EQ(cell.picture, 0);
+    EXPECT_EQ(processCell(tb, 1, QStringLiteral("tol_min"), range, row, true, true).text, vb::formatNumber(147.8));
+    EXPECT_EQ(processCell(tb, 1, QStringLiteral("tol_max"), range, row, true, true).text, vb::formatNumber(148.2));
+    EXPECT_EQ(processCell(tb, 1, QStringLiteral("ist1"), range, row, true, true).text, QStringLiteral("148.05"));
+    cell = processCell(tb, 1, QStringLiteral("ist1_range"), range, row, true, true);
+    EXPECT_EQ(cell.picture, PrintForm::ToleranceBarIndex(25, 0, 1));
+    EXPECT_EQ(cell.width, 1550);
+    EXPECT_EQ(cell.height, 230);
+    EXPECT_TRUE(cell.text.isEmpty());
+    // Upper limit only: the bar of that kind; beyond it the last one.
+    ProcessRowValues upperOnly;
+    processCell(tb, 2, QStringLiteral("tol_max"), range, upperOnly, true, true);
+    processCell(tb, 2, QStringLiteral("ist1"), range, upperOnly, true, true);
+    EXPECT_EQ(processCell(tb, 2, QStringLiteral("ist1_range"), range, upperOnly, true, true).picture, PrintForm::ToleranceBarIndex(200, 1, 1));
+    EXPECT_FALSE(processCell(tb, 1, QStringLiteral("merkbez"), range, row, true, true).handled);
+
+    // Process steps: the picture of a filled step, the empty one otherwise,
+    // 300 units right and 150 up; without pictures an ordinary column.
+    const QString steps = QStringLiteral("vda24prenth");
+    ProcessRowValues none;
+    cell = processCell(tb, 1, QStringLiteral("vorgang"), steps, none, true, false);
+    EXPECT_EQ(cell.picture, stepPicture::kVorgang);
+    EXPECT_EQ(cell.dx, 300);
+    EXPECT_EQ(cell.dy, -150);
+    EXPECT_EQ(processCell(tb, 2, QStringLiteral("vorgang"), steps, none, true, false).picture, stepPicture::kLeer);
+    EXPECT_EQ(processCell(tb, 1, QStringLiteral("lager"), steps, none, true, false).picture, stepPicture::kLeer);
+    EXPECT_FALSE(processCell(tb, 1, QStringLiteral("vorgang"), steps, none, false, false).handled);
+}
+
+TEST(RowValuesTest, ValueCountNestLinesAndCrossMarks)
+{
+    struct Count {
+        const char* ist1;
+        bool textRow;
+        int16_t values;
+    } counts[] = {{"*3/16*1;2", false, 16}, {"*3/5*", false, 5}, {"*3/16*", true, 0}, {"12.5", false, 0}, {"ab/7", false, 0}, {"*3/40", false, 40}};
+    for (const Count& c : counts)
+        EXPECT_EQ(rowValueCount(QString::fromLatin1(c.ist1), c.textRow), c.values) << c.ist1;
+    struct Nest {
+        int16_t values;
+        const char* type;
+        int16_t lines;
+    } nests[] = {{0, "vda25", 1}, {16, "vda25", 1}, {17, "vda25", 2}, {80, "vda25", 5}, {81, "vda25", 1},
+                 {4, "vda25pnest", 1}, {5, "vda25pnest", 2}, {32, "vda25pnest", 8}, {33, "vda25pnest", 1}};
+    for (const Nest& n : nests)
+        EXPECT_EQ(nestLinesPerValue(n.values, QString::fromLatin1(n.type)), n.lines) << n.values << n.type;
+    EXPECT_EQ(crossMarkText(QStringLiteral("#ja"), QStringLiteral("ja")), QStringLiteral("x"));
+    EXPECT_EQ(crossMarkText(QStringLiteral("#ja"), QStringLiteral("nein")), QString());
+    EXPECT_EQ(crossMarkText(QStringLiteral("#nein:fails"), QStringLiteral("nein")), QStringLiteral("fails"));
+    EXPECT_EQ(crossMarkText(QStringLiteral("#ja:passes"), QStringLiteral("nein")), QString());
+    EXPECT_EQ(cellMeasureText(QStringLiteral("1.2§°1.3§°  "), QStringLiteral(";")), QStringLiteral("1.2;1.3"));
+    EXPECT_EQ(cellMeasureText(QStringLiteral("1.2 "), QStringLiteral(";")), QStringLiteral("1.2"));
+}
+
+class PageRowsTest : public LayoutSheetTest {};
+
+TEST_F(PageRowsTest, PageCellTextRoundsNumbersAndEndsOrKeepsOnFailure)
+{
+    std::vector<QString> failed;
+    auto fail = [&](const QString& t) {
+        failed.push_back(t);
+        throw std::runtime_error("row ends");
+    };
+    const QString one = sheet.FormatValues(QStringLiteral("1.23456"), false);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23§°456"), QStringLiteral("ist1"), fail, true), one);
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("12"), QStringLiteral("pos"), fail, true), QStringLiteral("12"));
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("text"), QStringLiteral("ist1"), fail, true), QStringLiteral("text"));
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23456\r\r2"), QStringLiteral("stp1"), fail, true),
+              one + QStringLiteral("\r\r") + sheet.FormatValues(QStringLiteral("2"), false));
+    // A value that cannot be rounded in a list: the screen keeps the lines
+    // before it, the printed page ends the row.
+    EXPECT_EQ(sheet.pageCellText(QStringLiteral("1.23456\r[\r2"), QStringLiteral("ist1"), fail, false), one);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_THROW(sheet.pageCellText(QStringLiteral("1.23456\r[\r2"), QStringLiteral("ist1"), fail, true), std::runtime_error);
+    EXPECT_EQ(failed, std::vector<QString>{QStringLiteral("[")});
+}
+
+TEST(PageRowsSelectionTest, PrintColumnsPartReportsWithoutRowsAndSharedPages)
+{
+    model::TeilBericht tb;
+    tb.setSymbols(QStringLiteral("print^toprint^merkbez^"));  // "print" at the first place counts
+    struct Case {
+        const char* line;
+        bool selected;
+    } cases[] = {{"ja^^a^", true},      {"ja^ja^b^", true}, {"^^c^", false},     {"nein^ja^d^", true},
+                 {"x^y^e^", true},      {"^ja^f^", true},   {"nein^^g^", false}, {"x^nein^h^", false}};
+    for (int16_t r = 1; r <= int16_t(std::size(cases)); ++r)
+        tb.AddMerkStr(r, QString::fromLatin1(cases[r - 1].line));
+    for (int16_t r = 1; r <= int16_t(std::size(cases)); ++r)
+        EXPECT_EQ(PrintForm::selectedForPrinting(tb, r), cases[r - 1].selected) << cases[r - 1].line;
+    model::TeilBericht plain;
+    plain.setSymbols(QStringLiteral("merkbez^"));
+    plain.AddMerkStr(1, QStringLiteral("a^"));
+    EXPECT_TRUE(PrintForm::selectedForPrinting(plain, 1));
+
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Inhalt"), 3));
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Engagement Qualité"), 1));
+    EXPECT_TRUE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 11));
+    EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 10));
+    EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Maße"), 2));
+
+    auto& lib = foundation::lib();
+    const bool kept = lib.g_bOhneSeitenumbruch;
+    lib.g_bOhneSeitenumbruch = false;
+    EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 2));
+    EXPECT_FALSE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 5));
+    EXPECT_FALSE(PrintForm::allPartReportsOnPage(QStringLiteral("vda25"), 2));
+    lib.g_bOhneSeitenumbruch = true;
+    EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("vda25"), 2));
+    lib.g_bOhneSeitenumbruch = kept;
 }
 
 }  // namespace

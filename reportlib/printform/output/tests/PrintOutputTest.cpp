@@ -7,6 +7,7 @@
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/tests/PdfTestTools.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -57,6 +59,43 @@ QImage render(const QString& file, int page, const QString& folder, int dpi = 72
                                          QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
                                          file, stem});
     return QImage(stem + QStringLiteral(".png"));
+}
+
+/// The bounding boxes of the closed paths of a page's content, in points
+/// with y up, with their stroke colour: the writer draws each path after
+/// flipping the page twice, so the coordinates are the ones it was given.
+struct PathBox {
+    QRectF box;
+    QString stroke;
+};
+std::vector<PathBox> pathBoxes(const QString& file, int page, const QString& folder)
+{
+    const QString plain = folder + QStringLiteral("/plain%1.pdf").arg(page);
+    runTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), file, plain});
+    QFile f(plain);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromLatin1(f.readAll());
+    const qsizetype start = all.indexOf(QStringLiteral("%% Contents for page %1").arg(page));
+    const qsizetype end = all.indexOf(QStringLiteral("%% Contents for page %1").arg(page + 1));
+    static const QRegularExpression point(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([ml])$"));
+    static const QRegularExpression colour(QStringLiteral("^([\\d.]+ [\\d.]+ [\\d.]+) SCN$"));
+    std::vector<PathBox> boxes;
+    QPolygonF points;
+    QString stroke;
+    for (const QString& line : all.mid(start, end < 0 ? -1 : end - start).split(u'\n')) {
+        if (const auto c = colour.match(line); c.hasMatch()) {
+            stroke = c.captured(1);
+        } else if (const auto m = point.match(line); m.hasMatch()) {
+            if (m.captured(3) == u"m")
+                points.clear();
+            points << QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        } else if ((line == u"h" || line == u"S") && points.size() >= 4) {
+            boxes.push_back({points.boundingRect(), stroke});
+            points.clear();
+        }
+    }
+    return boxes;
 }
 
 using SampleSheetsHost = testenv::SheetMakingHost;
@@ -126,6 +165,8 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     const QString cjk = QStringLiteral("軸受");
     ASSERT_TRUE(report().SetVariSym(mixed, QStringLiteral("l_benennung")));
     ASSERT_TRUE(report().SetVariSym(cjk, QStringLiteral("l_zeichnr")));
+    // Markers of a head field show their characters, as on screen.
+    ASSERT_TRUE(report().SetVariSym(QStringLiteral("Bohrung ~2159~ ~Less_Equal~ 0.2"), QStringLiteral("l_sach_nr")));
     PrintForm& dims = sheet(2);
     model::TeilBericht* tb = report().teilBericht(2);
     ASSERT_TRUE(tb->SetSymString(2, QStringLiteral("merkbez"), QStringLiteral("Breite ~2266~ ~2278~ ~2271~")));
@@ -191,6 +232,9 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     for (const char16_t c : {char16_t(0x2264), char16_t(0x2205), char16_t(0x03B1)})
         EXPECT_TRUE(text.contains(QChar(c))) << int(c);
     EXPECT_TRUE(text.contains(QStringLiteral("Teilbericht Maße")));  // the template's text
+    EXPECT_TRUE(text.contains(QStringLiteral("Bohrung \u2316 \u2264 0.2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Befestigungsbohrungen \u2316 \u00D8 0.2"))) << text.toStdString();  // the sample's remark
+    EXPECT_FALSE(text.contains(QStringLiteral("~2159~")));
 
     // Pixels: the template's black lines, the head fields in blue, and the
     // roundness frame of row 5 (9 points square at the column's x).
@@ -222,10 +266,23 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
             edge += c.blue() > 150 && c.red() < 150;
         }
     EXPECT_GE(edge, 8);
+    // The same frames in the page's content: blue stroked 9-point squares
+    // whose corner is the cell's pen (x / 20, the baseline less 1 point).
+    int squares = 0, roundness = 0;
+    const double frameY = dims.m_sngPdfHeight - rowTop / 20.0 - 7 - 1;
+    for (const PathBox& p : pathBoxes(file, 2, dir.path())) {
+        if (std::abs(p.box.width() - 9) > 0.05 || std::abs(p.box.height() - 9) > 0.05 || p.stroke != u"0 0 1")
+            continue;
+        ++squares;
+        roundness += std::abs(p.box.left() - name.lngPos / 20.0) < 0.05 && std::abs(p.box.top() - frameY) < 0.05;
+    }
+    EXPECT_EQ(roundness, 1);
+    EXPECT_GE(squares, 4);  // the sample page's other symbol rows
 }
 
 TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
 {
+    ASSERT_TRUE(report().SetVariSym(QStringLiteral("Bohrung ~2159~ ~Less_Equal~ 0.2"), QStringLiteral("l_sach_nr")));
     PrintForm& cover = sheet(0);
     PrintForm& dims = sheet(2);
     const int16_t pages = dims.AnzPages();
@@ -272,6 +329,105 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
         }
     EXPECT_GT(black, 500);
     EXPECT_LT(blue, 50);
+    EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Bohrung \u2316 \u2264 0.2")));
+}
+
+TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
+{
+    auto& lib = foundation::lib();
+    lib.g_imlToleranz = std::make_shared<ToleranceImageList>();
+    PrintForm& dims = sheet(2);
+    model::TeilBericht* tb = report().teilBericht(2);
+    auto addColumn = [&](const QString& sym, int32_t x) {
+        auto pos = std::make_shared<FrmPosi>();
+        pos->sSym = sym;
+        pos->lngPos = x;
+        pos->lngWidth = 1550;
+        dims.m_aScrollPos.at(size_t(dims.m_nAnzScrollPos)) = pos;
+        ++dims.m_nAnzScrollPos;
+    };
+    // Row 1: nominal 148 +0.2/-0.2, a quarter of the upper tolerance used:
+    // a green bar in the range column, after the columns that read the values.
+    addColumn(QStringLiteral("tol_min"), 200);
+    addColumn(QStringLiteral("tol_max"), 200);
+    addColumn(QStringLiteral("ist1_range"), 9000);
+    addColumn(QStringLiteral("vorgang"), 7000);
+    ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("148.05")));
+    tb->setSymbols(tb->Symbols() + QStringLiteral("vorgang^"));
+    ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("vorgang"), QStringLiteral("Fräsen")));
+    const double rowTop = dims.m_lngScrollTop;  // row 1 of page 1
+
+    /// Pixels of the rectangle (points from the top left) that pass.
+    auto count = [](const QImage& page, const QRectF& points, auto pass) {
+        int n = 0;
+        for (int y = int(points.top() * 2); y < int(points.bottom() * 2); ++y)
+            for (int x = int(points.left() * 2); x < int(points.right() * 2); ++x)
+                n += pass(page.pixelColor(x, y));
+        return n;
+    };
+    auto green = [](const QColor& c) { return c.green() > 120 && c.red() < 60 && c.blue() < 60; };
+    auto stepBlue = [](const QColor& c) { return c.blue() > 120 && c.red() < 80 && c.green() < 110; };
+    auto imageSizes = [](const QString& file) {
+        QStringList sizes;
+        for (const QString& line : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n').mid(2)) {
+            const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);
+            if (cols.size() > 4)
+                sizes << cols.at(3) + u'x' + cols.at(4);
+        }
+        return sizes;
+    };
+    const QString barSize = QStringLiteral("%1x%2").arg(lib.g_imlToleranz->ListImages(6).width()).arg(lib.g_imlToleranz->ListImages(6).height());
+    const QString stepSize = QStringLiteral("%1x%2")
+                                 .arg(lib.g_imlToleranz->ListImages(ToleranceImageList::kVorgang).width())
+                                 .arg(lib.g_imlToleranz->ListImages(ToleranceImageList::kVorgang).height());
+
+    // PDF: the bar at the cell's place in points, its top on the row's top.
+    lib.MessModule.AktBerTyp = QStringLiteral("vda24range");
+    const QString pdfFile = dir.filePath(QStringLiteral("range.pdf"));
+    ASSERT_TRUE(writePdf(pdfFile, {{&dims, 1, 1}}, {}));
+    EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfFile}).contains(QStringLiteral("No syntax or stream encoding errors")));
+    EXPECT_TRUE(imageSizes(pdfFile).contains(barSize)) << imageSizes(pdfFile).join(u' ').toStdString();
+    const QImage pdfPage = render(pdfFile, 1, dir.path(), 144);
+    const QRectF pdfBar(9000 / 20.0, rowTop / 20.0, 1550 / 20.0, 230 / 20.0);
+    EXPECT_GT(count(pdfPage, pdfBar.adjusted(1, 1, -1, -1), green), 100);
+    EXPECT_EQ(count(pdfPage, pdfBar.translated(0, -12), green), 0);
+    EXPECT_EQ(count(pdfPage, pdfBar.translated(-80, 0), green), 0);
+
+    // Paper: the bar at the printer's mapping of the cell.
+    const QString printed = dir.filePath(QStringLiteral("range-printed.pdf"));
+    auto print = [&](const QString& file) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return printSheetPages({{&dims, 1, 1}}, printer, true);
+    };
+    ASSERT_TRUE(print(printed));
+    const QImage paper = render(printed, 1, dir.path(), 144);
+    const QRectF paperBar(QPointF(dims.MapX(9000) / 20.0, dims.MapY(int32_t(rowTop)) / 20.0),
+                          QPointF(dims.MapX(9000 + 1550) / 20.0, dims.MapY(int32_t(rowTop) + 230) / 20.0));
+    EXPECT_GT(count(paper, paperBar.adjusted(1, 1, -1, -1), green), 100);
+    EXPECT_EQ(count(paper, paperBar.translated(-80, 0), green), 0);
+
+    // Process steps: a picture on paper, 300 units right of and 150 above
+    // the cell (the type's form picture comes after the rows, and must not
+    // hide them); in PDF the column's text.
+    lib.MessModule.AktBerTyp = QStringLiteral("vda24prenth");
+    const QString stepsPrinted = dir.filePath(QStringLiteral("steps-printed.pdf"));
+    ASSERT_TRUE(print(stepsPrinted));
+    EXPECT_TRUE(imageSizes(stepsPrinted).contains(stepSize)) << imageSizes(stepsPrinted).join(u' ').toStdString();
+    const QImage steps = render(stepsPrinted, 1, dir.path(), 144);
+    const QRectF step(QPointF(dims.MapX(7300) / 20.0, dims.MapY(int32_t(rowTop) - 150) / 20.0),
+                      QPointF(dims.MapX(7700) / 20.0, dims.MapY(int32_t(rowTop) + 200) / 20.0));
+    EXPECT_GT(count(steps, step, stepBlue), 20);
+    EXPECT_FALSE(pdfText(stepsPrinted).contains(QStringLiteral("Fräsen")));
+    const QString stepsPdf = dir.filePath(QStringLiteral("steps.pdf"));
+    ASSERT_TRUE(writePdf(stepsPdf, {{&dims, 1, 1}}, {}));
+    EXPECT_FALSE(imageSizes(stepsPdf).contains(stepSize));
+    bool stepText = false;
+    for (const Word& w : wordsOf(stepsPdf, 1))
+        stepText |= w.text == u"Fräsen" && std::abs(w.xMin - 7000 / 20.0) < 1;
+    EXPECT_TRUE(stepText);
 }
 
 TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)

@@ -1,4 +1,4 @@
-#include "reportlib/printform/view/ToleranceImageList.h"
+#include "reportlib/printform/output/ToleranceImageList.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "reportlib/printform/layout/SheetText.h"
+
 #include <QHash>
 #include <QImage>
 
 namespace zarp::printform {
 
-/// The report control's picture list of the form view (g_imlToleranz): the
-/// tolerance-use bars by the numbers ToleranceBarIndex gives (4 to 72) and
-/// the process-step pictures 90 to 94 of the process flow columns. The
-/// pictures are drawn here, once each, at four times their size on screen
-/// (bars 1550 x 230 twips, steps 400 x 350 twips at zoom 1), and scaled when
-/// painted.
+/// The report control's picture list of the form pages (g_imlToleranz),
+/// shown on screen, on paper and in PDF: the tolerance-use bars by the
+/// numbers ToleranceBarIndex gives (4 to 72) and the process-step pictures
+/// 90 to 94 of the process flow columns. The pictures are drawn here, once
+/// each, at four times their size on screen (bars 1550 x 230 twips, steps
+/// 400 x 350 twips at zoom 1), and scaled when painted.
 class ToleranceImageList {
 public:
     /// Process-step pictures: storage, inspection, no step, transport,
     /// operation.
-    static constexpr int kLager = 90, kPruef = 91, kLeer = 92, kTrans = 93, kVorgang = 94;
+    static constexpr int kLager = stepPicture::kLager, kPruef = stepPicture::kPruef, kLeer = stepPicture::kLeer,
+                         kTrans = stepPicture::kTrans, kVorgang = stepPicture::kVorgang;
 
     /// The picture of that number; a null image for a number without one.
     const QImage& ListImages(int index) const;
