@@ -105,6 +105,19 @@ double PrintForm::estimateMargin(double estimate)
     return 30.0 + estimate / 20.0;
 }
 
+int PrintForm::sideOfWidth(const QString& text, int32_t width) const
+{
+    double estimate = 0;
+    for (QChar c : text) {
+        if (c.isSurrogate())
+            return 0;  // a pair is measured only as a whole
+        estimate += characterWidth(c);
+        if (estimate - estimateMargin(estimate) > width)
+            return 1;
+    }
+    return estimate + estimateMargin(estimate) <= width ? -1 : 0;
+}
+
 double PrintForm::TextWidth(const QString& text) const
 {
     if (!m_boxMetrics)
@@ -361,10 +374,14 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
                 t.chop(1);
                 trimRightBlanks(t);
             }
-            int32_t h = roundedWidth(TextWidth(t));
-            const int32_t symbolWidth = SymbolMarkerWidth(t);
-            if (symbolWidth != -1)
-                h = symbolWidth;
+            // Only whether the text is wider than its column matters here. Far
+            // from the width the sum of the characters' own widths decides, as
+            // in WrapText; only a text near it is shaped.
+            int32_t h = SymbolMarkerWidth(t);
+            if (h == -1) {
+                const int side = sideOfWidth(t, width);
+                h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(t));
+            }
             int c = 1;
             if (perChar) {
                 s.remove(kMeasureSep);
