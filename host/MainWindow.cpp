@@ -774,12 +774,37 @@ bool MainWindow::mnuFileSaveAs_Click()
             return false;
     }
     const QDateTime before = QFileInfo(file).lastModified();
+    // A header field hands its text to the report when it loses the focus,
+    // a grid its current row when it gets the focus; a menu or a shortcut
+    // moves no focus. The text being typed goes over first, so that the save
+    // takes it along: the field or cell editor loses the focus to the box or
+    // grid that holds it.
+    QPointer<QWidget> editing = QApplication::focusWidget();
+    QPointer<QWidget> holder;
+    if (editing && m_ctlZarpTmp && m_ctlZarpTmp->isAncestorOf(editing)) {
+        for (QWidget* w = editing->parentWidget(); w && w != m_ctlZarpTmp; w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisible()) {
+                holder = w;
+                break;
+            }
+        editing->clearFocus();
+        if (holder)
+            holder->setFocus(Qt::OtherFocusReason);
+    } else {
+        editing = nullptr;
+    }
+    const auto giveFocusBack = [&] {
+        if (editing && !holder && editing->isVisible())
+            editing->setFocus(Qt::OtherFocusReason);
+    };
     try {
         callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
     } catch (const ComError& e) {
+        giveFocusBack();
         prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
         return false;
     }
+    giveFocusBack();
     // The control reports a file it could not write itself; the program
     // only has to know that the report is not saved.
     const QFileInfo after(file);

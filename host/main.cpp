@@ -22,12 +22,20 @@ class FirstPaintExit : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            std::fflush(nullptr);
-            ::_exit(0);
+        // The window paints first and its children after it in the same
+        // pass: the process ends once the whole first frame is painted.
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [] {
+                std::fflush(nullptr);
+                ::_exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_painted = false;
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QDir>
 #include <QToolBar>
 
@@ -62,12 +65,11 @@ TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
     const QStringList saved = linesOf(file);
     EXPECT_TRUE(saved.filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel Getriebe^")));
 
-    // Closing goes through the mask's quit question.
+    // Closing goes through the mask's quit question; the save took the
+    // edits, so the mask does not offer to save them again.
     {
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Yes);
-        // The mask still counts the typed edit as unsaved: its question, declined.
-        prompter.answerMessage(Prompter::No, QStringLiteral("Save changes?"));
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
         w.mnuFileClose_Click();
     }
     EXPECT_EQ(w.reportControl(), nullptr);
@@ -89,6 +91,69 @@ TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
         prompter.answerMessage(Prompter::Yes);
         w.mnuFileClose_Click();
     }
+}
+
+TEST_F(DeskWindowTest, FileSaveTakesTheHeaderTextBeingTyped)
+{
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_TRUE(w.docOpen());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    box->setText(QString());
+    QTest::keyClicks(box, QStringLiteral("Deckel X"));
+    // Ctrl+S moves no focus: the field still holds the text alone.
+    w.mnuFileSave_Click();
+    EXPECT_TRUE(linesOf(file).filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel X^")));
+    EXPECT_TRUE(w.reportContainer()->isAncestorOf(QApplication::focusWidget())) << "the focus is back in the mask";
+
+    // Saved: closing asks only the mask's quit question.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
+        w.mnuFileClose_Click();
+    }
+    EXPECT_FALSE(w.docOpen());
+}
+
+TEST_F(DeskWindowTest, AFailedFileSaveLeavesTheEditsUnsaved)
+{
+    QDir().mkpath(path(QStringLiteral("weg")));
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
+    MainWindow w;
+    w.Form_Load();
+    {
+        TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
+    ASSERT_TRUE(w.docOpen());
+    w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    QDir(path(QStringLiteral("weg"))).removeRecursively();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));
+        w.mnuFileSave_Click();
+    }
+    // The edit is not on disk: closing still offers to save it.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
+        prompter.answerMessage(Prompter::No, QStringLiteral("Save changes?"));
+        w.mnuFileClose_Click();
+    }
+    EXPECT_FALSE(w.docOpen());
 }
 
 TEST_F(DeskWindowTest, NewFromTheVda25TypeSetsUpAnUnsavedReport)

@@ -20,9 +20,23 @@ struct FlexGrid::CellFormat {
 
 // Most rows carry text only; formats are made for a row when one of its
 // cells first gets one, so that a 20,000-row grid stays a matrix of strings.
+// Colours given to a run of a row's cells at once (the alternating rows of
+// a long grid) are kept as one band rather than one format per cell; a
+// colour set on a single cell spreads the band into the cells first.
+struct FlexGrid::RowBand {
+    int from = 0;
+    int to = -1;  ///< below from: no band
+    int32_t foreColor = kNoColor;
+    int32_t backColor = kNoColor;
+
+    bool covers(int col) const { return col >= from && col <= to; }
+    bool active() const { return to >= from; }
+};
+
 struct FlexGrid::RowData {
     std::vector<QString> text;
     std::unique_ptr<std::vector<CellFormat>> formats;
+    RowBand band;
     int32_t height = -1;  ///< -1: default
 
     RowData() = default;
@@ -106,6 +120,7 @@ void FlexGrid::setCols(int n)
         r.text.resize(size_t(n));
         if (r.formats)
             r.formats->resize(size_t(n));
+        r.band.to = std::min(r.band.to, n - 1);  // columns added later start plain
     }
     m_colWidths.resize(size_t(n), -1);
     m_colAlignments.resize(size_t(n), CellAlignment::General);
@@ -219,6 +234,7 @@ void FlexGrid::clear()
     for (RowData& r : m_rows) {
         std::fill(r.text.begin(), r.text.end(), QString());
         r.formats.reset();
+        r.band = RowBand{};
     }
     for (FlexGridObserver* o : m_observers)
         o->gridReset();
@@ -425,9 +441,26 @@ void FlexGrid::setCellPictureAlignment(int row, int col, PictureAlignment a)
     notifyCells(row, col, row, col);
 }
 
+void FlexGrid::spreadBand(int row)
+{
+    RowData& r = m_rows[size_t(row)];
+    const RowBand band = r.band;
+    if (!band.active())
+        return;
+    r.band = RowBand{};
+    for (int c = band.from; c <= band.to && c < m_cols; ++c) {
+        CellFormat& f = formatFor(row, c);
+        f.foreColor = band.foreColor;
+        f.backColor = band.backColor;
+    }
+}
+
 int32_t FlexGrid::cellBackColor(int row, int col) const
 {
     const CellFormat* f = format(row, col);
+    const RowBand& band = m_rows[size_t(row)].band;
+    if (band.covers(col))
+        return band.backColor;
     return f ? f->backColor : kNoColor;
 }
 
@@ -435,6 +468,7 @@ void FlexGrid::setCellBackColor(int row, int col, int32_t color)
 {
     if (cellBackColor(row, col) == color)
         return;
+    spreadBand(row);
     formatFor(row, col).backColor = color;
     notifyCells(row, col, row, col);
 }
@@ -442,6 +476,9 @@ void FlexGrid::setCellBackColor(int row, int col, int32_t color)
 int32_t FlexGrid::cellForeColor(int row, int col) const
 {
     const CellFormat* f = format(row, col);
+    const RowBand& band = m_rows[size_t(row)].band;
+    if (band.covers(col))
+        return band.foreColor;
     return f ? f->foreColor : kNoColor;
 }
 
@@ -449,6 +486,7 @@ void FlexGrid::setCellForeColor(int row, int col, int32_t color)
 {
     if (cellForeColor(row, col) == color)
         return;
+    spreadBand(row);
     formatFor(row, col).foreColor = color;
     notifyCells(row, col, row, col);
 }
@@ -459,6 +497,18 @@ void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int3
         return;
     checkCell(row, col1);
     checkCell(row, col2);
+    RowData& r = m_rows[size_t(row)];
+    // A row without cell formats, or whose band is the same run, keeps one band.
+    if (!r.formats && (!r.band.active() || (r.band.from == col1 && r.band.to == col2))) {
+        const bool same = r.band.active() ? r.band.foreColor == foreColor && r.band.backColor == backColor
+                                          : foreColor == kNoColor && backColor == kNoColor;
+        if (same)
+            return;
+        r.band = RowBand{col1, col2, foreColor, backColor};
+        notifyCells(row, col1, row, col2);
+        return;
+    }
+    spreadBand(row);
     bool changed = false;
     for (int c = col1; c <= col2; ++c) {
         if (cellForeColor(row, c) == foreColor && cellBackColor(row, c) == backColor)

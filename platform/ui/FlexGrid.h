@@ -213,6 +213,7 @@ public:
 
 private:
     struct CellFormat;
+    struct RowBand;
     struct RowData;
 
     template <class T>
@@ -226,6 +227,8 @@ private:
     void checkCell(int row, int col) const;
     const CellFormat* format(int row, int col) const;
     CellFormat& formatFor(int row, int col);
+    /// Moves the row's colour band into its cells' formats.
+    void spreadBand(int row);
     RowData makeRow(const QString& item) const;
     void moveCurrent(int row, int col, int rowSel, int colSel);
     void clampCurrent();

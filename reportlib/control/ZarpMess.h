@@ -164,6 +164,7 @@ public:
     vb::Variant TransDataKopie(const QString& sStr);
     bool TransData(const QString& sStr);
     bool LoadMessWerte(const QString& sFile);
+    /// Writes the report; a successful write to a report file clears the mask's change mark.
     void SendMessWerte(const QString& sFile);
     void btnClose_Click();
     void frmAnalyse_datatransport(int16_t i, const QString& transtext);

@@ -418,7 +418,17 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     return ok;
 }
 
-void ZarpMess::SendMessWerte(const QString& sFile) { m_file->SendMessWerte(sFile); }
+void ZarpMess::SendMessWerte(const QString& sFile)
+{
+    const bool written = m_file->SendMessWerte(sFile);
+    // A report written to its file is saved: the mask no longer holds
+    // unsaved changes, so leaving does not ask to save again. Lines for the
+    // host ("" and "33"), the backup ("tmp") and the XML export save nothing;
+    // a failed write keeps the mark.
+    const bool reportFile = !sFile.isEmpty() && sFile != u"33" && sFile != u"tmp" && !m_bXmlModus;
+    if (written && reportFile && m_mask)
+        m_mask->setChangeMode(false);
+}
 
 // --- 65 to 76 --------------------------------------------------------------------
 

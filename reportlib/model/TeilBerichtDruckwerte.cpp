@@ -87,6 +87,11 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
 {
     static const QString kEnd = QStringLiteral("§°");
+    // Most columns show one symbol: no list to split.
+    if (!syms.contains(u'+')) {
+        const QString v = GetSymValue(row, syms, QString());
+        return v.isEmpty() ? QString() : v + kEnd;
+    }
     QString out;
     bool any = false;
     for (const QString& sym : syms.split(u'+')) {

@@ -233,3 +233,46 @@ TEST(FlexGrid, AViewOutlivesItsGridQuietly)
     QApplication::sendEvent(&view, &x);
     EXPECT_TRUE(rec.lines.isEmpty());
 }
+
+TEST(FlexGrid, ColoursOfARunOfCellsReadLikeColoursSetCellByCell)
+{
+    constexpr int32_t kNone = FlexGrid::kNoColor;
+    FlexGrid g(6, 5);
+    // A run of a row at once.
+    g.setRowColors(1, 1, 4, 0, 0xFFFFFF);
+    // One cell changed afterwards: the others keep the run's colours.
+    g.setRowColors(2, 1, 4, 0, 0xFFFFFF);
+    g.setCellBackColor(2, 2, 0x0000FF);
+    // A picture in between, then the run again in other colours.
+    g.setRowColors(3, 1, 4, 0, 0xFFFFFF);
+    g.setCellPicture(3, 3, 1);
+    g.setRowColors(3, 1, 4, 0x00FF00, 0xF6F6F6);
+    // Two overlapping runs: the later one wins where they overlap.
+    g.setRowColors(4, 1, 2, 0x111111, 0x222222);
+    g.setRowColors(4, 2, 4, 0x333333, 0x444444);
+    struct Cell {
+        int row, col;
+        int32_t fore, back;
+    };
+    const Cell cells[] = {
+        {1, 0, kNone, kNone},   {1, 1, 0, 0xFFFFFF},        {1, 4, 0, 0xFFFFFF},        {2, 1, 0, 0xFFFFFF},
+        {2, 2, 0, 0x0000FF},    {2, 3, 0, 0xFFFFFF},        {3, 1, 0x00FF00, 0xF6F6F6}, {3, 3, 0x00FF00, 0xF6F6F6},
+        {4, 1, 0x111111, 0x222222}, {4, 2, 0x333333, 0x444444}, {4, 4, 0x333333, 0x444444}, {0, 1, kNone, kNone},
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(g.cellForeColor(c.row, c.col), c.fore) << c.row << ',' << c.col;
+        EXPECT_EQ(g.cellBackColor(c.row, c.col), c.back) << c.row << ',' << c.col;
+    }
+    EXPECT_EQ(g.cellPicture(3, 3), 1);
+    // A cleared grid has none.
+    g.clear();
+    EXPECT_EQ(g.cellBackColor(1, 1), kNone);
+
+    // Columns taken away and added again start without colours.
+    FlexGrid narrow(2, 5);
+    narrow.setRowColors(1, 1, 4, 0, 0xFFFFFF);
+    narrow.setCols(3);
+    narrow.setCols(5);
+    EXPECT_EQ(narrow.cellBackColor(1, 2), 0xFFFFFF);
+    EXPECT_EQ(narrow.cellBackColor(1, 3), kNone);
+}

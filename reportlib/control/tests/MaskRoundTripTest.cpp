@@ -127,3 +127,41 @@ TEST_F(MaskRoundTrip, AHeaderFieldAndAGridCellChangedInTheMaskAreSavedAndNothing
     EXPECT_EQ(c.bericht()->zrpZarp()->teilBericht(2)->GetSymValue(3, QStringLiteral("bem1"), QString()), QStringLiteral("nachgemessen"));
     c.UserControl_Terminate();
 }
+
+TEST_F(MaskRoundTrip, OnlyAReportWrittenToItsFileClearsTheMasksChangeMark)
+{
+    struct Case {
+        const char* name;
+        QString target;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"report file", path(QStringLiteral("saved.bfr")), true},
+        {"file that cannot be written", path(QStringLiteral("gone/saved.bfr")), false},
+        {"backup", QStringLiteral("tmp"), false},
+        {"lines for the host", QString(), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        control::ZarpMess c;
+        com::ComObject* mask = c.maskObject();
+        ASSERT_NE(mask, nullptr);
+        c.setZarpwinapp(true);
+        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
+        c.SetLanguage(1033);
+        c.setClientInstallPath(platform::Installation::root() + u'/');
+        c.DoWork();
+        c.Clear();
+        ASSERT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        mask->invoke(u"SetFeld", Kind::Method, {vb::Variant(QStringLiteral("l_benennung")), vb::Variant(QStringLiteral("Deckel"))});
+        mask->invoke(u"ChangeMode", Kind::PropertyLet, {vb::Variant(true)});
+        {
+            TestPrompter prompter;
+            if (!k.cleared && k.target.contains(u'/'))
+                prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Cannot write the file"));
+            c.SendMessWerte(k.target);
+        }
+        EXPECT_EQ(mask->invoke(u"m_bChange", Kind::PropertyGet).toBool(), !k.cleared);
+        c.UserControl_Terminate();
+    }
+}

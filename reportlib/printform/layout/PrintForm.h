@@ -493,6 +493,9 @@ private:
     double characterWidth(QChar c) const;
     double shapedWidth(const QString& text) const;
     static double estimateMargin(double estimate);
+    /// By the sum of its characters' own widths: -1 when the text is surely
+    /// narrower than the width, 1 when surely wider, 0 when it must be shaped.
+    int sideOfWidth(const QString& text, int32_t width) const;
 };
 
 }  // namespace zarp::printform

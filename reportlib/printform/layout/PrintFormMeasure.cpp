@@ -105,6 +105,19 @@ double PrintForm::estimateMargin(double estimate)
     return 30.0 + estimate / 20.0;
 }
 
+int PrintForm::sideOfWidth(const QString& text, int32_t width) const
+{
+    double estimate = 0;
+    for (QChar c : text) {
+        if (c.isSurrogate())
+            return 0;  // a pair is measured only as a whole
+        estimate += characterWidth(c);
+        if (estimate - estimateMargin(estimate) > width)
+            return 1;
+    }
+    return estimate + estimateMargin(estimate) <= width ? -1 : 0;
+}
+
 double PrintForm::TextWidth(const QString& text) const
 {
     if (!m_boxMetrics)
@@ -234,44 +247,51 @@ int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
     // Every marker holds a "~": a text without one needs no look-up.
     if (!sText.contains(u'~'))
         return -1;
+    // Each marker found in the text is replaced by one "w"; the width is the
+    // width of what is left after all of them.
     QString r = sText;
-    int32_t result = -1;
+    bool found = false;
     const auto& table = platform::ownStringTable();
-    auto numbered = [&](int n) {
-        const QString language = table.ResText(n);
-        if (!language.isEmpty()) {
-            const QString marker = u'~' + language + u'~';
-            if (sText.contains(marker)) {
-                r.replace(marker, QStringLiteral("w"));
-                result = roundedWidth(TextWidth(r));
-            }
-        }
-        const QString marker = u'~' + QString::number(n) + u'~';
-        if (sText.contains(marker)) {
-            r.replace(marker, QStringLiteral("w"));
-            result = roundedWidth(TextWidth(r));
-        }
+    // "~" + inner + "~" somewhere in the text, without building the marker.
+    const auto holds = [&](QStringView inner) {
+        if (inner.isEmpty())
+            return false;
+        for (qsizetype at = sText.indexOf(inner, 1); at > 0 && at + inner.size() < sText.size(); at = sText.indexOf(inner, at + 1))
+            if (sText.at(at - 1) == u'~' && sText.at(at + inner.size()) == u'~')
+                return true;
+        return false;
     };
-    for (int n = 2266; n <= 2278; ++n)
-        numbered(n);
-    for (int n = 2150; n <= 2163; ++n)
-        numbered(n);
-    for (const char* circled : {"~EKreis~", "~MKreis~", "~PKreis~"}) {
-        const QString marker = QString::fromLatin1(circled);
-        if (sText.contains(marker)) {
-            r.replace(marker, QStringLiteral("w"));
-            result = roundedWidth(TextWidth(r));
-        }
+    const auto replaceMarker = [&](QStringView inner) {
+        r.replace(u'~' + inner.toString() + u'~', QStringLiteral("w"));
+        found = true;
+    };
+    static const QStringList numbers = [] {
+        QStringList list;
+        for (int n = 2266; n <= 2278; ++n)
+            list << QString::number(n);
+        for (int n = 2150; n <= 2163; ++n)
+            list << QString::number(n);
+        return list;
+    }();
+    for (const QString& number : numbers) {
+        const QString language = table.ResText(number.toInt());
+        if (holds(language))
+            replaceMarker(language);
+        if (holds(number))
+            replaceMarker(number);
     }
+    for (const char16_t* circled : {u"EKreis", u"MKreis", u"PKreis"})
+        if (holds(QStringView(circled)))
+            replaceMarker(QStringView(circled));
     for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
         const QString marker = QString::fromLatin1(datum);
         if (sText.contains(marker)) {
             r.remove(marker);
             r.remove(u'~');
-            result = roundedWidth(TextWidth(r));
+            found = true;
         }
     }
-    return result;
+    return found ? roundedWidth(TextWidth(r)) : -1;
 }
 
 bool PrintForm::PosInMode(int16_t nIndex, int16_t nKind) const
@@ -361,10 +381,14 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
                 t.chop(1);
                 trimRightBlanks(t);
             }
-            int32_t h = roundedWidth(TextWidth(t));
-            const int32_t symbolWidth = SymbolMarkerWidth(t);
-            if (symbolWidth != -1)
-                h = symbolWidth;
+            // Only whether the text is wider than its column matters here. Far
+            // from the width the sum of the characters' own widths decides, as
+            // in WrapText; only a text near it is shaped.
+            int32_t h = SymbolMarkerWidth(t);
+            if (h == -1) {
+                const int side = sideOfWidth(t, width);
+                h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(t));
+            }
             int c = 1;
             if (perChar) {
                 s.remove(kMeasureSep);

@@ -172,6 +172,8 @@ TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("a~2266~b")), width(QStringLiteral("awb")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~MKreis~1")), width(QStringLiteral("w1")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~Bezug$0$A~")), width(QStringLiteral("A")));
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2266~x~MKreis~ ~2150~")), width(QStringLiteral("wxw w")));
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("2266~ ~MKreis")), -1) << "halves of markers";
     if (!language.isEmpty())
         EXPECT_EQ(sheet.SymbolMarkerWidth(u'~' + language + QStringLiteral("~2")), width(QStringLiteral("w2")));
 }
