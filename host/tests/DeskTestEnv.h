@@ -3,6 +3,7 @@
 #include "host/MainWindow.h"
 #include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/TestPrompter.h"
 #include "platform/testsupport/IsolatedTest.h"
 
 #include <QFile>
@@ -31,4 +32,13 @@ protected:
     }
 
     static QString install() { return zarp::platform::Installation::root(); }
+
+    /// Starts the window and opens `file` through File > Open.
+    static void openThroughFileMenu(zarp::host::MainWindow& w, const QString& file)
+    {
+        w.Form_Load();
+        zarp::testing::TestPrompter prompter;
+        prompter.answerOpen({file});
+        w.mnuFileOpen_Click();
+    }
 };

@@ -40,12 +40,7 @@ TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
 {
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({file});
-        w.mnuFileOpen_Click();
-    }
+    openThroughFileMenu(w, file);
     ASSERT_NE(w.reportControl(), nullptr);
     EXPECT_TRUE(w.docOpen());
     EXPECT_EQ(w.fileName(), file);
@@ -97,12 +92,7 @@ TEST_F(DeskWindowTest, FileSaveTakesTheHeaderTextBeingTyped)
 {
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({file});
-        w.mnuFileOpen_Click();
-    }
+    openThroughFileMenu(w, file);
     ASSERT_TRUE(w.docOpen());
     w.show();
     w.activateWindow();
@@ -132,12 +122,7 @@ TEST_F(DeskWindowTest, AFailedFileSaveLeavesTheEditsUnsaved)
     QDir().mkpath(path(QStringLiteral("weg")));
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({file});
-        w.mnuFileOpen_Click();
-    }
+    openThroughFileMenu(w, file);
     ASSERT_TRUE(w.docOpen());
     w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
     QDir(path(QStringLiteral("weg"))).removeRecursively();
@@ -339,12 +324,7 @@ TEST_F(DeskWindowTest, AQuitWhoseSaveFailedAsksBeforeDroppingTheReport)
     QDir().mkpath(path(QStringLiteral("weg")));
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({file});
-        w.mnuFileOpen_Click();
-    }
+    openThroughFileMenu(w, file);
     ASSERT_TRUE(w.docOpen());
     auto* c = w.reportControl();
     // The customer's name is mandatory and empty in the sample.

@@ -2,9 +2,9 @@
 // sample report, as the full-page view's analysis button does.
 // Run from the build folder with ZARP_MACHINE_CONFIG=machine.reg:
 //   analysis_show [report.bfr] [part report] [merkmal|nester]
-#include "platform/registry/Installation.h"
 #include "platform/ui/QtPrompter.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/demo/DemoControl.h"
 #include "reportlib/model/Bericht.h"
 
 #include <QApplication>
@@ -25,14 +25,7 @@ int main(int argc, char** argv)
     platform::QtPrompter prompter;
     platform::PrompterScope prompterScope(prompter);
     control::ZarpMess c;
-    c.setZarpwinapp(true);
-    c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(1033);
-    c.setClientInstallPath(platform::Installation::root() + u'/');
-    c.DoWork();
-    c.Clear();
-    const QString report = argc > 1 && argv[1][0] ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZARP_SOURCE_DIR "/examples/tulvor_neu_nester.bfr");
-    if (!c.LoadMessWerte(report))
+    if (!control::demo::startWithReport(c, argc > 1 ? argv[1] : nullptr, QStringLiteral(ZARP_SOURCE_DIR "/examples/tulvor_neu_nester.bfr")))
         return 1;
     const int16_t part = argc > 2 ? int16_t(atoi(argv[2])) : int16_t(1);
     c.bericht()->setActivePage(int16_t(part + 1));

@@ -1,8 +1,8 @@
 // Opens the measured-value entry window on characteristic 2 of the
 // dimensions part report of a sample report, as its evaluation button does.
 // Run from the build folder with ZARP_MACHINE_CONFIG=machine.reg.
-#include "platform/registry/Installation.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/demo/DemoControl.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,14 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     using namespace zarp;
     control::ZarpMess c;
-    c.setZarpwinapp(true);
-    c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(1033);
-    c.setClientInstallPath(platform::Installation::root() + u'/');
-    c.DoWork();
-    c.Clear();
-    const QString report = argc > 1 && argv[1][0] ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
-    if (!c.LoadMessWerte(report))
+    if (!control::demo::startWithReport(c, argc > 1 ? argv[1] : nullptr, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")))
         return 1;
     const int16_t row = argc > 2 ? int16_t(atoi(argv[2])) : int16_t(2);
     const QString cell = c.get_merkmal_wert(2, row).section(u'^', 7, 7);

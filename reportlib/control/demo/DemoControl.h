@@ -1,0 +1,26 @@
+// Start-up shared by the try-out programs: a report control set up as the
+// desktop program sets it up, with a sample report loaded.
+#pragma once
+
+#include "platform/registry/Installation.h"
+#include "reportlib/control/ZarpMess.h"
+
+#include <QString>
+
+namespace zarp::control::demo {
+
+/// Starts `c` in English on the installation and loads the report named by
+/// `argument` (empty: `fallback`); false when the report does not load.
+inline bool startWithReport(ZarpMess& c, const char* argument, const QString& fallback)
+{
+    c.setZarpwinapp(true);
+    c.ServerVersionValue_Event(QStringLiteral("4.30e"));
+    c.SetLanguage(1033);
+    c.setClientInstallPath(platform::Installation::root() + u'/');
+    c.DoWork();
+    c.Clear();
+    const QString report = argument && argument[0] ? QString::fromLocal8Bit(argument) : fallback;
+    return c.LoadMessWerte(report);
+}
+
+}  // namespace zarp::control::demo
