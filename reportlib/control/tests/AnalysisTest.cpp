@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ControlStart.h"
+
 #include <gtest/gtest.h>
 
 namespace zarp::control {
@@ -45,15 +47,9 @@ protected:
         IsolatedTest::SetUp();
         for (const char* lib : {HXMENUE_LIBRARY, HXSTATGRAPH_LIBRARY, HXSTATSAMPLE_LIBRARY})
             registerLibrary(QString::fromUtf8(lib));
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
-        values::resetValuesState();
+        control::testenv::resetStates();
         c = std::make_unique<control::ZarpMess>();
-        c->setZarpwinapp(true);
-        c->ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c->SetLanguage(1033);
-        c->setClientInstallPath(platform::Installation::root() + u'/');
+        control::testenv::desktopStart(*c);
         c->DoWork();
         c->Clear();
         ASSERT_TRUE(c->LoadMessWerte(kSample));
@@ -67,10 +63,7 @@ protected:
         frmAnalyse::setShowHook({});
         c->UserControl_Terminate();
         c.reset();
-        values::resetValuesState();
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
+        control::testenv::resetStates();
         IsolatedTest::TearDown();
     }
     /// The form view shows part report n.

@@ -6,6 +6,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "ControlStart.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
 
@@ -173,13 +174,7 @@ protected:
         return c;
     }
     /// Configures c as the desktop program does, on the sample installation.
-    static void desktopStart(ZarpMess& c)
-    {
-        c.setZarpwinapp(true);
-        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c.SetLanguage(1033);
-        c.setClientInstallPath(platform::Installation::root() + u'/');
-    }
+    static void desktopStart(ZarpMess& c) { testenv::desktopStart(c); }
     static QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
     static QByteArray readAll(const QString& path)
     {

@@ -11,6 +11,8 @@
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/Zarp.h"
 
+#include "ControlStart.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -31,17 +33,13 @@ protected:
         registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
         platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
                                                      QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
+        control::testenv::resetStates();
         foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
     }
     void TearDown() override
     {
         foundation::SystemClock::setForTesting({});
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
+        control::testenv::resetStates();
         IsolatedTest::TearDown();
     }
 
@@ -62,10 +60,7 @@ protected:
                 c.SendMessWerte(target);  // the host saves the report it was told to
             }
         });
-        c.setZarpwinapp(true);
-        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c.SetLanguage(1033);
-        c.setClientInstallPath(platform::Installation::root() + u'/');
+        control::testenv::desktopStart(c);
         c.setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
         c.DoWork();
         c.Clear();
@@ -116,10 +111,7 @@ TEST_F(MaskRoundTrip, AHeaderFieldAndAGridCellChangedInTheMaskAreSavedAndNothing
 
     // Reopened: both changes are there.
     control::ZarpMess c;
-    c.setZarpwinapp(true);
-    c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(1033);
-    c.setClientInstallPath(platform::Installation::root() + u'/');
+    control::testenv::desktopStart(c);
     c.DoWork();
     c.Clear();
     ASSERT_TRUE(c.LoadMessWerte(edited));
@@ -146,10 +138,7 @@ TEST_F(MaskRoundTrip, OnlyAReportWrittenToItsFileClearsTheMasksChangeMark)
         control::ZarpMess c;
         com::ComObject* mask = c.maskObject();
         ASSERT_NE(mask, nullptr);
-        c.setZarpwinapp(true);
-        c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c.SetLanguage(1033);
-        c.setClientInstallPath(platform::Installation::root() + u'/');
+        control::testenv::desktopStart(c);
         c.DoWork();
         c.Clear();
         ASSERT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));

@@ -17,6 +17,8 @@
 
 #include <QLineEdit>
 
+#include "ControlStart.h"
+
 #include <gtest/gtest.h>
 
 namespace zarp::control {
@@ -55,15 +57,9 @@ protected:
             registerLibrary(QString::fromUtf8(lib));
         platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
                                                      QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
-        values::resetValuesState();
+        control::testenv::resetStates();
         c = std::make_unique<control::ZarpMess>();
-        c->setZarpwinapp(true);
-        c->ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c->SetLanguage(1033);
-        c->setClientInstallPath(platform::Installation::root() + u'/');
+        control::testenv::desktopStart(*c);
         c->AddInst(QStringLiteral("^1^5^^^^^^^5^"));  // auto-save every 5 minutes, 5 cavities
         c->DoWork();
         c->Clear();
@@ -74,10 +70,7 @@ protected:
         frmZarpWerte::setShowHook({});
         c->UserControl_Terminate();
         c.reset();
-        values::resetValuesState();
-        foundation::resetLibraryState();
-        model::resetModelState();
-        control::resetControlState();
+        control::testenv::resetStates();
         IsolatedTest::TearDown();
     }
     std::unique_ptr<control::ZarpMess> c;
