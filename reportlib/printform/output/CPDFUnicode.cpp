@@ -150,12 +150,25 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
 {
     if (m_lastFontHandle != -1 && embed == m_lastEmbed && pdfFontName == m_lastFontName && encoding == m_lastEncoding)
         return m_lastFontHandle;
+    // Texts switch between a few fonts and code pages all the time: the
+    // handles found recently are looked up without building a key.
+    for (const RecentFont& f : m_recentFonts) {
+        if (f.embed == embed && f.name == pdfFontName && f.encoding == encoding) {
+            m_lastFontName = f.name;
+            m_lastEncoding = f.encoding;
+            m_lastEmbed = embed;
+            m_lastFontHandle = f.handle;
+            return f.handle;
+        }
+    }
     const QString key = pdfFontName + u'|' + encoding + u'|' + QString::number(embed);
     if (const auto it = m_colFontHandles.constFind(key); it != m_colFontHandles.cend()) {
         m_lastFontName = pdfFontName;
         m_lastEncoding = encoding;
         m_lastEmbed = embed;
         m_lastFontHandle = it.value();
+        if (m_recentFonts.size() < kRecentFonts)
+            m_recentFonts.push_back({pdfFontName, encoding, embed, it.value()});
         return it.value();
     }
     int32_t handle = -1;
@@ -172,7 +185,13 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
 
 QString CPDFUnicode::PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const
 {
-    return m_sPDFFonts[size_t(familyOf(windowsFontName) + 3 * int(bold) + 6 * int(italic))];
+    // Every text names its font again: the family of the last name is kept.
+    if (!m_familyKnown || windowsFontName != m_familyName) {
+        m_familyName = windowsFontName;
+        m_family = familyOf(windowsFontName);
+        m_familyKnown = true;
+    }
+    return m_sPDFFonts[size_t(m_family + 3 * int(bold) + 6 * int(italic))];
 }
 
 void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::optional<bool> bold, std::optional<bool> italic)
