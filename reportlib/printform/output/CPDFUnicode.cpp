@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zarp::printform {
 
 namespace {
@@ -51,6 +53,12 @@ const QString& encodingName(int n)
         return a;
     }();
     return names.at(size_t(n));
+}
+
+/// Every character below 255: code page 1 holds each as its own byte.
+bool inFirstCodePage(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 255; });
 }
 
 int familyOf(const QString& windowsFontName)
@@ -264,6 +272,13 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
     if (!m_oPDF)
         return;
     try {
+        // Most texts lie wholly in code page 1, where every character is its
+        // own byte code: one run, the text as it is.
+        if (inFirstCodePage(text)) {
+            QString run = text;
+            ShowRun(run, m_sCurrPDFFontName, 1, float(m_dblFontSize));
+            return;
+        }
         // "nativeunicode" is off from Init on: every character is a byte code.
         int p = 0;
         QString run;
@@ -306,6 +321,10 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
     float width = 0;
     int p = 0;
     QString run;
+    if (inFirstCodePage(text)) {
+        run = text;
+        p = 1;
+    }
     auto flush = [&] {
         if (run.isEmpty())
             return;
@@ -314,13 +333,15 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
             width += float(m_oPDF->stringwidth(run, h, size));
         run.clear();
     };
-    for (const QChar ch : text) {
-        const auto [cp, b] = CodePageOfChar(p, ch.unicode());
-        if (cp != p) {
-            flush();
-            p = cp;
+    if (p == 0) {
+        for (const QChar ch : text) {
+            const auto [cp, b] = CodePageOfChar(p, ch.unicode());
+            if (cp != p) {
+                flush();
+                p = cp;
+            }
+            run += cp == 0 ? ch : QChar(char16_t(b));
         }
-        run += cp == 0 ? ch : QChar(char16_t(b));
     }
     flush();
     return width;
