@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,7 +17,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zarp::pdf {
 
@@ -98,6 +101,39 @@ QPaintDevice& measuringDevice()
     }();
     return image;
 }
+
+/// What a file gave when it was last read, kept while it stays as it is:
+/// every document registers the same code pages and font files again.
+template <typename T>
+class FileResults {
+public:
+    std::optional<T> find(const QString& file)
+    {
+        const QFileInfo info(file);
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_results.constFind(file);
+        if (it == m_results.cend() || it->modified != info.lastModified() || it->size != info.size())
+            return std::nullopt;
+        return it->value;
+    }
+    void keep(const QString& file, const T& value)
+    {
+        const QFileInfo info(file);
+        const QMutexLocker lock(&m_mutex);
+        if (m_results.size() >= 256)
+            m_results.clear();
+        m_results.insert(file, Entry{info.lastModified(), info.size(), value});
+    }
+
+private:
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        T value;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_results;
+};
 
 QString hexText(const QString& s)
 {
@@ -257,6 +293,7 @@ void PdfDocument::begin_page(double width, double height)
     m_stack.clear();
     m_path = QPainterPath();
     m_textX = m_textY = 0;
+    m_pending.font = -1;
     m_underline = false;
     m_inPage = true;
 }
@@ -306,15 +343,18 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
     if (k == u"encoding") {
         QString name, file;
         split(name, file);
-        CEncoding table;
-        table.Init(file);
+        static FileResults<std::array<char16_t, 256>> read;
         std::array<char16_t, 256> codes{};
-        bool any = false;
-        for (int c = 1; c < 256; ++c) {
-            codes[size_t(c)] = table.unicodeOf(uint8_t(c));
-            any = any || codes[size_t(c)] != 0;
+        if (const auto known = read.find(file)) {
+            codes = *known;
+        } else {
+            CEncoding table;
+            table.Init(file);
+            for (int c = 1; c < 256; ++c)
+                codes[size_t(c)] = table.unicodeOf(uint8_t(c));
+            read.keep(file, codes);
         }
-        if (!any)
+        if (std::all_of(codes.begin(), codes.end(), [](char16_t u) { return u == 0; }))
             throw PdfError("the code-page file holds no code");
         m_encodings.push_back(codes);
         m_encodingNames.insert(name.toLower(), int(m_encodings.size() - 1));
@@ -323,13 +363,21 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
         split(alias, file);
         if (!QFileInfo::exists(file))
             return;  // asking for the font later finds none
+        // A face once registered stays with the font database.
+        static FileResults<Outline> registered;
+        if (const auto known = registered.find(file)) {
+            m_outlines.insert(alias.toLower(), *known);
+            return;
+        }
         const QRawFont raw(file, 10);
         if (!raw.isValid())
             throw PdfError("the font file cannot be read");
         // A face the system has already is used from there.
         if (!QFontDatabase::families().contains(raw.familyName()) && QFontDatabase::addApplicationFont(file) < 0)
             throw PdfError("the font file cannot be read");
-        m_outlines.insert(alias.toLower(), Outline{raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal});
+        const Outline outline{raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal};
+        registered.keep(file, outline);
+        m_outlines.insert(alias.toLower(), outline);
     } else if (k == u"underline") {
         m_underline = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     } else if (k == u"nativeunicode" || k == u"fontwarning") {
@@ -415,6 +463,7 @@ void PdfDocument::setfont(int font, double size)
 
 void PdfDocument::set_text_pos(double x, double y)
 {
+    m_pending.font = -1;
     m_textX = x;
     m_textY = y;
 }
@@ -452,10 +501,35 @@ const QFontMetricsF& PdfDocument::metricsOf(int font) const
     return *f.metrics;
 }
 
+double PdfDocument::advanceOf(const QString& unicode, int font) const
+{
+    constexpr qsizetype kMaxStoredLength = 256;
+    constexpr qsizetype kMaxStoredTexts = 50000;
+    if (unicode.size() > kMaxStoredLength)
+        return metricsOf(font).horizontalAdvance(unicode);
+    QHash<QString, double>& store = *m_fonts.at(size_t(font)).advances;
+    if (const auto it = store.constFind(unicode); it != store.cend())
+        return it.value();
+    const double advance = metricsOf(font).horizontalAdvance(unicode);
+    if (store.size() >= kMaxStoredTexts)
+        store.clear();
+    store.insert(unicode, advance);
+    return advance;
+}
+
+void PdfDocument::settleTextPos() const
+{
+    if (m_pending.font < 0)
+        return;
+    m_textX += advanceOf(m_pending.unicode, m_pending.font) * m_pending.size / kMeasureSize + m_pending.spacing * double(m_pending.unicode.size());
+    m_pending.font = -1;
+    m_pending.unicode.clear();
+}
+
 double PdfDocument::stringwidth(const QString& text, int font, double size) const
 {
     const QString unicode = unicodeText(text, font);
-    return metricsOf(font).horizontalAdvance(unicode) * size / kMeasureSize + m_state.charSpacing * double(unicode.size());
+    return advanceOf(unicode, font) * size / kMeasureSize + m_state.charSpacing * double(unicode.size());
 }
 
 void PdfDocument::drawText(const QString& unicode, double x, double y)
@@ -492,11 +566,11 @@ void PdfDocument::show(const QString& text)
         throw PdfError("no font is set");
     if (text.isEmpty())
         return;
-    const QString unicode = unicodeText(text, m_state.font);
+    settleTextPos();
+    QString unicode = unicodeText(text, m_state.font);
     if (!unicode.isEmpty())
         drawText(unicode, m_textX, m_textY);
-    m_textX += metricsOf(m_state.font).horizontalAdvance(unicode) * m_state.fontSize / kMeasureSize +
-               m_state.charSpacing * double(unicode.size());
+    m_pending = PendingAdvance{std::move(unicode), m_state.font, m_state.fontSize, m_state.charSpacing};
 }
 
 void PdfDocument::show_xy(const QString& text, double x, double y)

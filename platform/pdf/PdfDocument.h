@@ -71,7 +71,11 @@ public:
     int currentFont() const { return m_state.font; }
     double currentFontSize() const { return m_state.fontSize; }
     void set_text_pos(double x, double y);
-    double textX() const { return m_textX; }
+    double textX() const
+    {
+        settleTextPos();
+        return m_textX;
+    }
     double textY() const { return m_textY; }
     /// Shows the byte codes at the text position and moves it to their end.
     void show(const QString& text);
@@ -119,6 +123,17 @@ private:
         QFont face;
         int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
         std::shared_ptr<QFontMetricsF> metrics;  // at the measuring size
+        /// Advances at the measuring size of texts already measured: reports
+        /// repeat their labels and values on every page.
+        std::shared_ptr<QHash<QString, double>> advances = std::make_shared<QHash<QString, double>>();
+    };
+    /// The advance of the last shown text, added to the text position when
+    /// the position is next needed: most texts are placed anew.
+    struct PendingAdvance {
+        QString unicode;
+        int font = -1;
+        double size = 0;
+        double spacing = 0;
     };
     struct State {
         QTransform ctm;
@@ -142,6 +157,8 @@ private:
     void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
     const QFontMetricsF& metricsOf(int font) const;
+    double advanceOf(const QString& unicode, int font) const;
+    void settleTextPos() const;
     int encodingIndex(const QString& name);
     void drawText(const QString& unicode, double x, double y);
 
@@ -155,7 +172,9 @@ private:
     State m_state;
     std::vector<State> m_stack;
     QPainterPath m_path;
-    double m_textX = 0, m_textY = 0;
+    mutable double m_textX = 0;
+    double m_textY = 0;
+    mutable PendingAdvance m_pending;
     bool m_underline = false;
     /// What the painter has selected, to set only what changes.
     struct PainterFontKey {

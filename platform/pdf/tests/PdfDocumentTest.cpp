@@ -32,6 +32,38 @@ QImage renderPage(const QString& pdf, int page, const QString& folder)
 
 }  // namespace
 
+TEST(PdfDocumentTest, TextPositionMovesByEachTextInTheFontAndSpacingItWasShownIn)
+{
+    QTemporaryDir dir;
+    PdfDocument pdf;
+    pdf.open_file(dir.filePath(QStringLiteral("position.pdf")));
+    pdf.begin_page(596, 842);
+    const int sans = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
+    const int mono = pdf.findfont(QStringLiteral("Courier"), QStringLiteral("winansi"), 0);
+    ASSERT_GE(sans, 0);
+    ASSERT_GE(mono, 0);
+    pdf.set_value(QStringLiteral("charspacing"), 1);
+    pdf.setfont(sans, 12);
+    const double first = pdf.stringwidth(QStringLiteral("Wert 1,5"), sans, 12);
+    pdf.show_xy(QStringLiteral("Wert 1,5"), 10, 500);
+    // Font, size and spacing change after a text: the next one still starts
+    // where the first ended in its own font.
+    pdf.set_value(QStringLiteral("charspacing"), 0);
+    pdf.setfont(mono, 8);
+    const double second = pdf.stringwidth(QStringLiteral("mm"), mono, 8);
+    pdf.show(QStringLiteral("mm"));
+    pdf.setfont(sans, 30);
+    EXPECT_NEAR(pdf.textX(), 10 + first + second, 1e-9);
+    pdf.show(QStringLiteral("Wert 1,5"));
+    EXPECT_NEAR(pdf.textX(), 10 + first + second + pdf.stringwidth(QStringLiteral("Wert 1,5"), sans, 30), 1e-9);
+    pdf.set_text_pos(200, 300);
+    EXPECT_EQ(pdf.textX(), 200);
+    pdf.show(QString());
+    EXPECT_EQ(pdf.textX(), 200);
+    pdf.end_page();
+    pdf.abort();
+}
+
 TEST(PdfDocumentTest, PagesTextsEncodingsFontsAndInformation)
 {
     QTemporaryDir dir;

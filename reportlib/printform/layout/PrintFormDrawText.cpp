@@ -217,10 +217,12 @@ void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, co
     if (m_bTextZeile) {
         pdf.ShowXY(withoutSeparators(text), x, y);
     } else {
-        auto showPart = [&](const QString& part) {
+        // The last part moves nothing on: it is not measured.
+        auto showPart = [&](const QString& part, bool last = false) {
             const QString shown = withoutSeparators(part);
             pdf.ShowXY(shown, runX, lineY);
-            runX += pdf.StringWidth(shown, m_dblFontSize);
+            if (!last)
+                runX += pdf.StringWidth(shown, m_dblFontSize);
         };
         for (;;) {
             const qsizetype open = text.indexOf(u'[');
@@ -239,7 +241,7 @@ void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, co
             x = float(runX);
             y = float(lineY);
         }
-        showPart(text);
+        showPart(text, true);
     }
     scratch.CurrentY = lineY;
 }

@@ -29,7 +29,17 @@ constexpr qint64 kMaxTemplateBytes = 32 * 1024 * 1024;
 struct Element {
     QString tag;
     QHash<QString, QString> attributes;  // missing attributes are absent
+    /// The attributes read as numbers, once: every page draws them again.
+    QHash<QString, double> numbers;
 };
+
+Element elementOf(const QString& tag, QHash<QString, QString> attributes)
+{
+    Element e{tag, std::move(attributes), {}};
+    for (auto it = e.attributes.cbegin(); it != e.attributes.cend(); ++it)
+        e.numbers.insert(it.key(), double(CForm2PDF::ParseNumber(it.value())));
+    return e;
+}
 
 }  // namespace
 
@@ -56,10 +66,10 @@ bool parse(const QByteArray& bytes, CForm2PDF::Document& doc)
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (depth == 0) {
-                doc.root = Element{xml.qualifiedName().toString(), attributesOf()};
+                doc.root = elementOf(xml.qualifiedName().toString(), attributesOf());
                 haveRoot = true;
             } else if (depth == 1) {
-                doc.children.push_back(Element{xml.qualifiedName().toString(), attributesOf()});
+                doc.children.push_back(elementOf(xml.qualifiedName().toString(), attributesOf()));
             }
             ++depth;
         } else if (token == QXmlStreamReader::EndElement) {
@@ -154,11 +164,12 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
 {
     pdf::PdfDocument& pdf = *unicode->PDF();
     const auto& root = doc.root.attributes;
-    auto number = [](const QHash<QString, QString>& a, const char* name) { return double(ParseNumber(a.value(QString::fromLatin1(name)))); };
-    const double stretchX = number(root, root.contains(QStringLiteral("STRETCHPDFX")) ? "STRETCHPDFX" : "STRETCHWIDTH") * kPointsPerMm;
-    const double stretchY = number(root, root.contains(QStringLiteral("STRETCHPDFY")) ? "STRETCHPDFY" : "STRETCHHEIGHT") * kPointsPerMm;
-    const double offsetY = number(root, "YOFFSET") * kPointsPerMm;
-    const double offsetX = number(root, "XOFFSET") * kPointsPerMm;
+    static const double kMissingNumber = double(ParseNumber(QString()));
+    auto number = [](const Element& e, const char* name) { return e.numbers.value(QString::fromLatin1(name), kMissingNumber); };
+    const double stretchX = number(doc.root, root.contains(QStringLiteral("STRETCHPDFX")) ? "STRETCHPDFX" : "STRETCHWIDTH") * kPointsPerMm;
+    const double stretchY = number(doc.root, root.contains(QStringLiteral("STRETCHPDFY")) ? "STRETCHPDFY" : "STRETCHHEIGHT") * kPointsPerMm;
+    const double offsetY = number(doc.root, "YOFFSET") * kPointsPerMm;
+    const double offsetX = number(doc.root, "XOFFSET") * kPointsPerMm;
     const double width = PageWidth, height = PageHeight;
     auto need = [](double v) {
         if (v == 0)
@@ -199,21 +210,21 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
         const Element& e = doc.children[size_t(order[z])];
         const auto& a = e.attributes;
         if (e.tag == u"LINIE") {
-            const double x1 = number(a, "X1") * kPointsPerMm, y1 = number(a, "Y1") * kPointsPerMm;
-            const double x2 = number(a, "X2") * kPointsPerMm, y2 = number(a, "Y2") * kPointsPerMm;
+            const double x1 = number(e, "X1") * kPointsPerMm, y1 = number(e, "Y1") * kPointsPerMm;
+            const double x2 = number(e, "X2") * kPointsPerMm, y2 = number(e, "Y2") * kPointsPerMm;
             step([&] { colour(QStringLiteral("both"), a, "COLOR"); });
-            step([&] { pdf.setlinewidth(number(a, "LINEWIDTH")); });
+            step([&] { pdf.setlinewidth(number(e, "LINEWIDTH")); });
             step([&] { pdf.moveto(tx(x1), ty(height - y1, true)); });
             step([&] { pdf.lineto(tx(x2), ty(height - y2, true)); });
             step([&] { pdf.stroke(); });
         } else if (e.tag == u"RECHTECK") {
-            const double top = number(a, "TOP") * kPointsPerMm, left = number(a, "LEFT") * kPointsPerMm;
-            const double w = number(a, "WIDTH") * kPointsPerMm, h = number(a, "HEIGHT") * kPointsPerMm;
+            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
+            const double w = number(e, "WIDTH") * kPointsPerMm, h = number(e, "HEIGHT") * kPointsPerMm;
             step([&] { colour(QStringLiteral("stroke"), a, "COLOR"); });
             const bool filled = vb::Val(a.value(QStringLiteral("USEFILLCOLOR"))) != 0;
             if (filled)
                 step([&] { colour(QStringLiteral("fill"), a, "FILLCOLOR"); });
-            step([&] { pdf.setlinewidth(number(a, "LINEWIDTH")); });
+            step([&] { pdf.setlinewidth(number(e, "LINEWIDTH")); });
             bool drawn = false;
             step([&] {
                 pdf.rect(tx(left), ty(height - top, true), float(w * (1 + stretchX / need(width))), ty(-h, false));
@@ -222,16 +233,16 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             if (drawn)
                 step([&] { filled ? pdf.fill_stroke() : pdf.stroke(); });
         } else if (e.tag == u"TEXT") {
-            const double top = number(a, "TOP") * kPointsPerMm, left = number(a, "LEFT") * kPointsPerMm;
+            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
             const QString text = a.value(QStringLiteral("TEXT"));
             step([&] { colour(QStringLiteral("both"), a, "FCOLOR"); });
             const QString fontName = a.value(QStringLiteral("FONTNAME"));
-            const float size = float(number(a, "SIZE"));
+            const float size = float(number(e, "SIZE"));
             const QString escapement = a.value(QStringLiteral("ESCAPEMENT"));
-            const double angle = number(a, "ESCAPEMENT");
-            const bool bold = number(a, "BOLD") != 0, italic = number(a, "ITALIC") != 0, underline = number(a, "UNDERLINE") != 0;
-            const double align = vb::roundHalfEven(number(a, "HORZALIGNMENT"));
-            const float spacing = float(number(a, "LAUFWEITE"));
+            const double angle = number(e, "ESCAPEMENT");
+            const bool bold = number(e, "BOLD") != 0, italic = number(e, "ITALIC") != 0, underline = number(e, "UNDERLINE") != 0;
+            const double align = vb::roundHalfEven(number(e, "HORZALIGNMENT"));
+            const float spacing = float(number(e, "LAUFWEITE"));
             bool saved = false;
             step([&] {
                 pdf.save();
@@ -266,8 +277,8 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
                 step([&] { pdf.restore(); });
             (void)escapement;
         } else if (e.tag == u"BILD") {
-            const double top = number(a, "TOP") * kPointsPerMm, left = number(a, "LEFT") * kPointsPerMm;
-            const double w = number(a, "WIDTH") * kPointsPerMm, h = number(a, "HEIGHT") * kPointsPerMm;
+            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
+            const double w = number(e, "WIDTH") * kPointsPerMm, h = number(e, "HEIGHT") * kPointsPerMm;
             const QString source = a.value(QStringLiteral("IMGSOURCE"));
             QString destination = a.value(QStringLiteral("IMGDESTINATION"));
             QString type = a.value(QStringLiteral("IMGDESTTYPE"));

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zarp::printform {
 
 namespace {
@@ -51,6 +53,12 @@ const QString& encodingName(int n)
         return a;
     }();
     return names.at(size_t(n));
+}
+
+/// Every character below 255: code page 1 holds each as its own byte.
+bool inFirstCodePage(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 255; });
 }
 
 int familyOf(const QString& windowsFontName)
@@ -150,12 +158,25 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
 {
     if (m_lastFontHandle != -1 && embed == m_lastEmbed && pdfFontName == m_lastFontName && encoding == m_lastEncoding)
         return m_lastFontHandle;
+    // Texts switch between a few fonts and code pages all the time: the
+    // handles found recently are looked up without building a key.
+    for (const RecentFont& f : m_recentFonts) {
+        if (f.embed == embed && f.name == pdfFontName && f.encoding == encoding) {
+            m_lastFontName = f.name;
+            m_lastEncoding = f.encoding;
+            m_lastEmbed = embed;
+            m_lastFontHandle = f.handle;
+            return f.handle;
+        }
+    }
     const QString key = pdfFontName + u'|' + encoding + u'|' + QString::number(embed);
     if (const auto it = m_colFontHandles.constFind(key); it != m_colFontHandles.cend()) {
         m_lastFontName = pdfFontName;
         m_lastEncoding = encoding;
         m_lastEmbed = embed;
         m_lastFontHandle = it.value();
+        if (m_recentFonts.size() < kRecentFonts)
+            m_recentFonts.push_back({pdfFontName, encoding, embed, it.value()});
         return it.value();
     }
     int32_t handle = -1;
@@ -172,7 +193,13 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
 
 QString CPDFUnicode::PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const
 {
-    return m_sPDFFonts[size_t(familyOf(windowsFontName) + 3 * int(bold) + 6 * int(italic))];
+    // Every text names its font again: the family of the last name is kept.
+    if (!m_familyKnown || windowsFontName != m_familyName) {
+        m_familyName = windowsFontName;
+        m_family = familyOf(windowsFontName);
+        m_familyKnown = true;
+    }
+    return m_sPDFFonts[size_t(m_family + 3 * int(bold) + 6 * int(italic))];
 }
 
 void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::optional<bool> bold, std::optional<bool> italic)
@@ -245,6 +272,13 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
     if (!m_oPDF)
         return;
     try {
+        // Most texts lie wholly in code page 1, where every character is its
+        // own byte code: one run, the text as it is.
+        if (inFirstCodePage(text)) {
+            QString run = text;
+            ShowRun(run, m_sCurrPDFFontName, 1, float(m_dblFontSize));
+            return;
+        }
         // "nativeunicode" is off from Init on: every character is a byte code.
         int p = 0;
         QString run;
@@ -287,6 +321,10 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
     float width = 0;
     int p = 0;
     QString run;
+    if (inFirstCodePage(text)) {
+        run = text;
+        p = 1;
+    }
     auto flush = [&] {
         if (run.isEmpty())
             return;
@@ -295,13 +333,15 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
             width += float(m_oPDF->stringwidth(run, h, size));
         run.clear();
     };
-    for (const QChar ch : text) {
-        const auto [cp, b] = CodePageOfChar(p, ch.unicode());
-        if (cp != p) {
-            flush();
-            p = cp;
+    if (p == 0) {
+        for (const QChar ch : text) {
+            const auto [cp, b] = CodePageOfChar(p, ch.unicode());
+            if (cp != p) {
+                flush();
+                p = cp;
+            }
+            run += cp == 0 ? ch : QChar(char16_t(b));
         }
-        run += cp == 0 ? ch : QChar(char16_t(b));
     }
     flush();
     return width;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zarp::pdf {
 class PdfDocument;
@@ -85,6 +86,16 @@ private:
     QHash<QString, int32_t> m_colFontHandles;
     QString m_lastFontName, m_lastEncoding;  ///< the last font found, and its handle
     int16_t m_lastEmbed = 0;
+    struct RecentFont {
+        QString name, encoding;
+        int16_t embed;
+        int32_t handle;
+    };
+    static constexpr size_t kRecentFonts = 16;
+    std::vector<RecentFont> m_recentFonts;
+    mutable QString m_familyName;  ///< the last Windows font name asked for, and its family
+    mutable int m_family = 0;
+    mutable bool m_familyKnown = false;
     int32_t m_lastFontHandle = -1;
     QString m_sSuitePath;
     int m_nFallbackChars = 0;

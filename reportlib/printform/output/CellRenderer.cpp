@@ -175,6 +175,7 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
     const QStringList segments = sText.contains(u'~') ? (sText + u'~').split(u'~') : QStringList{sText, QString()};
     for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
         const QString& seg = segments.at(i);
+        m_lastSegment = i + 2 == segments.size();
         const bool pdf = m_target == Target::Pdf;
         if (const char16_t c = specialCharacter(seg)) {
             drawSpecialCharacter(c);
@@ -367,7 +368,9 @@ void CellRenderer::drawSingleValue(const QString& segment)
             s.chop(m_sDel.size());
         showPdf(s);
     }
-    m_pen.CurrentX = m_x0 + valueWidth(s);
+    // On a PDF page the pen is placed anew for every cell: after the last
+    // value it stays where the value began, and the value is not measured.
+    m_pen.CurrentX = m_target == Target::Pdf && m_lastSegment ? m_x0 : m_x0 + valueWidth(s);
     m_pen.CurrentY = m_y0;
 }
 

@@ -78,6 +78,7 @@ private:
     QString m_v;
     int16_t m_x0 = 0, m_y0 = 0;
     bool m_exponent = false;
+    bool m_lastSegment = false;  ///< the segment drawn is the cell's last
     QString m_exponentText;
 };
 

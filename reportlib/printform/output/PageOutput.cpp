@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zarp::printform {
 
@@ -600,9 +601,18 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     int32_t width = pos.lngWidth;
     // 8.4 Measuring.
     const QString measure = cellMeasureText(text, sep);
-    double w = s.TextWidth(measure);
+    // Only whether the text is wider than its cell matters: far from the
+    // width the sum of the characters' own widths decides, and only a text
+    // near it is shaped.
+    std::optional<double> w;
     if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
         w = marker;
+    auto widerThanCell = [&] {
+        if (w)
+            return width < *w;
+        const int side = s.sideOfWidth(measure, width);
+        return side == 0 ? width < s.TextWidth(measure) : side > 0;
+    };
     // 8.5 dvi_new fits the text by the font size, starting from the size the
     // previous cell left.
     const double keptFontSize = s.m_dblFontSize;
@@ -643,7 +653,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         return pos.lngPos;
     };
     const double top = s.m_lngScrollTop;
-    const bool wrap = text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c') || width < w;
+    const bool wrap = text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c') || widerThanCell();
     if (!wrap) {
         // 9.
         if (row.continued)
