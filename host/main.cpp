@@ -2,43 +2,14 @@
 #include "host/MainWindow.h"
 #include "host/frmSplashNew.h"
 #include "platform/text/StringTable.h"
+#include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
-
-#include <unistd.h>
-
-namespace {
-
-/// For the start-up benchmark: ends the process as soon as the main window
-/// has painted for the first time (ZARP_EXIT_AFTER_FIRST_PAINT set).
-class FirstPaintExit : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The window paints first and its children after it in the same
-        // pass: the process ends once the whole first frame is painted.
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::fflush(nullptr);
-                ::_exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_painted = false;
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,7 +37,8 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
     zarp::host::MainWindow window;
-    FirstPaintExit firstPaintExit;
+    // For the start-up benchmark (ZARP_EXIT_AFTER_FIRST_PAINT set).
+    zarp::platform::FirstPaintExit firstPaintExit;
     if (qEnvironmentVariableIsSet("ZARP_EXIT_AFTER_FIRST_PAINT"))
         window.installEventFilter(&firstPaintExit);
     window.Form_Load(args.join(u' '));

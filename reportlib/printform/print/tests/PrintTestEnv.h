@@ -9,6 +9,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
+#include "reportlib/printform/view/tests/SampleReportFixture.h"
 
 #include <QDateTime>
 
@@ -18,17 +19,7 @@
 namespace zarp::printform::printtest {
 
 /// The report type as the control sets it up, with real form sheets.
-class SheetHost : public model::testenv::FakeHost {
-public:
-    using FakeHost::FakeHost;
-    std::vector<std::shared_ptr<PrintForm>> sheets;
-    std::shared_ptr<model::IPrintForm> createPrintForm() override
-    {
-        sheets.push_back(std::make_shared<PrintForm>());
-        return sheets.back();
-    }
-    void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
-};
+using SheetHost = testenv::SheetMakingHost;
 
 /// One page that reached an output: the sheet, its page and the page
 /// numbers its head fields print.
