@@ -51,7 +51,9 @@ void clearRunOn(model::ZarpPosi& posi)
 }
 
 /// Writes the lines of a line that runs on over further pages, `perPage` on
-/// each full page and the rest on the last; gives the number of further pages.
+/// each full page and the rest on the last, one start-row entry per further
+/// page and none after the last (the renderers sum every entry); gives the
+/// number of further pages.
 int16_t writeRunOn(model::ZarpPosi& posi, int remaining, int perPage)
 {
     posi.m_iStartRowIndex = 0;

@@ -166,6 +166,8 @@ RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
     const int16_t pageAd = posi ? posi->PageAd() : 0;
     if (!posi || pageAd <= 0)
         return r;
+    // The start-row list holds one entry per further page and nothing after
+    // the last: every entry counts towards the further-page lines.
     for (int16_t k = 1; k <= pageAd; ++k) {
         posi->m_iStartRowIndex = int16_t(k - 1);
         const int16_t rows = posi->PageAdStartRow();
@@ -177,11 +179,7 @@ RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
         } else {
             r.earlier += rows;
         }
-    }
-    const int16_t upper = posi->PageAdStartRowUbound();
-    for (int16_t idx = 0; idx <= upper - 1; ++idx) {
-        posi->m_iStartRowIndex = idx;
-        r.further += posi->PageAdStartRow();
+        r.further += rows;
     }
     return r;
 }

@@ -7,6 +7,7 @@
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/tests/PdfWords.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -30,27 +31,8 @@ namespace {
 using pdf::testtools::pdfText;
 using pdf::testtools::runTool;
 
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-/// The words of a page with their boxes (points from the top left).
-std::vector<Word> wordsOf(const QString& file, int page)
-{
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                               QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
-    static const QRegularExpression re(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    std::vector<Word> words;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        QString t = m.captured(5);
-        t.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        words.push_back({t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return words;
-}
+using testenv::Word;
+using testenv::wordsOf;
 
 QImage render(const QString& file, int page, const QString& folder, int dpi = 72)
 {

@@ -2,6 +2,7 @@
 // painter: positions of head fields, rows and tolerance frames probed in the
 // rendered image.
 #include "reportlib/model/tests/ReportFileFixture.h"
+#include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CellRenderer.h"
@@ -58,21 +59,7 @@ TEST(ScrollStepsForZoomTest, TheBarReturnsToTheTop)
 
 // --- the cell grammar ---------------------------------------------------------------------
 
-/// A surface on a white image that also records every text with its pen.
-class RecordingSurface : public DrawingSurface {
-public:
-    struct Printed {
-        QString text;
-        double x, y, size;
-    };
-    std::vector<Printed> printed;
-    using DrawingSurface::DrawingSurface;
-    void Print(const QString& text) override
-    {
-        printed.push_back({text, CurrentX, CurrentY, FontSize()});
-        DrawingSurface::Print(text);
-    }
-};
+using testenv::RecordingSurface;
 
 struct Canvas {
     QImage image{800, 300, QImage::Format_RGB32};

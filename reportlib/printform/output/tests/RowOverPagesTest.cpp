@@ -1,0 +1,178 @@
+// A characteristic row taller than the room left on its page runs on over
+// further pages: on screen, on paper and in PDF every one of its lines shows
+// exactly once, inside the grid, and the next row follows its last line.
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/tests/PdfWords.h"
+#include "reportlib/printform/view/tests/RecordingSurface.h"
+#include "reportlib/printform/view/tests/SampleReportFixture.h"
+
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/ZarpPosi.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <map>
+
+namespace zarp::printform {
+namespace {
+
+/// Where one text was drawn: its page and its top in form units below the
+/// grid's top.
+struct Placed {
+    int page;
+    double top;
+};
+
+constexpr int16_t kRow = 11;
+
+class RowOverPagesTest : public testenv::SampleReportFixture {
+protected:
+    PrintForm* dims = nullptr;
+    model::TeilBericht* tb = nullptr;
+
+    void SetUp() override
+    {
+        SampleReportFixture::SetUp();
+        dims = &bind(2);
+        dims->m_bAlleFormenPrint = false;
+        dims->Display();  // loads the form picture and its geometry
+        tb = dims->m_zrpAktZarp->teilBericht(2);
+        ASSERT_NE(tb, nullptr);
+        ASSERT_GT(tb->anzmerk(), kRow);
+    }
+
+    static QString mark(int n) { return QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+    /// Row 11's remark of `lines` lines R01, R02, ...; the next row's
+    /// position number is "N12".
+    void remarkOf(int lines)
+    {
+        QStringList marks;
+        for (int n = 1; n <= lines; ++n)
+            marks << mark(n);
+        ASSERT_TRUE(tb->SetSymString(kRow, QStringLiteral("bem1"), marks.join(QStringLiteral("\r\n"))));
+        ASSERT_TRUE(tb->SetSymString(kRow + 1, QStringLiteral("pos"), QStringLiteral("N12")));
+        dims->set_m_bFormLoad(true);
+        dims->LocFormular(0);
+    }
+
+    double gridTop() const { return dims->m_lngScrollTop; }
+    double remarkOffset() const
+    {
+        for (int16_t i = 0; i < dims->m_nAnzScrollPos; ++i)
+            if (dims->m_aScrollPos.at(size_t(i))->sSym == u"bem1")
+                return dims->m_aScrollPos.at(size_t(i))->lngYDIFF;
+        ADD_FAILURE() << "no remark column";
+        return 0;
+    }
+    double gridHeight() const { return dims->m_lngScrollHeight; }
+
+    /// The texts of interest drawn on the screen pages, by text.
+    std::multimap<QString, Placed> onScreen()
+    {
+        std::multimap<QString, Placed> out;
+        for (int16_t page = 1; page <= dims->AnzPages(); ++page) {
+            dims->setFormPrintPage(page);
+            QImage image(800, 1130, QImage::Format_RGB32);
+            QPainter painter(&image);
+            testenv::RecordingSurface surface(painter, PictureBox::kDpi, PictureBox::kDpi);
+            dims->DisplayOn(surface);
+            for (const auto& p : surface.printed)
+                if (p.text.startsWith(u'R') || p.text == u"N12")
+                    out.insert({p.text, {page, (p.y - dims->ScrollOffset()) / dims->m_dblZoom - gridTop()}});
+        }
+        return out;
+    }
+
+    /// The texts of interest in a PDF file; `top` turns a word's box into
+    /// its top in form units below the grid's top.
+    std::multimap<QString, Placed> inFile(const QString& file, const std::function<double(const testenv::Word&)>& top)
+    {
+        std::multimap<QString, Placed> out;
+        for (int page = 1; page <= dims->AnzPages(); ++page)
+            for (const testenv::Word& w : testenv::wordsOf(file, page))
+                if (w.text.startsWith(u'R') || w.text == u"N12")
+                    out.insert({w.text, {page, top(w)}});
+        return out;
+    }
+
+    /// Every remark line once, inside the grid, in order down the pages;
+    /// the next row below the last one.
+    void expectEveryLineOnceInsideTheGrid(const std::multimap<QString, Placed>& placed, int lines, double slack)
+    {
+        Placed previous{0, -1e9};
+        for (int n = 1; n <= lines; ++n) {
+            SCOPED_TRACE(mark(n).toStdString());
+            const auto [first, last] = placed.equal_range(mark(n));
+            ASSERT_EQ(std::distance(first, last), 1);
+            const Placed& at = first->second;
+            // The text stands the column's offset below the top of its line.
+            const double lineTop = at.top - remarkOffset();
+            EXPECT_GE(lineTop, -slack);
+            EXPECT_LE(lineTop + dims->m_lngDeltaY, gridHeight() + slack);
+            EXPECT_TRUE(at.page > previous.page || (at.page == previous.page && at.top > previous.top));
+            previous = at;
+        }
+        const auto next = placed.equal_range(QStringLiteral("N12"));
+        ASSERT_EQ(std::distance(next.first, next.second), 1);
+        EXPECT_EQ(next.first->second.page, previous.page);
+        EXPECT_GT(next.first->second.top, previous.top);
+    }
+};
+
+struct Case {
+    const char* name;
+    int lines;
+    int16_t furtherPages;
+};
+const Case kCases[] = {{"over two pages", 50, 1}, {"over three pages", 90, 2}};
+
+TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnScreen)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        remarkOf(c.lines);
+        ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
+        expectEveryLineOnceInsideTheGrid(onScreen(), c.lines, 1);
+    }
+}
+
+TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnPaper)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        remarkOf(c.lines);
+        ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
+        const QString file = dir.filePath(QStringLiteral("printed%1.pdf").arg(c.lines));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        ASSERT_TRUE(printSheetPages({{dims, 1, 0}}, printer, false));
+        // The printer's twips are points times 20; a text's top is its pen.
+        const double top = dims->MapY(int32_t(gridTop()));
+        const double scale = (dims->MapY(int32_t(gridTop() + 1000)) - top) / 1000.0;
+        expectEveryLineOnceInsideTheGrid(inFile(file, [&](const testenv::Word& w) { return (w.yMin * 20 - top) / scale; }), c.lines,
+                                         60);
+    }
+}
+
+TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridInPdf)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        remarkOf(c.lines);
+        ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
+        const QString file = dir.filePath(QStringLiteral("written%1.pdf").arg(c.lines));
+        ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}));
+        // A cell's baseline stands 7 points below its top (y / 20 + 7 from
+        // the page's top).
+        expectEveryLineOnceInsideTheGrid(inFile(file, [&](const testenv::Word& w) { return (w.yMax - 7) * 20 - gridTop(); }), c.lines, 60);
+    }
+}
+
+}  // namespace
+}  // namespace zarp::printform
