@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportlib/model/IPrintForm.h"
+#include "reportlib/printform/layout/CellLayout.h"
 #include "reportlib/printform/layout/FormTarget.h"
 #include "reportlib/printform/layout/FrmPosi.h"
 #include "reportlib/printform/layout/SheetText.h"
@@ -427,6 +428,7 @@ public:
 
 private:
     friend class PageOutput;
+    friend class CellLayout;
     CPDFUnicode* m_pdfUnicode = nullptr;
     void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
                             bool& hasGrund, bool& hasKreuz);
@@ -451,16 +453,7 @@ private:
     /// the "invalid" stamp): true with `text` set; false for all others.
     bool fixedHeadFieldText(const QString& sym, const std::function<QString(const QString&)>& field, QString& text) const;
     void drawRows(DrawingSurface& box, bool buyer);
-    /// What the cells of one row share while it is painted.
-    struct CellPlacement {
-        bool continued = false;  ///< the row started on an earlier page
-        int16_t values = 0;      ///< measured values of a multi-value row
-        int16_t nestLines = 1;   ///< lines per value line
-        int slot = 0;            ///< line position on further pages, carried from cell to cell
-        int largest = 0;         ///< largest line index of the row's cells
-        /// Raw values the computed columns of the row read so far.
-        ProcessRowValues process;
-    };
+    using CellPlacement = RowCells;
     /// Computed and picture columns of the two process report types: true
     /// when the column is one of them (text is then its cell text).
     bool computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
@@ -496,6 +489,9 @@ private:
     /// By the sum of its characters' own widths: -1 when the text is surely
     /// narrower than the width, 1 when surely wider, 0 when it must be shaped.
     int sideOfWidth(const QString& text, int32_t width) const;
+    /// A cell's measuring text is wider than its column (pagination and the
+    /// pages decide it alike).
+    bool widerThanColumn(const QString& measure, int32_t width) const;
 };
 
 }  // namespace zarp::printform

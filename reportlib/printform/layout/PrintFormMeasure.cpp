@@ -37,14 +37,6 @@ bool hasLineBreak(const QString& s)
     return false;
 }
 
-void trimRightBlanks(QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    s.truncate(n);
-}
-
 int32_t roundedWidth(double w) { return vb::CLng(w); }
 
 model::TeilBericht& currentPartReport(model::TeilBericht* tb)
@@ -341,6 +333,18 @@ int16_t PrintForm::nestLineFactor(int16_t nline) const
     return (n >= 17 && n <= 80) ? int16_t((n + 15) / 16) : int16_t(1);
 }
 
+bool PrintForm::widerThanColumn(const QString& measure, int32_t width) const
+{
+    // Far from the width the sum of the characters' own widths decides, as
+    // in WrapText; only a text near it is shaped.
+    int32_t h = SymbolMarkerWidth(measure);
+    if (h == -1) {
+        const int side = sideOfWidth(measure, width);
+        h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(measure));
+    }
+    return h > width;
+}
+
 int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
 {
     QString failedText;
@@ -374,21 +378,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
             QString s = tb.GetVari(nline, col.sSym);
             // Width on one line: separators as the column's delimiter, the
             // trailing one dropped.
-            QString t = s;
-            t.replace(kMeasureSep, col.sDel);
-            trimRightBlanks(t);
-            if (!col.sDel.isEmpty() && !t.isEmpty() && s.contains(kMeasureSep)) {
-                t.chop(1);
-                trimRightBlanks(t);
-            }
-            // Only whether the text is wider than its column matters here. Far
-            // from the width the sum of the characters' own widths decides, as
-            // in WrapText; only a text near it is shaped.
-            int32_t h = SymbolMarkerWidth(t);
-            if (h == -1) {
-                const int side = sideOfWidth(t, width);
-                h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(t));
-            }
+            const bool wider = widerThanColumn(cellMeasureText(s, col.sDel), width);
             int c = 1;
             if (perChar) {
                 s.remove(kMeasureSep);
@@ -408,7 +398,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
                     }
                 }
             }
-            if (hasLineBreak(s) || h > width) {
+            if (hasLineBreak(s) || wider) {
                 QString head = s;
                 QString rest = s;
                 while (!rest.isEmpty()) {

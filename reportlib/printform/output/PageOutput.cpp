@@ -35,7 +35,6 @@ namespace zarp::printform {
 
 namespace {
 
-const QString kSep = QStringLiteral("§°");
 /// Below this size a text that does not fit is printed as it is.
 constexpr double kMinimumFontSize = 3;
 
@@ -75,14 +74,6 @@ QString templateOf(const QString& picturePath)
 }
 
 }  // namespace
-
-struct PageOutput::Row {
-    bool continued = false;
-    int16_t values = 0;     // n
-    int16_t nestLines = 1;  // m
-    int slot = 0;
-    int largest = 0;
-};
 
 PageOutput::PageOutput(PrintForm& sheet, PrinterJob& printer) : m_sheet(sheet), m_printer(&printer) {}
 
@@ -486,7 +477,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     const auto& lib = foundation::lib();
     model::TeilBericht* tb = s.m_tbTeilBericht;
     // h. Values of a multi-value row.
-    Row row;
+    RowCells row;
     row.continued = continued;
     s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
     row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_bTextZeile);
@@ -593,28 +584,11 @@ void PageOutput::drawUnderlinedLine(double formX, double formY, const QString& l
 }
 
 void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep,
-                          Row& row, const QString& type)
+                          RowCells& row, const QString& type)
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
-    QString text = cellText;
-    int32_t width = pos.lngWidth;
-    // 8.4 Measuring.
-    const QString measure = cellMeasureText(text, sep);
-    // Only whether the text is wider than its cell matters: far from the
-    // width the sum of the characters' own widths decides, and only a text
-    // near it is shaped.
-    std::optional<double> w;
-    if (const int32_t marker = s.SymbolMarkerWidth(measure); marker >= 0)
-        w = marker;
-    auto widerThanCell = [&] {
-        if (w)
-            return width < *w;
-        const int side = s.sideOfWidth(measure, width);
-        return side == 0 ? width < s.TextWidth(measure) : side > 0;
-    };
-    // 8.5 dvi_new fits the text by the font size, starting from the size the
-    // previous cell left.
+    // "dvi_new" fits the text by the font size, starting from the size the
+    // previous cell left; PDF pages keep it for this cell only.
     const double keptFontSize = s.m_dblFontSize;
     struct RestoreFontSize {
         PrintForm& s;
@@ -627,140 +601,47 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         }
     } restoreFontSize{s, keptFontSize, pdf()};
     if (type == u"dvi_new" && t != 5) {
+        const QString measure = cellMeasureText(cellText, sep);
         double size = pdf() ? s.boxFontSize() : s.m_dblFontSize;
         s.setBoxFont(s.m_sFont, size);
-        while (s.TextWidth(measure) > width && size - 1 >= kMinimumFontSize) {
+        while (s.TextWidth(measure) > pos.lngWidth && size - 1 >= kMinimumFontSize) {
             size -= 1;
             s.setBoxFont(s.m_sFont, size);
         }
-        w = s.TextWidth(measure);
         if (pdf())
             s.m_dblFontSize = size;
         else
             m_printer->surface().setFontSize(size);
     }
-    // 8.6
-    if (type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
-        text.replace(QStringLiteral("ja"), QStringLiteral("*"));
-        text.remove(QStringLiteral("nein"));
-    }
-    auto columnX = [&]() -> double {
-        int16_t other = 0;
-        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
-            other = s.IstColumnIndex(pos.sSym);
-        if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
-            return s.m_aScrollPos.at(size_t(other))->lngPos;
-        return pos.lngPos;
-    };
+    CellLayout::Cell cell;
+    cell.column = l;
+    cell.pos = &pos;
+    cell.width = pos.lngWidth;
+    cell.text = cellText;
+    cell.sep = sep;
+    cell.part = t;
+    cell.row = r;
+    cell.buyer = buyer;
+    cell.type = type;
+    cell.lineCounter = m_rowLine;
     const double top = s.m_lngScrollTop;
-    const bool wrap = text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c') || widerThanCell();
-    if (!wrap) {
-        // 9.
-        if (row.continued)
-            return;
-        drawCellLine(columnX(), top + double(m_rowLine) * s.m_lngDeltaY + pos.lngYDIFF, text, t, r, pos.sSym, sep);
-        m_printed = true;
-        return;
+    const auto lines = CellLayout::layout(
+        s, cell, row, m_printed,
+        [&](double gridY, double yDiff) {
+            const double formY = top + gridY + yDiff;
+            return pdf() ? formY >= 0 : targetY(formY) >= 0;
+        },
+        [] {
+            platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        });
+    for (const PlacedLine& line : lines) {
+        const double formY = top + line.gridY + line.yDiff;
+        if (line.kind == PlacedLine::Kind::Underlined)
+            drawUnderlinedLine(line.x, formY, line.text, t, r, pos.sSym, sep);
+        else
+            drawCellLine(line.x, formY, line.text, t, r, pos.sSym, sep);
     }
-    // 10.-13. Wrapped lines.
-    model::ZarpPosi* posi = s.m_tbTeilBericht ? s.m_tbTeilBericht->Posi(r) : nullptr;
-    const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
-    const RowPageLines sums = rowPageLines(posi, s.m_nAktPage);
-    const int16_t pageAd = posi ? posi->PageAd() : 0;
-    const int c = sums.here, lt = sums.later, e = sums.earlier, tSum = sums.further;
-    const bool furtherPage = sums.onFurtherPage;
-    const int total = posi ? posi->Lines() : 0;
-    const int f = total - tSum;
-    int16_t i = 0;   // line index
-    int q = 0;       // line counter on a continuation page
-    const int16_t m = row.nestLines;
-    QString line = text, rest = text;
-    while (!rest.isEmpty()) {
-        line = rest;
-        // Break points as on screen: a list of values breaks at its
-        // separators, never inside a number.
-        s.WrapText(line, rest, width, 0);
-        if (rest == kSep)
-            rest.clear();
-        if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
-            balanceValueBrackets(line);
-        }
-        const double x = columnX();
-        if (pagePer) {
-            const int16_t start = l > s.m_nAnzScrollPos - 5 ? int16_t(m_rowLine + m - 1) : m_rowLine;
-            const int16_t offset = s.NestColumn(l, row.values, i, start, pos.sSym);
-            if (offset == -1)
-                platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                                                      platform::Prompter::Icon::Critical);
-            const double y = top + offset + pos.lngYDIFF;
-            if (pageAd < 1) {
-                if (!line.isEmpty() && targetY(y) >= 0) {
-                    drawUnderlinedLine(x, y, line, t, r, pos.sSym, sep);
-                    m_printed = true;
-                }
-                if (!rest.isEmpty())
-                    ++i;
-                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
-            } else if (furtherPage) {
-                // The row's lines that belong to this page, from the top of
-                // the grid: the window counts every line of the cell, the
-                // lines drawn here are counted on their own.
-                const int at = (i + 1) * m;
-                if (!(total - tSum + e + c < at) && !(at < total - (lt + c)) && !line.isEmpty()) {
-                    const int16_t o = s.NestColumn(l, row.values, int16_t(q), start, pos.sSym);
-                    drawUnderlinedLine(x, top + o + pos.lngYDIFF, line, t, r, pos.sSym, sep);
-                    m_printed = true;
-                    ++q;
-                }
-                if (!rest.isEmpty())
-                    ++i;
-                row.slot = std::max<int>(row.slot, q * m);
-            } else {
-                if ((i + 1) * m < f && !(offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m >= s.m_nAnzLines) && !line.isEmpty()) {
-                    drawUnderlinedLine(x, y, line, t, r, pos.sSym, sep);
-                    m_printed = true;
-                }
-                if (!rest.isEmpty())
-                    ++i;
-                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
-            }
-        } else if (pageAd > 0) {
-            const int32_t h = row.values >= 1 && s.m_lngDeltaYNest >= 1 ? s.m_lngDeltaYNest : s.m_lngDeltaY;
-            if (furtherPage) {
-                if (i >= f + e && i <= f + e + c - 1) {
-                    drawCellLine(x, top + double(m_rowLine) * s.m_lngDeltaY + double(row.slot) * h + pos.lngYDIFF, line, t, r, pos.sSym, sep);
-                    m_printed = true;
-                } else {
-                    row.slot = -1;
-                }
-            } else if (i < f) {
-                const double y = top + double(m_rowLine) * s.m_lngDeltaY + double(i) * h + pos.lngYDIFF;
-                if (targetY(y) < 0) {
-                    row.slot = 0;
-                } else {
-                    drawCellLine(x, y, line, t, r, pos.sSym, sep);
-                    m_printed = true;
-                }
-            }
-            if (!rest.isEmpty()) {
-                ++row.slot;
-                ++i;
-            }
-        } else {
-            const bool nest = (type == u"psa" && pos.sSym == u"merkbez") || (s.m_lngDeltaYNest > 0 && row.values > 0);
-            const double y = nest ? top + double(m_rowLine) * s.m_lngDeltaY + double(i) * s.m_lngDeltaYNest + pos.lngYDIFF
-                                  : top + double(m_rowLine + i) * s.m_lngDeltaY + pos.lngYDIFF;
-            drawCellLine(x, y, line, t, r, pos.sSym, sep);
-            m_printed = true;
-            if (!rest.isEmpty()) {
-                ++i;
-                row.slot = std::max<int>(row.slot, i);
-            }
-        }
-    }
-    if ((type == u"psa" && pos.sSym == u"merkbez") || (s.m_lngDeltaYNest > 0 && row.values > 0))
-        row.slot = 0;
-    row.largest = std::max(row.largest, row.slot);
 }
 
 // --- the PDF page ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class PdfPen;
 class PrinterJob;
 class PrintForm;
 struct ProcessCell;
+struct RowCells;
 
 /// The page loop of a form sheet on paper and in PDF: background, head
 /// fields, characteristic rows and logos of the current page. One loop; the
@@ -43,9 +44,8 @@ private:
     void headFieldText(int16_t k, const FrmPosi& pos, QString& text, bool& skip);
     void drawRows(bool buyer);
     void drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type);
-    struct Row;
-    void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep, Row& row,
-                  const QString& type);
+    void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep,
+                  RowCells& row, const QString& type);
     /// Positions of the target for form units.
     double targetX(double formX) const;
     double targetY(double formY) const;

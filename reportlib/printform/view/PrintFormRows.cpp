@@ -22,8 +22,6 @@ namespace zarp::printform {
 
 namespace {
 
-const QString kRowSep = QStringLiteral("§°");
-
 void rowStep(const std::function<void()>& f)
 {
     try {
@@ -237,181 +235,67 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
 void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
                              int16_t t, int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type)
 {
-    const auto& lib = foundation::lib();
-    QString text = cellText;
-    int16_t i = 0;
-    int16_t q = 0;
     box.Font.setUnderline(false);
-    // 2. Measuring text.
-    const QString measure = cellMeasureText(text, sep);
-    double width = std::round(box.TextWidth(measure));
-    if (const int32_t marker = SymbolMarkerWidth(measure); marker >= 0)
-        width = marker;
-    // 3.
+    // "dvi_new" fits a text that is too wide by its font size, down to the
+    // smallest readable one.
     if (type == u"dvi_new" && t != 5) {
+        const QString measure = cellMeasureText(cellText, sep);
         double size = box.FontSize();
-        while (width > w && size >= 3) {
+        while (widerThanColumn(measure, w) && size >= 3) {
             size -= 1;
             setViewFont(box, box.Font.family(), size, box.Font.bold());
-            width = std::round(box.TextWidth(measure));
         }
     }
-    // 4.
-    if (type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
-        text.replace(QStringLiteral("ja"), QStringLiteral("*"));
-        text.remove(QStringLiteral("nein"));
-    }
     const double base = m_lngScrollTop * zoom + ScrollOffset();
-    auto columnX = [&] {
-        int16_t other = 0;
-        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
-            other = IstColumnIndex(pos.sSym);
-        const FrmPosi& p = other > 0 && other < m_nAnzScrollPos && m_aScrollPos.at(size_t(other)) ? *m_aScrollPos.at(size_t(other)) : pos;
-        return p.lngPos * zoom + XOffset();
-    };
-    auto drawLine = [&](double x, double y, const QString& line) {
-        rowStep([&] { DrawCellScreen(box, vb::CInt(x), vb::CInt(y), line, t, k, pos.sSym, sep); });
-    };
-    const bool singleLine = !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u'\x0c') && !text.contains(u'\x0b') &&
-                            width <= w;
-    if (singleLine) {
-        if (row.continued)
-            return;
-        const double x = columnX();
-        const double y = base + m_rowLineCounter * m_lngDeltaY * zoom + pos.lngYDIFF;
-        if (y < 0) {
-            m_rowPlaced = true;
-        } else if (text == m_sKreuz) {
+    auto screenY = [&](double gridY, double yDiff) { return base + gridY * zoom + yDiff; };
+    CellLayout::Cell cell;
+    cell.column = j;
+    cell.pos = &pos;
+    cell.width = w;
+    cell.text = cellText;
+    cell.sep = sep;
+    cell.part = t;
+    cell.row = k;
+    cell.buyer = buyer;
+    cell.type = type;
+    cell.lineCounter = m_rowLineCounter;
+    const auto lines = CellLayout::layout(
+        *this, cell, row, m_rowPlaced, [&](double gridY, double yDiff) { return screenY(gridY, yDiff) >= 0; },
+        [&] {
+            // Shown once per cell, not on every paint.
+            const QString key = QStringLiteral("nest:%1:%2:%3").arg(t).arg(k).arg(j);
+            if (m_reportedPaintFailures.contains(key))
+                return;
+            m_reportedPaintFailures.insert(key);
+            platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        });
+    for (const PlacedLine& line : lines) {
+        const double x = line.x * zoom + XOffset();
+        const double y = screenY(line.gridY, line.yDiff);
+        switch (line.kind) {
+        case PlacedLine::Kind::CrossMark: {
             const bool bold = box.Font.bold();
             box.CurrentX = x;
             box.CurrentY = y;
             box.Font.setBold(true);
-            box.Print(text);
+            box.Print(line.text);
             box.Font.setBold(bold);
-        } else {
-            drawLine(x, y, text);
-            m_rowPlaced = true;
+            break;
         }
-    } else {
-        model::ZarpPosi* posi = m_tbTeilBericht ? m_tbTeilBericht->Posi(k) : nullptr;
-        const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
-        // Line sums of a line over further pages.
-        const RowPageLines sums = rowPageLines(posi, m_nAktPage);
-        const int16_t pageAd = posi ? posi->PageAd() : 0;
-        const int c = sums.here, l2 = sums.later, e = sums.earlier, tSum = sums.further;
-        const bool furtherPage = sums.onFurtherPage;
-        const int f = (posi ? posi->Lines() : 0) - tSum;
-        QString remaining = text;
-        while (!remaining.isEmpty()) {
-            QString line = remaining;
-            QString rest;
-            WrapText(line, rest, w, 0);
-            if (rest == kRowSep)
-                rest.clear();
-            if (pos.sSym == u"ist1" || pos.sSym == u"ist2") {
-                balanceValueBrackets(line);
-            }
-            const double x = columnX();
-            const int16_t lNest = row.nestLines;
-            if (pagePer) {
-                const int16_t start = j > m_nAnzScrollPos - 5 ? int16_t(m_rowLineCounter + lNest - 1) : m_rowLineCounter;
-                int16_t offset = NestColumn(j, row.values, i, start, pos.sSym);
-                if (offset == -1) {
-                    const QString key = QStringLiteral("nest:%1:%2:%3").arg(t).arg(k).arg(j);
-                    if (!m_reportedPaintFailures.contains(key)) {
-                        m_reportedPaintFailures.insert(key);
-                        platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(),
-                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-                    }
-                }
-                const double y = base + offset * zoom + pos.lngYDIFF;
-                auto draw = [&] {
-                    if (y >= 0 && !line.isEmpty()) {
-                        box.CurrentX = x;
-                        box.CurrentY = y;
-                        QString copy = line;
-                        rowStep([&] { PrintUnderlined(box, copy); });
-                        return true;
-                    }
-                    return false;
-                };
-                if (pageAd == 0) {
-                    if (draw())
-                        m_rowPlaced = true;
-                    if (!rest.isEmpty()) {
-                        ++i;
-                        row.slot = std::max<int>(row.slot, (i + 1) * lNest - 1);
-                    }
-                } else if (furtherPage) {
-                    const int total = posi->Lines();
-                    const int at = (i + 1) * lNest;
-                    if (at >= total - c - l2 && at <= c + e + total - tSum)
-                        draw();
-                    else
-                        q = -1;
-                    if (!rest.isEmpty()) {
-                        ++q;
-                        ++i;
-                    }
-                    row.slot = (q + 1) * lNest;
-                } else {
-                    if ((i + 1) * lNest < f && !(offset / std::max(m_lngDeltaY, 1) - (i + 1) + lNest >= m_nAnzLines) && draw())
-                        m_rowPlaced = true;
-                    if (!rest.isEmpty()) {
-                        ++i;
-                        row.slot = std::max<int>(row.slot, (i + 1) * lNest - 1);
-                    }
-                }
-            } else if (pageAd > 0) {
-                // The rows before stand in whole grid lines; only this row's
-                // own lines take the nest height.
-                const int32_t d = row.values >= 1 && m_lngDeltaYNest >= 1 ? m_lngDeltaYNest : m_lngDeltaY;
-                if (furtherPage) {
-                    if (i >= f + e && i <= f + e + c - 1) {
-                        const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(row.slot) * d) * zoom + pos.lngYDIFF;
-                        if (y >= 0) {
-                            drawLine(x, y, line);
-                            m_rowPlaced = true;
-                        }
-                    } else {
-                        row.slot = -1;
-                    }
-                } else if (i < f) {
-                    const double y = base + (double(m_rowLineCounter) * m_lngDeltaY + double(i) * d) * zoom + pos.lngYDIFF;
-                    if (y < 0) {
-                        row.slot = 0;
-                    } else {
-                        drawLine(x, y, line);
-                        m_rowPlaced = true;
-                    }
-                }
-                if (!rest.isEmpty()) {
-                    ++row.slot;
-                    ++i;
-                }
-            } else {
-                double y = 0;
-                if ((row.values > 0 && m_lngDeltaYNest > 0) || (type == u"psa" && pos.sSym == u"merkbez"))
-                    y = base + (m_rowLineCounter * m_lngDeltaY + i * m_lngDeltaYNest) * zoom + pos.lngYDIFF;
-                else
-                    y = base + (m_rowLineCounter + i) * m_lngDeltaY * zoom + pos.lngYDIFF;
-                if (y >= 0) {
-                    drawLine(x, y, line);
-                    m_rowPlaced = true;
-                }
-                if (!rest.isEmpty()) {
-                    ++i;
-                    row.slot = std::max<int>(row.slot, i);
-                }
-            }
-            remaining = rest;
+        case PlacedLine::Kind::Underlined: {
+            box.CurrentX = x;
+            box.CurrentY = y;
+            QString copy = line.text;
+            rowStep([&] { PrintUnderlined(box, copy); });
+            break;
         }
-        // 7.
-        if ((type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && m_lngDeltaYNest > 0))
-            row.slot = 0;
+        case PlacedLine::Kind::Cell:
+            rowStep([&] { DrawCellScreen(box, vb::CInt(x), vb::CInt(y), line.text, t, k, pos.sSym, sep); });
+            break;
+        }
     }
     box.Font.setUnderline(false);
-    row.largest = std::max(row.largest, row.slot);
 }
 
 }  // namespace zarp::printform

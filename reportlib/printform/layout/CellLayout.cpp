@@ -1,0 +1,174 @@
+// Where the lines of a grid cell go on a form page, shared by the screen,
+// printer and PDF pages so that all three show the same lines at the same
+// places as pagination counted them.
+#include "reportlib/printform/layout/CellLayout.h"
+
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/ZarpPosi.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <algorithm>
+
+namespace zarp::printform {
+
+namespace {
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c');
+}
+
+}  // namespace
+
+std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
+                                           const NestFailed& nestFailed)
+{
+    const auto& lib = foundation::lib();
+    const FrmPosi& pos = *cell.pos;
+    std::vector<PlacedLine> out;
+    QString text = cell.text;
+    const bool wider = s.widerThanColumn(cellMeasureText(text, cell.sep), cell.width);
+    if (cell.type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
+        text.replace(QStringLiteral("ja"), QStringLiteral("*"));
+        text.remove(QStringLiteral("nein"));
+    }
+    // On the buyer copy a measured-value column may show in another
+    // column's place.
+    double x = pos.lngPos;
+    if (cell.buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost) {
+        const int16_t other = s.IstColumnIndex(pos.sSym);
+        if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
+            x = s.m_aScrollPos.at(size_t(other))->lngPos;
+    }
+    const double yDiff = pos.lngYDIFF;
+    const double deltaY = s.m_lngDeltaY;
+    auto place = [&](PlacedLine::Kind kind, const QString& line, double gridY) { out.push_back({kind, line, x, gridY, yDiff}); };
+
+    if (!hasLineBreak(text) && !wider) {
+        // A continued row's single-line cells were drawn on its first page.
+        if (row.continued)
+            return out;
+        const double gridY = cell.lineCounter * deltaY;
+        if (!visible(gridY, yDiff)) {
+            placed = true;
+        } else if (text == s.m_sKreuz) {
+            place(PlacedLine::Kind::CrossMark, text, gridY);
+        } else {
+            place(PlacedLine::Kind::Cell, text, gridY);
+            placed = true;
+        }
+        row.largest = std::max(row.largest, row.slot);
+        return out;
+    }
+
+    model::ZarpPosi* posi = s.m_tbTeilBericht ? s.m_tbTeilBericht->Posi(cell.row) : nullptr;
+    const bool pagePer = (cell.part == 1 && lib.g_bSeiteJeMerkmalTeil1) || (cell.part == 2 && lib.g_bSeiteJeMerkmalTeil2);
+    const RowPageLines sums = rowPageLines(posi, s.m_nAktPage);
+    const int16_t pageAd = posi ? posi->PageAd() : 0;
+    const int here = sums.here, later = sums.later, earlier = sums.earlier, further = sums.further;
+    const int total = posi ? posi->Lines() : 0;
+    // Lines on the row's first page; on a further page the row's lines from
+    // firstHere to firstHere + here - 1 belong to it.
+    const int onFirst = total - further;
+    const int firstHere = onFirst + earlier;
+    const int16_t m = row.nestLines;
+    const bool nestRow = (cell.type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && s.m_lngDeltaYNest > 0);
+    int16_t i = 0;  // index of the wrapped line
+    int q = 0;      // lines drawn on a further page of a page-per-characteristic row
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        QString line = rest;
+        s.WrapText(line, rest, cell.width, 0);
+        if (rest == kValueSeparator)
+            rest.clear();
+        if (pos.sSym == u"ist1" || pos.sSym == u"ist2")
+            balanceValueBrackets(line);
+        if (pagePer) {
+            // Each value line has its own place in the characteristic's
+            // layout; the last four columns sit at the bottom of the row.
+            const int16_t start = cell.column > s.m_nAnzScrollPos - 5 ? int16_t(cell.lineCounter + m - 1) : cell.lineCounter;
+            auto offsetOf = [&](int index) {
+                const int16_t offset = s.NestColumn(cell.column, row.values, int16_t(index), start, pos.sSym);
+                if (offset == -1 && nestFailed)
+                    nestFailed();
+                return offset;
+            };
+            const int16_t offset = offsetOf(i);
+            if (pageAd < 1) {
+                if (!line.isEmpty() && visible(offset, yDiff)) {
+                    place(PlacedLine::Kind::Underlined, line, offset);
+                    placed = true;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
+            } else if (sums.onFurtherPage) {
+                // The lines that belong to this page stand from the top of
+                // the grid, counted on their own.
+                const int at = (i + 1) * m;
+                if (!(firstHere + here < at) && !(at < total - (later + here)) && !line.isEmpty()) {
+                    place(PlacedLine::Kind::Underlined, line, offsetOf(q));
+                    placed = true;
+                    ++q;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, q * m);
+            } else {
+                const bool onPage = (i + 1) * m < onFirst && !(offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m >= s.m_nAnzLines);
+                if (onPage && !line.isEmpty() && visible(offset, yDiff)) {
+                    place(PlacedLine::Kind::Underlined, line, offset);
+                    placed = true;
+                }
+                if (!rest.isEmpty())
+                    ++i;
+                row.slot = std::max<int>(row.slot, (i + 1) * m - 1);
+            }
+        } else if (pageAd > 0) {
+            // The rows before stand in whole grid lines; only this row's own
+            // lines take the nest height.
+            const double h = row.values >= 1 && s.m_lngDeltaYNest >= 1 ? s.m_lngDeltaYNest : s.m_lngDeltaY;
+            if (sums.onFurtherPage) {
+                if (i >= firstHere && i <= firstHere + here - 1) {
+                    const double gridY = cell.lineCounter * deltaY + double(row.slot) * h;
+                    if (visible(gridY, yDiff)) {
+                        place(PlacedLine::Kind::Cell, line, gridY);
+                        placed = true;
+                    }
+                } else {
+                    row.slot = -1;
+                }
+            } else if (i < onFirst) {
+                const double gridY = cell.lineCounter * deltaY + double(i) * h;
+                if (!visible(gridY, yDiff)) {
+                    row.slot = 0;
+                } else {
+                    place(PlacedLine::Kind::Cell, line, gridY);
+                    placed = true;
+                }
+            }
+            if (!rest.isEmpty()) {
+                ++row.slot;
+                ++i;
+            }
+        } else {
+            const double gridY = nestRow ? cell.lineCounter * deltaY + double(i) * s.m_lngDeltaYNest : double(cell.lineCounter + i) * deltaY;
+            if (visible(gridY, yDiff)) {
+                place(PlacedLine::Kind::Cell, line, gridY);
+                placed = true;
+            }
+            if (!rest.isEmpty()) {
+                ++i;
+                row.slot = std::max<int>(row.slot, i);
+            }
+        }
+    }
+    // The extra lines of a nest row's cells do not make the row taller.
+    if (nestRow)
+        row.slot = 0;
+    row.largest = std::max(row.largest, row.slot);
+    return out;
+}
+
+}  // namespace zarp::printform
