@@ -21,6 +21,7 @@
 #include "reportlib/printform/output/PdfPage.h"
 #include "reportlib/printform/output/PrinterJob.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,7 +202,7 @@ void PageOutput::printPage(bool bMitForm)
     if (s.m_bLogo && !s.m_picLogo.isNull())
         p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
                        s.m_sngLogoWidth, s.m_sngLogoHeight);
-    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && lib.g_bGrZizi)
+    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && model::session().ZiziGrafik)
         p.PaintPicture(s.m_picZiziLogo, s.MapX(vb::CLng(s.m_sngZiziX - m_printer->ScaleLeft())),
                        s.MapY(vb::CLng(s.m_sngZiziY - m_printer->ScaleTop())), s.m_sngZiziWidth, s.m_sngZiziHeight);
     if (rows)
@@ -247,7 +248,7 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
     auto value = [&](const char* symbol) { return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(symbol)) : QString(); };
     skip = false;
     if (s.fixedHeadFieldText(sym, gft, text)) {
-    } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
+    } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
         if (sym == u"a_nok" && value("a_nok") == u"ja" && pos.lngYp <= 999)
             text = texts.ResText(2295);
         else if (sym == u"a_nok" && value("a_nok") == u"nein")
@@ -347,7 +348,7 @@ void PageOutput::headFields(bool buyer)
             // 13. Position.
             double x = pos.lngPos, y = double(pos.lngYp) + shift;
             bool draw = true;
-            if (buyer && !lib.g_bFolgeblatt && !lib.g_bKeinTauschHost) {
+            if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
                 if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
                     lName1Pending = false;
                 } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
@@ -370,8 +371,8 @@ void PageOutput::headFields(bool buyer)
             }
             // 14. Output.
             if (draw && y >= 0) {
-                const bool stamp = (sym == u"ungueltig" && lib.g_bUngueltig) ||
-                                   (type == u"qs9000te" && lib.g_bSonderQS9000te && s.m_zrpAktZarp &&
+                const bool stamp = (sym == u"ungueltig" && model::session().Ungueltig) ||
+                                   (type == u"qs9000te" && model::session().SonderQS9000te && s.m_zrpAktZarp &&
                                     ((sym == u"a_nok" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
                                      (sym == u"frei5" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
                                      (sym == u"frei6" && s.m_zrpAktZarp->VariSym(sym) == u"ja")));
@@ -646,7 +647,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     }
     auto columnX = [&]() -> double {
         int16_t other = 0;
-        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
+        if (buyer && !lib.g_bKeinIstwertTausch && !model::session().KeinIstwertTauschHost)
             other = s.IstColumnIndex(pos.sSym);
         if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
             return s.m_aScrollPos.at(size_t(other))->lngPos;

@@ -15,6 +15,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <functional>
 
@@ -264,7 +265,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
     const double base = m_lngScrollTop * zoom + ScrollOffset();
     auto columnX = [&] {
         int16_t other = 0;
-        if (buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost)
+        if (buyer && !lib.g_bKeinIstwertTausch && !model::session().KeinIstwertTauschHost)
             other = IstColumnIndex(pos.sSym);
         const FrmPosi& p = other > 0 && other < m_nAnzScrollPos && m_aScrollPos.at(size_t(other)) ? *m_aScrollPos.at(size_t(other)) : pos;
         return p.lngPos * zoom + XOffset();
