@@ -14,9 +14,10 @@
 
 namespace zarp::control {
 
-/// Library-wide values of the report control (the MessModule values that
-/// only the control and its neighbours read). One copy per library, shared
-/// by every report control on the user-interface thread.
+/// Library-wide values of the report control that only the control and its
+/// neighbours read; what the model, the print forms and the measured values
+/// read lives in model::ReportSession. One copy per library, shared by
+/// every report control on the user-interface thread.
 struct ControlState {
     // --- set up by each control's construction ---
     QString InstallPfad;            ///< installation folder of the suite
@@ -40,14 +41,11 @@ struct ControlState {
     bool SpracheGesetzt = false;    ///< SetLanguage has run
 
     // --- edit lock, auto-save ---
-    bool EditLocked = false;        ///< SetEditLock: editing is locked
     bool AutoSaveFreigabe = false;  ///< the host does not want the auto-save file offered
     bool WerteDialogOffen = false;  ///< the measured-value dialog is open
     int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
 
     // --- mask data and report commands ---
-    bool ZiziGrafik = false;        ///< cover field "gr_zizi" is "ja"
-    bool Ungueltig = false;         ///< cover field "ungueltig" is "ja": the report is marked invalid
     bool BerichtGesperrt = false;   ///< the open report is locked as a whole
     int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)
 
@@ -57,18 +55,14 @@ struct ControlState {
     bool CADVollbildOffen = false;  ///< a full-view drawing window is open
 
     // --- behaviour flags that live library-wide ---
-    bool SonderQS9000te = false;
     bool StempelLoeschen = false;
     bool FormatImport = false;
-    bool KeinIstwertTauschHost = false;
     bool EDSFreigabe = false;
     bool PDFAusgabe = false;
     bool IQSAn = false;
     bool AutoVergleich = false;
     bool AnalyseImmer = false;
     bool ZusatzDateien = false;
-    QString Mandant;
-    bool OtStattSoll = false;
     bool OhneDviPruefung = false;
     QString DMSSchluessel;
     bool OKNOKTexte = false;
@@ -77,8 +71,6 @@ struct ControlState {
     bool QDEImport = false;
     bool QDXAn = false;
     bool ImportIdBehalten = false;
-    /// Signature pictures (flag 34): entry 0 is replaced by each call.
-    std::array<QString, 2> Unterschriften;
 
     /// Report controls alive in this library: the shared lists are emptied
     /// only when the last one ends.

@@ -27,6 +27,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +155,7 @@ void ZarpMess::construct()
     if (mm.LogPfad.isEmpty())
         mm.LogPfad = withSlash(QDir::tempPath());
     // 9. - 12.
-    cs.Unterschriften = {};
+    model::controlSession().Unterschriften = {};
     mm.WertTrenner[0] = QStringLiteral(";");
     // 13. Measured-value column mode 1 (writes its own call-log line).
     setZarpMode(1);
@@ -237,7 +238,7 @@ void ZarpMess::UserControl_Terminate()
         m_bCounted = false;
         if (last) {
             vb::step([&] { mm.MerkSym = foundation::csvSep(); });
-            cs.Unterschriften = {};
+            model::controlSession().Unterschriften = {};
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();
             cs.IQSDaten.reset();
@@ -282,7 +283,7 @@ void ZarpMess::ShowFormControls(bool bVisible) { m_bFormControls = bVisible; }
 
 // --- report lifecycle ------------------------------------------------------------
 
-bool ZarpMess::hasHostIdentity() const { return m_version.accepted || lib().MessModule.StandAlone; }
+bool ZarpMess::hasHostIdentity() const { return m_version.accepted || model::session().StandAlone; }
 
 bool ZarpMess::DoWork()
 {
@@ -347,7 +348,7 @@ void ZarpMess::DoPruef()
         if (m_mask)
             m_mask->setToolmode(6);
     } else if (m_mask) {
-        m_mask->setToolmode(lib().MessModule.StandAlone ? 8 : 4);
+        m_mask->setToolmode(model::session().StandAlone ? 8 : 4);
     }
     UserControl_Resize();
     if (m_mask)
@@ -371,7 +372,7 @@ void ZarpMess::DoPruef()
         m_menue->CheckFieldRights();
     emit surfaceChanged();
     // The output language the report was last viewed in, on the desktop.
-    if (const auto zarp = b->zrpZarp(); zarp && lib().MessModule.StandAlone) {
+    if (const auto zarp = b->zrpZarp(); zarp && model::session().StandAlone) {
         const QString view = zarp->VariSym(QStringLiteral("viewlanguage"));
         if (!view.isEmpty()) {
             const qsizetype i = m_languages->items.indexOf(foundation::MessModule::SpracheName(view));
@@ -407,6 +408,9 @@ bool ZarpMess::NewZarp()
         if (zarp)
             zarp->setDataString(QString());
     });
+    // The empty cover marks nothing: no invalid stamp, no second logo.
+    model::controlSession().Ungueltig = false;
+    model::controlSession().ZiziGrafik = false;
     vb::step([&] {
         if (!zarp)
             return;
@@ -520,7 +524,6 @@ void ZarpMess::setEditSurface(const EditSurface& s)
 
 void ZarpMess::SetEditLock(bool bLock)
 {
-    ControlState& cs = controlState();
     // The states before the lock are taken on the way into it only: nested
     // locks would otherwise take the locked states as the ones to restore.
     if (bLock && !m_bOwnLock)
@@ -534,7 +537,7 @@ void ZarpMess::SetEditLock(bool bLock)
         m_surface = target;
     }
     m_bOwnLock = bLock;
-    cs.EditLocked = bLock;
+    model::controlSession().EditLocked = bLock;
     emit surfaceChanged();
 }
 

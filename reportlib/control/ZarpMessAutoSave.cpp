@@ -14,6 +14,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/control/IMenueControl.h"
+#include "reportlib/model/ReportSession.h"
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
@@ -43,7 +44,7 @@ void ZarpMess::Timer1_Timer()
         return;
     if (++m_nAutoSaveTicks != 100)
         return;
-    if (controlState().EditLocked) {
+    if (model::session().EditLocked) {
         m_nAutoSaveTicks = 0;  // the save waits another full interval
         return;
     }

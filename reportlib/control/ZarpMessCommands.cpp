@@ -23,6 +23,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QLocale>
 
@@ -418,7 +419,7 @@ void ZarpMess::lockReport()
     });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (!lib().MessModule.StandAlone) {
+    if (!model::session().StandAlone) {
         guardedStep([this] { normaliseVerw(); });
         guardedStep([this] { sendAndBackUp(QString()); });
         guardedStep([this] { raiseCommand(2, QString(), WaitForm::None); });
@@ -682,7 +683,7 @@ void ZarpMess::MandantenUmbuchen()
     model::Bericht* b = bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    need(b)->hist().AddHist(historyEntry(12, controlState().Mandant));
+    need(b)->hist().AddHist(historyEntry(12, model::session().Mandant));
     raiseCommand(711, need(b)->Id(), WaitForm::None);
     if (m_wait.isOn()) {
         m_bSync = true;

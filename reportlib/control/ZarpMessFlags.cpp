@@ -6,6 +6,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 
 namespace zarp::control {
 
@@ -16,11 +17,12 @@ namespace {
 
 QString quotedFlag(const QString& s) { return u'"' + s + u'"'; }
 
-/// Applies flag iMode to the control's own fields, the library-wide values
-/// and the engines' settings.
+/// Applies flag iMode to the control's own fields, the library-wide values,
+/// the report session and the engines' settings.
 struct FlagTarget {
     ControlState& cs = controlState();
     foundation::MessModuleState& mm = lib().MessModule;
+    model::ReportSession& session = model::controlSession();
 };
 
 }  // namespace
@@ -41,7 +43,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
         if (m_menue)
             m_menue->SetStartBatchFile(strFlag);
         break;
-    case 3: t.cs.SonderQS9000te = true; break;
+    case 3: t.session.SonderQS9000te = true; break;
     case 4: t.cs.StempelLoeschen = true; break;
     case 5: m_bSendKatFelder = true; break;
     case 6:
@@ -58,10 +60,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
         t.mm.FeldRechte.clear();
         break;
     case 9: t.cs.FormatImport = true; break;
-    case 10:
-        lib().g_bKeinIstwertTausch = true;
-        t.cs.KeinIstwertTauschHost = true;
-        break;
+    case 10: t.session.KeinIstwertTauschHost = true; break;
     case 11: t.cs.EDSFreigabe = true; break;
     case 12: t.cs.PDFAusgabe = true; break;
     case 13: m_bEtiketten = true; break;
@@ -86,7 +85,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 20: t.cs.AnalyseImmer = true; break;
     case 21: t.cs.ZusatzDateien = true; break;
     case 22:
-        t.cs.Mandant = strFlag;
+        t.session.Mandant = strFlag;
         if (strFlag != u"0" && m_menue)
             m_menue->setMandant(strFlag);
         break;
@@ -98,7 +97,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
         m_bMD5Pruefung = true;
         files.checkSums = true;
         break;
-    case 25: t.cs.OtStattSoll = true; break;
+    case 25: t.session.OtStattSoll = true; break;
     case 27: t.mm.UnicodeDateien = true; break;
     case 28: t.cs.OhneDviPruefung = true; break;
     case 29:
@@ -117,7 +116,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
         break;
     case 32: t.cs.DFQExport = true; break;
     case 33: t.cs.QDEImport = true; break;
-    case 34: t.cs.Unterschriften[0] = strFlag; break;
+    case 34: t.session.Unterschriften[0] = strFlag; break;
     case 35: t.mm.UploadModus = true; break;
     case 36: t.mm.FpartModus = true; break;
     case 37: m_bDatumSetzen = true; break;
@@ -136,13 +135,13 @@ bool ZarpMess::behaviourFlag(int iMode) const
     const auto& mm = lib().MessModule;
     switch (iMode) {
     case 1: return m_bArtikelSucheHost;
-    case 3: return cs.SonderQS9000te;
+    case 3: return model::session().SonderQS9000te;
     case 4: return cs.StempelLoeschen;
     case 5: return m_bSendKatFelder;
     case 6: return mm.NeueFormulare;
     case 7: return m_bAutoId;
     case 9: return cs.FormatImport;
-    case 10: return cs.KeinIstwertTauschHost;
+    case 10: return model::session().KeinIstwertTauschHost;
     case 11: return cs.EDSFreigabe;
     case 12: return cs.PDFAusgabe;
     case 13: return m_bEtiketten;
@@ -155,7 +154,7 @@ bool ZarpMess::behaviourFlag(int iMode) const
     case 20: return cs.AnalyseImmer;
     case 21: return cs.ZusatzDateien;
     case 24: return m_bMD5Pruefung;
-    case 25: return cs.OtStattSoll;
+    case 25: return model::session().OtStattSoll;
     case 27: return mm.UnicodeDateien;
     case 28: return cs.OhneDviPruefung;
     case 29: return mm.DMSModus;

@@ -4,6 +4,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "platform/ui/Prompter.h"
@@ -49,6 +50,13 @@ void ZarpMess::FileHost::DoEvents() { QCoreApplication::processEvents(); }
 void ZarpMess::FileHost::DisplayForm() {}
 
 void ZarpMess::FileHost::LocFormular(int16_t) {}
+
+void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
+{
+    auto& session = model::controlSession();
+    session.Ungueltig = bUngueltig;
+    session.ZiziGrafik = bZiziGrafik;
+}
 
 void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
 {

@@ -81,6 +81,7 @@ public:
     void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_bDokMenusAn = bEnabled; }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
+    void setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik) override;
     int attachmentMenuCount() const override { return m_c.m_anhang.count(); }
     QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).key : QString(); }
     QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).text : QString(); }

@@ -16,6 +16,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QCoreApplication>
 
@@ -208,7 +209,7 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
         vb::step([&] { write(FormatDialog(sText)); });
     } else if (kat == u"mess") {
         vb::step([&] { write(ShowMeasuredValues(nnr, nRow, nCol, sText)); });
-    } else if (kat == u"ergebnis" && lib().MessModule.StandAlone) {
+    } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
             if (!dialogs.katalog)
                 dialogMissing("frmKatalog");

@@ -20,6 +20,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -98,7 +99,7 @@ void ZarpMess::LayoutPass()
     m_layout.formControls = m_bFormControls;
     m_layout.grafikAn = m_bGrafikAn;
     m_layout.vorschau = m_bVorschau;
-    m_layout.standAlone = lib().MessModule.StandAlone;
+    m_layout.standAlone = model::session().StandAlone;
     m_layout.pass();
     m_dblPicSplitterTop = m_layout.rect(QStringLiteral("picSplitter")).top;
     model::Bericht* b = bericht();
@@ -118,7 +119,7 @@ void ZarpMess::LayoutPass()
 
 void ZarpMess::raiseFormularsicht(bool typ)
 {
-    if (!lib().MessModule.StandAlone)
+    if (!model::session().StandAlone)
         return;
     com::Args args{vb::Variant(typ)};
     raise(events::formularsicht, args);
@@ -356,7 +357,7 @@ void ZarpMess::TabGraf_Click(int tab)
 
 void ZarpMess::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer)
 {
-    if (lib().MessModule.StandAlone)
+    if (model::session().StandAlone)
         return;
     try {
         TwipsRect bar = m_layout.rect(QStringLiteral("picSplitter"));

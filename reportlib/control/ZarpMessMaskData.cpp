@@ -27,6 +27,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
 #include "reportlib/printform/view/ScrollStepsForZoom.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <cmath>
 #include <QCoreApplication>
@@ -403,15 +404,14 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
 {
     if (m_bBerTypLaeuft || m_bNichtZeichnen)
         return;
-    ControlState& cs = controlState();
     if (sSym == u"skizze" && sStr != m_sSkizzePfad)
         SkizzeAnzeigen(sStr);
     if (sSym == u"gr_zizi" && sStr == u"ja")
-        cs.ZiziGrafik = true;
+        model::controlSession().ZiziGrafik = true;
     else if (sSym == u"gr_zizi" && sStr == u"nein")
-        cs.ZiziGrafik = false;
+        model::controlSession().ZiziGrafik = false;
     else if (sSym == u"ungueltig")
-        cs.Ungueltig = sStr == u"ja";
+        model::controlSession().Ungueltig = sStr == u"ja";
     else if (m_nLogik == 1)
         BewertungsFelderVDA23(sStr, sSym);
     else if (m_nLogik == 2)

@@ -23,6 +23,7 @@
 #include "reportlib/model/DisplayText.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -212,7 +213,7 @@ void ZarpMess::setZarpwinapp(bool value)
     log(QStringLiteral(".zarpwinapp = ") + boolNum(value));
     if (m_menue)
         m_menue->setWinstart(value);
-    lib().MessModule.StandAlone = value;
+    model::controlSession().StandAlone = value;
 }
 
 void ZarpMess::setAdoaccess(bool value)
@@ -282,7 +283,7 @@ void ZarpMess::setClientInstallPath(const QString& value)
 {
     log(QStringLiteral(".ClientInstallPath = ") + q(value));
     auto& mm = lib().MessModule;
-    if (mm.DatenPfad.isEmpty() || mm.StandAlone) {
+    if (mm.DatenPfad.isEmpty() || model::session().StandAlone) {
         QString path = platform::PathHelper::toSlashes(value);
         mm.DatenPfad = path;
     }

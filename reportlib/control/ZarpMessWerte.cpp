@@ -15,6 +15,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QStringList>
 
@@ -66,7 +67,7 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     QString result;
     model::Bericht* b = bericht();
     values::frmZarpWerte::Options options;
-    options.standAlone = foundation::lib().MessModule.StandAlone;
+    options.standAlone = model::session().StandAlone;
     options.okNokTexte = controlState().OKNOKTexte;
     options.ioButtons = controlState().QDXAn;
     options.berichtsTyp = b ? b->BerTyp() : QString();

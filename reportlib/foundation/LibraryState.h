@@ -47,9 +47,6 @@ struct MessModuleState {
     /// Titles of the header fields "freidef1" to "freidef6" from the host's
     /// settings string; used only when all six are there.
     QStringList FreiDefTitel;
-    /// Stand-alone desktop mode of the report control (no type question, the
-    /// print-language box stays disabled).
-    bool StandAlone = false;
     QString BerichtId;
     int16_t ArbeitsModus = 0;          ///< 0 supplier, 1 buyer, 2 internal, 3 chosen in a catalog
     bool ArbeitsModusKopf = false;
@@ -64,9 +61,6 @@ struct MessModuleState {
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line
     int16_t NachkommaFest = -1;        ///< fixed decimals; -1 = none
-    /// Signature entries ("sign^picture file^second sign"); [0] is the host's
-    /// (flag 34), [1] is never searched.
-    std::array<QString, 2> Unterschriften;
 
     // --- code lists, rights (separated-value list and field rights) ---
     csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)
@@ -91,17 +85,10 @@ struct LibraryState {
     bool g_bSeiteJeMerkmalTeil2 = false;
     bool g_bOhneSeitenumbruch = false;
     bool g_bKeinIstwertTausch = false;
-    bool g_bEditLock = false;         ///< editing locked: long paginations show no progress
-    bool g_bWinApp = false;           ///< stand-alone desktop mode: no buyer-copy layout
 
     // Host flags and settings that the page renderers read.
-    bool g_bToleranzWertAusOt = false;  ///< tolerance frames show the "ot" value, not "sollwert"
-    bool g_bSonderQS9000te = false;     ///< special stamps of the QS-9000 te forms
-    bool g_bUngueltig = false;          ///< the cover field "ungueltig" holds "ja"
     bool g_bAdressTausch = false;       ///< supplier and customer part-data fields change places
     bool g_bUserFont = false;           ///< head fields use the font of their POS= line
-    bool g_bGrZizi = false;             ///< the cover field "gr_zizi" holds "ja"
-    bool g_bKeinTauschHost = false;     ///< the host asked for no exchange of values and addresses
     /// The report control's picture list: tolerance bars and process-step
     /// pictures of the form view (set when a report control starts).
     std::shared_ptr<const printform::ToleranceImageList> g_imlToleranz;
@@ -111,7 +98,6 @@ struct LibraryState {
     int16_t g_nAktTeilNr = 0;         ///< part report of the form sheet shown last
 
     // Form sheets: what their definition and calibration readers share.
-    QString g_sMandant;               ///< client identifier (logo rule of the calibration files)
     bool g_bModernDesign = false;     ///< colour scheme of the form view's background
     bool g_bZiziLogo = false;         ///< a calibration file named a second logo
     /// Grid geometries of the open report type: one entry per GEOM= line read

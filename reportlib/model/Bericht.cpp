@@ -8,6 +8,7 @@
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/ModelErrors.h"
+#include "reportlib/model/ReportSession.h"
 
 namespace zarp::model {
 
@@ -133,7 +134,7 @@ void Bericht::AddSprache(const QString& sName)
     if (m_comLanguage->ListCount() == 0)
         m_comLanguage->setText(sName);
     m_comLanguage->AddItem(sName);
-    if (m_comLanguage->ListCount() > 1 && !foundation::lib().MessModule.StandAlone)
+    if (m_comLanguage->ListCount() > 1 && !session().StandAlone)
         m_comLanguage->setEnabled(true);
     foundation::lib().g_nAnzDruckSprachen = m_comLanguage->ListCount();
 }

@@ -95,6 +95,9 @@ public:
     virtual void setGrafikPanel(bool bVisible) = 0;
     /// Selects the print language list entry with exactly that text.
     virtual void selectPrintLanguage(const QString& sName) = 0;
+    /// The cover of the report being read says whether its pages carry the
+    /// invalid stamp ("ungueltig") and the second logo ("gr_zizi").
+    virtual void setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik) = 0;
 
     /// The menu of the attachment toolbar's first button.
     virtual int attachmentMenuCount() const = 0;

@@ -61,8 +61,6 @@ struct ReportFileDisplay {
     bool lastAreaLocked = false;     ///< the last lock area is locked
     int16_t lockedArea = 0;          ///< last lock area found locked
     bool m_bBerichtGesperrt = false; ///< the report is shown as locked
-    bool invalid = false;            ///< print flag of the cover field "ungueltig"
-    bool drawingGraphic = false;     ///< print flag of the cover field "gr_zizi"
 };
 
 /// What the parts of the report file engine share: the report-type engine

@@ -20,6 +20,7 @@
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -449,8 +450,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     // The host may have cleared the report while messages ran.
     const auto& zarp = m_ctx.report().zrpZarp();
     m_ctx.display.m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
-    m_ctx.display.invalid = zarp->VariSym(QStringLiteral("ungueltig")) == u"ja";
-    m_ctx.display.drawingGraphic = zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja";
+    m_ctx.host.setCoverPrintFlags(zarp->VariSym(QStringLiteral("ungueltig")) == u"ja", zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja");
     const QString mode = zarp->VariSym(QStringLiteral("arbeitsweise"));
     auto& mm = foundation::lib().MessModule;
     if (mode == u"lieferant")
@@ -460,7 +460,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     else if (mode == u"intern")
         mm.ArbeitsModus = 2;
     const QString language = zarp->VariSym(QStringLiteral("viewlanguage"));
-    if (!language.isEmpty() && !mm.StandAlone && !m_ctx.opening.catalogFills)
+    if (!language.isEmpty() && !session().StandAlone && !m_ctx.opening.catalogFills)
         m_ctx.host.selectPrintLanguage(foundation::MessModule::SpracheName(language));
 }
 
@@ -521,7 +521,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_changed = true;
         m_ctx.typ.setBerichtstyp(typ);
     };
-    if (!foundation::lib().MessModule.StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
+    if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
         const auto answer = Prompter::current().message(question, foundation::lib().MessModule.AppTitle,
                                                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);

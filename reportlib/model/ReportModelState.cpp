@@ -1,5 +1,7 @@
 #include "reportlib/model/ReportModelState.h"
 
+#include "reportlib/model/ReportSession.h"
+
 namespace zarp::model {
 
 ReportModelState& modelState()
@@ -8,6 +10,10 @@ ReportModelState& modelState()
     return state;
 }
 
-void resetModelState() { modelState() = ReportModelState(); }
+void resetModelState()
+{
+    modelState() = ReportModelState();
+    resetReportSession();
+}
 
 }  // namespace zarp::model

@@ -18,7 +18,8 @@ struct ReportModelState {
 };
 
 ReportModelState& modelState();
-/// Back to the state of a freshly loaded library (tests).
+/// Back to the state of a freshly loaded library (tests), the report
+/// session included.
 void resetModelState();
 
 }  // namespace zarp::model

@@ -3,6 +3,7 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QTimer>
 
@@ -48,7 +49,7 @@ TEST_F(HostHandshake, EachWaitFormWaitsForTheHostsFinish)
                 return;
             QTimer::singleShot(30, c.get(), [&] {
                 sawSync = c->m_bSync;
-                sawLock = controlState().EditLocked;
+                sawLock = model::session().EditLocked;
                 c->ServerFinish_Event();
             });
         }, Qt::SingleShotConnection);
@@ -56,7 +57,7 @@ TEST_F(HostHandshake, EachWaitFormWaitsForTheHostsFinish)
         EXPECT_EQ(sawSync, r.sync);
         EXPECT_EQ(sawLock, r.locked);
         EXPECT_FALSE(c->m_bSync);
-        EXPECT_FALSE(controlState().EditLocked);
+        EXPECT_FALSE(model::session().EditLocked);
         EXPECT_FALSE(c->hostWait().finishPending());
     }
 }
@@ -108,7 +109,7 @@ TEST_F(HostHandshake, ASilentHostLeadsToTheQuestionAfterThePatience)
         ASSERT_EQ(prompter.seen().size(), 1);
         EXPECT_TRUE(prompter.seen()[0].text.contains(QStringLiteral("has not answered")));
         EXPECT_FALSE(c->m_bSync);
-        EXPECT_FALSE(controlState().EditLocked);
+        EXPECT_FALSE(model::session().EditLocked);
     }
     {
         // "Yes" keeps waiting; the host's late finish ends the wait.
@@ -173,10 +174,10 @@ TEST_F(HostHandshake, EditLockGivesBackTheStatesFromBeforeTheLock)
     c->setEditSurface(before);
     c->SetEditLock(true);
     c->SetEditLock(true);  // nested: not counted, states not taken again
-    EXPECT_TRUE(controlState().EditLocked);
+    EXPECT_TRUE(model::session().EditLocked);
     EXPECT_FALSE(c->editSurface().maskEnabled);
     c->SetEditLock(false);  // the first unlock ends the lock
-    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_FALSE(model::session().EditLocked);
     EXPECT_TRUE(c->editSurface().maskEnabled);
     EXPECT_FALSE(c->editSurface().languageEnabled);
     EXPECT_TRUE(c->editSurface().attachmentBarEnabled);

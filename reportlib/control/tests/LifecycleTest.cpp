@@ -3,6 +3,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -190,11 +191,11 @@ TEST_F(ReportLifecycle, BehaviourFlagsAndTheirMembers)
     c->SetFlag_Event(QStringLiteral("Lotus"), 17);
     EXPECT_FALSE(c->behaviourFlag(17));
     c->SetFlag_Event(QStringLiteral("0"), 22);
-    EXPECT_EQ(controlState().Mandant, QStringLiteral("0"));
+    EXPECT_EQ(model::session().Mandant, QStringLiteral("0"));
     EXPECT_TRUE(calls.calls.filter(QStringLiteral("SetMandant=")).isEmpty());
     c->SetFlag_Event(QStringLiteral("a^b.png^"), 34);
     c->SetFlag_Event(QStringLiteral("c^d.png^"), 34);
-    EXPECT_EQ(controlState().Unterschriften[0], QStringLiteral("c^d.png^"));
+    EXPECT_EQ(model::session().Unterschriften[0], QStringLiteral("c^d.png^"));
     for (int mode : {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 21, 24, 25, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39}) {
         c->SetFlag_Event(QString(), int16_t(mode));
         EXPECT_TRUE(c->behaviourFlag(mode)) << mode;

@@ -12,6 +12,7 @@
 #include "reportlib/model/Zarp.h"
 
 #include "ControlStart.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ protected:
             EXPECT_EQ(prompter.seen().size(), 1);  // only the save question
         }
         EXPECT_EQ(saves, 1);
-        EXPECT_FALSE(control::controlState().EditLocked);
+        EXPECT_FALSE(control::model::session().EditLocked);
         c.UserControl_Terminate();
         QFile f(target);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << target.toStdString();

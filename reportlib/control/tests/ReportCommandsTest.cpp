@@ -7,6 +7,7 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QCryptographicHash>
 
@@ -97,7 +98,7 @@ TEST_F(ReportCommands, SaveSendsTheCatalogFieldsTheReportTheDigestAndThenCommand
 
     EXPECT_EQ(report()->hist().Count(), before + 1);
     EXPECT_EQ(lastHistory(), QStringLiteral("2^05.03.26^09:07:02^kvogt^^"));
-    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_FALSE(model::session().EditLocked);
 }
 
 TEST_F(ReportCommands, SaveStopsWhenAMandatoryFieldIsEmpty)
@@ -173,7 +174,7 @@ TEST_F(ReportCommands, ALockedReportRefusesTheSaveWithoutStampingAndReleasesTheE
     EXPECT_EQ(report()->hist().Count(), before);
     EXPECT_EQ(report()->Props(), QStringLiteral("01.03.26/mmeier^^"));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("sperrvariable=mmeier^01.03.26")));
-    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_FALSE(model::session().EditLocked);
     EXPECT_TRUE(c->editSurface().maskEnabled);
 }
 
@@ -220,7 +221,7 @@ TEST_F(ReportCommands, DeleteAsksAndDeletesOrRefusesALockedReport)
 
 TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
 {
-    foundation::lib().MessModule.StandAlone = false;
+    model::controlSession().StandAlone = false;
     const int16_t before = report()->hist().Count();
     c->vmsDialog_VarCommand(35);
     EXPECT_EQ(report()->Sperre(), QStringLiteral("kvogt^05.03.26"));
@@ -240,7 +241,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
 
 TEST_F(ReportCommands, LockInStandAloneModeStaysInMemoryAndLockWithoutRightsDoesNothing)
 {
-    foundation::lib().MessModule.StandAlone = true;
+    model::controlSession().StandAlone = true;
     c->vmsDialog_VarCommand(35);
     EXPECT_EQ(report()->Sperre(), QStringLiteral("kvogt^05.03.26"));
     EXPECT_TRUE(events.isEmpty());
@@ -267,7 +268,7 @@ TEST_F(ReportCommands, CopyUnlocksRestartsTheHistoryAndSendsTheCopy)
     const QStringList t = trace();
     ASSERT_FALSE(t.isEmpty());
     EXPECT_EQ(t.last(), QStringLiteral("VarCommand(82, )"));
-    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_FALSE(model::session().EditLocked);
 }
 
 TEST_F(ReportCommands, CodesWithoutACommandDoNothing)
@@ -400,7 +401,7 @@ TEST_F(ReportCommands, RowsAndHeaderDataFromTheMaskReachTheReport)
 {
     com::Args head{vb::Variant(zarp()->DataString().replace(QStringLiteral("EMPB-2026-1142"), QStringLiteral("EMPB-X")))};
     c->maskEvent(QStringLiteral("SendData"), head);
-    EXPECT_TRUE(controlState().EditLocked);
+    EXPECT_TRUE(model::session().EditLocked);
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-X"));
 
     QStringList rows = mask.grids.value(2);
@@ -416,15 +417,15 @@ TEST_F(ReportCommands, RowsAndHeaderDataFromTheMaskReachTheReport)
 
     com::Args end{vb::Variant(QStringLiteral("HXMENUE_ENDE"))};
     c->maskEvent(QStringLiteral("SendData"), end);
-    EXPECT_FALSE(controlState().EditLocked);
+    EXPECT_FALSE(model::session().EditLocked);
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-X"));
 
     com::Args changed{vb::Variant(QStringLiteral("ja")), vb::Variant(QStringLiteral("ungueltig"))};
     c->maskEvent(QStringLiteral("ChangeFeld"), changed);
-    EXPECT_TRUE(controlState().Ungueltig);
+    EXPECT_TRUE(model::session().Ungueltig);
     com::Args zizi{vb::Variant(QStringLiteral("JA")), vb::Variant(QStringLiteral("gr_zizi"))};
     c->maskEvent(QStringLiteral("ChangeFeld"), zizi);
-    EXPECT_FALSE(controlState().ZiziGrafik);
+    EXPECT_FALSE(model::session().ZiziGrafik);
 }
 
 TEST_F(ReportCommands, RightsAreOneEntryPerFieldWhateverItsCase)

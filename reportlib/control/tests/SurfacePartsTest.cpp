@@ -11,6 +11,7 @@
 #include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
+#include "reportlib/model/ReportSession.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -478,7 +479,7 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
     click(QStringLiteral("pruef.KAT"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ButClick(2, 3, 5, alt, T, pruef.KAT)")});
     // Embedded in a host, "ergebnis" goes to the host.
-    foundation::lib().MessModule.StandAlone = false;
+    model::controlSession().StandAlone = false;
     events.clear();
     click(QStringLiteral("ergebnis"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ButClick(2, 3, 5, alt, T, ergebnis)")});

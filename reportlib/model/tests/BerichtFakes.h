@@ -20,6 +20,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zarp::model::testenv {
 
@@ -282,6 +284,9 @@ public:
     void setDokumentMenusEnabled(bool) override {}
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
+    /// The cover print flags as the reader reported them last.
+    std::optional<std::pair<bool, bool>> coverPrintFlags;
+    void setCoverPrintFlags(bool u, bool z) override { coverPrintFlags = std::pair(u, z); }
     int attachmentMenuCount() const override { return int(menuKeys.size()); }
     QString attachmentMenuKey(int n) const override { return menuKeys.value(n - 1); }
     QString attachmentMenuText(int n) const override { return menuTexts.value(n - 1); }

@@ -3,6 +3,7 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QTemporaryDir>
 
@@ -148,7 +149,7 @@ TEST_F(BerichtTest, PrintLanguageBoxEnabledOnlyWithSeveralLanguages)
                  {"six lines, five read", 6, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        foundation::lib().MessModule.StandAlone = c.standAlone;
+        model::controlSession().StandAlone = c.standAlone;
         QStringList lines;
         for (int i = 1; i <= c.languages; ++i)
             lines << QStringLiteral("SPRACHE=L%1").arg(i);

@@ -7,6 +7,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ protected:
         auto& mm = foundation::lib().MessModule;
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_pLanguage = &box;

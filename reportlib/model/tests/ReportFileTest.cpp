@@ -9,6 +9,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -323,7 +324,7 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
 TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
 {
     auto& mm = foundation::lib().MessModule;
-    mm.StandAlone = false;
+    model::controlSession().StandAlone = false;
     const QStringList datei{QStringLiteral("TYP=vda25eng"), QStringLiteral("ID=9"), QStringLiteral("END")};
 
     // No: the host is asked (713) and confirms from inside the wait.

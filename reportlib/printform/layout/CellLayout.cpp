@@ -4,6 +4,7 @@
 #include "reportlib/printform/layout/CellLayout.h"
 
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -36,7 +37,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     // On the buyer copy a measured-value column may show in another
     // column's place.
     double x = pos.lngPos;
-    if (cell.buyer && !lib.g_bKeinIstwertTausch && !lib.g_bKeinTauschHost) {
+    if (cell.buyer && !lib.g_bKeinIstwertTausch && !model::session().KeinIstwertTauschHost) {
         const int16_t other = s.IstColumnIndex(pos.sSym);
         if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
             x = s.m_aScrollPos.at(size_t(other))->lngPos;

@@ -12,6 +12,7 @@
 #include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/foundation/modTextFile.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QFileInfo>
 
@@ -106,7 +107,7 @@ void PrintForm::readCalibrationLine(const QString& line)
         m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO="), v)) {
         const QString typ = lib.MessModule.AktBerTyp.toLower();
-        if ((typ == u"lorvig" || typ == u"lorvign") && lib.g_sMandant != u"10") {
+        if ((typ == u"lorvig" || typ == u"lorvign") && model::session().Mandant != u"10") {
             m_bLogo = false;
             return;
         }

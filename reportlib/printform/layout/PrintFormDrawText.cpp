@@ -8,6 +8,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 
@@ -283,7 +284,7 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const QString sign = m_zrpAktZarp->VariSym(key);
     if (sign.isEmpty())
         return;
-    const QStringList fields = foundation::lib().MessModule.Unterschriften[0].split(u'^');
+    const QStringList fields = model::session().Unterschriften[0].split(u'^');
     const bool matches = (fields.size() >= 2 && fields.at(0) == sign) || (fields.size() >= 3 && fields.at(2) == sign);
     if (!matches || fields.at(1).isEmpty())
         return;

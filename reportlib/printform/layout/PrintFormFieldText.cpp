@@ -8,6 +8,7 @@
 #include "reportlib/foundation/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 namespace zarp::printform {
 
@@ -43,7 +44,7 @@ bool PrintForm::fixedHeadFieldText(const QString& sym, const std::function<QStri
     else if (sym == u"l_zeich_nr_zusatz")
         text = field(QStringLiteral("l_zeich_nr"));
     else if (sym == u"ungueltig")
-        text = foundation::lib().g_bUngueltig ? texts.ResText(2256) : QString();
+        text = model::session().Ungueltig ? texts.ResText(2256) : QString();
     else
         return false;
     return true;

@@ -6,13 +6,14 @@
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/ReportSession.h"
 
 namespace zarp::printform {
 
 bool PrintForm::buyerView()
 {
     const QString verw = GetFieldText(QStringLiteral("zrp_verw"), QString());
-    return (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !foundation::lib().g_bWinApp;
+    return (verw == platform::ownStringTable().ResText(1208) || verw == u"1208" || verw == u"Abnehmer") && !model::session().StandAlone;
 }
 
 bool PrintForm::fittedHeadField(const FrmPosi& pos)

@@ -12,6 +12,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/FormViewAccess.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <cmath>
 
@@ -114,7 +115,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
         if (count > 500 && m_controls.m_prgBar) {
             QObject* bar = m_controls.m_prgBar;
             const int minimum = std::min(std::max(first, 1), count - 1);
-            if (lib.g_bEditLock) {
+            if (model::session().EditLocked) {
                 FormViewAccess::set(bar, "minimum", 1);
                 FormViewAccess::set(bar, "maximum", count);
                 FormViewAccess::set(bar, "value", 1);
@@ -227,7 +228,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
         if (dviNew && m_nTeilNr == 5)
             SetAktGridGeom(QString());
         m_nAnzPage = vb::toInteger(P);
-        if (progressShown && !lib.g_bEditLock) {
+        if (progressShown && !model::session().EditLocked) {
             if (m_pVmsDialog)
                 m_pVmsDialog->setControl_Enabled(true);
             FormViewAccess::set(m_controls.m_prgBar, "visible", false);
@@ -237,7 +238,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
             FormViewAccess::set(m_controls.m_lblBar, "text", QString());
         }
     } catch (const std::exception&) {
-        if (progressShown && !lib.g_bEditLock) {
+        if (progressShown && !model::session().EditLocked) {
             try {
                 if (m_pVmsDialog)
                     m_pVmsDialog->setControl_Enabled(true);

@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -312,7 +313,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             if (!QFileInfo(picture).isFile())
                 continue;
             const auto& lib = foundation::lib();
-            if (destination == u"zizi.jpg" && lib.g_bZiziLogo && !lib.g_bGrZizi)
+            if (destination == u"zizi.jpg" && lib.g_bZiziLogo && !model::session().ZiziGrafik)
                 continue;
             int image = -1;
             step([&] { image = pdf.open_image_file(type, picture, QString(), 0); });

@@ -13,6 +13,7 @@
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/DrawingSurface.h"
+#include "reportlib/model/ReportSession.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QColor>
@@ -220,7 +221,7 @@ QString CellRenderer::toleranceValue() const
     const model::TeilBericht* tb = m_sheet.m_zrpAktZarp->teilBericht(m_nTeil);
     if (!tb)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    return tb->GetSymString(m_nRow, foundation::lib().g_bToleranzWertAusOt ? QStringLiteral("ot") : QStringLiteral("sollwert"));
+    return tb->GetSymString(m_nRow, model::session().OtStattSoll ? QStringLiteral("ot") : QStringLiteral("sollwert"));
 }
 
 void CellRenderer::drawToleranceFrame(int n)

@@ -10,6 +10,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/foundation/MessModuleValues.h"
+#include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -192,7 +193,7 @@ void PageOutput::printPage(bool bMitForm)
     if (s.m_bLogo && !s.m_picLogo.isNull())
         p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
                        s.m_sngLogoWidth, s.m_sngLogoHeight);
-    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && lib.g_bGrZizi)
+    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && model::session().ZiziGrafik)
         p.PaintPicture(s.m_picZiziLogo, s.MapX(vb::CLng(s.m_sngZiziX - m_printer->ScaleLeft())),
                        s.MapY(vb::CLng(s.m_sngZiziY - m_printer->ScaleTop())), s.m_sngZiziWidth, s.m_sngZiziHeight);
     if (rows)
@@ -238,7 +239,7 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
     auto value = [&](const char* symbol) { return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(symbol)) : QString(); };
     skip = false;
     if (s.fixedHeadFieldText(sym, gft, text)) {
-    } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
+    } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
         if (sym == u"a_nok" && value("a_nok") == u"ja" && pos.lngYp <= 999)
             text = texts.ResText(2295);
         else if (sym == u"a_nok" && value("a_nok") == u"nein")
@@ -338,7 +339,7 @@ void PageOutput::headFields(bool buyer)
             // 13. Position.
             double x = pos.lngPos, y = double(pos.lngYp) + shift;
             bool draw = true;
-            if (buyer && !lib.g_bFolgeblatt && !lib.g_bKeinTauschHost) {
+            if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
                 if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
                     lName1Pending = false;
                 } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
@@ -361,8 +362,8 @@ void PageOutput::headFields(bool buyer)
             }
             // 14. Output.
             if (draw && y >= 0) {
-                const bool stamp = (sym == u"ungueltig" && lib.g_bUngueltig) ||
-                                   (type == u"qs9000te" && lib.g_bSonderQS9000te && s.m_zrpAktZarp &&
+                const bool stamp = (sym == u"ungueltig" && model::session().Ungueltig) ||
+                                   (type == u"qs9000te" && model::session().SonderQS9000te && s.m_zrpAktZarp &&
                                     ((sym == u"a_nok" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
                                      (sym == u"frei5" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
                                      (sym == u"frei6" && s.m_zrpAktZarp->VariSym(sym) == u"ja")));

@@ -12,6 +12,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleDocuments.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QPainter>
 
@@ -154,7 +155,6 @@ void PrintForm::setViewFont(DrawingSurface& box, const QString& name, double siz
 
 void PrintForm::drawPage(DrawingSurface& box)
 {
-    const auto& lib = foundation::lib();
     const double zoom = m_dblZoom;
     // 7. Font.
     if (m_sFont.isEmpty() || m_sFont.toUpper() == u"COURIER")
@@ -202,7 +202,7 @@ void PrintForm::drawPage(DrawingSurface& box)
             box.PaintPicture(m_picLogo, m_sngLogoX * zoom + XOffset(), m_sngLogoY * zoom + ScrollOffset(), m_sngLogoWidth * zoom,
                              m_sngLogoHeight * zoom);
         });
-    if (m_bZiziLogo && lib.g_bGrZizi)
+    if (m_bZiziLogo && model::session().ZiziGrafik)
         step([&] {
             box.PaintPicture(m_picZiziLogo, m_sngZiziX * zoom + XOffset(), m_sngZiziY * zoom + ScrollOffset(), m_sngZiziWidth * zoom,
                              m_sngZiziHeight * zoom);
@@ -244,7 +244,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
         };
         // 3. The text.
         if (fixedHeadFieldText(sym, fieldText, text)) {
-        } else if (type == u"qs9000te" && lib.g_bSonderQS9000te) {
+        } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
             text = fieldText(sym);
         } else {
             if (sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_"))) {
@@ -300,7 +300,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             double x = pos.lngPos * zoom + XOffset();
             double y = pos.lngYp * zoom + ScrollOffset() + shift;
             bool draw = true;
-            if (buyer && !lib.g_bFolgeblatt && !lib.g_bKeinTauschHost) {
+            if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
                 if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
                     lName1Pending = false;
                 } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
@@ -331,7 +331,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                     box.Font.setBold(true);
                     box.Print(m_sKreuz);
                     box.Font.setBold(bold);
-                } else if (sym == u"ungueltig" && lib.g_bUngueltig) {
+                } else if (sym == u"ungueltig" && model::session().Ungueltig) {
                     const QColor kept = box.ForeColor;
                     box.ForeColor = kRed;
                     const double keptSize = box.FontSize();
@@ -341,7 +341,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                     box.Font.setBold(bold);
                     box.setFontSize(keptSize);
                     box.ForeColor = kept;
-                } else if (type == u"qs9000te" && lib.g_bSonderQS9000te &&
+                } else if (type == u"qs9000te" && model::session().SonderQS9000te &&
                            (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && m_zrpAktZarp &&
                            m_zrpAktZarp->VariSym(sym) == u"ja") {
                     box.setFontSize(10);

@@ -1,6 +1,7 @@
 #include "PrintFormTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QFile>
 #include <QImage>
@@ -108,7 +109,7 @@ TEST_F(PrintFormCalibrationTest, LogoOfTheLorvigTypesNeedsClientTen)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typ) + "/" + c.mandant);
         foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(c.typ);
-        foundation::lib().g_sMandant = QString::fromLatin1(c.mandant);
+        model::controlSession().Mandant = QString::fromLatin1(c.mandant);
         auto sheet = sheetWith(QStringList{QStringLiteral("LOGO=firm.png")});
         EXPECT_EQ(sheet->m_bLogo, c.logo);
     }

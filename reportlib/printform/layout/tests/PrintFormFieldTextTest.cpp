@@ -5,6 +5,7 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/printform/layout/SheetText.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QFile>
 #include <QImage>
@@ -140,9 +141,9 @@ TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
     for (const char* verw : {"Abnehmer", "1208", "Buyer"}) {
         setCover({{QStringLiteral("zrp_verw"), QString::fromUtf8(verw)}});
         EXPECT_TRUE(sheet.buyerView()) << verw;
-        lib.g_bWinApp = true;
+        model::controlSession().StandAlone = true;
         EXPECT_FALSE(sheet.buyerView()) << verw;
-        lib.g_bWinApp = false;
+        model::controlSession().StandAlone = false;
     }
     setCover({{QStringLiteral("zrp_verw"), QStringLiteral("Lieferant")}});
     EXPECT_FALSE(sheet.buyerView());
@@ -414,7 +415,7 @@ protected:
         ASSERT_TRUE(picture.save(path(QStringLiteral("vorlagen/sig.png"))));
         setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")}, {QStringLiteral("l_zch_2"), QStringLiteral("M2")}});
     }
-    void entry(const QString& e) { foundation::lib().MessModule.Unterschriften[0] = e; }
+    void entry(const QString& e) { model::controlSession().Unterschriften[0] = e; }
 };
 
 TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)

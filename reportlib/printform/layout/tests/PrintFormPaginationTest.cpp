@@ -5,6 +5,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <gtest/gtest.h>
 
@@ -434,7 +435,7 @@ TEST_F(PaginationTest, LongPaginationsShowProgressAndKeepTheRangeValid)
     sheet.LocFormular(700);
     EXPECT_LT(bar.property("minimum").toInt(), bar.property("maximum").toInt());
     // Editing locked: range set, never shown.
-    foundation::lib().g_bEditLock = true;
+    model::controlSession().EditLocked = true;
     bar.setProperty("visible", QVariant());
     sheet.LocFormular(0);
     EXPECT_FALSE(bar.property("visible").isValid());

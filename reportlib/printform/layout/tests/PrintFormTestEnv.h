@@ -5,6 +5,7 @@
 #include "platform/text/TextFile.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ protected:
     {
         IsolatedTest::SetUp();
         foundation::resetLibraryState();
+        model::resetReportSession();
         platform::ownStringTable().LangNr = 1033;
         QDir().mkpath(path(QStringLiteral("daten")));
         QDir().mkpath(path(QStringLiteral("vorlagen")));
@@ -54,6 +56,7 @@ protected:
     void TearDown() override
     {
         foundation::resetLibraryState();
+        model::resetReportSession();
         IsolatedTest::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -100,7 +101,7 @@ protected:
         auto& mm = foundation::lib().MessModule;
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_pLanguage = &languages;

@@ -10,6 +10,7 @@
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDateTime>
 
@@ -75,7 +76,7 @@ protected:
         auto& mm = foundation::lib().MessModule;
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
         typ = std::make_unique<model::BerichtstypEngine>(host);
         engine = std::make_unique<model::ReportFileEngine>(*typ, control);

@@ -9,6 +9,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QTemporaryDir>
 
@@ -57,7 +58,7 @@ protected:
         auto& mm = foundation::lib().MessModule;
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_pLanguage = &languages;

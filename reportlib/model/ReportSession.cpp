@@ -1,0 +1,15 @@
+#include "reportlib/model/ReportSession.h"
+
+namespace zarp::model {
+
+ReportSession& controlSession()
+{
+    static ReportSession s;
+    return s;
+}
+
+const ReportSession& session() { return controlSession(); }
+
+void resetReportSession() { controlSession() = ReportSession(); }
+
+}  // namespace zarp::model
