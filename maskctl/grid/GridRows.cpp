@@ -367,8 +367,9 @@ void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
         });
         EndUpdate();
     }
-    // The entry row follows the rule; a grid over its limit loses real
-    // data rows from the end, and the host hears of each.
+    // The entry row follows the rule. A row limit only stops the user's
+    // additions: rows a report brings beyond it stay, or the next save
+    // would lose them.
     const bool wanted = HasAppendRow(nGrid);
     step([&] {
         bool& entry = m_st.entryRow[size_t(nGrid)];
@@ -378,19 +379,6 @@ void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
             appendEntryRow(nGrid);
         else if (entry)
             g.setTextMatrix(g.rows() - 1, 0, QStringLiteral("*"));
-        if (!entry && !g.tag().isEmpty()) {
-            const auto& posi = m_control.mask().state().m_aPosi;
-            const int index = g.tag().toInt();
-            if (index >= 0 && index < int(posi.size()) && posi[size_t(index)] && !posi[size_t(index)]->MaxRows.isEmpty()) {
-                const int limit = int(vb::Val(posi[size_t(index)]->MaxRows));
-                while (g.rows() - 1 > limit && g.rows() > 1) {
-                    const int16_t removed = int16_t(g.rows() - 1);
-                    g.setRows(g.rows() - 1);
-                    Args a{Variant(removed), Variant(true), Variant(QString())};
-                    m_control.raise(events::DeleteRow, a);
-                }
-            }
-        }
     });
     if (!wanted)
         step([&] { g.setForeColor(0); });

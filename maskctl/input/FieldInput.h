@@ -281,6 +281,10 @@ public:
     void MemoLostFocus(int16_t n);
     /// The special-character dialog for a header field or memo (F8).
     void ShowSonderzeichen(int16_t nField, bool memo);
+    /// The same dialog for a text of the report control (its "text"
+    /// evaluation button): the text after OK; the text handed in after
+    /// Cancel or while the mask has no window.
+    QString TextEntryDialog(int16_t nMaxLength, const QString& sText);
     /// The dialogs the keys and buttons open (not owned; null: none shown).
     void setDialogs(IMaskDialogs* dialogs) { m_dialogs = dialogs; }
     IMaskDialogs* dialogs() const { return m_dialogs; }

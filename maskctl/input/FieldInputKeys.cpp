@@ -414,4 +414,15 @@ void FieldInput::ShowSonderzeichen(int16_t nField, bool memo)
     m_surface->focusField(nField);
 }
 
+QString FieldInput::TextEntryDialog(int16_t nMaxLength, const QString& sText)
+{
+    if (!m_dialogs)
+        return sText;
+    IMaskDialogs::SonderzeichenRequest r;
+    r.text = sText;
+    r.maxLength = nMaxLength;
+    const IMaskDialogs::SonderzeichenResult answer = m_dialogs->showSonderzeichen(r);
+    return answer.wasCancel ? sText : answer.text;
+}
+
 }  // namespace zarp::mask

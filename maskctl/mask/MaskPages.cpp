@@ -571,7 +571,8 @@ void MaskBuilder::tabStrip_Click()
     GridEditor& grids = m_control.grid();
     if (grids.IsUpdating())
         return;
-    m_st.m_nAktSeite = m_st.selectedTab;
+    // A mask without a page list has no tab to select: its one page is page 1.
+    m_st.m_nAktSeite = m_st.selectedTab >= 1 ? m_st.selectedTab : int16_t(1);
     MaskFrames& fr = m_st.frames;
     grids.BeginUpdate();
     step([this] {

@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 using zarp::com::Args;
 using zarp::com::ClassFactory;
@@ -105,4 +111,60 @@ TEST_F(HxMenueLibrary, HostReceivesEventsAndWritesTheirArguments)
     for (const auto& p : spalte->params)
         EXPECT_TRUE(p.byRef);
     EXPECT_TRUE(point->unadvise(cookie));
+}
+
+TEST_F(HxMenueLibrary, RedrawingAMaskWithoutPagesKeepsItsFieldsShown)
+{
+    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    // The host makes the mask's window before it loads a mask.
+    QWidget window;
+    window.resize(800, 600);
+    QWidget* surface = control->surfaceWidget(&window);
+    ASSERT_NE(surface, nullptr);
+    surface->resize(800, 600);
+    window.show();
+    control->invoke(u"AddMaskPos", Method, {Variant(QStringLiteral("Name,name,-1,0,2000,285,20,73,1,0,,0"))});
+    control->invoke(u"CreateFields", Method);
+    control->invoke(u"ArrangeFields", Method);
+    QWidget* field = nullptr;
+    for (QWidget* w : surface->findChildren<QWidget*>())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("zarp::mask::CtrlTextbox"))
+            field = w;
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisibleTo(surface));
+
+    QStringList tabClicks;
+    QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [&](int, const QString& name, Args& args) {
+        if (name == QLatin1String("TabClick"))
+            tabClicks << (args.empty() ? QString() : args[0].toString());
+    });
+    // The report control redraws the mask so after a report was opened.
+    control->invoke(u"tabStrip_Click", Method);
+    EXPECT_EQ(tabClicks, QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(field->isVisibleTo(surface));
+}
+
+TEST_F(HxMenueLibrary, TheTextEntryDialogOpensOverTheMaskForTheReportControl)
+{
+    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    QWidget window;
+    ASSERT_NE(control->surfaceWidget(&window), nullptr);
+    // The user sees the library's own window, edits the text and confirms.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        for (QLineEdit* box : modal->findChildren<QLineEdit*>())
+            if (box->isVisible())
+                box->setText(QStringLiteral("edited"));
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isDefault())
+                b->click();
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
+    });
+    const Variant text = control->invoke(u"TextEntryDialog", Method, {Variant(int16_t(20)), Variant(QStringLiteral("cell"))});
+    EXPECT_EQ(shown, QStringLiteral("zarp::mask::frmExtraCharInput"));
+    EXPECT_EQ(text.toString(), QStringLiteral("edited"));
 }

@@ -83,16 +83,47 @@ TEST_F(GridRowsTest, RowLimitKeepsAnExplicitEntryRow)
     EXPECT_EQ(ed().AnzRowsAlle(n), 3);
     EXPECT_EQ(rowStrings(n), (QStringList{"1|r1^", "2|r2^", "3|r3^"}));
     EXPECT_TRUE(trace.isEmpty()) << trace.join(u'|').toStdString();
-    // A row beyond the limit goes again, and the host hears of it.
-    fill(n, {QStringLiteral("r4")});
-    EXPECT_EQ(ed().AnzRows(n), 3);
-    EXPECT_EQ(trace, QStringList{"DeleteRow 4 True "});
     // Room again after a deletion: the entry row comes back at the end.
     ed().DeleteGridRow(n, 2);
     ed().RefreshGrid();
     EXPECT_EQ(rowStrings(n), (QStringList{"1|r1^", "2|r3^"}));
     EXPECT_EQ(grid(n).textMatrix(3, 0), QStringLiteral("*"));
     EXPECT_TRUE(grid(n).visible());
+}
+
+TEST_F(GridRowsTest, ARowLimitKeepsEveryRowOfAReportButTakesNoNewOne)
+{
+    const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,")}, QStringLiteral("3"));
+    // Loaded as the host loads a report: emptied, filled, shown.
+    ed().ClearGrid(n);
+    fill(n, {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"), QStringLiteral("r4"), QStringLiteral("r5")});
+    const QStringList loaded{"1|r1^", "2|r2^", "3|r3^", "4|r4^", "5|r5^"};
+    EXPECT_EQ(rowStrings(n), loaded);
+    EXPECT_EQ(ed().AnzRowsAlle(n), 5) << "no entry row";
+    EXPECT_TRUE(trace.filter(QStringLiteral("DeleteRow")).isEmpty()) << trace.join(u'|').toStdString();
+
+    // Renumbering after an edit keeps them too.
+    ed().setCurrentGrid(n);
+    ed().MakeNummer(true);
+    EXPECT_EQ(rowStrings(n), loaded);
+
+    // The user adds nothing: neither a line nor pasted rows.
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("maximum number of lines"));
+    ed().hooks().clipboard = [] { return QStringLiteral("pasted"); };
+    grid(n).setRow(2);
+    ed().mnuCut_Click(6);
+    ed().mnuCut_Click(3);
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_FALSE(ed().HasAppendRow(n));
+    EXPECT_EQ(rowStrings(n), loaded);
+
+    // Saving hands the host every row.
+    trace.clear();
+    menue->input().SendeAlleDaten();
+    EXPECT_EQ(trace.filter(QStringLiteral("SendScrollStr")),
+              (QStringList{"SendScrollStr 1 1 r1^", "SendScrollStr 1 2 r2^", "SendScrollStr 1 3 r3^", "SendScrollStr 1 4 r4^",
+                           "SendScrollStr 1 5 r5^"}));
 }
 
 TEST_F(GridRowsTest, CountsOfClearedGrids)

@@ -372,7 +372,9 @@ TEST_F(MenueTest, EachMemberIsDeclaredOnceAcrossTheParts)
         const auto [it, added] = idOfName.emplace(member.name.toLower(), member.dispId);
         EXPECT_EQ(it->second, member.dispId);
     }
-    EXPECT_EQ(idOfName.size(), 156u);  // the members of the control's interface
+    // The members of the control's interface and the text entry dialog
+    // that the report control opens over the mask.
+    EXPECT_EQ(idOfName.size(), 157u);
     EXPECT_EQ(table->events().size(), 55u);
 }
 
