@@ -14,6 +14,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/values/ZarpWerteModel.h"
 #include "reportlib/values/frmZarpWerte.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -66,7 +67,7 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
 {
     QString result;
     model::Bericht* b = bericht();
-    values::frmZarpWerte::Options options;
+    values::ZarpWerteModel::Options options;
     options.standAlone = model::session().StandAlone;
     options.okNokTexte = controlState().OKNOKTexte;
     options.ioButtons = controlState().QDXAn;
@@ -74,12 +75,15 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     options.aktTeilBericht = nGrid;
     const bool alle = foundation::lib().MessModule.GridModeAlle == 1;
 
-    auto frm = std::make_unique<values::frmZarpWerte>(options);
+    // The window exists before the inputs are set: the grid editor they
+    // build has its place in it.
+    auto werte = std::make_unique<values::ZarpWerteModel>(options);
+    auto frm = std::make_unique<values::frmZarpWerte>(*werte);
     m_frmwert = frm.get();
     controlState().WerteDialogOffen = true;
     controlState().AlleMerkmale = alle ? 1 : 0;
-    connect(frm.get(), &values::frmZarpWerte::InitMerk, this, [this](int16_t& row) { frmwert_InitMerk(row); });
-    connect(frm.get(), &values::frmZarpWerte::AutoSaveData, this, [this](QString& wert) { frmwert_AutoSaveData(wert); });
+    connect(werte.get(), &values::ZarpWerteModel::InitMerk, this, [this](int16_t& row) { frmwert_InitMerk(row); });
+    connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, this, [this](QString& wert) { frmwert_AutoSaveData(wert); });
     m_sAutoSaveWerte.clear();
 
     // The lines of the part report as they were: the control's own auto-save
@@ -96,6 +100,7 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
 
     auto finish = [&] {
         frm.reset();
+        werte.reset();
         m_frmwert = nullptr;
         controlState().WerteDialogOffen = false;
         m_vPruefTexte = QStringList{QString()};
@@ -105,46 +110,46 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
 
     try {
         m_nWerteTeil = nGrid;
-        frm->setAktMerkNr(nRow);
-        frm->setAutoSave(m_bAutoSave ? 1 : 0);
-        frm->setInterval(m_nAutoSaveMinuten * 300);
+        werte->setAktMerkNr(nRow);
+        werte->setAutoSave(m_bAutoSave ? 1 : 0);
+        werte->setInterval(m_nAutoSaveMinuten * 300);
         const QString optNest = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QString());
         int16_t mode = b ? b->m_nNestMode : int16_t(1);
         if (optNest == u"1" || optNest == u"2" || optNest == u"3")
             mode = int16_t(optNest.toInt());
-        frm->setGridMode(mode);
+        werte->setGridMode(mode);
         int16_t maxStp = b ? b->m_nMaxStp : int16_t(0);
-        frm->setMaxStp(maxStp);
+        werte->setMaxStp(maxStp);
         if (!alle) {
             if (com::ComObject* mask = maskObject())
-                frm->m_iMaxLength = mask->invoke(u"GetColLenth", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(int16_t(nCol - 1))}).toInteger();
+                werte->m_iMaxLength = mask->invoke(u"GetColLenth", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(int16_t(nCol - 1))}).toInteger();
         }
-        frm->setGridModeAlle(alle ? 1 : 0);
+        werte->setGridModeAlle(alle ? 1 : 0);
         if (!alle) {
             QString text = sText;
-            frm->setWerteStr(text);
+            werte->setWerteStr(text);
         } else {
             const qsizetype entries = std::min<qsizetype>(m_nPruefAnzahl, m_vPruefTexte.size());
             int16_t largest = 0;
             for (qsizetype i = 0; i < entries; ++i)
                 largest = std::max(largest, werteSampleSize(m_vPruefTexte[i]));
-            frm->setMaxStp(largest);
+            werte->setMaxStp(largest);
             for (qsizetype i = 0; i < entries; ++i) {
-                frm->WerteStrAlleMerkmale(m_vPruefTexte[i], m_vMerkmalTexte.value(i), int16_t(i + 1));
-                if (frm->m_bFehler) {
+                werte->WerteStrAlleMerkmale(m_vPruefTexte[i], m_vMerkmalTexte.value(i), int16_t(i + 1));
+                if (werte->m_bFehler) {
                     finish();
                     return QString();
                 }
             }
         }
         if (tb)
-            frm->InitMerkMal(*tb, nRow);
-        frm->setOptionnav0(m_bNavKonstant);
+            werte->InitMerkMal(*tb, nRow);
+        werte->setOptionnav0(m_bNavKonstant);
         frm->showModal();
-        result = frm->WerteStr();
-        m_bNavKonstant = frm->optionnav0();
+        result = werte->WerteStr();
+        m_bNavKonstant = werte->optionnav0();
 
-        if (!frm->accepted()) {
+        if (!werte->accepted()) {
             // Cancelled: nothing the auto-save ticks handed over stays.
             m_sAutoSaveWerte.clear();
             if (tb && before.size() == tb->anzmerk())
@@ -153,8 +158,8 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
                         tb->SetMerkStr(i, before[i - 1]);
         }
 
-        if (alle && !frm->setwerte.isEmpty() && m_menue && m_mask) {
-            QStringList items = frm->setwerte.split(u'^');
+        if (alle && !werte->setwerte.isEmpty() && m_menue && m_mask) {
+            QStringList items = werte->setwerte.split(u'^');
             items.removeLast();
             m_mask->GridEnable(nGrid, false);
             for (qsizetype i = 0; i < items.size(); ++i) {
@@ -189,7 +194,7 @@ void ZarpMess::frmwert_InitMerk(int16_t& nRow)
     if (!m_frmwert)
         return;
     if (model::TeilBericht* tb = openZarp()->teilBericht(m_nWerteTeil))
-        m_frmwert->InitMerkMal(*tb, nRow);
+        m_frmwert->model().InitMerkMal(*tb, nRow);
 }
 
 void ZarpMess::frmwert_AutoSaveData(QString& wert) { m_sAutoSaveWerte = wert; }

@@ -12,6 +12,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/values/ValuesState.h"
+#include "reportlib/values/ZarpWerteModel.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/frmZarpWerte.h"
 
@@ -87,27 +88,27 @@ TEST_F(MeasuredValues, TheWindowShowsTheRowsValuesAndTypedValuesComeBackAsTheVal
         EXPECT_EQ(w.txtBez()->text(), QStringLiteral("Gesamtbreite"));
         EXPECT_EQ(w.txtSoll()->text(), QStringLiteral("96"));
         EXPECT_EQ(w.txtOt()->text(), QStringLiteral("+0.2"));
-        EXPECT_EQ(w.timerInterval(), 1500);  // 5 minutes x 300 ms
-        EXPECT_EQ(w.mode(), 3);
-        EXPECT_EQ(w.sampleSize(), 2);
+        EXPECT_EQ(w.model().timerInterval(), 1500);  // 5 minutes x 300 ms
+        EXPECT_EQ(w.model().mode(), 3);
+        EXPECT_EQ(w.model().sampleSize(), 2);
         EXPECT_EQ(w.regel().count(), 3);  // column 1 of the three rows
         auto chartValue = [](values::ChartDisplay& d, const char16_t* m) { return d.chart().invoke(QStringView(m), com::MemberKind::PropertyGet); };
         EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"USpecLimit").toDouble(), 96.2);
         EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"LSpecLimit").toDouble(), 95.8);
         EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"MeanLine").toDouble(), 96.0);
         EXPECT_DOUBLE_EQ(chartValue(w.histo(), u"USpecLimit").toDouble(), 96.2);
-        EXPECT_TRUE(w.inTolerance(QStringLiteral("96.2")));
-        EXPECT_TRUE(w.inTolerance(QStringLiteral("96.200000001")));  // within 1e-8
-        EXPECT_FALSE(w.inTolerance(QStringLiteral("96.21")));
-        EXPECT_FALSE(w.inTolerance(QStringLiteral("95.7x")));
+        EXPECT_TRUE(w.model().inTolerance(QStringLiteral("96.2")));
+        EXPECT_TRUE(w.model().inTolerance(QStringLiteral("96.200000001")));  // within 1e-8
+        EXPECT_FALSE(w.model().inTolerance(QStringLiteral("96.21")));
+        EXPECT_FALSE(w.model().inTolerance(QStringLiteral("95.7x")));
         EXPECT_TRUE(values::valuesState().MessErfassungAktiv);
         // The values again along the rows, then a new row, then accept.
-        w.Optionnav_Click(0);
+        w.model().Optionnav_Click(0);
         for (const char* v : {"95.93", "95.98", "95.93", "95.88", "96.06", "95.91"})
-            w.enterValue(QString::fromLatin1(v));
-        w.enterValue(QStringLiteral("96.01"));
-        w.enterValue(QStringLiteral("95.99"));
-        w.btnOK_Click();
+            w.model().enterValue(QString::fromLatin1(v));
+        w.model().enterValue(QStringLiteral("96.01"));
+        w.model().enterValue(QStringLiteral("95.99"));
+        w.model().btnOK_Click();
     });
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 2, 8, cell), cell + QStringLiteral(";96.01:95.99"));
     EXPECT_FALSE(values::valuesState().MessErfassungAktiv);
@@ -120,12 +121,12 @@ TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
     model::TeilBericht* tb = c->bericht()->zrpZarp()->teilBericht(2);
     const QString line = tb->MerkStr(5);
     frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
-        w.enterValue(QStringLiteral("0.0050"));
-        w.TimerAutoSave_Timer();
+        w.model().enterValue(QStringLiteral("0.0050"));
+        w.model().TimerAutoSave_Timer();
         EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).endsWith(QStringLiteral("^5")));
         for (int i = 0; i < 100; ++i)
             c->Timer1_Timer();  // the control's own auto-save writes the ticked values in
-        w.btnCancel_Click();
+        w.model().btnCancel_Click();
     });
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 5, 8, cell), cell);
     EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).isEmpty());
@@ -141,12 +142,12 @@ TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
     int16_t sampleSize = 0;
     QString movedTo;
     frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
-        sampleSize = w.sampleSize();
+        sampleSize = w.model().sampleSize();
         // A move to row 2 of the grid loads that characteristic's header.
         int16_t row = 2;
-        emit w.InitMerk(row);
+        emit w.model().InitMerk(row);
         movedTo = w.txtBez()->text();
-        w.btnOK_Click();
+        w.model().btnOK_Click();
     });
     TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Number of cavities"));  // 12 cavities, the first row has 2

@@ -3,6 +3,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/values/ValuesState.h"
+#include "reportlib/values/ZarpWerteModel.h"
 
 namespace zarp::values::testenv {
 
@@ -26,5 +27,18 @@ protected:
         IsolatedTest::TearDown();
     }
 };
+
+/// The inputs of one characteristic in the order the report control sets
+/// them: entry mode, sample size (the library's default), one
+/// characteristic, value string.
+inline void prepareOne(ZarpWerteModel& m, int16_t mode, const QString& text)
+{
+    m.setGridMode(mode);
+    int16_t max = 0;
+    m.setMaxStp(max);
+    m.setGridModeAlle(0);
+    QString t = text;
+    m.setWerteStr(t);
+}
 
 }  // namespace zarp::values::testenv

@@ -1,43 +1,28 @@
-// The entry window for all characteristics of a part report: one grid row
+// The entry model for all characteristics of a part report: one grid row
 // per characteristic, rating parts kept per characteristic and written back
 // behind the values.
-#include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/values/ZarpWerteModel.h"
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Step.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/values/PictureBox.h"
 #include "reportlib/values/WerteMask.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-
-#include <initializer_list>
 
 namespace zarp::values {
 
 using platform::ResourceModule::ResText;
+using vb::step;
 namespace MM = foundation::MessModule;
 
 namespace {
 const QString kEmptyRating = QString::fromUtf8("°°°°°°°°");
 const QChar kDegree(0x00B0);
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 }  // namespace
 
-void frmZarpWerte::setGridModeAlle(int16_t nMode)
+void ZarpWerteModel::setGridModeAlle(int16_t nMode)
 {
     m_iCheckMode = nMode;
     if (m_mask) {
@@ -45,39 +30,31 @@ void frmZarpWerte::setGridModeAlle(int16_t nMode)
         step([&] { m_mask->setGridModeAlle(nMode); });
     }
     const bool all = nMode == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_opt[0], m_opt[1], m_opt[2], m_txtStp, m_lblUmfang})
-        w->setEnabled(!all);
-    m_optionnav[0]->setText(ResText(all ? 2220 : 2222));
-    m_optionnav[1]->setText(ResText(all ? 2221 : 2223));
+    m_controls.modeChoiceEnabled = !all;
+    m_controls.optionnavText = {ResText(all ? 2220 : 2222), ResText(all ? 2221 : 2223)};
+    emit changed();
 }
 
-void frmZarpWerte::buildAllGrid()
+void ZarpWerteModel::buildAllGrid()
 {
     if (!m_mask)
         return;
     const int16_t n = m_nStp;
-    step([&] { m_mask->setToolbar(false); });
-    step([&] { m_mask->ClearMask(); });
-    step([&] { m_mask->setMaskenName(QStringLiteral("Meßwerte")); });
-    step([&] { m_mask->AddMaskPos(QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,")); });
-    step([&] { m_mask->CreateFields(); });
-    step([&] { m_mask->setGrdscrollCol0Width(true); });
+    startGrid(QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,"));
     const int a = textWidth(QStringLiteral("88888.8888"));
-    m_captions = QStringList{QStringLiteral("Nr."), QStringLiteral("Merkmal")};
     step([&] { m_mask->AddScrollData(1, QStringLiteral("POSI=pos,Nr.,15,") + QString::number(a) + QStringLiteral(",8,G,0,1,1,1"), false); });
     step([&] { m_mask->AddScrollData(1, QStringLiteral("POSI=pos,Merkmal,15,") + QString::number(a + 1130) + QStringLiteral(",8,G,0,1,1,1"), false); });
     for (int i = 1; i <= n; ++i) {
         const QString caption = ResText(2377) + u' ' + QString::number(i);
-        m_captions << caption;
         step([&] { m_mask->AddScrollData(1, QStringLiteral("POSI=pos,") + caption + QStringLiteral(",15,") + QString::number(a) + QStringLiteral(",8,G,0,1,1,0"), false); });
     }
     step([&] { m_mask->AddScrollData(1, QString(), true); });
-    placeGrid((n + 2) * a + 2260, 200, m_nMode >= 2 ? 7500 : 7000);
+    placeGrid((n + 2) * a + 2260, 200, m_controls.optSelected >= 2 ? 7500 : 7000);
     step([&] { m_mask->ArrangeFields(); });
     m_bAllLayout = true;
 }
 
-void frmZarpWerte::WerteStrAlleMerkmale(const QString& sText, const QString& sMerkmal, int16_t nRow)
+void ZarpWerteModel::WerteStrAlleMerkmale(const QString& sText, const QString& sMerkmal, int16_t nRow)
 {
     try {
         const int k = m_nLoaded;
@@ -90,11 +67,7 @@ void frmZarpWerte::WerteStrAlleMerkmale(const QString& sText, const QString& sMe
         }
         if (!m_bAllLayout) {
             m_nMode = 3;
-            if (!m_opt[2]->isChecked()) {
-                m_bSetting = true;
-                m_opt[2]->setChecked(true);
-                m_bSetting = false;
-            }
+            selectOption(3);
             showStp(m_nStp);
             buildAllGrid();
         }
@@ -144,33 +117,29 @@ void frmZarpWerte::WerteStrAlleMerkmale(const QString& sText, const QString& sMe
         m_mask->AddMerkmal(1, nRow, sMerkmal);
         rowCharts(1);
         m_mask->MakeNummerGrid(true, 1);
-        refreshMirror();
     } catch (...) {
         // a failure ends loading this characteristic quietly
     }
+    emit changed();
 }
 
-void frmZarpWerte::rowCharts(int16_t r)
+void ZarpWerteModel::rowCharts(int16_t r)
 {
     if (!m_mask)
         return;
-    m_regel->Clear();
-    m_histo->Clear();
-    m_frmStp->setEnabled(m_nStp <= 0);
+    clearCharts();
+    m_controls.frmStpEnabled = m_nStp <= 0;
     const QStringList cells = m_mask->GetGridData(1, r).split(u'^');
     for (qsizetype i = 2; i < cells.size(); ++i) {
         const QString& cell = cells[i];
-        if (!cell.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(cell), QLocale::c())) {
-            const double x = MM::ZahlWert(MM::KommaZuPunkt(cell));
-            m_regel->Add(x);
-            step([&] { m_histo->Add(x); });
-        }
+        if (!cell.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(cell), QLocale::c()))
+            addToCharts(MM::ZahlWert(MM::KommaZuPunkt(cell)));
     }
-    m_regel->Display();
-    m_histo->Display();
+    emit chartsChanged();
+    emit changed();
 }
 
-QString frmZarpWerte::buildAll(const QString& prefix) const
+QString ZarpWerteModel::buildAll(const QString& prefix) const
 {
     QString out;
     const int16_t rows = m_mask->AnzRowsAlle(1);

@@ -1,106 +1,85 @@
-// The entry window's gauge input: the measuring-data server, its events and
+// The entry model's gauge input: the measuring-data server, its events and
 // the entry of a taken-over value with the cursor moves.
-#include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/values/ZarpWerteModel.h"
 
 #include "platform/gauge/GaugeServer.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Step.h"
 #include "reportlib/values/WerteMask.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
 
 #include <cmath>
-#include <initializer_list>
 
 namespace zarp::values {
 
 using platform::ResourceModule::ResText;
+using vb::step;
 
 namespace {
 const QString kApp = QStringLiteral("Zarp");
 const QString kSection = QStringLiteral("Settings");
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-void setStatusColour(QLineEdit* box, const QColor& c)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, c);
-    box->setPalette(p);
-}
 }  // namespace
 
-void frmZarpWerte::setUpGauge()
+void ZarpWerteModel::setUpGauge()
 {
     if (m_options.standAlone) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m_frmMux, m_label7, m_label8, m_label9, m_txtKanal, m_comStecker, m_txtStatus,
-                                                          m_bntMuxReset, m_btnMux})
-            w->setEnabled(false);
-    } else {
+        // No server in the desktop mode, whatever is installed.
+        m_server.reset();
+        m_controls.frmMuxEnabled = false;
+        m_controls.muxControlsEnabled = false;
+    } else if (m_server) {
+        m_server->setEventHandler([this](int32_t id, const QString& text, const QString&, int16_t) { gaugeEvent(id, text); });
+        step([&] { m_server->Open(); });
         step([&] {
-            if (auto& factory = gaugeFactoryRef(); factory)
-                m_server = factory();
+            const QString plugs = m_server->PlugList();
+            if (!plugs.isEmpty())
+                m_controls.comSteckerItems = plugs.split(u',');
         });
-        if (m_server) {
-            m_server->setEventHandler([this](int32_t id, const QString& text, const QString&, int16_t) { gaugeEvent(id, text); });
-            step([&] { m_server->Open(); });
-            step([&] {
-                const QString plugs = m_server->PlugList();
-                if (!plugs.isEmpty())
-                    for (const QString& p : plugs.split(u','))
-                        m_comStecker->addItem(p);
-            });
-        }
     }
-    m_sStecker = m_comStecker->currentText();
+    // A combo box shows its first entry once it has one.
+    m_controls.comStecker = m_controls.comSteckerItems.value(0);
+    m_sStecker = m_controls.comStecker;
     if (m_server) {
-        m_frmMux->setEnabled(true);
-        step([&] { m_txtStatus->setText(m_server->Status()); });
+        m_controls.frmMuxEnabled = true;
+        step([&] { m_controls.txtStatus = m_server->Status(); });
     } else {
-        m_txtStatus->setText(ResText(1500));
+        m_controls.txtStatus = ResText(1500);
     }
 }
 
-void frmZarpWerte::readGaugeSettings()
+void ZarpWerteModel::readGaugeSettings()
 {
     platform::UserSettings settings;
     m_nKanal = int16_t(vb::Val(settings.get(kApp, kSection, QStringLiteral("Valdex_Kanal"), QStringLiteral("1"))));
-    m_txtKanal->setText(QString::number(m_nKanal));
+    m_controls.txtKanal = QString::number(m_nKanal);
     const QString plug = settings.get(kApp, kSection, QStringLiteral("Valdex_Stecker"), QString());
     if (!plug.isEmpty()) {
-        const int i = m_comStecker->findText(plug, Qt::MatchExactly);
-        if (i >= 0)
-            m_comStecker->setCurrentIndex(i);
-    } else if (m_comStecker->count() > 0) {
-        m_comStecker->setCurrentIndex(0);
+        if (m_controls.comSteckerItems.contains(plug))
+            m_controls.comStecker = plug;
+    } else if (!m_controls.comSteckerItems.isEmpty()) {
+        m_controls.comStecker = m_controls.comSteckerItems.first();
     }
-    m_sStecker = m_comStecker->currentText();
-    // From here on the user's changes are remembered.
-    connect(m_txtKanal, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_nKanal = int16_t(std::lrint(vb::Val(t)));
-        step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Kanal"), QString::number(m_nKanal)); });
-    });
-    connect(m_comStecker, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        m_sStecker = t;
-        step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Stecker"), t); });
-    });
+    m_sStecker = m_controls.comStecker;
 }
 
-void frmZarpWerte::btnMux_Click()
+void ZarpWerteModel::txtKanal_Change(const QString& text)
+{
+    m_controls.txtKanal = text;
+    m_nKanal = int16_t(std::lrint(vb::Val(text)));
+    step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Kanal"), QString::number(m_nKanal)); });
+}
+
+void ZarpWerteModel::comStecker_Change(const QString& text)
+{
+    m_controls.comStecker = text;
+    m_sStecker = text;
+    step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Stecker"), text); });
+}
+
+void ZarpWerteModel::btnMux_Click()
 {
     if (m_options.standAlone || !m_server)
         return;
@@ -108,21 +87,22 @@ void frmZarpWerte::btnMux_Click()
         QString plug = m_sStecker;
         m_server->RequestValue(plug, int16_t(m_nKanal - 1));
     });
-    m_txtStatus->setText(ResText(1501));
+    m_controls.txtStatus = ResText(1501);
+    emit changed();
 }
 
-void frmZarpWerte::bntMuxReset_Click()
+void ZarpWerteModel::bntMuxReset_Click()
 {
     if (m_options.standAlone || !m_server)
         return;
-    step([&] { m_server->Reset(m_comStecker->currentText(), int16_t(vb::Val(m_txtKanal->text()) - 1)); });
+    step([&] { m_server->Reset(m_controls.comStecker, int16_t(vb::Val(m_controls.txtKanal) - 1)); });
 }
 
-void frmZarpWerte::gaugeEvent(int32_t nEventID, const QString& strEvent)
+void ZarpWerteModel::gaugeEvent(int32_t nEventID, const QString& strEvent)
 {
     QString status = QStringLiteral("Unkown (") + QString::number(nEventID) + u')';
     step([&] {
-        setStatusColour(m_txtStatus, Qt::red);
+        m_controls.statusColour = StatusColour::Red;
         switch (nEventID) {
         case 1000: status = QStringLiteral("Fehler"); break;
         case 1007: status = QString::fromUtf8("Reset ausgeführt"); break;
@@ -138,7 +118,7 @@ void frmZarpWerte::gaugeEvent(int32_t nEventID, const QString& strEvent)
                 break;
             }
             status = QString::fromUtf8("Meßwert übernommen");
-            setStatusColour(m_txtStatus, Qt::black);
+            m_controls.statusColour = StatusColour::Black;
             enterValue(QString::number(d, 'g', 15));
             break;
         }
@@ -149,11 +129,12 @@ void frmZarpWerte::gaugeEvent(int32_t nEventID, const QString& strEvent)
         default: break;
         }
     });
-    m_txtStatus->setText(status);
+    m_controls.txtStatus = status;
+    emit changed();
     QCoreApplication::processEvents();
 }
 
-void frmZarpWerte::enterValue(const QString& v)
+void ZarpWerteModel::enterValue(const QString& v)
 {
     if (!m_mask)
         return;
@@ -216,7 +197,7 @@ void frmZarpWerte::enterValue(const QString& v)
     step([&] { all ? rowCharts(written) : columnCharts(c - 1); });
     step([&] { m_mask->SetCellFocus(1, r, c); });
     m_nRow = r, m_nCol = c;
-    refreshMirror();
+    emit changed();
 }
 
 }  // namespace zarp::values

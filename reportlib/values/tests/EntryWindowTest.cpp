@@ -1,0 +1,136 @@
+#include "ValuesTestEnv.h"
+
+#include "platform/com/ComObject.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/values/WerteMask.h"
+#include "reportlib/values/ZarpWerteModel.h"
+#include "reportlib/values/frmZarpWerte.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace zarp;
+using namespace zarp::values;
+
+namespace {
+
+/// The window over a model for one characteristic, created in the order the
+/// report control uses: the model, the window, then the inputs.
+class EntryWindow : public values::testenv::RegisteredValues {
+protected:
+    void make(int16_t mode, int16_t n, const QString& text, ZarpWerteModel::Options o = {})
+    {
+        valuesState().AnzahlNester = n;
+        model = std::make_unique<ZarpWerteModel>(o);
+        window = std::make_unique<frmZarpWerte>(*model);
+        testenv::prepareOne(*model, mode, text);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        model.reset();
+        values::testenv::RegisteredValues::TearDown();
+    }
+    std::unique_ptr<ZarpWerteModel> model;
+    std::unique_ptr<frmZarpWerte> window;
+};
+
+}  // namespace
+
+TEST_F(EntryWindow, TheWidgetsShowTheModelAndHandTheUsersChangesToIt)
+{
+    make(2, 3, QString());
+    frmZarpWerte& w = *window;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Acquisition of measured values"));
+    EXPECT_TRUE(w.optXQuer()->isChecked());
+    EXPECT_TRUE(w.Optionnav(0)->isVisibleTo(&w));
+    EXPECT_FALSE(w.LastWert()->isVisibleTo(&w));
+    EXPECT_TRUE(w.Optionnav(1)->isChecked());
+    EXPECT_EQ(w.txtStp()->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.frmStp()->isEnabled());  // no data rows yet
+
+    // Typing: a refused size goes back, a good one reaches the model.
+    w.txtStp()->setText(QStringLiteral("1"));
+    EXPECT_EQ(w.txtStp()->text(), QStringLiteral("3"));
+    w.txtStp()->setText(QStringLiteral("7"));
+    EXPECT_EQ(model->sampleSize(), 7);
+
+    QTest::mouseClick(w.Optionnav(0), Qt::LeftButton);
+    EXPECT_EQ(model->navChoice(), 0);
+    EXPECT_FALSE(w.Optionnav(1)->isChecked());
+    w.optNest()->click();
+    EXPECT_EQ(model->mode(), 3);
+    EXPECT_TRUE(w.LastWert()->isHidden());
+
+    // The report control may clear option 0 alone.
+    model->setOptionnav0(false);
+    EXPECT_FALSE(w.Optionnav(0)->isChecked());
+    EXPECT_FALSE(w.Optionnav(1)->isChecked());
+}
+
+TEST_F(EntryWindow, TheChartsAndTheRawValueDrawWhatTheModelHolds)
+{
+    make(3, 2, QStringLiteral("*3/2*10.02:9;10.04;x"));
+    auto tb = std::make_unique<model::TeilBericht>();
+    tb->setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^"));
+    tb->AddMerkStr(1, QStringLiteral("1^a^10^0.1^^"));
+    model->InitMerkMal(*tb, 1);
+    frmZarpWerte& w = *window;
+    EXPECT_EQ(w.txtOt()->text(), QStringLiteral("0.1"));
+    EXPECT_EQ(w.txtUt()->text(), QStringLiteral("Open"));
+    EXPECT_EQ(w.regel().count(), 2);
+    EXPECT_EQ(w.histo().count(), 2);
+    EXPECT_FALSE(w.frmStp()->isEnabled());  // the grid has data rows
+    auto chartValue = [](ChartDisplay& d, const char16_t* m) { return d.chart().invoke(QStringView(m), com::MemberKind::PropertyGet); };
+    EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"USpecLimit").toDouble(), 10.1);
+    EXPECT_TRUE(chartValue(w.regel(), u"LSpecLimit").isEmpty());
+    EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"MeanLine").toDouble(), 10.0);
+
+    model->SendScrollStr(1, 1, QStringLiteral("10.2^"));
+    EXPECT_EQ(w.urwert().Urwert(), QStringLiteral("10.2"));
+    EXPECT_TRUE(w.urwert().isot());
+    EXPECT_FALSE(w.urwert().isut());
+}
+
+TEST_F(EntryWindow, AcceptAndCancelHideTheWindowButATickDoesNot)
+{
+    make(3, 2, QStringLiteral("*3/2*1:2"));
+    frmZarpWerte& w = *window;
+    w.show();
+    model->TimerAutoSave_Timer();
+    EXPECT_TRUE(w.isVisible());
+    w.btnOK()->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(model->accepted());
+
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(model->accepted());
+    EXPECT_EQ(model->WerteStr(), QStringLiteral("*3/2*1:2"));
+}
+
+TEST_F(EntryWindow, TheDesktopModeDisablesTheGaugeArea)
+{
+    ZarpWerteModel::Options desktop;
+    desktop.standAlone = true;
+    make(3, 2, QString(), desktop);
+    EXPECT_FALSE(window->frmMux()->isEnabled());
+    EXPECT_FALSE(window->txtKanal()->isEnabled());
+    EXPECT_EQ(window->txtStatus()->text(), QStringLiteral("No Valdex available"));
+}
+
+TEST_F(EntryWindow, TheGridEditorsWidgetSitsInTheWindow)
+{
+    make(3, 2, QStringLiteral("*3/2*1:2"));
+    QWidget* grid = model->mask()->object().surfaceWidget(nullptr);
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(window->isAncestorOf(grid));
+    window.reset();
+    EXPECT_EQ(grid->parentWidget(), nullptr);  // handed back to the mask control
+}
