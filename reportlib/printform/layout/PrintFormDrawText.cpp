@@ -42,11 +42,10 @@ QString trimmedBlanks(const QString& s)
 void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& sText, int16_t nTarget, FormTextTarget* surface,
                              FormPdfPage* pdf)
 {
-    // 1. Line breaks as the report files keep them (VT FF) become CR LF.
+    // Line breaks as the report files keep them (VT FF) become CR LF.
     sText.replace(QStringLiteral("\x0b\x0c"), kDrawCrLf);
-    // 2. Width of one row.
     const int32_t w = nTarget == kFitScreen ? vb::CLng(pos.lngWidth * m_dblZoom) : pos.lngWidth;
-    // 3. Rows of the box and the total width of the first fit.
+    // Rows of the box and the total width of the first fit.
     const bool hasMaxRows = !pos.MaxRows.isEmpty();
     int r = 0;
     bool flattened = false;
@@ -87,7 +86,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
     } else {
         total = 2.0 * w;
     }
-    // 4. First fit: the whole text on one line within the total width.
+    // First fit: the whole text on one line within the total width.
     double size = m_boxFontSize;
     int32_t shift = 0;
     while (TextWidth(sText) > total) {
@@ -97,7 +96,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
         if (size < 3)
             break;
     }
-    // 5. Second fit: wrapped into at most r rows.
+    // Second fit: wrapped into at most r rows.
     if (hasMaxRows && size >= 3) {
         for (;;) {
             int rows = 0;
@@ -116,7 +115,6 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
                 break;
         }
     }
-    // 6. The target's font.
     if (nTarget == kFitPrinter && surface) {
         QFont f(m_boxFont.family());
         f.setPointSizeF(std::max(m_boxFontSize - 1, 1.0));
@@ -136,7 +134,6 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
     }
     if (nTarget != kFitPdf && !surface)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    // 7. Row by row.
     const int32_t rowHeight = (lib.g_bFolgeblatt && m_nTeilNr > 0) ? m_lngDeltaY - 95
                               : m_lngDeltaYBem >= 1                 ? m_lngDeltaYBem
                                                                     : m_lngDeltaY;

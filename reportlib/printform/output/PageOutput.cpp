@@ -155,10 +155,8 @@ void PageOutput::printPage(bool bMitForm)
             }
         }
     } keepOrientation{*m_printer, keptOrientation};
-    // 1.-2.
     continuationSwitchPrinter();
     m_printer->setOrientation(s.m_nFormat);
-    // 3.
     if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
         s.m_sFont = QStringLiteral("Arial");
     s.SetupPrinterScale(m_printer->ScaleWidth(), m_printer->ScaleHeight());
@@ -173,23 +171,20 @@ void PageOutput::printPage(bool bMitForm)
                                         QStringLiteral("vda24range"),     QStringLiteral("qs9000_jaguar12"), QStringLiteral("qs9000_jaguar13"),
                                         QStringLiteral("vda25")};
     const bool pictureFirst = firstTypes.contains(type) || lib.MessModule.TypVolvo7131;
-    // 4.-5. The form pictures are opaque pages (a white sheet with the
-    // form's lines): painted after the rows they would hide every text and
-    // picture of the page, so every type gets its picture first; the
-    // mapping of the logos still follows the type (step 15).
+    // The form pictures are opaque pages (a white sheet with the form's
+    // lines): painted after the rows they would hide every text and picture
+    // of the page, so every type gets its picture first; the sheet's
+    // with-form flag for the logos below still follows the type.
     if (bMitForm)
         paintFormPicture();
     s.m_bMitForm = bMitForm;
     p.ForeColor = Qt::black;
-    // 6.
     const bool buyer = s.buyerView();
     headFields(buyer);
     const int16_t remembered = s.m_nTeilNr;
     const bool rows = s.m_nTeilNr != 0;
     drawRows(buyer);
-    // 15.
     s.m_bMitForm = bMitForm && !pictureFirst;
-    // 16.
     if (s.m_bLogo && !s.m_picLogo.isNull())
         p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
                        s.m_sngLogoWidth, s.m_sngLogoHeight);
@@ -272,13 +267,12 @@ void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, boo
         }
         text = gft(sym);
     }
-    // 9. Continuation sheets.
+    // A continuation sheet prints only the head fields it carries.
     if (lib.g_bFolgeblatt) {
         skip = !s.headFieldOnThisSheet(sym);
         if (sym == u"anzb" && !text.isEmpty())
             text = vb::formatNumber(vb::Val(text) - (pdf() ? 1 : s.m_iDiff));
     }
-    // 10.
     if (lib.g_bAdressTausch && exchangePartner(sym) != sym)
         text = gft(exchangePartner(sym));
     if (type == u"dvi_new" && text.isEmpty())
@@ -304,7 +298,6 @@ void PageOutput::headFields(bool buyer)
         if (skip || text.isEmpty())
             continue;
         text = markersAsCharacters(text);
-        // 11. Fitted fields.
         const bool fitted = PrintForm::fittedHeadField(pos);
         const bool ownFont = lib.g_bUserFont;
         const QString fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
@@ -317,7 +310,7 @@ void PageOutput::headFields(bool buyer)
             else
                 s.FitFieldText(sym, pos, text, PrintForm::kFitPrinter, &m_printer->surface());
         } else {
-            // 12. Font and shrinking, on the measuring box (the printer's
+            // Font and shrinking, on the measuring box (the printer's
             // font follows it): a point less and 7 units lower per step,
             // never below the smallest readable size.
             int32_t shift = 0;
@@ -336,7 +329,6 @@ void PageOutput::headFields(bool buyer)
             setHeadFont(fontName, size, bold);
             if (pdf())
                 m_unicode->SetFont(fontName, size, bold);
-            // 13. Position.
             double x = pos.lngPos, y = double(pos.lngYp) + shift;
             bool draw = true;
             if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
@@ -360,7 +352,6 @@ void PageOutput::headFields(bool buyer)
                         aName1Pending = true;
                 }
             }
-            // 14. Output.
             if (draw && y >= 0) {
                 const bool stamp = (sym == u"ungueltig" && model::session().Ungueltig) ||
                                    (type == u"qs9000te" && model::session().SonderQS9000te && s.m_zrpAktZarp &&
@@ -437,7 +428,7 @@ void PageOutput::drawRows(bool buyer)
             } catch (const std::exception&) {
             }
             tb->m_bNio = tb->GetSymString(r, QStringLiteral("ok")).toLower() == u"n.i.o.";
-            // e. Only defective rows.
+            // Only defective rows.
             bool skip = false;
             if (s.m_bNurToleranzFail) {
                 for (int16_t j = 0; j < s.m_nAnzScrollPos && !skip; ++j) {
@@ -448,12 +439,11 @@ void PageOutput::drawRows(bool buyer)
                     skip = !v.contains(QStringLiteral("n.i.O")) && !v.contains(u'[');
                 }
             }
-            // f. Selected rows.
             if (!skip && s.m_bDruckMerkmalAuswahl)
                 skip = !PrintForm::selectedForPrinting(*tb, r);
             if (skip)
                 continue;
-            // g. The page.
+            // Rows of later pages end the page; a row of an earlier page shows only when it runs on to this one.
             bool continued = false;
             if (posi->Page() > s.m_nAktPage) {
                 m_rowsEnded = true;
@@ -477,14 +467,11 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
     PrintForm& s = m_sheet;
     const auto& lib = foundation::lib();
     model::TeilBericht* tb = s.m_tbTeilBericht;
-    // h. Values of a multi-value row.
     RowCells row;
     row.continued = continued;
     s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
     row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_bTextZeile);
-    // i.
     row.nestLines = nestLinesPerValue(row.values, type);
-    // j.
     try {
         s.GetDecimals(r);
     } catch (const std::exception&) {
@@ -498,7 +485,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         const QString& sym = pos.sSym;
         QString sep = pos.sDel;
         QString text;
-        // 5.-7. The computed columns and the tolerance image list's
+        // The computed columns and the tolerance image list's
         // pictures; PDF pages show the process steps as texts.
         if (const ProcessCell cell = processCell(*tb, r, sym, type, process, !pdf(), true); cell.handled) {
             text = cell.text;
@@ -523,7 +510,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         }
         drawCell(buyer, l, pos, text, t, r, sep, row, type);
     }
-    // 14. A row never takes fewer lines than pagination gave it on this page.
+    // A row never takes fewer lines than pagination gave it on this page.
     int lines = row.largest + (m_printed ? 1 : 0);
     if (const model::ZarpPosi* posi = tb->Posi(r); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
         lines = posi->Lines();
@@ -726,7 +713,7 @@ bool PageOutput::makePdfPage()
     PdfPen pen(s);
     m_page = &page;
     m_pen = &pen;
-    // 1. A FORMAT= other than 1 or 2 prints portrait.
+    // A FORMAT= other than 1 or 2 prints portrait.
     if (s.m_nFormat == 2) {
         s.m_sngPdfWidth = 842;
         s.m_sngPdfHeight = 596;
@@ -750,7 +737,6 @@ bool PageOutput::makePdfPage()
         EndPage endPage{doc};
         if (!pdfBackground())
             return false;
-        // 3.
         doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
         if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
             s.m_sFont = QStringLiteral("Arial");

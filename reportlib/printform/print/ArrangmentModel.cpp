@@ -53,7 +53,7 @@ void ArrangmentModel::CollectLabelValues()
 {
     const QString t = berTyp.toLower();
     const int16_t kind = request.m_iMode;
-    // 1. Part number symbol and the values of the kind.
+    // Part number symbol and the values of the kind.
     if (kind == 1) {
         m_sTeilSym = groupA(t) ? QStringLiteral("l_zeichnr") : groupQ(t) ? QStringLiteral("l_sach_nr") : QStringLiteral("l_zeich_nr");
     } else if (kind == 2 || kind == 4 || kind == 5) {
@@ -82,9 +82,9 @@ void ArrangmentModel::CollectLabelValues()
         m_sDatUnter = V(QStringLiteral("l_dat_unter"));
     }
 
-    // 2. Decision and change level. A label shows one decision: the first
-    // that applies, by the type's own rule; the generic rule of step 4 only
-    // decides when the type's rule found none.
+    // Decision and change level. A label shows one decision: the first
+    // that applies, by the type's own rule; the generic rule (genericDecision)
+    // only decides when the type's rule found none.
     auto decide = [&](bool approved, bool conditional, bool rejected) {
         if (m_bFreigegeben || m_bBedingt || m_bAbgelehnt)
             return;
@@ -115,7 +115,6 @@ void ArrangmentModel::CollectLabelValues()
         m_sStandDatum = V(QStringLiteral("l_datum"));
         m_sAendNr = V(QStringLiteral("a_aend_nr"));
     }
-    // 3. Party.
     if (request.m_iArt == 1) {
         m_sArtText = QStringLiteral("Kunde:");
         m_sPartnerName = V(QStringLiteral("a_name1"));
@@ -125,9 +124,7 @@ void ArrangmentModel::CollectLabelValues()
         m_sPartnerName = V(QStringLiteral("l_name1"));
         m_sPartnerZeichen = V(QStringLiteral("a_zch"));
     }
-    // 4.
     genericDecision();
-    // 5.
     m_bDTeil = V(QStringLiteral("dteil")) == u"ja" || V(QStringLiteral("gr_zizi")) == u"ja" || V(QStringLiteral("r_vorschrift")) == u"ja";
 }
 

@@ -701,25 +701,22 @@ void PrintDialogModel::btnPrint_Click()
     m_result = RunResult::None;
     const bool pdfMode = m_bPDFAusgabe && m_bPDF;
 
-    // 1. The relative-page-numbers box.
+    // The numbering choice is remembered even when the run fails.
     step([&] {
         platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
                                       chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    // 2. Save first.
+    // The mask's pending edits reach the report before it is printed.
     if (m_bSpeichernBeimDruck && !pdfMode && vmsDialogSave)
         step([&] { vmsDialogSave(); });
-    // 4. Options.
     m_bRelPage = chkRel.checked;
     if (pdfMode && !m_bBerichtsSeitenanzeige)
         m_bRelPage = true;
     m_bMitForm = chkFormDruck.checked;
     m_bLeerDruck = chkPrintLeer.checked;
-    // 5. Total pages.
     int16_t total = 0;
     if (!m_bRelPage)
         step([&] { total = int16_t(std::min(GetGesamtSeiten() + (m_berBericht ? m_berBericht->Anlagen() : 0), 32767)); });
-    // 6. Progress display.
     pgsVisible = true;
     pgsValue = 1;
     setProgressLabel(text(kTextPreparing));
@@ -741,7 +738,7 @@ void PrintDialogModel::btnPrint_Click()
             output->setReportInfo(documentInfo());
         });
 
-    // 7. The copies, each a job of its own on the printer.
+    // The copies, each a job of its own on the printer.
     const int n = copies();
     for (int copy = 1; copy <= n && !m_failed && !m_cancel; ++copy) {
         if (!pdfMode && output) {
@@ -784,7 +781,7 @@ void PrintDialogModel::btnPrint_Click()
         }
     }
 
-    // 8. The end: the history records a print that happened.
+    // The history records only a print that happened.
     pgsValue = pgsMax;
     if (ok) {
         if (!pdfMode && m_berBericht)
@@ -840,16 +837,14 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
             }
         };
 
-        // 3. Skip decision.
         const bool passedOver = m_bPrintMode && !IsTeilBerichtSelected(entry);
         if (!m_bPrintMode && lib.g_bFolgeblatt && i == 0) {
             endEntry();
             continue;
         }
-        // 4. Sheet settings.
         sheet->setAusfertigungproperty(ausfertigungText.text);
         sheet->m_nFirstOffsetPages = m_bRelPage ? int16_t(0) : leadingNumber(txtOffSeite.text);
-        // 5. Passed over: its pages still count.
+        // A sheet passed over still counts its pages for the numbering.
         if (passedOver) {
             step([&] {
                 ensureSheetLoaded(*sheet);
@@ -860,11 +855,10 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
             endEntry();
             continue;
         }
-        // 7. Load the sheet's picture when it was never shown (before the
+        // Load the sheet's picture when it was never shown (before the
         // filters: loading paginates the sheet without them).
         step([&] { ensureSheetLoaded(*sheet); });
         printed.emplace(*sheet);
-        // 6. Filters.
         if (CheckToleranz.checked) {
             sheet->m_bNurToleranzFail = true;
             step([&] { sheet->LocFormular(1); });
@@ -873,7 +867,6 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
             sheet->m_bDruckMerkmalAuswahl = true;
             step([&] { sheet->LocFormular(1); });
         }
-        // 8. Page numbering.
         if (m_bRelPage) {
             sheet->setRelPage(true);
             sheet->setOffsetSeite(0);
@@ -884,7 +877,6 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
             sheet->m_nFirstOffsetPages = leadingNumber(txtOffSeite.text);
             sheet->setGesamtSeiten(totalPages);
         }
-        // 9. Page range.
         int16_t from = 1, to = 0;
         step([&] { to = sheet->GetAnzPages(); });
         if (m_bPrintMode) {
@@ -894,7 +886,7 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
             if (bis < to)
                 to = bis;
         }
-        // 10. Continuation sheets: the cover goes out once.
+        // Continuation sheets: the cover goes out once.
         if (lib.g_bFolgeblatt && i == 1) {
             if (sheet->m_bZusatzFormGeladen) {
                 ++to;
@@ -914,20 +906,17 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
                 }
             }
         }
-        // 11.
         if ((type == u"dvi_new" || lib.g_bOhneSeitenumbruch) && to == 0)
             to = 1;
-        // 12. Progress bar.
         pgsMin = from;
         if (pgsMin < to + 1)
             pgsMax = to + 1;
         pgsValue = 1;
-        // 13. An empty part report as one page.
+        // An empty part report as one page.
         if (m_bLeerDruck && to == 0) {
             outputPage(output, *sheet, pdfMode);
             ++pagesDone;
         }
-        // 15. The pages.
         for (int16_t page = from; page <= to && !m_failed; ++page) {
             pgsValue = page;
             setProgressLabel(text(kTextPrints) + u' ' + sheet->Titel() + u' ' + u' ' + QString::number(page));
@@ -941,7 +930,6 @@ void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t tot
         }
         pgsValue = pgsMax;
         pagesDone += to;
-        // 16.-17.
         restore();
         endEntry();
     }

@@ -55,12 +55,11 @@ void PrintForm::DrawCellPrinter(DrawingSurface& printer, int16_t x, int16_t y, c
 bool PrintForm::prepareDisplay()
 {
     const auto& lib = foundation::lib();
-    // 1.-2.
     if (m_bAlleFormenPrint)
         m_dblZoom = m_dblSizePrint;
     if (!m_bActive)
         return false;
-    // 3. Continuation sheets: later pages show their own picture and grid.
+    // Continuation sheets: later pages show their own picture and grid.
     if (lib.g_bFolgeblatt) {
         if (m_nAktPage > 1 && !m_bZusatzFormGeladen) {
             step([&] {
@@ -89,12 +88,11 @@ bool PrintForm::prepareDisplay()
             step([&] { LoadForm(); });
         }
     }
-    // 4.-5.
     if (!m_formLoad)
         step([&] { LoadForm(); });
     if (!m_bFormGeladen)
         return false;
-    // 6. Scroll bars; an offset beyond the maximum is pulled back.
+    // Scroll bars; an offset beyond the maximum is pulled back.
     step([&] { SetupScrollbars(); });
     QObject* bar = m_controls.m_scrFormScroll;
     auto setBarValue = [&](int value) {
@@ -156,12 +154,12 @@ void PrintForm::setViewFont(DrawingSurface& box, const QString& name, double siz
 void PrintForm::drawPage(DrawingSurface& box)
 {
     const double zoom = m_dblZoom;
-    // 7. Font.
+    // An empty or Courier form font shows in Arial.
     if (m_sFont.isEmpty() || m_sFont.toUpper() == u"COURIER")
         m_sFont = QStringLiteral("Arial");
     step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
     box.ForeColor = kBlue;
-    // 8. Background.
+    // A white page under the form picture.
     step([&] {
         const QColor kept = box.ForeColor;
         box.ForeColor = kWhite;
@@ -169,18 +167,14 @@ void PrintForm::drawPage(DrawingSurface& box)
         box.ForeColor = kept;
     });
     step([&] { box.PaintPicture(m_picForm, XOffset(), ScrollOffset(), m_lngWidth * zoom, m_lngFormHeight * zoom); });
-    // 9.
     step([&] { ShowCounts(); });
     step([&] { FormViewAccess::set(m_controls.m_lblFormName, "text", m_sTitel); });
-    // 10. Buyer copy.
     bool buyer = false;
     step([&] {
         buyer = buyerView();
     });
-    // 11. Head fields.
     box.ForeColor = kBlue;
     drawHeadFields(box, buyer);
-    // 12. Test text.
     if (m_bTestText) {
         step([&] {
             box.CurrentX = (m_lngTestX - 200) * zoom;
@@ -189,14 +183,12 @@ void PrintForm::drawPage(DrawingSurface& box)
                 box.Print(m_sTestText);
         });
     }
-    // 13. Characteristic rows.
     int16_t remembered = 0;
     if (m_nTeilNr != 0) {
         remembered = m_nTeilNr;
         m_nPaintTeilNr = m_nTeilNr;
         drawRows(box, buyer);
     }
-    // 14. Logos.
     if (m_bLogo)
         step([&] {
             box.PaintPicture(m_picLogo, m_sngLogoX * zoom + XOffset(), m_sngLogoY * zoom + ScrollOffset(), m_sngLogoWidth * zoom,
@@ -207,7 +199,6 @@ void PrintForm::drawPage(DrawingSurface& box)
             box.PaintPicture(m_picZiziLogo, m_sngZiziX * zoom + XOffset(), m_sngZiziY * zoom + ScrollOffset(), m_sngZiziWidth * zoom,
                              m_sngZiziHeight * zoom);
         });
-    // 15.
     step([&] { setTeilNr(remembered); });
 }
 
@@ -242,7 +233,6 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             step([&] { t = GetFieldText(s, del); });
             return t;
         };
-        // 3. The text.
         if (fixedHeadFieldText(sym, fieldText, text)) {
         } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
             text = fieldText(sym);
@@ -256,19 +246,18 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
             }
             text = fieldText(sym);
         }
-        // 4. Supplier and customer fields change places.
+        // Supplier and customer fields change places.
         if (lib.g_bAdressTausch)
             text = fieldText(exchangePartner(sym));
-        // 5.-6.
         if (type == u"dvi_new" && text.isEmpty())
             step([&] { text = GetVolet5Value(sym); });
         if (text.isEmpty())
             continue;
         text = markersAsCharacters(text);
-        // 7. Continuation pages show only a few fields.
+        // Continuation pages show only a few fields.
         if (!headFieldOnThisSheet(sym))
             continue;
-        // 9. Font.
+        // A field's own font only while the user font setting is on.
         step([&] {
             if (lib.g_bUserFont) {
                 const QString name = pos.font.isEmpty() ? box.Font.family() : pos.font;
@@ -278,12 +267,10 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                 setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold());
             }
         });
-        // 8. Kind of field.
         if (fittedHeadField(pos)) {
-            // 10.
             step([&] { FitFieldText(sym, pos, text, kFitScreen, &box); });
         } else {
-            // 11. Shrink until it fits.
+            // Shrink until it fits.
             int32_t shift = 0;
             double available = w;
             double size = box.FontSize();
@@ -296,7 +283,6 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                         available = box.TextWidth(text) + 10;
                 }
             });
-            // 12. Placing.
             double x = pos.lngPos * zoom + XOffset();
             double y = pos.lngYp * zoom + ScrollOffset() + shift;
             bool draw = true;
@@ -322,7 +308,6 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                         aName1Pending = true;
                 }
             }
-            // 13. Drawing.
             if (draw && y >= 0) {
                 box.CurrentX = x;
                 box.CurrentY = y;
@@ -353,7 +338,6 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                 }
             }
         }
-        // 14.
         step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
     }
 }

@@ -79,7 +79,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             m_nWertOffset = 0;
             if (lib.g_bOhneSeitenumbruch && posi->Page() == 0)
                 rowStep([&] { LocFormular(1); });
-            // c. The current page.
+            // Rows of later pages end the page; a row of an earlier page shows only when it runs on to this one.
             if (posi->Page() > m_nAktPage)
                 break;
             bool continued = false;
@@ -102,7 +102,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     model::TeilBericht* tb = m_tbTeilBericht;
     rowStep([&] { tb->MathInit(k); });
     tb->m_bNio = tb->GetSymString(k, QStringLiteral("ok")).toLower() == u"n.i.o.";
-    // e. Colour by evaluation.
+    // A row with a value out of tolerance shows in red.
     box.ForeColor = QColor(0, 0, 0);
     const QString format = tb->GetSymString(k, QStringLiteral("format"));
     m_bTextZeile = format == u"#text";
@@ -124,23 +124,20 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     }
     if (red)
         box.ForeColor = QColor(255, 0, 0);
-    // f. The automatic evaluation of "vda24prenth" is written when it
+    // The automatic evaluation of "vda24prenth" is written when it
     // changes, not by the paint (see setAutomaticEvaluation).
     if (type == u"vda24prenth")
         setAutomaticEvaluation(*tb, k, red);
-    // g. Filters.
     if (!red && m_bNurToleranzFail)
         return;
     if (m_bDruckMerkmalAuswahl && !selectedForPrinting(*tb, k))
         return;
-    // h. The mask's current line.
+    // The mask's current line shows in blue.
     if (k == m_lngAktRow && t == m_nPaintTeilNr)
         box.ForeColor = QColor(0, 0, 255);
-    // i.-j. Values and nest lines.
     const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_bTextZeile);
     const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
-    // l. The cells.
     CellPlacement row;
     row.continued = continued;
     row.values = n;
@@ -179,14 +176,14 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
                 },
                 false);
         }
-        // g. Cross marks by separator.
+        // A cross-mark separator turns the value into its mark.
         if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
             text = crossMarkText(sep, text);
             sep.clear();
         }
         drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
     }
-    // m. The line counter. A row never takes fewer lines than pagination
+    // The line counter. A row never takes fewer lines than pagination
     // gave it on this page: multi-value rows whose cells report no extra
     // lines would otherwise be overdrawn by the next row.
     int lines = row.largest + (m_rowPlaced ? 1 : 0);
