@@ -100,8 +100,11 @@ void prepareInstallation(const QString& install, const QString& reports)
         QByteArray kdn = Files::bytesOf(daten + name + QStringLiteral(".kdn"));
         kdn.replace("LOGO=vda25_logo.svg", "LOGO=client.png");
         Files::writeBytes(daten + name + QStringLiteral(".kdn"), kdn + "\r\nLOGO_ZIZI=zizi.jpg\r\nLOGOKOORD_ZIZI=8000;600;1000;500;0\r\n");
-        insertAfter(vorlagen + name + QStringLiteral(".xml"), "YOFFSET=\"0\">",
-                    "\n  <BILD ZPOSITION=\"0\" LEFT=\"150\" TOP=\"40\" WIDTH=\"20\" HEIGHT=\"10\" IMGSOURCE=\"zizi.jpg\"/>");
+        // Drawn last: its place in the drawing order follows the others'.
+        const QString background = vorlagen + name + QStringLiteral(".xml");
+        const QByteArray last = QByteArray::number(Files::bytesOf(background).count("ZPOSITION=") + 1);
+        insertAfter(background, "YOFFSET=\"0\">",
+                    "\n  <BILD ZPOSITION=\"" + last + "\" LEFT=\"150\" TOP=\"40\" WIDTH=\"20\" HEIGHT=\"10\" IMGSOURCE=\"zizi.jpg\"/>");
     }
     // The cover carries these fields once the mask has them.
     insertAfter(daten + QStringLiteral("vda25.msk"), "POSI=Bemerkung,l_ent_bem,-1,0,7200,285,255,77,2,0,,1,,,,,2\r\n",
@@ -249,13 +252,13 @@ TEST_F(SessionToPdf, QsNineThousandStampsReplaceTheRejectField)
 
 TEST_F(SessionToPdf, TheOtValueFillsTheToleranceFramesWhenTheHostAsksForIt)
 {
-    // Characteristic 5 of the sample: a tolerance frame with nominal value
-    // 0 and upper tolerance 0.008; the dimension sheet shows 0.008 once in
-    // its own column.
-    auto count = [](const QString& pdf) { return pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+"))).count(QStringLiteral("0.008")); };
-    const qsizetype plain = count(pdfOf(QStringLiteral("vda25"), {}));
-    const QString ot = pdfOf(QStringLiteral("vda25"), [](com::ComObject& c) { flag(c, QString(), 25); });
-    EXPECT_EQ(count(ot), plain + 1) << pdfText(ot).toStdString();
+    // Characteristic 5 of the sample: a roundness frame with nominal value
+    // 0 and upper tolerance 0.008, drawn just before its name.
+    static const QRegularExpression frame(QStringLiteral("(^|\\s)0\\.008\\s*Lagersitz"));
+    const QString plain = pdfText(pdfOf(QStringLiteral("vda25"), {}));
+    EXPECT_FALSE(plain.contains(frame)) << plain.toStdString();
+    const QString ot = pdfText(pdfOf(QStringLiteral("vda25"), [](com::ComObject& c) { flag(c, QString(), 25); }));
+    EXPECT_TRUE(ot.contains(frame)) << ot.toStdString();
 }
 
 TEST_F(SessionToPdf, TheBuyerCopyKeepsValuesAndAddressesInPlaceWhenTheHostAsksForIt)
