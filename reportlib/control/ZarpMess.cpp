@@ -459,8 +459,8 @@ void ZarpMess::Clear()
 {
     callLog().AddLog(QStringLiteral(".Clear"));
     vb::step([this] {
-        if (m_menue)
-            m_menue->ClearMask();
+        if (m_mask)
+            m_mask->ClearMask();
     });
     vb::step([this] {
         if (lib().MessModule.NeueFormulare && m_typ->m_pLanguage)
