@@ -110,8 +110,8 @@ void ControlLayout::layoutFrames()
     graf.visible = formControls && grafikAn;
     data.visible = formControls;
     form.visible = formControls && !vorschau;
-    // Frames and the specification strip start at the left edge, the strip
-    // at the top over the full width.
+    // Frames and the strip PaSpec start at the left edge, the strip at the
+    // top over the full width.
     graf.left = data.left = form.left = 0;
     TwipsRect& spec = at("PaSpec");
     spec.left = 0;
