@@ -15,8 +15,6 @@ public:
 
     /// Stand-alone start mask: its quit command raises zarpwinappquit.
     virtual void setWinstart(bool bValue) = 0;
-    /// Unloads fields and field definitions.
-    virtual bool ClearMask() = 0;
     /// Empties the fields, raising the mask's events.
     virtual void Clear() = 0;
     virtual void SetLanguage(int32_t nLangNr) = 0;

@@ -33,6 +33,7 @@ public:
     // --- model::IMaskControl ---
     bool Visible() const override;
     void setVisible(bool bVisible) override;
+    bool ClearMask() override;
     void AddMaskPos(const QString& sStr) override;
     void CreateFields() override;
     void ArrangeFields() override;
@@ -68,7 +69,6 @@ public:
 
     // --- IMenueControl ---
     void setWinstart(bool bValue) override;
-    bool ClearMask() override;
     void Clear() override;
     void SetLanguage(int32_t nLangNr) override;
     void Work() override;

@@ -541,6 +541,8 @@ private:
     void runCommand(int16_t nNr);
     void deleteReport();
     void saveReport();
+    /// The save of a locked report: sent and backed up as it stands, then refused.
+    void refuseLockedSave(model::Bericht& b);
     void copyReport();
     void lockReport();
     void unlockReport();

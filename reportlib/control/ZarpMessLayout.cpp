@@ -103,7 +103,7 @@ void ZarpMess::LayoutPass()
     m_layout.pass();
     m_dblPicSplitterTop = m_layout.rect(QStringLiteral("picSplitter")).top;
     model::Bericht* b = bericht();
-    // 6. - 8. Paginate again, draw, repaint.
+    // The form view changed its size: paginate again, draw, repaint.
     if (!cs.FormGeschlossen)
         vb::step([&] {
             if (b && b->frdFormular())

@@ -26,11 +26,6 @@ public:
     int16_t cell = 0;
 
     void setWinstart(bool b) override { m_log.add(QStringLiteral("winstart=") + model::testenv::b(b)); }
-    bool ClearMask() override
-    {
-        m_log.add(QStringLiteral("ClearMask"));
-        return true;
-    }
     void Clear() override { m_log.add(QStringLiteral("Clear")); }
     void SetLanguage(int32_t n) override { m_log.add(QStringLiteral("SetLanguage=") + QString::number(n)); }
     void Work() override { m_log.add(QStringLiteral("Work")); }
