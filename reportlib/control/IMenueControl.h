@@ -109,6 +109,9 @@ public:
     virtual void setCADMode(bool) {}
     /// Maximum text length of column nCol (from 0) of grid nnr.
     virtual int16_t GetColLenth(int16_t, int16_t) { return 0; }
+    /// The mask's text entry dialog with special characters and text
+    /// blocks: the text after OK, sText after Cancel.
+    virtual QString TextEntryDialog(int16_t /*nMaxLength*/, const QString& sText) { return sText; }
 };
 
 }  // namespace zarp::control

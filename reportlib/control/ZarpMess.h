@@ -326,14 +326,6 @@ public:
     /// Dialogs of other parts of the library that the evaluation buttons
     /// and catalog requests open. A missing one is "not available".
     struct Dialogs {
-        /// Text entry with special characters (frmExtraCharInput): maximum
-        /// length and text in, the text after it closed out.
-        std::function<QString(int16_t maxLength, const QString& text)> extraCharInput;
-        /// Field-format dialog (frmFormat): FormStr in and out.
-        std::function<QString(const QString& formStr)> format;
-        /// Pick list (frmKatalog) in a mode with its entries: the chosen
-        /// index, -1 when cancelled.
-        std::function<int(int16_t mode, const QStringList& entries)> katalog;
         /// Sketch file to insert from the preset name: the file name, empty
         /// when cancelled (the file-open dialog when not set).
         std::function<QString(const QString& preset)> skizze;

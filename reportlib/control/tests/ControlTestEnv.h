@@ -79,6 +79,11 @@ public:
         m_log.add(QStringLiteral("SetCellText(%1,%2,%3,%4,%5)").arg(n).arg(r).arg(c).arg(t, model::testenv::b(b)));
     }
     void SetCellFocus(int16_t n, int16_t r, int16_t c) override { m_log.add(QStringLiteral("SetCellFocus(%1,%2,%3)").arg(n).arg(r).arg(c)); }
+    QString TextEntryDialog(int16_t maxLength, const QString& t) override
+    {
+        m_log.add(QStringLiteral("TextEntryDialog(%1,%2)").arg(maxLength).arg(t));
+        return t + QStringLiteral("+");
+    }
     void SetScrollCell(int16_t n, int16_t r, int16_t c, const QString& t) override
     {
         m_log.add(QStringLiteral("SetScrollCell(%1,%2,%3,%4)").arg(n).arg(r).arg(c).arg(t));
