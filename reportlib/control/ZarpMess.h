@@ -167,6 +167,12 @@ public:
     /// Writes the report; a successful write to a report file clears the mask's change mark.
     void SendMessWerte(const QString& sFile);
     void btnClose_Click();
+    /// The public variable m_bFormClose: the library-wide flag of the closed
+    /// form view itself, so that the host, the close button and the
+    /// splitter change one flag. Clearing it reopens the view at the next
+    /// layout pass and remembers that in the setting "FormClose".
+    bool formClose() const;
+    void setFormClose(bool value);
     void frmAnalyse_datatransport(int16_t i, const QString& transtext);
     void DisplayVollbild();
     void DoCommand(const QString& sStr);

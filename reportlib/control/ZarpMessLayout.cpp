@@ -165,6 +165,15 @@ void ZarpMess::btnClose_Click()
     UserControl_Resize();
 }
 
+bool ZarpMess::formClose() const { return controlState().FormGeschlossen; }
+
+void ZarpMess::setFormClose(bool value)
+{
+    callLog().AddLog(QStringLiteral(".m_bFormClose = ") + layoutFlag(value));
+    controlState().FormGeschlossen = value;
+    platform::UserSettings().save(kApp, kSection, kFormClose, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void ZarpMess::setFormminhoehe(int16_t value)
 {
     callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
