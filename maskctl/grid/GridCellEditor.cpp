@@ -90,6 +90,25 @@ void GridEditor::EditBoxOpen()
     step([&] { extendEntryRow(true); });
 }
 
+void GridEditor::ShowSonderzeichen()
+{
+    const int16_t n = m_st.m_nAktGrid;
+    const std::optional<QString> text = m_control.input().askSonderzeichen(m_st.editor.text, int16_t(m_st.editor.maxLength));
+    if (!text)
+        return;
+    platform::FlexGrid* g = grid(n);
+    if (g && g->row() == g->rows() - 1) {
+        step([&] { extendEntryRow(false); });
+        if (!m_st.editor.enabled)
+            return;
+        m_st.editor.visible = true;
+    }
+    // The editor's text changes as if typed, caret at its end: the cell
+    // takes it at once.
+    m_st.editor.selStart = int32_t(text->size());
+    EditBoxChange(*text);
+}
+
 void GridEditor::EditBoxChange(const QString& text)
 {
     m_st.editor.text = text;

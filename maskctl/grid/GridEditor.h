@@ -393,6 +393,10 @@ public:
     void EditBoxMouseDown(int16_t Button);
     void EditBoxClose();
     void btnButt_Click();
+    /// F8 in a cell or its editor: the special-character dialog for the
+    /// editor's text; after OK the text goes into the editor and its cell,
+    /// and the last row of a grid with an entry row gets a new entry row.
+    void ShowSonderzeichen();
     /// The editor's caret (the widget layer keeps it in step).
     void setEditorSelection(int32_t selStart, int32_t selLength = 0);
 

@@ -106,6 +106,9 @@ void GridEditor::grdScroll_KeyDown(int16_t Index, int16_t& KeyCode, int16_t Shif
             m_st.editor.visible = true;
             m_st.editor.text = g.textMatrix(row, col);
             m_st.editor.selStart = 1;
+            // The dialog's text goes into this cell, not the one edited last.
+            m_st.m_nEditRow = int16_t(row);
+            m_st.m_nEditCol = int16_t(col);
             if (m_hooks.showSonderzeichen)
                 m_hooks.showSonderzeichen();
         });

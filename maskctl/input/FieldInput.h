@@ -2,6 +2,7 @@
 
 #include "maskctl/input/ExchangeFile.h"
 #include "maskctl/input/InputSurface.h"
+#include "maskctl/mask/dialogs/IMaskDialogs.h"
 #include "maskctl/mask/MaskTexts.h"
 #include "platform/com/MemberTable.h"
 #include "platform/vb/Variant.h"
@@ -21,7 +22,6 @@
 namespace zarp::mask {
 
 class Menue;
-class IMaskDialogs;
 
 /// Values of field input, commands, rights and locks that a host reads and
 /// writes directly (each a property pair of the control). They start at 0,
@@ -281,6 +281,10 @@ public:
     void MemoLostFocus(int16_t n);
     /// The special-character dialog for a header field or memo (F8).
     void ShowSonderzeichen(int16_t nField, bool memo);
+    /// The same dialog for the grid's cell editor (F8 in a cell or grid):
+    /// the edited text, or nothing after Cancel or while the mask has no
+    /// window.
+    std::optional<QString> askSonderzeichen(const QString& text, int16_t maxLength);
     /// The same dialog for a text of the report control (its "text"
     /// evaluation button): the text after OK; the text handed in after
     /// Cancel or while the mask has no window.
@@ -311,6 +315,8 @@ private:
     void noteDragStart(int16_t Shift, float X, float Y);
     bool isMemo(const Feld& f) const;
     int16_t fieldLength(const Feld& f) const;
+    /// The special-character dialog's inputs every caller shares.
+    IMaskDialogs::SonderzeichenRequest sonderzeichenRequest(const QString& text, int16_t maxLength) const;
     void raiseSetFeld(const QString& value, const QString& sym);
     void raiseVarCommand(int16_t code);
     /// The last data row that is handed over or stored for a grid.

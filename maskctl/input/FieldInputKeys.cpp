@@ -392,12 +392,8 @@ void FieldInput::ShowSonderzeichen(int16_t nField, bool memo)
     Feld* f = m_surface->field(nField);
     if (!f || !m_dialogs)
         return;
-    IMaskDialogs::SonderzeichenRequest r;
-    r.text = boxText(nField);
+    IMaskDialogs::SonderzeichenRequest r = sonderzeichenRequest(boxText(nField), m_st.m_bNoFeld ? int16_t(256) : fieldLength(*f));
     r.multiLine = memo || m_st.m_bMemoFocus;
-    r.formLage = m_control.mask().state().m_sDisplayFont.compare(QLatin1String("Hx Form- und Lagetoleranzen"), Qt::CaseInsensitive) == 0 ||
-                 m_st.m_bFormLageFont;
-    r.maxLength = m_st.m_bNoFeld ? int16_t(256) : fieldLength(*f);
     r.at = m_surface->fieldScreenPos(nField);
     const IMaskDialogs::SonderzeichenResult answer = m_dialogs->showSonderzeichen(r);
     if (!answer.wasCancel) {
@@ -412,6 +408,28 @@ void FieldInput::ShowSonderzeichen(int16_t nField, bool memo)
         }
     }
     m_surface->focusField(nField);
+}
+
+IMaskDialogs::SonderzeichenRequest FieldInput::sonderzeichenRequest(const QString& text, int16_t maxLength) const
+{
+    IMaskDialogs::SonderzeichenRequest r;
+    r.text = text;
+    r.maxLength = maxLength;
+    r.multiLine = m_st.m_bMemoFocus;
+    // The tolerance symbols are offered where the mask can show them.
+    r.formLage = m_control.mask().state().m_sDisplayFont.compare(QLatin1String("Hx Form- und Lagetoleranzen"), Qt::CaseInsensitive) == 0 ||
+                 m_st.m_bFormLageFont;
+    return r;
+}
+
+std::optional<QString> FieldInput::askSonderzeichen(const QString& text, int16_t maxLength)
+{
+    if (!m_dialogs)
+        return std::nullopt;
+    const IMaskDialogs::SonderzeichenResult answer = m_dialogs->showSonderzeichen(sonderzeichenRequest(text, maxLength));
+    if (answer.wasCancel)
+        return std::nullopt;
+    return answer.text;
 }
 
 QString FieldInput::TextEntryDialog(int16_t nMaxLength, const QString& sText)

@@ -53,7 +53,8 @@ void Menue::failNotAvailable(const com::Member& member) const
 Menue::Menue() : ComObject(&module())
 {
     // The gestures of the page and the grids end in the field input's save
-    // and quit; a save gesture passes the mask's gate first.
+    // and quit; a save gesture passes the mask's gate first. Ctrl shortcuts
+    // and PageUp/PageDown in a grid go where they go from a header field.
     m_mask.onSave = [this] { m_input.DoSave(); };
     m_mask.onQuit = [this] { m_input.DoQuit(); };
     GridEditorHooks& hooks = m_grid.hooks();
@@ -61,6 +62,8 @@ Menue::Menue() : ComObject(&module())
     hooks.quit = [this] { m_mask.quitGesture(); };
     hooks.ctrlKeyCommand = [this](int16_t keyCode) { m_input.CtrlKeyCommand(keyCode); };
     hooks.focusNextPosi = [this](int16_t grid, int16_t direction) { m_mask.FocusNextPosi(grid, direction); };
+    // F8 in a grid opens the special-character dialog the header fields use.
+    hooks.showSonderzeichen = [this] { m_grid.ShowSonderzeichen(); };
     UserControl_Initialize();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,12 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 using zarp::com::Args;
 using zarp::com::ClassFactory;
@@ -43,6 +48,114 @@ protected:
         registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
     }
 };
+
+/// A mask control made by ProgID in a shown window, built late-bound as the
+/// report control builds it: header fields a and b, a grid of two text
+/// columns with two rows, header field c after the grid. The host's events
+/// are written down as "Name arg ...".
+class MaskGridByProgId : public HxMenueLibrary {
+protected:
+    void SetUp() override
+    {
+        HxMenueLibrary::SetUp();
+        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+        window.resize(900, 700);
+        surface = control->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(900, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        for (const char* line : {"A,a,-1,0,2000,285,20,73,1,0,,0", "B,b,-1,0,2000,285,20,73,1,0,,0", ",,-1,-1,-1,-1,15,1000,1,0,,,,,grid,500,",
+                                 "C,c,-1,0,2000,285,20,73,1,0,,0"})
+            control->invoke(u"AddMaskPos", Method, {Variant(QString::fromLatin1(line))});
+        control->invoke(u"CreateFields", Method);
+        for (const char* column : {"POSI=t,Text,20,1200,0,I,0,0,1,0,", "POSI=u,More,20,1200,0,I,0,0,1,0,"})
+            control->invoke(u"AddScrollData", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(column)), Variant(false)});
+        control->invoke(u"AddScrollData", Method, {Variant(int16_t(1)), Variant(QString()), Variant(true)});
+        control->invoke(u"GridEnable", Method, {Variant(int16_t(1)), Variant(false)});
+        for (const char* row : {"a^x^", "b^y^"})
+            control->invoke(u"AddScroll", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(row))});
+        control->invoke(u"GridEnable", Method, {Variant(int16_t(1)), Variant(true)});
+        control->invoke(u"ArrangeFields", Method);
+        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
+            QString line = name;
+            for (const Variant& a : args)
+                line += u' ' + a.toString();
+            events << line;
+        });
+        QApplication::processEvents();
+        for (QWidget* w : surface->findChildren<QWidget*>()) {
+            const QLatin1String kind(w->metaObject()->className());
+            if (kind == QLatin1String("zarp::mask::MaskGridView"))
+                gridView = static_cast<QTableView*>(w);
+            else if (kind == QLatin1String("zarp::mask::CtrlTextbox"))
+                fields << w;
+        }
+        ASSERT_NE(gridView, nullptr);
+        ASSERT_EQ(fields.size(), 3);
+        std::sort(fields.begin(), fields.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
+    }
+    void TearDown() override
+    {
+        control.reset();
+        HxMenueLibrary::TearDown();
+    }
+    /// The grid's cell (row, col) becomes current and the grid gets the focus.
+    void focusCell(int row, int col)
+    {
+        control->invoke(u"SetCellFocus", Method, {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))});
+        QApplication::setActiveWindow(&window);
+        gridView->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        events.clear();
+    }
+    QString cell(int row, int col) { return control->invoke(u"GetScrollCell", Method, {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))}).toString(); }
+    /// Which of the header fields a, b, c holds the focus; -1 none.
+    int focusedField() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (int i = 0; i < fields.size(); ++i)
+            if (focus && (focus == fields[i] || fields[i]->isAncestorOf(focus)))
+                return i;
+        return -1;
+    }
+    /// The open cell editor: a character typed into the grid opens it.
+    QWidget* openCellEditor(int row, int col)
+    {
+        focusCell(row, col);
+        QTest::keyClicks(gridView, QStringLiteral("z"));
+        QWidget* editor = QApplication::focusWidget();
+        events.clear();
+        return editor && editor->parentWidget() == gridView ? editor : nullptr;
+    }
+
+    std::shared_ptr<zarp::com::ComObject> control;
+    QWidget window;
+    QWidget* surface = nullptr;
+    QTableView* gridView = nullptr;
+    QList<QWidget*> fields;  ///< a, b, c from the top
+    QStringList events;
+};
+
+/// Answers the next modal dialog as a user does: types text into its
+/// visible one-line box and confirms; notes which window it was.
+void answerNextDialog(QString& shown, const QString& text)
+{
+    QTimer::singleShot(0, [&shown, text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        for (QLineEdit* box : modal->findChildren<QLineEdit*>())
+            if (box->isVisible())
+                box->setText(text);
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isDefault())
+                b->click();
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
+    });
+}
 
 }  // namespace
 
@@ -167,4 +280,70 @@ TEST_F(HxMenueLibrary, TheTextEntryDialogOpensOverTheMaskForTheReportControl)
     const Variant text = control->invoke(u"TextEntryDialog", Method, {Variant(int16_t(20)), Variant(QStringLiteral("cell"))});
     EXPECT_EQ(shown, QStringLiteral("zarp::mask::frmExtraCharInput"));
     EXPECT_EQ(text.toString(), QStringLiteral("edited"));
+}
+
+TEST_F(MaskGridByProgId, F8InACellOrItsEditorOpensTheSpecialCharacterDialogForThatCell)
+{
+    for (const bool inEditor : {false, true}) {
+        SCOPED_TRACE(inEditor ? "cell editor" : "grid");
+        QWidget* target = gridView;
+        if (inEditor) {
+            target = openCellEditor(2, 2);
+            ASSERT_NE(target, nullptr);
+        } else {
+            focusCell(2, 2);
+        }
+        QString shown;
+        answerNextDialog(shown, QStringLiteral("\u00d8 5"));
+        QTest::keyClick(target, Qt::Key_F8);
+        EXPECT_EQ(shown, QStringLiteral("zarp::mask::frmExtraCharInput"));
+        EXPECT_EQ(cell(2, 2), QStringLiteral("\u00d8 5"));
+        EXPECT_EQ(cell(1, 2), QStringLiteral("x")) << "the row edited before stays";
+        // The window manager gives the window back its activation.
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(gridView->hasFocus());
+        control->invoke(u"SetScrollCell", Method, {Variant(int16_t(1)), Variant(int16_t(2)), Variant(int16_t(2)), Variant(QStringLiteral("y"))});
+    }
+}
+
+TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTheMask)
+{
+    const QString save = QStringLiteral("Save changes?"), quit = QStringLiteral("Cancel processing?");
+    const struct {
+        const char* name;
+        bool inEditor;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString question;    ///< the mask's save or quit question, answered No
+        QString event;       ///< what else the host hears
+        int focusedField;    ///< 0 a, 1 b, 2 c; -1 the grid or its editor keeps it
+    } cases[] = {
+        {"Enter saves", false, Qt::Key_Return, Qt::NoModifier, save, {}, -1},
+        {"Esc quits", false, Qt::Key_Escape, Qt::NoModifier, quit, {}, -1},
+        {"Esc in the editor quits", true, Qt::Key_Escape, Qt::NoModifier, quit, {}, -1},
+        {"Ctrl+S saves", false, Qt::Key_S, Qt::ControlModifier, save, {}, -1},
+        {"Ctrl+Q in the editor quits", true, Qt::Key_Q, Qt::ControlModifier, quit, {}, -1},
+        {"Ctrl+D links documents", false, Qt::Key_D, Qt::ControlModifier, {}, QStringLiteral("doculinking"), -1},
+        {"PageDown goes to the field after the grid", false, Qt::Key_PageDown, Qt::NoModifier, {}, {}, 2},
+        {"PageUp goes to the field before it", false, Qt::Key_PageUp, Qt::NoModifier, {}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* target = gridView;
+        if (c.inEditor) {
+            target = openCellEditor(1, 1);
+            ASSERT_NE(target, nullptr);
+        } else {
+            focusCell(1, 1);
+        }
+        zarp::testing::TestPrompter prompter;
+        if (!c.question.isEmpty())
+            prompter.answerMessage(zarp::platform::Prompter::No, c.question);
+        QTest::keyClick(target, c.key, c.mods);
+        EXPECT_EQ(prompter.seen().size(), c.question.isEmpty() ? 0 : 1);
+        if (!c.event.isEmpty())
+            EXPECT_TRUE(events.contains(c.event)) << events.join(QStringLiteral(" | ")).toStdString();
+        if (c.focusedField >= 0)
+            EXPECT_EQ(focusedField(), c.focusedField);
+    }
 }

@@ -254,6 +254,42 @@ TEST_F(GridEditingTest, RangePercentagesAndPictures)
     EXPECT_EQ(grid(1).cellPicture(2, 7), 0) << "no tolerances: the second range picture goes";
 }
 
+TEST_F(GridEditingTest, F8AsksForTheCellsTextAndTheEntryRowGrowsOnOk)
+{
+    const struct {
+        const char* name;
+        int row;
+        bool ok;
+        QString cellAfter;
+        int rowsAfter;
+    } cases[] = {
+        {"Cancel keeps the cell", 1, false, "a", 3},
+        {"OK writes a data row", 1, true, "\u00d8 2", 3},
+        {"OK in the entry row adds the next one", 2, true, "\u00d8 2", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMaskDialogs dialogs;
+        menue->input().setDialogs(&dialogs);
+        makeEditGrid();
+        fill(1, {"a^^^"});
+        enter(1, c.row, 2);  // a move onto the cell places the editor there
+        enter(1, c.row, 1);
+        if (c.ok)
+            dialogs.sonderzeichenAnswers.push_back({false, QStringLiteral("\u00d8 2")});
+        int16_t f8 = 119;
+        ed().grdScroll_KeyDown(1, f8, 0);
+        ASSERT_EQ(dialogs.sonderzeichenSeen.size(), 1u);
+        EXPECT_EQ(dialogs.sonderzeichenSeen[0].text, c.row == 1 ? "a" : "");
+        EXPECT_EQ(dialogs.sonderzeichenSeen[0].maxLength, 20) << "the column's length";
+        EXPECT_EQ(cell(c.row, 1), c.cellAfter);
+        EXPECT_EQ(grid(1).rows(), c.rowsAfter);
+        EXPECT_EQ(grid(1).textMatrix(grid(1).rows() - 1, 0), "*");
+        menue->input().setDialogs(nullptr);
+        ed().unloadGrids();
+    }
+}
+
 TEST_F(GridEditingTest, PresetWritesTextsAndNumbersButNeverTheEntryRow)
 {
     FakeMaskDialogs dialogs;
