@@ -26,6 +26,10 @@ TWIPS_PER_MM = 1440.0 / 25.4
 FORM_W, FORM_H = 11906, 16838
 LEFT, RIGHT = 15.0, 195.0
 FONT = "Arial"
+# Field texts are measured (wrapped, shrunk) in the screen size and drawn on
+# paper and PDF in the print size; the two must be the same or every text
+# drawn larger than it was measured runs across its column border.
+TEXT_SIZE = 8
 
 
 def tw(mm):
@@ -150,7 +154,7 @@ class Form:
     def frm(self):
         base = self.name
         lines = [f"TITEL={self.title}", f"NAME={base}", f"TEIL={self.teil}", f"FORM={base}.svg",
-                 f"PRINTFORM={base}.svg", "FORMAT=1", f"FONT={FONT}", "FONTSIZE=9", "SCREENSIZE=8",
+                 f"PRINTFORM={base}.svg", "FORMAT=1", f"FONT={FONT}", f"FONTSIZE={TEXT_SIZE}", f"SCREENSIZE={TEXT_SIZE}",
                  f"GRUND={FORM_W},{FORM_H}", "GEOM=" + ",".join(str(v) for v in self.geom)]
         lines += ["SPOS=" + ",".join(str(v) for v in s) for s in self.spos]
         lines += ["POS=" + ",".join(str(v) for v in p) for p in self.pos]
