@@ -10,6 +10,7 @@ writes the same bytes.
 """
 import os
 import random
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATEN = os.path.join(ROOT, "resources", "install", "daten")
@@ -76,7 +77,7 @@ def report(header, grids, with_lines, host=None):
         "Maße": [
             {"pos": "1", "merkbez": "Durchmesser", "mass": "L", "art": "202", "sollwert": "300", "ot": "+0.1",
              "ut": "-0.1", "ist1": "300.02;299.98;300.05;300.01;299.97", "ok": "i.O.", "pmittel": "Messschieber"},
-            {"pos": "2", "merkbez": "Ebenheit ~2150~", "mass": "F", "art": "101", "sollwert": "0", "ot": "0.05",
+            {"pos": "2", "merkbez": "Ebenheit ~2150~", "mass": "F", "art": "101", "sollwert": "0.05",
              "ist1": "0.02;0.03;0.01;0.02;0.04", "ok": "i.O.", "pmittel": "KMG"},
             {"pos": "3", "merkbez": "Position Bohrung", "mass": "F", "art": "109", "sollwert": "0", "ot": "0.2",
              "ist1": "*2/2*0.11:0.10:0.12;0.15:0.14:0.16", "ok": "i.O.", "pmittel": "KMG"},
@@ -136,29 +137,32 @@ WORDS = {
 }
 
 # merkbez (de, en), unit, art code, nominal, upper tol., lower tol., decimals,
-# cell kind, gauge; "soll" empty and ut empty: an upper limit only.
+# cell kind, gauge; "soll" empty and ut empty: an upper limit only. A
+# geometric tolerance (a frame marker ~2150~ to ~2163~ in merkbez) is its
+# nominal alone: the printed frame shows the nominal in its value box, and
+# the evaluation takes it as the upper limit from zero.
 DIMENSIONS = [
     (("Gesamtlänge", "Overall length"), "mm", "200", "148", "+0.2", "-0.2", 2, "nest3", "caliper"),
     (("Gesamtbreite", "Overall width"), "mm", "200", "96", "+0.2", "-0.2", 2, "nest3", "caliper"),
     (("Gesamthöhe", "Overall height"), "mm", "200", "54.5", "+0.15", "-0.15", 2, "nest3", "height"),
     (("Lagersitz Ø 62 H7", "Bearing seat Ø 62 H7"), "mm", "202", "62", "+0.030", "0", 3, "plain", "cmm"),
-    (("~2152~ Lagersitz", "~2152~ bearing seat"), "mm", "102", "0", "0.008", "", 4, "plain", "cmm"),
-    (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0", "0.010", "", 4, "plain", "cmm"),
-    (("~2157~ Lagersitz zu A", "~2157~ bearing seat to A"), "mm", "107", "0", "0.02", "", 3, "plain", "cmm"),
+    (("~2152~ Lagersitz", "~2152~ bearing seat"), "mm", "102", "0.008", "", "", 4, "plain", "cmm"),
+    (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0.010", "", "", 4, "plain", "cmm"),
+    (("~2157~ Lagersitz zu A", "~2157~ bearing seat to A"), "mm", "107", "0.02", "", "", 3, "plain", "cmm"),
     (("Befestigungsbohrung Ø 8.5 H12 (4x)", "Mounting hole Ø 8.5 H12 (4x)"), "mm", "202", "8.5", "+0.15", "0", 2, "nest2", "plug"),
-    (("~2159~ Befestigungsbohrungen Ø 0.2 A|B", "~2159~ mounting holes Ø 0.2 A|B"), "mm", "109", "0", "0.2", "", 3, "nest2", "cmm"),
-    (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0", "0.05", "", 3, "plain", "cmm"),
-    (("~2154~ Dichtfläche zu B", "~2154~ sealing face to B"), "mm", "108", "0", "0.04", "", 3, "plain", "cmm"),
+    (("~2159~ Befestigungsbohrungen Ø 0.2 A|B", "~2159~ mounting holes Ø 0.2 A|B"), "mm", "109", "0.2", "", "", 3, "nest2", "cmm"),
+    (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0.05", "", "", 3, "plain", "cmm"),
+    (("~2154~ Dichtfläche zu B", "~2154~ sealing face to B"), "mm", "108", "0.04", "", "", 3, "plain", "cmm"),
     (("Gewinde M8-6H (6x)", "Thread M8-6H (6x)"), "", "", "", "", "", 0, "attr", "thread"),
     (("Zentrierbohrung Ø 10 F7", "Locating hole Ø 10 F7"), "mm", "202", "10", "+0.028", "+0.013", 3, "plain", "plug"),
     (("Abstand Bohrungsmitten", "Hole centre distance"), "mm", "200", "72", "+0.05", "-0.05", 3, "plain", "cmm"),
     (("Winkel Anschlagfläche", "Stop face angle"), "°", "203", "15", "+0.5", "-0.5", 2, "plain", "angle"),
     (("Übergangsradius R3", "Fillet radius R3"), "mm", "201", "3", "+0.3", "-0.3", 1, "attr", "radius"),
     (("Wandstärke Ölraum", "Wall thickness oil chamber"), "mm", "200", "4", "+0.3", "-0.3", 2, "nest3", "cmm"),
-    (("~2162~ Lagersitz zu A", "~2162~ bearing seat to A"), "mm", "112", "0", "0.03", "", 3, "plain", "cmm"),
-    (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0", "0.03", "", 3, "plain", "cmm"),
-    (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0", "0.1", "", 3, "plain", "cmm"),
-    (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0", "0.3", "", 2, "nest3", "cmm"),
+    (("~2162~ Lagersitz zu A", "~2162~ bearing seat to A"), "mm", "112", "0.03", "", "", 3, "plain", "cmm"),
+    (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0.03", "", "", 3, "plain", "cmm"),
+    (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0.1", "", "", 3, "plain", "cmm"),
+    (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0.3", "", "", 2, "nest3", "cmm"),
     (("Rauheit Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", "150", "", "6.3", "", 1, "plain", "rough"),
     (("Rauheit Dichtfläche Ra ~2266~ 1.6", "Roughness sealing face Ra ~2266~ 1.6"), "µm", "152", "", "1.6", "", 2, "plain", "rough"),
     (("Gratfreiheit Kanten", "Edges free of burrs"), "", "", "", "", "", 0, "attr", "visual"),
@@ -166,7 +170,7 @@ DIMENSIONS = [
     (("Nutbreite", "Groove width"), "mm", "200", "3.2", "+0.1", "0", 2, "plain", "caliper"),
     (("Nuttiefe", "Groove depth"), "mm", "200", "2.4", "+0.05", "-0.05", 2, "plain", "depth"),
     (("Ölkanal Ø 6", "Oil passage Ø 6"), "mm", "202", "6", "+0.1", "-0.1", 2, "nest2", "plug"),
-    (("~2159~ Ölkanal Ø 0.3 A|B|C", "~2159~ oil passage Ø 0.3 A|B|C"), "mm", "109", "0", "0.3", "", 3, "plain", "cmm"),
+    (("~2159~ Ölkanal Ø 0.3 A|B|C", "~2159~ oil passage Ø 0.3 A|B|C"), "mm", "109", "0.3", "", "", 3, "plain", "cmm"),
     (("Kennzeichnung Sachnummer, Datum, Nest", "Marking part number, date, cavity"), "", "", "", "", "", 0, "attr", "visual"),
 ]
 WALL = 16  # index of the wall thickness: cavity 2 below its lower limit
@@ -209,8 +213,13 @@ def fmt(v, dec):
     return f"{v:.{dec}f}"
 
 
-def limits(soll, ot, ut):
+FRAME = re.compile(r"~21(5\d|6[0-3])~")
+
+
+def limits(soll, ot, ut, name=""):
     """Lower and upper limit; None where there is none."""
+    if FRAME.search(name):
+        return 0.0, float(soll)
     base = float(soll) if soll else 0.0
     lo = base + float(ut) if ut != "" else None
     hi = base + float(ot) if ot != "" else None
@@ -219,10 +228,10 @@ def limits(soll, ot, ut):
     return lo, hi
 
 
-def sample(rnd, lo, hi, soll):
+def sample(rnd, lo, hi, from_zero):
     """One value inside the limits, nearer the middle for two-sided ones."""
     if lo is not None and hi is not None:
-        if soll == "0" or soll == "":  # form, position or an upper limit: well inside
+        if from_zero:  # form, position or an upper limit: well inside
             return lo + (hi - lo) * rnd.uniform(0.15, 0.6)
         mid = (lo + hi) / 2
         return mid + (hi - lo) * rnd.uniform(-0.3, 0.3)
@@ -230,17 +239,18 @@ def sample(rnd, lo, hi, soll):
     return lo * rnd.uniform(1.1, 1.3)
 
 
-def cell(rnd, kind, soll, ot, ut, dec, lang, cavity2_low=False):
+def cell(rnd, kind, name, soll, ot, ut, dec, lang, cavity2_low=False):
     if kind == "attr":
         return WORDS["attr"][lang]
-    lo, hi = limits(soll, ot, ut)
+    lo, hi = limits(soll, ot, ut, name)
+    from_zero = lo == 0.0
     if kind == "plain":
-        return ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(5))
+        return ";".join(fmt(sample(rnd, lo, hi, from_zero), dec) for _ in range(5))
     offset = (hi - lo) * 0.12 if lo is not None and hi is not None else 0.0
     samples = []
     for _ in range(3):
-        a = sample(rnd, lo, hi, soll)
-        b = sample(rnd, lo, hi, soll) - offset
+        a = sample(rnd, lo, hi, from_zero)
+        b = sample(rnd, lo, hi, from_zero) - offset
         if cavity2_low:
             b = lo - rnd.uniform(0.02, 0.08)
         a, b = float(fmt(a, dec)), float(fmt(b, dec))
@@ -258,7 +268,7 @@ def realistic_rows(lang):
     for i, (name, unit, art, soll, ot, ut, dec, kind, gauge) in enumerate(DIMENSIONS):
         low = i == WALL
         row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
-               "ist1": cell(rnd, kind, soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
+               "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
         if low:
             row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "Nachbemusterung KW 2/27",
                            "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
@@ -271,9 +281,9 @@ def realistic_rows(lang):
         if kind in ("plain1", "plain2"):
             lo, hi = limits(soll, ot, ut)
             n = 1 if kind == "plain1" else 2
-            ist = ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(n))
+            ist = ";".join(fmt(sample(rnd, lo, hi, lo == 0.0), dec) for _ in range(n))
         else:
-            ist = cell(rnd, kind, soll, ot, ut, dec, lang)
+            ist = cell(rnd, kind, name[lang], soll, ot, ut, dec, lang)
         werkstoff.append({"pos": str(i + 1), "merkbez": name[lang], "spezifikation": spec[lang], "sollwert": soll, "ot": ot,
                           "ut": ut, "ist1": ist, "ok": w("ok"), "pmethode": method[lang]})
 
@@ -377,7 +387,7 @@ def master(header, grids):
          "pmittel": "Winkelmesser"},
         {"pos": "4", "merkbez": "Rauheit Dichtfläche Ra ~2266~ 1.6", "mass": "µm", "art": "152", "ot": "1.6",
          "pmittel": "Rauheitsmessgerät"},
-        {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0", "ot": "0.05",
+        {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0.05",
          "pmittel": "KMG"},
         {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
          "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr"},
