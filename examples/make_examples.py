@@ -56,6 +56,20 @@ def lst(items):
     return "".join(i + "^" for i in items)
 
 
+def grid_lines(names, grids, parts, host=None):
+    """BERICHT=, TBSYM= (the mask's column list) and MERK= lines of each part
+    report; with a host column list the values stand in its order, as the
+    desktop program saves them."""
+    order = host.split("^")[:-1] if host else None
+    lines = []
+    for name, syms, part in zip(names, grids, parts):
+        lines.append("BERICHT=" + name)
+        lines.append("TBSYM=" + lst(syms))
+        for row in part:
+            lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in (order or syms)))
+    return lines
+
+
 def report(header, grids, with_lines, host=None):
     cover = {
         "l_b_nr": "EMPB-2026-0815", "l_b_datum": "13.12.26", "l_lieferant": "Beispiel Zulieferer GmbH",
@@ -94,15 +108,7 @@ def report(header, grids, with_lines, host=None):
         "Werkstoff": [],
     }
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"]
-    host_syms = host.split("^")[:-1] if host else None
-    for name, syms in zip(names, grids):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in (rows[name] if with_lines else []):
-            if host_syms:
-                lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in host_syms))
-            else:
-                lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names], host)
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
               "HIST=2^13.12.26^10:30:12^Müller^Istwerte ergänzt^",
               "HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^",
@@ -131,9 +137,9 @@ WORDS = {
     "ok": ("i.O.", "OK"), "nok": ("n.i.O.", "NOK"), "attr": ("i.O.", "appr."),
     "caliper": ("Messschieber", "Caliper"), "cmm": ("KMG", "CMM"), "height": ("Höhenmessgerät", "Height gauge"),
     "plug": ("Grenzlehrdorn", "Plug gauge"), "thread": ("Gewindelehrdorn M8-6H", "Thread plug gauge M8-6H"),
-    "rough": ("Rauheitsmessgerät", "Roughness tester"), "visual": ("Sichtprüfung", "Visual inspection"),
-    "radius": ("Radiusschablone", "Radius gauge"), "angle": ("Winkelmesser", "Protractor"),
-    "depth": ("Tiefenmessschieber", "Depth gauge"),
+    "rough": ("Tastschnittgerät", "Roughness tester"), "visual": ("Sichtprüfung", "Visual inspection"),
+    "radius": ("Radiuslehre", "Radius gauge"), "angle": ("Winkelmesser", "Protractor"),
+    "depth": ("Tiefenmaß", "Depth gauge"),
 }
 
 # merkbez (de, en), unit, art code, nominal, upper tol., lower tol., decimals,
@@ -150,7 +156,7 @@ DIMENSIONS = [
     (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0.010", "", "", 4, "plain", "cmm"),
     (("~2157~ Lagersitz zu A", "~2157~ bearing seat to A"), "mm", "107", "0.02", "", "", 3, "plain", "cmm"),
     (("Befestigungsbohrung Ø 8.5 H12 (4x)", "Mounting hole Ø 8.5 H12 (4x)"), "mm", "202", "8.5", "+0.15", "0", 2, "nest2", "plug"),
-    (("~2159~ Befestigungsbohrungen Ø 0.2 A|B", "~2159~ mounting holes Ø 0.2 A|B"), "mm", "109", "0.2", "", "", 3, "nest2", "cmm"),
+    (("~2159~ Bohrungsbild Ø 0.2 A|B", "~2159~ hole pattern Ø 0.2 A|B"), "mm", "109", "0.2", "", "", 3, "nest2", "cmm"),
     (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0.05", "", "", 3, "plain", "cmm"),
     (("~2154~ Dichtfläche zu B", "~2154~ sealing face to B"), "mm", "108", "0.04", "", "", 3, "plain", "cmm"),
     (("Gewinde M8-6H (6x)", "Thread M8-6H (6x)"), "", "", "", "", "", 0, "attr", "thread"),
@@ -270,7 +276,7 @@ def realistic_rows(lang):
         row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
                "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
         if low:
-            row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "Nachbemusterung KW 2/27",
+            row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "erneute Bemusterung KW 2/27",
                            "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
         if kind.startswith("nest"):
             row.setdefault("bem1", ("Werte Nest 1 : Nest 2", "Values cavity 1 : cavity 2")[lang])
@@ -352,11 +358,7 @@ def realistic(header, grids, lang):
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"] if de else ["Results", "Dimensions", "Functions", "Materials"]
     rows = realistic_rows(lang)
     # The grid order of the mask: results, dimensions, functions, materials.
-    for name, syms, part in zip(names, grids, [rows[0], rows[1], rows[2], rows[3]]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(names, grids, rows, HOST165)
     area = "1_Lieferant" if de else "1_Supplier"
     lines += ["HIST=2^24.11.26^09:12:40^Vogt^^",
               "HIST=2^02.12.26^14:05:11^Vogt^" + ("Istwerte Maße und Werkstoff" if de else "Actual values dimensions and materials") + "^",
@@ -386,7 +388,7 @@ def master(header, grids):
         {"pos": "3", "merkbez": "Entformungsschräge ~2267~ 1°", "mass": "°", "art": "203", "sollwert": "1", "ut": "0",
          "pmittel": "Winkelmesser"},
         {"pos": "4", "merkbez": "Rauheit Dichtfläche Ra ~2266~ 1.6", "mass": "µm", "art": "152", "ot": "1.6",
-         "pmittel": "Rauheitsmessgerät"},
+         "pmittel": "Tastschnittgerät"},
         {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0.05",
          "pmittel": "KMG"},
         {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
@@ -400,12 +402,8 @@ def master(header, grids):
     lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
              "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
-    for name, syms, part in zip(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids,
-                                [ergebnisse, masse, funktion, werkstoff]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids, [ergebnisse, masse, funktion, werkstoff],
+                        HOST165)
     lines += ["HIST=2^05.01.26^08:00:00^Vogt^" + "Kopiervorlage angelegt" + "^", "END"]
     return lines
 
@@ -451,7 +449,7 @@ def nester_report():
         {"pos": "5", "merkbez": "Wandstärke", "mass": "L", "sollwert": "3.5", "ot": "+0.3", "ut": "-0.3",
          "pmittel": "Ultraschall", "ist1": "*3/3*"},
         {"pos": "6", "merkbez": "Oberflächenrauheit Rz", "mass": "O", "sollwert": "16", "ot": "0",
-         "pmittel": "Rauheitsmessgerät", "ist1": "n.M.", "bem1": "Messgerät in Kalibrierung"},
+         "pmittel": "Tastschnittgerät", "ist1": "n.M.", "bem1": "Messgerät in Kalibrierung"},
     ]
     anlage_n1 = [
         {"pos": "1", "merkbez": "Gesamtbreite", "mass": "L", "sollwert": "96", "ot": "+0.2", "ut": "-0.2",
@@ -469,11 +467,7 @@ def nester_report():
         {"pos": "3", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
          "pmittel": "KMG", "ist1": "62.018"},
     ]
-    for name, syms, part in zip(["Anlage01/V", "Anlage01/N1", "Anlage06"], grids, [anlage_v, anlage_n1, anlage06]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(["Anlage01/V", "Anlage01/N1", "Anlage06"], grids, [anlage_v, anlage_n1, anlage06])
     lines += ["HIST=1^10.12.26^07:30:00^Vogt^^", "HIST=2^12.12.26^14:05:40^Vogt^Istwerte der Nester erfasst^", "END"]
     return lines
 
