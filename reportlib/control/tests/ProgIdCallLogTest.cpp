@@ -4,6 +4,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/control/MaskAdapter.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,7 @@ void setUpLikeTheDesktop(ComObject& c)
 }
 
 /// The characteristic column list the desktop program gives for VDA types.
-QString columnList()
-{
-    QString list;
-    for (int i = 1; i <= 40; ++i)
-        list += QStringLiteral("spalte%1^").arg(i);
-    return list;
-}
+QString columnList() { return zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")); }
 
 }  // namespace
 
