@@ -25,10 +25,16 @@ inline void desktopStart(ZarpMess& c)
     c.setZarpwinapp(true);
     c.ServerVersionValue_Event(QStringLiteral("4.30e"));
     c.SetLanguage(1033);
-    // The column list it hands for a VDA type; the samples keep their
-    // characteristic lines in its order.
-    c.setSetMerkSym(model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
     c.setClientInstallPath(platform::Installation::root() + u'/');
+}
+
+/// Loads `file` into c as the desktop program opens a report: with the
+/// characteristic column list it hands for a VDA type, in whose order the
+/// desktop-like samples keep their lines.
+inline bool loadAsTheDesktop(ZarpMess& c, const QString& file)
+{
+    c.setSetMerkSym(model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
+    return c.LoadMessWerte(file);
 }
 
 }  // namespace zarp::control::testenv
