@@ -10,6 +10,7 @@ writes the same bytes.
 """
 import os
 import random
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATEN = os.path.join(ROOT, "resources", "install", "daten")
@@ -55,6 +56,20 @@ def lst(items):
     return "".join(i + "^" for i in items)
 
 
+def grid_lines(names, grids, parts, host=None):
+    """BERICHT=, TBSYM= (the mask's column list) and MERK= lines of each part
+    report; with a host column list the values stand in its order, as the
+    desktop program saves them."""
+    order = host.split("^")[:-1] if host else None
+    lines = []
+    for name, syms, part in zip(names, grids, parts):
+        lines.append("BERICHT=" + name)
+        lines.append("TBSYM=" + lst(syms))
+        for row in part:
+            lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in (order or syms)))
+    return lines
+
+
 def report(header, grids, with_lines, host=None):
     cover = {
         "l_b_nr": "EMPB-2026-0815", "l_b_datum": "13.12.26", "l_lieferant": "Beispiel Zulieferer GmbH",
@@ -76,7 +91,7 @@ def report(header, grids, with_lines, host=None):
         "Maße": [
             {"pos": "1", "merkbez": "Durchmesser", "mass": "L", "art": "202", "sollwert": "300", "ot": "+0.1",
              "ut": "-0.1", "ist1": "300.02;299.98;300.05;300.01;299.97", "ok": "i.O.", "pmittel": "Messschieber"},
-            {"pos": "2", "merkbez": "Ebenheit ~2150~", "mass": "F", "art": "101", "sollwert": "0", "ot": "0.05",
+            {"pos": "2", "merkbez": "Ebenheit ~2150~", "mass": "F", "art": "101", "sollwert": "0.05",
              "ist1": "0.02;0.03;0.01;0.02;0.04", "ok": "i.O.", "pmittel": "KMG"},
             {"pos": "3", "merkbez": "Position Bohrung", "mass": "F", "art": "109", "sollwert": "0", "ot": "0.2",
              "ist1": "*2/2*0.11:0.10:0.12;0.15:0.14:0.16", "ok": "i.O.", "pmittel": "KMG"},
@@ -93,15 +108,7 @@ def report(header, grids, with_lines, host=None):
         "Werkstoff": [],
     }
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"]
-    host_syms = host.split("^")[:-1] if host else None
-    for name, syms in zip(names, grids):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in (rows[name] if with_lines else []):
-            if host_syms:
-                lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in host_syms))
-            else:
-                lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names], host)
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
               "HIST=2^13.12.26^10:30:12^Müller^Istwerte ergänzt^",
               "HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^",
@@ -130,43 +137,46 @@ WORDS = {
     "ok": ("i.O.", "OK"), "nok": ("n.i.O.", "NOK"), "attr": ("i.O.", "appr."),
     "caliper": ("Messschieber", "Caliper"), "cmm": ("KMG", "CMM"), "height": ("Höhenmessgerät", "Height gauge"),
     "plug": ("Grenzlehrdorn", "Plug gauge"), "thread": ("Gewindelehrdorn M8-6H", "Thread plug gauge M8-6H"),
-    "rough": ("Rauheitsmessgerät", "Roughness tester"), "visual": ("Sichtprüfung", "Visual inspection"),
-    "radius": ("Radiusschablone", "Radius gauge"), "angle": ("Winkelmesser", "Protractor"),
-    "depth": ("Tiefenmessschieber", "Depth gauge"),
+    "rough": ("Tastschnittgerät", "Roughness tester"), "visual": ("Sichtprüfung", "Visual inspection"),
+    "radius": ("Radiuslehre", "Radius gauge"), "angle": ("Winkelmesser", "Protractor"),
+    "depth": ("Tiefenmaß", "Depth gauge"),
 }
 
 # merkbez (de, en), unit, art code, nominal, upper tol., lower tol., decimals,
-# cell kind, gauge; "soll" empty and ut empty: an upper limit only.
+# cell kind, gauge; "soll" empty and ut empty: an upper limit only. A
+# geometric tolerance (a frame marker ~2150~ to ~2163~ in merkbez) is its
+# nominal alone: the printed frame shows the nominal in its value box, and
+# the evaluation takes it as the upper limit from zero.
 DIMENSIONS = [
     (("Gesamtlänge", "Overall length"), "mm", "200", "148", "+0.2", "-0.2", 2, "nest3", "caliper"),
     (("Gesamtbreite", "Overall width"), "mm", "200", "96", "+0.2", "-0.2", 2, "nest3", "caliper"),
     (("Gesamthöhe", "Overall height"), "mm", "200", "54.5", "+0.15", "-0.15", 2, "nest3", "height"),
     (("Lagersitz Ø 62 H7", "Bearing seat Ø 62 H7"), "mm", "202", "62", "+0.030", "0", 3, "plain", "cmm"),
-    (("~2152~ Lagersitz", "~2152~ bearing seat"), "mm", "102", "0", "0.008", "", 4, "plain", "cmm"),
-    (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0", "0.010", "", 4, "plain", "cmm"),
-    (("~2157~ Lagersitz zu A", "~2157~ bearing seat to A"), "mm", "107", "0", "0.02", "", 3, "plain", "cmm"),
+    (("~2152~ Lagersitz", "~2152~ bearing seat"), "mm", "102", "0.008", "", "", 4, "plain", "cmm"),
+    (("~2153~ Lagersitz", "~2153~ bearing seat"), "mm", "103", "0.010", "", "", 4, "plain", "cmm"),
+    (("~2157~ Ø 62 zu A", "~2157~ Ø 62 to A"), "mm", "107", "0.02", "", "", 3, "plain", "cmm"),
     (("Befestigungsbohrung Ø 8.5 H12 (4x)", "Mounting hole Ø 8.5 H12 (4x)"), "mm", "202", "8.5", "+0.15", "0", 2, "nest2", "plug"),
-    (("~2159~ Befestigungsbohrungen Ø 0.2 A|B", "~2159~ mounting holes Ø 0.2 A|B"), "mm", "109", "0", "0.2", "", 3, "nest2", "cmm"),
-    (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0", "0.05", "", 3, "plain", "cmm"),
-    (("~2154~ Dichtfläche zu B", "~2154~ sealing face to B"), "mm", "108", "0", "0.04", "", 3, "plain", "cmm"),
+    (("~2159~ Bohrungsbild Ø 0.2 A|B", "~2159~ hole pattern Ø 0.2 A|B"), "mm", "109", "0.2", "", "", 3, "nest2", "cmm"),
+    (("~2150~ Dichtfläche", "~2150~ sealing face"), "mm", "101", "0.05", "", "", 3, "plain", "cmm"),
+    (("~2154~ Flansch zu B", "~2154~ flange to B"), "mm", "108", "0.04", "", "", 3, "plain", "cmm"),
     (("Gewinde M8-6H (6x)", "Thread M8-6H (6x)"), "", "", "", "", "", 0, "attr", "thread"),
     (("Zentrierbohrung Ø 10 F7", "Locating hole Ø 10 F7"), "mm", "202", "10", "+0.028", "+0.013", 3, "plain", "plug"),
     (("Abstand Bohrungsmitten", "Hole centre distance"), "mm", "200", "72", "+0.05", "-0.05", 3, "plain", "cmm"),
     (("Winkel Anschlagfläche", "Stop face angle"), "°", "203", "15", "+0.5", "-0.5", 2, "plain", "angle"),
     (("Übergangsradius R3", "Fillet radius R3"), "mm", "201", "3", "+0.3", "-0.3", 1, "attr", "radius"),
     (("Wandstärke Ölraum", "Wall thickness oil chamber"), "mm", "200", "4", "+0.3", "-0.3", 2, "nest3", "cmm"),
-    (("~2162~ Lagersitz zu A", "~2162~ bearing seat to A"), "mm", "112", "0", "0.03", "", 3, "plain", "cmm"),
-    (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0", "0.03", "", 3, "plain", "cmm"),
-    (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0", "0.1", "", 3, "plain", "cmm"),
-    (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0", "0.3", "", 2, "nest3", "cmm"),
-    (("Rauheit Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", "150", "", "6.3", "", 1, "plain", "rough"),
+    (("~2162~ Bund zu A", "~2162~ collar to A"), "mm", "112", "0.03", "", "", 3, "plain", "cmm"),
+    (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0.03", "", "", 3, "plain", "cmm"),
+    (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0.1", "", "", 3, "plain", "cmm"),
+    (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0.3", "", "", 2, "nest3", "cmm"),
+    (("Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", "150", "", "6.3", "", 1, "plain", "rough"),
     (("Rauheit Dichtfläche Ra ~2266~ 1.6", "Roughness sealing face Ra ~2266~ 1.6"), "µm", "152", "", "1.6", "", 2, "plain", "rough"),
     (("Gratfreiheit Kanten", "Edges free of burrs"), "", "", "", "", "", 0, "attr", "visual"),
-    (("Entformungsschräge ~2267~ 1°", "Draft angle ~2267~ 1°"), "°", "203", "1", "", "0", 1, "nest3", "angle"),
+    (("Formschräge ~2267~ 1°", "Draft angle ~2267~ 1°"), "°", "203", "1", "", "0", 1, "nest3", "angle"),
     (("Nutbreite", "Groove width"), "mm", "200", "3.2", "+0.1", "0", 2, "plain", "caliper"),
     (("Nuttiefe", "Groove depth"), "mm", "200", "2.4", "+0.05", "-0.05", 2, "plain", "depth"),
     (("Ölkanal Ø 6", "Oil passage Ø 6"), "mm", "202", "6", "+0.1", "-0.1", 2, "nest2", "plug"),
-    (("~2159~ Ölkanal Ø 0.3 A|B|C", "~2159~ oil passage Ø 0.3 A|B|C"), "mm", "109", "0", "0.3", "", 3, "plain", "cmm"),
+    (("~2159~ Ölkanal Ø 0.3 A|B|C", "~2159~ oil passage Ø 0.3 A|B|C"), "mm", "109", "0.3", "", "", 3, "plain", "cmm"),
     (("Kennzeichnung Sachnummer, Datum, Nest", "Marking part number, date, cavity"), "", "", "", "", "", 0, "attr", "visual"),
 ]
 WALL = 16  # index of the wall thickness: cavity 2 below its lower limit
@@ -180,7 +190,7 @@ MATERIALS = [
     (("Mn-Gehalt ~2266~ 0.55 %", "Mn content ~2266~ 0.55 %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "", "0.55", "", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
     (("Mg-Gehalt in %", "Mg content in %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "0.3", "+0.25", "-0.25", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
     (("Zn-Gehalt ~2266~ 1.2 %", "Zn content ~2266~ 1.2 %"), ("DIN EN 1706, EN AC-46000", "DIN EN 1706, EN AC-46000"), "", "1.2", "", 2, "plain1", ("Funkenspektrometer", "Spark spectrometer")),
-    (("Härte HBW 2.5/62.5 ~2267~ 80", "Hardness HBW 2.5/62.5 ~2267~ 80"), ("DIN EN ISO 6506-1", "DIN EN ISO 6506-1"), "80", "", "0", 0, "nest3", ("Brinell-Härteprüfer", "Brinell hardness tester")),
+    (("Härte HBW 2.5/62.5 ~2267~ 80", "Hardness ~2267~ 80 HBW 2.5/62.5"), ("DIN EN ISO 6506-1", "DIN EN ISO 6506-1"), "80", "", "0", 0, "nest3", ("Brinell-Härteprüfer", "Brinell hardness tester")),
     (("Zugfestigkeit Rm ~2267~ 240 MPa", "Tensile strength Rm ~2267~ 240 MPa"), ("DIN EN ISO 6892-1, Probestab", "DIN EN ISO 6892-1, test bar"), "240", "", "0", 0, "plain2", ("Zugversuch", "Tensile test")),
     (("Bruchdehnung A ~2267~ 1 %", "Elongation A ~2267~ 1 %"), ("DIN EN ISO 6892-1, Probestab", "DIN EN ISO 6892-1, test bar"), "1", "", "0", 1, "plain2", ("Zugversuch", "Tensile test")),
     (("Porosität Lagersitz", "Porosity bearing seat"), ("ASTM E505 Stufe 2", "ASTM E505 level 2"), "", "", "", 0, "attr", ("Röntgenprüfung", "X-ray inspection")),
@@ -196,7 +206,7 @@ FUNCTIONS = [
     (("Ausdrehmoment Gewinde M8", "Thread stripping torque M8"), ("~2267~ 40 Nm", "~2267~ 40 Nm"), "torque", None),
     (("Passung Zentrierstift", "Dowel pin fit"), ("Montage ohne Nacharbeit", "Assembly without rework"), "attr", None),
     (("Prüflehre Anbindung", "Functional gauge fit"), ("Prüflehre PL-301-117", "Gauge PL-301-117"), "attr", None),
-    (("Technische Sauberkeit", "Technical cleanliness"), ("VDA 19.1, größtes Partikel ~2266~ 600 µm", "VDA 19.1, largest particle ~2266~ 600 µm"), "particle",
+    (("Technische Sauberkeit", "Technical cleanliness"), ("Partikelgröße ~2266~ 600 µm (VDA 19.1)", "VDA 19.1, largest particle ~2266~ 600 µm"), "particle",
      ("Partikel metallisch, Messwerte in µm", "Metallic particles, values in µm")),
     (("Salzsprühnebel", "Salt spray test"), ("DIN EN ISO 9227 NSS 240 h, keine Grundmetallkorrosion", "DIN EN ISO 9227 NSS 240 h, no base metal corrosion"),
      "attr", ("Prüfbericht LAB-26-0412", "Test report LAB-26-0412")),
@@ -209,8 +219,13 @@ def fmt(v, dec):
     return f"{v:.{dec}f}"
 
 
-def limits(soll, ot, ut):
+FRAME = re.compile(r"~21(5\d|6[0-3])~")
+
+
+def limits(soll, ot, ut, name=""):
     """Lower and upper limit; None where there is none."""
+    if FRAME.search(name):
+        return 0.0, float(soll)
     base = float(soll) if soll else 0.0
     lo = base + float(ut) if ut != "" else None
     hi = base + float(ot) if ot != "" else None
@@ -219,10 +234,10 @@ def limits(soll, ot, ut):
     return lo, hi
 
 
-def sample(rnd, lo, hi, soll):
+def sample(rnd, lo, hi, from_zero):
     """One value inside the limits, nearer the middle for two-sided ones."""
     if lo is not None and hi is not None:
-        if soll == "0" or soll == "":  # form, position or an upper limit: well inside
+        if from_zero:  # form, position or an upper limit: well inside
             return lo + (hi - lo) * rnd.uniform(0.15, 0.6)
         mid = (lo + hi) / 2
         return mid + (hi - lo) * rnd.uniform(-0.3, 0.3)
@@ -230,17 +245,18 @@ def sample(rnd, lo, hi, soll):
     return lo * rnd.uniform(1.1, 1.3)
 
 
-def cell(rnd, kind, soll, ot, ut, dec, lang, cavity2_low=False):
+def cell(rnd, kind, name, soll, ot, ut, dec, lang, cavity2_low=False):
     if kind == "attr":
         return WORDS["attr"][lang]
-    lo, hi = limits(soll, ot, ut)
+    lo, hi = limits(soll, ot, ut, name)
+    from_zero = lo == 0.0
     if kind == "plain":
-        return ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(5))
+        return ";".join(fmt(sample(rnd, lo, hi, from_zero), dec) for _ in range(5))
     offset = (hi - lo) * 0.12 if lo is not None and hi is not None else 0.0
     samples = []
     for _ in range(3):
-        a = sample(rnd, lo, hi, soll)
-        b = sample(rnd, lo, hi, soll) - offset
+        a = sample(rnd, lo, hi, from_zero)
+        b = sample(rnd, lo, hi, from_zero) - offset
         if cavity2_low:
             b = lo - rnd.uniform(0.02, 0.08)
         a, b = float(fmt(a, dec)), float(fmt(b, dec))
@@ -258,9 +274,9 @@ def realistic_rows(lang):
     for i, (name, unit, art, soll, ot, ut, dec, kind, gauge) in enumerate(DIMENSIONS):
         low = i == WALL
         row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
-               "ist1": cell(rnd, kind, soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
+               "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
         if low:
-            row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "Nachbemusterung KW 2/27",
+            row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "erneute Bemusterung KW 2/27",
                            "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
         if kind.startswith("nest"):
             row.setdefault("bem1", ("Werte Nest 1 : Nest 2", "Values cavity 1 : cavity 2")[lang])
@@ -271,9 +287,9 @@ def realistic_rows(lang):
         if kind in ("plain1", "plain2"):
             lo, hi = limits(soll, ot, ut)
             n = 1 if kind == "plain1" else 2
-            ist = ";".join(fmt(sample(rnd, lo, hi, soll), dec) for _ in range(n))
+            ist = ";".join(fmt(sample(rnd, lo, hi, lo == 0.0), dec) for _ in range(n))
         else:
-            ist = cell(rnd, kind, soll, ot, ut, dec, lang)
+            ist = cell(rnd, kind, name[lang], soll, ot, ut, dec, lang)
         werkstoff.append({"pos": str(i + 1), "merkbez": name[lang], "spezifikation": spec[lang], "sollwert": soll, "ot": ot,
                           "ut": ut, "ist1": ist, "ok": w("ok"), "pmethode": method[lang]})
 
@@ -342,11 +358,7 @@ def realistic(header, grids, lang):
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"] if de else ["Results", "Dimensions", "Functions", "Materials"]
     rows = realistic_rows(lang)
     # The grid order of the mask: results, dimensions, functions, materials.
-    for name, syms, part in zip(names, grids, [rows[0], rows[1], rows[2], rows[3]]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(names, grids, rows, HOST165)
     area = "1_Lieferant" if de else "1_Supplier"
     lines += ["HIST=2^24.11.26^09:12:40^Vogt^^",
               "HIST=2^02.12.26^14:05:11^Vogt^" + ("Istwerte Maße und Werkstoff" if de else "Actual values dimensions and materials") + "^",
@@ -376,8 +388,8 @@ def master(header, grids):
         {"pos": "3", "merkbez": "Entformungsschräge ~2267~ 1°", "mass": "°", "art": "203", "sollwert": "1", "ut": "0",
          "pmittel": "Winkelmesser"},
         {"pos": "4", "merkbez": "Rauheit Dichtfläche Ra ~2266~ 1.6", "mass": "µm", "art": "152", "ot": "1.6",
-         "pmittel": "Rauheitsmessgerät"},
-        {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0", "ot": "0.05",
+         "pmittel": "Tastschnittgerät"},
+        {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0.05",
          "pmittel": "KMG"},
         {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
          "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr"},
@@ -390,12 +402,8 @@ def master(header, grids):
     lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
              "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
-    for name, syms, part in zip(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids,
-                                [ergebnisse, masse, funktion, werkstoff]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids, [ergebnisse, masse, funktion, werkstoff],
+                        HOST165)
     lines += ["HIST=2^05.01.26^08:00:00^Vogt^" + "Kopiervorlage angelegt" + "^", "END"]
     return lines
 
@@ -441,7 +449,7 @@ def nester_report():
         {"pos": "5", "merkbez": "Wandstärke", "mass": "L", "sollwert": "3.5", "ot": "+0.3", "ut": "-0.3",
          "pmittel": "Ultraschall", "ist1": "*3/3*"},
         {"pos": "6", "merkbez": "Oberflächenrauheit Rz", "mass": "O", "sollwert": "16", "ot": "0",
-         "pmittel": "Rauheitsmessgerät", "ist1": "n.M.", "bem1": "Messgerät in Kalibrierung"},
+         "pmittel": "Tastschnittgerät", "ist1": "n.M.", "bem1": "Messgerät in Kalibrierung"},
     ]
     anlage_n1 = [
         {"pos": "1", "merkbez": "Gesamtbreite", "mass": "L", "sollwert": "96", "ot": "+0.2", "ut": "-0.2",
@@ -459,11 +467,7 @@ def nester_report():
         {"pos": "3", "merkbez": "Lagersitz Ø 62 H7", "mass": "L", "sollwert": "62", "ot": "+0.030", "ut": "0",
          "pmittel": "KMG", "ist1": "62.018"},
     ]
-    for name, syms, part in zip(["Anlage01/V", "Anlage01/N1", "Anlage06"], grids, [anlage_v, anlage_n1, anlage06]):
-        lines.append("BERICHT=" + name)
-        lines.append("TBSYM=" + lst(syms))
-        for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") for s in syms))
+    lines += grid_lines(["Anlage01/V", "Anlage01/N1", "Anlage06"], grids, [anlage_v, anlage_n1, anlage06])
     lines += ["HIST=1^10.12.26^07:30:00^Vogt^^", "HIST=2^12.12.26^14:05:40^Vogt^Istwerte der Nester erfasst^", "END"]
     return lines
 

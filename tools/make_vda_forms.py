@@ -26,6 +26,13 @@ TWIPS_PER_MM = 1440.0 / 25.4
 FORM_W, FORM_H = 11906, 16838
 LEFT, RIGHT = 15.0, 195.0
 FONT = "Arial"
+# Field texts are measured (wrapped, shrunk) in the screen size and drawn on
+# paper and PDF in the print size; the two must be the same or every text
+# drawn larger than it was measured runs across its column border. Whole
+# points only: PDF text is drawn in whole points, and the 96-dpi measuring
+# surface measures 8 pt as 11 px (8.25 pt, a little wider than drawn) but
+# 7 pt as 9 px (6.75 pt, narrower than drawn).
+TEXT_SIZE = 8
 
 
 def tw(mm):
@@ -150,7 +157,7 @@ class Form:
     def frm(self):
         base = self.name
         lines = [f"TITEL={self.title}", f"NAME={base}", f"TEIL={self.teil}", f"FORM={base}.svg",
-                 f"PRINTFORM={base}.svg", "FORMAT=1", f"FONT={FONT}", "FONTSIZE=9", "SCREENSIZE=8",
+                 f"PRINTFORM={base}.svg", "FORMAT=1", f"FONT={FONT}", f"FONTSIZE={TEXT_SIZE:g}", f"SCREENSIZE={TEXT_SIZE:g}",
                  f"GRUND={FORM_W},{FORM_H}", "GEOM=" + ",".join(str(v) for v in self.geom)]
         lines += ["SPOS=" + ",".join(str(v) for v in s) for s in self.spos]
         lines += ["POS=" + ",".join(str(v) for v in p) for p in self.pos]
@@ -218,29 +225,37 @@ TEXTS = {
 
 # The part reports of the type, in TEILBERICHT= order, with the columns of
 # their mask grid: (symbol, German heading, English heading, width in mm).
+# A column is as wide as the longest word it holds at TEXT_SIZE plus its
+# margins (1.6 mm), since a word wider than its column is cut: "art" the
+# longest kind of characteristic ("Perpendicularity", 21 mm), "pmittel" and
+# "pmethode" gauge and method names ("Höhenmessgerät", "Funkenspektrometer",
+# 22-27 mm), tolerances "+0.030" (9 mm); the customer's values column is
+# mostly empty at sampling and gives up the most.
 PART_REPORTS = [
     ("ergebnisse", 1, "Ergebnisse", "Results", [
         ("pos", "Nr.", "No.", 10), ("merkbez", "Prüfbereich", "Area of examination", 62),
         ("ok", "Lieferant i.O. / n.i.O.", "Supplier OK / not OK", 24), ("bem1", "Bemerkung Lieferant", "Supplier's remark", 42),
         ("bem2", "Bewertung Kunde", "Customer's evaluation", 42)]),
     ("masse", 2, "Maße", "Dimensions", [
-        ("pos", "Nr.", "No.", 8), ("merkbez", "Merkmal", "Characteristic", 28), ("mass", "Maßart", "Type", 11),
-        ("art", "Merkmals-art", "Class", 11), ("sollwert", "Sollwert", "Nominal", 14), ("ot", "OT", "Upper tol.", 11),
-        ("ut", "UT", "Lower tol.", 11), ("ist1", "Istwerte Lieferant", "Actual values supplier", 22),
-        ("ist2", "Istwerte Kunde", "Actual values customer", 22), ("ok", "i.O. / n.i.O.", "OK / not OK", 11),
-        ("pmittel", "Prüfmittel", "Gauge", 15), ("bem1", "Bemerkung", "Remark", 16)]),
+        ("pos", "Nr.", "No.", 7), ("merkbez", "Merkmal", "Characteristic", 30), ("mass", "Maßart", "Type", 7),
+        ("art", "Merkmals-art", "Class", 23), ("sollwert", "Sollwert", "Nominal", 10), ("ot", "OT", "Upper tol.", 11),
+        ("ut", "UT", "Lower tol.", 11), ("ist1", "Istwerte Lieferant", "Actual values supplier", 14),
+        ("ist2", "Istwerte Kunde", "Actual values customer", 12), ("ok", "i.O. / n.i.O.", "OK / not OK", 9),
+        ("pmittel", "Prüfmittel", "Gauge", 24), ("bem1", "Bemerkung", "Remark", 22)]),
     ("funktion", 3, "Funktion", "Functions", [
         ("pos", "Nr.", "No.", 10), ("merkbez", "Funktion", "Function", 40),
         ("spezifikation", "Anforderung", "Requirement", 38), ("ist1", "Ergebnis Lieferant", "Result supplier", 28),
         ("ist2", "Ergebnis Kunde", "Result customer", 28), ("ok", "i.O. / n.i.O.", "OK / not OK", 14),
         ("bem1", "Bemerkung", "Remark", 22)]),
     ("werkstoff", 4, "Werkstoff", "Materials", [
-        ("pos", "Nr.", "No.", 8), ("merkbez", "Werkstoff-merkmal", "Material characteristic", 30),
-        ("spezifikation", "Anforderung / Norm", "Requirement / standard", 28), ("sollwert", "Sollwert", "Nominal", 15),
-        ("ot", "OT", "Upper tol.", 11), ("ut", "UT", "Lower tol.", 11),
-        ("ist1", "Istwerte Lieferant", "Actual values supplier", 22), ("ist2", "Istwerte Kunde", "Actual values customer", 22),
-        ("ok", "i.O. / n.i.O.", "OK / not OK", 12), ("pmethode", "Prüfmethode", "Test method", 21)]),
+        ("pos", "Nr.", "No.", 7), ("merkbez", "Werkstoff-merkmal", "Material characteristic", 34),
+        ("spezifikation", "Anforderung / Norm", "Requirement / standard", 32), ("sollwert", "Sollwert", "Nominal", 11),
+        ("ot", "OT", "Upper tol.", 10), ("ut", "UT", "Lower tol.", 10),
+        ("ist1", "Istwerte Lieferant", "Actual values supplier", 22), ("ist2", "Istwerte Kunde", "Actual values customer", 17),
+        ("ok", "i.O. / n.i.O.", "OK / not OK", 9), ("pmethode", "Prüfmethode", "Test method", 28)]),
 ]
+for _key, _teil, _td, _te, _cols in PART_REPORTS:
+    assert sum(c[3] for c in _cols) == RIGHT - LEFT, _key
 
 LINE_H_MM = 6.0
 GRID_TOP_MM, GRID_BOTTOM_MM = 60.0, 264.0
@@ -372,6 +387,36 @@ def part_report(key, teil, title_d, title_e, columns, lang):
     return f
 
 
+# Definitions of the cavity report type that print on the German dimensions
+# picture: their grid symbols, column by column of that picture, so that
+# they take its column positions and text size whenever it changes.
+BORROWED_GRIDS = {
+    "tulvor_neu_anlage_v": ["pos", "merkbez", "mass", "frei1", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
+    "tulvor_neu_anlage_n1": ["pos", "merkbez", "mass", "frei1", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
+    "tulvor_neu_anlage06": ["pos", "merkbez", "mass", "zchganp", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
+    "tulvor_neu_deckblatt": [],
+}
+
+
+def borrowed(path, picture, symbols):
+    """The definition at path with the text size and the grid columns of picture."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    spos = ["SPOS=" + ",".join(str(v) for v in (sym,) + tuple(s[1:])) for sym, s in zip(symbols, picture.spos)]
+    out = []
+    for line in lines:
+        if line.startswith("SPOS="):
+            out += spos
+            spos = []
+        elif line.startswith("FONTSIZE="):
+            out.append(f"FONTSIZE={TEXT_SIZE:g}")
+        elif line.startswith("SCREENSIZE="):
+            out.append(f"SCREENSIZE={TEXT_SIZE:g}")
+        else:
+            out.append(line)
+    return "\r\n".join(out)
+
+
 def logo_svg():
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Generated by tools/make_vda_forms.py -->\n'
@@ -405,6 +450,10 @@ def main():
         write_utf8(os.path.join(ROOT, "vorlagen", f.name + ".svg"), f.svg())
         write_utf8(os.path.join(ROOT, "vorlagen", f.name + ".xml"), f.xml())
     write_utf8(os.path.join(ROOT, "vorlagen", "vda25_logo.svg"), logo_svg())
+    masse_d = next(f for f in forms if f.name == "vda25_masse_d")
+    for name, symbols in BORROWED_GRIDS.items():
+        path = os.path.join(ROOT, "daten", name + ".frm")
+        write(path, borrowed(path, masse_d, symbols))
 
 
 if __name__ == "__main__":

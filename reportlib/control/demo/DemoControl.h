@@ -4,6 +4,7 @@
 
 #include "platform/registry/Installation.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <QString>
 
@@ -18,6 +19,9 @@ inline bool startWithReport(ZarpMess& c, const char* argument, const QString& fa
     c.SetLanguage(1033);
     c.setClientInstallPath(platform::Installation::root() + u'/');
     c.DoWork();
+    // The characteristic column list the desktop hands for a VDA type; the
+    // desktop-like samples keep their lines in its order.
+    c.setSetMerkSym(model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
     c.Clear();
     const QString report = argument && argument[0] ? QString::fromLocal8Bit(argument) : fallback;
     return c.LoadMessWerte(report);

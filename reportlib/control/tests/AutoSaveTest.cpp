@@ -47,7 +47,7 @@ protected:
     {
         c->AddInst(QStringLiteral("^1^10^"));
         c->DoWork();
-        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     }
     void ticks(int n)
     {

@@ -4,6 +4,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/values/ValuesState.h"
 
@@ -25,6 +26,15 @@ inline void desktopStart(ZarpMess& c)
     c.ServerVersionValue_Event(QStringLiteral("4.30e"));
     c.SetLanguage(1033);
     c.setClientInstallPath(platform::Installation::root() + u'/');
+}
+
+/// Loads `file` into c as the desktop program opens a report: with the
+/// characteristic column list it hands for a VDA type, in whose order the
+/// desktop-like samples keep their lines.
+inline bool loadAsTheDesktop(ZarpMess& c, const QString& file)
+{
+    c.setSetMerkSym(model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
+    return c.LoadMessWerte(file);
 }
 
 }  // namespace zarp::control::testenv

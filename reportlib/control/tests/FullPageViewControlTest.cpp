@@ -35,7 +35,7 @@ protected:
         c = makeControl();
         desktopStart(*c);
         c->DoWork();
-        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         picFormular.resize(600, 300);
         scrFormScroll.setProperty("minimum", 0);
         for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {

@@ -114,7 +114,7 @@ TEST_F(ReportLifecycle, NewZarpEmptiesTheReportAndTellsTheHost)
     auto c = makeControl();
     desktopStart(*c);
     c->DoWork();
-    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     ASSERT_FALSE(c->bericht()->Id().isEmpty());
     events.clear();
     EXPECT_TRUE(c->NewZarp());

@@ -65,7 +65,7 @@ protected:
         c.setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
         c.DoWork();
         c.Clear();
-        EXPECT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        EXPECT_TRUE(control::testenv::loadAsTheDesktop(c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
         c.DoPruef();
         // The customer's name is mandatory and empty in the sample: both
         // runs fill it the same way.
@@ -100,22 +100,25 @@ TEST_F(MaskRoundTrip, AHeaderFieldAndAGridCellChangedInTheMaskAreSavedAndNothing
     });
     ASSERT_FALSE(before.isEmpty());
     ASSERT_EQ(before.size(), after.size());
-    QStringList differing;
+    QStringList differing, was;
     for (qsizetype i = 0; i < before.size(); ++i)
-        if (before[i] != after[i])
+        if (before[i] != after[i]) {
             differing << after[i];
+            was << before[i];
+        }
     ASSERT_EQ(differing.size(), 2) << differing.join(u'\n').toStdString();
     EXPECT_TRUE(differing[0].startsWith(QStringLiteral("KOPFDATA=")));
     EXPECT_TRUE(differing[0].contains(QStringLiteral("^Deckel Getriebe^")));
+    // The row's remark, and nothing else of the row.
     EXPECT_TRUE(differing[1].startsWith(QStringLiteral("MERK=3^")));
-    EXPECT_TRUE(differing[1].endsWith(QStringLiteral("^nachgemessen^")));
+    EXPECT_EQ(differing[1], QString(was[1]).replace(QStringLiteral("^Werte Nest 1 : Nest 2^"), QStringLiteral("^nachgemessen^")));
 
     // Reopened: both changes are there.
     control::ZarpMess c;
     control::testenv::desktopStart(c);
     c.DoWork();
     c.Clear();
-    ASSERT_TRUE(c.LoadMessWerte(edited));
+    ASSERT_TRUE(control::testenv::loadAsTheDesktop(c, edited));
     EXPECT_EQ(c.bericht()->zrpZarp()->VariSym(QStringLiteral("l_benennung")), QStringLiteral("Deckel Getriebe"));
     EXPECT_EQ(c.bericht()->zrpZarp()->teilBericht(2)->GetSymValue(3, QStringLiteral("bem1"), QString()), QStringLiteral("nachgemessen"));
     c.UserControl_Terminate();
@@ -142,7 +145,7 @@ TEST_F(MaskRoundTrip, OnlyAReportWrittenToItsFileClearsTheMasksChangeMark)
         control::testenv::desktopStart(c);
         c.DoWork();
         c.Clear();
-        ASSERT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        ASSERT_TRUE(control::testenv::loadAsTheDesktop(c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
         mask->invoke(u"SetFeld", Kind::Method, {vb::Variant(QStringLiteral("l_benennung")), vb::Variant(QStringLiteral("Deckel"))});
         mask->invoke(u"ChangeMode", Kind::PropertyLet, {vb::Variant(true)});
         {

@@ -64,7 +64,7 @@ protected:
         c->AddInst(QStringLiteral("^1^5^^^^^^^5^"));  // auto-save every 5 minutes, 5 cavities
         c->DoWork();
         c->Clear();
-        ASSERT_TRUE(c->LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        ASSERT_TRUE(control::testenv::loadAsTheDesktop(*c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
     }
     void TearDown() override
     {

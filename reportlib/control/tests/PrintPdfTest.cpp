@@ -72,7 +72,7 @@ protected:
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
         c->DoWork();
         c->Clear();
-        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
     }
     void TearDown() override
@@ -133,8 +133,10 @@ TEST_F(PrintCommand, ThePdfFileHoldsTheReportsPagesAndItsDocumentInformation)
     const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &checkCode);
     EXPECT_EQ(checkCode, 0) << check.toStdString();
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("Rz \u22646.3"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\u226540 Nm")));
+    // The blank after a sign stays a gap: texts are drawn in the size they
+    // were measured in, so no glyph runs into the next word.
+    EXPECT_TRUE(text.contains(QStringLiteral("Rz \u2264 6.3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2265 40 Nm")));
     EXPECT_FALSE(text.contains(QStringLiteral("~2266~")));
     EXPECT_FALSE(text.contains(QStringLiteral("~2267~")));
     // No history entry, nothing saved: PDF pages are no print.

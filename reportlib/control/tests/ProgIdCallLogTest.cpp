@@ -3,6 +3,7 @@
 #include "platform/registry/Installation.h"
 #include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,7 @@ constexpr MemberKind Get = MemberKind::PropertyGet;
 constexpr MemberKind Let = MemberKind::PropertyLet;
 
 /// The characteristic column list the desktop program gives for VDA types.
-QString columnList()
-{
-    QString list;
-    for (int i = 1; i <= 40; ++i)
-        list += QStringLiteral("spalte%1^").arg(i);
-    return list;
-}
+QString columnList() { return zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")); }
 
 }  // namespace
 

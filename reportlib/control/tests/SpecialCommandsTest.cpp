@@ -61,7 +61,7 @@ protected:
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
         c->DoWork();
         c->Clear();
-        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
         c->setIqsExchange(&iqs);
         iqs::frmIQS_ImportExport::setShower([this](iqs::frmIQS_ImportExport& d) {

@@ -40,7 +40,7 @@ protected:
         auto c = makeControl();
         desktopStart(*c);
         c->DoWork();
-        EXPECT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        EXPECT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
         events.clear();
         return c;

@@ -41,7 +41,7 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
     c->AddInst(QStringLiteral("^1^10^"));
     c->DoWork();
-    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
     EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
     EXPECT_GT(surface.maskTable()->rowCount(), 10);
@@ -125,7 +125,7 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
     surface.resize(1100, 800);
     desktopStart(*c);
     c->DoWork();
-    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     c->DoPruef();
     const QString pdf = path(QStringLiteral("zeichnung.pdf"));
     const QString png = path(QStringLiteral("foto.png"));
@@ -179,7 +179,7 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     surface.resize(1000, 800);
     desktopStart(*c);
     c->DoWork();
-    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     c->DoPruef();
     surface.show();
     // Children sit where the layout puts them (15 twips per pixel).

@@ -8,6 +8,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,14 @@ namespace zarp::model::testenv {
 
 /// A sample report of the examples folder.
 inline QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
+
+/// Loads `file` as the desktop program does: with the characteristic column
+/// list it hands for a VDA type, in whose order the samples keep their lines.
+inline int16_t loadAsTheDesktop(ReportFileEngine& engine, const QString& file)
+{
+    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
+    return engine.LoadMessWerte(file);
+}
 
 inline QByteArray readAll(const QString& path)
 {

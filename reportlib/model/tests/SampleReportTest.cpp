@@ -64,7 +64,7 @@ TEST_F(SampleReportTest, LoadWithoutMessagesAndSaveBackByteIdentically)
             writeBytes(in, original);
 
             TestPrompter prompter;  // any message fails the test
-            ASSERT_EQ(engine.LoadMessWerte(in), -1);
+            ASSERT_EQ(loadAsTheDesktop(engine, in), -1);
             const QString out = tmp(QStringLiteral("out.bfr"));
             ASSERT_TRUE(engine.SendMessWerte(out));
             EXPECT_EQ(readAll(out), original);
@@ -82,7 +82,7 @@ TEST_F(SampleReportTest, RealisticReportIsAFullSubmission)
         log.calls.clear();
         {
             TestPrompter prompter;
-            ASSERT_EQ(engine.LoadMessWerte(s.path), -1);
+            ASSERT_EQ(loadAsTheDesktop(engine, s.path), -1);
         }
         Bericht& b = *bericht();
         const auto& zarp = b.zrpZarp();
@@ -146,7 +146,7 @@ TEST_F(SampleReportTest, MasterCopyReachesTheCopyDialogLineByLine)
     // As the desktop program passes it: ANSI lines, then the empty text.
     const auto lines = platform::TextFile::readLines(masterCopy());
     ASSERT_TRUE(lines.has_value());
-    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
+    ASSERT_EQ(loadAsTheDesktop(engine, example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
     QStringList seen;
     control.onKopie = [&](const QStringList& quelle) {
         seen = quelle;

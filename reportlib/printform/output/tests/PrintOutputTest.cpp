@@ -18,6 +18,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/csvSep.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/SymbolFonts.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
@@ -111,7 +112,7 @@ protected:
         typ.m_pLanguage = &languages;
         typ.m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
         typ.setBerichtstyp(QStringLiteral("VDA25"));
-        ASSERT_EQ(engine.LoadMessWerte(model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
+        ASSERT_EQ(model::testenv::loadAsTheDesktop(engine, model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
     }
 
     PrintForm& sheet(size_t n)
@@ -264,7 +265,18 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
         roundness += std::abs(p.box.left() - name.lngPos / 20.0) < 0.05 && std::abs(p.box.top() - frameY) < 0.05;
     }
     EXPECT_EQ(roundness, 1);
-    EXPECT_GE(squares, 4);  // the sample page's other symbol rows
+    // One frame for each characteristic with a geometric tolerance the page
+    // holds.
+    static const QRegularExpression marker(QStringLiteral("~(\\d+)~"));
+    int framed = 0;
+    for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
+        bool frame = false;
+        for (const auto& m : marker.globalMatch(tb->GetSymString(k, QStringLiteral("merkbez"))))
+            frame = frame || foundation::SymbolFonts::markerToleranceCode(m.captured(1).toInt()) != 0;
+        framed += tb->Posi(k)->Page() == 1 && frame;
+    }
+    EXPECT_GE(framed, 3);
+    EXPECT_EQ(squares, framed);
 }
 
 TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)

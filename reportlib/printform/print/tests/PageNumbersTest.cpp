@@ -81,14 +81,15 @@ TEST_F(PageNumbers, TheFileCarriesTheOrderRangeCopiesAndNumberingChosen)
     auto page = [](const char* form, int n, int of) { return FilePage{QString::fromLatin1(form), QString::number(n), QString::number(of)}; };
     const Case cases[] = {
         {"running numbers count the enclosures into the total", {}, false, -1, "", "", "1",
-         {page("deckblatt", 1, 10), page("ergebnisse", 2, 10), page("masse", 3, 10), page("masse", 4, 10), page("masse", 5, 10),
-          page("masse", 6, 10), page("funktion", 7, 10), page("werkstoff", 8, 10)}},
+         {page("deckblatt", 1, 11), page("ergebnisse", 2, 11), page("masse", 3, 11), page("masse", 4, 11), page("masse", 5, 11),
+          page("masse", 6, 11), page("masse", 7, 11), page("funktion", 8, 11), page("werkstoff", 9, 11)}},
         {"relative numbers count per part report", {}, true, -1, "", "", "1",
-         {page("deckblatt", 1, 1), page("ergebnisse", 1, 1), page("masse", 1, 4), page("masse", 2, 4), page("masse", 3, 4),
-          page("masse", 4, 4), page("funktion", 1, 1), page("werkstoff", 1, 1)}},
+         {page("deckblatt", 1, 1), page("ergebnisse", 1, 1), page("masse", 1, 5), page("masse", 2, 5), page("masse", 3, 5),
+          page("masse", 4, 5), page("masse", 5, 5), page("funktion", 1, 1), page("werkstoff", 1, 1)}},
         {"a page range keeps the numbers of the whole report", {}, false, 2, "2", "3", "1",
-         {page("masse", 4, 10), page("masse", 5, 10)}},
-        {"a page range with relative numbers", {}, true, 2, "3", "9", "1", {page("masse", 3, 4), page("masse", 4, 4)}},
+         {page("masse", 4, 11), page("masse", 5, 11)}},
+        {"a page range with relative numbers", {}, true, 2, "3", "9", "1",
+         {page("masse", 3, 5), page("masse", 4, 5), page("masse", 5, 5)}},
         {"an arranged order is numbered as printed, every copy alike", {4, 0}, false, -1, "", "", "2",
          {page("werkstoff", 1, 4), page("deckblatt", 2, 4), page("werkstoff", 1, 4), page("deckblatt", 2, 4)}},
     };
@@ -128,8 +129,6 @@ TEST_F(PageNumbers, ASheetShownSmallerIsPrintedWithThePagesOfItsPrintedSize)
     ensureSheetLoaded(*dimensions);
     dimensions->setSize(7);
     const int16_t shown = dimensions->AnzPages();
-    // At 70 % the texts wrap less: fewer, fuller pages on the screen.
-    ASSERT_LT(shown, 4);
 
     const QString file = dir.filePath(QStringLiteral("small.pdf"));
     testing::TestPrompter prompter;
@@ -142,8 +141,11 @@ TEST_F(PageNumbers, ASheetShownSmallerIsPrintedWithThePagesOfItsPrintedSize)
     for (const FilePage& p : readPages(file))
         if (p.form == u"masse")
             masse.push_back(p);
-    const auto page = [](int n) { return FilePage{QStringLiteral("masse"), QString::number(n), QStringLiteral("10")}; };
-    EXPECT_EQ(masse, (std::vector<FilePage>{page(3), page(4), page(5), page(6)}));
+    const auto page = [](int n) { return FilePage{QStringLiteral("masse"), QString::number(n), QStringLiteral("11")}; };
+    EXPECT_EQ(masse, (std::vector<FilePage>{page(3), page(4), page(5), page(6), page(7)}));
+    // Texts are measured in the sheet's screen size whatever its zoom, so
+    // at 70 % it shows the pages it prints.
+    EXPECT_EQ(shown, int16_t(masse.size()));
     // The screen keeps its zoom and its pages.
     EXPECT_DOUBLE_EQ(dimensions->m_dblZoom, 0.7);
     EXPECT_EQ(dimensions->AnzPages(), shown);

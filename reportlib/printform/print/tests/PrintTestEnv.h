@@ -6,6 +6,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
+#include "reportlib/model/tests/ReportFileFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
@@ -84,7 +85,7 @@ protected:
         typ->m_pLanguage = &languages;
         typ->m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
         typ->setBerichtstyp(QStringLiteral("VDA25"));
-        ASSERT_EQ(engine->LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")), -1);
+        ASSERT_EQ(model::testenv::loadAsTheDesktop(*engine, model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
         for (const auto& s : host.sheets)
             s->set_m_zrpAktZarp(typ->bericht()->zrpZarp());
         printOutputs().printer = [this] {

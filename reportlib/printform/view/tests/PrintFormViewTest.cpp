@@ -351,9 +351,12 @@ TEST_F(ScreenPageTest, DimensionsPageShowsRowsCellsAndToleranceFrames)
     EXPECT_GT(rowPixels(1), 20);
     EXPECT_EQ(rowPixels(33), 0);
     // Row 5: the roundness frame's left edge stands at the column's x, from
-    // 20 to 210 twips below the row's top.
-    const int edgeX = int(std::lround(name.lngPos / 15.0));
-    const double rowTop = top + 4 * line;
+    // 20 to 210 twips below the row's top (below the lines rows 1 to 4 need).
+    const int edgeX = int(std::lround((name.lngPos + dims.XOffset()) / 15.0));
+    int linesBefore = 0;
+    for (int16_t k = 1; k < 5; ++k)
+        linesBefore += tb->Posi(k)->Lines();
+    const double rowTop = top + linesBefore * line;
     int edge = 0;
     for (int y = int((rowTop + 40) / 15); y <= int((rowTop + 190) / 15); ++y)
         for (int dx = -1; dx <= 1; ++dx)
@@ -373,11 +376,11 @@ TEST_F(ScreenPageTest, FramesKeepTheirSizeInTwipsAtZoomTwo)
         dims.DrawCellScreen(c.surface, 150, 1500, QStringLiteral("~2152~"), 2, 5, QStringLiteral("merkbez"), QString());
         const QImage img = c.finished();
         // The symbol frame: 180 twips wide (12 px), 190 high; the value box
-        // beside it grows with the text only.
+        // beside it (the row's tolerance) grows with the text only.
         const QRect frame = darkBounds(img, (1500 + 20) / 15, (1500 + 210) / 15 + 1);
         EXPECT_EQ(frame.left(), 10);
         EXPECT_TRUE(dark(img.pixel(22, (1500 + 100) / 15)));  // right edge 180 twips on
-        const double valueWidth = c.surface.TextWidth(QStringLiteral("0"));
+        const double valueWidth = c.surface.TextWidth(dims.m_zrpAktZarp->teilBericht(2)->GetSymString(5, QStringLiteral("sollwert")));
         EXPECT_NEAR(c.surface.CurrentX, 150 + 180 + valueWidth + 80 + 30, 1.01);
     }
 }
@@ -389,9 +392,10 @@ TEST_F(ScreenPageTest, CircledLetterAfterAValueBoxSharesItsBorderWipedInside)
     dims.setTeilNr(2);
     Canvas c(8);
     dims.DrawCellScreen(c.surface, 150, 1500, QStringLiteral("~2159~~MKreis~"), 2, 9, QStringLiteral("merkbez"), QString());
-    // The value box of "0" ends at 150 + 182 + width + 80; the M frame starts
-    // on that border, which is wiped from 35 to 210 twips below the line.
-    const double right = 150 + 182 + c.surface.TextWidth(QStringLiteral("0")) + 80;
+    // The value box of the row's tolerance ends at 150 + 182 + width + 80;
+    // the M frame starts on that border, which is wiped from 35 to 210 twips
+    // below the line.
+    const double right = 150 + 182 + c.surface.TextWidth(dims.m_zrpAktZarp->teilBericht(2)->GetSymString(9, QStringLiteral("sollwert"))) + 80;
     const QImage img = c.finished();
     const int x = int(std::lround(std::round(right) / 15.0));
     int darkInside = 0;

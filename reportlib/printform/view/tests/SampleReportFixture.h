@@ -64,7 +64,7 @@ protected:
         typ.m_pLanguage = &languages;
         typ.m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
         typ.setBerichtstyp(QStringLiteral("VDA25"));
-        ASSERT_EQ(engine.LoadMessWerte(model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
+        ASSERT_EQ(model::testenv::loadAsTheDesktop(engine, model::testenv::example(QStringLiteral("vda25_lagergehaeuse.bfr"))), -1);
         box.resize(800, 1130);
         box.setBackColor(Qt::white);
         horizontal.setProperty("value", 0);
