@@ -77,14 +77,14 @@ TEST_F(DeskWindowTest, TheFormViewCountsTheLinesAndPagesOfThePartReportItShows)
     ASSERT_NE(maskTabs, nullptr);
     // The sample holds 3, 30, 9 and 11 characteristics in its part reports.
     // The cover sheet counts all of them and has one page; the dimension
-    // report's measured values need about 120 grid lines, on pages of 30
+    // report's measured values and wrapped names need about 140 grid lines, on pages of 30
     // lines (grid height 10205 twips at 340 per line).
     const struct {
         int tab;
         const char* positions;
         const char* pages;
     } cases[] = {
-        {2, " 30", " 4"},  // dimensions
+        {2, " 30", " 5"},  // dimensions
         {1, " 3", " 1"},   // results
         {0, "53", " 1"},   // cover sheet
     };

@@ -10,6 +10,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
 
@@ -135,6 +136,9 @@ void prepareInstallation(const QString& install, const QString& reports)
         {"invalid", withCover("ungueltig", "ja")},
         {"zizi", withCover("gr_zizi", "ja")},
         {"buyer", withCover("zrp_verw", "Abnehmer")},
+        // Characteristic 5's frame with an upper tolerance beside its value.
+        {"otframe", QByteArray(report).replace("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^^",
+                                               "MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^0.012^")},
     };
     for (const auto& r : reportFiles)
         Files::writeBytes(QDir(reports).filePath(QLatin1String(r.name) + QStringLiteral(".bfr")), r.bytes);
@@ -199,6 +203,8 @@ protected:
         if (before)
             before(*c);
         c->invoke(u"Clear", MemberKind::Method);
+        // The samples keep their characteristic lines in the desktop's column list.
+        c->invoke(u"SetMerkSym", MemberKind::PropertyLet, {Variant(model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")))});
         // A host of its own names the type first, so the file's type needs no question.
         if (!desktop)
             c->invoke(u"berichtstyp", MemberKind::PropertyLet, {Variant(QStringLiteral("vda25"))});
@@ -252,13 +258,15 @@ TEST_F(SessionToPdf, QsNineThousandStampsReplaceTheRejectField)
 
 TEST_F(SessionToPdf, TheOtValueFillsTheToleranceFramesWhenTheHostAsksForIt)
 {
-    // Characteristic 5 of the sample: a roundness frame with nominal value
-    // 0 and upper tolerance 0.008, drawn just before its name.
-    static const QRegularExpression frame(QStringLiteral("(^|\\s)0\\.008\\s*Lagersitz"));
-    const QString plain = pdfText(pdfOf(QStringLiteral("vda25"), {}));
-    EXPECT_FALSE(plain.contains(frame)) << plain.toStdString();
-    const QString ot = pdfText(pdfOf(QStringLiteral("vda25"), [](com::ComObject& c) { flag(c, QString(), 25); }));
-    EXPECT_TRUE(ot.contains(frame)) << ot.toStdString();
+    // Characteristic 5 of the report: a frame with the value 0.008 and an
+    // upper tolerance 0.012, drawn just before its name.
+    static const QRegularExpression valueFrame(QStringLiteral("(^|\\s)0\\.008\\s*Lagersitz"));
+    static const QRegularExpression otFrame(QStringLiteral("(^|\\s)0\\.012\\s*Lagersitz"));
+    const QString plain = pdfText(pdfOf(QStringLiteral("otframe"), {}));
+    EXPECT_TRUE(plain.contains(valueFrame)) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(otFrame)) << plain.toStdString();
+    const QString ot = pdfText(pdfOf(QStringLiteral("otframe"), [](com::ComObject& c) { flag(c, QString(), 25); }));
+    EXPECT_TRUE(ot.contains(otFrame)) << ot.toStdString();
 }
 
 TEST_F(SessionToPdf, TheBuyerCopyKeepsValuesAndAddressesInPlaceWhenTheHostAsksForIt)

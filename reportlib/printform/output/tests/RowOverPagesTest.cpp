@@ -128,7 +128,7 @@ struct Case {
     int lines;
     int16_t furtherPages;
 };
-const Case kCases[] = {{"over two pages", 50, 1}, {"over three pages", 90, 2}};
+const Case kCases[] = {{"over two pages", 25, 1}, {"over three pages", 60, 2}, {"a 90-line remark", 90, 3}};
 
 TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnScreen)
 {
