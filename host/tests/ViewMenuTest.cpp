@@ -30,14 +30,22 @@ int formViewHeight(const MainWindow& w)
 
 }  // namespace
 
-TEST_F(DeskWindowTest, ViewFormClosesTheFormViewAndOpensItAgainAtItsSetHeight)
+/// The desktop window with the German sample opened through File > Open, shown.
+class ViewMenuTest : public DeskWindowTest {
+protected:
+    void openSampleShown(MainWindow& w)
+    {
+        openThroughFileMenu(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+        ASSERT_TRUE(w.docOpen());
+        w.resize(1200, 900);
+        w.show();
+    }
+};
+
+TEST_F(ViewMenuTest, ViewFormClosesTheFormViewAndOpensItAgainAtItsSetHeight)
 {
-    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.resize(1200, 900);
-    w.show();
+    ASSERT_NO_FATAL_FAILURE(openSampleShown(w));
     QAction* viewForm = w.item(QStringLiteral("mnuViewBild"));
     ASSERT_TRUE(viewForm->isEnabled());
     ASSERT_TRUE(viewForm->isChecked());
@@ -58,14 +66,10 @@ TEST_F(DeskWindowTest, ViewFormClosesTheFormViewAndOpensItAgainAtItsSetHeight)
     EXPECT_FALSE(w.reportControl()->invoke(u"m_bFormClose", MemberKind::PropertyGet).toBool());
 }
 
-TEST_F(DeskWindowTest, TheFormViewCountsTheLinesAndPagesOfThePartReportItShows)
+TEST_F(ViewMenuTest, TheFormViewCountsTheLinesAndPagesOfThePartReportItShows)
 {
-    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.resize(1200, 900);
-    w.show();
+    ASSERT_NO_FATAL_FAILURE(openSampleShown(w));
     const auto label = [&](const char* name) {
         const auto* l = w.findChild<QLabel*>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<missing>");
