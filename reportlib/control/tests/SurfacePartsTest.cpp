@@ -8,7 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/AttachmentBar.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"

@@ -5,7 +5,7 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
