@@ -3,6 +3,7 @@
 #include "reportlib/values/MerkmalBewertung.h"
 
 #include "platform/com/MemberTable.h"
+#include "platform/gauge/GaugeServer.h"
 
 #include <QList>
 #include <QObject>
@@ -19,9 +20,6 @@ class QTimer;
 
 namespace zarp::model {
 class TeilBericht;
-}
-namespace zarp::platform::gauge {
-class IGaugeServer;
 }
 
 namespace zarp::values {

@@ -87,7 +87,7 @@ TEST_F(EntryWindow, TheChartsAndTheRawValueDrawWhatTheModelHolds)
     EXPECT_FALSE(w.frmStp()->isEnabled());  // the grid has data rows
     auto chartValue = [](ChartDisplay& d, const char16_t* m) { return d.chart().invoke(QStringView(m), com::MemberKind::PropertyGet); };
     EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"USpecLimit").toDouble(), 10.1);
-    EXPECT_TRUE(chartValue(w.regel(), u"LSpecLimit").isEmpty());
+    EXPECT_TRUE(w.regel().utoffen());
     EXPECT_DOUBLE_EQ(chartValue(w.regel(), u"MeanLine").toDouble(), 10.0);
 
     model->SendScrollStr(1, 1, QStringLiteral("10.2^"));
