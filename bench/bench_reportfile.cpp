@@ -8,6 +8,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 
 #include <benchmark/benchmark.h>
@@ -126,7 +127,7 @@ struct Environment {
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         mm.WertTrenner[0] = QStringLiteral(";");
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         platform::ownStringTable().LangNr = 1033;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;

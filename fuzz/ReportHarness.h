@@ -11,6 +11,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportSession.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
 
@@ -46,7 +47,7 @@ struct ReportHarness {
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = workDir() + QStringLiteral("/logs/");
         QDir().mkpath(mm.LogPfad);
-        mm.StandAlone = true;
+        model::controlSession().StandAlone = true;
         foundation::commonState().UnicodeDateien = unicode;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;

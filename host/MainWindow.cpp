@@ -395,6 +395,8 @@ Variant MainWindow::call(const QString& name, MemberKind kind, Args args)
     } catch (const std::exception& e) {
         m_lastError = QString::fromLocal8Bit(e.what());
     }
+    // The program goes on without the call's effect; the log says which.
+    qWarning("report control: %s failed: %s", qUtf8Printable(name), qUtf8Printable(m_lastError));
     return {};
 }
 
@@ -460,7 +462,7 @@ void MainWindow::RemoveReportControl()
     m_ctlZarp.reset();
 }
 
-void MainWindow::SelectReportType(const QString& type)
+bool MainWindow::SelectReportType(const QString& type)
 {
     m_lastError.clear();
     call(QStringLiteral("Clear"), Method);
@@ -474,7 +476,9 @@ void MainWindow::SelectReportType(const QString& type)
         m_ctlZarpTmp->hide();
         SetMenuState(0);
         prompter().inform(m_lastError, text(kTextTitle), Prompter::Icon::None);
+        return false;
     }
+    return true;
 }
 
 void MainWindow::onControlEvent(const QString& name, Args& args)
@@ -594,7 +598,6 @@ void MainWindow::mnuFileNew_Click()
         return;
     if (!CreateReportControl())
         return;
-    call(QStringLiteral("DoWork"), Method);
     m_toolbar->hide();
     SetMenuState(2);
     readInstallPath();
@@ -619,7 +622,11 @@ void MainWindow::mnuFileNew_Click()
     SetMenuState(1);
     m_nDocState = 1;
     m_sFile.clear();
-    SelectReportType(type);
+    // The control offers the auto-save files of a report type at the start
+    // of work, so it starts once it knows the type; a restored report is
+    // then the new, unsaved report.
+    if (SelectReportType(type))
+        call(QStringLiteral("DoWork"), Method);
     LoadFieldDefaults(m_sInstallPath + QStringLiteral("/vorlagen/vda.emf"));
     call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
     call(QStringLiteral("DoPruef"), Method);
@@ -655,6 +662,8 @@ void MainWindow::mnuFileOpen_Click()
         m_toolbar->show();
         return;
     }
+    // Started before the type is known: the file the user chose opens, and
+    // no auto-save file of its type is offered in its place.
     call(QStringLiteral("DoWork"), Method);
     SetMenuState(2);
     item(QStringLiteral("mnuFileSave"))->setEnabled(true);
@@ -913,15 +922,25 @@ void MainWindow::mnuViewBild_Click()
 {
     QAction* a = item(QStringLiteral("mnuViewBild"));
     const bool shown = !a->isChecked();  // the click has toggled it already
-    if (shown) {
-        call(QStringLiteral("btnClose_Click"), Method);
-        a->setChecked(false);
-    } else {
-        platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"));
-        call(QStringLiteral("formhoehe"), Let, {Variant(true)});
-        call(QStringLiteral("m_bFormClose"), Let, {Variant(false)});
-        a->setChecked(true);
-        call(QStringLiteral("UserControl_Resize"), Method);
+    if (!m_ctlZarp) {
+        a->setChecked(shown);
+        return;
+    }
+    try {
+        if (shown) {
+            callOrThrow(QStringLiteral("btnClose_Click"), Method);
+            a->setChecked(false);
+        } else {
+            // The control keeps the closed state and its setting; clearing
+            // it reopens the view at the height the user last gave it.
+            callOrThrow(QStringLiteral("formhoehe"), Let, {Variant(true)});
+            callOrThrow(QStringLiteral("m_bFormClose"), Let, {Variant(false)});
+            a->setChecked(true);
+            callOrThrow(QStringLiteral("UserControl_Resize"), Method);
+        }
+    } catch (const ComError& e) {
+        a->setChecked(!call(QStringLiteral("m_bFormClose"), Get).toBool());
+        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
     }
 }
 

@@ -87,7 +87,8 @@ private:
     // Hosting (the report control's life).
     bool CreateReportControl();
     void RemoveReportControl();
-    void SelectReportType(const QString& type);
+    /// False when the control could not set up the type (the user was told).
+    bool SelectReportType(const QString& type);
     void onControlEvent(const QString& name, com::Args& args);
     void OnReportQuit();
     void OnReportVarCommand(int16_t nr, const QString& text);
@@ -96,7 +97,8 @@ private:
     bool releaseReport();
     /// Closes the report without asking.
     void closeDocument();
-    /// Late-bound call; a failure is recorded (lastError) and gives Empty.
+    /// Late-bound call; a failure is recorded (lastError), logged as a
+    /// warning and gives Empty.
     vb::Variant call(const QString& name, com::MemberKind kind, com::Args args = {});
     /// The same, raising the failure to the caller.
     vb::Variant callOrThrow(const QString& name, com::MemberKind kind, com::Args args = {});

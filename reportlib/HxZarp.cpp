@@ -5,6 +5,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
@@ -19,6 +20,7 @@ namespace {
 // kinds the host registered.
 const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
+    dialogs::FormatDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.
     printform::installQtPrintDialogs();

@@ -387,3 +387,39 @@ TEST_F(DeskWindowTest, FieldDefaultsOfTheInstallationFillANewReport)
     EXPECT_EQ(headerValue(w, "l_kunde"), QString());  // read-only, unchanged
     EXPECT_EQ(headerValue(w, "l_werk"), QString());   // two "=": ignored
 }
+
+TEST_F(DeskWindowTest, NewOffersTheAutoSaveFileOfItsTypeAndRestoresItOnYes)
+{
+    // The control keeps its auto-save files in the data folder's "tmp".
+    const QString folder = path(QStringLiteral("data/HxZarp/tmp/"));
+    const struct {
+        const char* name;
+        Prompter::Answer answer;
+        const char* reportNumber;
+    } cases[] = {
+        {"yes restores the report", Prompter::Yes, "EMPB-2026-1142"},
+        {"no starts an empty report", Prompter::No, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(folder);
+        const QString autoSave = folder + QStringLiteral("autosave.vda25.20261124-0912");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), autoSave));
+        MainWindow w;
+        w.Form_Load();
+        {
+            TestPrompter prompter;
+            prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")})
+                .answerMessage(c.answer, QStringLiteral("Report 20261124-0912 of "));
+            w.mnuFileNew_Click();
+        }
+        ASSERT_NE(w.reportControl(), nullptr);
+        EXPECT_EQ(headerValue(w, "l_b_nr"), QString::fromLatin1(c.reportNumber));
+        // Still a new report: the first save asks for a name.
+        EXPECT_TRUE(w.fileName().isEmpty());
+        EXPECT_FALSE(w.docOpen());
+        // Kept under another name either way, so it is not offered again.
+        EXPECT_FALSE(QFile::exists(autoSave));
+        QDir(folder).removeRecursively();
+    }
+}

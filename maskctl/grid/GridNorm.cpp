@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <cmath>
@@ -185,6 +186,9 @@ void GridEditor::Toleranzen_Sichern(const QString& sStr)
         m_st.m_aTolZeilen.emplace_back();
         return;
     }
+    // The closing call answers the lines collected so far, also when one of
+    // them fails: left behind, that line would fail every later answer too.
+    const auto answered = qScopeGuard([this] { m_st.m_aTolZeilen.assign(1, QString()); });
     const int16_t n = m_st.m_nAktGrid;
     const int16_t otCol = askGridSpalteSym(0, n, QStringLiteral("ot"), 2);
     const int16_t utCol = otCol == -1 ? int16_t(-1) : askGridSpalteSym(0, n, QStringLiteral("ut"), 2);
@@ -192,7 +196,6 @@ void GridEditor::Toleranzen_Sichern(const QString& sStr)
     if (otCol == -1 || utCol == -1 || unitCol == -1) {
         const QString what = otCol == -1 ? QStringLiteral("OT ") : utCol == -1 ? QStringLiteral("UT ") : ResText(1223) + QLatin1Char(' ');
         message(what + ResText(1222), int(platform::Prompter::Icon::Critical));
-        m_st.m_aTolZeilen.assign(1, QString());
         return;
     }
     platform::FlexGrid& g = gridOrThrow(n);
@@ -241,7 +244,6 @@ void GridEditor::Toleranzen_Sichern(const QString& sStr)
     if (g.row() + 1 >= g.rows())
         throw vb::VbError(30009, QStringLiteral("Invalid Row value"));
     g.setRow(g.row() + 1);
-    m_st.m_aTolZeilen.assign(1, QString());
 }
 
 // --- automatic comparison -----------------------------------------------------------------

@@ -46,27 +46,25 @@ void ControlLayout::setControlSize(int32_t width, int32_t height)
 
 void ControlLayout::pass()
 {
-    // 2. Never smaller than 5000 x 5000.
+    // Never smaller than 5000 x 5000 twips, however small the host makes it.
     m_width = std::max(m_width, kMinSize);
     m_height = std::max(m_height, kMinSize);
-    // 4. The page buttons are not offered on the desktop.
+    // The page buttons are not offered on the desktop.
     if (standAlone) {
         at("btnPageUp").visible = false;
         at("btnPageDown").visible = false;
     }
-    // 5.
     layoutSpecStrip();
     layoutFrames();
-    // 7.
     at("picFormular").visible = true;
-    // 9. Attachment label and toolbar right of the progress bar, or 2000
-    // from the bar's right end when that lies further right.
+    // Attachment label and toolbar right of the progress bar, or 2000 twips
+    // from the data frame's right end when that lies further right.
     const TwipsRect prg = rect(QStringLiteral("ImportPrgbar"));
     const int32_t x = prg.left + prg.width + 300;
     TwipsRect& label = at("lblAnhang");
     label.left = std::max(x, get("fraData", &TwipsRect::width) - 2000);
     at("toolbarAnhang").left = label.left - 700;
-    // 10.
+    // The attachment preview covers the form view while it is open.
     if (vorschau)
         placePreview();
 }
@@ -96,7 +94,8 @@ void ControlLayout::layoutFrames()
     const int32_t w = m_width;
     TwipsRect& graf = at("fraGraf");
     TwipsRect& tab = at("TabGraf");
-    // 1. A report type with graph gets the frame back at its design width.
+    // A report type with graph gets the frame back at its design width;
+    // one without has no room for it.
     if (grafikAn) {
         tab.width = kGraphTabWidth;
         if (graf.width == 0)
@@ -105,30 +104,31 @@ void ControlLayout::layoutFrames()
         graf.width = 0;
         tab.width = 0;
     }
-    // 2.
+    // Without the form controls only the mask is shown.
     TwipsRect& data = at("fraData");
     TwipsRect& form = at("fraForm");
     graf.visible = formControls && grafikAn;
     data.visible = formControls;
     form.visible = formControls && !vorschau;
-    // 3., 4.
+    // Frames and the strip PaSpec start at the left edge, the strip at the
+    // top over the full width.
     graf.left = data.left = form.left = 0;
     TwipsRect& spec = at("PaSpec");
     spec.left = 0;
     spec.top = 0;
     spec.width = w;
     spec.visible = formControls;
-    // 5.
+    // A form view the user closed keeps no height.
     if (formClosed)
         form.height = 0;
-    // 6.
+    // The form view takes the width the graph frame leaves, the graph frame
+    // stands right of it.
     form.width = w - graf.width;
     graf.left = form.left + form.width;
     data.width = w;
     placeBelowStrip();
-    // 11.
     layoutFormView();
-    // 12.
+    // The form designer in the top right corner, level with the graph tabs.
     TwipsRect& designer = at("frmDesigner");
     designer.left = w - designer.width;
     designer.top = tab.top;
@@ -139,17 +139,17 @@ void ControlLayout::placeBelowStrip()
     const TwipsRect& spec = at("PaSpec");
     TwipsRect& data = at("fraData");
     TwipsRect& form = at("fraForm");
-    // 7., 8.
+    // Data frame under the strip, form view under the data frame.
     data.top = spec.top + spec.height;
     data.width = m_width;
     form.top = data.top + data.height;
-    // 9. The mask 100 below the form view down to the bottom.
+    // The mask 100 twips below the form view down to the bottom.
     TwipsRect& mask = at("vmsDialog");
     mask.left = 0;
     mask.top = form.top + form.height + 100;
     mask.width = m_width;
     mask.height = m_height - form.top - form.height - 100;
-    // 10. The splitter on the 100 twips between.
+    // The splitter on the 100 twips between.
     TwipsRect& splitter = at("imgSplitter");
     splitter.left = 0;
     splitter.top = mask.top - 100;

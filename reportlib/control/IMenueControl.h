@@ -15,8 +15,6 @@ public:
 
     /// Stand-alone start mask: its quit command raises zarpwinappquit.
     virtual void setWinstart(bool bValue) = 0;
-    /// Unloads fields and field definitions.
-    virtual bool ClearMask() = 0;
     /// Empties the fields, raising the mask's events.
     virtual void Clear() = 0;
     virtual void SetLanguage(int32_t nLangNr) = 0;
@@ -111,6 +109,9 @@ public:
     virtual void setCADMode(bool) {}
     /// Maximum text length of column nCol (from 0) of grid nnr.
     virtual int16_t GetColLenth(int16_t, int16_t) { return 0; }
+    /// The mask's text entry dialog with special characters and text
+    /// blocks: the text after OK, sText after Cancel.
+    virtual QString TextEntryDialog(int16_t /*nMaxLength*/, const QString& sText) { return sText; }
 };
 
 }  // namespace zarp::control

@@ -33,6 +33,7 @@ public:
     // --- model::IMaskControl ---
     bool Visible() const override;
     void setVisible(bool bVisible) override;
+    bool ClearMask() override;
     void AddMaskPos(const QString& sStr) override;
     void CreateFields() override;
     void ArrangeFields() override;
@@ -68,7 +69,6 @@ public:
 
     // --- IMenueControl ---
     void setWinstart(bool bValue) override;
-    bool ClearMask() override;
     void Clear() override;
     void SetLanguage(int32_t nLangNr) override;
     void Work() override;
@@ -134,6 +134,7 @@ public:
     void setModernDesign(bool bOn) override;
     void setCADMode(bool bOn) override;
     int16_t GetColLenth(int16_t nnr, int16_t nCol) override;
+    QString TextEntryDialog(int16_t nMaxLength, const QString& sText) override;
 
     /// Hands every event of the mask control to the handler (name, arguments
     /// by reference); replaces an earlier handler.

@@ -100,19 +100,19 @@ void ZarpMess::construct()
     ++cs.liveControls;
     m_bCounted = true;
 
-    // 1. The call log starts afresh for every new report control.
+    // The call log starts afresh for every new report control.
     vb::step([&] {
         mm.Logger = foundation::ClsLogging();
         mm.Logger.StartLogging();
     });
-    // 2. Texts in the user's language until the host sets one.
+    // Texts in the user's language until the host sets one.
     vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
-    // 3.
+    // No drawing data before the first drawing import.
     cs.CADDaten = QStringList{QString()};
     // The form view's picture list (tolerance bars, process steps).
     if (!lib().g_imlToleranz)
         lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
-    // 4., 5. The installation folder; the built-in one is this system's own.
+    // The installation folder; without a registered one the built-in one.
     vb::step([&] {
         using foundation::Registry::RegLesen;
         using foundation::Registry::Root;
@@ -124,7 +124,8 @@ void ZarpMess::construct()
         cs.InstallPfad = platform::PathHelper::toSlashes(path);
         QDir().mkpath(cs.InstallPfad + QStringLiteral("/tmp"));
     });
-    // 6., 7. The data folder and its chain of folders.
+    // The data folder and its folders for templates, types and temporary files;
+    // one that cannot be made leaves the data folder empty.
     vb::step([&] {
         QString daten = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("zarp_formspath")).toString();
         if (daten.isEmpty())
@@ -151,29 +152,30 @@ void ZarpMess::construct()
             mm.DatenPfad.clear();
         }
     });
-    // 8.
+    // Without a data folder the logs go to the system's temporary folder.
     if (mm.LogPfad.isEmpty())
         mm.LogPfad = withSlash(QDir::tempPath());
-    // 9. - 12.
+    // No signatures yet; measured values in lists are separated by ";".
     model::controlSession().Unterschriften = {};
     mm.WertTrenner[0] = QStringLiteral(";");
-    // 13. Measured-value column mode 1 (writes its own call-log line).
+    // The value displays start on column "ist2" (writes its own call-log line).
     setZarpMode(1);
-    // 14.
+    // Until the host sets PathName the data folder is the base of "data" paths.
     m_sPathName = mm.DatenPfad;
-    // 17., 18. Per-user settings.
+    // The form view's closed state and height and the drawing view's inversion,
+    // as the user left them.
     const platform::UserSettings settings;
     vb::step([&] {
         cs.FormGeschlossen = vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"))) != 0;
         m_layout.setFormHeight(int32_t(vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormHeight"), QStringLiteral("2500")))));
         cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
     });
-    // 19.
+    // Empty lists for analysis and import lines; values shown with four decimals by default.
     m_sAnalyseZeilen = QStringList{QString()};
     m_sImportZeilen = QStringList{QString()};
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
-    // 20. The mail client (the comparison is exact).
+    // The mail client (the comparison is exact).
     vb::step([&] {
         const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
         if (client == u"lotus")
@@ -181,10 +183,11 @@ void ZarpMess::construct()
         else if (client == u"others")
             m_bMailOthers = true;
     });
-    // 21.
+    // No drawing object chosen; one empty measurement-protocol type.
     m_nCADViewObjekt = -1;
     cs.MessProtokollTypen = {std::make_shared<model::clsMessProtokollTyp>()};
-    // 22.
+    // The free-field titles come with the host's settings string; the drawing
+    // import's switches are per-user settings.
     mm.FreiDefTitel = QStringList{QString()};
     m_sExcelExportDaten = QStringList{QString()};
     vb::step([&] {
@@ -195,7 +198,8 @@ void ZarpMess::construct()
         cs.CADBlockRefAn = settings.get(app, sec, QStringLiteral("CADBlockRef"), QStringLiteral("1")) != u"0";
         cs.CADStempelBlockAlleTexteAn = settings.get(app, sec, QStringLiteral("CADStempelBlockAlleTexte"), QStringLiteral("0")) != u"0";
     });
-    // 24., 25. The CAD control, then the viewer probe.
+    // The drawing control, when installed; the drawing viewer only counts with
+    // both of its parts.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
     m_bCADControl = cad != nullptr;
     if (!m_bCADControl)
@@ -459,8 +463,8 @@ void ZarpMess::Clear()
 {
     callLog().AddLog(QStringLiteral(".Clear"));
     vb::step([this] {
-        if (m_menue)
-            m_menue->ClearMask();
+        if (m_mask)
+            m_mask->ClearMask();
     });
     vb::step([this] {
         if (lib().MessModule.NeueFormulare && m_typ->m_pLanguage)

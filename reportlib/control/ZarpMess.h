@@ -167,6 +167,12 @@ public:
     /// Writes the report; a successful write to a report file clears the mask's change mark.
     void SendMessWerte(const QString& sFile);
     void btnClose_Click();
+    /// The public variable m_bFormClose: the library-wide flag of the closed
+    /// form view itself, so that the host, the close button and the
+    /// splitter change one flag. Clearing it reopens the view at the next
+    /// layout pass and remembers that in the setting "FormClose".
+    bool formClose() const;
+    void setFormClose(bool value);
     void frmAnalyse_datatransport(int16_t i, const QString& transtext);
     void DisplayVollbild();
     void DoCommand(const QString& sStr);
@@ -326,14 +332,6 @@ public:
     /// Dialogs of other parts of the library that the evaluation buttons
     /// and catalog requests open. A missing one is "not available".
     struct Dialogs {
-        /// Text entry with special characters (frmExtraCharInput): maximum
-        /// length and text in, the text after it closed out.
-        std::function<QString(int16_t maxLength, const QString& text)> extraCharInput;
-        /// Field-format dialog (frmFormat): FormStr in and out.
-        std::function<QString(const QString& formStr)> format;
-        /// Pick list (frmKatalog) in a mode with its entries: the chosen
-        /// index, -1 when cancelled.
-        std::function<int(int16_t mode, const QStringList& entries)> katalog;
         /// Sketch file to insert from the preset name: the file name, empty
         /// when cancelled (the file-open dialog when not set).
         std::function<QString(const QString& preset)> skizze;
@@ -541,6 +539,8 @@ private:
     void runCommand(int16_t nNr);
     void deleteReport();
     void saveReport();
+    /// The save of a locked report: sent and backed up as it stands, then refused.
+    void refuseLockedSave(model::Bericht& b);
     void copyReport();
     void lockReport();
     void unlockReport();

@@ -282,18 +282,18 @@ void ZarpMess::saveReport()
             return;
         }
     }
+    if (b && !need(b)->Sperre().isEmpty()) {
+        refuseLockedSave(*b);
+        return;
+    }
     guardedStep([this] { FillAutoSaveFelder(); });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
     const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
-    // A locked report refuses the save: nothing is stamped on it.
-    const bool locked = b && !need(b)->Sperre().isEmpty();
-    if (!locked) {
-        guardedStep([&] {
-            need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
-        });
-        guardedStep([this] { stampProps(); });
-    }
+    guardedStep([&] {
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+    });
+    guardedStep([this] { stampProps(); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
     if (m_bBerichtVersionen) {
@@ -304,17 +304,6 @@ void ZarpMess::saveReport()
     guardedStep([this] { dateDefault(); });
     SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
-    if (locked) {
-        guardedStep([&] {
-            if (m_menue)
-                m_menue->setSperrvariable(need(b)->Sperre());
-        });
-        // The lock of this save ends here too: a refused save leaves the
-        // mask usable.
-        SetEditLock(false);
-        informBox(kTextClosed, Prompter::Icon::Information);
-        return;
-    }
     guardedStep([&] {
         raiseCommand(2, QString(), WaitForm::None);
         if (numberChanged)
@@ -322,6 +311,26 @@ void ZarpMess::saveReport()
     });
     guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
     SetEditLock(false);
+}
+
+void ZarpMess::refuseLockedSave(model::Bericht& b)
+{
+    // Nothing is stamped, filled or defaulted: a later save of the host
+    // would write it into the locked file. The host still gets the report
+    // and the backup is still written; the management field only goes back
+    // to its stored form, so both equal the file as it was loaded.
+    if (customerType())
+        guardedStep([this] { SendTulvorZeile(); });
+    guardedStep([this] { normaliseVerw(); });
+    SetEditLock(true);
+    guardedStep([this] { sendAndBackUp(QString()); });
+    guardedStep([&] {
+        if (m_menue)
+            m_menue->setSperrvariable(b.Sperre());
+    });
+    // A refused save leaves the mask usable.
+    SetEditLock(false);
+    informBox(kTextClosed, Prompter::Icon::Information);
 }
 
 void ZarpMess::copyReport()

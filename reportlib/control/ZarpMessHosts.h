@@ -17,6 +17,8 @@ public:
     bool initialised() const override { return m_c.m_bInit; }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void clearFormGeometrien() override;
+    QString userLogin() const override { return m_c.m_sUserLogin; }
+    QString pathName() const override { return m_c.m_sPathName; }
     bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
 
 private:
@@ -68,7 +70,8 @@ public:
     void DoEvents() override;
     void DisplayForm() override;
     void LocFormular(int16_t nStart) override;
-    void CheckFeld(const QString&, const QString&, int16_t) override {}
+    /// The lock-menu re-check after a report with field rights was read.
+    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
     int MerkmalCheckliste(const QStringList&, QList<MerkmalWahl>&) override { return -1; }
     void TestplanAnfrage(const QString&) override {}
     int KopierDialog(const QStringList&) override { return 0; }

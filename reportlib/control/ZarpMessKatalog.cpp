@@ -9,6 +9,8 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/dialogs/frmFormat.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
@@ -33,11 +35,6 @@ constexpr int kPiece = 4096;
 constexpr int kTextInsertDraft = 2173;
 constexpr int kTextGraphicsFiles = 2174;
 const QString kTcpip = QStringLiteral("Hx_KATADB_TCPIP");
-
-[[noreturn]] void dialogMissing(const char* name)
-{
-    throw vb::VbError(445, QStringLiteral("The dialog %1 is not available in this version of the report library.").arg(QString::fromLatin1(name)));
-}
 
 }  // namespace
 
@@ -109,9 +106,10 @@ void ZarpMess::onKataDB(const QString& sKat, const QString& sSym, const QString&
         m_bKataDBLaeuft = true;
     if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_bArtikelSucheHost) {
         raiseCommand(705, QString());
-        // The origin pick list (frmKatalog mode 4) with the five origin names.
-        const auto& names = lib().MessModule.HerkunftNamen;
-        const int chosen = dialogs.katalog ? dialogs.katalog(4, QStringList(names.begin(), names.end())) : -1;
+        dialogs::frmKatalog origins;
+        origins.FillKatalog(4, QString());
+        origins.Show();
+        const int chosen = origins.m_iResult;
         if (chosen < 0) {
             m_bSync = false;
             m_bKataDBLaeuft = false;
@@ -182,9 +180,11 @@ void ZarpMess::FUKata() { raiseKatAufruf(QStringLiteral("fehlerart"), QStringLit
 
 QString ZarpMess::FormatDialog(const QString& sText)
 {
-    if (!dialogs.format)
-        dialogMissing("frmFormat");
-    return dialogs.format(sText);
+    dialogs::frmFormat form;
+    form.m_bIqsModus = controlState().IQSAn;
+    form.setFormStr(sText);
+    form.Show();
+    return form.FormStr();
 }
 
 void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName)
@@ -200,10 +200,11 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
     };
     if (kat == u"text") {
         vb::step([&] {
-            if (!dialogs.extraCharInput)
-                dialogMissing("frmExtraCharInput");
-            const int16_t maxLength = m_menue ? m_menue->GetColLenth(nnr, int16_t(nCol - 1)) : int16_t(0);
-            write(dialogs.extraCharInput(maxLength, sText));
+            // The dialog is the mask library's: it opens over the mask.
+            if (!m_menue)
+                return;
+            const int16_t maxLength = m_menue->GetColLenth(nnr, int16_t(nCol - 1));
+            write(m_menue->TextEntryDialog(maxLength, sText));
         });
     } else if (kat == u"form") {
         vb::step([&] { write(FormatDialog(sText)); });
@@ -211,11 +212,12 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
         vb::step([&] { write(ShowMeasuredValues(nnr, nRow, nCol, sText)); });
     } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
-            if (!dialogs.katalog)
-                dialogMissing("frmKatalog");
             const QString appr = ResText(kTextAppr);
             const QString rej = ResText(kTextRej);
-            const int chosen = dialogs.katalog(3, {appr, rej});
+            dialogs::frmKatalog verdicts;
+            verdicts.FillKatalog(3, appr + u'^' + rej + u'^');
+            verdicts.Show();
+            const int chosen = verdicts.m_iResult;
             if (chosen == 0)
                 write(appr);
             else if (chosen == 1)

@@ -104,7 +104,7 @@ void ZarpMess::LayoutPass()
     m_layout.pass();
     m_dblPicSplitterTop = m_layout.rect(QStringLiteral("picSplitter")).top;
     model::Bericht* b = bericht();
-    // 6. - 8. Paginate again, draw, repaint.
+    // The form view changed its size: paginate again, draw, repaint.
     if (!cs.FormGeschlossen)
         vb::step([&] {
             if (b && b->frdFormular())
@@ -164,6 +164,15 @@ void ZarpMess::btnClose_Click()
     raiseFormularsicht(false);
     platform::UserSettings().save(kApp, kSection, kFormClose, QStringLiteral("1"));
     UserControl_Resize();
+}
+
+bool ZarpMess::formClose() const { return controlState().FormGeschlossen; }
+
+void ZarpMess::setFormClose(bool value)
+{
+    callLog().AddLog(QStringLiteral(".m_bFormClose = ") + layoutFlag(value));
+    controlState().FormGeschlossen = value;
+    platform::UserSettings().save(kApp, kSection, kFormClose, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void ZarpMess::setFormminhoehe(int16_t value)

@@ -327,7 +327,6 @@ void ZarpMess::setPathName(const QString& value)
 {
     log(QStringLiteral(".PathName = ") + q(value));
     m_sPathName = value;
-    m_typ->m_sPathName = value;
 }
 
 void ZarpMess::setSetMerkSym(const QString& value)
@@ -352,8 +351,6 @@ int16_t ZarpMess::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
 
 void ZarpMess::setBerichtstyp(const QString& value)
 {
-    m_typ->m_sUser = m_sUserLogin;
-    m_typ->m_sPathName = m_sPathName;
     m_typ->m_pMask = m_mask;
     // The mask is rebuilt meanwhile: its re-binding, row, field and page
     // events are not the user's and are dropped.

@@ -29,6 +29,7 @@ com::RowList memberRows()
         rows.field<&Z::xmldom>("xmldom", var(4)),
         rows.field<&Z::m_bServerSyntaxFile>("m_bServerSyntaxFile", var(5)),
         rows.field<&Z::m_iOption>("m_iOption", var(6)),
+        rows.property<&Z::setFormClose, &Z::formClose>("m_bFormClose", var(7)),
 
         rows.method<&Z::GetDefWahlKopf>("GetDefWahlKopf", met(1), byRef("strMode")),
         rows.method<&Z::SetFormularUpdateMode>("SetFormularUpdateMode", met(2), byRef("nTyp")),

@@ -67,8 +67,8 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     m_bLaden = true;
 
     auto bericht = std::make_unique<Bericht>(&m_host);
-    bericht->setUser(m_sUser);
-    bericht->setProgramPath(m_sPathName);
+    bericht->setUser(m_host.userLogin());
+    bericht->setProgramPath(m_host.pathName());
     bericht->setDisKopf(m_disKopf);
     bericht->m_controls = m_controls;
     bericht->setVmsDialog(m_pMask);
@@ -135,7 +135,7 @@ bool BerichtstypEngine::CheckBerTyp(const QString& sBerTyp, const QString& sVers
             server.chop(1);
         if (!Bericht::IstTypSchluessel(sBerTyp))
             return false;
-        const auto path = Bericht::TypOrdnerDatei(sBerTyp + QStringLiteral(".zrp"), m_sPathName);
+        const auto path = Bericht::TypOrdnerDatei(sBerTyp + QStringLiteral(".zrp"), m_host.pathName());
         if (!path)
             return false;
         const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);

@@ -22,8 +22,6 @@ class IMaskControl;
 class BerichtstypEngine {
 public:
     // --- inputs, set by the report control ---
-    QString m_sUser;                          ///< user name handed to each new open report
-    QString m_sPathName;                      ///< base folder when no data folder is set (PathName)
     std::shared_ptr<DisplayText> m_disKopf;   ///< the header display
     FormViewControls m_controls;              ///< form view surface and status controls
     IMaskControl* m_pMask = nullptr;          ///< the mask control (not owned)

@@ -26,6 +26,11 @@ public:
     virtual void LoadSyntaxFiles() = 0;
     /// Empties the library-wide list of grid geometries of the form sheets.
     virtual void clearFormGeometrien() = 0;
+    /// The user name each new open report is stamped with, whichever way it
+    /// was opened (type set by the host, a file read, an import).
+    virtual QString userLogin() const = 0;
+    /// The base folder of "data" paths while no data folder is set (PathName).
+    virtual QString pathName() const = 0;
     /// The update notice: the local version of a report type is behind the
     /// server's. True when the user wants the update now.
     virtual bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) = 0;

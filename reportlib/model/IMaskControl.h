@@ -19,6 +19,8 @@ public:
     /// Visibility on the report control's surface.
     virtual bool Visible() const = 0;
     virtual void setVisible(bool bVisible) = 0;
+    /// Unloads all fields, grids and field definitions: a new mask starts.
+    virtual bool ClearMask() = 0;
     /// One header field definition: the text of a POSI= line behind "POSI=".
     virtual void AddMaskPos(const QString& sStr) = 0;
     /// Creates the controls of all header fields given so far, grids included.

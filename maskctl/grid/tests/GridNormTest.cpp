@@ -4,6 +4,7 @@
 
 #include "maskctl/mask/dialogs/FakeMaskDialogs.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/vb/VbError.h"
 
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
@@ -210,6 +211,33 @@ TEST_F(GridNormTest, MillimetresGetTheirUnitAndAnEmptyCallStillMovesDown)
     EXPECT_EQ(grid(1).row(), 2);
     ed().Toleranzen_Sichern("");
     EXPECT_EQ(grid(1).row(), 3);
+}
+
+TEST_F(GridNormTest, AFailedAnswerLeavesNothingForTheNextOne)
+{
+    makeNormGrid({"1^10^^^", "2^20^^^cm"});
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"without a row", "0.5^-0.5"},
+        {"for a row the grid lacks", "0.5^-0.5^99^"},
+        {"a millimetre value that is no number", "x^-0.5^2^mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid(1).setTextMatrix(1, 3, QString());
+        enter(1, 1, 2);
+        ed().setCurrentGrid(1);
+        ed().Toleranzen_Sichern(c.line);
+        EXPECT_THROW(ed().Toleranzen_Sichern(""), zarp::vb::VbError);
+
+        enter(1, 1, 2);
+        ed().Toleranzen_Sichern("0.5^-0.5^1^");
+        EXPECT_NO_THROW(ed().Toleranzen_Sichern(""));
+        EXPECT_EQ(cell(1, 3), "0.5");
+        EXPECT_EQ(cell(1, 4), "-0.5");
+    }
 }
 
 TEST_F(GridNormTest, CancelledAngleDialogDropsCollectedAnswers)

@@ -26,11 +26,6 @@ public:
     int16_t cell = 0;
 
     void setWinstart(bool b) override { m_log.add(QStringLiteral("winstart=") + model::testenv::b(b)); }
-    bool ClearMask() override
-    {
-        m_log.add(QStringLiteral("ClearMask"));
-        return true;
-    }
     void Clear() override { m_log.add(QStringLiteral("Clear")); }
     void SetLanguage(int32_t n) override { m_log.add(QStringLiteral("SetLanguage=") + QString::number(n)); }
     void Work() override { m_log.add(QStringLiteral("Work")); }
@@ -84,6 +79,11 @@ public:
         m_log.add(QStringLiteral("SetCellText(%1,%2,%3,%4,%5)").arg(n).arg(r).arg(c).arg(t, model::testenv::b(b)));
     }
     void SetCellFocus(int16_t n, int16_t r, int16_t c) override { m_log.add(QStringLiteral("SetCellFocus(%1,%2,%3)").arg(n).arg(r).arg(c)); }
+    QString TextEntryDialog(int16_t maxLength, const QString& t) override
+    {
+        m_log.add(QStringLiteral("TextEntryDialog(%1,%2)").arg(maxLength).arg(t));
+        return t + QStringLiteral("+");
+    }
     void SetScrollCell(int16_t n, int16_t r, int16_t c, const QString& t) override
     {
         m_log.add(QStringLiteral("SetScrollCell(%1,%2,%3,%4)").arg(n).arg(r).arg(c).arg(t));

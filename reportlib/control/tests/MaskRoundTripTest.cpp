@@ -78,7 +78,7 @@ protected:
             EXPECT_EQ(prompter.seen().size(), 1);  // only the save question
         }
         EXPECT_EQ(saves, 1);
-        EXPECT_FALSE(control::model::session().EditLocked);
+        EXPECT_FALSE(model::session().EditLocked);
         c.UserControl_Terminate();
         QFile f(target);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << target.toStdString();

@@ -224,7 +224,7 @@ TEST_F(PrintCommand, APrintSavesFirstWhenConfiguredAndRecordsItsHistoryAfterward
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
     EXPECT_FALSE(order.isEmpty());
     const auto& hist = c->bericht()->hist();
-    EXPECT_EQ(hist.HistItem(hist.Count()), QStringLiteral("1^05.03.26^09:07:02^") + c->bericht()->User() + QStringLiteral("^Werk 2 Laser^"));
+    EXPECT_EQ(hist.HistItem(hist.Count()), QStringLiteral("1^05.03.26^09:07:02^kvogt^Werk 2 Laser^"));
 }
 
 }  // namespace

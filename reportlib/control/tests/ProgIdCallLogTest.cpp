@@ -1,9 +1,8 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/Installation.h"
-#include "platform/registry/RegistryStore.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/control/MaskAdapter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -22,45 +21,14 @@ using zarp::com::DispId;
 using zarp::com::EventSink;
 using zarp::com::MemberKind;
 using zarp::vb::Variant;
+using zarp::control::testenv::HxZarpLibrary;
+using zarp::control::testenv::setUpLikeTheDesktop;
 
 namespace {
 
 constexpr MemberKind Method = MemberKind::Method;
 constexpr MemberKind Get = MemberKind::PropertyGet;
 constexpr MemberKind Let = MemberKind::PropertyLet;
-
-/// The built report library (and the mask library it creates its editor
-/// from) registered into the test's own machine store; the call log of the
-/// library switched on into the test's folder.
-class HxZarpLibrary : public zarp::testing::IsolatedTest {
-protected:
-    QString logFile;
-
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXZARP_LIBRARY));
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        logFile = path(QStringLiteral("calls.log"));
-        auto& user = zarp::platform::RegistryStore::user();
-        user.setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"), QStringLiteral("LogFile"), logFile);
-        zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
-                                                           QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
-    }
-};
-
-/// CreateReportControl of the desktop program, step 3 to 6.
-void setUpLikeTheDesktop(ComObject& c)
-{
-    c.invoke(u"zarpwinapp", Let, {Variant(true)});
-    c.invoke(u"ServerVersionValue_Event", Method, {Variant(QStringLiteral("4.30e"))});
-    c.invoke(u"SetLanguage", Method, {Variant(int32_t(1033))});
-    c.invoke(u"OLE_Event", Method);
-    c.invoke(u"IQS_event", Method);
-    c.invoke(u"User", Let, {Variant(QStringLiteral("tester^1^1"))});
-    c.invoke(u"adoaccess", Let, {Variant(false)});
-    c.invoke(u"AddInst", Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"))});
-}
 
 /// The characteristic column list the desktop program gives for VDA types.
 QString columnList()
@@ -226,7 +194,7 @@ TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
         {"MessWert_AutoVergleich", [&] { menue.MessWert_AutoVergleich(QStringLiteral("0.5")); }},
         {"Kommando", [&] { menue.Kommando(QStringLiteral("NOFELD")); }},
         {"Clear", [&] { menue.Clear(); }},
-        {"ClearMask", [&] { (void)menue.ClearMask(); }},
+        {"ClearMask", [&] { (void)mask.ClearMask(); }},
     };
     const zarp::com::HResult adapterFaults[] = {zarp::com::hr::DISP_E_MEMBERNOTFOUND, zarp::com::hr::DISP_E_UNKNOWNNAME,
                                                 zarp::com::hr::DISP_E_BADPARAMCOUNT, zarp::com::hr::DISP_E_TYPEMISMATCH,

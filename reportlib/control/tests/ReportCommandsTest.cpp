@@ -10,6 +10,7 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -35,7 +36,6 @@ protected:
         c->Clear();
         ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
-        report()->setUser(QStringLiteral("kvogt"));
         events.clear();
         calls.calls.clear();
     }
@@ -176,6 +176,29 @@ TEST_F(ReportCommands, ALockedReportRefusesTheSaveWithoutStampingAndReleasesTheE
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("sperrvariable=mmeier^01.03.26")));
     EXPECT_FALSE(model::session().EditLocked);
     EXPECT_TRUE(c->editSurface().maskEnabled);
+}
+
+TEST_F(ReportCommands, ARefusedSaveWritesNothingIntoTheMaskOrTheReport)
+{
+    // The report date is stamped on a save, an empty d_dat defaulted.
+    c->SetFlag_Event(QString(), 37);
+    mask.autoAreas = {{QStringLiteral("l_b_datum"), QStringLiteral("1")}};
+    report()->setSperre(QStringLiteral("mmeier^01.03.26"));
+    const QString data = zarp()->DataString();
+    calls.calls.clear();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Report is closed"));
+        c->vmsDialog_VarCommand(2);
+    }
+    EXPECT_EQ(zarp()->DataString(), data);
+    EXPECT_TRUE(calls.calls.filter(QRegularExpression(QStringLiteral("^SetFeld"))).isEmpty()) << calls.calls.join(u'\n').toStdString();
+
+    // Unlocked, the same save stamps both.
+    report()->setSperre(QString());
+    c->vmsDialog_VarCommand(2);
+    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("05.03.26"));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetFeld(d_dat,05.03.26)")));
 }
 
 TEST_F(ReportCommands, DeleteAsksAndDeletesOrRefusesALockedReport)
@@ -625,6 +648,22 @@ TEST_F(ReportCommands, LockAreasAreSwitchedStampedAndRecordedInTheHistory)
     block(1, 1);
     EXPECT_EQ(report()->hist().Count(), count);
     EXPECT_FALSE(report()->GetBereichsArray(0)->m_bGesperrt);
+}
+
+TEST_F(ReportCommands, LoadingWithFieldRightsRechecksTheLockEntries)
+{
+    c->SetFlag_Event(QString(), 8);
+    c->SetRights_Event(QStringLiteral("bereich1$write"));
+    c->SetRights_Event(QStringLiteral("bereich2$write"));
+    // Left enabled by the report shown before.
+    mask.securityEntries = {{1, true}, {2, true}};
+    c->Clear();
+    ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    // The sample's history locked area 1; none of the mandatory values of
+    // the new report has passed the check yet, so neither area may switch.
+    ASSERT_TRUE(report()->GetBereichsArray(0)->m_bGesperrt);
+    EXPECT_FALSE(mask.securityEntries[1]);
+    EXPECT_FALSE(mask.securityEntries[2]);
 }
 
 TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)

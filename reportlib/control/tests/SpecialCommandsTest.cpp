@@ -63,7 +63,6 @@ protected:
         c->Clear();
         ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
-        c->bericht()->setUser(QStringLiteral("kvogt"));
         c->setIqsExchange(&iqs);
         iqs::frmIQS_ImportExport::setShower([this](iqs::frmIQS_ImportExport& d) {
             dialogParts = d.teilBerichte();

@@ -7,6 +7,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/AttachmentBar.h"
+#include "reportlib/dialogs/frmFormat.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
@@ -461,15 +463,26 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
                     vb::Variant(QStringLiteral("T")), vb::Variant(kat)};
         c->maskEvent(QStringLiteral("ButClick"), a);
     };
-    c->dialogs.extraCharInput = [](int16_t, const QString& t) { return t + QStringLiteral("+"); };
-    c->dialogs.format = [](const QString&) { return QStringLiteral("0.00"); };
-    c->dialogs.katalog = [](int16_t mode, const QStringList& e) { return mode == 3 && e.size() == 2 ? 1 : -1; };
+    dialogs::frmFormat::setShower([](dialogs::frmFormat& format) {
+        format.setText(QStringLiteral("0.00"));
+        format.accept();
+    });
+    // The pick list of the verdicts: the second entry.
+    QStringList verdicts;
+    dialogs::frmKatalog::setShower([&](dialogs::frmKatalog& list) {
+        verdicts = list.entries();
+        list.select(1);
+        list.choose();
+    });
     click(QStringLiteral("TEXT"));
     click(QStringLiteral("form"));
     click(QStringLiteral("ergebnis"));  // stand-alone: the pick list
     const QStringList cells = calls.calls.filter(QStringLiteral("SetScrollCell"));
     EXPECT_EQ(cells, (QStringList{QStringLiteral("SetScrollCell(2,3,5,alt+)"), QStringLiteral("SetScrollCell(2,3,5,0.00)"),
                                   QStringLiteral("SetScrollCell(2,3,5,rej.)")}));
+    EXPECT_EQ(verdicts, (QStringList{QStringLiteral("appr."), QStringLiteral("rej.")}));
+    dialogs::frmKatalog::setShower({});
+    dialogs::frmFormat::setShower({});
     EXPECT_TRUE(events.isEmpty());
     click(QStringLiteral("pruef.kat"));
     ASSERT_EQ(events.size(), 1);

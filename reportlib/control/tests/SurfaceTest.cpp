@@ -45,7 +45,8 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
     EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
     EXPECT_GT(surface.maskTable()->rowCount(), 10);
-    EXPECT_EQ(surface.lblAnzmerk()->text(), QStringLiteral("53"));
+    // The count belongs to the form sheet shown; none has shown a page yet.
+    EXPECT_EQ(surface.lblAnzmerk()->text(), QString());
     EXPECT_EQ(surface.txtAnlagen()->text(), QStringLiteral("2"));
     EXPECT_EQ(surface.comLanguage()->count(), 2);
     EXPECT_EQ(surface.comLanguage()->currentText(), QStringLiteral("Deutsch"));

@@ -294,6 +294,7 @@ void ZarpMessSurface::build()
     view.m_scrFormHor = m_scrH;
     view.m_lblAktPage = m_aktPage;
     view.m_lblAnzPage = m_anzPage;
+    view.m_lblAnzMerk = m_anzMerk;
     view.m_lblFormName = m_formName;
     c.setFormView(view);
 
@@ -645,12 +646,8 @@ void ZarpMessSurface::refresh()
             }
         }
     }
-    int positions = 0;
-    if (zarp)
-        for (int16_t t = 1; t <= zarp->m_nAnzTeilberichte; ++t)
-            if (const auto* tb = zarp->teilBericht(t))
-                positions += std::max(0, int(tb->anzmerk()));
-    m_anzMerk->setText(QString::number(positions));
+    // The three count labels belong to the form sheet shown: it writes
+    // them whenever it shows a page.
 }
 
 }  // namespace zarp::control

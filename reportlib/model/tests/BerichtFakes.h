@@ -55,14 +55,16 @@ public:
     void CreateFields() override { m_log.add(QStringLiteral("CreateFields")); }
     void ArrangeFields() override { m_log.add(QStringLiteral("ArrangeFields")); }
     void SetPages(const QString& s) override { m_log.add(QStringLiteral("SetPages=") + s); }
-    void setMaskenName(const QString& s) override
+    bool ClearMask() override
     {
-        m_log.add(QStringLiteral("MaskenName=") + s);
-        if (learnSymbols) {  // a new mask starts
+        m_log.add(QStringLiteral("ClearMask"));
+        if (learnSymbols) {  // the definitions go; preset symbols stay
             symString.clear();
             scrollSyms.clear();
         }
+        return true;
     }
+    void setMaskenName(const QString& s) override { m_log.add(QStringLiteral("MaskenName=") + s); }
     void setFeldTabStop(int16_t n) override { m_log.add(QStringLiteral("FeldTabStop=") + QString::number(n)); }
     void AddScrollData(int16_t n, const QString& s, bool last) override
     {
@@ -210,6 +212,9 @@ public:
         m_log.add(QStringLiteral("LoadSyntaxFiles"));
     }
     void clearFormGeometrien() override { m_log.add(QStringLiteral("clearFormGeometrien")); }
+    QString user, path;
+    QString userLogin() const override { return user; }
+    QString pathName() const override { return path; }
     bool showUpdateNotice(const QString& typ, const QString& alt, const QString& fresh) override
     {
         notices << typ + u'|' + alt + u'|' + fresh;

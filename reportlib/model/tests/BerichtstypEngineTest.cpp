@@ -47,7 +47,8 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     const QString data = foundation::lib().MessModule.DatenPfad;
     EXPECT_EQ(folded(log.calls),
               (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"),
-                           QStringLiteral("Visible=false"), QStringLiteral("MaskenName=VDA25"), QStringLiteral("AddMaskPos x51"),
+                           QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=VDA25"),
+                           QStringLiteral("AddMaskPos x51"),
                            QStringLiteral("CreateFields"), QStringLiteral("AddScrollData(1,POSI) x5"),
                            QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x12"),
                            QStringLiteral("AddScrollData(2,,true)"), QStringLiteral("AddScrollData(3,POSI) x7"),
@@ -267,3 +268,20 @@ TEST_F(BerichtstypEngineTest, ZarpModeChoosesTheMeasuredValueColumn)
 }
 
 }  // namespace
+
+TEST_F(BerichtstypEngineTest, SettingTheTypeAgainKeepsOneSetOfCoverAndColumnSymbols)
+{
+    useFolder(platform::Installation::root());
+    mask.learnSymbols = true;
+    engine.setBerichtstyp(QStringLiteral("vda25"));
+    ASSERT_EQ(engine.InitState(), 0);
+    const QString cover = engine.m_zrpZarp->SymString();
+    const QString columns = engine.m_zrpZarp->teilBericht(2)->Symbols();
+    ASSERT_FALSE(cover.isEmpty());
+    ASSERT_FALSE(columns.isEmpty());
+
+    // The host sets the type, then a file of the same type sets it again.
+    engine.setBerichtstyp(QStringLiteral("vda25"));
+    EXPECT_EQ(engine.m_zrpZarp->SymString(), cover);
+    EXPECT_EQ(engine.m_zrpZarp->teilBericht(2)->Symbols(), columns);
+}

@@ -368,11 +368,9 @@ public:
     QString GetFieldText(const QString& sSym, const QString& sDel);
     /// The buyer copy's address exchange: kAddressNone, kAddressSuppressed or
     /// the head field whose place the text takes (m_sAdressText: the text
-    /// to print there, empty = the field's own). The three-line case draws
-    /// on the target itself.
-    int16_t AddressTextScreen(const QString& sSym, int16_t nWhich, FormTextTarget& box);
-    int16_t AddressTextPrint(const QString& sSym, int16_t nWhich, FormTextTarget& printer);
-    int16_t AddressTextPDF(const QString& sSym, int16_t nWhich, FormPdfPage& pdf);
+    /// to print there, empty = the field's own). The three-line case hands
+    /// each supplier line with the buyer's field it goes to to `line`.
+    int16_t AddressText(const QString& sSym, int16_t nWhich, const std::function<void(const QString&, const FrmPosi&)>& line);
     QString GetVolet5Value(const QString& sSym);
 
     // --- fitting, underlining, signature ---------------------------------------------
@@ -448,10 +446,6 @@ private:
     bool prepareDisplay();
     void drawPage(DrawingSurface& box);
     void drawHeadFields(DrawingSurface& box, bool buyer);
-    /// The head fields whose printed text is not their own value (the
-    /// tolerance notes, the continuation sheet's copies of three fields,
-    /// the "invalid" stamp): true with `text` set; false for all others.
-    bool fixedHeadFieldText(const QString& sym, const std::function<QString(const QString&)>& field, QString& text) const;
     void drawRows(DrawingSurface& box, bool buyer);
     using CellPlacement = RowCells;
     /// Computed and picture columns of the two process report types: true
@@ -471,7 +465,6 @@ private:
     bool pagePerCharacteristic() const;
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
-    int16_t addressText(const QString& sSym, int16_t nWhich, const std::function<void(const QString&, const FrmPosi&)>& drawLine);
     void showProgressEnd();
 
     bool m_formLoad = false;  // m_bFormLoad

@@ -2,13 +2,11 @@
 // format codes, joined symbols, and the buyer copy's exchanged addresses.
 #include "reportlib/printform/layout/PrintForm.h"
 
-#include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/model/ReportSession.h"
 
 namespace zarp::printform {
 
@@ -28,26 +26,6 @@ QString PrintForm::GetFieldText(const QString& sSym, const QString& sDel)
     } catch (const std::exception&) {
         return QString();
     }
-}
-
-bool PrintForm::fixedHeadFieldText(const QString& sym, const std::function<QString(const QString&)>& field, QString& text) const
-{
-    const auto& texts = platform::ownStringTable();
-    if (sym == u"tol_verl" && m_bNurToleranzFail)
-        text = texts.ResText(2257);
-    else if (sym == u"tol_verl" && m_bDruckMerkmalAuswahl)
-        text = texts.ResText(2330);
-    else if (sym == u"a_name2_zusatz")
-        text = field(QStringLiteral("a_name2"));
-    else if (sym == u"a_name1_zusatz")
-        text = field(QStringLiteral("a_name1"));
-    else if (sym == u"l_zeich_nr_zusatz")
-        text = field(QStringLiteral("l_zeich_nr"));
-    else if (sym == u"ungueltig")
-        text = model::session().Ungueltig ? texts.ResText(2256) : QString();
-    else
-        return false;
-    return true;
 }
 
 QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
@@ -119,8 +97,8 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
     return joined;
 }
 
-int16_t PrintForm::addressText(const QString& sSym, int16_t nWhich,
-                               const std::function<void(const QString&, const FrmPosi&)>& drawLine)
+int16_t PrintForm::AddressText(const QString& sSym, int16_t nWhich,
+                               const std::function<void(const QString&, const FrmPosi&)>& line)
 {
     m_sAdressText.clear();
     auto firstPositionOf = [this](const QString& sym, int16_t which) -> const FrmPosi* {
@@ -164,7 +142,7 @@ int16_t PrintForm::addressText(const QString& sSym, int16_t nWhich,
         for (int i = 1; i <= 3; ++i) {
             const FrmPosi* target = firstPositionOf(QStringLiteral("a_adr") + QString::number(i), 1);
             if (target)
-                drawLine(GetFieldText(QStringLiteral("l_adr") + QString::number(i), QString()), *target);
+                line(GetFieldText(QStringLiteral("l_adr") + QString::number(i), QString()), *target);
         }
         m_sAdressText.clear();
         return kAddressSuppressed;
@@ -186,39 +164,6 @@ int16_t PrintForm::addressText(const QString& sSym, int16_t nWhich,
     if (sSym == u"a_adr2" || sSym == u"a_adr3" || sSym == u"a_ansprech" || sSym == u"a_name2")
         return kAddressSuppressed;
     return kAddressNone;
-}
-
-int16_t PrintForm::AddressTextScreen(const QString& sSym, int16_t nWhich, FormTextTarget& box)
-{
-    return addressText(sSym, nWhich, [&](const QString& line, const FrmPosi& at) {
-        const double y = at.lngYp * m_dblZoom + ScrollOffset();
-        if (y < 0)
-            return;
-        box.CurrentX = at.lngPos * m_dblZoom + XOffset();
-        box.CurrentY = y;
-        box.Print(line);
-    });
-}
-
-int16_t PrintForm::AddressTextPrint(const QString& sSym, int16_t nWhich, FormTextTarget& printer)
-{
-    return addressText(sSym, nWhich, [&](const QString& line, const FrmPosi& at) {
-        const int32_t y = MapY(at.lngYp);
-        if (y < 0)
-            return;
-        printer.CurrentX = MapX(at.lngPos);
-        printer.CurrentY = y;
-        printer.Print(line);
-    });
-}
-
-int16_t PrintForm::AddressTextPDF(const QString& sSym, int16_t nWhich, FormPdfPage& pdf)
-{
-    return addressText(sSym, nWhich, [&](const QString& line, const FrmPosi& at) {
-        if (at.lngYp < 0)
-            return;
-        pdf.ShowXY(line, at.lngPos / 20.0, m_sngPdfHeight - at.lngYp / 20.0 - 7);
-    });
 }
 
 QString PrintForm::GetVolet5Value(const QString& sSym)

@@ -14,6 +14,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/printform/layout/HeadFieldLayout.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
@@ -198,8 +199,10 @@ void PageOutput::printPage(bool bMitForm)
 
 void PageOutput::setHeadFont(const QString& name, double size, bool bold)
 {
-    if (pdf())
+    if (pdf()) {
+        m_unicode->SetFont(name, size, bold);
         return;
+    }
     DrawingSurface& p = m_printer->surface();
     QFont f(name.isEmpty() ? p.Font.family() : name);
     f.setPointSizeF(std::max(size, 1.0));
@@ -207,179 +210,74 @@ void PageOutput::setHeadFont(const QString& name, double size, bool bold)
     p.Font = f;
 }
 
-void PageOutput::showHeadText(const QString& text, double formX, double formY)
+void PageOutput::showHeadText(const HeadFieldItem& item)
 {
     if (pdf()) {
-        m_unicode->ShowXY(text, float(formX / 20.0), float(double(m_sheet.m_sngPdfHeight) - formY / 20.0 - 7));
-    } else {
-        DrawingSurface& p = m_printer->surface();
-        p.CurrentX = m_sheet.MapX(vb::CLng(formX));
-        p.CurrentY = m_sheet.MapY(vb::CLng(formY));
-        if (p.CurrentY >= 0)
-            p.Print(text);
+        if (item.y < 0)
+            return;
+        pdf::PdfDocument* doc = m_unicode->PDF();
+        if (item.red)
+            doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 1, 0, 0, 0);
+        m_unicode->ShowXY(item.text, float(targetX(item.x)), float(targetY(item.y)));
+        if (item.red)
+            doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
+        return;
     }
+    DrawingSurface& p = m_printer->surface();
+    p.CurrentX = targetX(item.x);
+    p.CurrentY = targetY(item.y);
+    if (p.CurrentY < 0)
+        return;
+    const QColor kept = p.ForeColor;
+    if (item.red)
+        p.ForeColor = QColor(255, 0, 0);
+    p.Print(item.text);
+    p.ForeColor = kept;
 }
 
 // --- head fields -----------------------------------------------------------------------------------
 
-void PageOutput::headFieldText(int16_t k, const FrmPosi& pos, QString& text, bool& skip)
-{
-    PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
-    const auto& texts = platform::ownStringTable();
-    const QString& sym = pos.sSym;
-    const QString& del = pos.sDel;
-    const QString type = lowerType();
-    auto gft = [&](const QString& symbol) { return s.GetFieldText(symbol, del); };
-    auto value = [&](const char* symbol) { return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(symbol)) : QString(); };
-    skip = false;
-    if (s.fixedHeadFieldText(sym, gft, text)) {
-    } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
-        if (sym == u"a_nok" && value("a_nok") == u"ja" && pos.lngYp <= 999)
-            text = texts.ResText(2295);
-        else if (sym == u"a_nok" && value("a_nok") == u"nein")
-            text.clear();
-        else if (sym == u"frei5" && value("frei5") == u"ja" && pos.lngYp <= 999)
-            text = texts.ResText(2298);
-        else if (sym == u"frei5" && value("frei5") == u"nein")
-            text.clear();
-        else if (sym == u"frei6" && value("frei6") == u"ja" && pos.lngYp <= 999)
-            text = texts.ResText(2296);
-        else if (sym == u"frei6" && value("frei6") == u"nein")
-            text.clear();
-        else if (sym == u"frei7" && (value("frei5") == u"ja" || value("frei6") == u"ja"))
-            text = texts.ResText(2297);
-        else
-            text = gft(sym);
-    } else {
-        if (sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_"))) {
-            // The signature at the field's own position in form units.
-            if (pdf()) {
-                m_pen->CurrentX = pos.lngPos;
-                m_pen->CurrentY = pos.lngYp;
-                s.DrawSignatureField(sym, PrintForm::kSignPdf, *m_pen, m_page);
-            } else {
-                DrawingSurface& p = m_printer->surface();
-                p.CurrentX = pos.lngPos;
-                p.CurrentY = pos.lngYp;
-                s.DrawSignatureField(sym, PrintForm::kSignPrinter, p);
-            }
-        }
-        text = gft(sym);
-    }
-    // A continuation sheet prints only the head fields it carries.
-    if (lib.g_bFolgeblatt) {
-        skip = !s.headFieldOnThisSheet(sym);
-        if (sym == u"anzb" && !text.isEmpty())
-            text = vb::formatNumber(vb::Val(text) - (pdf() ? 1 : s.m_iDiff));
-    }
-    if (lib.g_bAdressTausch && exchangePartner(sym) != sym)
-        text = gft(exchangePartner(sym));
-    if (type == u"dvi_new" && text.isEmpty())
-        text = s.GetVolet5Value(sym);
-    (void)k;
-}
-
 void PageOutput::headFields(bool buyer)
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
-    const QString type = lowerType();
-    bool lName1Pending = false, aName1Pending = false;
-    for (int16_t k = 0; k < s.m_nAnzPos; ++k) {
-        const auto posPtr = s.m_aPos.at(size_t(k));
-        if (!posPtr || !s.PosInMode(k, 2))
+    HeadFieldLayout::Options options;
+    options.printSizes = true;
+    options.pageCountShift = s.m_iDiff;
+    for (const HeadFieldItem& item : HeadFieldLayout::layout(s, buyer, options)) {
+        const QString& sym = item.field->sSym;
+        switch (item.kind) {
+        case HeadFieldItem::Kind::Signature:
+            // Signature pictures are placed from form units.
+            if (pdf()) {
+                m_pen->CurrentX = item.x;
+                m_pen->CurrentY = item.y;
+                s.DrawSignatureField(sym, PrintForm::kSignPdf, *m_pen, m_page);
+            } else {
+                DrawingSurface& p = m_printer->surface();
+                p.CurrentX = item.x;
+                p.CurrentY = item.y;
+                s.DrawSignatureField(sym, PrintForm::kSignPrinter, p);
+            }
             continue;
-        const FrmPosi& pos = *posPtr;
-        const QString& sym = pos.sSym;
-        QString text;
-        bool skip = false;
-        headFieldText(k, pos, text, skip);
-        if (skip || text.isEmpty())
-            continue;
-        text = markersAsCharacters(text);
-        const bool fitted = PrintForm::fittedHeadField(pos);
-        const bool ownFont = lib.g_bUserFont;
-        const QString fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
-        const double fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.m_dblScreenSize;
-        const bool bold = ownFont && pos.FontBold;
-        if (fitted) {
-            s.setBoxFont(fontName, ownFont ? fontSize : s.m_dblScreenSize, bold);
+        case HeadFieldItem::Kind::Fitted: {
+            // Fitted on the measuring box, which the target's font follows.
+            s.setBoxFont(item.fontName, item.fontSize, item.bold);
+            QString text = item.text;
             if (pdf())
-                s.FitFieldText(sym, pos, text, PrintForm::kFitPdf, m_pen, m_page);
+                s.FitFieldText(sym, *item.field, text, PrintForm::kFitPdf, m_pen, m_page);
             else
-                s.FitFieldText(sym, pos, text, PrintForm::kFitPrinter, &m_printer->surface());
-        } else {
-            // Font and shrinking, on the measuring box (the printer's
-            // font follows it): a point less and 7 units lower per step,
-            // never below the smallest readable size.
-            int32_t shift = 0;
-            double size = fontSize;
-            s.setBoxFont(fontName, size, bold);
-            setHeadFont(fontName, size, bold);
-            auto width = [&] { return pdf() ? s.TextWidth(text) : m_printer->surface().TextWidth(text); };
-            while (width() > pos.lngWidth && size - 1 >= kMinimumFontSize) {
-                size -= 1;
-                shift += 7;
-                s.setBoxFont(fontName, size, bold);
-                setHeadFont(fontName, size, bold);
-            }
-            size -= (s.m_dblScreenSize - s.m_dblFontSize);
-            s.setBoxFont(fontName, size, bold);
-            setHeadFont(fontName, size, bold);
-            if (pdf())
-                m_unicode->SetFont(fontName, size, bold);
-            double x = pos.lngPos, y = double(pos.lngYp) + shift;
-            bool draw = true;
-            if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
-                if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
-                    lName1Pending = false;
-                } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
-                    aName1Pending = false;
-                } else {
-                    const int16_t n = pdf() ? s.AddressTextPDF(sym, 1, *m_page) : s.AddressTextPrint(sym, 1, m_printer->surface());
-                    if (!s.m_sAdressText.isEmpty())
-                        text = markersAsCharacters(s.m_sAdressText);
-                    if (n == PrintForm::kAddressSuppressed) {
-                        draw = false;
-                    } else if (n >= 0 && n < s.m_nAnzPos && s.m_aPos.at(size_t(n))) {
-                        x = s.m_aPos.at(size_t(n))->lngPos;
-                        y = double(s.m_aPos.at(size_t(n))->lngYp) + shift;
-                    }
-                    if (sym == u"l_name1")
-                        lName1Pending = true;
-                    if (sym == u"a_name1")
-                        aName1Pending = true;
-                }
-            }
-            if (draw && y >= 0) {
-                const bool stamp = (sym == u"ungueltig" && model::session().Ungueltig) ||
-                                   (type == u"qs9000te" && model::session().SonderQS9000te && s.m_zrpAktZarp &&
-                                    ((sym == u"a_nok" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
-                                     (sym == u"frei5" && s.m_zrpAktZarp->VariSym(sym) == u"ja") ||
-                                     (sym == u"frei6" && s.m_zrpAktZarp->VariSym(sym) == u"ja")));
-                if (text == s.m_sKreuz) {
-                    if (pdf())
-                        m_unicode->SetFont(QString(), 0, true);
-                    setHeadFont(fontName, size, true);
-                    showHeadText(text, x, y);
-                } else if (stamp && !pdf()) {
-                    setHeadFont(fontName, sym == u"ungueltig" ? 50 : 10, true);
-                    showHeadText(text, x, y);
-                } else if (stamp) {
-                    m_unicode->SetFont(QString(), s.m_dblFontSize);
-                    showHeadText(text, x, y);
-                } else {
-                    showHeadText(text, x, y);
-                }
-            }
+                s.FitFieldText(sym, *item.field, text, PrintForm::kFitPrinter, &m_printer->surface());
+            break;
+        }
+        case HeadFieldItem::Kind::Text:
+            setHeadFont(item.fontName, item.fontSize, item.bold);
+            showHeadText(item);
+            break;
         }
         // After every field with a text: the sheet's font again, bold off
         // (a bold field must not make every later text bold).
         s.setBoxFont(s.m_sFont, s.m_dblFontSize);
         setHeadFont(s.m_sFont, s.m_dblFontSize, false);
-        if (pdf())
-            m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false);
     }
 }
 

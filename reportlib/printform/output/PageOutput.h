@@ -9,6 +9,7 @@ namespace zarp::printform {
 class CPDFUnicode;
 class DrawingSurface;
 class FrmPosi;
+struct HeadFieldItem;
 class PdfPage;
 class PdfPen;
 class PrinterJob;
@@ -41,7 +42,6 @@ private:
     bool drawTemplate(const QString& picturePath);
     void paintFormPicture();
     void headFields(bool buyer);
-    void headFieldText(int16_t k, const FrmPosi& pos, QString& text, bool& skip);
     void drawRows(bool buyer);
     void drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type);
     void drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QString& cellText, int16_t t, int16_t r, const QString& sep,
@@ -54,8 +54,11 @@ private:
     void drawListPicture(const ProcessCell& cell, double formX, double formY);
     void drawCellLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
     void drawUnderlinedLine(double formX, double formY, const QString& line, int16_t t, int16_t r, const QString& sym, const QString& sep);
+    /// The head-field font of the target (the printer's font, or the PDF
+    /// text object's).
     void setHeadFont(const QString& name, double size, bool bold);
-    void showHeadText(const QString& text, double formX, double formY);
+    /// One head-field text at its place, unless that lies above the page.
+    void showHeadText(const HeadFieldItem& item);
 
     PrintForm& m_sheet;
     PrinterJob* m_printer = nullptr;

@@ -2,6 +2,7 @@
 // text and logos of the current page on the form view's picture box.
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/FormViewAccess.h"
+#include "reportlib/printform/layout/HeadFieldLayout.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/CellRenderer.h"
 #include "reportlib/printform/output/DrawingSurface.h"
@@ -204,140 +205,44 @@ void PrintForm::drawPage(DrawingSurface& box)
 
 // --- head fields ----------------------------------------------------------------------------
 
-namespace {
-
-}  // namespace
-
 void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
 {
-    const auto& lib = foundation::lib();
     const double zoom = m_dblZoom;
-    const QString type = lowerType();
-    bool lName1Pending = false, aName1Pending = false;
-    for (int16_t i = 0; i < m_nAnzPos; ++i) {
-        const std::shared_ptr<FrmPosi> posPtr = m_aPos.at(size_t(i));
-        if (!posPtr)
-            continue;
-        const FrmPosi& pos = *posPtr;
-        bool inMode = false;
-        step([&] { inMode = PosInMode(i, 2); });
-        if (!inMode)
-            continue;
-        int32_t w = 0;
-        step([&] { w = vb::CLng(pos.lngWidth * zoom); });
-        const QString sym = pos.sSym;
-        const QString del = pos.sDel;
-        QString text;
-        auto fieldText = [&](const QString& s) {
-            QString t;
-            step([&] { t = GetFieldText(s, del); });
-            return t;
-        };
-        if (fixedHeadFieldText(sym, fieldText, text)) {
-        } else if (type == u"qs9000te" && model::session().SonderQS9000te) {
-            text = fieldText(sym);
-        } else {
-            if (sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_"))) {
-                step([&] {
-                    box.CurrentX = pos.lngPos * zoom + XOffset();
-                    box.CurrentY = pos.lngYp * zoom + ScrollOffset();
-                    DrawSignatureField(sym, kSignScreen, box);
-                });
-            }
-            text = fieldText(sym);
-        }
-        // Supplier and customer fields change places.
-        if (lib.g_bAdressTausch)
-            text = fieldText(exchangePartner(sym));
-        if (type == u"dvi_new" && text.isEmpty())
-            step([&] { text = GetVolet5Value(sym); });
-        if (text.isEmpty())
-            continue;
-        text = markersAsCharacters(text);
-        // Continuation pages show only a few fields.
-        if (!headFieldOnThisSheet(sym))
-            continue;
-        // A field's own font only while the user font setting is on.
+    std::vector<HeadFieldItem> items;
+    step([&] { items = HeadFieldLayout::layout(*this, buyer, {}); });
+    for (const HeadFieldItem& item : items) {
+        const double x = item.x * zoom + XOffset();
+        const double y = item.y * zoom + ScrollOffset();
         step([&] {
-            if (lib.g_bUserFont) {
-                const QString name = pos.font.isEmpty() ? box.Font.family() : pos.font;
-                const double size = pos.FontSize >= 1 ? double(pos.FontSize) : zoom * m_dblScreenSize;
-                setViewFont(box, name, size, pos.FontBold);
-            } else {
-                setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold());
-            }
-        });
-        if (fittedHeadField(pos)) {
-            step([&] { FitFieldText(sym, pos, text, kFitScreen, &box); });
-        } else {
-            // Shrink until it fits.
-            int32_t shift = 0;
-            double available = w;
-            double size = box.FontSize();
-            step([&] {
-                while (box.TextWidth(text) > available) {
-                    size -= 1;
-                    shift += 7;
-                    setViewFont(box, box.Font.family(), size, box.Font.bold());
-                    if (size < 3)
-                        available = box.TextWidth(text) + 10;
-                }
-            });
-            double x = pos.lngPos * zoom + XOffset();
-            double y = pos.lngYp * zoom + ScrollOffset() + shift;
-            bool draw = true;
-            if (buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost) {
-                if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
-                    lName1Pending = false;
-                } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
-                    aName1Pending = false;
-                } else {
-                    int16_t n = 0;
-                    step([&] { n = AddressTextScreen(sym, 1, box); });
-                    if (!m_sAdressText.isEmpty())
-                        text = markersAsCharacters(m_sAdressText);
-                    if (n < 0) {
-                        draw = false;
-                    } else if (n > 0 && n < m_nAnzPos && m_aPos.at(size_t(n))) {
-                        x = m_aPos.at(size_t(n))->lngPos * zoom + XOffset();
-                        y = m_aPos.at(size_t(n))->lngYp * zoom + ScrollOffset() + shift;
-                    }
-                    if (sym == u"l_name1")
-                        lName1Pending = true;
-                    if (sym == u"a_name1")
-                        aName1Pending = true;
-                }
-            }
-            if (draw && y >= 0) {
+            switch (item.kind) {
+            case HeadFieldItem::Kind::Signature:
                 box.CurrentX = x;
                 box.CurrentY = y;
-                const bool bold = box.Font.bold();
-                if (text == m_sKreuz) {
-                    box.Font.setBold(true);
-                    box.Print(m_sKreuz);
-                    box.Font.setBold(bold);
-                } else if (sym == u"ungueltig" && model::session().Ungueltig) {
+                DrawSignatureField(item.field->sSym, kSignScreen, box);
+                return;
+            case HeadFieldItem::Kind::Fitted: {
+                setViewFont(box, item.fontName, zoom * item.fontSize, item.bold);
+                QString text = item.text;
+                FitFieldText(item.field->sSym, *item.field, text, kFitScreen, &box);
+                break;
+            }
+            case HeadFieldItem::Kind::Text:
+                if (y < 0)
+                    break;
+                setViewFont(box, item.fontName, zoom * item.fontSize, item.bold);
+                box.CurrentX = x;
+                box.CurrentY = y;
+                if (item.red) {
                     const QColor kept = box.ForeColor;
                     box.ForeColor = kRed;
-                    const double keptSize = box.FontSize();
-                    box.setFontSize(50);
-                    box.Font.setBold(true);
-                    box.Print(text);
-                    box.Font.setBold(bold);
-                    box.setFontSize(keptSize);
+                    box.Print(item.text);
                     box.ForeColor = kept;
-                } else if (type == u"qs9000te" && model::session().SonderQS9000te &&
-                           (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && m_zrpAktZarp &&
-                           m_zrpAktZarp->VariSym(sym) == u"ja") {
-                    box.setFontSize(10);
-                    box.Font.setBold(true);
-                    box.Print(text);
-                    box.Font.setBold(bold);
                 } else {
-                    box.Print(text);
+                    box.Print(item.text);
                 }
+                break;
             }
-        }
+        });
         step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
     }
 }

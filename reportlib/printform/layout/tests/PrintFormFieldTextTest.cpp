@@ -182,32 +182,36 @@ TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
     sheet.AddPos(QStringLiteral("a_adr1"), 2000, 100, 600, QString(), 0, QString(), QString(), 0, QString());
     sheet.AddPos(QStringLiteral("a_adr2"), 2000, 100, 800, QString(), 0, QString(), QString(), 0, QString());
     sheet.AddPos(QStringLiteral("a_adr3"), 2000, 100, -5, QString(), 0, QString(), QString(), 0, QString());
-    RecordingTarget box;
+    struct Moved {
+        QString text;
+        int32_t x, y;
+    };
+    std::vector<Moved> moved;
+    auto exchange = [&](const char* sym, int16_t which) {
+        return sheet.AddressText(QString::fromLatin1(sym), which,
+                                 [&](const QString& line, const FrmPosi& at) { moved.push_back({line, at.lngPos, at.lngYp}); });
+    };
     // The supplier's name goes to the first head field, the buyer's field.
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("l_name1"), 1, box), 0);
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_name1"), 1, box), 1);
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_name1"), 2, box), PrintForm::kAddressNone);
+    EXPECT_EQ(exchange("l_name1", 1), 0);
+    EXPECT_EQ(exchange("a_name1", 1), 1);
+    EXPECT_EQ(exchange("a_name1", 2), PrintForm::kAddressNone);
     // An empty department leaves its blank before the contact.
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_abteilung"), 1, box), 2);
+    EXPECT_EQ(exchange("a_abteilung", 1), 2);
     EXPECT_EQ(sheet.m_sAdressText, QStringLiteral(" Ms Smith"));
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("a_adr2"), 1, box), PrintForm::kAddressSuppressed);
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("zahl"), 1, box), PrintForm::kAddressNone);
-    // The three-line case draws the supplier's lines in the buyer's fields;
-    // a line above the page is left out.
-    sheet.m_lngXOffset = 10;
-    EXPECT_EQ(sheet.AddressTextScreen(QStringLiteral("l_adr1+l_adr3+l_adr2"), 1, box), PrintForm::kAddressSuppressed);
-    ASSERT_EQ(box.texts.size(), 2u);
-    EXPECT_EQ(box.texts[0].text, QStringLiteral("Street 1"));
-    EXPECT_EQ(box.texts[0].x, 110);
-    EXPECT_EQ(box.texts[0].y, 600);
-    EXPECT_EQ(box.texts[1].text, QStringLiteral("12345"));
+    EXPECT_EQ(exchange("a_adr2", 1), PrintForm::kAddressSuppressed);
+    EXPECT_EQ(exchange("zahl", 1), PrintForm::kAddressNone);
+    EXPECT_TRUE(moved.empty());
+    // The three-line case hands the supplier's lines to the buyer's fields
+    // (a target leaves out the one above its page) and suppresses the field.
+    EXPECT_EQ(exchange("l_adr1+l_adr3+l_adr2", 1), PrintForm::kAddressSuppressed);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[0].text, QStringLiteral("Street 1"));
+    EXPECT_EQ(moved[0].x, 100);
+    EXPECT_EQ(moved[0].y, 600);
+    EXPECT_EQ(moved[1].text, QStringLiteral("12345"));
+    EXPECT_EQ(moved[1].y, 800);
+    EXPECT_EQ(moved[2].y, -5);
     EXPECT_TRUE(sheet.m_sAdressText.isEmpty());
-    RecordingPdf pdf;
-    sheet.m_sngPdfHeight = 842;
-    sheet.AddressTextPDF(QStringLiteral("l_adr1+l_adr3+l_adr2"), 1, pdf);
-    ASSERT_EQ(pdf.shown.size(), 2u);
-    EXPECT_DOUBLE_EQ(pdf.shown[0].x, 5);
-    EXPECT_DOUBLE_EQ(pdf.shown[0].y, 842 - 30 - 7);
 }
 
 TEST_F(FieldTextTest, Volet5Values)

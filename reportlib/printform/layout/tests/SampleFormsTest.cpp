@@ -30,6 +30,8 @@ public:
     bool initialised() const override { return true; }
     void LoadSyntaxFiles() override {}
     void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
+    QString userLogin() const override { return {}; }
+    QString pathName() const override { return {}; }
     bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
 };
 

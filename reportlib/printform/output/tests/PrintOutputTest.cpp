@@ -8,18 +8,22 @@
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
+#include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/tests/PdfTestTools.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
+#include "platform/vb/Conversions.h"
+#include "common/csvSep.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
@@ -313,6 +317,108 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
     EXPECT_GT(black, 500);
     EXPECT_LT(blue, 50);
     EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Bohrung \u2316 \u2264 0.2")));
+}
+
+TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
+{
+    // The buyer's copy of an invalid report: the names change places, the
+    // buyer's second address line is left out, the stamp stands large.
+    auto cover = std::make_shared<model::Zarp>();
+    auto symbols = std::make_shared<foundation::csvSep>();
+    symbols->setQuellstring(QStringLiteral("zrp_verw^l_b_nr^l_sach_nr^l_grund_neuteil^l_name1^a_name1^a_adr2^"));
+    cover->csvSym(symbols);
+    cover->setDataString(QStringLiteral("Abnehmer^EMPB-1142^Welle-7^ja^Zulieferer^Kundenwerk^Nebenweg^"));
+    model::controlSession().StandAlone = false;
+    model::controlSession().Ungueltig = true;
+    PrintForm& s = sheet(0);
+    s.set_m_zrpAktZarp(cover);
+    auto add = [&](const char* sym, int32_t x, int32_t y) {
+        s.AddPos(QString::fromLatin1(sym), 4000, x, y, QString(), 0, QString(), QString(), 0, QString());
+    };
+    add("l_name1", 907, 13500);
+    add("a_name1", 6009, 13500);
+    add("a_adr2", 6009, 13900);
+    add("ungueltig", 907, 14600);
+    ASSERT_TRUE(s.buyerView());
+
+    // The screen at zoom 1 records every text at its place in twips.
+    QImage image(900, 1300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    testenv::RecordingSurface screen{painter, 96, 96};
+    s.m_bFormGeladen = true;
+    s.DisplayOn(screen);
+    painter.end();
+    struct Shown {
+        QString word;
+        double x, y, size;
+    };
+    std::vector<Shown> shown;
+    for (const auto& p : screen.printed) {
+        // Page numbers begin with a blank: their word starts further right.
+        const QString first = p.text.section(u' ', 0, 0);
+        if (!first.isEmpty())
+            shown.push_back({first, p.x - s.XOffset(), p.y - s.ScrollOffset(), p.size});
+    }
+    auto at = [&](const QString& word) -> const Shown* {
+        for (const Shown& w : shown)
+            if (w.word == word)
+                return &w;
+        return nullptr;
+    };
+    const QString invalid = platform::ownStringTable().ResText(2256);
+    ASSERT_TRUE(at(QStringLiteral("Zulieferer")) && at(QStringLiteral("Kundenwerk")) && at(invalid) && at(QStringLiteral("x")) &&
+                at(QStringLiteral("EMPB-1142")));
+    EXPECT_EQ(at(QStringLiteral("Zulieferer"))->x, 6009);
+    EXPECT_EQ(at(QStringLiteral("Kundenwerk"))->x, 907);
+    EXPECT_EQ(at(QStringLiteral("EMPB-1142"))->x, headField(s, QStringLiteral("l_b_nr")).lngPos);
+    EXPECT_FALSE(at(QStringLiteral("Nebenweg")));
+    EXPECT_EQ(at(invalid)->size, 50);
+    int red = 0;
+    for (int y = 14600 / 15; y < 14600 / 15 + 60; ++y)
+        for (int x = 907 / 15; x < 907 / 15 + 200; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 50);
+
+    // Paper (printer twips are points times 20) and PDF (x / 20, the
+    // baseline at y / 20 + 7 from the top) show every one of them there.
+    const QString printed = dir.filePath(QStringLiteral("heads-printed.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_TRUE(printSheetPages({{&s, 1, 1}}, printer, false));
+    const QString exported = dir.filePath(QStringLiteral("heads.pdf"));
+    ASSERT_TRUE(writePdf(exported, {{&s, 1, 1}}, {}));
+    const auto paperWords = wordsOf(printed, 1);
+    const auto pdfWords = wordsOf(exported, 1);
+    auto find = [](const std::vector<Word>& words, const QString& text, const std::function<bool(const Word&)>& placed) -> const Word* {
+        for (const Word& w : words)
+            if (w.text == text && placed(w))
+                return &w;
+        return nullptr;
+    };
+    for (const Shown& w : shown) {
+        SCOPED_TRACE(w.word.toStdString());
+        const Word* paper = find(paperWords, w.word, [&](const Word& p) {
+            return std::abs(p.xMin - s.MapX(vb::CLng(w.x)) / 20.0) < 1.0 && std::abs(p.yMin - s.MapY(vb::CLng(w.y)) / 20.0) < 0.25 * w.size + 1;
+        });
+        const Word* pdf = find(pdfWords, w.word, [&](const Word& p) {
+            const double baseline = w.y / 20.0 + 7;
+            return std::abs(p.xMin - w.x / 20.0) < 0.6 && p.yMin < baseline && p.yMax > baseline;
+        });
+        ASSERT_TRUE(paper);
+        ASSERT_TRUE(pdf);
+        // The stamp is as large on paper and in PDF as on screen.
+        if (w.word == invalid) {
+            EXPECT_GT(paper->yMax - paper->yMin, 40);
+            EXPECT_GT(pdf->yMax - pdf->yMin, 40);
+        }
+    }
+    EXPECT_FALSE(find(paperWords, QStringLiteral("Nebenweg"), [](const Word&) { return true; }));
+    EXPECT_FALSE(find(pdfWords, QStringLiteral("Nebenweg"), [](const Word&) { return true; }));
 }
 
 TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/com/ComObject.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
+
+#include <QString>
+
+namespace zarp::control::testenv {
+
+/// The built report library (and the mask library it creates its editor
+/// from) registered into the test's own machine store; the call log of the
+/// library switched on into the test's folder.
+class HxZarpLibrary : public zarp::testing::IsolatedTest {
+protected:
+    QString logFile;
+
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXZARP_LIBRARY));
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        logFile = path(QStringLiteral("calls.log"));
+        auto& user = zarp::platform::RegistryStore::user();
+        user.setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"), QStringLiteral("LogFile"), logFile);
+        zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                           QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
+    }
+};
+
+/// The desktop program's set-up of a report control it has just created;
+/// its user is "tester", with both lock rights.
+inline void setUpLikeTheDesktop(com::ComObject& c)
+{
+    using com::MemberKind;
+    using vb::Variant;
+    c.invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+    c.invoke(u"ServerVersionValue_Event", MemberKind::Method, {Variant(QStringLiteral("4.30e"))});
+    c.invoke(u"SetLanguage", MemberKind::Method, {Variant(int32_t(1033))});
+    c.invoke(u"OLE_Event", MemberKind::Method);
+    c.invoke(u"IQS_event", MemberKind::Method);
+    c.invoke(u"User", MemberKind::PropertyLet, {Variant(QStringLiteral("tester^1^1"))});
+    c.invoke(u"adoaccess", MemberKind::PropertyLet, {Variant(false)});
+    c.invoke(u"AddInst", MemberKind::Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"))});
+}
+
+}  // namespace zarp::control::testenv

@@ -1,0 +1,122 @@
+// A report file opened through the built library as a host drives it:
+// created by ProgID, called by name, the result read back from the file the
+// control writes.
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+using zarp::com::ComObject;
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
+
+const QString kOpenedSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+
+/// A report control of the built library, set up as the desktop program
+/// sets up its own; the user is "tester".
+class HxZarpOpenedFile : public zarp::control::testenv::HxZarpLibrary {
+protected:
+    std::shared_ptr<ComObject> c;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        zarp::control::testenv::setUpLikeTheDesktop(*c);
+        call(u"DoWork", MemberKind::Method);
+        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", MemberKind::Method);
+            call(u"UserControl_Terminate", MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
+    /// File > Open as the desktop does it: the type comes from the file.
+    void open(const QString& file)
+    {
+        call(u"Clear", MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+        call(u"DoPruef", MemberKind::Method);
+    }
+    QString save(const QString& name)
+    {
+        const QString file = path(name);
+        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        return file;
+    }
+    static QStringList linesOf(const QString& file)
+    {
+        return QString::fromLatin1(bytesOf(file)).split(QStringLiteral("\r\n"));
+    }
+    static QStringList historyOf(const QString& file) { return linesOf(file).filter(QRegularExpression(QStringLiteral("^HIST="))); }
+};
+
+TEST_F(HxZarpOpenedFile, SaveAndLockOfAnOpenedFileNameTheUser)
+{
+    open(kOpenedSample);
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(2))});   // save from the mask
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(35))});  // lock
+    const QString file = save(QStringLiteral("saved.bfr"));
+
+    const QStringList before = historyOf(kOpenedSample);
+    const QStringList after = historyOf(file);
+    ASSERT_EQ(after.size(), before.size() + 3);
+    EXPECT_EQ(after.mid(0, before.size()), before);
+    for (const QString& entry : after.mid(before.size())) {
+        SCOPED_TRACE(entry.toStdString());
+        EXPECT_EQ(entry.split(u'^').value(3), QStringLiteral("tester"));
+    }
+    const QStringList props = linesOf(file).filter(QRegularExpression(QStringLiteral("^PROPS=")));
+    ASSERT_EQ(props.size(), 1);
+    EXPECT_TRUE(props[0].endsWith(QStringLiteral("/tester^"))) << props[0].toStdString();
+}
+
+TEST_F(HxZarpOpenedFile, ATypeSetBeforeLoadingGivesTheSameFile)
+{
+    open(kOpenedSample);
+    const QString alone = save(QStringLiteral("alone.bfr"));
+
+    call(u"Clear", MemberKind::Method);
+    call(u"berichtstyp", MemberKind::PropertyLet, {Variant(QStringLiteral("vda25"))});
+    ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(kOpenedSample)}).toBool());
+    const QString typeFirst = save(QStringLiteral("type_first.bfr"));
+
+    EXPECT_EQ(linesOf(typeFirst), linesOf(alone));
+}
+
+TEST_F(HxZarpOpenedFile, ARefusedSaveLeavesTheLockedFileAsItWas)
+{
+    open(kOpenedSample);
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(35))});
+    const QString locked = save(QStringLiteral("locked.bfr"));
+    ASSERT_FALSE(linesOf(locked).contains(QStringLiteral("SPERRE=")));
+
+    // Flag 37 defaults the date, and the mask stamps the report date on a save.
+    call(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(37))});
+    open(locked);
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(zarp::platform::Prompter::Ok);
+        call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(2))});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    // File > Save of the desktop program.
+    const QString again = save(QStringLiteral("again.bfr"));
+    EXPECT_EQ(linesOf(again), linesOf(locked));
+}
+
+}  // namespace
