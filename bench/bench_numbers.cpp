@@ -4,7 +4,7 @@
 // the results joined into one text.
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ QString lineData(int line, int samples, const QString& format, int written = kDe
 
 void setUpLibrary()
 {
-    foundation::lib().MessModule.StdFormat = QStringLiteral("0.0000");
+    foundation::commonState().StdFormat = QStringLiteral("0.0000");
     foundation::lib().MessModule.WertNachkomma = kDecimals;
 }
 

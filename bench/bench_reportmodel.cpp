@@ -61,7 +61,7 @@ BENCHMARK(BM_GetSymStringAllLines)->Range(1 << 8, 1 << 14)->Complexity();
 // The print value of a measured-value cell with 50 samples.
 static void BM_GetSymValueMeasured(benchmark::State& state)
 {
-    foundation::lib().MessModule.StdFormat = QStringLiteral("0.0000");
+    foundation::commonState().StdFormat = QStringLiteral("0.0000");
     foundation::lib().MessModule.WertNachkomma = 3;
     TeilBericht tb;
     fill(tb, 10);

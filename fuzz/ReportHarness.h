@@ -48,7 +48,7 @@ struct ReportHarness {
         mm.LogPfad = workDir() + QStringLiteral("/logs/");
         QDir().mkpath(mm.LogPfad);
         model::controlSession().StandAlone = true;
-        mm.UnicodeDateien = unicode;
+        foundation::commonState().UnicodeDateien = unicode;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_pLanguage = &box;

@@ -6,7 +6,7 @@
 #include "platform/text/TextFile.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

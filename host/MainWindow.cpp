@@ -11,7 +11,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QAction>

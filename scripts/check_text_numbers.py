@@ -26,10 +26,10 @@ import re
 import sys
 
 # The source folders whose code looks its texts up in each library's table.
-# The report library's foundation is shared by the mask library, but its
-# own texts are those of the report library.
+# The shared helpers in common/ are linked by the mask library too, but
+# their own texts are those of the report library.
 LIBRARIES = {
-    'hxzarp': ['reportlib'],
+    'hxzarp': ['reportlib', 'common'],
     'hxmenue': ['maskctl'],
     'hxstatgraph': ['statgraph'],
     'zarpdesk': ['host'],

@@ -8,7 +8,7 @@
 #include "maskctl/mask/Step.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 
 #include <cmath>
 

@@ -13,8 +13,8 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/MessModuleValues.h"
+#include "common/csvSep.h"
 
 #include <QCoreApplication>
 #include <QLocale>

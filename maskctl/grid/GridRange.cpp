@@ -4,7 +4,7 @@
 
 #include "maskctl/mask/Step.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 
 #include <cmath>
 

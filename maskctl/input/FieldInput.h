@@ -6,7 +6,7 @@
 #include "maskctl/mask/MaskTexts.h"
 #include "platform/com/MemberTable.h"
 #include "platform/vb/Variant.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include <QString>
 #include <QStringList>

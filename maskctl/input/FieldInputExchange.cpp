@@ -10,7 +10,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "maskctl/mask/MaskLibraryState.h"
 
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/CommonState.h"
+#include "common/modTextFile.h"
 
 #include <memory>
 
@@ -20,11 +20,11 @@ MaskLibraryState& maskLib() { return *slot(); }
 void resetMaskLibraryState()
 {
     slot() = std::make_unique<MaskLibraryState>();
-    foundation::resetLibraryState();
+    foundation::resetCommonState();
 }
 
 int32_t& g_nSprache() { return platform::ownStringTable().LangNr; }
-QString& g_sZahlFormat() { return foundation::lib().MessModule.StdFormat; }
+QString& g_sZahlFormat() { return foundation::commonState().StdFormat; }
 
 QString installFolder() { return foundation::modTextFile::nativePath(maskLib().g_sInstallPfad); }
 

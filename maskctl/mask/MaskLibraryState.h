@@ -7,9 +7,9 @@
 namespace zarp::mask {
 
 /// Values shared by every mask control of the process (one copy per loaded
-/// mask library); the last writer wins. The language number and the number
-/// format live in the foundation's state of this library (g_nSprache(),
-/// g_sZahlFormat()).
+/// mask library); the last writer wins. The language number lives in the
+/// library's string table (g_nSprache()), the number format in its shared
+/// settings (g_sZahlFormat(), foundation::commonState()).
 struct MaskLibraryState {
     QString g_sInstallPfad;          ///< install folder as read (Windows form allowed), no closing "\"
     bool g_bModernDesign = false;
@@ -27,7 +27,7 @@ struct MaskLibraryState {
 };
 
 MaskLibraryState& maskLib();
-/// Back to a freshly loaded library (tests); also resets the foundation state.
+/// Back to a freshly loaded library (tests); also resets the shared settings.
 void resetMaskLibraryState();
 
 /// The language of every text lookup of this library.

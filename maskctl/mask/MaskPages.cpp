@@ -11,7 +11,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,8 +7,8 @@
 #include "maskctl/mask/Step.h"
 #include "platform/com/MemberRows.h"
 #include "platform/registry/Installation.h"
-#include "reportlib/foundation/Registry.h"
-#include "reportlib/foundation/UserLocale.h"
+#include "common/Registry.h"
+#include "common/UserLocale.h"
 
 #include <QWidget>
 

@@ -5,9 +5,9 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/SystemClock.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/MessModuleValues.h"
+#include "common/SystemClock.h"
+#include "common/modTextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vb/Variant.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include <QString>
 

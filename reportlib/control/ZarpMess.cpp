@@ -14,8 +14,8 @@
 #include "reportlib/foundation/GetSysPath.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/Registry.h"
-#include "reportlib/foundation/UserLocale.h"
+#include "common/Registry.h"
+#include "common/UserLocale.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
@@ -147,7 +147,7 @@ void ZarpMess::construct()
             make(mm.DatenPfad + QStringLiteral("tmp/"));
             mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
         } catch (const vb::VbError& e) {
-            platform::Prompter::current().message(e.description() + u' ' + QString::number(e.number()), mm.AppTitle,
+            platform::Prompter::current().message(e.description() + u' ' + QString::number(e.number()), foundation::commonState().AppTitle,
                                                   platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
             mm.DatenPfad.clear();
         }
@@ -173,7 +173,7 @@ void ZarpMess::construct()
     // Empty lists for analysis and import lines; values shown with four decimals by default.
     m_sAnalyseZeilen = QStringList{QString()};
     m_sImportZeilen = QStringList{QString()};
-    mm.StdFormat = QStringLiteral("0.0000");
+    foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
     // The mail client (the comparison is exact).
     vb::step([&] {

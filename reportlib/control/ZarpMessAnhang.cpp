@@ -13,7 +13,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/OLEClass.h"
@@ -29,6 +29,7 @@
 namespace zarp::control {
 
 using foundation::lib;
+using foundation::commonState;
 using platform::ResourceModule::ResText;
 using Prompter = platform::Prompter;
 
@@ -236,7 +237,7 @@ void ZarpMess::AnhangOeffnen(const QString& sPfad)
     // A path that came with a received report is shown before it opens.
     if (m_anhang.received(sPfad)) {
         const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
-        if (Prompter::current().message(question, lib().MessModule.AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+        if (Prompter::current().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
     foundation::MessModule::DateiOeffnen(sPfad);
@@ -389,7 +390,7 @@ void ZarpMess::btnVorschauClose_Click()
 void ZarpMess::CADImportAnhang(const QString& sPfad)
 {
     ControlState& cs = controlState();
-    const QString title = lib().MessModule.AppTitle;
+    const QString title = commonState().AppTitle;
     if (sPfad.isEmpty()) {
         Prompter::current().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
         return;

@@ -6,7 +6,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -116,7 +116,7 @@ bool ZarpMess::RestoreAutoSave()
             const QString which = platform::ResourceModule::ResText(kTextRestoreWhich)
                                       .replace(QStringLiteral("%1"), id.isEmpty() ? QStringLiteral("-") : id)
                                       .replace(QStringLiteral("%2"), fi.lastModified().toString(QStringLiteral("dd.MM.yy hh:mm")));
-            load = platform::Prompter::current().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, foundation::lib().MessModule.AppTitle,
+            load = platform::Prompter::current().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, foundation::commonState().AppTitle,
                                                           platform::Prompter::Buttons::YesNo,
                                                           platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
         }

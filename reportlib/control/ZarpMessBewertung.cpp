@@ -70,7 +70,7 @@ void ZarpMess::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZ
         if (!MaterialblattFrei() &&
             !platform::Prompter::current().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
                                                         platform::ResourceModule::ResText(kTextSheetReplace),
-                                                    foundation::lib().MessModule.AppTitle))
+                                                    foundation::commonState().AppTitle))
             return;
         for (const auto& p : kSheetPairs)
             put(QLatin1String(p.second), openZarp()->VariSym(QLatin1String(p.first)));

@@ -15,8 +15,8 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
-#include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/MessModuleValues.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -30,6 +30,7 @@
 namespace zarp::control {
 
 using foundation::lib;
+using foundation::commonState;
 using platform::Prompter;
 
 namespace {
@@ -65,7 +66,7 @@ QString todayStamp() { return foundation::SystemClock::now().toString(QStringLit
 
 void informBox(int nText, Prompter::Icon icon)
 {
-    Prompter::current().message(resText(nText), lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, icon);
+    Prompter::current().message(resText(nText), commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 /// Today as the report fields store dates.
@@ -232,7 +233,7 @@ bool ZarpMess::sendKatFelder()
 
 void ZarpMess::deleteReport()
 {
-    if (!Prompter::current().question(resText(kTextDelete), lib().MessModule.AppTitle))
+    if (!Prompter::current().question(resText(kTextDelete), commonState().AppTitle))
         return;
     model::Bericht* b = bericht();
     // A locked report refuses the delete before anything is stamped on it;
@@ -564,7 +565,7 @@ bool ZarpMess::CheckTArtikel()
             if (!missing)
                 return true;
             Prompter::current().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
-                                        lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+                                        commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return false;
         }
     }

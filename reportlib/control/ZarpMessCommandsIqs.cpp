@@ -24,6 +24,7 @@
 namespace zarp::control {
 
 using foundation::lib;
+using foundation::commonState;
 using platform::Prompter;
 
 namespace {
@@ -154,7 +155,7 @@ void ZarpMess::iqsExport()
                     markFormats = Prompter::current().question(
                         QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
                                        "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
-                        lib().MessModule.AppTitle);
+                        commonState().AppTitle);
                 }
                 if (!markFormats) {
                     refused = true;
@@ -166,7 +167,7 @@ void ZarpMess::iqsExport()
                     okAsked = true;
                     setOk = Prompter::current().question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
                                                                         "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
-                                                         lib().MessModule.AppTitle);
+                                                         commonState().AppTitle);
                 }
                 if (!setOk) {
                     refused = true;
@@ -176,7 +177,7 @@ void ZarpMess::iqsExport()
         }
     }
     if (refused) {
-        Prompter::current().inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), lib().MessModule.AppTitle);
+        Prompter::current().inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), commonState().AppTitle);
         return;
     }
     for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {

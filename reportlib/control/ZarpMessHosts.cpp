@@ -60,7 +60,7 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
 
 void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
 {
-    platform::Prompter::current().message(sText, foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+    platform::Prompter::current().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
 }
 

@@ -13,7 +13,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"

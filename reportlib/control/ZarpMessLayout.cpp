@@ -29,6 +29,7 @@ namespace zarp::control {
 
 using foundation::callLog;
 using foundation::lib;
+using foundation::commonState;
 
 namespace {
 
@@ -222,7 +223,7 @@ void ZarpMess::SetLanguageTexts()
             m_texts.setToolTip(QStringLiteral("toolbarAnhang(1)"), platform::ResourceModule::ResText(n));
     } catch (const vb::VbError& e) {
         platform::Prompter::current().message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
-                                              lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly);
+                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
     }
 }
 

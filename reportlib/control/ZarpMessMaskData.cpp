@@ -15,10 +15,10 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/foundation/MessModuleCodes.h"
-#include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/MessModuleValues.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -35,6 +35,7 @@
 namespace zarp::control {
 
 using foundation::lib;
+using foundation::commonState;
 
 namespace {
 
@@ -903,7 +904,7 @@ void ZarpMess::HIST_event(const QString& musswert)
         b->hist().AddHist(kind + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
                           b->User() + u'^' + musswert.mid(caret + 1) + u'^');
     } catch (...) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextHistFailed) + kind, lib().MessModule.AppTitle,
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextHistFailed) + kind, commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }

@@ -8,8 +8,8 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/values/ValuesState.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/MessModuleValues.h"
+#include "common/csvSep.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
@@ -32,6 +32,7 @@ namespace zarp::control {
 
 using foundation::callLog;
 using foundation::lib;
+using foundation::commonState;
 
 namespace {
 
@@ -96,7 +97,7 @@ void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
         for (int i = 1; i < endes; ++i)
             raiseEnde();
         platform::Prompter::current().message(platform::ResourceModule::ResText(kTextServerVersion).replace(u'%', QStringLiteral("4.30e")),
-                                              lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Critical);
         raiseCommand(299, QString(), WaitForm::None);
         raise(events::MessEnd);
@@ -459,7 +460,7 @@ void ZarpMess::DoCommand(const QString& sStr)
 
 void ZarpMess::FinishReport()
 {
-    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextFinished), lib().MessModule.AppTitle))
+    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextFinished), commonState().AppTitle))
         return;
     m_file->SendMessWerte(QString());
     raise(events::MessEnd);
@@ -468,7 +469,7 @@ void ZarpMess::FinishReport()
 
 void ZarpMess::QuitReport()
 {
-    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextQuit), lib().MessModule.AppTitle))
+    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextQuit), commonState().AppTitle))
         return;
     raise(events::MessQuit);
     CloseBericht();

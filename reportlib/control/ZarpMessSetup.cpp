@@ -8,7 +8,7 @@
 #include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 
 #include <QFileInfo>
@@ -86,7 +86,7 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
             m_bProtokollEnde = true;
         }
     } catch (...) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextProtocolError), foundation::lib().MessModule.AppTitle,
+        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }

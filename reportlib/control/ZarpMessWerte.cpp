@@ -181,9 +181,9 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
             onReBind(nGrid);
         }
     } catch (const std::exception& e) {
-        platform::Prompter::current().message(QString::fromUtf8(e.what()), foundation::lib().MessModule.AppTitle);
+        platform::Prompter::current().message(QString::fromUtf8(e.what()), foundation::commonState().AppTitle);
     } catch (...) {
-        platform::Prompter::current().message(QStringLiteral("Error"), foundation::lib().MessModule.AppTitle);
+        platform::Prompter::current().message(QStringLiteral("Error"), foundation::commonState().AppTitle);
     }
     finish();
     return result;

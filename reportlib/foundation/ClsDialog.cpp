@@ -2,7 +2,7 @@
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/Registry.h"
-#include "reportlib/foundation/SystemClock.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/Registry.h"
+#include "common/SystemClock.h"
+#include "common/modTextFile.h"
 
 namespace zarp::foundation {
 

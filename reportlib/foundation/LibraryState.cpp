@@ -17,7 +17,7 @@ LibraryState& lib() { return *slot(); }
 void resetLibraryState()
 {
     slot() = std::make_unique<LibraryState>();
-    platform::ownStringTable().LangNr = 0;
+    resetCommonState();
 }
 
 }  // namespace zarp::foundation

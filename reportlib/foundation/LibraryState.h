@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/clsRechte.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,12 +27,10 @@ namespace zarp::foundation {
 struct MessModuleState {
     QString DatenPfad;                 ///< data folder ending with "\", or empty
     QString LogPfad;                   ///< start-log and temporary folder ending with "\"
-    QString StdFormat;                 ///< default number pattern ("0.0000" once a report control exists)
     std::array<QString, 2> WertTrenner;  ///< [0] own measured-value separator, [1] the one declared by SEP=
     bool BizLayerModus = false;
     bool FpartModus = false;
     std::array<QString, 5> HerkunftNamen;  ///< names of origin codes 0..4 in the current language
-    bool UnicodeDateien = false;       ///< new text files are created as UTF-16
     bool StartProtokollAn = false;
     int32_t WertNachkomma = 0;         ///< decimals of the line being printed; -1 = none set
     int16_t GridModeAlle = 0;
@@ -70,8 +69,6 @@ struct MessModuleState {
 
     // --- call log ---
     ClsLogging Logger;                 ///< replaced and started by each report control's creation
-    /// Title of the library's message boxes (set per report type).
-    QString AppTitle = QStringLiteral("HxZarp");
 };
 
 /// The one state object of the library. The current language of its texts
@@ -108,7 +105,8 @@ struct LibraryState {
 /// The state of this library (each shared library that links the
 /// foundation has its own).
 LibraryState& lib();
-/// Back to the state of a freshly loaded library (tests), language 0 included.
+/// Back to the state of a freshly loaded library (tests), the shared
+/// settings (commonState()) and language 0 included.
 void resetLibraryState();
 
 }  // namespace zarp::foundation

@@ -2,7 +2,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include <algorithm>
 #include <numeric>

@@ -5,8 +5,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/SystemClock.h"
+#include "common/modTextFile.h"
 
 namespace zarp::foundation::MessModule {
 
@@ -31,7 +31,7 @@ void Protokoll(const QString& sText)
             stream->WriteLine(QStringLiteral("Startprotokoll HXZARP am ") + now.toString(QStringLiteral("dd:MM:yy HH:mm:ss")));
             stream->WriteLine(line);
             stream->Close();
-            platform::Prompter::current().message(modTextFile::nativePath(path), lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly);
+            platform::Prompter::current().message(modTextFile::nativePath(path), commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
             return;
         }
         auto stream = modTextFile::OpenTextFileForAppend(path, platform::FileAccess::Private);

@@ -2,7 +2,7 @@
 
 #include "reportlib/foundation/clsAutoFelder.h"
 #include "reportlib/foundation/clsSperrBereiche.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 #include "reportlib/model/DisplayText.h"
 #include "reportlib/model/History.h"
 #include "reportlib/model/IPrintForm.h"

@@ -5,7 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ModelErrors.h"
 

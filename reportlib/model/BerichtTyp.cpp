@@ -5,7 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 

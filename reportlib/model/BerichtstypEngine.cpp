@@ -4,7 +4,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/IMaskControl.h"
 
@@ -59,7 +59,7 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     m_bAusfertigung = false;
     m_bTeilell = false;
     m_host.clearFormGeometrien();
-    state.MessModule.AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
+    foundation::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;

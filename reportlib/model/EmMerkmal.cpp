@@ -2,7 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/ModelErrors.h"
 #include "reportlib/model/PrintNumbers.h"
 

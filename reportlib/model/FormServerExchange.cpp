@@ -3,7 +3,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 
 #include <QLocale>
 

@@ -30,7 +30,7 @@ IMaskControl* ReportFileContext::mask() const { return typ.m_pMask; }
 void ReportFileContext::showMessage(int nText, const QString& sExtra, int icon) const
 {
     platform::Prompter::current().message(platform::ResourceModule::ResText(nText) + sExtra,
-                                          foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                          foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           static_cast<platform::Prompter::Icon>(icon));
 }
 

@@ -9,13 +9,13 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -74,7 +74,7 @@ void ReportFileImport::SendImportData(const QString& sStr)
             k = i;
     const auto info = Prompter::Icon::Information;
     auto tell = [](const QString& text, Prompter::Icon icon) {
-        Prompter::current().message(text, foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly, icon);
+        Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     if (!k) {
         m_reader.setPosition(0, 1);
@@ -241,7 +241,7 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         showPage();
     };
     auto& prompter = platform::Prompter::current();
-    const QString& title = foundation::lib().MessModule.AppTitle;
+    const QString& title = foundation::commonState().AppTitle;
     switch (DateiArtVonPfad(sPfad)) {
     case BerichtDateiArt::Bfr: {
         QString typ;

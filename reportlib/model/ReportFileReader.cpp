@@ -12,7 +12,7 @@
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -523,7 +523,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
-        const auto answer = Prompter::current().message(question, foundation::lib().MessModule.AppTitle,
+        const auto answer = Prompter::current().message(question, foundation::commonState().AppTitle,
                                                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (answer == Prompter::No) {
             if (m_ctx.opening.m_bImportModus) {
@@ -550,7 +550,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     }
     if (m_ctx.typ.InitState() > 0)
         Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
-                                    foundation::lib().MessModule.AppTitle, Prompter::Buttons::OkOnly,
+                                    foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Information);
     return 0;
 }
@@ -748,7 +748,7 @@ void ReportFileReader::ApplySecurityMode(bool bGesperrt)
         if (m)
             m->ArrangeFields();
     } catch (const std::exception& e) {
-        Prompter::current().message(errorText(e), foundation::lib().MessModule.AppTitle);
+        Prompter::current().message(errorText(e), foundation::commonState().AppTitle);
     }
 }
 

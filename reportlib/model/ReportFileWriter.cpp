@@ -8,7 +8,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IReportFileHost.h"
@@ -199,7 +199,7 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
     const bool copyMode = sFile == u"33";
     const bool toHost = sFile.isEmpty() || copyMode;
     const QString target = toHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
-    const QString title = foundation::lib().MessModule.AppTitle;
+    const QString title = foundation::commonState().AppTitle;
     auto reportFailure = [&] {
         Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
     };

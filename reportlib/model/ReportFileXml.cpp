@@ -9,7 +9,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
@@ -58,7 +58,7 @@ bool ReportFileXml::SaveXml(const QString& sFile)
     if (!platform::AtomicFile::write(sFile, bytes)) {
         platform::Prompter::current().message(
             platform::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),
-            foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+            foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
             platform::Prompter::Icon::Critical);
         return false;
     }
@@ -70,7 +70,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto wrongFormat = [] {
         platform::Prompter::current().message(platform::ResourceModule::ResText(kTextWrongXml),
-                                              foundation::lib().MessModule.AppTitle,
+                                              foundation::commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
     };

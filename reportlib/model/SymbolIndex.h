@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include <QHash>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TextHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 #include "reportlib/model/DisplayText.h"
 #include "reportlib/model/SymbolIndex.h"
 #include "reportlib/model/TeilBericht.h"

@@ -1,6 +1,6 @@
 #include "reportlib/values/DisplayUrwert.h"
 
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/values/PictureBox.h"
 
 #include <QFontMetricsF>

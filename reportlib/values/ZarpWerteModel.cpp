@@ -9,7 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/ValuesState.h"
 #include "reportlib/values/WerteMask.h"
@@ -300,7 +300,7 @@ void ZarpWerteModel::setWerteStr(QString& sText)
                 m_nStp = int16_t(size);
             else
                 platform::Prompter::current().message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
-                                                      foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                                      foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                                       platform::Prompter::Icon::Critical);
         } else if (!sText.isEmpty()) {
             mode = 1;
@@ -387,7 +387,7 @@ void ZarpWerteModel::SendScrollStr(int16_t nBereich, int16_t nRow, const QString
         joined += m_mask->GetGridData(1, r);
     if (m_iMaxLength > 0 && joined.size() > m_iMaxLength) {
         platform::Prompter::current().message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
-                                              foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Critical);
         return;
     }

@@ -8,7 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/values/WerteMask.h"
 
 namespace zarp::values {
@@ -80,7 +80,7 @@ void ZarpWerteModel::WerteStrAlleMerkmale(const QString& sText, const QString& s
         } else {
             const int colons = int(text.count(u':'));
             if (colons != n && colons != 0) {
-                platform::Prompter::current().message(ResText(2180), foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                platform::Prompter::current().message(ResText(2180), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                                       platform::Prompter::Icon::Critical);
                 m_bFehler = true;
                 return;

@@ -9,7 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/values/AnalyseWindow.h"
 
 #include <QFont>
@@ -331,7 +331,7 @@ void frmAnalyse::FillGrid(int16_t option)
     m_grid.setVisible(true);
     m_bPaint = true;
     if (m_grid.rows() <= 1)
-        platform::Prompter::current().message(ResText(2207), foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+        platform::Prompter::current().message(ResText(2207), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Information);
 }
 

@@ -2,7 +2,7 @@
 
 #include "maskctl/mask/dialogs/FakeMaskDialogs.h"
 #include "platform/gauge/GaugeServer.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "platform/testsupport/TestPrompter.h"
 
 using namespace zarp::mask;

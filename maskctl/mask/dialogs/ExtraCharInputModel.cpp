@@ -5,8 +5,8 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/SymbolFonts.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/SymbolFonts.h"
+#include "common/modTextFile.h"
 
 #include <array>
 #include <exception>

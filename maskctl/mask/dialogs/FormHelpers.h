@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "maskctl/mask/dialogs/KalenderModel.h"
 
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "maskctl/mask/dialogs/LagetoleranzModel.h"
 
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/SymbolFonts.h"
+#include "common/SymbolFonts.h"
 
 namespace zarp::mask {
 

@@ -1,7 +1,7 @@
 #include "maskctl/mask/dialogs/LoadFormLanguage.h"
 
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 
 #include <QAbstractButton>
 #include <QAction>

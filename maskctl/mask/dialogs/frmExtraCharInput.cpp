@@ -5,7 +5,7 @@
 #include "maskctl/mask/dialogs/frmLagetoleranz.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/SymbolFonts.h"
+#include "common/SymbolFonts.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "maskctl/mask/MaskLibraryState.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 
 #include <gtest/gtest.h>
 

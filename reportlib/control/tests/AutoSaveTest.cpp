@@ -4,7 +4,7 @@
 #include "platform/text/AtomicFile.h"
 #include "reportlib/control/AutoSaveFiles.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

@@ -6,7 +6,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"

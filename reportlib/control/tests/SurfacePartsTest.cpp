@@ -10,7 +10,7 @@
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"

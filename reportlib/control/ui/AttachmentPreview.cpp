@@ -1,8 +1,8 @@
 #include "reportlib/control/ui/AttachmentPreview.h"
 
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/MessModuleDocuments.h"
+#include "common/modTextFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>

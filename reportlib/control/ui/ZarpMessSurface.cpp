@@ -235,7 +235,7 @@ void ZarpMessSurface::build()
         try {
             foundation::MessModule::DruckKalibrierung(printer);
         } catch (const vb::VbError& e) {
-            platform::Prompter::current().message(e.description(), foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+            platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                                   platform::Prompter::Icon::Critical);
         }
     });
@@ -604,7 +604,7 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
     const bool onPart = focus && focus != this && isAncestorOf(focus);
     if (!onPart && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         platform::Prompter::current().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
-                                             foundation::lib().MessModule.AppTitle, platform::Prompter::Icon::None);
+                                             foundation::commonState().AppTitle, platform::Prompter::Icon::None);
         return;
     }
     QWidget::keyReleaseEvent(event);

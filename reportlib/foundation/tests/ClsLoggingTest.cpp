@@ -4,7 +4,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/MessModuleProtokoll.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -143,7 +143,7 @@ TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
     writeBytes(file, "alt\r\n");
     for (bool unicode : {false, true}) {
         SCOPED_TRACE(unicode);
-        lib().MessModule.UnicodeDateien = unicode;
+        commonState().UnicodeDateien = unicode;
         {
             zarp::testing::TestPrompter prompter;
             prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("hxzarp.log"));

@@ -1,5 +1,5 @@
 #include "reportlib/foundation/ui/CtrlTreeView.h"
-#include "reportlib/foundation/UserLocale.h"
+#include "common/UserLocale.h"
 
 #include "platform/ui/Twips.h"
 #include "reportlib/foundation/LibraryState.h"

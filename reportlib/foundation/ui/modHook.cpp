@@ -2,7 +2,7 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 
 #include <QApplication>
 #include <QFile>

@@ -74,7 +74,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     EXPECT_EQ(b.GetAutoFelderUbound(), 2);
     EXPECT_EQ(box.items, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Englisch")}));
     EXPECT_TRUE(box.enabled);
-    EXPECT_EQ(foundation::lib().MessModule.AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));
+    EXPECT_EQ(foundation::commonState().AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));
     EXPECT_FALSE(engine.m_bLaden);
 
     // Five pages per print language (cover sheet and four part reports), the

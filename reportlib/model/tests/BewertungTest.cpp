@@ -1,7 +1,7 @@
 #include "ModelTestEnv.h"
 
 #include "platform/text/ResourceModule.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 
 #include <cmath>
 #include <functional>
@@ -109,7 +109,7 @@ TEST_F(Bewertung, CountsOfHundredsPrintWhole)
 TEST_F(Bewertung, BeforeAnyLineIsPrintedNoDecimalsAreShown)
 {
     foundation::resetLibraryState();
-    foundation::lib().MessModule.StdFormat = QStringLiteral("0.0000");
+    foundation::commonState().StdFormat = QStringLiteral("0.0000");
     TeilBericht tb;
     fillOneLine(tb);
     EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.05")), TeilBericht::kListe, QString()), QStringLiteral("10"));

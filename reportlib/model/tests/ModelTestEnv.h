@@ -23,7 +23,7 @@ inline void freshLibrary()
     foundation::resetLibraryState();
     resetModelState();
     auto& mm = foundation::lib().MessModule;
-    mm.StdFormat = QStringLiteral("0.0000");
+    foundation::commonState().StdFormat = QStringLiteral("0.0000");
     mm.WertTrenner[0] = QStringLiteral(";");
     mm.WertNachkomma = -1;
     platform::ownStringTable().LangNr = 1033;

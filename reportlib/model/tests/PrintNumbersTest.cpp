@@ -3,7 +3,7 @@
 // their value gives.
 #include "ModelTestEnv.h"
 
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/PrintNumbers.h"
 
 #include <QLocale>

@@ -72,8 +72,7 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& mm = foundation::lib().MessModule;
-        mm.UnicodeDateien = c.unicode;
+        foundation::commonState().UnicodeDateien = c.unicode;
         engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         control.clearAttachmentMenu();
         engine.display().attachmentCount = 0;

@@ -53,7 +53,7 @@ TEST_F(SampleReportTest, LoadWithoutMessagesAndSaveBackByteIdentically)
     for (const Sample& s : files) {
         for (const bool unicode : {false, true}) {
             SCOPED_TRACE(std::string(s.name) + (unicode ? ", UTF-16" : ", ANSI"));
-            foundation::lib().MessModule.UnicodeDateien = unicode;
+            foundation::commonState().UnicodeDateien = unicode;
             foundation::lib().MessModule.SprachZusatz = QString::fromLatin1(s.sprachZusatz);
             freshAttachments();
             QByteArray original = readAll(s.path);

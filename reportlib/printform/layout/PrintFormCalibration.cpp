@@ -9,8 +9,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/MessModuleDocuments.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -149,7 +149,7 @@ bool PrintForm::WritePrivateData()
         // anything else a site put into the file stay where they are.
         QStringList lines;
         platform::TextEncoding encoding =
-            foundation::lib().MessModule.UnicodeDateien ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Ansi;
+            foundation::commonState().UnicodeDateien ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Ansi;
         bool ok = true;
         if (QFileInfo::exists(*path)) {
             platform::TextEncoding found = encoding;
@@ -193,7 +193,7 @@ bool PrintForm::WritePrivateData()
         error = *path + QStringLiteral(" (") + error + u')';
     }
     platform::Prompter::current().message(platform::ResourceModule::ResText(kTextKalibrierungNichtGeschrieben) + u' ' + error,
-                                          foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                          foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           platform::Prompter::Icon::Critical);
     return false;
 }

@@ -9,7 +9,7 @@
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/printform/layout/FormViewAccess.h"
 
 #include <QColor>

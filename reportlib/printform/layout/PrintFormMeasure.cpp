@@ -434,7 +434,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     }
     if (roundingFailed) {
         platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + failedText,
-                                              foundation::lib().MessModule.AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Critical);
         return 0;
     }

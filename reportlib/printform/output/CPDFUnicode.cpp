@@ -3,7 +3,7 @@
 
 #include "platform/pdf/CodePages.h"
 #include "platform/pdf/PdfDocument.h"
-#include "reportlib/foundation/Registry.h"
+#include "common/Registry.h"
 
 #include <QDir>
 #include <QFileInfo>

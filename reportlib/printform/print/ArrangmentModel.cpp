@@ -1,6 +1,6 @@
 #include "reportlib/printform/print/ArrangmentModel.h"
 
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/IArrangement.h"

@@ -5,7 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/printform/layout/PrintForm.h"

@@ -11,7 +11,7 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

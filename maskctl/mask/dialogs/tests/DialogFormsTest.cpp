@@ -7,7 +7,7 @@
 #include "maskctl/mask/dialogs/frmWinkelmass.h"
 #include "maskctl/mask/dialogs/tests/DialogTestEnv.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -134,7 +134,7 @@ TEST(modHelpUnicode, PrintUnicodeDrawsAtTheCurrentPositionOnly)
 TEST(modHelpUnicode, MsgBoxUsesTheApplicationTitleByDefault)
 {
     resetLibraryState();
-    lib().MessModule.AppTitle = QStringLiteral("HxZarp VDA");
+    commonState().AppTitle = QStringLiteral("HxZarp VDA");
     zarp::testing::TestPrompter prompts;
     prompts.answerMessage(zarp::platform::Prompter::No, QStringLiteral("Ω"));
     prompts.answerMessage(zarp::platform::Prompter::Ok);

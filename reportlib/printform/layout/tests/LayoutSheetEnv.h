@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/tests/PrintFormTestEnv.h"

@@ -4,8 +4,8 @@
 
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/MessModuleDocuments.h"
+#include "common/modTextFile.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 
 #include <QDomDocument>

@@ -16,7 +16,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/SymbolFonts.h"
 #include "reportlib/model/TeilBericht.h"

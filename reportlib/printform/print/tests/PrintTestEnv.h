@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/testsupport/IsolatedTest.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/tests/BerichtFakes.h"

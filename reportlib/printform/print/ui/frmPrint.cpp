@@ -9,7 +9,7 @@
 #include "reportlib/dialogs/ui/frmAbout.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 #include "reportlib/printform/print/ui/FormTags.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/printform/layout/PrintForm.h"

@@ -2,7 +2,7 @@
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 #include "reportlib/printform/print/ui/FormTags.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"

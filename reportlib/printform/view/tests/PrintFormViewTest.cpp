@@ -11,7 +11,7 @@
 #include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 #include "platform/text/StringTable.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 

@@ -1,10 +1,10 @@
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SystemClock.h"
+#include "common/CommonState.h"
+#include "common/SystemClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,7 +213,7 @@ std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileA
     // The file is written at Close; refuse now what would fail then.
     if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw permissionDenied();
-    const TextEncoding encoding = lib().MessModule.UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    const TextEncoding encoding = commonState().UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
     auto stream = TextStreamFactory::make(TextStream::Mode::Writing, path, encoding);
     auto& writer = TextStreamFactory::writer(*stream);
     writer = std::make_unique<platform::AtomicFile::Writer>(path, access);

@@ -1,7 +1,7 @@
-#include "FoundationTestEnv.h"
+#include "CommonTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 
 #include <QImage>
 
@@ -11,11 +11,11 @@ using zarp::testing::TestPrompter;
 
 namespace {
 
-class DateiOeffnenTest : public testenv::FoundationTest {
+class DateiOeffnenTest : public testenv::CommonTest {
 protected:
     void SetUp() override
     {
-        FoundationTest::SetUp();
+        CommonTest::SetUp();
         m_previous = MessModule::setDokumentOeffner([this](const QUrl& url) {
             opened << url;
             return openSucceeds;
@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         MessModule::setDokumentOeffner(m_previous);
-        FoundationTest::TearDown();
+        CommonTest::TearDown();
     }
 
     QList<QUrl> opened;
@@ -34,7 +34,7 @@ private:
     MessModule::DokumentOeffner m_previous;
 };
 
-using MessModuleUtilities = testenv::FoundationTest;
+using MessModuleUtilities = testenv::CommonTest;
 
 }  // namespace
 

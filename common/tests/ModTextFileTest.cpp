@@ -1,7 +1,7 @@
-#include "FoundationTestEnv.h"
+#include "CommonTestEnv.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/modTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +16,7 @@ using zarp::vb::VbError;
 
 namespace {
 
-using ModTextFile = testenv::FoundationTest;
+using ModTextFile = testenv::CommonTest;
 
 QStringList readAllLines(TextStream& s)
 {
@@ -103,7 +103,7 @@ TEST_F(ModTextFile, ReadsEachFileInTheEncodingItsMarkGives)
 TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesByTheirAccess)
 {
     ScopedUmask mask(022);
-    lib().MessModule.UnicodeDateien = true;
+    commonState().UnicodeDateien = true;
     const QString fresh = path(QStringLiteral("neu.log"));
     {
         auto s = modTextFile::OpenTextFileForAppend(fresh);
@@ -133,7 +133,7 @@ TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)
     const QString f = path(QStringLiteral("bericht.bfr"));
     for (bool unicode : {false, true}) {
         SCOPED_TRACE(unicode);
-        lib().MessModule.UnicodeDateien = unicode;
+        commonState().UnicodeDateien = unicode;
         auto s = modTextFile::CreateTextFile(f);
         s->WriteLine(QStringLiteral("TYP=vda"));
         s->Close();
@@ -171,7 +171,7 @@ TEST_F(ModTextFile, ANewFileWrittenInManyPiecesReplacesTheOldOneOnlyOnClose)
     lines[1234] = QString(300 * 1024, u'€');
     for (bool unicode : {false, true}) {
         SCOPED_TRACE(unicode);
-        lib().MessModule.UnicodeDateien = unicode;
+        commonState().UnicodeDateien = unicode;
         writeBytes(f, "old");
         QString text;
         for (const QString& l : lines)

@@ -1,4 +1,4 @@
-#include "reportlib/foundation/SymbolFonts.h"
+#include "common/SymbolFonts.h"
 
 #include "platform/text/TextFile.h"
 

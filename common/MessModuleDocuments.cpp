@@ -1,9 +1,9 @@
-#include "reportlib/foundation/MessModuleDocuments.h"
+#include "common/MessModuleDocuments.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/modTextFile.h"
+#include "common/CommonState.h"
+#include "common/modTextFile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -111,7 +111,7 @@ void DateiOeffnen(const QString& sPfad)
     const QFileInfo info(path);
     if (sPfad.isEmpty() || !info.isFile())
         return;
-    const QString& title = lib().MessModule.AppTitle;
+    const QString& title = commonState().AppTitle;
     auto& prompter = platform::Prompter::current();
     // Attachments come from other people: never run them.
     if (IstProgrammDatei(path)) {
@@ -156,7 +156,7 @@ int32_t TextBreite(const QString& sText, const std::function<double(const QStrin
 
 bool FrageJaNein(const QString& sFrage)
 {
-    return platform::Prompter::current().message(sFrage, lib().MessModule.AppTitle, platform::Prompter::Buttons::YesNo,
+    return platform::Prompter::current().message(sFrage, commonState().AppTitle, platform::Prompter::Buttons::YesNo,
                                                   platform::Prompter::Icon::Question) == platform::Prompter::Yes;
 }
 

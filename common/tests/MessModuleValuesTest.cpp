@@ -2,8 +2,8 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/CommonState.h"
+#include "common/MessModuleValues.h"
 
 #include <QLocale>
 
@@ -14,10 +14,10 @@ using namespace zarp::foundation::MessModule;
 
 namespace {
 struct ValuesTest : ::testing::Test {
-    void SetUp() override { resetLibraryState(); }
+    void SetUp() override { resetCommonState(); }
     void TearDown() override
     {
-        resetLibraryState();
+        resetCommonState();
         QLocale::setDefault(QLocale::c());
     }
 };
@@ -93,12 +93,12 @@ TEST_F(ValuesTest, FormatWertUsesPatternOrStandardFormat)
 TEST_F(ValuesTest, FormatWertFallsBackToStdFormatThenGeneralForm)
 {
     EXPECT_EQ(FormatWert(1234.56789), QStringLiteral("1234.56789"));  // before a report control exists
-    lib().MessModule.StdFormat = QStringLiteral("0.0000");
+    commonState().StdFormat = QStringLiteral("0.0000");
     EXPECT_EQ(FormatWert(1234.56789), QStringLiteral("1234.5679"));
     // Whatever the user's decimal sign, number texts use ".".
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(FormatWert(0.5), QStringLiteral("0.5000"));
-    lib().MessModule.StdFormat.clear();
+    commonState().StdFormat.clear();
     EXPECT_EQ(FormatWert(0.5), QStringLiteral("0.5"));
     EXPECT_EQ(LocaleInfo(14), QStringLiteral(","));
 }

@@ -1,4 +1,4 @@
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/ui/FormSprache.h"
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"

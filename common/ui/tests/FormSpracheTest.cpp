@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ui/FormSprache.h"
+#include "common/CommonState.h"
+#include "common/ui/FormSprache.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -65,8 +65,8 @@ struct TestForm {
 };
 
 struct FormSpracheTest : ::testing::Test {
-    void SetUp() override { resetLibraryState(); }
-    void TearDown() override { resetLibraryState(); }
+    void SetUp() override { resetCommonState(); }
+    void TearDown() override { resetCommonState(); }
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/MessModuleValues.h"
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 
 #include <QLocale>
@@ -279,7 +279,7 @@ QString LocaleInfo(int32_t nTyp)
 namespace {
 QString formatWert(double dWert, const QString& sFormat, bool fastPath)
 {
-    const QString pattern = sFormat.isEmpty() ? lib().MessModule.StdFormat : sFormat;
+    const QString pattern = sFormat.isEmpty() ? commonState().StdFormat : sFormat;
     NumberPattern p;
     if (pattern.isEmpty() || !parsePattern(pattern, p))
         return KommaZuPunkt(vb::formatNumber(dWert, QLocale()));

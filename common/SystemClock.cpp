@@ -1,4 +1,4 @@
-#include "reportlib/foundation/SystemClock.h"
+#include "common/SystemClock.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/SymbolFonts.h"
+#include "common/SymbolFonts.h"
 
 #include <QMap>
 #include <QStringList>

@@ -69,7 +69,7 @@ private:
 
 /// The library's one way to read, create and append to text files: a file
 /// that begins FF FE is UTF-16 LE, any other file is ANSI; new files are
-/// UTF-16 when MessModule.UnicodeDateien is on. Paths may use "\" or "/".
+/// UTF-16 when commonState().UnicodeDateien is on. Paths may use "\" or "/".
 /// New files follow the user's umask unless FileAccess::Private asks for a
 /// user-only file (logs).
 namespace modTextFile {
@@ -90,7 +90,7 @@ std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath);
 std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
 
 /// A stream for a new file replacing any file of that name, UTF-16 (with
-/// FF FE) when MessModule.UnicodeDateien is on, else ANSI. Raises
+/// FF FE) when commonState().UnicodeDateien is on, else ANSI. Raises
 /// vb::VbError when the file cannot be written.
 std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
 

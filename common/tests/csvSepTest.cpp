@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 using zarp::foundation::csvSep;
 

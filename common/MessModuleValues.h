@@ -13,7 +13,7 @@ namespace zarp::foundation::MessModule {
 /// at most 9 characters.
 QString LocaleInfo(int32_t nTyp);
 
-/// dWert with the pattern sFormat ("0.0000", "0.00", ...; lib().MessModule.StdFormat
+/// dWert with the pattern sFormat ("0.0000", "0.00", ...; commonState().StdFormat
 /// when empty; the general number form when that is empty too), always with
 /// "." as the decimal sign. Halves round away from zero at the last place.
 QString FormatWert(double dWert, const QString& sFormat = QString());

@@ -2,8 +2,8 @@
 // plain numbers; it must give exactly what the full rules give.
 #include <gtest/gtest.h>
 
-#include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/MessModuleValues.h"
+#include "common/CommonState.h"
+#include "common/MessModuleValues.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -23,10 +23,10 @@ namespace general = zarp::foundation::MessModule::general;
 namespace {
 
 struct NumberFastPathTest : ::testing::Test {
-    void SetUp() override { resetLibraryState(); }
+    void SetUp() override { resetCommonState(); }
     void TearDown() override
     {
-        resetLibraryState();
+        resetCommonState();
         QLocale::setDefault(QLocale::c());
     }
 

@@ -1,4 +1,4 @@
-#include "reportlib/foundation/Registry.h"
+#include "common/Registry.h"
 
 #include "platform/registry/RegistryStore.h"
 

@@ -1,4 +1,4 @@
-#include "reportlib/foundation/csvSep.h"
+#include "common/csvSep.h"
 
 #include "platform/vb/VbError.h"
 

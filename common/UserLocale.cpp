@@ -1,4 +1,4 @@
-#include "reportlib/foundation/UserLocale.h"
+#include "common/UserLocale.h"
 
 #include <QLocale>
 
