@@ -18,7 +18,7 @@
 #include "platform/vb/Conversions.h"
 #include "common/csvSep.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/SymbolFonts.h"
+#include "common/SymbolFonts.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
