@@ -25,6 +25,7 @@ namespace zarp::model {
 namespace {
 constexpr int kTextWrongXml = 2054;  // "File contains wrong XML-format ..."
 constexpr int kTextCannotWrite = 2478;  // "Cannot write the file %s"
+constexpr int kTextXmlTooDeep = 2783;  // "... nested deeper than %s levels ..."
 }  // namespace
 
 ReportFileXml::ReportFileXml(ReportFileContext& ctx, ReportFileReader& reader, ReportFileWriter& writer)
@@ -80,8 +81,19 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
     {
         QFile f(sFile);
         ReportXml::XmlNode dom;
-        if (!f.open(QIODevice::ReadOnly) || !ReportXml::parse(f.readAll(), dom))
+        bool tooDeep = false;
+        if (!f.open(QIODevice::ReadOnly))
             return wrongFormat();
+        if (!ReportXml::parse(f.readAll(), dom, &tooDeep)) {
+            if (!tooDeep)
+                return wrongFormat();
+            platform::Prompter::current().message(
+                platform::ResourceModule::ResText(kTextXmlTooDeep)
+                    .replace(QStringLiteral("%s"), QString::number(ReportXml::kMaxDepth)),
+                foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                platform::Prompter::Icon::Critical);
+            return 0;
+        }
         try {
             lines = ReportXml::zeilen(dom, !foundation::lib().MessModule.BizLayerModus);
         } catch (const std::exception&) {

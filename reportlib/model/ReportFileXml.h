@@ -28,7 +28,7 @@ public:
     bool SaveXml(const QString& sFile);
     /// Reads a report XML file through the line parser: -1 read, 0 not. A
     /// file that is no report XML file gets message 2054 before anything
-    /// reaches the open report.
+    /// reaches the open report; one nested too deep gets message 2783.
     int16_t xmllesen(const QString& sFile);
 
 private:

@@ -257,17 +257,39 @@ const XmlNode* XmlNode::child(QStringView sName) const
     return nullptr;
 }
 
+XmlNode::~XmlNode()
+{
+    // The children are moved out level by level onto one list, so no
+    // destructor below this one has children left to recurse into.
+    std::vector<XmlNode> pending = std::move(children);
+    while (!pending.empty()) {
+        XmlNode last = std::move(pending.back());
+        pending.pop_back();
+        for (XmlNode& c : last.children)
+            pending.push_back(std::move(c));
+        last.children.clear();
+    }
+}
+
 QString XmlNode::text() const
 {
     if (children.empty())
         return ownText;
-    QString out = ownText;
-    for (const XmlNode& c : children)
-        out += c.text();
+    // Document order without recursion: the children go on the stack last
+    // one first.
+    QString out;
+    std::vector<const XmlNode*> stack{this};
+    while (!stack.empty()) {
+        const XmlNode* n = stack.back();
+        stack.pop_back();
+        out += n->ownText;
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(&*it);
+    }
     return out;
 }
 
-bool parse(const QByteArray& bytes, XmlNode& root)
+bool parse(const QByteArray& bytes, XmlNode& root, bool* tooDeep)
 {
     // The stream reader keeps text made only of blanks or tabs, which a
     // report value may well be. A report never has a DOCTYPE: documents
@@ -282,6 +304,12 @@ bool parse(const QByteArray& bytes, XmlNode& root)
         case QXmlStreamReader::EntityReference:
             return false;
         case QXmlStreamReader::StartElement:
+            if (stack.size() >= size_t(kMaxDepth)) {
+                root = XmlNode();
+                if (tooDeep)
+                    *tooDeep = true;
+                return false;
+            }
             if (stack.empty()) {
                 if (seenRoot)
                     return false;

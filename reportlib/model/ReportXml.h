@@ -51,12 +51,24 @@ inline constexpr char16_t kWurzel[] = u"HxZarp";
 /// U+FFFF) are dropped, everything else is kept.
 QString xmlText(const QString& sText);
 
+/// Deepest element nesting parse accepts, the root counting as level 1: far
+/// above any report, low enough that nothing walking a tree runs out of stack.
+inline constexpr int kMaxDepth = 256;
+
 /// An element of a read report XML file: its name, its own text exactly
 /// as written (blanks included) and its child elements.
 struct XmlNode {
     QString name;
     QString ownText;
     std::vector<XmlNode> children;
+
+    XmlNode() = default;
+    XmlNode(XmlNode&&) noexcept = default;
+    XmlNode& operator=(XmlNode&&) noexcept = default;
+    XmlNode(const XmlNode&) = delete;
+    XmlNode& operator=(const XmlNode&) = delete;
+    /// Frees the subtree without recursion, however deep it is.
+    ~XmlNode();
 
     /// The first child element of that name, or null.
     const XmlNode* child(QStringView sName) const;
@@ -66,8 +78,9 @@ struct XmlNode {
 
 /// Parses a report XML file's bytes into root. Refuses documents that are
 /// not well-formed and documents with a DOCTYPE: a report never has one,
-/// and entity declarations are no concern of ours.
-bool parse(const QByteArray& bytes, XmlNode& root);
+/// and entity declarations are no concern of ours. Refuses documents nested
+/// deeper than kMaxDepth too, then setting *tooDeep when given.
+bool parse(const QByteArray& bytes, XmlNode& root, bool* tooDeep = nullptr);
 
 /// The report lines of a document, TYP= first and END last. Throws when an
 /// element the file must have is missing. With bLowerTyp the type is

@@ -264,6 +264,82 @@ TEST_F(ReportXmlFileTest, BrokenXmlLeavesTheOpenReportAlone)
     EXPECT_EQ(engine.xmllesen(emptyFile), 0);
 }
 
+namespace {
+
+/// A report XML document whose root holds elements nested depth levels deep
+/// in all (the root counting as one).
+QByteArray nested(int depth)
+{
+    QByteArray xml = "<HxZarp>";
+    for (int i = 1; i < depth; ++i)
+        xml += "<a>";
+    xml += "x";
+    for (int i = 1; i < depth; ++i)
+        xml += "</a>";
+    return xml + "</HxZarp>";
+}
+
+}  // namespace
+
+TEST(ReportXml, DeepTreeIsReadAndFreedWithoutRecursion)
+{
+    constexpr int kDepth = 100000;
+    {
+        ReportXml::XmlNode root;
+        ReportXml::XmlNode* n = &root;
+        for (int i = 0; i < kDepth; ++i) {
+            n->ownText = QStringLiteral("a");
+            n = &n->children.emplace_back();
+        }
+        n->ownText = QStringLiteral("b");
+        EXPECT_EQ(root.text(), QString(kDepth, u'a') + u'b');
+    }  // freed here
+    ReportXml::XmlNode root;
+    ASSERT_TRUE(ReportXml::parse("<r>1<a>2<b>3</b>4</a><c>5</c>6</r>", root));
+    // Each element's own text first, then its children's, in document order.
+    EXPECT_EQ(root.text(), QStringLiteral("162435"));
+}
+
+TEST(ReportXml, NestingDepthIsLimited)
+{
+    struct Case {
+        int depth;
+        bool read;
+    };
+    const Case cases[] = {{ReportXml::kMaxDepth, true}, {ReportXml::kMaxDepth + 1, false}, {100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        ReportXml::XmlNode root;
+        bool tooDeep = false;
+        EXPECT_EQ(ReportXml::parse(nested(c.depth), root, &tooDeep), c.read);
+        EXPECT_EQ(tooDeep, !c.read);
+    }
+}
+
+TEST_F(ReportXmlFileTest, DeeplyNestedXmlIsRefusedWithItsMessage)
+{
+    const QString bfr = example(QStringLiteral("vda25_erstmuster.bfr"));
+    ASSERT_EQ(engine.LoadMessWerte(bfr), -1);
+    const QString vorher = tmp(QStringLiteral("vorher.bfr"));
+    ASSERT_TRUE(engine.SendMessWerte(vorher));
+    const QString path = tmp(QStringLiteral("deep.xml"));
+    writeBytes(path, nested(100000));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("nested deeper than 256 levels"));
+        EXPECT_EQ(engine.xmllesen(path), 0);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QString nachher = tmp(QStringLiteral("nachher.bfr"));
+    ASSERT_TRUE(engine.SendMessWerte(nachher));
+    EXPECT_EQ(readAll(nachher), readAll(vorher));
+
+    // A normal export still reads.
+    const QString xml = tmp(QStringLiteral("a.xml"));
+    ASSERT_TRUE(engine.SaveXml(xml));
+    EXPECT_EQ(engine.xmllesen(xml), -1);
+}
+
 TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)
 {
     control.onClear = [this] { typ.releaseBericht(); };
