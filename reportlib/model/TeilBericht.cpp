@@ -59,6 +59,12 @@ int16_t TeilBericht::SymPosi(const QString& sym) const
     return static_cast<int16_t>(m_symbolIndex.find(m_symbols, sym));
 }
 
+void TeilBericht::setSymbols(const QString& symbols)
+{
+    m_symbols.setQuellstring(symbols);
+    m_symbolsText = m_symbols.quellstring();
+}
+
 bool TeilBericht::NoMerk() const { return m_symbols.items().size() == 1 && m_anzMerk == 0; }
 
 void TeilBericht::Clear()

@@ -84,9 +84,10 @@ public:
     /// Data string of line n; empty for an empty slot (vb::VbError 9 beyond
     /// the line array).
     QString MerkStr(int16_t n) const;
-    /// The symbol line joined with "^".
-    QString Symbols() const { return m_symbols.quellstring(); }
-    void setSymbols(const QString& symbols) { m_symbols.setQuellstring(symbols); }
+    /// The symbol line joined with "^"; joined once per change, since the
+    /// file reader asks for it for every line.
+    const QString& Symbols() const { return m_symbolsText; }
+    void setSymbols(const QString& symbols);
 
     // --- evaluation of measured values ---
 
@@ -168,7 +169,9 @@ private:
 
     int16_t m_anzMerk = 0;
     int16_t m_capacity = 500;
+    // Only setSymbols changes the symbol line, and it keeps both forms.
     foundation::csvSep m_symbols;
+    QString m_symbolsText;
     mutable SymbolIndex m_symbolIndex;
     std::vector<std::unique_ptr<ZarpPosi>> m_lines;
     QString m_name;

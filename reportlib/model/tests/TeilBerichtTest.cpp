@@ -102,6 +102,29 @@ TEST_F(TeilBerichtLines, LineArrayGrowsAndKeepsLines)
     EXPECT_EQ(tb.Symbols(), QStringLiteral("pos^"));
 }
 
+TEST_F(TeilBerichtLines, SymbolsFollowEveryChangeOfTheSymbolLine)
+{
+    // Each step reads the list first, then changes the symbol line.
+    struct Step {
+        const char* set;
+        const char* seen;
+    };
+    const Step steps[] = {
+        {"pos^merkbez^", "pos^merkbez^"}, {"pos^", "pos^"}, {"", ""}, {"a^^b", "a^^b"}, {"pos^ist1^", "pos^ist1^"}};
+    TeilBericht tb;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.set);
+        const QString before = tb.Symbols();
+        tb.setSymbols(QString::fromUtf8(s.set));
+        EXPECT_EQ(tb.Symbols(), QString::fromUtf8(s.seen));
+        EXPECT_EQ(tb.SymPosi(QStringLiteral("pos")), QString::fromUtf8(s.seen).startsWith(u"pos^") ? 0 : -1);
+        EXPECT_NE(before, tb.Symbols());
+    }
+    tb.AddMerkStr(1, QStringLiteral("1^"));
+    tb.Clear();
+    EXPECT_EQ(tb.Symbols(), QStringLiteral("pos^ist1^"));
+}
+
 TEST_F(TeilBerichtLines, ManyLinesKeepTheirValues)
 {
     TeilBericht tb;
