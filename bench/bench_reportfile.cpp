@@ -9,7 +9,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
-#include "reportlib/model/tests/BerichtFakes.h"
+#include "reportlib/model/tests/BerichtFakesCore.h"
 
 #include <benchmark/benchmark.h>
 
