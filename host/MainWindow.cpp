@@ -308,7 +308,8 @@ void MainWindow::Form_Load(const QString& commandLine)
         refreshRecentMenu();
         platform::UserSettings settings;
         const WindowPlacement p = WindowPlacement::read(settings);
-        setGeometry(toPixels(p.left, *this), toPixels(p.top, *this), toPixels(p.width, *this), toPixels(p.height, *this));
+        setGeometry(WindowPlacement::onScreen(
+            QRect(toPixels(p.left, *this), toPixels(p.top, *this), toPixels(p.width, *this), toPixels(p.height, *this))));
         if (p.fellBack)
             statusBar()->showMessage(text(kTextPlacement), 10000);
         QString line = commandLine;

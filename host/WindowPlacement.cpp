@@ -2,6 +2,9 @@
 
 #include "platform/registry/UserSettings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 namespace zarp::host {
@@ -30,6 +33,25 @@ WindowPlacement WindowPlacement::read(const platform::UserSettings& settings)
     p.width = std::max(readNumber(settings, "MainWidth", kMinWidth, p.fellBack), int(kMinWidth));
     p.height = std::max(readNumber(settings, "MainHeight", kMinHeight, p.fellBack), int(kMinHeight));
     return p;
+}
+
+QRect WindowPlacement::onScreen(const QRect& wanted)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = wanted.intersected(screen->availableGeometry());
+        if (2 * shared.width() >= std::min(wanted.width(), screen->availableGeometry().width())
+            && 2 * shared.height() >= std::min(wanted.height(), screen->availableGeometry().height()) && !shared.isEmpty())
+            return wanted;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return wanted;
+    const QRect area = primary->availableGeometry();
+    const int width = std::min(wanted.width(), area.width());
+    const int height = std::min(wanted.height(), area.height());
+    const int left = std::clamp(wanted.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(wanted.top(), area.top(), area.top() + area.height() - height);
+    return QRect(left, top, width, height);
 }
 
 void WindowPlacement::write(platform::UserSettings& settings) const

@@ -29,6 +29,12 @@ struct WindowPlacement {
     /// its default (the window still opens); width and height are at least
     /// the minimum, left and top are taken as stored.
     static WindowPlacement read(const platform::UserSettings& settings);
+    /// Where a window wanting the rectangle `wanted` (pixels) goes: as
+    /// wanted when at least half of it in each direction lies on some
+    /// screen, otherwise onto the primary screen's available area, its size
+    /// kept but shrunk to fit there, so a stale placement from another
+    /// screen set cannot put the window out of sight.
+    static QRect onScreen(const QRect& wanted);
     /// Stores the four values.
     void write(platform::UserSettings& settings) const;
 

@@ -4,6 +4,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/ui/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -128,4 +132,44 @@ TEST_F(RecentList, TheWindowOpensDespiteABadPlacementAndStoresItsOwnOnClose)
     const WindowPlacement stored = WindowPlacement::read(s);
     EXPECT_FALSE(stored.fellBack);
     EXPECT_GE(stored.width, WindowPlacement::kMinWidth);
+}
+
+TEST_F(RecentList, TheWindowOpensOnAScreenWhateverPositionWasStored)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char* name;
+        int left;
+        int top;
+        int width;
+        int height;
+        bool keptAsStored;
+    };
+    const std::vector<Row> rows{
+        {"on screen", 1500, 1200, 7300, 7300, true},
+        {"far right", 300000, 1000, 7300, 7300, false},
+        {"negative far left", -300000, 1000, 8000, 7300, false},
+        {"far below and taller than the screen", 1000, 500000, 7300, 40000, false},
+    };
+    zarp::platform::UserSettings s;
+    for (const Row& r : rows) {
+        WindowPlacement stored;
+        stored.left = r.left;
+        stored.top = r.top;
+        stored.width = r.width;
+        stored.height = r.height;
+        stored.write(s);
+        zarp::host::MainWindow w;
+        w.Form_Load();
+        const auto px = [&w](int twips) { return qRound(zarp::platform::Twips::toPixels(twips, w.logicalDpiX())); };
+        const QRect wanted(px(r.left), px(r.top), px(r.width), px(r.height));
+        const QRect g = w.geometry();
+        if (r.keptAsStored) {
+            EXPECT_EQ(g, wanted) << r.name;
+        } else {
+            EXPECT_TRUE(area.contains(g)) << r.name << " at " << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height();
+            EXPECT_EQ(g.width(), std::min(wanted.width(), area.width())) << r.name;
+            EXPECT_EQ(g.height(), std::min(wanted.height(), area.height())) << r.name;
+        }
+    }
 }

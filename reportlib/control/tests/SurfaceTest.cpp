@@ -209,3 +209,32 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     QTest::mouseClick(surface.btnClose(), Qt::LeftButton);
     EXPECT_FALSE(surface.fraForm()->isVisible() && surface.fraForm()->height() > 0);
 }
+
+TEST_F(SurfaceWidget, TheSplitterIgnoresEventsThatAreNoMouseEvents)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1000, 800);
+    desktopStart(*c);
+    c->DoWork();
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    surface.show();
+    QWidget* splitter = surface.imgSplitter();
+    const int formHeight = c->layout().formHeight();
+    // Mid-drag, so that a stray event would be taken for the mouse's way.
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(10, 3));
+    ASSERT_TRUE(c->layout().splitterActive());
+    const int barTop = c->layout().rect(QStringLiteral("picSplitter")).top;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QEvent hover(QEvent::HoverMove);
+    for (QEvent* e : {static_cast<QEvent*>(&key), &enter, &leave, &hover}) {
+        QCoreApplication::sendEvent(splitter, e);
+        EXPECT_TRUE(c->layout().splitterActive()) << e->type();
+        EXPECT_EQ(c->layout().rect(QStringLiteral("picSplitter")).top, barTop) << e->type();
+    }
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(10, 3));
+    EXPECT_FALSE(c->layout().splitterActive());
+    EXPECT_EQ(c->layout().formHeight(), formHeight);
+}

@@ -562,7 +562,6 @@ void ZarpMessSurface::applyTexts()
 bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_splitter) {
-        auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_control->imgSplitter_MouseDown();
@@ -570,6 +569,7 @@ bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
             return true;
         case QEvent::MouseMove:
             if (m_control->layout().splitterActive()) {
+                const auto* me = static_cast<QMouseEvent*>(event);  // only now known to be a mouse event
                 m_control->imgSplitter_MouseMove(int32_t(me->position().y()) * kTwipsPerPixel);
                 m_splitterBar->setGeometry(pxRect(m_control->layout().rect(QStringLiteral("picSplitter"))));
                 m_splitterBar->show();
