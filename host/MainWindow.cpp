@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
 #include "common/modTextFile.h"
+#include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QAction>
@@ -71,6 +72,7 @@ constexpr int kTextAccessDenied = 2218;
 constexpr int kTextNotSaved = 2060;
 constexpr int kTextNoControl = 2062;
 constexpr int kTextPlacement = 2063;
+constexpr int kTextTypeKeyTooLong = 2065;
 constexpr int kTextProduct = 1059;
 constexpr int kTextCompany = 2045;
 constexpr int kTextCompanyLine = 2047;
@@ -694,6 +696,14 @@ void MainWindow::mnuFileOpen_Click()
             closeDocument();
             QApplication::restoreOverrideCursor();
             prompter().inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
+            return;
+        }
+        // Refused before any name lookup builds a path of it.
+        if (model::Bericht::IstTypSchluesselZuLang(type)) {
+            closeDocument();
+            QApplication::restoreOverrideCursor();
+            prompter().inform(text(kTextTypeKeyTooLong).replace(QStringLiteral("%s"), model::Bericht::TypSchluesselAnfang(type)),
+                              text(kTextTitle), Prompter::Icon::Critical);
             return;
         }
         call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});

@@ -268,6 +268,24 @@ TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
         EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
     }
     {
+        // A 1 MB type key is refused by its start before any lookup of it.
+        const QString longType = path(QStringLiteral("langtyp.bfr"));
+        QFile f(longType);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TYP=" + QByteArray(1024 * 1024, 'x') + "\r\nEND\r\n");
+        f.close();
+        MainWindow w;
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerOpen({longType})
+            .answerMessage(Prompter::Ok, QStringLiteral("The report type key '") + QString(40, u'x') + QStringLiteral("…' is too long."));
+        w.mnuFileOpen_Click();
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_FALSE(w.docOpen());
+        EXPECT_TRUE(w.fileName().isEmpty());
+        EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
+    }
+    {
         // A file that is gone.
         MainWindow w;
         w.Form_Load();

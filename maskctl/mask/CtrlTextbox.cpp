@@ -101,7 +101,7 @@ void CtrlTextbox::CreateExtControl()
     if (hasInnerBox())
         return;
     QWidget* box = nullptr;
-    if (m_multiLine) {
+    if (wantsPlainBox()) {
         m_plain = new QPlainTextEdit(this);
         m_plain->setFrameShape(QFrame::NoFrame);
         m_plain->setTabChangesFocus(true);
@@ -128,6 +128,13 @@ void CtrlTextbox::CreateExtControl()
     box->raise();
     if (hasFocus() || m_hasFocus)
         box->setFocus(Qt::OtherFocusReason);
+}
+
+bool CtrlTextbox::wantsPlainBox() const
+{
+    // Only the single-line editor can mask what it shows: a password box
+    // edits there even when it is multi-line.
+    return m_multiLine && m_passwordChar.isEmpty();
 }
 
 void CtrlTextbox::dropExtControl()
@@ -450,6 +457,14 @@ void CtrlTextbox::setPasswordChar(const QString& c)
         m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         if (!m_passwordChar.isEmpty())
             m_line->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(m_passwordChar.at(0).unicode()));
+    }
+    // A box of the wrong kind for the new setting is made anew, text and focus kept.
+    if (m_plain && !wantsPlainBox()) {
+        m_sText = boxText();
+        const bool focused = m_hasFocus || m_plain->hasFocus();
+        dropExtControl();
+        m_hasFocus = focused;
+        CreateExtControl();
     }
     update();
 }

@@ -121,6 +121,7 @@ protected:
 private:
     void CreateExtControl();
     void dropExtControl();
+    bool wantsPlainBox() const;
     void ExtChange();
     /// One typed character (a UTF-16 unit, or a surrogate pair as one).
     void HookKeyPress(const QString& ch);

@@ -108,10 +108,17 @@ public:
 
     // --- report type (type file and mask) ---
 
+    /// Report-type keys are short names; a longer one is refused before it
+    /// reaches a message or a path.
+    static constexpr qsizetype kMaxTypSchluesselLaenge = 64;
     /// True for a report-type key that may name files: letters, digits, "_"
-    /// and "-" only. Keys come from report files; anything else is refused
-    /// as a type that is not installed.
+    /// and "-" only, at most kMaxTypSchluesselLaenge characters. Keys come
+    /// from report files; anything else is refused as a type that is not
+    /// installed.
     static bool IstTypSchluessel(const QString& key);
+    static bool IstTypSchluesselZuLang(const QString& key) { return key.size() > kMaxTypSchluesselLaenge; }
+    /// The start of a key as messages show it: an over-long key is cut.
+    static QString TypSchluesselAnfang(const QString& key);
     /// Path of a file of the report types: the data folder's "daten"
     /// folder, or programPath's "data" folder when no data folder is set;
     /// names are matched ignoring case. Nothing when the name would lead out

@@ -32,13 +32,19 @@ void schritt(F&& step)
 
 bool Bericht::IstTypSchluessel(const QString& key)
 {
-    if (key.isEmpty())
+    if (key.isEmpty() || IstTypSchluesselZuLang(key))
         return false;
     for (const QChar c : key) {
         if (!c.isLetterOrNumber() && c != u'_' && c != u'-')
             return false;
     }
     return true;
+}
+
+QString Bericht::TypSchluesselAnfang(const QString& key)
+{
+    constexpr qsizetype kShown = 40;
+    return key.size() > kShown ? key.left(kShown) + QStringLiteral("…") : key;
 }
 
 std::optional<QString> Bericht::typDatei(const QString& key, const QString& suffix) const

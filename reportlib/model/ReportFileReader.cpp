@@ -41,7 +41,8 @@ constexpr int kTextNotAReportFile = 2001;  // "File is not a correct ZARP data f
 constexpr int kTextCannotLoad = 2002;      // "Cannot load the file"
 constexpr int kTextTypeMissing = 2323;        // "Report type not installed."
 constexpr int kTextChecksum = 2457;      // "Checksums not identical. ..."
-constexpr int kTextTypeQuestion = 2492;        // "Import form type'%s1' into form type '%s2' ?"
+constexpr int kTextTypeQuestion = 2492;     // "Import form type'%s1' into form type '%s2' ?"
+constexpr int kTextTypeKeyTooLong = 2784;  // "Report type key too long:"
 
 vb::VbError noObject() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
 
@@ -258,6 +259,9 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             if (m_ctx.typ.InitState() > 0)
                 return fail(kTextCannotLoad, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
         }
+        if (m_keyTooLong)
+            return fail(kTextTypeKeyTooLong, QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'',
+                        Prompter::Icon::Critical);
         if (m_cancelled) {
             m_cancelled = false;
             outcome = {ReportFileOutcome::Status::Cancelled, 0, lineNumber};
@@ -514,6 +518,13 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
 
 int16_t ReportFileReader::applyType(const QString& sWert)
 {
+    // Refused before it is asked about, shown or looked up.
+    m_keyTooLong = Bericht::IstTypSchluesselZuLang(sWert);
+    if (m_keyTooLong) {
+        m_fileType = sWert;
+        m_ctx.typeAccepted = false;
+        return -1;
+    }
     m_fileType = ReportFileFormat::NormalisiereTyp(sWert);
     const QString current = m_ctx.typ.berichtstyp();
     const QString previous = m_ctx.opening.m_sVorigerTyp.isEmpty() ? current : m_ctx.opening.m_sVorigerTyp;

@@ -62,6 +62,7 @@ private:
     QString m_checkedText;       // the lines a checksum covers
     QString m_fileType;          // TYP= of the file being read
     bool m_cancelled = false;    // the type question was cancelled
+    bool m_keyTooLong = false;   // TYP= held an over-long key
     bool m_changed = false;      // this load changed the open report
     bool m_endRead = false;      // this load saw the END line
     bool m_closed = false;       // a checksum mismatch closed the report

@@ -207,6 +207,41 @@ TEST_F(CtrlTextboxTest, PasswordBoxNeverPaintsItsText)
     EXPECT_NE(shown, masked.grab().toImage()) << "the comparison sees text";
 }
 
+TEST_F(CtrlTextboxTest, MultiLinePasswordBoxNeverShowsItsTextWhileEditing)
+{
+    const struct {
+        const char* name;
+        bool setWhileEditing;
+    } cases[] = {{"set before editing", false}, {"set while editing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setPasswordChar(QString());
+        box->setMultiLine(true);
+        box->setTextValue(QStringLiteral("top"));
+        if (!c.setWhileEditing)
+            box->setPasswordChar(QStringLiteral("*"));
+        ASSERT_NE(enter(), nullptr);
+        if (c.setWhileEditing)
+            box->setPasswordChar(QStringLiteral("*"));
+        QWidget* inner = box->innerBox();
+        ASSERT_NE(inner, nullptr);
+        EXPECT_TRUE(inner->isVisible());
+        EXPECT_TRUE(inner->hasFocus());
+        // Whatever edits the text must mask it on screen.
+        auto* line = qobject_cast<QLineEdit*>(inner);
+        ASSERT_NE(line, nullptr) << "a clear-text editor is showing";
+        EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(line->displayText().contains(QStringLiteral("top")));
+        QTest::keyClick(inner, Qt::Key_End);
+        QTest::keyClicks(inner, QStringLiteral("secret"));
+        EXPECT_FALSE(line->displayText().contains(QStringLiteral("secret")));
+        EXPECT_EQ(box->Text(), QStringLiteral("topsecret"));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->Text(), QStringLiteral("topsecret"));
+    }
+}
+
 TEST_F(CtrlTextboxTest, IdleBoxReadsStoredValuesButNoBoxValues)
 {
     box->setMaxLength(5);

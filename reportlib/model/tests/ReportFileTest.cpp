@@ -266,6 +266,7 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         const char* name;
         QStringList lines;
         const char* message;
+        bool closesReport = true;  // the load had changed the open report
     };
     const QString mb(1024 * 1024, u'x');
     const Case cases[] = {
@@ -275,8 +276,11 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"}, "Cannot load the file = Overflow"},
         {"truncated file", {"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}, "File is not a correct ZARP data file"},
         {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
-         "Report type not installed. ''"},
+         "Report type not installed. ''", false},
         {"type not installed", {"TYP=nothere", "END"}, "'nothere' Report type not installed."},
+        // Refused before the type question: the message shows only its start.
+        {"over-long type key", {QStringLiteral("TYP=") + mb, "END"}, "Report type key too long: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +295,7 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
         EXPECT_NE(engine.outcome().textNumber, 0);
         // Closed cleanly where the load had changed the report.
-        if (QString::fromUtf8(c.name) != u"binary garbage") {
+        if (c.closesReport) {
             EXPECT_EQ(bericht(), nullptr);
             EXPECT_EQ(control.closes, closes + 1);
         }
