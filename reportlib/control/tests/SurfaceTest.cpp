@@ -107,6 +107,15 @@ void writeSamplePng(const QString& file)
     img.save(file);
 }
 
+/// The control started as the desktop starts it, with the German sample
+/// report opened.
+void openSampleAsTheDesktop(ZarpMess& c)
+{
+    testenv::desktopStart(c);
+    c.DoWork();
+    ASSERT_TRUE(testenv::loadAsTheDesktop(c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+}
+
 /// The attachment entry of a file.
 AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
 {
@@ -123,9 +132,7 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1100, 800);
-    desktopStart(*c);
-    c->DoWork();
-    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
     c->DoPruef();
     const QString pdf = path(QStringLiteral("zeichnung.pdf"));
     const QString png = path(QStringLiteral("foto.png"));
@@ -177,9 +184,7 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1000, 800);
-    desktopStart(*c);
-    c->DoWork();
-    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
     c->DoPruef();
     surface.show();
     // Children sit where the layout puts them (15 twips per pixel).
@@ -215,9 +220,7 @@ TEST_F(SurfaceWidget, TheSplitterIgnoresEventsThatAreNoMouseEvents)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1000, 800);
-    desktopStart(*c);
-    c->DoWork();
-    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
     surface.show();
     QWidget* splitter = surface.imgSplitter();
     const int formHeight = c->layout().formHeight();
