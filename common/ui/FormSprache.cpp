@@ -43,15 +43,9 @@ int16_t asInteger(const QString& s)
 // beyond 16 bits fails.
 int16_t leadingNumber(const QString& s) { return vb::CInt(vb::Val(s)); }
 
-void setCaption(QWidget* w, const QString& text)
+void setCaptionOrFail(QWidget* w, const QString& text)
 {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(text);
-    else
+    if (!setCaption(w, text))
         throw MissingCaption{};
 }
 
@@ -109,7 +103,7 @@ void translateOther(QWidget* w)
 {
     const int16_t n = leadingNumber(tagOf(w));
     if (n > 0)
-        setCaption(w, ResText(n));
+        setCaptionOrFail(w, ResText(n));
     try {
         const int16_t t = leadingNumber(w->toolTip());
         if (t > 0)
@@ -176,6 +170,19 @@ void FormSprache(QWidget* frm)
         // Stops at the first failure; the texts set so far stay.
     } catch (const MissingCaption&) {
     }
+}
+
+bool setCaption(QWidget* w, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(text);
+    else
+        return false;
+    return true;
 }
 
 }  // namespace zarp::foundation::ResourceModule

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace zarp::foundation::ResourceModule {
@@ -31,5 +32,9 @@ void FormSprache(QWidget* frm);
 /// Parts of composite widgets (tab bars of tab widgets, tool bar buttons,
 /// header views) that the composite itself translates: form walkers skip them.
 bool isInnerPart(const QWidget* w);
+
+/// Sets the caption of a label, button or group box; false for a widget
+/// without a caption.
+bool setCaption(QWidget* w, const QString& text);
 
 }  // namespace zarp::foundation::ResourceModule

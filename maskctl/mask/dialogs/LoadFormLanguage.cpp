@@ -54,19 +54,6 @@ void assign(const QString& stored, Set set, bool positiveOnly)
 
 QString tagOf(const QObject* o) { return o->property(kTagProperty).toString(); }
 
-bool setCaption(QWidget* w, const QString& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(text);
-    else
-        return false;
-    return true;
-}
-
 void translateActions(QWidget* menuOrBar)
 {
     for (QAction* a : menuOrBar->actions())
@@ -104,7 +91,7 @@ void translate(QWidget* w)
             if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
                 assign(item->data(Qt::UserRole).toString(), [item](const QString& t) { item->setText(t); }, true);
     } else {
-        assign(tagOf(w), [w](const QString& t) { setCaption(w, t); }, true);
+        assign(tagOf(w), [w](const QString& t) { foundation::ResourceModule::setCaption(w, t); }, true);
         assign(w->toolTip(), [w](const QString& t) { w->setToolTip(t); }, true);
     }
 }
