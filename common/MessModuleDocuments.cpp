@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 
 namespace zarp::foundation::MessModule {
 
@@ -86,11 +87,21 @@ QString ShellFehlerText(int32_t nErgebnis)
     }
 }
 
+bool IstProgrammName(const QString& sName)
+{
+    const QString name = QFileInfo(sName).fileName().toLower();
+    if (programSuffixes().contains(QFileInfo(name).suffix()))
+        return true;
+    // The loader takes "libx.so.1.2" as readily as "libx.so".
+    static const QRegularExpression versionedLibrary(QStringLiteral(R"(\.so(\.[0-9]+)+$)"));
+    return versionedLibrary.match(name).hasMatch();
+}
+
 bool IstProgrammDatei(const QString& sPfad)
 {
     const QString path = modTextFile::nativePath(sPfad);
     const QFileInfo info(path);
-    if (programSuffixes().contains(info.suffix().toLower()))
+    if (IstProgrammName(info.fileName()))
         return true;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {

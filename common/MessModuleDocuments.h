@@ -23,6 +23,11 @@ QString ShellFehlerText(int32_t nErgebnis);
 /// libraries, scripts and desktop launchers (by name, leading bytes or type).
 bool IstProgrammDatei(const QString& sPfad);
 
+/// True for a file name that marks a program, shared library (also a
+/// versioned one such as "libx.so.1"), script or desktop launcher, judged
+/// by the name alone (for files that do not exist yet).
+bool IstProgrammName(const QString& sName);
+
 /// The seam through which DateiOeffnen hands a file URL to the desktop;
 /// returns false when the desktop could not open it.
 using DokumentOeffner = std::function<bool(const QUrl&)>;

@@ -89,6 +89,23 @@ TEST_F(DateiOeffnenTest, RefusesProgramsAndScripts)
     EXPECT_FALSE(MessModule::IstProgrammDatei(path(QStringLiteral("maße.txt"))));
 }
 
+TEST_F(MessModuleUtilities, ProgramNamesAreKnownWithoutTheFile)
+{
+    struct Case {
+        const char* name;
+        bool program;
+    };
+    const Case cases[] = {
+        {"setup.EXE", true}, {"libhxzarp.so", true}, {"libhxzarp.so.1", true}, {"libhxzarp.so.1.2", true},
+        {"start.desktop", true}, {"vda25.zrp", false}, {"vda25_logo.svg", false}, {"so.1", false},
+        {"bericht.sonst", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MessModule::IstProgrammName(QString::fromUtf8(c.name)), c.program);
+    }
+}
+
 TEST_F(MessModuleUtilities, ShellFailureTexts)
 {
     struct Case {
