@@ -2,9 +2,15 @@
 
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/VbError.h"
+#include "platform/text/AtomicFile.h"
+#include "platform/text/PathHelper.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModulePaths.h"
+#include "common/MessModuleDocuments.h"
+#include "common/Registry.h"
 #include "common/modTextFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -14,7 +20,12 @@ namespace zarp::model {
 namespace {
 
 constexpr int kTextTransferError = 2480;  // "Transmission error: %s1 Error: %s2 in the directory %s3."
+constexpr int kTextNotAFormFile = 2785;    // "... %s does not lie in a report-type folder ..."
+constexpr int kTextNoChecksum = 2786;      // "... %s has no SHA-256 checksum ..."
+constexpr int kTextWrongChecksum = 2787;   // "... the SHA-256 checksum of %s does not match ..."
 constexpr qsizetype kMaxDataChars = 32766;
+// Server paths longer than this are cut in messages.
+constexpr qsizetype kMaxShownPath = 260;
 
 /// Folder of a path as the library writes it, with "/" and a closing "/".
 QString folderWithSlash(QString s)
@@ -25,7 +36,36 @@ QString folderWithSlash(QString s)
     return s;
 }
 
+/// The folders a report type owns, relative to the base folder: the local
+/// forms of the server's "data" and "pcx" folders, mapped as every server
+/// path is.
+QStringList reportTypeFolders()
+{
+    QStringList folders;
+    for (QString folder : {QStringLiteral("\\data\\"), QStringLiteral("\\pcx\\")}) {
+        foundation::MessModule::PfadAnpassen(folder);
+        folders << platform::PathHelper::toSlashes(folder).split(u'/', Qt::SkipEmptyParts).value(0);
+    }
+    return folders;
+}
+
+/// A name a report type's files may have: no hidden or control-character
+/// names, no settings store, no library, program or script.
+bool isFormFileName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return false;
+    for (QChar ch : name)
+        if (ch.unicode() < 0x20 || ch == u'\x7f')
+            return false;
+    if (name.endsWith(QLatin1String(".reg"), Qt::CaseInsensitive))
+        return false;
+    return !foundation::MessModule::IstProgrammName(name);
+}
+
 }  // namespace
+
+const QString FormServerExchange::kUncheckedHttpsSetting = QStringLiteral("FormServerUncheckedHttps");
 
 FormServerExchange::FormServerExchange(Host& host, Fetch fetch) : m_host(host), m_fetch(std::move(fetch))
 {
@@ -50,39 +90,36 @@ QString FormServerExchange::baseFolder() const
 
 std::optional<QString> FormServerExchange::localPath(const QString& sServerPath) const
 {
-    QString mapped = sServerPath;
-    mapped.replace(u'/', u'\\');
-    if (!foundation::lib().MessModule.DatenPfad.isEmpty()) {
-        if (const qsizetype i = mapped.indexOf(QStringLiteral("\\data\\")); i >= 0)
-            mapped.replace(i, 6, QStringLiteral("daten\\"));
-        if (const qsizetype i = mapped.indexOf(QStringLiteral("\\pcx\\")); i >= 0)
-            mapped.replace(i, 5, QStringLiteral("vorlagen\\"));
-    }
-    // Relative below the base folder only: no "..", no drive, no absolute name.
-    QString rel = mapped;
-    rel.replace(u'\\', u'/');
-    while (rel.startsWith(u'/'))
-        rel.remove(0, 1);
-    if (rel.isEmpty() || rel.contains(u':'))
-        return std::nullopt;
-    for (const QString& part : rel.split(u'/'))
-        if (part == u"..")
-            return std::nullopt;
     const QString base = baseFolder();
     if (base.isEmpty())
         return std::nullopt;
-    const QString full = QDir::cleanPath(base + rel);
-    if (!full.startsWith(QDir::cleanPath(base) + u'/'))
+    QString mapped = sServerPath;
+    foundation::MessModule::PfadAnpassen(mapped);
+    QString rel = platform::PathHelper::toSlashes(mapped);
+    while (rel.startsWith(u'/'))
+        rel.remove(0, 1);
+    if (rel.contains(u':'))
         return std::nullopt;
-    return full;
+    // One file directly in one of the type's folders: the server has no
+    // business anywhere else in the installation.
+    const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() != 2 || !reportTypeFolders().contains(parts[0]) || !isFormFileName(parts[1]))
+        return std::nullopt;
+    // Resolved inside the folder itself and checked against the base
+    // folder, so that a link leading out of either is refused.
+    const auto target = platform::PathHelper::resolveInside(base + parts[0], parts[1]);
+    if (!target || !platform::PathHelper::isInside(base, *target))
+        return std::nullopt;
+    return target;
 }
 
-void FormServerExchange::closeBinary()
+bool FormServerExchange::closeBinary()
 {
-    if (m_binary) {
-        m_binary->close();
-        m_binary.reset();
-    }
+    if (!m_binary)
+        return true;
+    const bool ok = m_binary->commit();
+    m_binary.reset();
+    return ok;
 }
 
 void FormServerExchange::SendFileStr(const QString& sStr)
@@ -99,12 +136,17 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             }
         } else if (sStr.startsWith(u"HTTP_START")) {
             m_bTransfer = true;
-            m_files = QStringList();
+            m_files.emplace();
         } else if (sStr.startsWith(u"HTTP_FILE=")) {
             m_bTransfer = true;
             if (!m_files)
                 throw vb::VbError::subscript();
-            m_files->append(sStr.mid(10));
+            const QString value = sStr.mid(10);
+            const qsizetype caret = value.indexOf(u'^');
+            if (caret < 0)
+                m_files->append({value, QString()});
+            else
+                m_files->append({value.left(caret), value.mid(caret + 1).trimmed().toLower()});
         } else if (sStr.startsWith(u"HTTP_ENDE")) {
             if (m_sHost.isEmpty() || m_sPort.isEmpty()) {
                 fail(sStr, QStringLiteral("0="));
@@ -130,28 +172,34 @@ void FormServerExchange::SendFileStr(const QString& sStr)
                 }
                 bytes.append(char(value));
             }
-            if (m_binary->write(bytes) != bytes.size() || !m_binary->flush())
+            if (!m_binary->append(bytes))
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
         } else if (sStr.startsWith(u"LINE")) {
             if (m_text)
                 m_text->WriteLine(sStr.mid(5));
         } else if (sStr.startsWith(u"FILE")) {
-            closeBinary();
-            const auto local = localPath(sStr.mid(5));
-            if (!local)
+            if (!closeBinary())
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
+            const auto local = localPath(sStr.mid(5));
+            if (!local) {
+                tellRefusal(kTextNotAFormFile, sStr.mid(5));
+                throw vb::VbError(75, QStringLiteral("Path/File access error"));
+            }
             m_sCurrentLocal = *local;
             QDir().mkpath(QFileInfo(*local).path());
-            auto file = std::make_unique<QFile>(*local);
-            if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            // The pushed bytes replace the old file only once it is complete.
+            auto file = std::make_unique<platform::AtomicFile::Writer>(*local);
+            if (!file->ok())
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
             m_binary = std::move(file);
             m_host.setFileLabel(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"AFILE")) {
             const auto local = localPath(sStr.mid(6));
-            if (!local)
+            if (!local) {
+                tellRefusal(kTextNotAFormFile, sStr.mid(6));
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
+            }
             m_sCurrentLocal = *local;
             m_host.setFileLabel(*local);
             if (m_text)
@@ -172,8 +220,10 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             m_host.setProgress(m_nProgress);
         } else if (sStr.startsWith(u"CLOSE")) {
             // The pushed binary file is complete once the panel closes.
-            closeBinary();
+            const bool stored = closeBinary();
             m_host.hidePanel();
+            if (!stored)
+                throw vb::VbError(75, QStringLiteral("Path/File access error"));
         }
         return;
     } catch (const vb::VbError& e) {
@@ -184,48 +234,93 @@ void FormServerExchange::SendFileStr(const QString& sStr)
     fail(sStr, failure);
 }
 
+bool FormServerExchange::uncheckedHttpsAllowed() const
+{
+    // A machine setting: the administrator decides, not the user or the server.
+    const vb::Variant v = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine,
+                                                         QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
+                                                         kUncheckedHttpsSetting);
+    return v.toString().trimmed() == u"1";
+}
+
+void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
+{
+    QString text = platform::ResourceModule::ResText(nText);
+    text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
+    m_host.message(text, true);
+}
+
+void FormServerExchange::refuse(int nText, const QString& sServerPath)
+{
+    tellRefusal(nText, sServerPath);
+    fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
+}
+
 void FormServerExchange::httpTransfer()
 {
-    const QStringList files = m_files.value_or(QStringList());
     if (!m_files)
         throw vb::VbError::subscript();
+    const QList<Listed> files = *m_files;
     m_nProgress = 1;
     m_host.showPanel(m_sCaption, int(files.size()) + 2);
     m_host.setProgress(m_nProgress);
+    if (files.isEmpty()) {
+        finishTransfer();
+        return;
+    }
 
-    // Every file goes to a staging file first; the installed files are
-    // replaced only when all of them arrived.
+    bool portOk = false;
+    const int port = m_sPort.toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535)
+        throw vb::VbError(6, QStringLiteral("Overflow"));
+    // The host names an HTTPS server as "https://name"; a bare name is plain HTTP.
+    QString serverHost = m_sHost;
+    QString scheme = QStringLiteral("http");
+    if (serverHost.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        scheme = QStringLiteral("https");
+        serverHost = serverHost.mid(8);
+    } else if (serverHost.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        serverHost = serverHost.mid(7);
+    }
+    const bool uncheckedOk = scheme == u"https" && uncheckedHttpsAllowed();
+
+    // The whole list is checked before anything is fetched.
+    QStringList locals;
+    for (const Listed& f : files) {
+        const auto local = localPath(f.path);
+        if (!local) {
+            refuse(kTextNotAFormFile, f.path);
+            return;
+        }
+        if (f.sha256.isEmpty() && !uncheckedOk) {
+            m_sCurrentLocal = *local;
+            refuse(kTextNoChecksum, f.path);
+            return;
+        }
+        locals << *local;
+    }
+
+    // Every file goes to a temporary file beside its target first; the
+    // installed files are replaced only when all of them arrived and
+    // matched. A writer dropped on the way removes its temporary file.
     struct Staged {
-        QString local, staging;
+        QString local;
+        std::unique_ptr<platform::AtomicFile::Writer> writer;
     };
     std::vector<Staged> staged;
-    auto discard = [&] {
-        for (const Staged& s : staged)
-            QFile::remove(s.staging);
-    };
-    for (const QString& serverPath : files) {
-        const auto local = localPath(serverPath);
-        if (!local) {
-            discard();
-            throw vb::VbError(75, QStringLiteral("Path/File access error"));
-        }
-        m_sCurrentLocal = *local;
-        m_host.setFileLabel(baseFolder() + QString(serverPath.mid(1)).replace(u'/', u'\\'));
-        const QString name = serverPath.mid(serverPath.lastIndexOf(u'/') + 1);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const Listed& f = files[i];
+        m_sCurrentLocal = locals[i];
+        m_host.setFileLabel(baseFolder() + QString(f.path.mid(1)).replace(u'/', u'\\'));
+        const QString name = f.path.mid(f.path.lastIndexOf(u'/') + 1);
         auto urlOf = [&](const char* folder) {
             QUrl url;
-            url.setScheme(QStringLiteral("http"));
-            url.setHost(m_sHost);
-            url.setPort(m_sPort.toInt());
+            url.setScheme(scheme);
+            url.setHost(serverHost);
+            url.setPort(port);
             url.setPath(QString::fromLatin1(folder) + name);
             return url.toString(QUrl::FullyEncoded);
         };
-        bool portOk = false;
-        const int port = m_sPort.toInt(&portOk);
-        if (!portOk || port <= 0 || port > 65535) {
-            discard();
-            throw vb::VbError(6, QStringLiteral("Overflow"));
-        }
         const QString first = urlOf("/zrp_kunde/");
         foundation::MessModule::UrlAntwort answer = m_fetch(first);
         QString used = first;
@@ -234,31 +329,48 @@ void FormServerExchange::httpTransfer()
             answer = m_fetch(used);
         }
         if (!answer.ok()) {
-            discard();
+            staged.clear();
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
             fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
             return;
         }
-        const QString staging = *local + QStringLiteral(".staging");
-        QDir().mkpath(QFileInfo(*local).path());
-        QFile out(staging);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(answer.body) != answer.body.size() || !out.flush()) {
-            out.close();
-            QFile::remove(staging);
-            discard();
-            throw vb::VbError(75, QStringLiteral("Path/File access error"));
+        if (!f.sha256.isEmpty() && QCryptographicHash::hash(answer.body, QCryptographicHash::Sha256).toHex() != f.sha256.toLatin1()) {
+            staged.clear();
+            refuse(kTextWrongChecksum, f.path);
+            return;
         }
-        out.close();
-        staged.push_back({*local, staging});
+        QDir().mkpath(QFileInfo(locals[i]).path());
+        auto writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
+        if (!writer->append(answer.body))
+            throw vb::VbError(75, QStringLiteral("Path/File access error"));
+        staged.push_back({locals[i], std::move(writer)});
         m_host.setProgress(++m_nProgress);
     }
-    for (const Staged& s : staged) {
-        QFile::remove(s.local);
-        if (!QFile::rename(s.staging, s.local)) {
-            discard();
-            throw vb::VbError(75, QStringLiteral("Path/File access error"));
-        }
+
+    // Should putting one in place fail, those already replaced get their
+    // old content back (or go again when they are new).
+    std::vector<std::optional<QByteArray>> old;
+    for (const Staged& st : staged) {
+        QFile f(st.local);
+        old.push_back(f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt);
     }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (staged[i].writer->commit())
+            continue;
+        m_sCurrentLocal = staged[i].local;
+        for (size_t j = i; j-- > 0;) {
+            if (old[j])
+                platform::AtomicFile::write(staged[j].local, *old[j]);
+            else
+                QFile::remove(staged[j].local);
+        }
+        throw vb::VbError(75, QStringLiteral("Path/File access error"));
+    }
+    finishTransfer();
+}
+
+void FormServerExchange::finishTransfer()
+{
     m_files.reset();
     m_host.hidePanel();
     m_sHost.clear();
@@ -278,7 +390,8 @@ void FormServerExchange::fail(const QString& sLine, const QString& sFailure)
         // The panel does not stay over the control after a failed transfer.
         m_host.hidePanel();
     }
-    closeBinary();
+    // A pushed file cut short by the failure is dropped; the old one stays.
+    m_binary.reset();
     QString folder = m_sCurrentLocal;
     if (folder.isEmpty())
         folder = baseFolder();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/text/AtomicFile.h"
 #include "reportlib/foundation/MessModuleDownload.h"
 
 #include <QFile>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -18,14 +20,28 @@ namespace zarp::model {
 
 /// The report control's side of the form-server exchange: the host hands
 /// it one protocol line at a time (SendFileStr) and it fetches the listed
-/// report-form files over HTTP ("HTTP_..." lines) or writes what the host
-/// pushes ("FILE"/"DATA", "AFILE"/"LINE"/"ENDE").
+/// report-form files over HTTP or HTTPS ("HTTP_..." lines) or writes what
+/// the host pushes ("FILE"/"DATA", "AFILE"/"LINE"/"ENDE").
 ///
-/// Every local path stays inside the base folder (the data folder, else the
-/// control's PathName folder): a server path leading out of it is refused.
-/// An HTTP transfer downloads into staging files first and replaces the
-/// installed files only when every file arrived, so a failed transfer
-/// leaves the installation as it was.
+/// Targets are confined to the folders a report type owns: the local forms
+/// of the server's "data" and "pcx" folders (daten/ and vorlagen/ below the
+/// data folder, else data/ and pcx/ below the PathName folder), one file
+/// directly in one of them. Stores (*.reg), libraries and programs are
+/// never written, nor anything reached through "..", an absolute name or a
+/// symbolic link leading out of the folder.
+///
+/// Checksums: a listed file carries the SHA-256 of its content as a second
+/// "^"-separated field, "HTTP_FILE=/data/typ1.zrp^<64 hex digits>". The host
+/// takes it from the server's list of files, so a body altered on the way
+/// is refused. Without a checksum a file is refused, over HTTPS too unless
+/// the machine setting FormServerUncheckedHttps (Settings key) is 1. The
+/// server speaks HTTPS when the host is given as "https://name" in
+/// "HTTP_HOST_PORT=https://name^port".
+///
+/// An HTTP transfer downloads every file into a temporary file beside its
+/// target first and replaces the installed files only when every file
+/// arrived and matched its checksum, so a failed transfer leaves the
+/// installation as it was.
 class FormServerExchange {
 public:
     /// What the exchange shows and tells the host.
@@ -59,22 +75,37 @@ public:
     void setUpdateCaption(const QString& s) { m_sCaption = s; }
 
     /// The local path of a server path (mapping of "data"/"pcx"); nothing
-    /// when it would lead out of the base folder.
+    /// when it is not a file of a report-type folder.
     std::optional<QString> localPath(const QString& sServerPath) const;
     QString baseFolder() const;
 
+    /// Name of the machine setting (1 = files fetched over HTTPS may come
+    /// without a checksum).
+    static const QString kUncheckedHttpsSetting;
+
 private:
+    struct Listed {
+        QString path;
+        QString sha256;  ///< lower-case hex, empty when the host gave none
+    };
     void httpTransfer();
+    void finishTransfer();
+    bool uncheckedHttpsAllowed() const;
+    /// The refusal text nText about sServerPath, as a critical message.
+    void tellRefusal(int nText, const QString& sServerPath);
+    /// tellRefusal, then the failure path of the transfer.
+    void refuse(int nText, const QString& sServerPath);
     void fail(const QString& sLine, const QString& sFailure);
-    void closeBinary();
+    /// Puts the pushed binary file in place; false when that failed.
+    bool closeBinary();
 
     Host& m_host;
     Fetch m_fetch;
     QString m_sPathName;
     QString m_sCaption;
     QString m_sHost, m_sPort;
-    std::optional<QStringList> m_files;
-    std::unique_ptr<QFile> m_binary;
+    std::optional<QList<Listed>> m_files;
+    std::unique_ptr<platform::AtomicFile::Writer> m_binary;
     std::unique_ptr<foundation::TextStream> m_text;
     int m_nProgress = 0;
     bool m_bTransfer = false;   // this call runs an HTTP transfer

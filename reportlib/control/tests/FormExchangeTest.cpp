@@ -1,9 +1,13 @@
 #include "ControlTestEnv.h"
 
+#include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/foundation/LibraryState.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,7 +22,8 @@ using zarp::testing::TestPrompter;
 namespace {
 
 /// A small HTTP server on 127.0.0.1: GET of a known path answers 200 with
-/// its bytes, anything else 404. It runs in the caller's event loop.
+/// its bytes, anything else 404; a connection that does not speak HTTP
+/// (such as a TLS handshake) is dropped. It runs in the caller's event loop.
 class FormServer {
 public:
     std::map<QString, QByteArray> files;
@@ -32,6 +37,10 @@ public:
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                     buffer->append(socket->readAll());
+                    if (buffer->size() >= 4 && !buffer->startsWith("GET ")) {
+                        socket->abort();
+                        return;
+                    }
                     if (!buffer->contains("\r\n\r\n"))
                         return;
                     const QString path = QString::fromLatin1(buffer->split(' ').value(1));
@@ -50,7 +59,25 @@ public:
             }
         });
     }
-    QString hostPort() const { return QStringLiteral("HTTP_HOST_PORT=127.0.0.1^") + QString::number(m_server.serverPort()); }
+    QString hostPort(const QString& host = QStringLiteral("127.0.0.1")) const
+    {
+        return QStringLiteral("HTTP_HOST_PORT=") + host + u'^' + QString::number(m_server.serverPort());
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    /// The file line for serverPath with the checksum of what this server
+    /// hands out for its name (the customer folder first).
+    QString checked(const QString& serverPath) const
+    {
+        const QString name = serverPath.mid(serverPath.lastIndexOf(u'/') + 1);
+        auto it = files.find(QStringLiteral("/zrp_kunde/") + name);
+        if (it == files.end())
+            it = files.find(QStringLiteral("/zrp_install/") + name);
+        return serverPath + u'^' + sha256(it == files.end() ? QByteArray() : it->second);
+    }
+    static QString sha256(const QByteArray& bytes)
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
 
 private:
     QTcpServer m_server;
@@ -108,7 +135,8 @@ TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsThe
     server.files[QStringLiteral("/zrp_install/typ1.svg")] = binary;
     // A file whose content begins with "error" is still a file (status 200).
     server.files[QStringLiteral("/zrp_kunde/fehler.txt")] = "error codes of the gauge list\r\n";
-    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg"), QStringLiteral("/data/fehler.txt")});
+    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/pcx/typ1.svg")),
+              server.checked(QStringLiteral("/data/fehler.txt"))});
 
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("TYP=typ1\r\nkunde\r\n"));
     EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/typ1.svg"))), binary);
@@ -125,10 +153,10 @@ TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
         const QString name = QStringLiteral("form%1.frm").arg(i);
-        paths << QStringLiteral("/data/") + name;
         write(dataFile(QStringLiteral("daten/") + name), "old " + name.toLatin1());
         if (i != 3)
             server.files[QStringLiteral("/zrp_install/") + name] = "new " + name.toLatin1();
+        paths << server.checked(QStringLiteral("/data/") + name);
     }
     {
         TestPrompter prompter;
@@ -153,8 +181,9 @@ TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
         SCOPED_TRACE(bad.toStdString());
         events.clear();
         TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({bad});
+        transfer({server.checked(bad)});
         EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
     }
     EXPECT_FALSE(QFile::exists(outside));
@@ -162,6 +191,7 @@ TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
 
     // The push form is confined the same way.
     TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
     c->SendFileStr(QStringLiteral("FILE /../evil.bin"));
     c->SendFileStr(QStringLiteral("DATA 0aFF"));
@@ -221,4 +251,269 @@ TEST_F(FormExchange, WithoutADataFolderFilesGoBelowThePathNameFolderUnmapped)
     c->SendFileStr(QStringLiteral("CLOSE"));
     EXPECT_EQ(read(path(QStringLiteral("install/data/x.bin"))), QByteArray("A"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("install/daten/x.bin"))));
+}
+
+namespace {
+
+using com::MemberKind;
+using vb::Variant;
+
+/// The built report library's control, created by ProgID and driven by name
+/// as a host drives the exchange, on an installation laid out as under the
+/// desktop: the data folder is the installation folder, which also holds
+/// the machine store.
+class FormExchangeHosted : public control::testenv::HxZarpLibrary {
+protected:
+    std::shared_ptr<com::ComObject> c;
+    FormServer server;
+    QStringList events;
+    QString root;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        root = dir.path() + u'/';
+        ASSERT_EQ(QFileInfo(qEnvironmentVariable("ZARP_MACHINE_CONFIG")).absolutePath() + u'/', root);
+        platform::RegistryStore::machine().setString(kSettings, QStringLiteral("zarp_formspath"), root);
+        c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        c->findConnectionPoint(c->classInfo().eventsIid)->advise(com::EventSink::fromFunction([this](com::DispId, const QString& name, com::Args& args) {
+            QStringList a;
+            for (const auto& v : args)
+                a << v.toString();
+            events << name + u'(' + a.join(QStringLiteral(", ")) + u')';
+        }));
+        control::testenv::setUpLikeTheDesktop(*c);
+        c->invoke(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(root)});
+        put(root + QStringLiteral("daten/typ1.zrp"), "old zrp");
+        put(root + QStringLiteral("vorlagen/typ1.svg"), "old svg");
+        server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "new zrp";
+        server.files[QStringLiteral("/zrp_kunde/typ1.svg")] = "new svg";
+        events.clear();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    static void put(const QString& file, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        writeBytes(file, bytes);
+    }
+    void send(const QString& line) { c->invoke(u"SendFileStr", MemberKind::Method, {Variant(line)}); }
+    void transfer(const QStringList& fileLines, const QString& hostPort = {})
+    {
+        send(hostPort.isEmpty() ? server.hostPort() : hostPort);
+        send(QStringLiteral("HTTP_START"));
+        for (const QString& line : fileLines)
+            send(QStringLiteral("HTTP_FILE=") + line);
+        send(QStringLiteral("HTTP_ENDE"));
+    }
+    /// Every file of the test's folder with its content, the machine store
+    /// included; the call log, which every call extends, left out.
+    std::map<QString, QByteArray> snapshot() const
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!file.endsWith(QStringLiteral("/calls.log")))
+                files[file] = bytesOf(file);
+        }
+        return files;
+    }
+    static QStringList failed()
+    {
+        return {QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")};
+    }
+    static QStringList succeeded() { return {QStringLiteral("MessEnd()"), QStringLiteral("ende()")}; }
+
+    static inline const QString kSettings = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
+};
+
+}  // namespace
+
+TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
+{
+    struct Case {
+        const char* what;
+        const char* serverPath;
+    };
+    const Case cases[] = {
+        {"the machine store", "/machine.reg"},
+        {"a store in a type folder", "/data/machine.reg"},
+        {"a library of the installation", "/libhxzarp.so"},
+        {"a library in a type folder", "/data/libhxzarp.so"},
+        {"a versioned library", "/pcx/libhxzarp.so.1"},
+        {"a script", "/data/update.sh"},
+        {"the temporary folder", "/tmp/typ1.zrp"},
+        {"a subfolder of a type folder", "/data/neu/typ1.zrp"},
+        {"a hidden file", "/data/.typ1.zrp"},
+        {"a step up from a type folder", "/data/../machine.reg"},
+        {"a step out of the installation", "/../typ1.zrp"},
+        {"a drive path", "C:/zarp/daten/typ1.zrp"},
+        {"an absolute path", "//home/typ1.zrp"},
+    };
+    for (const Case& k : cases) {
+        const QString serverPath = QString::fromLatin1(k.serverPath);
+        server.files[QStringLiteral("/zrp_kunde/") + serverPath.mid(serverPath.lastIndexOf(u'/') + 1)] = "replaced";
+    }
+    const auto before = snapshot();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString serverPath = QString::fromLatin1(k.serverPath);
+        events.clear();
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            transfer({server.checked(serverPath)});
+        }
+        EXPECT_EQ(events, failed());
+        // Pushed by the host, the same file is refused the same way.
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            send(QStringLiteral("FILE ") + serverPath);
+            send(QStringLiteral("DATA 41"));
+            send(QStringLiteral("CLOSE"));
+        }
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            send(QStringLiteral("AFILE ") + serverPath);
+            send(QStringLiteral("LINE x"));
+            send(QStringLiteral("ENDE"));
+        }
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(FormExchangeHosted, LinksLeadingOutOfTheInstallationAreRefused)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    put(elsewhere.filePath(QStringLiteral("typ2.zrp")), "elsewhere");
+    server.files[QStringLiteral("/zrp_kunde/typ2.zrp")] = "replaced";
+    server.files[QStringLiteral("/zrp_kunde/typ3.svg")] = "replaced";
+    // A form file that is a link to a file elsewhere, and a picture folder
+    // that is a link to a folder elsewhere.
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("typ2.zrp")), root + QStringLiteral("daten/typ2.zrp")));
+    ASSERT_TRUE(QDir(root + QStringLiteral("vorlagen")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), root + QStringLiteral("vorlagen")));
+    for (const char* serverPath : {"/data/typ2.zrp", "/pcx/typ3.svg"}) {
+        SCOPED_TRACE(serverPath);
+        events.clear();
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({server.checked(QString::fromLatin1(serverPath))});
+        EXPECT_EQ(events, failed());
+    }
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral("typ2.zrp"))), QByteArray("elsewhere"));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("typ3.svg"))));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(FormExchangeHosted, PlainHttpTakesAFileOnlyWithItsMatchingChecksum)
+{
+    struct Case {
+        const char* what;
+        QString line;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no checksum", QStringLiteral("/data/typ1.zrp"), "has no SHA-256 checksum"},
+        {"an empty checksum", QStringLiteral("/data/typ1.zrp^"), "has no SHA-256 checksum"},
+        {"another file's checksum", QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("old zrp"), "does not match"},
+        {"no hexadecimal checksum", QStringLiteral("/data/typ1.zrp^typ1"), "does not match"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        events.clear();
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QString::fromLatin1(k.refusal));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({k.line});
+        EXPECT_EQ(events, failed());
+        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+    }
+    // The checksum as the server lists it, in whatever case.
+    events.clear();
+    transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp").toUpper(), server.checked(QStringLiteral("/pcx/typ1.svg"))});
+    EXPECT_EQ(events, succeeded());
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("new zrp"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("new svg"));
+}
+
+TEST_F(FormExchangeHosted, ASecondFileThatFailsLeavesTheFirstAsItWas)
+{
+    struct Case {
+        const char* what;
+        QString secondLine;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a wrong checksum", QStringLiteral("/pcx/typ1.svg^") + FormServer::sha256("old svg"), "does not match"},
+        {"missing on the server", QStringLiteral("/pcx/typ9.svg^") + FormServer::sha256("typ9"), "error 404"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        events.clear();
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QString::fromLatin1(k.message));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({server.checked(QStringLiteral("/data/typ1.zrp")), k.secondLine});
+        EXPECT_EQ(events, failed());
+        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+        EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
+        // No temporary file stays behind.
+        EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
+        EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
+    }
+}
+
+TEST_F(FormExchangeHosted, AnHttpsServerIsAskedOverHttpsAndWithoutChecksumOnlyWhenTheMachineAllows)
+{
+    const QString httpsHost = server.hostPort(QStringLiteral("https://127.0.0.1"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("has no SHA-256 checksum"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({QStringLiteral("/data/typ1.zrp")}, httpsHost);
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    // Allowed, the file is asked for over HTTPS (which this plain test
+    // server cannot answer).
+    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerUncheckedHttps"), QStringLiteral("1"));
+    events.clear();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok,
+                               QStringLiteral("--> https://127.0.0.1:%1/zrp_install/typ1.zrp").arg(server.port()));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({QStringLiteral("/data/typ1.zrp")}, httpsHost);
+    }
+    EXPECT_EQ(events, failed());
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+}
+
+TEST_F(FormExchangeHosted, APushCutShortLeavesTheOldFile)
+{
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error: DATA"));
+    send(QStringLiteral("UPDATE 1"));
+    send(QStringLiteral("FILE /data/typ1.zrp"));
+    send(QStringLiteral("DATA 41"));
+    send(QStringLiteral("DATA ") + QString(32768, u'4'));  // longer than a DATA line may be
+    send(QStringLiteral("DATA 42"));                      // the file is gone: nothing
+    send(QStringLiteral("CLOSE"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+    EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
+    EXPECT_TRUE(events.isEmpty());
 }
