@@ -2,6 +2,7 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/AtomicFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/foundation/LibraryState.h"
 
@@ -12,6 +13,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <cstdio>
 #include <map>
 
 using namespace zarp;
@@ -516,4 +519,46 @@ TEST_F(FormExchangeHosted, APushCutShortLeavesTheOldFile)
     EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
     EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
     EXPECT_TRUE(events.isEmpty());
+}
+
+namespace {
+
+int g_renames = 0;
+// The second file put in place fails, as on a disk that fills up.
+int failTheSecondRename(const char* from, const char* to)
+{
+    if (++g_renames == 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+}  // namespace
+
+TEST_F(FormExchangeHosted, AFileThatCannotBePutInPlaceBringsBackTheOnesBefore)
+{
+    server.files[QStringLiteral("/zrp_kunde/neu.frm")] = "new frm";
+    struct Case {
+        const char* what;
+        const char* first;
+    };
+    const Case cases[] = {{"a replaced file", "/data/typ1.zrp"}, {"a new file", "/data/neu.frm"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        events.clear();
+        g_renames = 0;
+        platform::AtomicFile::setRenameFunctionForTesting(&failTheSecondRename);
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            transfer({server.checked(QString::fromLatin1(k.first)), server.checked(QStringLiteral("/pcx/typ1.svg"))});
+        }
+        platform::AtomicFile::setRenameFunctionForTesting(nullptr);
+        EXPECT_EQ(events, failed());
+        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+        EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
+        EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
+        EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
+    }
 }
