@@ -3,7 +3,6 @@
 #include "platform/text/AtomicFile.h"
 #include "reportlib/foundation/MessModuleDownload.h"
 
-#include <QFile>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -34,14 +33,18 @@ namespace zarp::model {
 /// "^"-separated field, "HTTP_FILE=/data/typ1.zrp^<64 hex digits>". The host
 /// takes it from the server's list of files, so a body altered on the way
 /// is refused. Without a checksum a file is refused, over HTTPS too unless
-/// the machine setting FormServerUncheckedHttps (Settings key) is 1. The
+/// the machine value FormServerUncheckedHttps under
+/// Software\Tarvenwerk\Quellwerk\Settings is 1 (the administrator's
+/// choice; nothing in the exchange protocol can change it). The
 /// server speaks HTTPS when the host is given as "https://name" in
 /// "HTTP_HOST_PORT=https://name^port".
 ///
 /// An HTTP transfer downloads every file into a temporary file beside its
 /// target first and replaces the installed files only when every file
 /// arrived and matched its checksum, so a failed transfer leaves the
-/// installation as it was.
+/// installation as it was. A pushed binary file replaces the old one only
+/// when it is complete (at the next "FILE" or at "CLOSE"); a failure
+/// drops it.
 class FormServerExchange {
 public:
     /// What the exchange shows and tells the host.
