@@ -62,9 +62,6 @@ struct LayoutResult {
     std::vector<Placement> placements;
     /// Content extent: the largest right edge and the largest top + 400.
     int32_t maxX = 0, maxY = 0;
-    /// Definition at which placement stopped (its place cannot be held in a
-    /// control's 16-bit twips); -1 when every definition was placed.
-    int16_t stoppedAt = -1;
     /// ObjIndex of the last definition visited.
     int16_t lastObjIndex = 0;
     /// A field was found writable (m_bSaveBar).
