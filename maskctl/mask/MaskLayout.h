@@ -86,7 +86,7 @@ struct PageScroll {
 
 /// The bars of an arranged page from its content extent: the vertical bar
 /// when the extent reaches within 200 of frmPage's bottom, the horizontal
-/// one when it reaches beyond frmPage's width. `failed` (placement stopped)
+/// one when it reaches beyond frmPage's width. `failed` (the arrangement broke off)
 /// gives the shorter vertical maximum and no room-taking under the modern
 /// scheme. `bar` is the bars' thickness.
 PageScroll pageScroll(const LayoutPage& page, const LayoutResult& result, bool modern, bool failed, int32_t bar);
