@@ -48,7 +48,7 @@ void Feld::setInhalt(const QString& value)
             m_displays[size_t(i)]->setText(value);
 }
 
-void Feld::setpos(int16_t nX, int16_t nY, int16_t nWidth, int16_t nHeight)
+void Feld::setpos(int32_t nX, int32_t nY, int32_t nWidth, int32_t nHeight)
 {
     xp = nX;
     yp = nY;
@@ -102,9 +102,11 @@ void Feld::setpos(int16_t nX, int16_t nY, int16_t nWidth, int16_t nHeight)
             m_inp->setHeight(200);
         }
     }
-    breite = nWidth;
+    // Sizes come from the 16-bit definitions; only the place may lie beyond
+    // 32,767 twips on a long page.
+    breite = int16_t(nWidth);
     if (nHeight > 0)
-        hoehe = nHeight;
+        hoehe = int16_t(nHeight);
     else if (m_inp)
         if (const auto h = m_inp->height())
             hoehe = int16_t(*h);

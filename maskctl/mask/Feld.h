@@ -57,7 +57,7 @@ public:
     void setInhalt(const QString& value);
 
     /// Places label, input control and button (twips).
-    void setpos(int16_t nX, int16_t nY, int16_t nWidth, int16_t nHeight);
+    void setpos(int32_t nX, int32_t nY, int32_t nWidth, int32_t nHeight);
     void SetFocus();
     /// Links one more display text box; at most 20.
     void AddDisplay(MaskControl* objText);

@@ -105,8 +105,6 @@ struct MaskBuilderState {
     std::map<std::pair<MaskArray, int16_t>, MaskControl*> controls;
     /// A page has been arranged since the marks were last cleared (0..200).
     std::array<bool, 201> m_aSeiteArrangiert{};
-    /// Where placement of the page arranged last stopped; -1: it placed all.
-    int16_t m_nArrangeStop = -1;
     /// The frames, tab strip and scroll bars.
     MaskFrames frames;
     /// The tab selected in the tab strip (1-based; 0 without tabs).

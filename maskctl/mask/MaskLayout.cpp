@@ -46,8 +46,6 @@ const QSet<QString>& tabsWithoutGrid()
     return s;
 }
 
-bool fits16(int64_t v) { return v >= -32768 && v <= 32767; }
-
 /// Rounds to the nearest integer, a half to the even neighbour.
 int32_t roundEven(double v) { return int32_t(std::nearbyint(v)); }
 
@@ -73,6 +71,8 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
                          const LayoutRights& rights, const std::function<bool(const EinPosi&)>& gridRule)
 {
     LayoutResult r;
+    // Positions are 32-bit, so a long page goes on below 32,767 twips: even
+    // 32,767 rows of the tallest definition stay inside the range.
     const int32_t zh = m.zeilenHoehe;
     int32_t cursorX = page.left, cursorY = 0, rowH = zh;
     bool nothingYet = true;
@@ -117,10 +117,6 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
             y = nothingYet ? page.top : cursorY + rowH;
             x = page.left;
             pl.x = x, pl.y = y, pl.w = page.pageW, pl.h = m.strichHeight;
-            if (!fits16(pl.x + int64_t(pl.w)) || !fits16(pl.y + int64_t(pl.h))) {
-                r.stoppedAt = int16_t(i);
-                break;
-            }
             r.placements.push_back(pl);
             cursorX = page.left;
             cursorY = y + m.strichHeight;
@@ -235,10 +231,6 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
             if (rowH < H)
                 rowH = H;
             tabCounter = int16_t(tabCounter + 2);
-        }
-        if (!fits16(x) || !fits16(y) || !fits16(pl.x + int64_t(std::max(pl.w, 0))) || !fits16(pl.y + int64_t(std::max(pl.h, 0)))) {
-            r.stoppedAt = int16_t(i);
-            break;
         }
         if (placed)
             r.placements.push_back(pl);

@@ -62,9 +62,6 @@ struct LayoutResult {
     std::vector<Placement> placements;
     /// Content extent: the largest right edge and the largest top + 400.
     int32_t maxX = 0, maxY = 0;
-    /// Definition at which placement stopped (its place cannot be held in a
-    /// control's 16-bit twips); -1 when every definition was placed.
-    int16_t stoppedAt = -1;
     /// ObjIndex of the last definition visited.
     int16_t lastObjIndex = 0;
     /// A field was found writable (m_bSaveBar).
@@ -89,7 +86,7 @@ struct PageScroll {
 
 /// The bars of an arranged page from its content extent: the vertical bar
 /// when the extent reaches within 200 of frmPage's bottom, the horizontal
-/// one when it reaches beyond frmPage's width. `failed` (placement stopped)
+/// one when it reaches beyond frmPage's width. `failed` (the arrangement broke off)
 /// gives the shorter vertical maximum and no room-taking under the modern
 /// scheme. `bar` is the bars' thickness.
 PageScroll pageScroll(const LayoutPage& page, const LayoutResult& result, bool modern, bool failed, int32_t bar);

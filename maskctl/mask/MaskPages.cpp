@@ -5,7 +5,6 @@
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
-#include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
@@ -28,6 +27,13 @@ constexpr int32_t kModernField = 0xEDE5DD;  // 221, 229, 237
 constexpr int32_t kModernText = 0x996633;   // 51, 102, 153
 constexpr int32_t kSysScrollBar = int32_t(0x80000000);  // system colour of scroll bars
 constexpr int32_t kScrollBarThickness = 200;
+/// Page frames are at least this high (twips), so that scrolling a usual page
+/// never reaches their end.
+constexpr int32_t kPageFrameHeight = 40000;
+
+/// A page's frame reaches at least as far as its vertical bar scrolls
+/// (the content extent plus the bar's 1600 twips of room below it).
+int32_t pageFrameHeight(const LayoutResult& r) { return std::max(kPageFrameHeight, r.maxY + 1600); }
 const QString kDisable = QStringLiteral("disable");
 
 /// The mark a set yes-no box shows.
@@ -374,8 +380,10 @@ void MaskBuilder::PageArrangeFields(int16_t& nPage)
         page.pageH = std::max(client.height - kScrollBarThickness, 1);
     }
     fr.frmPage = {page.left, page.top, page.pageW, page.pageH};
-    for (int i = 1; i <= 200; ++i)
-        fr.frmSeite[size_t(i)] = {0, 0, page.pageW, 40000};
+    for (int i = 1; i <= 200; ++i) {
+        const auto done = m_st.arranged.find(int16_t(i));
+        fr.frmSeite[size_t(i)] = {0, 0, page.pageW, done == m_st.arranged.end() ? kPageFrameHeight : pageFrameHeight(done->second)};
+    }
     m_st.m_aScroll.resize(201);
     auto& rec = m_st.m_aScroll[p];
     if (!rec)
@@ -403,21 +411,17 @@ void MaskBuilder::PageArrangeFields(int16_t& nPage)
             m_st.m_aTeilberichtSeite.resize(p + 1, false);
         m_st.m_aTeilberichtSeite[p] = true;
     }
-    const bool failed = r.stoppedAt >= 0;
-    m_st.m_nArrangeStop = r.stoppedAt;
-    if (failed)
-        step([&] {
-            Module1::WriteStartLog(Variant(QStringLiteral("PageArrangeFields: page %1 stops at definition %2, beyond 32767 twips").arg(nPage).arg(r.stoppedAt)));
-        });
 
     // S1 to S6. The tab strip comes back whenever the mask has pages, so a
     // page that ends in a definition without a control keeps its tabs.
     if (r.lastObjIndex > 0 || m_st.m_bHasPages)
         fr.tabStripVisible = true;
     grids.EndUpdate();
-    if (fr.tabStripVisible && !failed && remembered > 0)
+    if (fr.tabStripVisible && remembered > 0)
         step([&] { m_surface->selectTab(remembered); });
-    const PageScroll ps = pageScroll(page, r, modern, failed, kScrollBarThickness);
+    const PageScroll ps = pageScroll(page, r, modern, false, kScrollBarThickness);
+    // The page frame reaches as far as its bar scrolls, however long the page.
+    fr.frmSeite[p].height = pageFrameHeight(r);
     *rec = ps.record;
     fr.frmPage.width = ps.frmPageWidth;
     fr.frmPage.height = ps.frmPageHeight;
@@ -486,7 +490,7 @@ void MaskBuilder::applyPlacements(int16_t page, const LayoutResult& r)
                     }
                 }
                 f.TabIndex = pl.tabIndex;
-                f.setpos(int16_t(pl.x), int16_t(pl.y), int16_t(pl.w), int16_t(pl.h));
+                f.setpos(pl.x, pl.y, pl.w, pl.h);
                 if (pl.dateButton)
                     if (MaskControl* b = control(MaskArray::btnKalender, f.btnIndex)) {
                         f.setButt1(b);
@@ -509,7 +513,7 @@ void MaskBuilder::applyPlacements(int16_t page, const LayoutResult& r)
                         else if (pl.kataLocked)
                             lock(b);
                     }
-                f.setpos(int16_t(pl.x), int16_t(pl.y), int16_t(pl.w), int16_t(pl.h));
+                f.setpos(pl.x, pl.y, pl.w, pl.h);
             } else if (k == HxModes::Grid) {
                 if (pl.gridShown)
                     if (MaskControl* g = control(MaskArray::grdScroll, d->ObjIndex)) {
@@ -534,7 +538,7 @@ void MaskBuilder::applyPlacements(int16_t page, const LayoutResult& r)
                     lbl->setVisible(true);
                 }
                 f.TabIndex = pl.tabIndex;
-                f.setpos(int16_t(pl.x), int16_t(pl.y), int16_t(pl.w), int16_t(pl.h));
+                f.setpos(pl.x, pl.y, pl.w, pl.h);
             } else if (k == HxModes::Button) {
                 if (MaskControl* b = control(MaskArray::btnComm, d->ObjIndex)) {
                     show(b);

@@ -347,3 +347,48 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
             EXPECT_EQ(focusedField(), c.focusedField);
     }
 }
+
+TEST_F(HxMenueLibrary, FieldsBelow32767TwipsArePlacedAndReachedByTab)
+{
+    // Rows of 2000 twips and 21 fields, each on a row of its own: the last
+    // one starts at 42,000 twips, far below what a 16-bit place can hold.
+    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    QWidget window;
+    window.resize(800, 600);
+    QWidget* surface = control->surfaceWidget(&window);
+    ASSERT_NE(surface, nullptr);
+    surface->resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    constexpr int kFields = 21;
+    control->invoke(u"AddMaskPos", Method, {Variant(QStringLiteral(",,2000,,,,,1101"))});
+    for (int i = 1; i <= kFields; ++i)
+        control->invoke(u"AddMaskPos", Method, {Variant(QStringLiteral("Field %1,f%1,-1,0,2000,285,20,73,1,0,,1").arg(i))});
+    control->invoke(u"CreateFields", Method);
+    control->invoke(u"ArrangeFields", Method);
+    QApplication::processEvents();
+
+    QList<QWidget*> fields;
+    for (QWidget* w : surface->findChildren<QWidget*>())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("zarp::mask::CtrlTextbox"))
+            fields << w;
+    ASSERT_EQ(fields.size(), kFields);
+    std::sort(fields.begin(), fields.end(), [](QWidget* l, QWidget* r) { return l->y() < r->y(); });
+    QWidget* last = fields.back();
+    ASSERT_TRUE(last->isVisibleTo(surface)) << "the field below 32,767 twips was never placed";
+    EXPECT_GE(last->y() * 15, 40000);  // twips in its page frame
+
+    // Tab walks down field by field; the page scrolls so that the last one shows.
+    fields.front()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    for (int i = 1; i < kFields; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == last || last->isAncestorOf(focus));
+    QWidget* pageArea = last->parentWidget()->parentWidget();
+    const QRect shown(last->mapTo(pageArea, QPoint()), last->size());
+    EXPECT_TRUE(pageArea->rect().contains(shown)) << shown.y() << " in " << pageArea->height();
+}

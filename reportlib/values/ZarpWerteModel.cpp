@@ -318,6 +318,7 @@ void ZarpWerteModel::setWerteStr(QString& sText)
             showStp(m_nStp);
     });
     step([&] { buildOneGrid(); });
+    m_bFilling = true;
     step([&] {
         const QStringList groups = (body + u';').split(u';');
         const bool keepEmpty = defaultLayoutType();
@@ -325,6 +326,9 @@ void ZarpWerteModel::setWerteStr(QString& sText)
             if (!groups[g].isEmpty() || keepEmpty)
                 m_mask->AddScroll(1, QString(groups[g]).replace(u':', u'^'));
     });
+    m_bFilling = false;
+    if (m_mask)
+        step([&] { checkTooLong(joinedRows()); });
     step([&] { m_mask->MakeNummerGrid(true, 1); });
     step([&] { columnCharts(0); });
     emit changed();
@@ -381,16 +385,12 @@ void ZarpWerteModel::SendScrollStr(int16_t nBereich, int16_t nRow, const QString
 {
     if (!sStr.contains(u'^') || !m_mask)
         return;
-    QString joined;
-    const int16_t rows = m_mask->AnzRows(1);
-    for (int16_t r = 1; r <= rows; ++r)
-        joined += m_mask->GetGridData(1, r);
-    if (m_iMaxLength > 0 && joined.size() > m_iMaxLength) {
-        platform::Prompter::current().message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+    // Rows added by a fill are reported while it runs; the fill checks once
+    // when it is done.
+    if (m_bFilling)
         return;
-    }
+    if (checkTooLong(joinedRows()))
+        return;
     QString raw;
     if (m_nMode == 2 && nRow > 0) {
         // The mean of the numeric cavity cells; "appr."/"rej." and other
@@ -414,6 +414,28 @@ void ZarpWerteModel::SendScrollStr(int16_t nBereich, int16_t nRow, const QString
         step([&] { m_mask->setGridChange(false); });
     }
     emit changed();
+}
+
+QString ZarpWerteModel::joinedRows() const
+{
+    QString joined;
+    const int16_t rows = m_mask->AnzRows(1);
+    for (int16_t r = 1; r <= rows; ++r)
+        joined += m_mask->GetGridData(1, r);
+    return joined;
+}
+
+bool ZarpWerteModel::checkTooLong(const QString& joined)
+{
+    if (m_iMaxLength <= 0 || joined.size() <= m_iMaxLength)
+        return false;
+    if (joined != m_sToldTooLong) {
+        m_sToldTooLong = joined;
+        platform::Prompter::current().message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
+                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
+    }
+    return true;
 }
 
 void ZarpWerteModel::showRawValue(QString raw)

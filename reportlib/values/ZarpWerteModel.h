@@ -219,6 +219,12 @@ private:
     QString buildAll(const QString& prefix) const;
     void writeEvaluation(int textNumber);
     void showRawValue(QString raw);
+    /// The rows of the grid joined as the value column holds them.
+    QString joinedRows() const;
+    /// True when the joined rows exceed m_iMaxLength; tells the user unless
+    /// this very content was told already (a window activated again, or the
+    /// rows of one fill reported one by one, is no new action).
+    bool checkTooLong(const QString& joined);
     void setLimitsOfCharts();
     void clearCharts();
     void addToCharts(double x);
@@ -253,6 +259,11 @@ private:
     int16_t m_nKanal = 1;
     QString m_sStecker;
     bool m_bCreating = false;
+    /// A value string is being loaded: the rows it adds are checked once
+    /// after the fill, not row by row.
+    bool m_bFilling = false;
+    /// The joined rows the too-long message was last shown for.
+    QString m_sToldTooLong;
     int m_bedienWidth = 4200;
 };
 

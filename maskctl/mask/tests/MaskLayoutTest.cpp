@@ -262,31 +262,35 @@ TEST(MaskLayout, AnElementReachingBeyondTheExtentWidensIt)
     EXPECT_EQ(s.record.m_lScrHorValue, 13950 - 10000);
 }
 
-TEST(MaskLayout, CoordinatesAreSummedIn32BitsAndPlacementStopsBeyondTheControlsRange)
+TEST(MaskLayout, ALongPageGoesOnBeyond32767Twips)
 {
-    // Rows of 1200 twips: the 28th row starts at 32400, the 29th at 33600,
-    // which no control can hold.
+    // Rows of 1200 twips: the 28th row starts at 32400, the 29th at 33600
+    // and the 30th at 34800; all of them are placed.
     LayoutMetrics m = roundMetrics();
     m.zeilenHoehe = 1200;
     LayoutDefs d;
     for (int i = 0; i < 30; ++i)
         d.add(HxModes::Text, 2000).NewLine = true;
     const LayoutResult r = d.arrange(pageOf(1, 10000, 5000), {}, m);
-    EXPECT_EQ(r.stoppedAt, 27);
-    ASSERT_EQ(r.placements.size(), 27u);
-    EXPECT_EQ(r.placements.back().y, 27 * 1200);
-    EXPECT_EQ(r.maxY, 27 * 1200 + 400);
+    ASSERT_EQ(r.placements.size(), 30u);
+    EXPECT_EQ(r.placements[27].y, 28 * 1200);
+    EXPECT_EQ(r.placements.back().y, 30 * 1200);
+    EXPECT_EQ(r.placements.back().tabIndex, 29 * 2);
+    EXPECT_EQ(r.maxY, 30 * 1200 + 400);
 
-    // A fixed element whose right edge leaves the range stops there too,
-    // and those before it keep their places.
+    // A fixed element whose right edge passes 32,767 twips is placed too,
+    // and so is the one after it.
     LayoutDefs fixed;
     fixed.add(HxModes::Text, 2000);
     auto& far = fixed.add(HxModes::Text, 5000);
     far.AutoArrange = false;
     far.xp = 30000;
+    fixed.add(HxModes::Text, 2000).NewLine = true;
     const LayoutResult rf = fixed.arrange(pageOf(1));
-    EXPECT_EQ(rf.stoppedAt, 1);
-    EXPECT_EQ(rf.placements.size(), 1u);
+    ASSERT_EQ(rf.placements.size(), 3u);
+    EXPECT_EQ(rf.placements[1].x, 30000);
+    EXPECT_EQ(rf.placements[1].w, 5000 - 100);
+    EXPECT_EQ(rf.maxX, 30000 + 4900);
 }
 
 TEST(MaskLayout, PictureStripsAndVerticalLines)

@@ -200,7 +200,6 @@ TEST_F(MaskPagesTest, EveryPageHasItsScrollRecordPagesBeyond128Too)
     const auto& rec = m->mask().state().m_aScroll.at(150);
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->m_nPage, 150);
-    EXPECT_EQ(m->mask().state().m_nArrangeStop, -1);
 }
 
 TEST_F(MaskPagesTest, APageWithoutBarsHidesThoseOfThePageBefore)
@@ -218,6 +217,29 @@ TEST_F(MaskPagesTest, APageWithoutBarsHidesThoseOfThePageBefore)
     EXPECT_EQ(fr.scrVert.max, max);
     tab(*m, 2);
     EXPECT_FALSE(fr.scrVert.visible);
+}
+
+TEST_F(MaskPagesTest, ALongPagesFrameKeepsReachingItsLastFieldWhenAnotherPageIsArranged)
+{
+    // Rows of 2000 twips: the 25th field of page 1 starts at 50,000 twips.
+    QStringList lines{QStringLiteral(",,2000,,,,,1101")};
+    for (int i = 1; i <= 25; ++i)
+        lines << posiLine(QStringLiteral("f%1").arg(i), 73, 1, 1);
+    lines << posiLine(QStringLiteral("other"), 73, 2);
+    auto m = mask(lines, QStringLiteral("One^Two"));
+    m->ArrangeFields();
+    const MaskFrames& fr = m->mask().state().frames;
+    EXPECT_EQ(m->mask().feld(25)->yp, 50000);
+    const int32_t reach = 50400 + 1600;
+    EXPECT_EQ(fr.scrVert.max, reach - fr.frmPage.height);
+    EXPECT_EQ(fr.frmSeite[1].height, reach);
+    tab(*m, 2);  // arranging page 2 sets every frame up again
+    EXPECT_EQ(fr.frmSeite[2].height, 40000);
+    tab(*m, 1);
+    EXPECT_EQ(fr.frmSeite[1].height, reach);
+    m->mask().ScrollFieldIntoView(25);
+    EXPECT_EQ(fr.frmSeite[1].top, -(reach - fr.frmPage.height));
+    EXPECT_EQ(fr.scrVert.value, fr.scrVert.max);
 }
 
 TEST_F(MaskPagesTest, LockedControlsAreMarkedTheYesNoBoxToo)

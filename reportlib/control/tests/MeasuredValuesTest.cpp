@@ -169,3 +169,22 @@ TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
     EXPECT_EQ(cellOf(1, 12), QStringLiteral("b"));  // the grid ends at column 12
     EXPECT_EQ(cellOf(2, 8), QStringLiteral("*3/2*"));
 }
+
+TEST_F(MeasuredValues, TheSampleMasksValueColumnTakesFiveHundredValues)
+{
+    // 500 values of ten characters: the supplier's actual values of one
+    // characteristic open, and come back unchanged, without any message.
+    QStringList values;
+    for (int i = 0; i < 500; ++i)
+        values << QString::number(95.0 + i * 0.0001, 'f', 7);
+    const QString cell = values.join(u';');
+    TestPrompter prompter;
+    int16_t rows = 0;
+    frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
+        rows = w.model().mask()->AnzRows(1);
+        w.model().btnOK_Click();
+    });
+    EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 2, 8, cell), cell);
+    EXPECT_EQ(rows, 500);
+    EXPECT_TRUE(prompter.seen().isEmpty()) << prompter.seen().size() << " prompts, first: " << prompter.seen().value(0).text.toStdString();
+}

@@ -257,7 +257,7 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
     // only the columns ist1, ok and format show their button.
     const QString install = copyOfTheInstallation(path(QStringLiteral("inst")));
     const QString mask = install + QStringLiteral("/daten/vda25.msk");
-    replaceLine(mask, "POSI=ist1,Istwerte Lieferant,200,1800,6,I,0,0,1,0,mess", "POSI=ist1,Istwerte Lieferant,200,1800,6,I,0,0,1,0,form");
+    replaceLine(mask, "POSI=ist1,Istwerte Lieferant,6000,1800,6,I,0,0,1,0,mess", "POSI=ist1,Istwerte Lieferant,6000,1800,6,I,0,0,1,0,form");
     replaceLine(mask, "POSI=ok,Bewertung,8,900,0,I,0,0,1,0,\r\nPOSI=pmittel,Pr\xfc" "fmittel,40,1400,0,I,0,0,1,0,",
                 "POSI=ok,Bewertung,8,900,6,I,0,0,1,0,ergebnis\r\nPOSI=format,Pr\xfc" "fmittel,40,1400,6,I,0,0,1,0,text");
 

@@ -562,3 +562,38 @@ TEST_F(EntryModel, AllCharacteristicsGaugeEntryWalksDownThenAcrossAndStops)
     }
     EXPECT_EQ(m->mask()->GetGridDataMatrix(1, 3, 4), QStringLiteral("7"));  // the last cell is overwritten
 }
+
+TEST_F(EntryModel, ValuesBeyondTheColumnsLengthAreToldOncePerAction)
+{
+    // 500 values of ten characters in a column that holds 200: opening the
+    // window fills the grid and shows it; the user is told once for all of it.
+    QStringList values;
+    for (int i = 0; i < 500; ++i)
+        values << QString::number(95.0 + i * 0.0001, 'f', 7);
+    TestPrompter prompter;
+    const auto tooLong = [&] {
+        return std::count_if(prompter.seen().begin(), prompter.seen().end(), [](const TestPrompter::Seen& s) { return s.text.contains(QStringLiteral("length of 200")); });
+    };
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("length of 200"));
+    valuesState().AnzahlNester = 5;
+    auto m = std::make_unique<ZarpWerteModel>(Options{});
+    m->setGridMode(1);
+    int16_t max = 0;
+    m->setMaxStp(max);
+    m->m_iMaxLength = 200;
+    m->setGridModeAlle(0);
+    QString text = values.join(u';');
+    m->setWerteStr(text);
+    m->Work();
+    m->Work();  // the window activated again: nothing new to tell
+    EXPECT_EQ(tooLong(), 1);
+    EXPECT_EQ(m->mask()->AnzRows(1), 500);
+
+    // A value the user types afterwards is an action of its own: told once more.
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("length of 200"));
+    m->Optionnav_Click(1);
+    m->CellClick(500, 1);
+    m->enterValue(QStringLiteral("96.0000000"));
+    leaveRows(*m);
+    EXPECT_EQ(tooLong(), 2);
+}
