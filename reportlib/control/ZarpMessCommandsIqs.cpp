@@ -7,7 +7,6 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "platform/vb/VbError.h"
 #include "platform/zip/ZipArchive.h"
 #include "common/SystemClock.h"
 #include "reportlib/control/IMenueControl.h"
@@ -18,8 +17,6 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
