@@ -1,5 +1,6 @@
 #include "platform/zip/ZipArchive.h"
 
+#include "platform/text/SafeFolder.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
@@ -83,81 +84,112 @@ QStringList ZipArchive::entryNames(const QString& zipFile)
 
 QStringList ZipArchive::Extract(const QString& zipFile, const QString& targetFolder)
 {
+    using Reason = ExtractRefused::Reason;
     QuaZip zip(zipFile);
     if (!zip.open(QuaZip::mdUnzip))
-        fileError(QStringLiteral("not a readable archive: ") + zipFile);
+        throw ExtractRefused(Reason::Unreadable, zipFile, QStringLiteral("not a readable archive: ") + zipFile);
 
-    // Every name is checked before anything is written.
+    // The count the archive's end record declares comes first: a directory
+    // of a hundred thousand entries is never read.
+    const int declaredCount = zip.getEntriesCount();
+    if (declaredCount < 0 || declaredCount > m_limits.maxEntries)
+        throw ExtractRefused(Reason::TooManyEntries, QString::number(m_limits.maxEntries), QStringLiteral("too many entries in ") + zipFile);
+
+    // Every name and every declared size is checked before anything is written.
     const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
     if (zip.getZipError() != UNZ_OK)
-        fileError(QStringLiteral("damaged archive: ") + zipFile);
+        throw ExtractRefused(Reason::Unreadable, zipFile, QStringLiteral("damaged archive: ") + zipFile);
     if (infos.size() > m_limits.maxEntries)
-        fileError(QStringLiteral("too many entries in ") + zipFile);
+        throw ExtractRefused(Reason::TooManyEntries, QString::number(m_limits.maxEntries), QStringLiteral("too many entries in ") + zipFile);
+    quint64 declaredTotal = 0;
+    QStringList flatNames;
     for (const QuaZipFileInfo64& info : infos) {
         const FlatName flat = flatName(info.name, info.isSymbolicLink());
         if (flat.kind == FlatName::Kind::Refused)
-            fileError(QStringLiteral("entry \"%1\" refused (%2)").arg(info.name, flat.reason));
+            throw ExtractRefused(Reason::BadEntry, info.name, QStringLiteral("entry \"%1\" refused (%2)").arg(info.name, flat.reason));
+        declaredTotal += info.uncompressedSize;
+        if (info.uncompressedSize > quint64(m_limits.maxEntryBytes) || declaredTotal > quint64(m_limits.maxTotalBytes))
+            throw ExtractRefused(Reason::TooLarge, info.name, QStringLiteral("entry \"%1\" is larger than allowed").arg(info.name));
+        if (flat.kind == FlatName::Kind::File)
+            flatNames << flat.name;
     }
 
+    // Written only where no other user's link can send the files.
+    const QString planted = SafeFolder::foreignLink(targetFolder);
+    if (!planted.isEmpty())
+        throw ExtractRefused(Reason::UnsafeTarget, planted, QStringLiteral("a link of another user in the way: ") + planted);
     if (!QDir().mkpath(targetFolder))
-        fileError(targetFolder);
+        throw ExtractRefused(Reason::NotWritten, targetFolder, targetFolder);
+    if (SafeFolder::isLink(targetFolder) || !SafeFolder::foreignLink(targetFolder).isEmpty())
+        throw ExtractRefused(Reason::UnsafeTarget, targetFolder, QStringLiteral("the target folder is a link: ") + targetFolder);
+    for (const QString& name : std::as_const(flatNames)) {
+        const QString target = QDir(targetFolder).filePath(name);
+        if (SafeFolder::isLink(target))
+            throw ExtractRefused(Reason::UnsafeTarget, target, QStringLiteral("a link in the way: ") + target);
+    }
+
     // Unpacked into a private folder first and moved into place only when
     // the whole archive came out right.
     QTemporaryDir staging(QDir(targetFolder).filePath(QStringLiteral(".unzip-XXXXXX")));
     if (!staging.isValid())
-        fileError(targetFolder);
+        throw ExtractRefused(Reason::NotWritten, targetFolder, targetFolder);
 
     QStringList names;
     qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
-            fileError(QStringLiteral("damaged archive: ") + zipFile);
+            throw ExtractRefused(Reason::Unreadable, zipFile, QStringLiteral("damaged archive: ") + zipFile);
         const FlatName flat = flatName(info.name, info.isSymbolicLink());
         if (flat.kind == FlatName::Kind::Refused)
-            fileError(QStringLiteral("entry \"%1\" refused (%2)").arg(info.name, flat.reason));
+            throw ExtractRefused(Reason::BadEntry, info.name, QStringLiteral("entry \"%1\" refused (%2)").arg(info.name, flat.reason));
         if (flat.kind == FlatName::Kind::Folder)
             continue;
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly))
-            fileError(QStringLiteral("entry \"%1\" cannot be read").arg(info.name));
+            throw ExtractRefused(Reason::Unreadable, info.name, QStringLiteral("entry \"%1\" cannot be read").arg(info.name));
         QFile out(QDir(staging.path()).filePath(flat.name));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fileError(out.fileName());
+            throw ExtractRefused(Reason::NotWritten, out.fileName(), out.fileName());
         qint64 written = 0;
         QByteArray buffer;
         while (true) {
             buffer = in.read(kChunk);
             if (buffer.isEmpty())
                 break;
+            // The bytes that come out count, whatever the directory declared.
             written += buffer.size();
             total += buffer.size();
             if (written > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes)
-                fileError(QStringLiteral("entry \"%1\" is larger than allowed").arg(info.name));
+                throw ExtractRefused(Reason::TooLarge, info.name, QStringLiteral("entry \"%1\" is larger than allowed").arg(info.name));
             if (out.write(buffer) != buffer.size())
-                fileError(out.fileName());
+                throw ExtractRefused(Reason::NotWritten, out.fileName(), out.fileName());
         }
         out.close();
         in.close();  // checks the CRC of the whole entry
         if (in.getZipError() != UNZ_OK)
-            fileError(QStringLiteral("entry \"%1\" is damaged").arg(info.name));
+            throw ExtractRefused(Reason::Unreadable, info.name, QStringLiteral("entry \"%1\" is damaged").arg(info.name));
         if (!names.contains(flat.name))
             names << flat.name;
     }
     if (zip.getZipError() != UNZ_OK)
-        fileError(QStringLiteral("damaged archive: ") + zipFile);
+        throw ExtractRefused(Reason::Unreadable, zipFile, QStringLiteral("damaged archive: ") + zipFile);
 
     QStringList paths;
     for (const QString& name : std::as_const(names)) {
         const QString target = QDir(targetFolder).filePath(name);
         const QFileInfo existing(target);
-        if (existing.exists() || existing.isSymLink()) {
-            if (existing.isDir() && !existing.isSymLink())
-                fileError(QStringLiteral("a folder is in the way: ") + target);
+        if (existing.isSymLink())
+            throw ExtractRefused(Reason::UnsafeTarget, target, QStringLiteral("a link in the way: ") + target);
+        if (existing.exists()) {
+            if (existing.isDir())
+                throw ExtractRefused(Reason::NotWritten, target, QStringLiteral("a folder is in the way: ") + target);
             QFile::remove(target);
         }
+        // The move never overwrites: a name taken meanwhile fails it instead
+        // of being followed.
         if (!QFile::rename(QDir(staging.path()).filePath(name), target))
-            fileError(target);
+            throw ExtractRefused(Reason::NotWritten, target, target);
         paths << target;
     }
     return paths;

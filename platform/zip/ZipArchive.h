@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,28 @@ struct ExtractLimits {
     int maxEntries = 10000;
 };
 
+/// Why an archive was not unpacked. The error number stays 75 (file and
+/// archive errors); the reason lets callers tell the user in their words.
+class ExtractRefused : public vb::VbError {
+public:
+    enum class Reason {
+        Unreadable,      ///< not an archive, or damaged
+        TooManyEntries,  ///< more entries than the limit (detail: the limit)
+        TooLarge,        ///< more bytes than a limit, declared or unpacked (detail: the entry)
+        BadEntry,        ///< an absolute or ".." name, a link, no name (detail: the entry)
+        UnsafeTarget,    ///< the target folder, or a name in it, is a link (detail: the path)
+        NotWritten,      ///< the target folder could not be written (detail: the path)
+    };
+    ExtractRefused(Reason reason, const QString& detail, const QString& description)
+        : vb::VbError(75, QStringLiteral("Path/File access error: ") + description), m_reason(reason), m_detail(detail) {}
+    Reason reason() const { return m_reason; }
+    QString detail() const { return m_detail; }
+
+private:
+    Reason m_reason;
+    QString m_detail;
+};
+
 /// Where an archive entry lands in a flat extraction.
 struct FlatName {
     enum class Kind { File, Folder, Refused };
@@ -34,7 +58,11 @@ struct FlatName {
 /// absolute name, a drive name, a ".." part, a symbolic link, more entries or
 /// more bytes than the limits allow is refused as a whole, and nothing is
 /// left of a refused archive in the target folder except files it held
-/// before. Failures throw vb::VbError (75 for file and archive errors).
+/// before. The entry count and the declared sizes are checked from the
+/// archive's directory before anything is written, the bytes actually
+/// unpacked while writing. A target folder reached through another user's
+/// link, or a link in it at an entry's name, refuses the archive too.
+/// Failures throw ExtractRefused (a vb::VbError 75).
 class ZipArchive {
 public:
     explicit ZipArchive(ExtractLimits limits = {});

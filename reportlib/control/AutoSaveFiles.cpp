@@ -1,5 +1,6 @@
 #include "reportlib/control/AutoSaveFiles.h"
 
+#include "platform/registry/Installation.h"
 #include "platform/text/PathHelper.h"
 #include "reportlib/foundation/GetSysPath.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -64,7 +65,7 @@ QString folder()
     if (!temp.isEmpty() && writable(platform::PathHelper::toSlashes(temp)))
         return folderWithSlash(temp);
     const QString own = foundation::GetSysPath::AppDatenPfad();
-    const QString fallback = own.isEmpty() ? folderWithSlash(QDir::tempPath()) : folderWithSlash(own) + QStringLiteral("tmp/");
+    const QString fallback = own.isEmpty() ? folderWithSlash(platform::Installation::userDir()) : folderWithSlash(own) + QStringLiteral("tmp/");
     QDir().mkpath(fallback);
     return fallback;
 }

@@ -152,9 +152,11 @@ void ZarpMess::construct()
             mm.DatenPfad.clear();
         }
     });
-    // Without a data folder the logs go to the system's temporary folder.
+    // Without a data folder the logs and work files go to the user-only
+    // per-user folder: never straight into the shared temporary folder,
+    // where another user may have planted links under the names we use.
     if (mm.LogPfad.isEmpty())
-        mm.LogPfad = withSlash(QDir::tempPath());
+        mm.LogPfad = withSlash(platform::Installation::userDir());
     // No signatures yet; measured values in lists are separated by ";".
     model::controlSession().Unterschriften = {};
     mm.WertTrenner[0] = QStringLiteral(";");

@@ -565,7 +565,6 @@ private:
     void IqsImportExport();
     void iqsImport(int16_t nTeilBericht);
     void iqsExport();
-    QString keepIqsAttachments(const QString& sFolder) const;
     void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder);
     void IqsExport(const QString& sFile);
     // print command (the print dialog, or its run for PDF pages)

@@ -7,17 +7,16 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "platform/vb/VbError.h"
 #include "platform/zip/ZipArchive.h"
+#include "common/SystemClock.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/iqs/IqsArchiveImport.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,21 +73,21 @@ void ZarpMess::iqsImport(int16_t nTeilBericht)
     // Only a lower-case ".zip" ending marks an archive; anything else is
     // imported as a plain IQS file.
     if (mm.IqsImportPfad.endsWith(QStringLiteral(".zip"))) {
-        const QString folder = platform::PathHelper::toSlashes(mm.LogPfad) + QStringLiteral("iqs/");
-        QDir(folder).removeRecursively();
-        if (!QDir().mkpath(folder))
-            throw vb::VbError(75, QStringLiteral("Path/File access error: ") + folder);
-        platform::zip::ZipArchive().Extract(platform::PathHelper::toSlashes(mm.IqsImportPfad), folder);
-        QString xml;
-        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
-            if (name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
-                xml = name;
-        if (xml.isEmpty())
+        const iqs::IqsArchiveOutcome archive =
+            iqs::IqsArchiveImport().unpack(platform::PathHelper::toSlashes(mm.IqsImportPfad), platform::PathHelper::toSlashes(mm.LogPfad) + QStringLiteral("iqs/"),
+                                           iqsAttachmentFolder(), foundation::SystemClock::now());
+        if (archive.status == iqs::IqsArchiveOutcome::Status::Refused) {
+            // Said here: the mask's events end quietly on an error.
+            QString text = platform::ResourceModule::ResText(archive.textNumber);
+            for (qsizetype i = 0; i < archive.args.size(); ++i)
+                text.replace(QStringLiteral("%s") + QString::number(i + 1), archive.args[i]);
+            Prompter::current().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return;
-        mm.IqsImportPfad = folder + xml;
-        // The extraction folder is emptied by the next archive import: the
-        // attachments the new report keeps are copied to a lasting place.
-        folderForImport = keepIqsAttachments(folder);
+        }
+        if (archive.status == iqs::IqsArchiveOutcome::Status::NoXml)
+            return;
+        mm.IqsImportPfad = archive.xmlFile;
+        folderForImport = archive.folder;
     }
     if (m_menue && m_menue->m_bChange() && !m_menue->m_bReadOnly()) {
         if (Prompter::current().question(platform::ResourceModule::ResText(kTextSaveChanges), kDialogTitle)) {
@@ -109,32 +108,6 @@ QString ZarpMess::iqsAttachmentFolder()
     const auto& mm = lib().MessModule;
     const QString base = mm.DatenPfad.isEmpty() ? mm.LogPfad : mm.DatenPfad;
     return platform::PathHelper::toSlashes(base) + QStringLiteral("iqsanlagen/");
-}
-
-QString ZarpMess::keepIqsAttachments(const QString& sFolder) const
-{
-    QStringList files;
-    for (const QString& name : QDir(sFolder).entryList(QDir::Files, QDir::Name)) {
-        const QString lower = name.toLower();
-        if (lower.endsWith(QStringLiteral(".cal")) || lower.endsWith(QStringLiteral(".igs")))
-            files << name;
-    }
-    if (files.isEmpty())
-        return sFolder;
-    // One new folder per import, so that reports imported earlier keep theirs.
-    const QString base = iqsAttachmentFolder() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target;
-    for (int n = 1;; ++n) {
-        target = base + (n == 1 ? QString() : u'-' + QString::number(n)) + u'/';
-        if (!QFileInfo::exists(target))
-            break;
-    }
-    if (!QDir().mkpath(target))
-        throw vb::VbError(75, QStringLiteral("Path/File access error: ") + target);
-    for (const QString& name : std::as_const(files))
-        if (!QFile::copy(sFolder + name, target + name))
-            throw vb::VbError(75, QStringLiteral("Path/File access error: ") + target + name);
-    return target;
 }
 
 void ZarpMess::iqsExport()

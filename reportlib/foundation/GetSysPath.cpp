@@ -1,5 +1,7 @@
 #include "reportlib/foundation/GetSysPath.h"
 
+#include "platform/registry/Installation.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -51,8 +53,10 @@ QString SpezialOrdner(int32_t nCsidl, bool bErzeugen, bool bPruefen)
 QString AppDatenPfad()
 {
     QString path = SpezialOrdner(CSIDL_APPDATA, false, false);
+    // Without a home data folder the user-only per-user folder: a fixed name
+    // in the shared temporary folder could be another user's link.
     if (path.isEmpty())
-        path = QDir::tempPath();
+        path = platform::Installation::userDir();
     if (path.isEmpty())
         return {};
     return path + QStringLiteral("\\tessaro\\");

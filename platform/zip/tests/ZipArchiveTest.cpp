@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using zarp::platform::zip::ExtractLimits;
+using zarp::platform::zip::ExtractRefused;
 using zarp::platform::zip::FlatName;
 using zarp::platform::zip::ZipArchive;
 
@@ -43,7 +45,7 @@ void put32(QByteArray& out, quint32 v)
 
 /// A stored (uncompressed) archive written byte by byte, so that tests can
 /// hold names and attributes no well-behaved packer writes.
-QByteArray rawZip(const QList<RawEntry>& entries)
+QByteArray rawZip(const QList<RawEntry>& entries, int declaredCount = -1)
 {
     QByteArray out, central;
     for (const RawEntry& e : entries) {
@@ -86,8 +88,9 @@ QByteArray rawZip(const QList<RawEntry>& entries)
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, quint32(entries.size()));
-    put16(out, quint32(entries.size()));
+    const quint32 count = quint32(declaredCount < 0 ? entries.size() : declaredCount);
+    put16(out, count);
+    put16(out, count);
     put32(out, quint32(central.size()));
     put32(out, cdOffset);
     put16(out, 0);
@@ -174,27 +177,34 @@ TEST_F(ZipArchiveTest, AnArchiveBuiltFileByFileUnpacksFlatWithTheSameBytes)
 
 TEST_F(ZipArchiveTest, AnArchiveWithOneBadEntryIsRefusedWholeAndWritesNothing)
 {
+    using R = ExtractRefused::Reason;
     struct Case {
         const char* what;
         QList<RawEntry> entries;
         ExtractLimits limits;
+        R reason;
+        const char* detail;
+        int declaredCount = -1;  // what the end record claims; -1: the real count
     };
     const QByteArray big(5000, 'x');
     const Case cases[] = {
-        {"parent folder", {{"ok.xml", "a"}, {"../escaped.xml", "b"}}, {}},
-        {"deep parent", {{"ok.xml", "a"}, {"x/../../escaped.xml", "b"}}, {}},
-        {"absolute", {{"ok.xml", "a"}, {"/tmp/escaped.xml", "b"}}, {}},
-        {"symbolic link", {{"ok.xml", "a"}, {"escaped.xml", "/etc/passwd", 0120777}}, {}},
-        {"entry too big", {{"ok.xml", "a"}, {"big.cal", big}}, {1000, 1 << 20, 100}},
-        {"total too big", {{"ok.xml", big}, {"big.cal", big}}, {8000, 8000, 100}},
-        {"too many entries", {{"ok.xml", "a"}, {"b.cal", "b"}, {"c.cal", "c"}}, {1000, 1000, 2}},
+        {"parent folder", {{"ok.xml", "a"}, {"../escaped.xml", "b"}}, {}, R::BadEntry, "../escaped.xml"},
+        {"deep parent", {{"ok.xml", "a"}, {"x/../../escaped.xml", "b"}}, {}, R::BadEntry, "x/../../escaped.xml"},
+        {"absolute", {{"ok.xml", "a"}, {"/tmp/escaped.xml", "b"}}, {}, R::BadEntry, "/tmp/escaped.xml"},
+        {"symbolic link", {{"ok.xml", "a"}, {"escaped.xml", "/etc/passwd", 0120777}}, {}, R::BadEntry, "escaped.xml"},
+        {"entry too big", {{"ok.xml", "a"}, {"big.cal", big}}, {1000, 1 << 20, 100}, R::TooLarge, "big.cal"},
+        {"total too big", {{"ok.xml", big}, {"big.cal", big}}, {8000, 8000, 100}, R::TooLarge, "big.cal"},
+        {"too many entries", {{"ok.xml", "a"}, {"b.cal", "b"}, {"c.cal", "c"}}, {1000, 1000, 2}, R::TooManyEntries, "2"},
+        // The end record is read first: a directory claiming 60000 entries
+        // is refused for its count, not read (here it would be damaged).
+        {"too many entries declared", {{"ok.xml", "a"}}, {1000, 1000, 500}, R::TooManyEntries, "500", 60000},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString zipFile = QDir(dir.path()).filePath("in.zip");
         QFile f(zipFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(rawZip(c.entries));
+        f.write(rawZip(c.entries, c.declaredCount));
         f.close();
         const QString target = QDir(dir.path()).filePath("iqs");
         QDir().mkpath(target);
@@ -206,12 +216,66 @@ TEST_F(ZipArchiveTest, AnArchiveWithOneBadEntryIsRefusedWholeAndWritesNothing)
         try {
             ZipArchive(c.limits).Extract(zipFile, target);
             ADD_FAILURE() << c.what << ": not refused";
-        } catch (const zarp::vb::VbError& e) {
+        } catch (const ExtractRefused& e) {
             EXPECT_EQ(e.number(), 75) << c.what;
+            EXPECT_EQ(e.reason(), c.reason) << c.what << ": " << e.description().toStdString();
+            EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail)) << c.what;
         }
         EXPECT_EQ(listing(target), QStringList{"ok.xml"}) << c.what;
         EXPECT_EQ(read(target + "/ok.xml"), "old") << c.what;
         EXPECT_EQ(listing(dir.path()), (QStringList{"in.zip", "iqs"})) << c.what;
+    }
+}
+
+TEST_F(ZipArchiveTest, AHighlyCompressedEntryIsRefusedByItsDeclaredSizeBeforeAnythingIsWritten)
+{
+    // Three megabytes of zeros pack into a few kilobytes.
+    QFile zeros(path(QStringLiteral("zeros.igs")));
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(zeros.resize(3 * 1024 * 1024));
+    zeros.close();
+    const QString xml = write(QStringLiteral("report.xml"), "<iqs/>");
+    ZipArchive zip;
+    zip.createArchive(path(QStringLiteral("bomb.zip")));
+    zip.addFile(xml, QString());
+    zip.addFile(zeros.fileName(), QString());
+    zip.closeArchive();
+    ASSERT_LT(QFileInfo(path(QStringLiteral("bomb.zip"))).size(), 64 * 1024);
+
+    const QString target = path(QStringLiteral("t"));
+    try {
+        ZipArchive(ExtractLimits{1 << 20, 1 << 20, 10}).Extract(path(QStringLiteral("bomb.zip")), target);
+        ADD_FAILURE() << "not refused";
+    } catch (const ExtractRefused& e) {
+        EXPECT_EQ(e.reason(), ExtractRefused::Reason::TooLarge);
+        EXPECT_EQ(e.detail(), QStringLiteral("zeros.igs"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(ZipArchiveTest, ATargetFolderThatIsALinkOrHoldsALinkAtAnEntrysNameIsRefused)
+{
+    const QString zipFile = write(QStringLiteral("in.zip"), rawZip({{"a.xml", "new"}, {"b.cal", "cal"}}));
+    const QString victim = path(QStringLiteral("victim"));
+    QDir().mkpath(victim);
+    write(QStringLiteral("victim/a.xml"), "mine");
+    struct Case {
+        const char* what;
+        QString target;
+        QString link;  // planted to point at victim (a folder link) or victim/a.xml
+        QString pointsAt;
+    };
+    const Case cases[] = {
+        {"target folder is a link", path(QStringLiteral("t1")), path(QStringLiteral("t1")), victim},
+        {"entry name is a link", path(QStringLiteral("t3")), path(QStringLiteral("t3/a.xml")), victim + QStringLiteral("/a.xml")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QFileInfo(c.link).absolutePath());
+        ASSERT_TRUE(QFile::link(c.pointsAt, c.link));
+        EXPECT_THROW(ZipArchive().Extract(zipFile, c.target), ExtractRefused);
+        EXPECT_EQ(listing(victim), QStringList{"a.xml"});
+        EXPECT_EQ(read(victim + "/a.xml"), "mine");
     }
 }
 

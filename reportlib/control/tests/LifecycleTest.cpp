@@ -6,6 +6,7 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace zarp;
@@ -276,4 +277,24 @@ TEST_F(ReportLifecycle, DoPruefHandsTheComparisonThresholdToTheMask)
     ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
     c->DoPruef();
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("MessWert_AutoVergleich=0.75")));
+}
+
+TEST_F(ReportLifecycle, WithoutADataFolderLogsAndWorkFilesGoToTheUserOnlyFolder)
+{
+    // The data folder cannot be made: a file stands where its parent should be.
+    writeBytes(path(QStringLiteral("blocker")), "x");
+    platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath"),
+                                                 path(QStringLiteral("blocker/data/")));
+    std::shared_ptr<ZarpMess> c;
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Path/File access error"));
+        c = makeControl();
+    }
+    const auto& mm = foundation::lib().MessModule;
+    EXPECT_TRUE(mm.DatenPfad.isEmpty());
+    EXPECT_EQ(mm.LogPfad, platform::Installation::userDir() + u'/');
+    EXPECT_NE(QDir::cleanPath(mm.LogPfad), QDir::cleanPath(QDir::tempPath()));
+    EXPECT_EQ(QFileInfo(mm.LogPfad).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
 }

@@ -6,6 +6,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"
@@ -157,4 +158,28 @@ TEST_F(MaskRoundTrip, OnlyAReportWrittenToItsFileClearsTheMasksChangeMark)
         EXPECT_EQ(mask->invoke(u"m_bChange", Kind::PropertyGet).toBool(), !k.cleared);
         c.UserControl_Terminate();
     }
+}
+
+TEST_F(MaskRoundTrip, AnArchiveRefusedAfterTheMasksIqsCommandIsToldToTheUser)
+{
+    // The mask's events run under a handler that ends an event quietly on
+    // an error: the refusal must be said before that.
+    control::ZarpMess c;
+    com::ComObject* mask = c.maskObject();
+    ASSERT_NE(mask, nullptr);
+    control::testenv::desktopStart(c);
+    c.setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
+    c.DoWork();
+    c.Clear();
+    ASSERT_TRUE(control::testenv::loadAsTheDesktop(c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+    c.DoPruef();
+    iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 1; });
+    writeBytes(path(QStringLiteral("broken.zip")), "no archive at all");
+    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("broken.zip"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The archive 'broken.zip' was not imported: it is damaged or not a ZIP archive."));
+        mask->invoke(u"Kommando", Kind::Method, {vb::Variant(QStringLiteral("IQS"))});
+    }
+    iqs::frmIQS_ImportExport::setShower({});
 }

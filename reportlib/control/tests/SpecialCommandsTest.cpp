@@ -15,6 +15,7 @@
 #include "reportlib/model/ZarpPosi.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace zarp;
@@ -196,9 +197,145 @@ TEST_F(SpecialCommands, AnArchiveWithATraversalNameIsRefusedBeforeTheImport)
     put32(0x06054b50), put16(0), put16(0), put16(1), put16(1), put32(quint32(centralSize)), put32(quint32(central)), put16(0);
     writeBytes(path(QStringLiteral("evil.zip")), zip);
     mm.IqsImportPfad = path(QStringLiteral("evil.zip"));
-    EXPECT_THROW(command("IqsImportExport"), vb::VbError);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The archive 'evil.zip' was not imported: the entry '../evil.xml'"));
+        command("IqsImportExport");
+    }
     EXPECT_TRUE(iqs.calls.isEmpty());
     EXPECT_FALSE(QFile::exists(mm.LogPfad + QStringLiteral("evil.xml")));
+}
+
+TEST_F(SpecialCommands, ArchivesOverTheExchangeLimitsOrDamagedAreRefusedWithTheirReasonAndLeaveNothing)
+{
+    dialogResult = 1;
+    auto& mm = foundation::lib().MessModule;
+    mm.DatenPfad = path(QStringLiteral("data/"));
+    // A bomb: one megabyte more than the default 64 MB of zeros, a few
+    // kilobytes packed (its source is a sparse file).
+    QDir().mkpath(path(QStringLiteral("bomb")));
+    writeBytes(path(QStringLiteral("bomb/order.xml")), "<IQS/>");
+    {
+        QFile zeros(path(QStringLiteral("bomb/huge.igs")));
+        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(zeros.resize(qint64(65) * 1024 * 1024));
+    }
+    platform::zip::ZipArchive bomb;
+    bomb.createArchive(path(QStringLiteral("bomb.zip")));
+    bomb.addFile(path(QStringLiteral("bomb/order.xml")), QString());
+    bomb.addFile(path(QStringLiteral("bomb/huge.igs")), QString());
+    bomb.closeArchive();
+    ASSERT_LT(QFileInfo(path(QStringLiteral("bomb.zip"))).size(), 1024 * 1024);
+    // One file more than the default 500.
+    QMap<QString, QByteArray> many{{QStringLiteral("order.xml"), "<IQS/>"}};
+    for (int i = 0; i < 500; ++i)
+        many.insert(QStringLiteral("p%1.cal").arg(i), "c");
+    const QString manyZip = makeZip(QStringLiteral("many.zip"), many);
+    writeBytes(path(QStringLiteral("broken.zip")), "PK\x03\x04 this is no archive");
+
+    struct Case {
+        const char* what;
+        QString archive;
+        QString message;
+    };
+    const Case cases[] = {
+        {"zip bomb", path(QStringLiteral("bomb.zip")),
+         QStringLiteral("The archive 'bomb.zip' was not imported: unpacked it would take more than 64 MB (at 'huge.igs').")},
+        {"too many files", manyZip, QStringLiteral("The archive 'many.zip' was not imported: it holds more than 500 files.")},
+        {"damaged", path(QStringLiteral("broken.zip")), QStringLiteral("The archive 'broken.zip' was not imported: it is damaged or not a ZIP archive.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mm.IqsImportPfad = c.archive;
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, c.message);
+            command("IqsImportExport");
+            ASSERT_EQ(prompter.seen().size(), 1);
+            EXPECT_EQ(prompter.seen()[0].text, c.message);
+        }
+        EXPECT_TRUE(iqs.calls.isEmpty());
+        EXPECT_EQ(mm.IqsImportPfad, c.archive);
+        // Nothing half-unpacked, nothing kept.
+        EXPECT_TRUE(QDir(mm.LogPfad + QStringLiteral("iqs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(QDir(path(QStringLiteral("data/iqsanlagen"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(SpecialCommands, ALinkPlantedAtTheWorkFolderIsRemovedAsALinkAndWhatItPointsAtStaysUntouched)
+{
+    dialogResult = 1;
+    auto& mm = foundation::lib().MessModule;
+    // The work folder in a folder anyone could write to, as the shared
+    // temporary folder is; another user's link waits at its "iqs".
+    mm.LogPfad = path(QStringLiteral("shared/"));
+    QDir().mkpath(path(QStringLiteral("victim")));
+    QDir().mkpath(path(QStringLiteral("shared")));
+    writeBytes(path(QStringLiteral("victim/thesis.txt")), "years of work");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("victim")), path(QStringLiteral("shared/iqs"))));
+    mm.IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}});
+
+    command("IqsImportExport");
+
+    EXPECT_EQ(QDir(path(QStringLiteral("victim"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("thesis.txt")});
+    EXPECT_EQ(bytesOf(path(QStringLiteral("victim/thesis.txt"))), "years of work");
+    // The import went on in a real folder of its own.
+    const QFileInfo work(path(QStringLiteral("shared/iqs")));
+    EXPECT_FALSE(work.isSymLink());
+    EXPECT_TRUE(work.isDir());
+    EXPECT_EQ(work.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("import(%1iqs/order.xml,1,%1iqs/)").arg(mm.LogPfad)});
+}
+
+TEST_F(SpecialCommands, OldAttachmentCopiesGoByTheKeepRuleAndOtherFoldersStay)
+{
+    dialogResult = 1;
+    auto& mm = foundation::lib().MessModule;
+    mm.DatenPfad = path(QStringLiteral("data/"));
+    const QString keep = path(QStringLiteral("data/iqsanlagen/"));
+    // The import runs on 5 March 2026, 09:07:02 (the test clock).
+    const QStringList recent{"20260301-120000", "20260210-080000", "20260204-000000"};
+    QStringList old;
+    for (int day = 1; day <= 20; ++day)
+        old << QStringLiteral("202512%1-100000").arg(day, 2, 10, QChar(u'0'));
+    struct Case {
+        const char* what;
+        QString keepImports, keepDays;  // settings; empty: the default (20 imports, 30 days)
+        QStringList gone;
+    };
+    const Case cases[] = {
+        // The new copy, the three recent ones and the 16 newest of December
+        // make 20; the 4 oldest are older than 30 days.
+        {"defaults", {}, {}, old.mid(0, 4)},
+        // Two newest (the new one and 1 March), and all younger than 60
+        // days (from 4 January): December goes.
+        {"2 imports, 60 days", QStringLiteral("2"), QStringLiteral("60"), old},
+        // Nothing is older than 100 days: only the count would remove.
+        {"2 imports, 100 days", QStringLiteral("2"), QStringLiteral("100"), {}},
+    };
+    platform::UserSettings settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(keep).removeRecursively();
+        for (const QString& name : recent + old + QStringList{QStringLiteral("by hand"), QStringLiteral("2025-12-01")})
+            QDir().mkpath(keep + name);
+        settings.remove(QStringLiteral("ZARP"), QStringLiteral("IQS"));
+        if (!c.keepImports.isEmpty()) {
+            settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepImports"), c.keepImports);
+            settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepDays"), c.keepDays);
+        }
+        mm.IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}, {QStringLiteral("part.igs"), "IGES"}});
+        iqs.calls.clear();
+        command("IqsImportExport");
+        ASSERT_EQ(iqs.calls.size(), 1);
+
+        QStringList expected = recent + old + QStringList{QStringLiteral("by hand"), QStringLiteral("2025-12-01"), QStringLiteral("20260305-090702")};
+        for (const QString& g : c.gone)
+            expected.removeAll(g);
+        expected.sort();
+        EXPECT_EQ(QDir(keep).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+    }
 }
 
 TEST_F(SpecialCommands, ImportAsksToSaveUnsavedChangesAndStopsOnEmptyMandatoryFields)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace zarp::iqs {
+
+/// How much an IQS archive may hold and how long the copies of its
+/// attachments are kept. An IQS exchange carries one XML file with a few
+/// drawings and calibration files: tens of megabytes, hundreds of files.
+/// Read from the user's settings (application "ZARP", section "IQS"); a
+/// missing, non-numeric or non-positive value keeps the default.
+struct IqsArchiveSettings {
+    int maxEntries = 500;                          ///< key MaxArchiveFiles
+    qint64 maxTotalBytes = qint64(64) * 1024 * 1024;  ///< key MaxArchiveMB: all files unpacked together
+    int keepImports = 20;                          ///< key KeepImports: the newest copies always stay
+    int keepDays = 30;                             ///< key KeepDays: younger copies stay too
+
+    static IqsArchiveSettings read();
+};
+
+/// What became of one archive.
+struct IqsArchiveOutcome {
+    enum class Status { Unpacked, NoXml, Refused };
+    Status status = Status::Refused;
+    QString xmlFile;      ///< Unpacked: the XML file to import
+    QString folder;       ///< Unpacked: where the new report's attachments lie
+    int textNumber = 0;   ///< Refused: the text that says why
+    QStringList args;     ///< Refused: what goes into its "%s1", "%s2"...
+};
+
+/// The archive side of an IQS import: unpacks the archive into a work
+/// folder, keeps the drawings (".igs") and calibration files (".cal") that
+/// the new report refers to in a folder of their own per import, and
+/// removes old such copies.
+class IqsArchiveImport {
+public:
+    explicit IqsArchiveImport(IqsArchiveSettings settings = IqsArchiveSettings::read());
+
+    /// Empties workFolder (never through a link), unpacks zipFile into it
+    /// within the limits, and copies its attachments to a new folder
+    /// "yyyyMMdd-HHmmss" (from now) below keepFolder. Nothing of a refused
+    /// archive stays in workFolder or keepFolder.
+    IqsArchiveOutcome unpack(const QString& zipFile, const QString& workFolder, const QString& keepFolder, const QDateTime& now) const;
+
+    /// Removes the import copies below keepFolder that are neither among the
+    /// newest keepImports nor younger than keepDays. Only folders named as
+    /// unpack names them are touched.
+    void removeOldCopies(const QString& keepFolder, const QDateTime& now) const;
+
+    const IqsArchiveSettings& settings() const { return m_settings; }
+
+private:
+    IqsArchiveSettings m_settings;
+};
+
+}  // namespace zarp::iqs
