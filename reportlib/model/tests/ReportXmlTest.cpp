@@ -192,7 +192,6 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
 
         typ.releaseBericht();
         control.clearAttachmentMenu();
-        engine.display().attachmentCount = 0;
         ASSERT_EQ(engine.xmllesen(xml), -1);
         const QString out = tmp(QStringLiteral("out.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(out));
