@@ -1,6 +1,7 @@
 #include "reportlib/printform/print/LabelArrangement.h"
 
 #include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,6 +23,7 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 /// Most labels one fill lays out (a count typed with four digits).
 constexpr int kMaxLabels = 9999;
+constexpr int kTextTooManyElements = 2792;  // "The label template holds more than %1 elements ..."
 
 double attr(const QXmlStreamAttributes& a, const char* name, double fallback = 0)
 {
@@ -129,9 +131,16 @@ bool LabelArrangement::parseTemplate(const QByteArray& xml)
     QXmlStreamReader r(xml);
     bool inLabel = false;
     bool sawRoot = false;
+    int elements = 0;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
+            // Refused before the elements cost anything to draw.
+            if (sawRoot && ++elements > kMaxElements) {
+                m_error = platform::ResourceModule::ResText(kTextTooManyElements).replace(QStringLiteral("%1"), QString::number(kMaxElements));
+                m_elements.clear();
+                return false;
+            }
             const auto name = r.name();
             const QXmlStreamAttributes a = r.attributes();
             if (!sawRoot) {
