@@ -270,6 +270,36 @@ TEST(LabelTemplate, MoreElementsThanTheCapAreRefused)
     }
 }
 
+TEST(LabelTemplate, AnElementWithMoreAttributesThanTheCapIsRefused)
+{
+    auto templateOf = [](int extra) {
+        QByteArray text = "<text x=\"1\" y=\"1\"";
+        for (int i = 0; i < extra; ++i)
+            text += " a" + QByteArray::number(i) + "='1'";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><labels><!-- a=1 b=2 --><label>" + text +
+               " title=\"x=y\">{Name}</text></label></labels>";
+    };
+    struct Case {
+        const char* name;
+        int extra;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the cap", LabelArrangement::kMaxAttributes - 3, true},
+        {"one over the cap", LabelArrangement::kMaxAttributes - 2, false},
+        {"a megabyte of attributes", 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelArrangement a;
+        EXPECT_EQ(a.parseTemplate(templateOf(c.extra)), c.read);
+        if (c.read)
+            EXPECT_EQ(a.elements().size(), 1) << a.error().toStdString();
+        else
+            EXPECT_EQ(a.error(), QStringLiteral("The label template holds an element with more than 64 attributes and is not used."));
+    }
+}
+
 TEST(LabelTemplate, TheBundledTemplatesRead)
 {
     for (const char* name : {"etikettendruck.xml", "Etiketten-Talvenz.xml"}) {
