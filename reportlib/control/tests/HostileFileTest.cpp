@@ -95,6 +95,9 @@ TEST_F(HxZarpHostileFile, EachIsRefusedWithWhatIsWrongAndTheControlOpensTheNextF
          QStringLiteral("The file holds report data before its report type")},
         {"enclosure pages beyond a 16-bit count", vda25 + QStringList{"ANL=40000", "END"},
          QStringLiteral("The number of enclosure pages is out of range (at most 32767)")},
+        // No clearer word for it: the line is named.
+        {"enclosure pages below a 16-bit count", vda25 + QStringList{"ANL=-40000", "END"},
+         QStringLiteral("The file is damaged at line 3 and cannot be read")},
         {"more attachments than a report holds",
          linesBetween(vda25, 32768, [](int i) { return QStringLiteral("OLE=C:\\Anlagen\\a%1.pdf").arg(i); }),
          QStringLiteral("The file holds more than 32767 attachments")},
