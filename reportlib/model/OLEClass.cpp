@@ -25,12 +25,23 @@ void OLEClass::Clear()
     aliases << QString();
     m_paths = paths;
     m_aliases = aliases;
+    m_lowered.clear();
+    for (qsizetype i = 0; i + 1 < m_paths.size(); ++i)
+        ++m_lowered[m_paths.at(i).toLower()];
+}
+
+void OLEClass::forget(const QString& path)
+{
+    const auto it = m_lowered.find(path.toLower());
+    if (it != m_lowered.end() && --it.value() <= 0)
+        m_lowered.erase(it);
 }
 
 void OLEClass::DelOLE(const QString& sStr)
 {
     for (qsizetype i = 0; i + 1 < m_paths.size(); ++i) {
         if (m_paths.at(i) == sStr) {
+            forget(m_paths.at(i));
             m_paths.removeAt(i);
             m_aliases.removeAt(i);
             return;
@@ -40,14 +51,12 @@ void OLEClass::DelOLE(const QString& sStr)
 
 void OLEClass::AddOLE(const QString& sStr, const QString& sStrAlias)
 {
-    if (!foundation::lib().MessModule.DMSModus) {
-        const QString wanted = sStr.toLower();
-        for (qsizetype i = 0; i + 1 < m_paths.size(); ++i)
-            if (m_paths.at(i).toLower() == wanted)
-                return;
-    }
-    if (m_paths.size() > 32767)
-        return;  // the count is a 16-bit number
+    const QString lowered = sStr.toLower();
+    if (!foundation::lib().MessModule.DMSModus && m_lowered.contains(lowered))
+        return;
+    if (Count() >= kMaxItems)
+        return;
+    ++m_lowered[lowered];
     m_paths.last() = sStr;
     m_paths << QString();
     m_aliases.last() = sStrAlias.isEmpty() ? sStr : sStrAlias;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,9 @@ namespace zarp::model {
 /// file is opened, copied or deleted here.
 class OLEClass {
 public:
+    /// Most attachments a report holds: their count is a 16-bit number.
+    static constexpr int16_t kMaxItems = 32767;
+
     /// Empties the list; while the attachments dialog confirms
     /// (AnlagenDialogOK) with document-management or upload links in use,
     /// the "(DMS) " and "(HTTP) " links stay.
@@ -20,7 +24,8 @@ public:
     void DelOLE(const QString& sStr);
     /// Appends an attachment (alias = path when sStrAlias is empty); a path
     /// already present (ignoring case) is not added again unless
-    /// document-management links are in use.
+    /// document-management links are in use. Beyond kMaxItems nothing is
+    /// added.
     void AddOLE(const QString& sStr, const QString& sStrAlias);
     /// Alias and path of attachment n (1-based); n = Count() + 1 gives the
     /// empty tail, other n outside 1..Count() throw vb::VbError 9.
@@ -32,6 +37,10 @@ private:
     // Both lists end with one empty tail slot.
     QStringList m_paths{QString()};
     QStringList m_aliases{QString()};
+    // How often each path (lower case) is in the list: a report file may
+    // bring thousands, and each one is checked against all before it.
+    QHash<QString, int> m_lowered;
+    void forget(const QString& path);
 };
 
 }  // namespace zarp::model

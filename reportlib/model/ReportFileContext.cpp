@@ -29,8 +29,12 @@ IMaskControl* ReportFileContext::mask() const { return typ.m_pMask; }
 
 void ReportFileContext::showMessage(int nText, const QString& sExtra, int icon) const
 {
-    platform::Prompter::current().message(platform::ResourceModule::ResText(nText) + sExtra,
-                                          foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+    showText(platform::ResourceModule::ResText(nText) + sExtra, icon);
+}
+
+void ReportFileContext::showText(const QString& text, int icon) const
+{
+    platform::Prompter::current().message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           static_cast<platform::Prompter::Icon>(icon));
 }
 

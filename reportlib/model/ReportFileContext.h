@@ -57,7 +57,6 @@ struct ReportFileDisplay {
     QString m_sBerichtNr;            ///< cover value l_b_nr of the last cover line
     bool graphicsPanel = false;      ///< the GRA= line asked for the graphics panel
     int16_t m_nLogik = 0;            ///< 1 VDA23, 2 VDA22
-    int16_t attachmentCount = 0;     ///< entries of the attachment menu
     bool lastAreaLocked = false;     ///< the last lock area is locked
     int16_t lockedArea = 0;          ///< last lock area found locked
     bool m_bBerichtGesperrt = false; ///< the report is shown as locked
@@ -87,6 +86,8 @@ public:
     IMaskControl* mask() const;
     /// Message box with text nText followed by sExtra.
     void showMessage(int nText, const QString& sExtra, int icon) const;
+    /// Message box with a text made already.
+    void showText(const QString& text, int icon) const;
     /// Closes the open report through the control and drops it.
     void closeReport();
     /// Raises a numbered command and, in sync mode, waits for the host.

@@ -18,7 +18,9 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportFileFormat.h"
+#include "reportlib/model/ReportFileRefusal.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 namespace zarp::model {
 
@@ -43,8 +46,13 @@ constexpr int kTextTypeMissing = 2323;        // "Report type not installed."
 constexpr int kTextChecksum = 2457;      // "Checksums not identical. ..."
 constexpr int kTextTypeQuestion = 2492;     // "Import form type'%s1' into form type '%s2' ?"
 constexpr int kTextTypeKeyTooLong = 2784;  // "Report type key too long:"
-
-vb::VbError noObject() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
+constexpr int kTextTooManyLines = 2794;    // "Too many characteristic lines in part report %1 (limit %2)"
+constexpr int kTextNoSuchPart = 2795;      // "The file holds part report %1, but report type '%2' has %3 ..."
+constexpr int kTextLineBeforePart = 2796;  // "... characteristic lines before its first part report"
+constexpr int kTextDataBeforeType = 2797;  // "... report data before its report type"
+constexpr int kTextEnclosures = 2798;      // "The number of enclosure pages is out of range (at most %1)"
+constexpr int kTextTooManyAttachments = 2799;  // "The file holds more than %1 attachments"
+constexpr int kTextDamaged = 2800;         // "The file is damaged at line %1 and cannot be read"
 
 bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
@@ -236,6 +244,13 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             m_ctx.closeReport();
         return 0;
     };
+    auto refuse = [&](const ReportFileRefusal& r) -> int16_t {
+        outcome = {ReportFileOutcome::Status::Failed, r.textNumber(), lineNumber};
+        m_ctx.showText(r.forFile(sFile), int(Prompter::Icon::Critical));
+        if (m_changed)
+            m_ctx.closeReport();
+        return 0;
+    };
     try {
         if (auto* m = m_ctx.mask())
             m->setToolmode(4);
@@ -247,7 +262,16 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         QString line;
         while (source.next(line)) {
             ++lineNumber;
-            if (TransData(line) != 0) {
+            int16_t stop = 0;
+            try {
+                stop = TransData(line);
+            } catch (const ReportFileRefusal&) {
+                throw;
+            } catch (const vb::VbError&) {
+                // A line this reader has no clearer word for.
+                throw ReportFileRefusal(kTextDamaged, {QString::number(lineNumber)});
+            }
+            if (stop != 0) {
                 stoppedEarly = true;
                 break;
             }
@@ -280,11 +304,21 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
         outcome = {ReportFileOutcome::Status::Loaded, 0, lineNumber};
         return -1;
+    } catch (const ReportFileRefusal& r) {
+        return refuse(r);
     } catch (const std::exception& e) {
         // A failure without a description names the file instead.
         const QString why = errorText(e);
         return fail(kTextCannotLoad, QStringLiteral(" = ") + (why.isEmpty() ? sFile : why), Prompter::Icon::Critical);
     }
+}
+
+Bericht& ReportFileReader::report() const
+{
+    Bericht* b = m_ctx.typ.bericht();
+    if (!b)
+        throw ReportFileRefusal(kTextDataBeforeType);
+    return *b;
 }
 
 void ReportFileReader::beginLines()
@@ -347,14 +381,17 @@ int16_t ReportFileReader::TransData(QString& sStr)
             m_ctx.display.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
         m_changed = true;
-        m_ctx.report().setAnlagen(vb::CInt(vb::Val(valueFrom(4))));
+        const double pages = vb::Val(valueFrom(4));
+        if (!(pages <= std::numeric_limits<int16_t>::max()))
+            throw ReportFileRefusal(kTextEnclosures, {QString::number(std::numeric_limits<int16_t>::max())});
+        report().setAnlagen(vb::CInt(pages));
         m_ctx.host.setAnlagenText(valueFrom(4));
     } else if (sStr.startsWith(u"TYP=")) {
         return applyType(valueFrom(4));
     } else if (sStr.startsWith(u"SPERRE=")) {
         m_changed = true;
         const QString v = valueFrom(7);
-        Bericht& b = m_ctx.report();
+        Bericht& b = report();
         if (!v.isEmpty())
             b.setSperre(v);
         ApplySecurityMode(!v.isEmpty());
@@ -365,7 +402,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
         if (m_ctx.opening.m_bDateiImport)
             id += QStringLiteral("_import");
         m_changed = true;
-        m_ctx.report().setId(id);
+        report().setId(id);
         mm.BerichtId = id;
         if (auto* m = m_ctx.mask())
             m->SetID(id);
@@ -377,7 +414,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
         applyAttachment(valueFrom(4));
     } else if (sStr.startsWith(u"PROPS=")) {
         m_changed = true;
-        m_ctx.report().setProps(valueFrom(6));
+        report().setProps(valueFrom(6));
     } else if (sStr.startsWith(u"BERICHT=")) {
         m_changed = true;
         applyPartReport(valueFrom(8));
@@ -391,12 +428,16 @@ int16_t ReportFileReader::TransData(QString& sStr)
 
 void ReportFileReader::applyCharacteristic(QStringView sWert)
 {
-    Bericht& b = m_ctx.report();
-    TeilBericht* tb = m_nAktTeilbericht > 0 && m_nAktTeilbericht <= b.zrpZarp()->m_nAnzTeilberichte
-                          ? b.zrpZarp()->teilBericht(m_nAktTeilbericht)
-                          : nullptr;
+    Bericht& b = report();
+    if (m_nAktTeilbericht <= 0)
+        throw ReportFileRefusal(kTextLineBeforePart);
+    const int16_t parts = b.zrpZarp()->m_nAnzTeilberichte;
+    TeilBericht* tb = m_nAktTeilbericht <= parts ? b.zrpZarp()->teilBericht(m_nAktTeilbericht) : nullptr;
     if (!tb)
-        throw noObject();  // no BERICHT= yet, or more part reports than the type has
+        throw ReportFileRefusal(kTextNoSuchPart, {QString::number(m_nAktTeilbericht), b.BerTyp(), QString::number(parts)});
+    // More lines than a part report holds: refused rather than dropped.
+    if (m_nAktZeile > TeilBericht::kMaxLines)
+        throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
     // Under a host list the lines are in the host's column order; a line no
@@ -416,8 +457,6 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     if (v.contains(u'~'))
         v = ReportFileFormat::MarkerIdForm(v);
     tb->AddMerkStr(m_nAktZeile, v);
-    if (tb->anzmerk() < m_nAktZeile)
-        throw vb::VbError::subscript();  // more lines than a part report holds: refuse rather than drop
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport) {
         auto record = std::make_shared<clsMerkmalData>();
         record->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
@@ -442,7 +481,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     ReportFileFormat::RestoreLineBreaks(data);
     m_coverPieces.clear();
     const QString values = MapKopfData(data);
-    m_ctx.report().zrpZarp()->setDataString(values);
+    report().zrpZarp()->setDataString(values);
     m_nAktTeilbericht = 0;
     foundation::lib().g_nAktTeilNr = 0;
     if (auto* m = m_ctx.mask()) {
@@ -471,7 +510,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
 QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
     foundation::csvSep typSym;
-    typSym.setQuellstring(m_ctx.report().zrpZarp()->SymString());
+    typSym.setQuellstring(report().zrpZarp()->SymString());
     const QStringList values = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
     const int count = typSym.Count();
@@ -568,7 +607,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
 
 void ReportFileReader::applyHistory(const QString& sWert)
 {
-    Bericht& b = m_ctx.report();
+    Bericht& b = report();
     IMaskControl* m = m_ctx.mask();
     if (m && m->m_bRightsFlag()) {
         const QStringList parts = sWert.split(u'^');
@@ -594,14 +633,19 @@ void ReportFileReader::applyHistory(const QString& sWert)
 
 void ReportFileReader::applyAttachment(const QString& sWert)
 {
-    Bericht& b = m_ctx.report();
+    Bericht& b = report();
+    // Numbered after the entries of the host's menu, which the control
+    // empties with the report.
+    const int shownBefore = m_ctx.host.attachmentMenuCount();
+    if (shownBefore >= OLEClass::kMaxItems)
+        throw ReportFileRefusal(kTextTooManyAttachments, {QString::number(OLEClass::kMaxItems)});
     const QStringList fields = sWert.split(u';');
     QString shown = sWert;
     if (fields.size() >= 5) {
         const QString& name = fields.at(2);
         shown = QStringLiteral("(HTTP) ") + name;
         int sameName = 0;
-        for (int k = 1; k <= m_ctx.host.attachmentMenuCount(); ++k) {
+        for (int k = 1; k <= shownBefore; ++k) {
             const QStringList keyFields = m_ctx.host.attachmentMenuKey(k).split(u';');
             if (m_ctx.host.attachmentMenuText(k).contains(u") ") && keyFields.size() >= 3 && keyFields.at(2) == name)
                 ++sameName;
@@ -610,17 +654,16 @@ void ReportFileReader::applyAttachment(const QString& sWert)
             shown += QStringLiteral(" (") + QString::number(sameName + 1) + u')';
     }
     b.ole().AddOLE(sWert, shown);
-    const int16_t n = vb::addInteger(m_ctx.display.attachmentCount, 1);
+    const auto n = int16_t(shownBefore + 1);
     m_ctx.host.addAttachmentMenu(n, QStringLiteral("OLELINK_") + QString::number(n) + u'_' + sWert,
                              QString::number(n) + QStringLiteral(") ") + shown);
-    m_ctx.display.attachmentCount = n;
     m_ctx.host.setAttachmentLabel(ResText(2168) + QStringLiteral(": ") + QString::number(n) + QStringLiteral("  ") +
                               ResText(n == 1 ? 2190 : 2188));
 }
 
 void ReportFileReader::applyPartReport(const QString& sWert)
 {
-    Bericht& b = m_ctx.report();
+    Bericht& b = report();
     auto& counter = foundation::lib().g_nAktTeilNr;
     int16_t found = 0;
     if (foundation::lib().MessModule.BizLayerModus) {
@@ -642,7 +685,10 @@ void ReportFileReader::applyPartReport(const QString& sWert)
     if (found) {
         m_nAktTeilbericht = found;
     } else {
-        counter = vb::addInteger(counter, 1);
+        if (counter >= std::numeric_limits<int16_t>::max())
+            throw ReportFileRefusal(kTextNoSuchPart, {QString::number(int(counter) + 1), b.BerTyp(),
+                                                      QString::number(b.zrpZarp()->m_nAnzTeilberichte)});
+        counter = int16_t(counter + 1);
         m_nAktTeilbericht = counter;
     }
     m_nAktZeile = 1;
@@ -654,7 +700,7 @@ void ReportFileReader::applyEnd()
 {
     m_endRead = true;
     foundation::lib().g_nAktTeilNr = 0;
-    Bericht& b = m_ctx.report();
+    Bericht& b = report();
     const auto& zarp = b.zrpZarp();
     IMaskControl* m = m_ctx.mask();
     if (m)

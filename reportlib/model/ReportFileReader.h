@@ -23,9 +23,10 @@ public:
     /// the file.
     int16_t LoadMessWerte(const QString& sFile);
     /// Applies one report line; its line breaks are restored in place.
-    /// -1 when the type question ended the load, else 0. Failures (a line
-    /// that needs an open report or a part report that does not exist)
-    /// throw to the caller.
+    /// -1 when the type question ended the load, else 0. A line the report
+    /// cannot take (one that needs an open report, a part report that does
+    /// not exist, more lines or attachments than a report holds) throws a
+    /// ReportFileRefusal to the caller.
     int16_t TransData(QString& sStr);
 
     /// Shows the report as locked or unlocked.
@@ -43,6 +44,8 @@ public:
     void setPosition(int16_t nTeil, int16_t nZeile);
 
 private:
+    /// The open report; a line that needs one before TYP= made it is refused.
+    Bericht& report() const;
     int16_t applyType(const QString& sValue);
     void applyCharacteristic(QStringView sValue);
     void applyCoverData(const QString& sValue);

@@ -338,7 +338,6 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
                 m_ctx.host.clearAttachmentMenu();
                 b->ole().Clear();
                 m_ctx.host.setAttachmentLabel(QString());
-                m_ctx.display.attachmentCount = 0;
             }
         }
         if (withAttachments)

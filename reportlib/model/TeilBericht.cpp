@@ -7,9 +7,8 @@ namespace zarp::model {
 
 namespace {
 
-// Lines grow in steps of 500 up to the last step that fits 16 bits.
+// Lines grow in steps of 500 up to kMaxLines.
 constexpr int16_t kCapacityStep = 500;
-constexpr int16_t kMaxCapacity = 32500;
 
 // Item k of a "^"-joined text without splitting the whole text; the empty
 // text when there are fewer items.
@@ -91,7 +90,7 @@ void TeilBericht::AddMerkStr(int16_t n, const QString& text)
     // number further ahead grows as far as needed instead of being counted
     // without a line behind it.
     if (n > m_capacity) {
-        if (n > kMaxCapacity)
+        if (n > kMaxLines)
             return;
         while (m_capacity < n)
             m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);

@@ -41,6 +41,11 @@ public:
     /// the grid again and clears the flag.
     bool m_bChange = false;
 
+    /// Most characteristic lines a part report holds: line numbers are
+    /// 16-bit and the list grows in steps of 500 up to the last step that
+    /// fits.
+    static constexpr int16_t kMaxLines = 32500;
+
     TeilBericht();
     ~TeilBericht();
     TeilBericht(const TeilBericht&) = delete;

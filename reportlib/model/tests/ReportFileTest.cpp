@@ -75,7 +75,6 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
         foundation::commonState().UnicodeDateien = c.unicode;
         engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         control.clearAttachmentMenu();
-        engine.display().attachmentCount = 0;
         QByteArray original = readAll(example(QString::fromLatin1(c.file)));
         ASSERT_FALSE(original.isEmpty());
         if (c.unicode)
@@ -270,10 +269,12 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
     };
     const QString mb(1024 * 1024, u'x');
     const Case cases[] = {
-        {"line before any part report", {"TYP=VDA25", "ID=1", "MERK=1^a^", "END"}, "Cannot load the file = "},
+        {"line before any part report", {"TYP=VDA25", "ID=1", "MERK=1^a^", "END"},
+         "The file holds characteristic lines before its first part report: "},
         {"more part reports than the type", {"TYP=VDA25", "BERICHT=1", "BERICHT=2", "BERICHT=3", "BERICHT=4", "BERICHT=5", "MERK=1^", "END"},
-         "Cannot load the file = "},
-        {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"}, "Cannot load the file = Overflow"},
+         "The file holds part report 5, but report type 'VDA25' has 4 part reports: "},
+        {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"},
+         "The number of enclosure pages is out of range (at most 32767): "},
         {"truncated file", {"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}, "File is not a correct ZARP data file"},
         {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
          "Report type not installed. ''", false},

@@ -192,7 +192,6 @@ TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
 
         typ.releaseBericht();
         control.clearAttachmentMenu();
-        engine.display().attachmentCount = 0;
         ASSERT_EQ(engine.xmllesen(xml), -1);
         const QString out = tmp(QStringLiteral("out.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(out));
@@ -338,6 +337,37 @@ TEST_F(ReportXmlFileTest, DeeplyNestedXmlIsRefusedWithItsMessage)
     const QString xml = tmp(QStringLiteral("a.xml"));
     ASSERT_TRUE(engine.SaveXml(xml));
     EXPECT_EQ(engine.xmllesen(xml), -1);
+}
+
+TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsRefusedWithWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        const char* message;  // followed by ": " and the file
+    };
+    const QStringList head{"TYP=VDA25", "VERSION=2.2", "SEP=;", "ANL=0", "PROPS=^^", "SPERRE=", "KOPFSYM=l_b_nr^", "KOPFDATA=1^"};
+    QStringList lines = head + QStringList{QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("TBSYM=pos^merkbez^")};
+    for (int i = 1; i <= 32501; ++i)
+        lines << QStringLiteral("MERK=%1^x^").arg(i);
+    const Case cases[] = {
+        {"a fifth part report in a type of four",
+         head + QStringList{"BERICHT=1", "TBSYM=pos^", "MERK=1^", "BERICHT=2", "TBSYM=pos^", "MERK=1^", "BERICHT=3", "TBSYM=pos^", "MERK=1^",
+                            "BERICHT=4", "TBSYM=pos^", "MERK=1^", "BERICHT=5", "TBSYM=pos^", "MERK=1^", "END"},
+         "The file holds part report 5, but report type 'VDA25' has 4 part reports"},
+        {"more characteristic lines than a part report holds", lines + QStringList{"END"},
+         "Too many characteristic lines in part report 1 (limit 32500)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+        const QString path = tmp(QStringLiteral("refused.xml"));
+        writeBytes(path, convert(c.lines).toUtf8());
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message) + QStringLiteral(": ") + path);
+        EXPECT_EQ(engine.xmllesen(path), 0);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
 }
 
 TEST_F(ReportXmlFileTest, OpenBerichtFileChoosesByExtension)

@@ -40,7 +40,6 @@ protected:
     void freshAttachments()
     {
         control.clearAttachmentMenu();
-        engine.display().attachmentCount = 0;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "reportlib/printform/print/LabelArrangement.h"
 
 #include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zarp::printform {
 
@@ -22,6 +25,54 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 /// Most labels one fill lays out (a count typed with four digits).
 constexpr int kMaxLabels = 9999;
+constexpr int kTextTooManyElements = 2801;    // "The label template holds more than %1 elements ..."
+constexpr int kTextTooManyAttributes = 2802;  // "... an element with more than %1 attributes ..."
+
+/// The most attributes of any tag, counted as "=" outside quoted values in
+/// one pass over the bytes; comments, CDATA sections and processing
+/// instructions are skipped. Only a bound: the XML reader judges the rest.
+int mostAttributes(const QByteArray& xml)
+{
+    const char* p = xml.constData();
+    const qsizetype n = xml.size();
+    int most = 0;
+    auto skipPast = [&](qsizetype from, const char* end) {
+        const qsizetype at = xml.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(std::strlen(end));
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (xml.mid(i, 4) == "<!--") {
+            i = skipPast(i + 4, "-->");
+            continue;
+        }
+        if (xml.mid(i, 9) == "<![CDATA[") {
+            i = skipPast(i + 9, "]]>");
+            continue;
+        }
+        int count = 0;
+        char quote = 0;
+        for (++i; i < n; ++i) {
+            const char c = p[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++count;
+            } else if (c == '>') {
+                ++i;
+                break;
+            }
+        }
+        most = std::max(most, count);
+    }
+    return most;
+}
 
 double attr(const QXmlStreamAttributes& a, const char* name, double fallback = 0)
 {
@@ -126,12 +177,25 @@ void LabelArrangement::LoadTemplate(const QString& /*section*/, const QString& p
 bool LabelArrangement::parseTemplate(const QByteArray& xml)
 {
     m_elements.clear();
+    // Checked before the XML reader, which takes time growing with the
+    // square of an element's attributes.
+    if (mostAttributes(xml) > kMaxAttributes) {
+        m_error = platform::ResourceModule::ResText(kTextTooManyAttributes).replace(QStringLiteral("%1"), QString::number(kMaxAttributes));
+        return false;
+    }
     QXmlStreamReader r(xml);
     bool inLabel = false;
     bool sawRoot = false;
+    int elements = 0;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
+            // Refused before the elements cost anything to draw.
+            if (sawRoot && ++elements > kMaxElements) {
+                m_error = platform::ResourceModule::ResText(kTextTooManyElements).replace(QStringLiteral("%1"), QString::number(kMaxElements));
+                m_elements.clear();
+                return false;
+            }
             const auto name = r.name();
             const QXmlStreamAttributes a = r.attributes();
             if (!sawRoot) {

@@ -39,6 +39,14 @@ namespace zarp::printform {
 /// folder. Unknown elements and attributes are ignored.
 class LabelArrangement : public IArrangement {
 public:
+    /// Most elements a template may hold (labels and drawing elements, known
+    /// or not): a real label has a few dozen, and each drawing element is
+    /// drawn once per label on every page.
+    static constexpr int kMaxElements = 2000;
+    /// Most attributes one element may carry: ours use at most eight, and
+    /// the XML reader checks each attribute against all before it.
+    static constexpr int kMaxAttributes = 64;
+
     /// dataFolder: the folder templates and pictures must lie in.
     explicit LabelArrangement(QString dataFolder = {});
 
@@ -49,7 +57,10 @@ public:
     void Arrange() override;
     void Finish() override;
 
-    /// Reads a template from its text; false (with error()) when it is not one.
+    /// Reads a template from its text; false (with error()) when it is not
+    /// one, holds more than kMaxElements elements or an element with more
+    /// than kMaxAttributes attributes. The time grows with the length of
+    /// the text only.
     bool parseTemplate(const QByteArray& xml);
 
     /// The sheet the labels are laid out on.

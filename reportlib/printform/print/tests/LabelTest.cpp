@@ -237,6 +237,69 @@ TEST(LabelTemplate, WhatIsNotATemplateIsRefused)
     EXPECT_TRUE(a.parseTemplate("<labels/>"));
 }
 
+TEST(LabelTemplate, MoreElementsThanTheCapAreRefused)
+{
+    // The label element counts as one: n drawing elements make n + 1.
+    auto templateOf = [](int texts) {
+        QByteArray xml = "<labels version=\"1\"><label>";
+        for (int i = 0; i < texts; ++i)
+            xml += "<text x=\"1\" y=\"1\" w=\"5\" h=\"5\">{Name}</text>\n";
+        return xml + "</label></labels>";
+    };
+    struct Case {
+        const char* name;
+        int texts;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the cap", LabelArrangement::kMaxElements - 1, true},
+        {"one over the cap", LabelArrangement::kMaxElements, false},
+        {"thirty thousand lines", 30000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelArrangement a;
+        EXPECT_EQ(a.parseTemplate(templateOf(c.texts)), c.read);
+        if (c.read) {
+            EXPECT_TRUE(a.error().isEmpty()) << a.error().toStdString();
+            EXPECT_EQ(a.elements().size(), c.texts);
+        } else {
+            EXPECT_EQ(a.error(), QStringLiteral("The label template holds more than 2000 elements and is not used."));
+            EXPECT_TRUE(a.elements().isEmpty());
+        }
+    }
+}
+
+TEST(LabelTemplate, AnElementWithMoreAttributesThanTheCapIsRefused)
+{
+    auto templateOf = [](int extra) {
+        QByteArray text = "<text x=\"1\" y=\"1\"";
+        for (int i = 0; i < extra; ++i)
+            text += " a" + QByteArray::number(i) + "='1'";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><labels><!-- a=1 b=2 --><label>" + text +
+               " title=\"x=y\">{Name}</text></label></labels>";
+    };
+    struct Case {
+        const char* name;
+        int extra;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the cap", LabelArrangement::kMaxAttributes - 3, true},
+        {"one over the cap", LabelArrangement::kMaxAttributes - 2, false},
+        {"a megabyte of attributes", 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelArrangement a;
+        EXPECT_EQ(a.parseTemplate(templateOf(c.extra)), c.read);
+        if (c.read)
+            EXPECT_EQ(a.elements().size(), 1) << a.error().toStdString();
+        else
+            EXPECT_EQ(a.error(), QStringLiteral("The label template holds an element with more than 64 attributes and is not used."));
+    }
+}
+
 TEST(LabelTemplate, TheBundledTemplatesRead)
 {
     for (const char* name : {"etikettendruck.xml", "Etiketten-Talvenz.xml"}) {

@@ -1,0 +1,129 @@
+// Report files made to break the reader, opened as the desktop opens them:
+// the control created by ProgID and called by name. Each is refused with a
+// message that says what is wrong with the file, and the control opens the
+// next file as usual.
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using zarp::com::ComObject;
+using zarp::com::MemberKind;
+using zarp::platform::Prompter;
+using zarp::vb::Variant;
+
+const QString kReadableAfterwards = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_erstmuster.bfr");
+
+class HxZarpHostileFile : public zarp::control::testenv::HxZarpLibrary {
+protected:
+    std::shared_ptr<ComObject> c;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        zarp::control::testenv::setUpLikeTheDesktop(*c);
+        call(u"DoWork", MemberKind::Method);
+        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", MemberKind::Method);
+            call(u"UserControl_Terminate", MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
+    /// File > Open as the desktop does it: the type comes from the file.
+    bool open(const QString& file)
+    {
+        call(u"Clear", MemberKind::Method);
+        return call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool();
+    }
+    /// A report file of the given lines, each ended CR LF as our writer does.
+    QString write(const QString& name, const QStringList& lines)
+    {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        return file;
+    }
+};
+
+/// n lines made by line(1) ... line(n) between head and END.
+QStringList linesBetween(QStringList head, int n, const std::function<QString(int)>& line)
+{
+    for (int i = 1; i <= n; ++i)
+        head << line(i);
+    head << QStringLiteral("END");
+    return head;
+}
+
+TEST_F(HxZarpHostileFile, EachIsRefusedWithWhatIsWrongAndTheControlOpensTheNextFile)
+{
+    const QStringList vda25{QStringLiteral("TYP=VDA25"), QStringLiteral("KOPFDATA=")};
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QString message;  // followed by ": " and the file
+    };
+    const Case cases[] = {
+        {"more characteristic lines than a part report holds",
+         linesBetween(vda25 + QStringList{QStringLiteral("BERICHT=Ergebnisse")}, 32766,
+                  [](int i) { return QStringLiteral("MERK=%1^Mass^").arg(i); }),
+         QStringLiteral("Too many characteristic lines in part report 1 (limit 32500)")},
+        {"a fifth part report in a type of four",
+         vda25 + QStringList{"BERICHT=Ergebnisse", "BERICHT=Maße", "BERICHT=Funktion", "BERICHT=Werkstoff", "BERICHT=Extra",
+                             "MERK=1^a^", "END"},
+         QStringLiteral("The file holds part report 5, but report type 'VDA25' has 4 part reports")},
+        {"a characteristic line before the first part report", vda25 + QStringList{"MERK=1^a^", "END"},
+         QStringLiteral("The file holds characteristic lines before its first part report")},
+        {"report data before the report type", {"ID=1", "MERK=1^a^", "TYP=VDA25", "END"},
+         QStringLiteral("The file holds report data before its report type")},
+        {"enclosure pages beyond a 16-bit count", vda25 + QStringList{"ANL=40000", "END"},
+         QStringLiteral("The number of enclosure pages is out of range (at most 32767)")},
+        // No clearer word for it: the line is named.
+        {"enclosure pages below a 16-bit count", vda25 + QStringList{"ANL=-40000", "END"},
+         QStringLiteral("The file is damaged at line 3 and cannot be read")},
+        {"more attachments than a report holds",
+         linesBetween(vda25, 32768, [](int i) { return QStringLiteral("OLE=C:\\Anlagen\\a%1.pdf").arg(i); }),
+         QStringLiteral("The file holds more than 32767 attachments")},
+        {"more part reports than a 16-bit count", linesBetween(vda25, 32768, [](int) { return QStringLiteral("BERICHT=Extra"); }),
+         QStringLiteral("The file holds part report 32768, but report type 'VDA25' has 4 part reports")},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString file = write(QStringLiteral("hostile%1.bfr").arg(++n), k.lines);
+        {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(Prompter::Ok, k.message + QStringLiteral(": ") + file);
+            EXPECT_FALSE(open(file));
+            EXPECT_TRUE(prompter.allAnswered());
+            for (const auto& seen : prompter.seen()) {
+                EXPECT_FALSE(seen.text.contains(QStringLiteral("Subscript"))) << seen.text.toStdString();
+                EXPECT_FALSE(seen.text.contains(QStringLiteral("Object variable"))) << seen.text.toStdString();
+                EXPECT_FALSE(seen.text.contains(QStringLiteral("Overflow"))) << seen.text.toStdString();
+            }
+        }
+        // Still usable: the next file opens and shows its report.
+        ASSERT_TRUE(open(kReadableAfterwards));
+        call(u"DoPruef", MemberKind::Method);
+        EXPECT_EQ(call(u"berichtstyp", MemberKind::PropertyGet).toString().toLower(), QStringLiteral("vda25"));
+    }
+}
+
+}  // namespace
