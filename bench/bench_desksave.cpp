@@ -29,9 +29,13 @@ constexpr int kLines = 20000;
 struct Setup {
     QTemporaryDir dir;
     QString report;
+    QString sample;
 
     Setup()
     {
+        sample = dir.filePath(QStringLiteral("sample.bfr"));
+        QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), sample);
+        QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
         report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
         QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
         qputenv("ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
@@ -64,27 +68,48 @@ double secondsOf(auto&& work)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+/// The heap that opening a report in a shown main window adds: its peak,
+/// and what stays while the report is open, in bytes.
+struct OpenHeap {
+    double peak = 0;
+    double kept = 0;
+    bool opened = false;
+};
+OpenHeap openHeap(const QString& report)
+{
+    auto w = std::make_unique<zarp::host::MainWindow>();
+    w->show();
+    QApplication::processEvents();
+    OpenHeap h;
+    h.peak = heap::peakDuring([&] {
+        w->Form_Load(report);
+        QApplication::processEvents();
+    });
+    h.kept = double(heap::inUse.load());
+    h.opened = w->docOpen();
+    return h;
+}
+
 void BM_OpenHeapAgainstFile(benchmark::State& state)
 {
     const double fileSize = double(QFileInfo(g_setup->report).size());
     for (auto _ : state) {
-        auto shell = std::make_unique<zarp::host::MainWindow>();
-        shell->show();
-        QApplication::processEvents();
-        const double peak = heap::peakDuring([&] {
-            shell->Form_Load(g_setup->report);
-            QApplication::processEvents();
-        });
-        const double kept = double(heap::inUse.load());
-        if (!shell->docOpen()) {
-            state.SkipWithError("the report did not open");
+        // The first open also loads the libraries and reads the forms and
+        // fonts once for the process: not counted. The small sample shows
+        // what any report costs.
+        openHeap(g_setup->sample);
+        const OpenHeap sample = openHeap(g_setup->sample);
+        const OpenHeap large = openHeap(g_setup->report);
+        if (!sample.opened || !large.opened) {
+            state.SkipWithError("a report did not open");
             return;
         }
         state.counters["file_mb"] = fileSize / 1e6;
-        state.counters["open_peak_mb"] = peak / 1e6;
-        state.counters["open_kept_mb"] = kept / 1e6;
-        state.counters["peak_x_file"] = peak / fileSize;
-        state.counters["kept_x_file"] = kept / fileSize;
+        state.counters["sample_peak_mb"] = sample.peak / 1e6;
+        state.counters["open_peak_mb"] = large.peak / 1e6;
+        state.counters["open_kept_mb"] = large.kept / 1e6;
+        state.counters["peak_x_file"] = large.peak / fileSize;
+        state.counters["kept_x_file"] = large.kept / fileSize;
         state.counters["goal_peak_x_file"] = 4;
     }
 }
