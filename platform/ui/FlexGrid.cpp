@@ -112,7 +112,6 @@ vb::VbError badSubscript() { return vb::VbError(381, QStringLiteral("Subscript o
 FlexGrid::FlexGrid(int rows, int cols)
     : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1), m_colAlignments(size_t(std::max(cols, 0)), CellAlignment::General)
 {
-    m_rows.reserve(size_t(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i)
         m_rows.emplace_back(m_cols);
     clampCurrent();
@@ -147,7 +146,6 @@ void FlexGrid::setRows(int n)
     if (n > old) {
         for (FlexGridObserver* o : m_observers)
             o->rowsAboutToBeInserted(old, n - old);
-        m_rows.reserve(size_t(n));
         for (int i = old; i < n; ++i)
             m_rows.emplace_back(m_cols);
         clampCurrent();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -243,7 +244,9 @@ private:
     void notifyCells(int r1, int c1, int r2, int c2);
     void notifyLook();
 
-    std::vector<RowData> m_rows;
+    // A deque: a grid that grows row by row to many thousands never holds
+    // its rows twice while a larger array takes them over.
+    std::deque<RowData> m_rows;
     int m_cols = 0;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
