@@ -620,14 +620,13 @@ constexpr int kBarInterval = 50;  // ms
 
 void ZarpMessSurface::showProgress(bool visible, int value)
 {
-    if (visible)
-        m_barValue = std::clamp(value, 0, 1000);
     if (!visible) {
         m_barTimer->stop();
         m_bar->hide();
-        m_bar->setValue(m_barValue);  // hidden: not painted
+        m_bar->setValue(m_barValue);  // the latest value, not painted while hidden
         return;
     }
+    m_barValue = std::clamp(value, 0, 1000);
     if (m_bar->isHidden() || !m_barPainted.isValid() || m_barPainted.elapsed() >= kBarInterval) {
         paintProgress();
         m_bar->show();
