@@ -110,6 +110,8 @@ void BM_OpenHeapAgainstFile(benchmark::State& state)
         state.counters["open_kept_mb"] = large.kept / 1e6;
         state.counters["peak_x_file"] = large.peak / fileSize;
         state.counters["kept_x_file"] = large.kept / fileSize;
+        // What the 20,000 lines cost beyond any report (forms, pictures, mask).
+        state.counters["lines_peak_x_file"] = (large.peak - sample.peak) / fileSize;
         state.counters["goal_peak_x_file"] = 4;
     }
 }
