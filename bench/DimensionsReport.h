@@ -7,7 +7,9 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -55,6 +57,35 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
     }
     sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
     sheet.setTeilNr(2);
+}
+
+/// The sample report of the examples with its dimensions part report
+/// holding `lines` lines, written as "large.bfr" into folder; empty when
+/// it could not be written.
+inline QString writeDimensionsReportFile(const QString& folder, int lines)
+{
+    QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList sample = QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"));
+    QStringList out;
+    int part = 0;
+    for (const QString& line : sample) {
+        if (line.startsWith(QStringLiteral("BERICHT=")))
+            ++part;
+        if (part == 2 && line.startsWith(QStringLiteral("MERK=")))
+            continue;
+        out << line;
+        if (part == 2 && line.startsWith(QStringLiteral("TBSYM=")))
+            for (int n = 1; n <= lines; ++n)
+                out << QStringLiteral("MERK=") + dimensionLine(n, true);
+    }
+    const QString path = folder + QStringLiteral("/large.bfr");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(out.join(QStringLiteral("\r\n")).toLatin1());
+    return path;
 }
 
 }  // namespace zarp::bench

@@ -2,6 +2,7 @@
 // file work without the report model (read, decode, split into owned
 // fields, join, encode, write through a synced temporary file), so the
 // ratio shows what the report model costs on top of the file work.
+#include "bench/HeapCounter.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
@@ -19,83 +20,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cstddef>
 
 using namespace zarp;
 using namespace zarp::model;
 using namespace zarp::model::testenv;
-
-// Heap in use, counted by interposing malloc and friends: Qt allocates its
-// string data with malloc, so counting operator new alone would miss it.
-namespace heap {
-std::atomic<long long> inUse{0};
-std::atomic<long long> peak{0};
-std::atomic<bool> counting{false};
-
-void added(void* p)
-{
-    if (!p || !counting.load(std::memory_order_relaxed))
-        return;
-    const long long now = inUse.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                          static_cast<long long>(malloc_usable_size(p));
-    long long old = peak.load(std::memory_order_relaxed);
-    while (now > old && !peak.compare_exchange_weak(old, now, std::memory_order_relaxed)) {
-    }
-}
-void removed(void* p)
-{
-    if (p && counting.load(std::memory_order_relaxed))
-        inUse.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-}
-}  // namespace heap
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-void* __libc_memalign(size_t, size_t);
-
-void* malloc(size_t n)
-{
-    void* p = __libc_malloc(n);
-    heap::added(p);
-    return p;
-}
-void* calloc(size_t n, size_t m)
-{
-    void* p = __libc_calloc(n, m);
-    heap::added(p);
-    return p;
-}
-void* realloc(void* old, size_t n)
-{
-    heap::removed(old);
-    void* p = __libc_realloc(old, n);
-    heap::added(p ? p : (n ? old : nullptr));
-    return p;
-}
-void free(void* p)
-{
-    heap::removed(p);
-    __libc_free(p);
-}
-void* memalign(size_t a, size_t n)
-{
-    void* p = __libc_memalign(a, n);
-    heap::added(p);
-    return p;
-}
-void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
-int posix_memalign(void** out, size_t a, size_t n)
-{
-    *out = memalign(a, n);
-    return *out ? 0 : 12;
-}
-}
 
 namespace {
 
@@ -235,14 +163,7 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
     const QString out = u.dir.path() + QStringLiteral("/out.bfr");
     const QString floorOut = u.dir.path() + QStringLiteral("/floor.bfr");
     const double fileSize = double(QFileInfo(u.file).size());
-    auto peakOf = [](auto&& work) {
-        heap::inUse = 0;
-        heap::peak = 0;
-        heap::counting = true;
-        work();
-        heap::counting = false;
-        return double(heap::peak.load());
-    };
+    auto peakOf = [](auto&& work) { return heap::peakDuring(work); };
     u.forget();
     u.typ.releaseBericht();
     const double peakLoadSave = peakOf([&] {

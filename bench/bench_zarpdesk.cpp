@@ -20,33 +20,6 @@ namespace {
 
 constexpr int kLines = 20000;
 
-/// The sample report with its dimensions part report holding kLines lines.
-QString writeLargeReport(const QString& folder)
-{
-    QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"));
-    QStringList out;
-    int part = 0;
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("BERICHT=")))
-            ++part;
-        if (part == 2 && line.startsWith(QStringLiteral("MERK=")))
-            continue;
-        out << line;
-        if (part == 2 && line.startsWith(QStringLiteral("TBSYM=")))
-            for (int n = 1; n <= kLines; ++n)
-                out << QStringLiteral("MERK=") + zarp::bench::dimensionLine(n, true);
-    }
-    const QString path = folder + QStringLiteral("/large.bfr");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(out.join(QStringLiteral("\r\n")).toLatin1());
-    return path;
-}
-
 struct Setup {
     QTemporaryDir dir;
     QString report;
@@ -54,7 +27,7 @@ struct Setup {
 
     Setup()
     {
-        report = writeLargeReport(dir.path());
+        report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
         // The program's own stores: the registered libraries of this build,
         // no splash window, the bundled installation.
         QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));

@@ -25,6 +25,14 @@ int DeskSettings::splashSeconds()
     return ok && n >= 0 && n <= 60 ? n : 3;
 }
 
+DeskSettings::Rights DeskSettings::rights()
+{
+    Rights r;
+    r.lock = get("Rights", "Lock", QStringLiteral("1")).trimmed() == u"1";
+    r.unlock = get("Rights", "Unlock", QStringLiteral("0")).trimmed() == u"1";
+    return r;
+}
+
 QString DeskSettings::defaultDatabaseFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zarp/tessaro.sqlite");

@@ -16,6 +16,16 @@ public:
     /// Section "Settings", key "SplashSeconds" (default 3, 0 = no splash).
     static int splashSeconds();
 
+    /// Section "Rights": what this user may do to the lock of a report,
+    /// key "Lock" (default "1") and key "Unlock" (default "0"); only "1"
+    /// grants. Unlocking undoes a released report, so nobody has it unless
+    /// the setting gives it.
+    struct Rights {
+        bool lock = true;
+        bool unlock = false;
+    };
+    static Rights rights();
+
     /// Section "Database": where the header data export writes.
     struct Database {
         QString driver;        ///< "Driver": "QSQLITE" (default) or "QPSQL"

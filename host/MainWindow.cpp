@@ -85,7 +85,8 @@ const QString kHostVersion = QStringLiteral("4.30e");
 /// QS-9000 list for those types, the standard list for every other.
 QString columnListFor(const QString& type) { return model::ReportFileFormat::HostSpalten(type); }
 
-/// The user string: the login name followed by "^1^1".
+/// The user string: the login name, then the lock and the unlock right of
+/// this user's settings ("1" grants, "0" not).
 QString userString()
 {
     QString name;
@@ -93,7 +94,9 @@ QString userString()
         name = QString::fromLocal8Bit(pw->pw_name);
     if (name.isEmpty())
         name = qEnvironmentVariable("USER");
-    return name + QStringLiteral("^1^1");
+    const DeskSettings::Rights rights = DeskSettings::rights();
+    const auto flag = [](bool granted) { return granted ? u'1' : u'0'; };
+    return name + u'^' + flag(rights.lock) + u'^' + flag(rights.unlock);
 }
 
 // The window's background without a report (&HC7AB8F) and with one.

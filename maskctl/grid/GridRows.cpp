@@ -115,13 +115,23 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     if (!gp)
         return;
     platform::FlexGrid& g = *gp;
-    QString text = rowText(sStr);
-    TextPlatzhalter(text);
     // Explicitly before the entry row when there is one.
     const int r = m_st.entryRow[size_t(nIndex)] ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
     const QString number = QString::number(r);
-    step([&] { g.addItem(number + (m_fields.m_bSevenMode ? QStringLiteral("\t\t\t") : QStringLiteral("\t")) + text, r); });
+    QStringList lead{number};
+    if (m_fields.m_bSevenMode)
+        lead << QString() << QString();
+    // A line shown as it is stays the caller's string (the report holds the
+    // same): the grid reads its cells between the "^" and keeps no copy.
+    // Only a line with line breaks, placeholders or tabs is made anew.
+    const bool asItIs = !sStr.contains(u'\x0b') && !sStr.contains(u'~') && !sStr.contains(u'\t');
+    QString text;
+    if (!asItIs) {
+        text = rowText(sStr);
+        TextPlatzhalter(text);
+    }
+    step([&] { g.addSharedItem(lead, asItIs ? sStr : text, asItIs ? u'^' : u'\t', r); });
 
     const bool complaints = berichtstyp() == QLatin1String("psa") && nIndex == 1 && r == 5 && !hasPages();
     step([&] {

@@ -33,16 +33,72 @@ struct FlexGrid::RowBand {
     bool active() const { return to >= from; }
 };
 
+// A row keeps the text it was filled from as one string (the caller's own,
+// implicitly shared: a report line the report holds as well) and reads its
+// cells as the parts of that string; a grid of 20,000 report lines would
+// otherwise hold a second copy of the report, cut into a string per cell.
+// The cells before the parts (the row number) are own texts, and so is
+// every cell once one of the parts is set.
 struct FlexGrid::RowData {
-    std::vector<QString> text;
+    std::vector<QString> own;  ///< cells 0..own.size()-1
+    QString shared;            ///< the following cells: its parts between separators
+    int32_t sharedCount = 0;   ///< parts taken from shared (later ones are dropped)
+    char16_t separator = u'\t';
     std::unique_ptr<std::vector<CellFormat>> formats;
     RowBand band;
     int32_t height = -1;  ///< -1: default
 
     RowData() = default;
-    explicit RowData(int cols) : text(size_t(cols)) {}
+    explicit RowData(int cols) : own(size_t(cols)) {}
     RowData(RowData&&) noexcept = default;
     RowData& operator=(RowData&&) noexcept = default;
+
+    QString cell(int col) const
+    {
+        if (size_t(col) < own.size())
+            return own[size_t(col)];
+        return part(col - int(own.size()));
+    }
+    /// Part n of shared (empty beyond the parts taken).
+    QString part(int n) const
+    {
+        if (n >= sharedCount)
+            return {};
+        qsizetype from = 0;
+        for (int i = 0; i < n; ++i) {
+            from = shared.indexOf(QChar(separator), from);
+            if (from < 0)
+                return {};
+            ++from;
+        }
+        const qsizetype to = shared.indexOf(QChar(separator), from);
+        if (from == 0 && to < 0)
+            return shared;
+        return shared.mid(from, to < 0 ? -1 : to - from);
+    }
+    /// Turns the parts into own cells, so that one can be set.
+    void ownAll(int cols)
+    {
+        if (own.size() == size_t(cols) && shared.isNull())
+            return;
+        const int first = int(own.size());
+        std::vector<QString> cells(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c)
+            cells[size_t(c)] = c < first ? std::move(own[size_t(c)]) : part(c - first);
+        own = std::move(cells);
+        shared = QString();
+        sharedCount = 0;
+    }
+    void setCols(int cols)
+    {
+        if (own.size() >= size_t(cols)) {
+            own.resize(size_t(cols));
+            shared = QString();
+            sharedCount = 0;
+        } else {
+            sharedCount = std::min(sharedCount, cols - int(own.size()));
+        }
+    }
 };
 
 namespace {
@@ -56,7 +112,6 @@ vb::VbError badSubscript() { return vb::VbError(381, QStringLiteral("Subscript o
 FlexGrid::FlexGrid(int rows, int cols)
     : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1), m_colAlignments(size_t(std::max(cols, 0)), CellAlignment::General)
 {
-    m_rows.reserve(size_t(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i)
         m_rows.emplace_back(m_cols);
     clampCurrent();
@@ -91,7 +146,6 @@ void FlexGrid::setRows(int n)
     if (n > old) {
         for (FlexGridObserver* o : m_observers)
             o->rowsAboutToBeInserted(old, n - old);
-        m_rows.reserve(size_t(n));
         for (int i = old; i < n; ++i)
             m_rows.emplace_back(m_cols);
         clampCurrent();
@@ -117,7 +171,7 @@ void FlexGrid::setCols(int n)
         return;
     m_cols = n;
     for (RowData& r : m_rows) {
-        r.text.resize(size_t(n));
+        r.setCols(n);
         if (r.formats)
             r.formats->resize(size_t(n));
         r.band.to = std::min(r.band.to, n - 1);  // columns added later start plain
@@ -158,33 +212,30 @@ void FlexGrid::checkCell(int row, int col) const
 QString FlexGrid::textMatrix(int row, int col) const
 {
     checkCell(row, col);
-    return m_rows[size_t(row)].text[size_t(col)];
+    return m_rows[size_t(row)].cell(col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
-    QString& cell = m_rows[size_t(row)].text[size_t(col)];
-    if (cell == text)
+    RowData& r = m_rows[size_t(row)];
+    if (r.cell(col) == text)
         return;
-    cell = text;
+    if (size_t(col) >= r.own.size())
+        r.ownAll(m_cols);
+    r.own[size_t(col)] = text;
     notifyCells(row, col, row, col);
 }
 
-FlexGrid::RowData FlexGrid::makeRow(const QString& item) const
+FlexGrid::RowData FlexGrid::makeRow(const QStringList& lead, const QString& shared, QChar separator) const
 {
-    RowData r(m_cols);
-    int c = 0;
-    qsizetype from = 0;
-    while (c < m_cols) {
-        const qsizetype tab = item.indexOf(u'\t', from);
-        if (tab < 0) {
-            r.text[size_t(c)] = from == 0 ? item : item.mid(from);
-            break;
-        }
-        r.text[size_t(c)] = item.mid(from, tab - from);
-        from = tab + 1;
-        ++c;
+    RowData r;
+    const int leading = std::min(int(lead.size()), m_cols);
+    r.own.assign(lead.begin(), lead.begin() + leading);
+    if (leading < m_cols && !shared.isEmpty()) {
+        r.shared = shared;
+        r.separator = separator.unicode();
+        r.sharedCount = m_cols - leading;
     }
     return r;
 }
@@ -196,22 +247,35 @@ void FlexGrid::addItem(const QString& item, int index)
 
 void FlexGrid::addItems(const std::vector<QString>& items, int index)
 {
+    std::vector<RowData> made;
+    made.reserve(items.size());
+    for (const QString& item : items)
+        made.push_back(makeRow({}, item, u'\t'));
+    insertRows(std::move(made), index);
+}
+
+void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index)
+{
+    std::vector<RowData> made;
+    made.push_back(makeRow(lead, shared, separator));
+    insertRows(std::move(made), index);
+}
+
+void FlexGrid::insertRows(std::vector<RowData>&& made, int index)
+{
     if (index < 0)
         index = rows();
     if (index > rows())
         throw badSubscript();
-    if (items.empty())
+    if (made.empty())
         return;
-    std::vector<RowData> made;
-    made.reserve(items.size());
-    for (const QString& item : items)
-        made.push_back(makeRow(item));
+    const int count = int(made.size());
     for (FlexGridObserver* o : m_observers)
-        o->rowsAboutToBeInserted(index, int(items.size()));
+        o->rowsAboutToBeInserted(index, count);
     m_rows.insert(m_rows.begin() + index, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
-        o->rowsInserted(index, int(items.size()));
+        o->rowsInserted(index, count);
 }
 
 void FlexGrid::removeItem(int index)
@@ -232,7 +296,9 @@ void FlexGrid::removeItem(int index)
 void FlexGrid::clear()
 {
     for (RowData& r : m_rows) {
-        std::fill(r.text.begin(), r.text.end(), QString());
+        std::fill(r.own.begin(), r.own.end(), QString());
+        r.shared = QString();
+        r.sharedCount = 0;
         r.formats.reset();
         r.band = RowBand{};
     }
@@ -605,7 +671,7 @@ void FlexGrid::sort(GridSort how, const Comparator& custom)
                             how == GridSort::StringNoCaseDescending || how == GridSort::StringDescending;
     auto before = [&](const RowData& ra, const RowData& rb) {
         for (int c = keyFirst; c <= keyLast; ++c) {
-            int cmp = compareTexts(ra.text[size_t(c)], rb.text[size_t(c)]);
+            int cmp = compareTexts(ra.cell(c), rb.cell(c));
             if (descending)
                 cmp = -cmp;
             if (cmp != 0)

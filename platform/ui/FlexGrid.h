@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +120,12 @@ public:
     /// Fills many rows at once, each from tab-separated parts, inserted at
     /// index (at the end for -1): one notification for all of them.
     void addItems(const std::vector<QString>& items, int index = -1);
+    /// Inserts a row at index (at the end for -1) whose first cells are
+    /// `lead` and whose further cells are the parts of `shared` between
+    /// separators; parts beyond the last column are dropped. The row keeps
+    /// `shared` itself rather than a copy per cell, so a caller that holds
+    /// the same string pays for its text once.
+    void addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index = -1);
     void removeItem(int index);
     /// Empties every cell and drops every cell format (shape and widths stay).
     void clear();
@@ -229,13 +237,16 @@ private:
     CellFormat& formatFor(int row, int col);
     /// Moves the row's colour band into its cells' formats.
     void spreadBand(int row);
-    RowData makeRow(const QString& item) const;
+    RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
+    void insertRows(std::vector<RowData>&& made, int index);
     void moveCurrent(int row, int col, int rowSel, int colSel);
     void clampCurrent();
     void notifyCells(int r1, int c1, int r2, int c2);
     void notifyLook();
 
-    std::vector<RowData> m_rows;
+    // A deque: a grid that grows row by row to many thousands never holds
+    // its rows twice while a larger array takes them over.
+    std::deque<RowData> m_rows;
     int m_cols = 0;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;

@@ -3,6 +3,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 
+#include <malloc.h>
+
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
 
@@ -312,4 +314,45 @@ TEST_F(GridRowsTest, DefinitionFilesStayInsideTheDataFolder)
     ed().AddScrollEin(n, QStringLiteral("..\\..\\outside.def"));
     EXPECT_EQ(grid(n).cols(), 1);
     EXPECT_EQ(ed().state().m_aGridDef[1]->AnzEin(), 0);
+}
+
+// A host fills the grid with lines it keeps itself (the report holds every
+// line it hands over): the grid keeps those strings and reads its cells
+// from them, so that a long report is not held a second time, cut into a
+// string per cell.
+TEST_F(GridRowsTest, RowsFromTheHostAddLessThanTheirTextOnTheHeap)
+{
+    QStringList columns;
+    for (int c = 0; c < 14; ++c)
+        columns << QStringLiteral("c%1,C%1,20,900,0,I,0,0,1,0,").arg(c);
+    const int16_t n = makeGrid(columns);
+    constexpr int kRows = 4000;
+    QStringList lines;
+    qsizetype textBytes = 0;
+    for (int r = 1; r <= kRows; ++r) {
+        QStringList samples;
+        for (int i = 0; i < 10; ++i)
+            samples << QString::number(300 + ((r + i) % 21 - 10) * 0.01, 'f', 2);
+        lines << QStringLiteral("%1^Durchmesser %1^L^202^300^+0.1^-0.1^%2^^i.O.^Messschieber^^").arg(r).arg(samples.join(u';'));
+        textBytes += lines.back().size() * qsizetype(sizeof(QChar));
+    }
+    ed().GridEnable(n, false);
+    const size_t before = mallinfo2().uordblks;
+    for (const QString& line : std::as_const(lines)) {
+        zarp::com::Args add{zarp::vb::Variant(n), zarp::vb::Variant(line)};
+        menue->invoke(QStringLiteral("AddScroll"), zarp::com::MemberKind::Method, add);
+    }
+    const size_t added = mallinfo2().uordblks - before;
+    ed().GridEnable(n, true);
+    EXPECT_LT(double(added), 0.75 * double(textBytes)) << added << " bytes added for " << textBytes << " bytes of lines";
+
+    // The cells read as the lines say, also after one of them was changed.
+    const QStringList first = lines.front().split(u'^');
+    for (int c = 1; c <= 13; ++c)
+        EXPECT_EQ(grid(n).textMatrix(1, c), first.value(c - 1)) << c;
+    ed().SetScrollCell(n, 2, 3, QStringLiteral("geändert"));
+    EXPECT_EQ(grid(n).textMatrix(2, 3), QStringLiteral("geändert"));
+    EXPECT_EQ(grid(n).textMatrix(2, 2), QStringLiteral("Durchmesser 2"));
+    EXPECT_EQ(grid(n).textMatrix(2, 8), lines.at(1).section(u'^', 7, 7));
+    EXPECT_EQ(grid(n).textMatrix(kRows, 0), QString::number(kRows));
 }

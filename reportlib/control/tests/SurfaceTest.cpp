@@ -2,6 +2,7 @@
 
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
 
 #include "platform/testsupport/TestPrompter.h"
 
@@ -14,6 +15,9 @@
 #include <QTableWidget>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -240,4 +244,72 @@ TEST_F(SurfaceWidget, TheSplitterIgnoresEventsThatAreNoMouseEvents)
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(10, 3));
     EXPECT_FALSE(c->layout().splitterActive());
     EXPECT_EQ(c->layout().formHeight(), formHeight);
+}
+
+namespace {
+/// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+}  // namespace
+
+// The mask hands its rows over one by one and the control counts each on
+// the progress bar: the bar takes a value at most every 50 ms, yet always
+// ends on the latest one, also when the report is saved.
+TEST_F(SurfaceWidget, TheProgressBarSkipsValuesFasterThanItsIntervalAndEndsOnTheLast)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1200, 700);
+    desktopStart(*c);
+    c->AddInst(QStringLiteral("^1^10^"));
+    c->DoWork();
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    c->DoPruef();
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    auto* bar = surface.findChild<QProgressBar*>(QStringLiteral("prgBar"));
+    ASSERT_NE(bar, nullptr);
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    const QStringList rows = mask.grids.value(2);
+    ASSERT_FALSE(rows.isEmpty());
+    constexpr int kRowsSent = 300;
+    QElapsedTimer clock;
+    clock.start();
+    com::Args head{vb::Variant(c->bericht()->zrpZarp()->DataString())};
+    c->maskEvent(QStringLiteral("SendData"), head);
+    for (int i = 0; i < kRowsSent; ++i) {
+        com::Args row{vb::Variant(int16_t(2)), vb::Variant(int16_t(1)), vb::Variant(rows[0])};
+        c->maskEvent(QStringLiteral("SendScrollStr"), row);
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_TRUE(bar->isVisible());
+    // The first value, and one per interval that passed.
+    EXPECT_LE(counter.paints, 2 + elapsed / 50) << elapsed << " ms";
+    // The bar counts from 1, one step per row.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1 + kRowsSent; }, 2000)) << bar->value();
+    com::Args end{vb::Variant(QStringLiteral("HXMENUE_ENDE"))};
+    c->maskEvent(QStringLiteral("SendData"), end);
+    EXPECT_FALSE(bar->isVisible());
+
+    // A save hides the bar at its end, on the last value it reported.
+    int last = -1;
+    QObject::connect(c.get(), &ZarpMess::progressChanged, &counter, [&](bool visible, int value) {
+        if (visible)
+            last = value;
+    });
+    c->SendMessWerte(path(QStringLiteral("saved.bfr")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("saved.bfr"))));
+    EXPECT_GT(last, 1);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->value(), last);
 }

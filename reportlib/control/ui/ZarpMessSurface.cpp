@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -160,6 +161,9 @@ void ZarpMessSurface::build()
     m_bar->setMaximumWidth(120);
     m_bar->hide();
     bar->addWidget(m_bar);
+    m_barTimer = new QTimer(this);
+    m_barTimer->setSingleShot(true);
+    connect(m_barTimer, &QTimer::timeout, this, &ZarpMessSurface::paintProgress);
     bar->addStretch(1);
     // Attachment label and toolbar where the layout puts them.
     m_anhang = new QLabel(m_data);
@@ -301,11 +305,7 @@ void ZarpMessSurface::build()
     connect(m_box.get(), &printform::PictureBox::changed, m_picture, qOverload<>(&QWidget::update));
     connect(&c, &ZarpMess::formPictureChanged, m_picture, qOverload<>(&QWidget::update));
     connect(&c, &ZarpMess::surfaceChanged, this, &ZarpMessSurface::refresh);
-    connect(&c, &ZarpMess::progressChanged, this, [this](bool visible, int value) {
-        m_bar->setVisible(visible);
-        if (visible)
-            m_bar->setValue(std::clamp(value, 0, 1000));
-    });
+    connect(&c, &ZarpMess::progressChanged, this, &ZarpMessSurface::showProgress);
     connect(&c, &ZarpMess::popupMenu, this, &ZarpMessSurface::showPopup);
     connect(&c, &ZarpMess::fullViewRequested, this, &ZarpMessSurface::showFullView);
     connect(m_scrV, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormScroll_Change(v, 1); });
@@ -608,6 +608,38 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+// A save or a load reports every line, and a progress bar repaints at once
+// for each new value: painting them all cost several times the work. The
+// bar takes a new value at most every kBarInterval; one that comes sooner
+// waits for the timer, so the bar always ends on the latest value.
+namespace {
+constexpr int kBarInterval = 50;  // ms
+}
+
+void ZarpMessSurface::showProgress(bool visible, int value)
+{
+    if (!visible) {
+        m_barTimer->stop();
+        m_bar->hide();
+        m_bar->setValue(m_barValue);  // the latest value, not painted while hidden
+        return;
+    }
+    m_barValue = std::clamp(value, 0, 1000);
+    if (m_bar->isHidden() || !m_barPainted.isValid() || m_barPainted.elapsed() >= kBarInterval) {
+        paintProgress();
+        m_bar->show();
+    } else if (!m_barTimer->isActive()) {
+        m_barTimer->start(int(kBarInterval - m_barPainted.elapsed()));
+    }
+}
+
+void ZarpMessSurface::paintProgress()
+{
+    m_barTimer->stop();
+    m_bar->setValue(m_barValue);
+    m_barPainted.start();
 }
 
 void ZarpMessSurface::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QTimer;
 class QScrollBar;
 class QTabBar;
 class QTableWidget;
@@ -98,6 +100,9 @@ private:
     void showPopup(const QString& menu);
     void showFullView(const QString& path);
     void fillAttachmentMenu();
+    /// Shows or hides the progress bar with the control's latest value.
+    void showProgress(bool visible, int value);
+    void paintProgress();
 
     std::shared_ptr<ZarpMess> m_keep;
     ZarpMess* m_control = nullptr;
@@ -136,6 +141,11 @@ private:
     QLineEdit* m_anlagen = nullptr;
     QComboBox* m_language = nullptr;
     QProgressBar* m_bar = nullptr;
+    /// The value the bar shows next; the clock of its last paint; the timer
+    /// that paints a value that came too soon after the last.
+    int m_barValue = 0;
+    QElapsedTimer m_barPainted;
+    QTimer* m_barTimer = nullptr;
     QMenu* m_lastMenu = nullptr;
     int m_menuChoice = -1;
     bool m_applying = false;

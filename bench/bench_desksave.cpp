@@ -1,0 +1,161 @@
+// The desktop program with a 20,000-line report (in process, offscreen):
+//  - File > Save with the main window shown (the report control's progress
+//    bar on screen) against the same save of the same window while it is
+//    hidden (nothing is painted), both in every iteration; goal: ratio at
+//    most 1.5;
+//  - the heap that opening the report adds (peak and kept) against the
+//    size of the file, once; goal: peak under 4 times the file.
+#include "bench/DimensionsReport.h"
+#include "bench/HeapCounter.h"
+#include "host/MainWindow.h"
+#include "platform/text/StringTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 20000;
+
+/// The program's stores in a folder of their own: the registered libraries
+/// of this build, the bundled installation, and the 20,000-line report.
+struct Setup {
+    QTemporaryDir dir;
+    QString report;
+    QString sample;
+
+    Setup()
+    {
+        sample = dir.filePath(QStringLiteral("sample.bfr"));
+        QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), sample);
+        QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+        report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
+        QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
+        qputenv("ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
+        qputenv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
+        qputenv("ZARP_USER_DIR", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+        qputenv("ZARP_INSTALL_DIR", QByteArrayLiteral(ZARP_SOURCE_DIR "/resources/install"));
+    }
+};
+
+Setup* g_setup = nullptr;
+
+/// The main window with the report opened as from the command line.
+std::unique_ptr<zarp::host::MainWindow> openedWindow(bool shown)
+{
+    auto w = std::make_unique<zarp::host::MainWindow>();
+    if (shown) {
+        w->show();
+        QApplication::processEvents();
+    }
+    w->Form_Load(g_setup->report);
+    QApplication::processEvents();
+    return w->docOpen() ? std::move(w) : nullptr;
+}
+
+double secondsOf(auto&& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+/// The heap that opening a report in a shown main window adds: its peak,
+/// and what stays while the report is open, in bytes.
+struct OpenHeap {
+    double peak = 0;
+    double kept = 0;
+    bool opened = false;
+};
+OpenHeap openHeap(const QString& report)
+{
+    auto w = std::make_unique<zarp::host::MainWindow>();
+    w->show();
+    QApplication::processEvents();
+    OpenHeap h;
+    h.peak = heap::peakDuring([&] {
+        w->Form_Load(report);
+        QApplication::processEvents();
+    });
+    h.kept = double(heap::inUse.load());
+    h.opened = w->docOpen();
+    return h;
+}
+
+void BM_OpenHeapAgainstFile(benchmark::State& state)
+{
+    const double fileSize = double(QFileInfo(g_setup->report).size());
+    for (auto _ : state) {
+        // The first open also loads the libraries and reads the forms and
+        // fonts once for the process: not counted. The small sample shows
+        // what any report costs.
+        openHeap(g_setup->sample);
+        const OpenHeap sample = openHeap(g_setup->sample);
+        const OpenHeap large = openHeap(g_setup->report);
+        if (!sample.opened || !large.opened) {
+            state.SkipWithError("a report did not open");
+            return;
+        }
+        state.counters["file_mb"] = fileSize / 1e6;
+        state.counters["sample_peak_mb"] = sample.peak / 1e6;
+        state.counters["open_peak_mb"] = large.peak / 1e6;
+        state.counters["open_kept_mb"] = large.kept / 1e6;
+        state.counters["peak_x_file"] = large.peak / fileSize;
+        state.counters["kept_x_file"] = large.kept / fileSize;
+        // What the 20,000 lines cost beyond any report (forms, pictures, mask).
+        state.counters["lines_peak_x_file"] = (large.peak - sample.peak) / fileSize;
+        state.counters["goal_peak_x_file"] = 4;
+    }
+}
+
+void BM_SaveShownAgainstHidden(benchmark::State& state)
+{
+    std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
+    if (!w) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    double hidden = 0, shown = 0;
+    int n = 0;
+    for (auto _ : state) {
+        w->hide();
+        QApplication::processEvents();
+        hidden += secondsOf([&] { w->mnuFileSave_Click(); });
+        w->show();
+        QApplication::processEvents();
+        shown += secondsOf([&] { w->mnuFileSave_Click(); });
+        QApplication::processEvents();
+        ++n;
+    }
+    state.counters["hidden_ms"] = hidden / n * 1000;
+    state.counters["shown_ms"] = shown / n * 1000;
+    state.counters["ratio"] = hidden > 0 ? shown / hidden : 0;
+    state.counters["goal_ratio"] = 1.5;
+}
+
+BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveShownAgainstHidden)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Setup setup;
+    g_setup = &setup;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zarp::platform::ownStringTable().LangNr = 1033;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
