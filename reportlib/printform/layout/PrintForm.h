@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 
@@ -307,6 +308,15 @@ public:
     /// Places the lines of the part report from line nStart on (1 or less:
     /// all) on form pages and counts the pages.
     void LocFormular(int16_t nStart) override;
+    /// The first line the page outputs need to look at for page nPage of
+    /// the current part report: the first line that starts on that page or
+    /// runs on to it, as the last pagination placed them. 1 when no
+    /// pagination of the current part report is known (every line is then
+    /// looked at, as before any pagination).
+    int16_t firstLineOfPage(int16_t nPage) const;
+    /// Counts the paginations of the sheet; a view that keeps this number
+    /// can tell whether the pages moved since.
+    uint64_t paginationCount() const { return m_paginationCount; }
     /// Total characteristic count of the status labels (MerkGes).
     void setMerkGes(int16_t n);
     /// Pages the part report prints (empty part reports by the cover sheet).
@@ -466,6 +476,18 @@ private:
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
     void showProgressEnd();
+
+    /// Where each page of the part report paginated last begins, so that a
+    /// page output starts at its page instead of walking every earlier line.
+    struct PageStarts {
+        const model::TeilBericht* part = nullptr;
+        int16_t lines = 0;                 ///< line count when they were noted
+        std::vector<int16_t> firstLine;    ///< entry p - 1: first line of page p
+    };
+    PageStarts m_pageStarts;
+    uint64_t m_paginationCount = 0;
+    /// Notes the page starts from the lines' placement.
+    void notePageStarts(const model::TeilBericht& tb);
 
     bool m_formLoad = false;  // m_bFormLoad
     QFont m_boxFont;

@@ -299,6 +299,36 @@ TEST_F(PaginationTest, ARowRunsOverPagesAndALayoutRowStartsTheNext)
     EXPECT_EQ(sheet.m_nAnzPage, 3);
 }
 
+TEST_F(PaginationTest, EachPageKnowsItsFirstLineUntilTheLinesChange)
+{
+    rows({{14, false}, {30, false}, {1, true}, {1, false}});
+    EXPECT_EQ(sheet.firstLineOfPage(2), 1);  // not paginated yet: every line
+    const uint64_t before = sheet.paginationCount();
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    // Row 2 starts on page 1 and runs on to pages 2 and 3; the layout row 3
+    // opens page 4.
+    struct Case {
+        int16_t page;
+        int16_t first;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{5, 1}, Case{0, 1}}) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(sheet.firstLineOfPage(c.page), c.first);
+    }
+    // A line moved without a pagination of the sheet: every line again.
+    line(2).setPage(4);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 1);
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 3);
+    // A line added since: every line again until the next pagination.
+    tb->AddMerkStr(5, QStringLiteral("z^^"));
+    EXPECT_EQ(sheet.firstLineOfPage(4), 1);
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 3);
+    EXPECT_EQ(sheet.paginationCount(), before + 3);
+}
+
 TEST_F(PaginationTest, RowsThatFillOrOverrunPages)
 {
     // Rows that exactly fill a page: the next row starts the next page.
