@@ -89,6 +89,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
     ++m_paginationCount;
     // Until this pagination is complete no page start is known.
     m_pageStarts = {};
+    m_paginatedFor.reset();
     try {
         if (!m_tbTeilBericht)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
@@ -232,6 +233,8 @@ void PrintForm::LocFormular(int16_t nStartLine)
             SetAktGridGeom(QString());
         m_nAnzPage = vb::toInteger(P);
         notePageStarts(tb);
+        if (first == 1)
+            m_paginatedFor = paginationInputs();
         if (progressShown && !model::session().EditLocked) {
             if (m_pVmsDialog)
                 m_pVmsDialog->setControl_Enabled(true);
@@ -252,6 +255,43 @@ void PrintForm::LocFormular(int16_t nStartLine)
         }
     }
 }
+
+PrintForm::PaginationInputs PrintForm::paginationInputs() const
+{
+    const auto& lib = foundation::lib();
+    PaginationInputs in;
+    in.zoom = m_dblZoom;
+    in.part = m_tbTeilBericht;
+    in.teilNr = m_nTeilNr;
+    if (m_tbTeilBericht) {
+        in.lines = m_tbTeilBericht->anzmerk();
+        in.symbols = m_tbTeilBericht->Symbols();
+        // Every change of a line's data gives it a new revision.
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 1; i <= in.lines; ++i) {
+            const model::ZarpPosi* posi = m_tbTeilBericht->Posi(i);
+            h = (h ^ (posi ? posi->revision() : 0)) * 1099511628211ull;
+        }
+        in.linesFingerprint = h;
+    }
+    in.onlyDefective = m_bNurToleranzFail;
+    in.onlySelected = m_bDruckMerkmalAuswahl;
+    in.linesPerPage = m_nAnzLines;
+    in.rowHeight = m_lngDeltaY;
+    in.gridHeight = m_lngScrollHeight;
+    in.columns = m_nAnzScrollPos;
+    in.continuation = m_bZusatzFormGeladen;
+    in.font = m_sFont;
+    in.screenSize = m_dblScreenSize;
+    in.reportType = lib.MessModule.AktBerTyp;
+    in.noPageBreaks = lib.g_bOhneSeitenumbruch;
+    in.continuationSheets = lib.g_bFolgeblatt;
+    in.pagePer1 = lib.g_bSeiteJeMerkmalTeil1;
+    in.pagePer2 = lib.g_bSeiteJeMerkmalTeil2;
+    return in;
+}
+
+bool PrintForm::paginationCurrent() const { return m_paginatedFor && *m_paginatedFor == paginationInputs(); }
 
 void PrintForm::notePageStarts(const model::TeilBericht& tb)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zarp::printform {
 namespace {
 
@@ -327,6 +329,48 @@ TEST_F(PaginationTest, EachPageKnowsItsFirstLineUntilTheLinesChange)
     sheet.LocFormular(0);
     EXPECT_EQ(sheet.firstLineOfPage(4), 3);
     EXPECT_EQ(sheet.paginationCount(), before + 3);
+}
+
+TEST_F(PaginationTest, TheSameZoomKeepsThePagesUntilWhatTheyDependOnChanges)
+{
+    tb->setSymbols(QStringLiteral("text^layout^toprint^"));
+    for (int16_t n = 1; n <= 30; ++n)
+        tb->AddMerkStr(n, linesOf(n % 4 + 1) + QStringLiteral("^^ja^"));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool paginates;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a line's text", [&] { tb->SetMerkStr(5, linesOf(9) + QStringLiteral("^^ja^")); }, true},
+        {"a line added", [&] { tb->AddMerkStr(tb->anzmerk() + 1, QStringLiteral("z^^^")); }, true},
+        {"the filter", [&] { sheet.m_bDruckMerkmalAuswahl = !sheet.m_bDruckMerkmalAuswahl; }, true},
+        {"the grid", [&] { sheet.m_nAnzLines = int16_t(sheet.m_nAnzLines + 1); }, true},
+        {"the font size", [&] { sheet.m_dblScreenSize += 1; }, true},
+        {"no page breaks", [&] { foundation::lib().g_bOhneSeitenumbruch = !foundation::lib().g_bOhneSeitenumbruch; }, true},
+    };
+    sheet.setSize(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sheet.paginationCurrent());
+        c.change();
+        EXPECT_EQ(sheet.paginationCurrent(), !c.paginates);
+        const uint64_t before = sheet.paginationCount();
+        sheet.setSize(10);
+        EXPECT_EQ(sheet.paginationCount(), before + (c.paginates ? 1 : 0));
+    }
+    // Another zoom always paginates; a pagination from a later line alone
+    // leaves the next zoom call to paginate the whole part report again.
+    uint64_t before = sheet.paginationCount();
+    sheet.setSize(8);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    sheet.LocFormular(10);
+    EXPECT_FALSE(sheet.paginationCurrent());
+    before = sheet.paginationCount();
+    sheet.setSize(8);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    EXPECT_TRUE(sheet.paginationCurrent());
 }
 
 TEST_F(PaginationTest, RowsThatFillOrOverrunPages)
