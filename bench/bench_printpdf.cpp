@@ -1,4 +1,4 @@
-// The PDF of a 1,000-line dimensions report on the sample form (template
+// The PDF of a 1,000- and a 20,000-line dimensions report on the sample form (template
 // background, head fields, every page's rows through the cell renderer and
 // the Unicode text over code pages) against a bare QPdfWriter that draws the
 // same template lines, rectangles and texts and the same field and cell
@@ -190,6 +190,9 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
 }
 BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A whole large report: each page must cost the same however many pages
+// come before it.
+BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {

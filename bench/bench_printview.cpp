@@ -3,7 +3,15 @@
 // a bare QPainter that draws the same picture and the same cell texts at the
 // same places, both timed in every iteration of the same run. Goal: a ratio
 // of at most 1.5 and under 30 ms a page.
+//
+// Paging in the full-page view over a whole 20,000-line report (cover,
+// results and dimensions sheets) against painting the page chosen alone,
+// both timed in every iteration of the same run. Goal: a ratio of at most
+// 1.5: a page change costs its paint, not a new pagination.
 #include "bench/DimensionsReport.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/IBerichtHost.h"
+#include "reportlib/printform/view/frmVollBild.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -16,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -112,6 +121,113 @@ static void BM_RatioPaintPageToBareQPainter(benchmark::State& state)
     state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
 }
 BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+namespace {
+
+/// The report control as the open report sees it: it makes the sheets.
+class SheetHost : public model::IBerichtHost {
+public:
+    std::shared_ptr<model::IPrintForm> createPrintForm() override { return std::make_shared<printform::PrintForm>(); }
+    bool formViewClosed() const override { return false; }
+    bool initialised() const override { return true; }
+    void LoadSyntaxFiles() override {}
+    void clearFormGeometrien() override { printform::PrintForm::ResetFormGeometrien(); }
+    QString userLogin() const override { return {}; }
+    QString pathName() const override { return {}; }
+    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
+};
+
+/// The open report with its three sheets in the full-page view, paging
+/// over the whole report.
+struct WholeReportView {
+    SheetHost host;
+    model::Bericht report{&host};
+    printform::frmVollBild view;
+    printform::PictureBox box;
+    QObject vertical, horizontal;
+    printform::PrintForm* dims = nullptr;
+
+    explicit WholeReportView(int lines)
+    {
+        foundation::resetLibraryState();
+        auto& lib = foundation::lib();
+        lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        lib.MessModule.AktBerTyp = QStringLiteral("vda25");
+        printform::PrintForm::ResetFormGeometrien();
+        model::Zarp& zarp = *report.zrpZarp();
+        zarp.AddTeilbericht(1, QStringLiteral("Masse"));
+        zarp.AddTeilbericht(2, QStringLiteral("Maße"));
+        model::TeilBericht& tb = *zarp.teilBericht(2);
+        tb.setSymbols(bench::kDimensionSymbols);
+        for (int n = 1; n <= lines; ++n)
+            tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
+        for (const char* form : {"deckblatt", "ergebnisse", "masse"})
+            report.AddDataBerichtsLayout(QStringLiteral("DISFORM=vda25_%1_d.frm").arg(QLatin1String(form)));
+        horizontal.setProperty("value", 0);
+        box.resize(800, 1130);
+        for (int16_t i = 0; i < report.m_nAnzForms; ++i) {
+            auto& sheet = dynamic_cast<printform::PrintForm&>(*report.DruckForm(i));
+            model::FormViewControls c;
+            c.m_picBox = &box;
+            c.m_scrFormScroll = &vertical;
+            c.m_scrFormHor = &horizontal;
+            sheet.setControls(c);
+            sheet.setActive(true);
+            sheet.Display();  // loads the picture and paginates
+        }
+        dims = &dynamic_cast<printform::PrintForm&>(*report.DruckForm(2));
+        view.m_berBericht = &report;
+        view.m_frdFormular = dims;
+        // The view sets itself up; the caller hands its picture to the sheets.
+        for (int16_t i = 0; i < report.m_nAnzForms; ++i)
+            dynamic_cast<printform::PrintForm&>(*report.DruckForm(i)).m_controls.m_picBox = &view.picZarp();
+        view.notresize = true;
+        view.Form_Resize();
+    }
+};
+
+}  // namespace
+
+static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
+{
+    WholeReportView w(int(state.range(0)));
+    if (w.dims->AnzPages() < 10 || w.view.pageCount() < 10) {
+        state.SkipWithError("the report has too few pages");
+        return;
+    }
+    auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    };
+    // Back and forth between two pages in the middle of the dimensions; the
+    // floor paints the other page, so that each paint, as each page change,
+    // shows rows other than the last paint showed.
+    const int middle = w.view.pageCount() / 2;
+    double oursNs = 0, floorNs = 0;
+    int step = 0;
+    const uint64_t paginations = w.dims->paginationCount();
+    for (auto _ : state) {
+        const bool down = step++ % 2 == 0;
+        w.view.cmbAktPageText = QString::number(down ? middle + 1 : middle);
+        double t = cpuNs();
+        w.view.cmbAktPage_Click();
+        oursNs += cpuNs() - t;
+        printform::PrintForm& sheet = *w.view.m_frdFormular;
+        const int16_t other = int16_t(down ? sheet.FormPage() - 1 : sheet.FormPage() + 1);
+        t = cpuNs();
+        sheet.setFormPage(other);
+        sheet.Display();
+        floorNs += cpuNs() - t;
+    }
+    const double it = double(state.iterations());
+    state.counters["pages"] = w.view.pageCount();
+    state.counters["paginations"] = double(w.dims->paginationCount() - paginations);
+    state.counters["change_ms"] = oursNs / it / 1e6;
+    state.counters["paint_ms"] = floorNs / it / 1e6;
+    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+}
+BENCHMARK(BM_RatioPageChangeToPaintingThePage)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {

@@ -58,10 +58,13 @@ bool ZarpMess::CreatePDFFile(const QString& strFilename)
     m_bPdfSwitch = false;
     outputs.openPdf = nullptr;
 
-    // A document with a failed page, or without any page although the
-    // pages were to come here, is not the report: no file, and False.
+    // A document with a failed page, without any page although the pages
+    // were to come here, or without the pages of a sheet whose definition
+    // could not be read (the print run named it) is not the report: no
+    // file, and False.
     const bool pagesExpected = controlState().PDFAusgabe;
-    if (document->pageFailed() || (pagesExpected && document->pagesWritten() == 0)) {
+    const bool sheetsMissing = bericht() && !bericht()->unreadForms().isEmpty();
+    if (document->pageFailed() || (pagesExpected && (document->pagesWritten() == 0 || sheetsMissing))) {
         document->discard();
         return false;
     }

@@ -91,8 +91,16 @@ void Bericht::AddZarpForm(const QString& sStr, bool /*bActiv*/)
     form->set_m_pVmsDialog(m_vmsDialog);
     form->setControls(m_controls);
     // A sheet whose definition cannot be read is not counted: the next form
-    // takes its place.
-    form->setSFileName(*path);
+    // takes its place, and the print run tells which pages are missing.
+    try {
+        form->setSFileName(*path);
+    } catch (const vb::VbError& e) {
+        m_unreadForms.append({sStr, e.description()});
+        throw;
+    } catch (const std::exception& e) {
+        m_unreadForms.append({sStr, QString::fromLocal8Bit(e.what())});
+        throw;
+    }
     ++m_nAnzForms;
 }
 

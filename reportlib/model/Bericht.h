@@ -9,6 +9,7 @@
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -142,8 +143,18 @@ public:
 
     // --- form sheets and pages ---
 
+    /// A form definition whose reading failed: its sheet is not counted, so
+    /// its part report's pages are missing from the view and the printout.
+    struct UnreadForm {
+        QString file;    ///< as the report type names it (DISFORM=)
+        QString reason;  ///< the key, the line and what was wrong with it
+    };
+    const QList<UnreadForm>& unreadForms() const { return m_unreadForms; }
+
     /// Creates and binds one form sheet for a form-definition file of the
     /// data folder; an 82nd one throws vb::VbError 9. bActiv has no effect.
+    /// A definition that cannot be read is noted in unreadForms, then its
+    /// failure goes to the caller.
     void AddZarpForm(const QString& sStr, bool bActiv = false);
     /// Assigns the form named sStr to the next page of row nLang.
     void SetSeitenForm(const QString& sStr, int16_t nLang);
@@ -192,6 +203,7 @@ private:
     int16_t m_activePage = 0;
     std::shared_ptr<IPrintForm> m_shown;
     std::array<std::shared_ptr<IPrintForm>, kMaxForms> m_forms;
+    QList<UnreadForm> m_unreadForms;
     std::array<std::array<int16_t, kMaxForms>, kRows> m_pages{};
     std::array<int16_t, kRows> m_pagesPerRow{};
     int16_t m_anlagen = 0;

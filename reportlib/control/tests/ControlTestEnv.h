@@ -10,12 +10,29 @@
 #include "reportlib/model/tests/BerichtFakes.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <memory>
 
 namespace zarp::control::testenv {
+
+/// Copies every file below from to the same place below to, writable by
+/// the test (a copy of the sample installation that a test may change).
+inline void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
 
 /// The mask control as a recording fake: the open report's calls through
 /// the model's fake, the report control's own calls as lines of the same log.

@@ -195,6 +195,63 @@ TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLan
     }
 }
 
+TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomChanges)
+{
+    showPart(3);
+    c->typeEngine().m_bSeitenAnzahl = true;
+    auto counts = [&] {
+        std::vector<uint64_t> out;
+        for (int16_t i = 0; i < 5; ++i)
+            out.push_back(sheet(i).paginationCount());
+        return out;
+    };
+    std::vector<uint64_t> walked, walkedAgain, beforeZoom, zoomed;
+    int pages = 0;
+    PrintForm* shown = nullptr;
+    frmVollBild::setPresenter([&](frmVollBild& v) {
+        ASSERT_TRUE(v.reportWide());
+        pages = v.pageCount();
+        auto walk = [&] {
+            v.cmbAktPageText = QStringLiteral("1");
+            v.cmbAktPage_Click();
+            for (int p = 2; p <= pages; ++p)
+                v.pagedown_Click();
+            for (int p = pages - 1; p >= 1; --p)
+                v.PageUp_Click();
+        };
+        // The first walk may load sheets no view showed yet.
+        walk();
+        walked = counts();
+        walk();
+        walkedAgain = counts();
+        // A page of a part report, then a new zoom.
+        for (int p = 1; p <= pages && v.m_frdFormular->TeilNr() == 0; ++p) {
+            v.cmbAktPageText = QString::number(p);
+            v.cmbAktPage_Click();
+        }
+        shown = v.m_frdFormular;
+        beforeZoom = counts();
+        v.sldSizeValue = 8;
+        v.sldSize_MouseUp(1);
+        zoomed = counts();
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    ASSERT_GT(pages, 5);
+    EXPECT_EQ(walkedAgain, walked);
+    // A new zoom paginates the sheet shown, and that one only.
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(shown->TeilNr(), 0);
+    EXPECT_EQ(beforeZoom, walked);
+    for (int16_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        if (&sheet(i) == shown)
+            EXPECT_GT(zoomed[size_t(i)], beforeZoom[size_t(i)]);
+        else
+            EXPECT_EQ(zoomed[size_t(i)], beforeZoom[size_t(i)]);
+    }
+}
+
 TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
 {
     struct Case {

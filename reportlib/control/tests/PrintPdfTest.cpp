@@ -246,6 +246,85 @@ protected:
     }
 };
 
+using vb::Variant;
+
+/// The same on a copy of the sample installation whose dimensions sheet
+/// has one number out of range.
+class HxZarpPdfOfABrokenSheet : public testing::IsolatedTest {
+protected:
+    HxZarpPdfOfABrokenSheet() : IsolatedTest(true) {}
+    QString install;
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXZARP_LIBRARY));
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        install = path(QStringLiteral("install"));
+        setEnv("ZARP_INSTALL_DIR", install);
+        testenv::copyTree(QStringLiteral(ZARP_SOURCE_DIR "/resources/install"), install);
+    }
+    /// CreatePDFFile by name on the example report, as a host calls it.
+    Variant pdfByName(const QString& file)
+    {
+        using com::MemberKind;
+        auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        EXPECT_TRUE(c);
+        if (!c)
+            return {};
+        c->invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        c->invoke(u"ServerVersionValue_Event", MemberKind::Method, {Variant(QStringLiteral("4.30e"))});
+        c->invoke(u"SetLanguage", MemberKind::Method, {Variant(int32_t(1033))});
+        c->invoke(u"User", MemberKind::PropertyLet, {Variant(QStringLiteral("kvogt^1^1"))});
+        c->invoke(u"DoWork", MemberKind::Method);
+        c->invoke(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(install + u'\\')});
+        c->invoke(u"Clear", MemberKind::Method);
+        EXPECT_TRUE(c->invoke(u"LoadMessWerte", MemberKind::Method,
+                              {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))})
+                        .toBool());
+        c->invoke(u"DoPruef", MemberKind::Method);
+        c->invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
+        const Variant result = c->invoke(u"CreatePDFFile", MemberKind::Method, {Variant(file)});
+        c->invoke(u"Clear", MemberKind::Method);
+        c->invoke(u"UserControl_Terminate", MemberKind::Method);
+        return result;
+    }
+};
+
+TEST_F(HxZarpPdfOfABrokenSheet, ANumberOutOfRangeIsNamedAndThePdfWithoutItsPagesIsNotTrue)
+{
+    struct Case {
+        const char* name;
+        QByteArray good, bad;
+        QString named;  // what the message says about the definition
+    };
+    const Case cases[] = {
+        {"page format", "FORMAT=1", "FORMAT=40000", QStringLiteral("vda25_masse_d.frm: FORMAT= (line 6): Overflow")},
+        {"grid geometry", "GEOM=11906,16838,", "GEOM=11906,1e308,", QStringLiteral("vda25_masse_d.frm: GEOM= (line 11): Overflow")},
+    };
+    const QString definition = install + QStringLiteral("/daten/vda25_masse_d.frm");
+    const QByteArray original = bytesOf(definition);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QByteArray broken = original;
+        ASSERT_TRUE(broken.contains(k.good));
+        writeBytes(definition, broken.replace(k.good, k.bad));
+        const QString file = path(QString::fromLatin1(k.name).replace(u' ', u'_') + QStringLiteral(".pdf"));
+        testing::TestPrompter prompter;
+        platform::PrompterScope scope(prompter);
+        prompter.answerMessage(platform::Prompter::Ok, k.named);
+        EXPECT_EQ(pdfByName(file).toInteger(), 0);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_FALSE(prompter.seen().isEmpty());
+        EXPECT_TRUE(prompter.seen().first().text.startsWith(QStringLiteral("These print form definitions cannot be read")));
+    }
+    // The definition put right, the same call gives the whole report.
+    writeBytes(definition, original);
+    const QString file = path(QStringLiteral("whole.pdf"));
+    EXPECT_EQ(pdfByName(file).toInteger(), -1);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 TEST_F(HxZarpPdfFile, AHostGetsThePdfOfAnExampleReportByName)
 {
     using com::MemberKind;

@@ -37,18 +37,6 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-}
-
 QString pdfText(const QString& pdf)
 {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -92,7 +80,7 @@ constexpr QRgb kClientLogo = 0xff12ef34;
 
 void prepareInstallation(const QString& install, const QString& reports)
 {
-    copyTree(QStringLiteral(ZARP_SOURCE_DIR "/resources/install"), install);
+    testenv::copyTree(QStringLiteral(ZARP_SOURCE_DIR "/resources/install"), install);
     const QString daten = install + QStringLiteral("/daten/");
     const QString vorlagen = install + QStringLiteral("/vorlagen/");
     for (const char* lang : {"d", "e"}) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 
@@ -248,7 +249,10 @@ public:
     void SetSize(double z) { m_dblZoom = z; }
     void LoadForm();
     void SetupScrollbars();
+    /// Scrolls to nPro percent of the part below the view and paints.
     void Scroll(int16_t nPro);
+    /// The same offset without the paint, for a caller that paints next.
+    void setScrollPercent(int16_t nPro);
     void HorScroll(int16_t nPro);
     int32_t ScrollOffset() const { return m_lngScrollOffset; }
     /// The horizontal offset; 200 more while a test text is shown.
@@ -307,6 +311,19 @@ public:
     /// Places the lines of the part report from line nStart on (1 or less:
     /// all) on form pages and counts the pages.
     void LocFormular(int16_t nStart) override;
+    /// The first line the page outputs need to look at for page nPage of
+    /// the current part report: the first line that starts on that page or
+    /// runs on to it, as the last pagination placed them. 1 when no
+    /// pagination of the current part report is known (every line is then
+    /// looked at, as before any pagination).
+    int16_t firstLineOfPage(int16_t nPage) const;
+    /// Counts the paginations of the sheet; a view that keeps this number
+    /// can tell whether the pages moved since.
+    uint64_t paginationCount() const { return m_paginationCount; }
+    /// The last pagination from the first line still holds: the zoom, the
+    /// part report and its lines, the filters, the grid and the font it
+    /// used are the same now.
+    bool paginationCurrent() const;
     /// Total characteristic count of the status labels (MerkGes).
     void setMerkGes(int16_t n);
     /// Pages the part report prints (empty part reports by the cover sheet).
@@ -466,6 +483,39 @@ private:
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
     void showProgressEnd();
+
+    /// Where each page of the part report paginated last begins, so that a
+    /// page output starts at its page instead of walking every earlier line.
+    struct PageStarts {
+        const model::TeilBericht* part = nullptr;
+        int16_t lines = 0;                 ///< line count when they were noted
+        std::vector<int16_t> firstLine;    ///< entry p - 1: first line of page p
+    };
+    PageStarts m_pageStarts;
+    uint64_t m_paginationCount = 0;
+    /// What a pagination from the first line depended on.
+    struct PaginationInputs {
+        double zoom = 0;
+        const model::TeilBericht* part = nullptr;
+        int16_t teilNr = 0;
+        int16_t lines = 0;
+        uint64_t linesFingerprint = 0;   ///< the lines' data revisions
+        QString symbols;
+        bool onlyDefective = false, onlySelected = false;
+        int16_t linesPerPage = 0;
+        int32_t rowHeight = 0, gridHeight = 0;
+        int16_t columns = 0;
+        bool continuation = false;
+        QString font;
+        double screenSize = 0;
+        QString reportType;
+        bool noPageBreaks = false, continuationSheets = false, pagePer1 = false, pagePer2 = false;
+        bool operator==(const PaginationInputs&) const = default;
+    };
+    std::optional<PaginationInputs> m_paginatedFor;
+    PaginationInputs paginationInputs() const;
+    /// Notes the page starts from the lines' placement.
+    void notePageStarts(const model::TeilBericht& tb);
 
     bool m_formLoad = false;  // m_bFormLoad
     QFont m_boxFont;

@@ -38,8 +38,18 @@ void PrintForm::setSFileName(const QString& sPath)
         throw vb::VbError(53, QStringLiteral("File not found: ") + sPath);
     QString form, printForm, grund, kreuz;
     bool hasPrintForm = false, hasGrund = false, hasKreuz = false;
-    while (!stream->AtEndOfStream())
-        readDefinitionLine(stream->ReadLine(), form, printForm, grund, kreuz, hasPrintForm, hasGrund, hasKreuz);
+    int lineNumber = 0;
+    while (!stream->AtEndOfStream()) {
+        const QString line = stream->ReadLine();
+        ++lineNumber;
+        try {
+            readDefinitionLine(line, form, printForm, grund, kreuz, hasPrintForm, hasGrund, hasKreuz);
+        } catch (const vb::VbError& e) {
+            // The key and the line: what the user has to correct in the file.
+            throw vb::VbError(e.number(), QStringLiteral("%1= (line %2): %3").arg(line.section(u'=', 0, 0), QString::number(lineNumber),
+                                                                                   e.description()));
+        }
+    }
     stream->Close();
 
     // From here on each step stands alone: the sheet is usable without it.

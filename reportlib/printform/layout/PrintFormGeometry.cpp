@@ -159,8 +159,14 @@ void PrintForm::Set_Zoom()
 
 void PrintForm::setSize(double v)
 {
+    // Paging through the full-page view sets the zoom on every page: the
+    // setting is written and the report paginated only when that changes
+    // something.
     try {
-        platform::UserSettings().save(zoomApp(), zoomSection(), m_sFormName, vb::Str(v / 10));
+        platform::UserSettings settings;
+        const QString zoom = vb::Str(v / 10);
+        if (settings.get(zoomApp(), zoomSection(), m_sFormName) != zoom)
+            settings.save(zoomApp(), zoomSection(), m_sFormName, zoom);
     } catch (const std::exception&) {
     }
     m_dblZoom = v / 10;
@@ -169,7 +175,8 @@ void PrintForm::setSize(double v)
     } catch (const std::exception&) {
     }
     try {
-        LocFormular(0);
+        if (!paginationCurrent())
+            LocFormular(0);
     } catch (const std::exception&) {
     }
     try {
@@ -248,7 +255,7 @@ void PrintForm::Scroll(int16_t nPro)
 {
     m_bScrolling = true;
     try {
-        m_lngScrollOffset = vb::CLng(-(double(nPro) / 100.0 * double(m_lngMaxScroll)));
+        setScrollPercent(nPro);
         paint();
     } catch (...) {
         m_bScrolling = false;
@@ -256,6 +263,8 @@ void PrintForm::Scroll(int16_t nPro)
     }
     m_bScrolling = false;
 }
+
+void PrintForm::setScrollPercent(int16_t nPro) { m_lngScrollOffset = vb::CLng(-(double(nPro) / 100.0 * double(m_lngMaxScroll))); }
 
 void PrintForm::HorScroll(int16_t nPro)
 {

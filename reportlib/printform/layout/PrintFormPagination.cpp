@@ -86,6 +86,10 @@ void PrintForm::LocFormular(int16_t nStartLine)
         return;
     auto& lib = foundation::lib();
     bool progressShown = false;
+    ++m_paginationCount;
+    // Until this pagination is complete no page start is known.
+    m_pageStarts = {};
+    m_paginatedFor.reset();
     try {
         if (!m_tbTeilBericht)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
@@ -228,6 +232,9 @@ void PrintForm::LocFormular(int16_t nStartLine)
         if (dviNew && m_nTeilNr == 5)
             SetAktGridGeom(QString());
         m_nAnzPage = vb::toInteger(P);
+        notePageStarts(tb);
+        if (first == 1)
+            m_paginatedFor = paginationInputs();
         if (progressShown && !model::session().EditLocked) {
             if (m_pVmsDialog)
                 m_pVmsDialog->setControl_Enabled(true);
@@ -247,6 +254,81 @@ void PrintForm::LocFormular(int16_t nStartLine)
             }
         }
     }
+}
+
+PrintForm::PaginationInputs PrintForm::paginationInputs() const
+{
+    const auto& lib = foundation::lib();
+    PaginationInputs in;
+    in.zoom = m_dblZoom;
+    in.part = m_tbTeilBericht;
+    in.teilNr = m_nTeilNr;
+    if (m_tbTeilBericht) {
+        in.lines = m_tbTeilBericht->anzmerk();
+        in.symbols = m_tbTeilBericht->Symbols();
+        // Every change of a line's data gives it a new revision.
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 1; i <= in.lines; ++i) {
+            const model::ZarpPosi* posi = m_tbTeilBericht->Posi(i);
+            h = (h ^ (posi ? posi->revision() : 0)) * 1099511628211ull;
+        }
+        in.linesFingerprint = h;
+    }
+    in.onlyDefective = m_bNurToleranzFail;
+    in.onlySelected = m_bDruckMerkmalAuswahl;
+    in.linesPerPage = m_nAnzLines;
+    in.rowHeight = m_lngDeltaY;
+    in.gridHeight = m_lngScrollHeight;
+    in.columns = m_nAnzScrollPos;
+    in.continuation = m_bZusatzFormGeladen;
+    in.font = m_sFont;
+    in.screenSize = m_dblScreenSize;
+    in.reportType = lib.MessModule.AktBerTyp;
+    in.noPageBreaks = lib.g_bOhneSeitenumbruch;
+    in.continuationSheets = lib.g_bFolgeblatt;
+    in.pagePer1 = lib.g_bSeiteJeMerkmalTeil1;
+    in.pagePer2 = lib.g_bSeiteJeMerkmalTeil2;
+    return in;
+}
+
+bool PrintForm::paginationCurrent() const { return m_paginatedFor && *m_paginatedFor == paginationInputs(); }
+
+void PrintForm::notePageStarts(const model::TeilBericht& tb)
+{
+    PageStarts starts;
+    starts.part = &tb;
+    starts.lines = tb.anzmerk();
+    // The first line whose last page reaches p; the running maximum keeps
+    // the table right even where a line's pages do not follow its
+    // predecessor's.
+    int reached = 0;
+    for (int i = 1; i <= starts.lines; ++i) {
+        const model::ZarpPosi* posi = tb.Posi(i);
+        if (!posi)
+            return;
+        const int last = posi->Page() + posi->PageAd();
+        for (int p = reached + 1; p <= last; ++p)
+            starts.firstLine.push_back(int16_t(i));
+        reached = std::max(reached, last);
+    }
+    m_pageStarts = std::move(starts);
+}
+
+int16_t PrintForm::firstLineOfPage(int16_t nPage) const
+{
+    const PageStarts& s = m_pageStarts;
+    if (!m_tbTeilBericht || s.part != m_tbTeilBericht || s.lines != m_tbTeilBericht->anzmerk() || nPage < 1 ||
+        size_t(nPage) > s.firstLine.size())
+        return 1;
+    const int16_t first = s.firstLine[size_t(nPage - 1)];
+    // A line placed again since (its pages changed without a pagination of
+    // the sheet) must not be passed over: then every line is looked at.
+    if (first > 1) {
+        const model::ZarpPosi* before = m_tbTeilBericht->Posi(first - 1);
+        if (!before || before->Page() + before->PageAd() >= nPage)
+            return 1;
+    }
+    return first;
 }
 
 void PrintForm::setMerkGes(int16_t n)

@@ -311,7 +311,11 @@ void PageOutput::drawRows(bool buyer)
             s.SetAktGridGeom(QString());
         m_rowLine = 0;
         const bool noRows = PrintForm::partReportWithoutRows(tb->Name(), t);
-        for (int16_t r = 1; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
+        // Lines of earlier pages show nothing here: the page starts at its
+        // first line, unless lines are still placed while the page is drawn.
+        const bool placedWhileDrawn = allParts || lib.g_bOhneSeitenumbruch || type == u"dvi_new";
+        const int16_t firstLine = placedWhileDrawn ? int16_t(1) : s.firstLineOfPage(s.m_nAktPage);
+        for (int16_t r = firstLine; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
             s.m_nWertZaehler = 0;
             s.m_nWertOffset = 0;
             model::ZarpPosi* posi = tb->Posi(r);

@@ -2,6 +2,7 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -38,6 +39,7 @@ constexpr int kTextCountLabels = 2245;
 constexpr int kTextCountInitial = 2279;
 constexpr int kTextPrintFailed = 2781;
 constexpr int kTextPrintCancelled = 2782;
+constexpr int kTextUnreadForms = 2803;
 
 QString text(int n) { return platform::ResourceModule::ResText(n); }
 
@@ -721,6 +723,17 @@ void PrintDialogModel::btnPrint_Click()
     pgsValue = 1;
     setProgressLabel(text(kTextPreparing));
     pump();
+    // Sheets whose definition could not be read print nothing: the user
+    // learns which and why instead of missing their pages unawares.
+    if (m_berBericht && !m_berBericht->unreadForms().isEmpty()) {
+        QString missing = text(kTextUnreadForms);
+        for (const auto& form : m_berBericht->unreadForms())
+            missing += u'\n' + form.file + QStringLiteral(": ") + form.reason;
+        step([&] {
+            platform::Prompter::current().message(missing, QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        });
+    }
 
     std::unique_ptr<IPageOutput> printer;
     IPageOutput* output = nullptr;

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zarp::printform {
 
@@ -242,12 +243,29 @@ void frmVollBild::setupVerticalForSize(int16_t position)
     }
 }
 
-void frmVollBild::applyZoom()
+void frmVollBild::applyZoom(bool pageFollows)
 {
-    setupVerticalForSize(sldSizeValue);
+    PrintForm& sheet = need(m_frdFormular);
+    if (pageFollows) {
+        // The bar goes back to the top as always, but the sheet takes the
+        // offset without painting the page being left: the chosen page is
+        // painted right after.
+        const int before = scrFormVert.value();
+        const QVariant tag = scrFormVert.property("tag");
+        scrFormVert.setProperty("tag", -1);
+        setupVerticalForSize(sldSizeValue);
+        scrFormVert.setProperty("tag", tag);
+        if (scrFormVert.value() != before)
+            sheet.setScrollPercent(int16_t(scrFormVert.value()));
+    } else {
+        setupVerticalForSize(sldSizeValue);
+    }
     m_iMerkSizeZarp = sldSizeValue;
     lblSlider = QString::number(sldSizeValue * 10) + QStringLiteral(" %");
-    need(m_frdFormular).setSize(sldSizeValue);
+    // Setting the zoom would paint the page being left as well.
+    const bool unchanged = pageFollows && std::abs(sheet.Size() - sldSizeValue) < 1e-9 && sheet.paginationCurrent();
+    if (!unchanged)
+        sheet.setSize(sldSizeValue);
     emit changed();
 }
 
@@ -330,7 +348,7 @@ void frmVollBild::pageChoice()
             if (!form->m_bFormGeladen)
                 form->LoadForm();
             sldSizeValue = sliderPositionFor(form->Size());
-            applyZoom();
+            applyZoom(true);
             lendHorizontalBar(m_nFormIndex);
         }
     }

@@ -141,7 +141,10 @@ signals:
     void hidden();
 
 private:
-    void applyZoom();
+    /// The slider's zoom on the sheet. pageFollows: a page is painted right
+    /// after, so a sheet already at that zoom with its pages in place is
+    /// left as it is.
+    void applyZoom(bool pageFollows = false);
     void setupVerticalForSize(int16_t position);
     void pageChoice();
     bool LocatePage(int16_t n);

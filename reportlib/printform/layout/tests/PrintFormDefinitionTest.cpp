@@ -238,7 +238,9 @@ TEST_P(PrintFormDefinitionStops, LineThatCannotBeStoredStopsTheReaderAndKeepsWha
         FAIL() << "the line was read";
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), GetParam().error);
-        EXPECT_FALSE(e.description().isEmpty());
+        // The key and its line, for the message that names the sheet.
+        const QString key = QString::fromLatin1(GetParam().line).section(u'=', 0, 0);
+        EXPECT_TRUE(e.description().startsWith(key + QStringLiteral("= (line 2): "))) << e.description().toStdString();
     }
     EXPECT_EQ(sheet.Titel(), QStringLiteral("vorher"));
     EXPECT_TRUE(sheet.sName().isEmpty());
@@ -252,6 +254,8 @@ const StoppingLine kStoppingLines[] = {
     {"IntegerTooBig", "SPOS=a,,1,1,40000,0", 6},
     {"TooManyLinesPerPage", "GEOM=1,1,1,99999999,1,1,1,x,0,0", 6},
     {"PartReportBeyondTheReport", "TEIL=99", 9},
+    {"FormatTooBig", "FORMAT=40000", 6},
+    {"GeometryNumberTooBig", "GEOM=11906,1e308,850,11565,3402,10205,340,masse,240,240", 6},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, PrintFormDefinitionStops, ::testing::ValuesIn(kStoppingLines),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zarp::printform {
 namespace {
 
@@ -297,6 +299,78 @@ TEST_F(PaginationTest, ARowRunsOverPagesAndALayoutRowStartsTheNext)
     sheet.LocFormular(3);
     EXPECT_EQ(line(3).Page(), 3);
     EXPECT_EQ(sheet.m_nAnzPage, 3);
+}
+
+TEST_F(PaginationTest, EachPageKnowsItsFirstLineUntilTheLinesChange)
+{
+    rows({{14, false}, {30, false}, {1, true}, {1, false}});
+    EXPECT_EQ(sheet.firstLineOfPage(2), 1);  // not paginated yet: every line
+    const uint64_t before = sheet.paginationCount();
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    // Row 2 starts on page 1 and runs on to pages 2 and 3; the layout row 3
+    // opens page 4.
+    struct Case {
+        int16_t page;
+        int16_t first;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{5, 1}, Case{0, 1}}) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(sheet.firstLineOfPage(c.page), c.first);
+    }
+    // A line moved without a pagination of the sheet: every line again.
+    line(2).setPage(4);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 1);
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 3);
+    // A line added since: every line again until the next pagination.
+    tb->AddMerkStr(5, QStringLiteral("z^^"));
+    EXPECT_EQ(sheet.firstLineOfPage(4), 1);
+    sheet.LocFormular(0);
+    EXPECT_EQ(sheet.firstLineOfPage(4), 3);
+    EXPECT_EQ(sheet.paginationCount(), before + 3);
+}
+
+TEST_F(PaginationTest, TheSameZoomKeepsThePagesUntilWhatTheyDependOnChanges)
+{
+    tb->setSymbols(QStringLiteral("text^layout^toprint^"));
+    for (int16_t n = 1; n <= 30; ++n)
+        tb->AddMerkStr(n, linesOf(n % 4 + 1) + QStringLiteral("^^ja^"));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool paginates;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a line's text", [&] { tb->SetMerkStr(5, linesOf(9) + QStringLiteral("^^ja^")); }, true},
+        {"a line added", [&] { tb->AddMerkStr(tb->anzmerk() + 1, QStringLiteral("z^^^")); }, true},
+        {"the filter", [&] { sheet.m_bDruckMerkmalAuswahl = !sheet.m_bDruckMerkmalAuswahl; }, true},
+        {"the grid", [&] { sheet.m_nAnzLines = int16_t(sheet.m_nAnzLines + 1); }, true},
+        {"the font size", [&] { sheet.m_dblScreenSize += 1; }, true},
+        {"no page breaks", [&] { foundation::lib().g_bOhneSeitenumbruch = !foundation::lib().g_bOhneSeitenumbruch; }, true},
+    };
+    sheet.setSize(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sheet.paginationCurrent());
+        c.change();
+        EXPECT_EQ(sheet.paginationCurrent(), !c.paginates);
+        const uint64_t before = sheet.paginationCount();
+        sheet.setSize(10);
+        EXPECT_EQ(sheet.paginationCount(), before + (c.paginates ? 1 : 0));
+    }
+    // Another zoom always paginates; a pagination from a later line alone
+    // leaves the next zoom call to paginate the whole part report again.
+    uint64_t before = sheet.paginationCount();
+    sheet.setSize(8);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    sheet.LocFormular(10);
+    EXPECT_FALSE(sheet.paginationCurrent());
+    before = sheet.paginationCount();
+    sheet.setSize(8);
+    EXPECT_EQ(sheet.paginationCount(), before + 1);
+    EXPECT_TRUE(sheet.paginationCurrent());
 }
 
 TEST_F(PaginationTest, RowsThatFillOrOverrunPages)

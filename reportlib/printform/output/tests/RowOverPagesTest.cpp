@@ -174,5 +174,32 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridInPdf)
     }
 }
 
+TEST_F(RowOverPagesTest, EachPdfPageShowsExactlyTheLinesPlacedOnIt)
+{
+    // Enough lines for several pages, one of them running on over three
+    // pages; every line's name is its own mark.
+    remarkOf(60);
+    for (int16_t n = tb->anzmerk() + 1; n <= 90; ++n)
+        tb->AddMerkStr(n, tb->Posi(1)->DatenStr());
+    auto posMark = [](int n) { return QStringLiteral("Q%1").arg(n, 3, 10, QLatin1Char('0')); };
+    for (int16_t n = 1; n <= tb->anzmerk(); ++n)
+        ASSERT_TRUE(tb->SetSymString(n, QStringLiteral("merkbez"), posMark(n)));
+    dims->LocFormular(0);
+    ASSERT_GE(dims->AnzPages(), 4);
+    const QString file = dir.filePath(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}));
+    for (int page = 1; page <= dims->AnzPages(); ++page) {
+        SCOPED_TRACE(page);
+        QStringList expected, shown;
+        for (int16_t n = 1; n <= tb->anzmerk(); ++n)
+            if (tb->Posi(n)->Page() == page)
+                expected << posMark(n);
+        for (const testenv::Word& w : testenv::wordsOf(file, page))
+            if (w.text.startsWith(u'Q') && w.text.size() == 4)
+                shown << w.text;
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 }  // namespace
 }  // namespace zarp::printform
