@@ -432,8 +432,8 @@ public:
     bool closed() const { return m_bGeschlossen; }
     int16_t grafMode() const { return m_nGrafMode; }
     const QString& istSpalte() const { return m_sIstSpalte; }
-    bool mayLock() const { return m_bDarfSperren; }
-    bool mayUnlock() const { return m_bDarfEntsperren; }
+    bool mayLock() const;
+    bool mayUnlock() const;
     const QString& userLogin() const { return m_sUserLogin; }
     const QString& userName() const { return m_sUserName; }
     const QString& department() const { return m_sDepartment; }
@@ -586,7 +586,6 @@ private:
     // host, user and behaviour flags
     bool m_bFormularOK = false;
     QString m_sUserLogin, m_sUserName, m_sDepartment;
-    bool m_bDarfSperren = false, m_bDarfEntsperren = false;
     QString m_sMaxVersionNr;
     bool m_bRufAktiv = false;
     QString m_sRufDefinition;

@@ -381,7 +381,7 @@ void ZarpMess::copyReport()
 
 void ZarpMess::unlockReport()
 {
-    if (!m_bDarfEntsperren)
+    if (!mayUnlock())
         return;
     model::Bericht* b = bericht();
     guardedStep([&] {
@@ -401,7 +401,7 @@ void ZarpMess::unlockReport()
 
 void ZarpMess::lockReport()
 {
-    if (!m_bDarfSperren)
+    if (!mayLock())
         return;
     guardedStep([this] { setArbeitsweise(); });
     bool anyValue = false;

@@ -579,18 +579,22 @@ void ZarpMess::setUser(const QString& value)
     foundation::csvSep items;
     items.setQuellstring(value);
     m_sUserLogin = items.varis(0);
-    m_bDarfSperren = vb::Val(items.varis(1)) == 1;
-    m_bDarfEntsperren = vb::Val(items.varis(2)) == 1;
     m_sUserName = items.varis(3);
     m_sDepartment = items.varis(4);
-    m_file->settings().m_sUser = value;
+    model::ReportFileSettings& s = m_file->settings();
+    s.m_sUser = value;
+    s.mayLock = vb::Val(items.varis(1)) == 1;
+    s.mayUnlock = vb::Val(items.varis(2)) == 1;
     if (m_menue) {
         for (const char* tool : {"PROPERTY", "COPY", "SECURITY"})
             m_menue->ToolVisible(QString::fromLatin1(tool), true);
     }
     if (m_mask)
-        m_mask->ToolEnable(QStringLiteral("SECURITY"), m_bDarfSperren);
+        m_mask->ToolEnable(QStringLiteral("SECURITY"), s.mayLock);
 }
+
+bool ZarpMess::mayLock() const { return m_file->settings().mayLock; }
+bool ZarpMess::mayUnlock() const { return m_file->settings().mayUnlock; }
 
 void ZarpMess::setUnixMode(bool value)
 {

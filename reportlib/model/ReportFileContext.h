@@ -26,6 +26,8 @@ struct ReportFileSettings {
     bool m_bAlterHost = false;          ///< old-host mode: no import mode while a file is opened
     bool m_bKopieOhneNummer = false;    ///< host flag 7: a copy empties "l_b_nr"
     QString m_sUser;                    ///< user string: name^may lock^may unlock^
+    bool mayLock = false;               ///< read from m_sUser by the control's User property
+    bool mayUnlock = false;             ///< read from m_sUser by the control's User property
 };
 
 /// Options of one opening of a file, set by the control around it.

@@ -793,14 +793,12 @@ void ReportFileReader::ApplySecurityMode(bool bGesperrt)
         IMaskControl* m = m_ctx.mask();
         if (m)
             m->ToolEnable(QStringLiteral("SECURITY"), false);
-        const QStringList rights = m_ctx.settings.m_sUser.split(u'^');
-        auto hasRight = [&](int i) { return i < rights.size() && rights.at(i) == u"1"; };
         m_ctx.display.m_bBerichtGesperrt = bGesperrt;
         if (m)
             m->setGesperrt(bGesperrt);
         m_ctx.host.setAnlagenEnabled(!bGesperrt);
         m_ctx.host.setDokumentMenusEnabled(!bGesperrt);
-        if (m && hasRight(bGesperrt ? 2 : 1))
+        if (m && (bGesperrt ? m_ctx.settings.mayUnlock : m_ctx.settings.mayLock))
             m->ToolEnable(QStringLiteral("SECURITY"), true);
         if (m)
             m->ArrangeFields();
