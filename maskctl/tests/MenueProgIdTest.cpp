@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 using zarp::com::Args;
 using zarp::com::ClassFactory;
@@ -391,4 +392,49 @@ TEST_F(HxMenueLibrary, FieldsBelow32767TwipsArePlacedAndReachedByTab)
     QWidget* pageArea = last->parentWidget()->parentWidget();
     const QRect shown(last->mapTo(pageArea, QPoint()), last->size());
     EXPECT_TRUE(pageArea->rect().contains(shown)) << shown.y() << " in " << pageArea->height();
+}
+
+TEST_F(MaskGridByProgId, RowsTheHostPutsAboveTheCursorAreNoRowChangeTheUsersMoveIsOne)
+{
+    const struct {
+        const char* name;
+        int row;                   ///< the cursor's row before the host's change
+        std::function<void()> change;
+        QStringList heard;         ///< everything the host hears from its own change
+        QString left;              ///< the row the user's move then reports as left
+        QString entered;
+    } cases[] = {
+        {"rows added before the entry row the cursor is on", 3,
+         [this] {
+             for (const char* row : {"c^z^", "d^w^"})
+                 control->invoke(u"AddScroll", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(row))});
+         },
+         {}, QStringLiteral("SendScrollStr 1 3 c^z^"), QStringLiteral("EnterRow 4")},
+        {"the row above replaced", 2,
+         [this] { control->invoke(u"SetScrollRow", Method, {Variant(int16_t(1)), Variant(QStringLiteral("q^r^")), Variant(int16_t(1))}); },
+         {QStringLiteral("DeleteRow 1 True ")}, QStringLiteral("SendScrollStr 1 2 b^y^"), QStringLiteral("EnterRow 3")},
+    };
+    for (const bool byMouse : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byMouse ? ", then a click" : ", then the down key"));
+            control->invoke(u"ClearGrid", Method, {Variant(int16_t(1))});
+            for (const char* row : {"a^x^", "b^y^"})
+                control->invoke(u"AddScroll", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(row))});
+            focusCell(c.row, 1);
+            c.change();
+            QApplication::processEvents();
+            EXPECT_EQ(events.join(QStringLiteral(" | ")).toStdString(), c.heard.join(QStringLiteral(" | ")).toStdString());
+            EXPECT_EQ(gridView->currentIndex().row(), c.row - 1) << "the view shows the grid's current row";
+
+            events.clear();
+            if (byMouse)
+                QTest::mouseClick(gridView->viewport(), Qt::LeftButton, {}, gridView->visualRect(gridView->model()->index(c.row, 0)).center());
+            else
+                QTest::keyClick(gridView, Qt::Key_Down);
+            QApplication::processEvents();
+            EXPECT_EQ(events.filter(QStringLiteral("CellClick")).size(), 1) << events.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(events.filter(QStringLiteral("SendScrollStr")).join(u'|').toStdString(), c.left.toStdString());
+            EXPECT_EQ(events.filter(QStringLiteral("EnterRow")).join(u'|').toStdString(), c.entered.toStdString());
+        }
+    }
 }

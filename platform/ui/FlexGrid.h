@@ -78,7 +78,10 @@ enum class GridSort : int8_t {
 /// Moving the current cell (setRow, setCol) reports rowColChanged and
 /// selChanged to every observer before the call returns, whether code or
 /// the user moved it; an assignment that leaves the cell where it was
-/// reports nothing. Invalid coordinates throw vb::VbError.
+/// reports nothing. Inserting or removing rows keeps Row, Col and the
+/// selection as numbers (pulled into the grid when it shrinks) and reports
+/// no move: a row inserted at the current row becomes the current row.
+/// Invalid coordinates throw vb::VbError.
 class FlexGrid {
 public:
     /// Default measures in twips.

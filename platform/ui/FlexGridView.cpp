@@ -147,25 +147,37 @@ QVariant FlexGridItemModel::headerData(int section, Qt::Orientation orientation,
 
 void FlexGridItemModel::gridReset()
 {
+    emit shapeAboutToChange();
     beginResetModel();
     endResetModel();
+    emit shapeChanged();
 }
 
 void FlexGridItemModel::rowsAboutToBeInserted(int first, int count)
 {
+    emit shapeAboutToChange();
     const int f = std::max(first - m_grid.fixedRows(), 0);
     beginInsertRows({}, f, f + count - 1);
 }
 
-void FlexGridItemModel::rowsInserted(int, int) { endInsertRows(); }
+void FlexGridItemModel::rowsInserted(int, int)
+{
+    endInsertRows();
+    emit shapeChanged();
+}
 
 void FlexGridItemModel::rowsAboutToBeRemoved(int first, int count)
 {
+    emit shapeAboutToChange();
     const int f = std::max(first - m_grid.fixedRows(), 0);
     beginRemoveRows({}, f, f + count - 1);
 }
 
-void FlexGridItemModel::rowsRemoved(int, int) { endRemoveRows(); }
+void FlexGridItemModel::rowsRemoved(int, int)
+{
+    endRemoveRows();
+    emit shapeChanged();
+}
 
 void FlexGridItemModel::cellsChanged(int row1, int col1, int row2, int col2)
 {
@@ -194,7 +206,13 @@ FlexGridView::FlexGridView(FlexGrid& grid, FlexGridInput* input, QWidget* parent
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     setMouseTracking(true);
-    connect(m_model, &FlexGridItemModel::currentMoved, this, &FlexGridView::followGrid);
+    connect(m_model, &FlexGridItemModel::currentMoved, this, [this] { followGrid(); });
+    // Qt moves the view's current index and selection along with inserted
+    // and removed rows; the grid keeps its Row and Col as numbers and
+    // reports no move. So nothing the view does meanwhile goes back to the
+    // grid, and afterwards the view shows the grid's cell again.
+    connect(m_model, &FlexGridItemModel::shapeAboutToChange, this, [this] { ++m_reshaping; });
+    connect(m_model, &FlexGridItemModel::shapeChanged, this, &FlexGridView::shapeDone);
     // A view whose grid went away stays empty and quiet until its owner drops it.
     connect(m_model, &FlexGridItemModel::gridGone, this, [this] {
         m_input = nullptr;
@@ -264,7 +282,7 @@ void FlexGridView::syncLook()
     m_syncing = false;
 }
 
-void FlexGridView::followGrid()
+void FlexGridView::followGrid(bool scroll)
 {
     if (!m_model->hasGrid())
         return;
@@ -277,16 +295,28 @@ void FlexGridView::followGrid()
         selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
         const QModelIndex other = m_model->index(std::max(m_grid.rowSel() - fr, 0), std::max(m_grid.colSel() - fc, 0));
         selectionModel()->select(QItemSelection(cur, other.isValid() ? other : cur), QItemSelectionModel::ClearAndSelect);
-        scrollTo(cur);
+        if (scroll)
+            scrollTo(cur);
     }
     m_syncing = false;
+}
+
+void FlexGridView::shapeDone()
+{
+    if (--m_reshaping > 0)
+        return;
+    if (m_syncing) {
+        m_followPending = true;
+        return;
+    }
+    followGrid(false);
 }
 
 void FlexGridView::pushSelection()
 {
     if (!m_model->hasGrid())
         return;
-    if (m_syncing)
+    if (m_syncing || m_reshaping > 0)
         return;
     const QModelIndex cur = currentIndex();
     if (!cur.isValid())
@@ -301,14 +331,20 @@ void FlexGridView::pushSelection()
     }
     const int fr = m_grid.fixedRows(), fc = m_grid.fixedCols();
     m_syncing = true;
+    m_followPending = false;
     try {
         m_grid.select(cur.row() + fr, cur.column() + fc, rowSel + fr, colSel + fc);
     } catch (...) {
     }
     m_syncing = false;
-    // The handlers behind the grid may have moved the cell again.
-    if (m_grid.row() != cur.row() + fr || m_grid.col() != cur.column() + fc || m_grid.rowSel() != rowSel + fr || m_grid.colSel() != colSel + fc)
+    // The handlers behind the grid may have moved the cell again, or
+    // inserted or removed rows under it.
+    const bool moved = m_grid.row() != cur.row() + fr || m_grid.col() != cur.column() + fc || m_grid.rowSel() != rowSel + fr ||
+                       m_grid.colSel() != colSel + fc;
+    if (moved || m_followPending) {
+        m_followPending = false;
         followGrid();
+    }
 }
 
 void FlexGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -52,6 +52,11 @@ signals:
     void gridGone();
     void currentMoved();
     void looksChanged();
+    /// Rows are about to be inserted or removed, or the model to be reset:
+    /// whatever the view's selection does until shapeChanged follows the
+    /// data, not the user.
+    void shapeAboutToChange();
+    void shapeChanged();
 
 private:
     void gridReset() override;
@@ -99,14 +104,22 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
-    void followGrid();
+    /// Shows the grid's current cell and selection; scrolls to the cell
+    /// unless the grid only changed shape under it.
+    void followGrid(bool scroll = true);
     void noteMouseCell(const QPoint& pos);
     void pushSelection();
+    void shapeDone();
 
     FlexGrid& m_grid;
     FlexGridInput* m_input;
     FlexGridItemModel* m_model;
     bool m_syncing = false;
+    /// Inside a row insert, removal or reset: the view's own index updates
+    /// are no moves of the user.
+    int m_reshaping = 0;
+    /// A reshape ended while the view was pushing a move: follow afterwards.
+    bool m_followPending = false;
 };
 
 }  // namespace zarp::platform

@@ -318,7 +318,6 @@ void ZarpWerteModel::setWerteStr(QString& sText)
             showStp(m_nStp);
     });
     step([&] { buildOneGrid(); });
-    m_bFilling = true;
     step([&] {
         const QStringList groups = (body + u';').split(u';');
         const bool keepEmpty = defaultLayoutType();
@@ -326,7 +325,6 @@ void ZarpWerteModel::setWerteStr(QString& sText)
             if (!groups[g].isEmpty() || keepEmpty)
                 m_mask->AddScroll(1, QString(groups[g]).replace(u':', u'^'));
     });
-    m_bFilling = false;
     if (m_mask)
         step([&] { checkTooLong(joinedRows()); });
     step([&] { m_mask->MakeNummerGrid(true, 1); });
@@ -384,10 +382,6 @@ bool ZarpWerteModel::inTolerance(const QString& value) const
 void ZarpWerteModel::SendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr)
 {
     if (!sStr.contains(u'^') || !m_mask)
-        return;
-    // Rows added by a fill are reported while it runs; the fill checks once
-    // when it is done.
-    if (m_bFilling)
         return;
     if (checkTooLong(joinedRows()))
         return;

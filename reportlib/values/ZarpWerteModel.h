@@ -259,9 +259,6 @@ private:
     int16_t m_nKanal = 1;
     QString m_sStecker;
     bool m_bCreating = false;
-    /// A value string is being loaded: the rows it adds are checked once
-    /// after the fill, not row by row.
-    bool m_bFilling = false;
     /// The joined rows the too-long message was last shown for.
     QString m_sToldTooLong;
     int m_bedienWidth = 4200;

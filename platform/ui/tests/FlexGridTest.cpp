@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <functional>
 #include <memory>
 #include <QStringList>
 
@@ -275,4 +276,58 @@ TEST(FlexGrid, ColoursOfARunOfCellsReadLikeColoursSetCellByCell)
     narrow.setCols(5);
     EXPECT_EQ(narrow.cellBackColor(1, 2), 0xFFFFFF);
     EXPECT_EQ(narrow.cellBackColor(1, 3), kNone);
+}
+
+TEST(FlexGridView, RowsInsertedOrRemovedAroundTheCursorAreNoMoves)
+{
+    // The grid keeps its current cell as numbers: a row inserted at or above
+    // it, a row removed above it or under it, and a reset report no move,
+    // and the view shows the grid's cell afterwards.
+    const struct {
+        const char* name;
+        std::function<void(FlexGrid&)> change;
+        int rowAfter;
+    } cases[] = {
+        {"two rows inserted above", [](FlexGrid& g) { g.addItems({QStringLiteral("n\tx"), QStringLiteral("m\ty")}, 2); }, 4},
+        {"a row inserted at the current row", [](FlexGrid& g) { g.addItem(QStringLiteral("n\tx"), 4); }, 4},
+        {"a row inserted at the top", [](FlexGrid& g) { g.addItem(QStringLiteral("n\tx"), 1); }, 4},
+        {"a row removed above", [](FlexGrid& g) { g.removeItem(1); }, 4},
+        {"the current row removed", [](FlexGrid& g) { g.removeItem(4); }, 4},
+        {"the grid cut short under the cursor", [](FlexGrid& g) { g.setRows(3); }, 2},
+        {"rows added at the end", [](FlexGrid& g) { g.setRows(9); }, 4},
+        {"a column added", [](FlexGrid& g) { g.setCols(4); }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g(1, 3);
+        g.addItems({QStringLiteral("1\ta\tb"), QStringLiteral("2\tc\td"), QStringLiteral("3\te\tf"), QStringLiteral("4\tg\th"),
+                    QStringLiteral("5\ti\tj")});
+        FlexGridView view(g, nullptr);
+        view.resize(400, 300);
+        view.show();
+        g.setRow(4);
+        g.setCol(2);
+        QApplication::processEvents();
+        FlexGridRecorder rec;
+        g.addObserver(&rec);
+        c.change(g);
+        QApplication::processEvents();
+        EXPECT_FALSE(rec.lines.contains(QStringLiteral("rowcol"))) << rec.lines.join(u',').toStdString();
+        EXPECT_FALSE(rec.lines.contains(QStringLiteral("sel"))) << rec.lines.join(u',').toStdString();
+        EXPECT_EQ(g.row(), c.rowAfter);
+        EXPECT_EQ(g.col(), 2);
+        EXPECT_EQ(view.currentIndex().row(), g.row() - 1) << "the view shows the grid's current row";
+        EXPECT_EQ(view.currentIndex().column(), 1);
+        const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+        EXPECT_EQ(selected.size(), 1);
+        EXPECT_TRUE(selected.contains(view.currentIndex()));
+
+        // The user's next move starts from there and reports once.
+        rec.lines.clear();
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(&view, &up);
+        EXPECT_EQ(rec.lines, (QStringList{"rowcol", "sel"}));
+        EXPECT_EQ(g.row(), c.rowAfter - 1);
+        g.removeObserver(&rec);
+    }
 }

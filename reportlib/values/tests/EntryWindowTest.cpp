@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 using namespace zarp;
@@ -133,4 +135,63 @@ TEST_F(EntryWindow, TheGridEditorsWidgetSitsInTheWindow)
     EXPECT_TRUE(window->isAncestorOf(grid));
     window.reset();
     EXPECT_EQ(grid->parentWidget(), nullptr);  // handed back to the mask control
+}
+
+TEST_F(EntryWindow, FillingFiveHundredValuesRaisesNoRowEventsAUserMoveOne)
+{
+    // One value per row and five values per row: the rows the fill adds go
+    // in before the grid's entry row, where the cursor sits.
+    const struct {
+        const char* name;
+        int16_t mode, size;
+        bool shown;  ///< the window already open while the grid fills
+    } cases[] = {
+        {"single values", 1, 5, false},
+        {"single values, window open", 1, 5, true},
+        {"samples of five, window open", 3, 5, true},
+    };
+    const QStringList rowEvents{QStringLiteral("CellClick"), QStringLiteral("SendScrollStr"), QStringLiteral("EnterRow"),
+                                QStringLiteral("rowcolmove"), QStringLiteral("AktCol")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        valuesState().AnzahlNester = c.size;
+        model = std::make_unique<ZarpWerteModel>(ZarpWerteModel::Options{});
+        window = std::make_unique<frmZarpWerte>(*model);
+        QStringList heard;
+        QObject::connect(&model->mask()->object(), &com::ComObject::eventRaised, window.get(),
+                         [&](int, const QString& name, com::Args&) {
+                             if (rowEvents.contains(name))
+                                 heard << name;
+                         });
+        if (c.shown) {
+            window->show();
+            QApplication::processEvents();
+        }
+        QStringList groups;
+        for (int i = 0; i < 500 / (c.mode == 1 ? 1 : c.size); ++i) {
+            QStringList cells;
+            for (int k = 0; k < (c.mode == 1 ? 1 : c.size); ++k)
+                cells << QString::number(10.0 + (i * c.size + k) % 7 / 100.0);
+            groups << cells.join(u':');
+        }
+        heard.clear();
+        testenv::prepareOne(*model, c.mode, QStringLiteral("*%1/%2*").arg(c.mode).arg(c.size) + groups.join(u';'));
+        QApplication::processEvents();
+        EXPECT_EQ(heard.size(), 0) << heard.mid(0, 6).join(u' ').toStdString();
+        window->show();
+
+        // The user's move down the grid is one row change.
+        auto* view = window->findChild<QTableView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(view->model()->rowCount(), 500 / (c.mode == 1 ? 1 : c.size));
+        view->setCurrentIndex(view->model()->index(0, 0));
+        view->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        heard.clear();
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(heard.count(QStringLiteral("EnterRow")), 1) << heard.join(u' ').toStdString();
+        EXPECT_EQ(heard.count(QStringLiteral("SendScrollStr")), 1) << heard.join(u' ').toStdString();
+        window.reset();
+        model.reset();
+    }
 }
