@@ -3,11 +3,11 @@
 # build-sanitize/ and runs every test through CTest on the offscreen
 # platform. Any sanitizer report stops its test program, so it fails.
 #
-#   scripts/sanitize.sh [ctest options, e.g. -R reportcontrol]
+#   scripts/sanitize.sh [ctest options, e.g. -R ValueChart]
 #
 # ZARP_JOBS sets the parallel build and test jobs (default: nproc).
-# Leak checking is on; known leaks of Qt and the system libraries are
-# suppressed in scripts/lsan.supp. ZARP_CMAKE_ARGS passes more options.
+# Leak checking is on; a leak inside Qt or a system library goes into
+# scripts/lsan.supp. ZARP_CMAKE_ARGS passes more options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
