@@ -2,7 +2,9 @@
 add_library(zarp_warnings INTERFACE)
 target_compile_options(zarp_warnings INTERFACE -Wall -Wextra)
 if(ZARP_SANITIZE)
-  target_compile_options(zarp_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the program, so a finding fails its test.
+  target_compile_options(zarp_warnings INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(zarp_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -204,10 +204,14 @@ void CValueChartPicture::Draw(CValueChart& chart)
     if (!meanLine.isEmpty()) {
         const double m = meanMark ? sample->Mean() : meanLine.toDouble();
         line(m_surface, {{double(a), m}, {double(end), m}}, meanMark ? kBlue : kBlack, std::nullopt);
-        const AxisLabel& x = rightAxis.Labels.back();
-        // The bar over the mark makes it read as the mean symbol.
-        if (meanMark && x.Drawn)
-            m_surface.DrawPolylines({{x.Left, x.Top}, {x.Left + x.Width, x.Top}}, nullptr, x.TextColor);
+        // The bar over the mark makes it read as the mean symbol. The mark is
+        // the right axis's last label; a given line has no mark, and without
+        // shown limits the axis has no label at all.
+        if (meanMark) {
+            const AxisLabel& x = rightAxis.Labels.back();
+            if (x.Drawn)
+                m_surface.DrawPolylines({{x.Left, x.Top}, {x.Left + x.Width, x.Top}}, nullptr, x.TextColor);
+        }
     }
     drawValues(chart);
 }

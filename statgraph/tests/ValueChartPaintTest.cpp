@@ -205,6 +205,19 @@ TEST_F(ValueChartPaint, CentreLineAtTheMeanOrAtTheGivenValue)
     EXPECT_FALSE(near(at(*chart, 1.5, 5.0), kBlue, 0));
 }
 
+// Without shown limits a given centre line leaves the right axis without
+// labels; drawing the line must not reach for the mean mark's label.
+TEST_F(ValueChartPaint, GivenCentreLineWithoutShownLimitsHasNoRightAxis)
+{
+    auto chart = makeChart({3, 5, 4, 7, 6});
+    chart->invoke(u"ShowSpecLimits", Let, {Variant(false)});
+    chart->invoke(u"MeanLine", Let, {Variant(2.5)});
+    chart->invoke(u"Paint", Method);
+    EXPECT_TRUE(painter(*chart).lastFrame().right.Labels.empty());
+    EXPECT_FALSE(painter(*chart).lastFrame().right.Shown);
+    EXPECT_EQ(px(target, at(*chart, 3.5, 2.5).x(), at(*chart, 3.5, 2.5).y()), 0x000000u);
+}
+
 TEST_F(ValueChartPaint, UnchangedChartIsOnlyCopiedAgainAndMovedWithoutDrawing)
 {
     auto chart = makeChart({3, 5, 4, 7, 6});
