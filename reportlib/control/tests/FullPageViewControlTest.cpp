@@ -184,8 +184,9 @@ TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLan
                 const PrintForm& s = sheet(i);
                 const bool lent = s.m_controls.m_picBox == &v.picZarp();
                 EXPECT_EQ(lent, ofLanguage || &s == &viewSheet()) << i;
-                if (ofLanguage)
+                if (ofLanguage) {
                     EXPECT_EQ(s.m_nGesamtSeiten, c->bericht()->GetMaxPages()) << i;
+                }
             }
             EXPECT_EQ(viewSheet().m_bRelPage, folgeblatt);
             v.OKButton_Click();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
+#include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace zarp::control::testenv {
 
@@ -43,5 +47,32 @@ inline void setUpLikeTheDesktop(com::ComObject& c)
     c.invoke(u"adoaccess", MemberKind::PropertyLet, {Variant(false)});
     c.invoke(u"AddInst", MemberKind::Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"))});
 }
+
+/// A report control of the built library, created by ProgID and set up as
+/// the desktop program sets up its own, ready for a report to be opened.
+class HostedControl : public HxZarpLibrary {
+protected:
+    std::shared_ptr<com::ComObject> c;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        setUpLikeTheDesktop(*c);
+        call(u"DoWork", com::MemberKind::Method);
+        call(u"ClientInstallPath", com::MemberKind::PropertyLet, {vb::Variant(platform::Installation::root() + u'\\')});
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", com::MemberKind::Method);
+            call(u"UserControl_Terminate", com::MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    vb::Variant call(QStringView name, com::MemberKind kind, com::Args args = {}) { return c->invoke(name, kind, args); }
+};
 
 }  // namespace zarp::control::testenv

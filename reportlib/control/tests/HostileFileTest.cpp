@@ -23,29 +23,8 @@ using zarp::vb::Variant;
 
 const QString kReadableAfterwards = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_erstmuster.bfr");
 
-class HxZarpHostileFile : public zarp::control::testenv::HxZarpLibrary {
+class HxZarpHostileFile : public zarp::control::testenv::HostedControl {
 protected:
-    std::shared_ptr<ComObject> c;
-
-    void SetUp() override
-    {
-        HxZarpLibrary::SetUp();
-        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        ASSERT_TRUE(c);
-        zarp::control::testenv::setUpLikeTheDesktop(*c);
-        call(u"DoWork", MemberKind::Method);
-        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
-    }
-    void TearDown() override
-    {
-        if (c) {
-            call(u"Clear", MemberKind::Method);
-            call(u"UserControl_Terminate", MemberKind::Method);
-        }
-        c.reset();
-        HxZarpLibrary::TearDown();
-    }
-    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
     /// File > Open as the desktop does it: the type comes from the file.
     bool open(const QString& file)
     {

@@ -22,29 +22,8 @@ const QString kOpenedSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_la
 
 /// A report control of the built library, set up as the desktop program
 /// sets up its own; the user is "tester".
-class HxZarpOpenedFile : public zarp::control::testenv::HxZarpLibrary {
+class HxZarpOpenedFile : public zarp::control::testenv::HostedControl {
 protected:
-    std::shared_ptr<ComObject> c;
-
-    void SetUp() override
-    {
-        HxZarpLibrary::SetUp();
-        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        ASSERT_TRUE(c);
-        zarp::control::testenv::setUpLikeTheDesktop(*c);
-        call(u"DoWork", MemberKind::Method);
-        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
-    }
-    void TearDown() override
-    {
-        if (c) {
-            call(u"Clear", MemberKind::Method);
-            call(u"UserControl_Terminate", MemberKind::Method);
-        }
-        c.reset();
-        HxZarpLibrary::TearDown();
-    }
-    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
     /// File > Open as the desktop does it: the type comes from the file.
     void open(const QString& file)
     {

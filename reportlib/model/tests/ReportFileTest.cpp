@@ -327,7 +327,6 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
 
 TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
 {
-    auto& mm = foundation::lib().MessModule;
     model::controlSession().StandAlone = false;
     const QStringList datei{QStringLiteral("TYP=vda25eng"), QStringLiteral("ID=9"), QStringLiteral("END")};
 
