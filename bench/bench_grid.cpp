@@ -4,6 +4,7 @@
 // numbered), and moving to the end of the filled grid in a shown view.
 // Both sides are timed in every iteration, so that load on a shared
 // machine does not skew the ratio; the goal is a ratio of at most 2.
+#include "bench/BenchMain.h"
 #include "maskctl/grid/MaskGridView.h"
 #include "maskctl/mask/Menue.h"
 #include "platform/ui/FlexGridView.h"
@@ -178,13 +179,4 @@ static void BM_RatioGridScrollToEndToStandardModel(benchmark::State& state)
 }
 BENCHMARK(BM_RatioGridScrollToEndToStandardModel)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

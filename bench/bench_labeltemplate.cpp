@@ -2,6 +2,7 @@
 // tokenises the same bytes with QXmlStreamReader. The ratio should stay
 // near 1 and the time grow with the size of the template (Complexity oN):
 // a template is read in one pass, whatever its shape.
+#include "bench/BenchMain.h"
 #include "reportlib/printform/print/LabelArrangement.h"
 
 #include <benchmark/benchmark.h>
@@ -100,13 +101,4 @@ BENCHMARK(BM_RatioTemplateToTokeniser)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

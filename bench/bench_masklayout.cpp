@@ -6,6 +6,7 @@
 // a line edit for each of its line edits, a label for each label, a plain
 // widget for every other one (a text box makes its inner line edit only when
 // it first gets the focus). The goal: the mask's first page in under 200 ms.
+#include "bench/BenchMain.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/Menue.h"
 
@@ -156,13 +157,4 @@ static void BM_EngineArrangesOnePage(benchmark::State& state)
 }
 BENCHMARK(BM_EngineArrangesOnePage)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

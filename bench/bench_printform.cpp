@@ -3,6 +3,7 @@
 // the same run (both timed in every iteration, so load on a shared machine
 // does not skew the ratio). The goal is a ratio of at most 1.5, and the cost
 // grows linearly with the lines (2,000 and 20,000).
+#include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -78,13 +79,4 @@ static void BM_RatioPaginateToFontMetrics(benchmark::State& state)
 }
 BENCHMARK(BM_RatioPaginateToFontMetrics)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

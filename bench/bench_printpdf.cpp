@@ -4,6 +4,7 @@
 // same template lines, rectangles and texts and the same field and cell
 // texts at the same places on as many pages, both timed in every iteration
 // of the same run (thread CPU time). Goal: a ratio of at most 1.5.
+#include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -194,13 +195,4 @@ BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->Unit(benchmark::kMillis
 // come before it.
 BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

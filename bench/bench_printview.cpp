@@ -8,6 +8,7 @@
 // results and dimensions sheets) against painting the page chosen alone,
 // both timed in every iteration of the same run. Goal: a ratio of at most
 // 1.5: a page change costs its paint, not a new pagination.
+#include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
@@ -229,13 +230,4 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
 }
 BENCHMARK(BM_RatioPageChangeToPaintingThePage)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

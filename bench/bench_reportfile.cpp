@@ -2,6 +2,7 @@
 // file work without the report model (read, decode, split into owned
 // fields, join, encode, write through a synced temporary file), so the
 // ratio shows what the report model costs on top of the file work.
+#include "bench/BenchMain.h"
 #include "bench/HeapCounter.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/AtomicFile.h"
@@ -208,11 +209,4 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
 }
 BENCHMARK(BM_RatioLoadSaveToFloor)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

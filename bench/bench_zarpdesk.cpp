@@ -2,6 +2,7 @@
 // main window with a 20,000-line report open (named on the command line),
 // against a bare Qt program that shows an empty main window, in the same
 // run. Goal: opening the report adds under 1 s.
+#include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
@@ -121,11 +122,4 @@ BENCHMARK(BM_ReportOpenAdds)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }
