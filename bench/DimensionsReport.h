@@ -30,6 +30,21 @@ inline QString dimensionLine(int n, bool toleranceSymbols)
            QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
 }
 
+/// Line n as a filled-in report holds it: five measured values, the gauge
+/// and a remark beside the columns of dimensionLine (about 130 characters,
+/// as a real 20,000-line dimensions report of 2.57 MB has them).
+inline QString filledDimensionLine(int n)
+{
+    QStringList values;
+    for (int k = 0; k < 5; ++k)
+        values << QString::number(10.0 + ((n * 7 + k * 13) % 199 - 99) / 1000.0, 'f', 3);
+    QStringList items = dimensionLine(n, true).split(u'^');
+    items[7] = values.join(u';');
+    items[10] = n % 3 == 0 ? QStringLiteral("Messschieber digital") : QStringLiteral("KMG Zeiss Contura");
+    items[11] = QStringLiteral("Nest %1, Kern neu").arg(n % 4 + 1);
+    return items.join(u'^');
+}
+
 /// A fresh library with the sample installation, a report whose part
 /// report 2 holds the lines, and the sheet loaded with the dimensions form
 /// after the forms before it (each adds its grid geometry, so the dimensions
@@ -60,9 +75,10 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
 }
 
 /// The sample report of the examples with its dimensions part report
-/// holding `lines` lines, written as "large.bfr" into folder; empty when
-/// it could not be written.
-inline QString writeDimensionsReportFile(const QString& folder, int lines)
+/// holding `lines` lines (filled in: filledDimensionLine), written as
+/// "large.bfr" ("filled.bfr") into folder; empty when it could not be
+/// written.
+inline QString writeDimensionsReportFile(const QString& folder, int lines, bool filled = false)
 {
     QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
     if (!in.open(QIODevice::ReadOnly))
@@ -78,9 +94,9 @@ inline QString writeDimensionsReportFile(const QString& folder, int lines)
         out << line;
         if (part == 2 && line.startsWith(QStringLiteral("TBSYM=")))
             for (int n = 1; n <= lines; ++n)
-                out << QStringLiteral("MERK=") + dimensionLine(n, true);
+                out << QStringLiteral("MERK=") + (filled ? filledDimensionLine(n) : dimensionLine(n, true));
     }
-    const QString path = folder + QStringLiteral("/large.bfr");
+    const QString path = folder + (filled ? QStringLiteral("/filled.bfr") : QStringLiteral("/large.bfr"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};

@@ -4,7 +4,9 @@
 //    hidden (nothing is painted), both in every iteration; goal: ratio at
 //    most 1.5;
 //  - the heap that opening the report adds (peak and kept) against the
-//    size of the file, once; goal: peak under 4 times the file.
+//    size of the file, once; goal: peak under 4 times the file. The same
+//    for a report whose lines are filled in as users fill them (measured
+//    values, gauge, remark): about twice the bytes per line.
 #include "bench/DimensionsReport.h"
 #include "bench/HeapCounter.h"
 #include "host/MainWindow.h"
@@ -29,6 +31,7 @@ constexpr int kLines = 20000;
 struct Setup {
     QTemporaryDir dir;
     QString report;
+    QString filled;
     QString sample;
 
     Setup()
@@ -37,6 +40,7 @@ struct Setup {
         QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), sample);
         QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
         report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
+        filled = zarp::bench::writeDimensionsReportFile(dir.path(), kLines, true);
         QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
         qputenv("ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
         qputenv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
@@ -93,6 +97,7 @@ OpenHeap openHeap(const QString& report)
 void BM_OpenHeapAgainstFile(benchmark::State& state)
 {
     const double fileSize = double(QFileInfo(g_setup->report).size());
+    const double filledSize = double(QFileInfo(g_setup->filled).size());
     for (auto _ : state) {
         // The first open also loads the libraries and reads the forms and
         // fonts once for the process: not counted. The small sample shows
@@ -100,7 +105,8 @@ void BM_OpenHeapAgainstFile(benchmark::State& state)
         openHeap(g_setup->sample);
         const OpenHeap sample = openHeap(g_setup->sample);
         const OpenHeap large = openHeap(g_setup->report);
-        if (!sample.opened || !large.opened) {
+        const OpenHeap filled = openHeap(g_setup->filled);
+        if (!sample.opened || !large.opened || !filled.opened) {
             state.SkipWithError("a report did not open");
             return;
         }
@@ -112,6 +118,10 @@ void BM_OpenHeapAgainstFile(benchmark::State& state)
         state.counters["kept_x_file"] = large.kept / fileSize;
         // What the 20,000 lines cost beyond any report (forms, pictures, mask).
         state.counters["lines_peak_x_file"] = (large.peak - sample.peak) / fileSize;
+        state.counters["filled_file_mb"] = filledSize / 1e6;
+        state.counters["filled_peak_mb"] = filled.peak / 1e6;
+        state.counters["filled_peak_x_file"] = filled.peak / filledSize;
+        state.counters["filled_lines_peak_x_file"] = (filled.peak - sample.peak) / filledSize;
         state.counters["goal_peak_x_file"] = 4;
     }
 }

@@ -5,13 +5,17 @@
 #include "common/CommonState.h"
 #include "common/modTextFile.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QRegularExpression>
+
+#include <vector>
 
 namespace zarp::foundation::MessModule {
 
@@ -21,6 +25,40 @@ DokumentOeffner& openerSlot()
 {
     static DokumentOeffner s;
     return s;
+}
+
+// Pictures in use, decoded once: every sheet of a report type names the
+// same logo, and a decoded picture costs far more than its file. An entry
+// lives while a caller holds its picture; the file's time and size tell a
+// picture written anew.
+struct PictureInUse {
+    QString path;
+    QDateTime modified;
+    qint64 size = 0;
+    QImage image;
+};
+
+QImage sharedPicture(const QString& path)
+{
+    static QMutex mutex;
+    static std::vector<PictureInUse> inUse;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const QString absolute = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    const QMutexLocker lock(&mutex);
+    std::erase_if(inUse, [](const PictureInUse& p) { return p.image.isDetached(); });
+    for (const PictureInUse& p : inUse)
+        if (p.path == absolute && p.modified == modified && p.size == size)
+            return p.image;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (!image.isNull())
+        inUse.push_back({absolute, modified, size, image});
+    return image;
 }
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
@@ -152,9 +190,7 @@ QImage BildLaden(const QString& sPfad)
             }
         }
     }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return sharedPicture(path);
 }
 
 int32_t TextBreite(const QString& sText, const std::function<double(const QString&)>& measure)

@@ -137,6 +137,28 @@ TEST_F(MessModuleUtilities, LoadsPicturesWhateverTheCaseOfTheirName)
     EXPECT_TRUE(MessModule::BildLaden(path(QStringLiteral("kaputt.png"))).isNull());
 }
 
+// Every sheet of a report type names the same logo: the sheets that hold it
+// share one decoded picture, and a file written anew is read anew.
+TEST_F(MessModuleUtilities, PicturesInUseAreDecodedOnce)
+{
+    const QString logo = path(QStringLiteral("logo.png"));
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo));
+    const QImage first = MessModule::BildLaden(logo);
+    const QImage second = MessModule::BildLaden(dir.path() + QStringLiteral("\\LOGO.PNG"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(second.constBits(), first.constBits());
+
+    QImage blue(5, 2, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(logo));
+    const QImage rewritten = MessModule::BildLaden(logo);
+    EXPECT_EQ(rewritten.size(), QSize(5, 2));
+    EXPECT_EQ(rewritten.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(first.pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)
 {
     QList<qsizetype> parts;

@@ -4,7 +4,9 @@
 #include "reportlib/model/SymbolIndex.h"
 #include "reportlib/model/ZarpPosi.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -144,17 +146,17 @@ public:
 
 private:
     // The limits as read from one line with plain numbers: MathInit sets
-    // the members from them as from the texts.
+    // the members from them as from the texts. Kept for every line of a
+    // large report, so it holds numbers only: the tolerance texts are
+    // indices into m_limitTexts, where each distinct text is stored once.
     struct LineLimits {
         uint64_t lineRevision = 0;  ///< ZarpPosi::revision() read; 0 for none
         double soll = 0;
-        bool vari = false;
-        bool hasOt = false;
         double ot = 0;
-        QString otText;
-        bool hasUt = false;
         double ut = 0;
-        QString utText;
+        int32_t otText = -1;  ///< -1: no upper limit
+        int32_t utText = -1;  ///< -1: no lower limit
+        bool vari = false;
     };
 
     ZarpPosi& lineAt(int16_t n) const;
@@ -167,6 +169,8 @@ private:
     /// sets the members at once.
     LimitsRead readLimits(int16_t row, LineLimits& limits);
     void applyLimits(const LineLimits& limits);
+    /// Index of text in m_limitTexts, added when new.
+    int32_t limitText(const QString& text);
     /// BewerteWerte over items[0..itemCount - 1] joined by trenner (the last
     /// item is the empty one after the final separator).
     QString bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
@@ -186,6 +190,10 @@ private:
     // Limits read per line, valid for the symbol line they were read with.
     std::vector<LineLimits> m_limits;
     QStringList m_limitsSymbols;
+    // The tolerance texts of the limits read: a report repeats a few
+    // ("+0.1", "-0.1") over thousands of lines.
+    QStringList m_limitTexts;
+    QHash<QString, int32_t> m_limitTextIndex;
 };
 
 }  // namespace zarp::model

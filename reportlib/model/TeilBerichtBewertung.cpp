@@ -61,8 +61,13 @@ void TeilBericht::MathInit(int16_t row)
     // A line that exists keeps what was read from it: forms and grids ask
     // for the limits of a line with every print value.
     if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines[size_t(row)]) {
-        if (!(m_limitsSymbols == m_symbols.items())) {
+        // Texts that edits made and no line holds any more are dropped
+        // with the kept limits once they outnumber the lines.
+        const bool tooManyTexts = size_t(m_limitTexts.size()) > 2 * m_lines.size() + 1000;
+        if (tooManyTexts || !(m_limitsSymbols == m_symbols.items())) {
             m_limits.clear();
+            m_limitTexts.clear();
+            m_limitTextIndex.clear();
             m_limitsSymbols = m_symbols.items();
         }
         if (m_limits.size() < m_lines.size())
@@ -109,15 +114,13 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
 
     limits.soll = MM::ZahlWert(soll);
     limits.vari = !soll.isEmpty() && limits.soll != 0;
-    limits.hasOt = !ot.isEmpty();
-    if (limits.hasOt) {
+    if (!ot.isEmpty()) {
         limits.ot = MM::ZahlWert(ot);
-        limits.otText = ot;
+        limits.otText = limitText(ot);
     }
-    limits.hasUt = !ut.isEmpty();
-    if (limits.hasUt) {
+    if (!ut.isEmpty()) {
         limits.ut = MM::ZahlWert(ut);
-        limits.utText = ut;
+        limits.utText = limitText(ut);
     }
     // Numbers beyond the plain form are read by the locale's rules, and a
     // marker name is looked up in the language's texts: both may change.
@@ -131,20 +134,31 @@ void TeilBericht::applyLimits(const LineLimits& limits)
     m_dblSoll = limits.soll;
     m_bVari = limits.vari;
     // An open limit leaves the tolerance of the line prepared before.
-    if (limits.hasOt) {
+    if (limits.otText >= 0) {
         m_dblOt = limits.ot;
-        m_otText = limits.otText;
+        m_otText = m_limitTexts.at(limits.otText);
         m_bOtOffen = false;
     } else {
         m_bOtOffen = true;
     }
-    if (limits.hasUt) {
+    if (limits.utText >= 0) {
         m_dblUt = limits.ut;
-        m_utText = limits.utText;
+        m_utText = m_limitTexts.at(limits.utText);
         m_bUtOffen = false;
     } else {
         m_bUtOffen = true;
     }
+}
+
+int32_t TeilBericht::limitText(const QString& text)
+{
+    const auto found = m_limitTextIndex.constFind(text);
+    if (found != m_limitTextIndex.cend())
+        return found.value();
+    const auto index = int32_t(m_limitTexts.size());
+    m_limitTexts.append(text);
+    m_limitTextIndex.insert(text, index);
+    return index;
 }
 
 QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const

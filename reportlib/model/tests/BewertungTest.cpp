@@ -310,6 +310,31 @@ TEST_F(Bewertung, OpenLimitKeepsThePreviousToleranceWhenKept)
     }
 }
 
+// Thousands of lines repeat a few tolerance texts: the texts read from them
+// are one shared copy per distinct text, and each line still gets its own.
+TEST_F(Bewertung, LinesWithTheSameToleranceTextShareIt)
+{
+    TeilBericht tb;
+    tb.setSymbols(kSymbols);
+    const QString ot = QStringLiteral("ot"), ut = QStringLiteral("ut");
+    tb.AddMerkStr(1, lineData({{ot, QStringLiteral("+0.1")}, {ut, QStringLiteral("-0.1")}}));
+    tb.AddMerkStr(2, lineData({{ot, QStringLiteral("+0.1")}, {ut, QStringLiteral("-0.1")}}));
+    tb.AddMerkStr(3, lineData({{ot, QStringLiteral("+0.25")}, {ut, QStringLiteral("-0.1")}}));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : "kept");
+        tb.MathInit(1);
+        const QString firstOt = tb.OtText(), firstUt = tb.UtText();
+        tb.MathInit(2);
+        EXPECT_EQ(tb.OtText(), QStringLiteral("+0.1"));
+        EXPECT_EQ(tb.OtText().constData(), firstOt.constData());
+        EXPECT_EQ(tb.UtText().constData(), firstUt.constData());
+        tb.MathInit(3);
+        EXPECT_EQ(tb.OtText(), QStringLiteral("+0.25"));
+        EXPECT_DOUBLE_EQ(tb.m_dblOt, 0.25);
+        EXPECT_EQ(tb.UtText().constData(), firstUt.constData());
+    }
+}
+
 // A geometric line is read again every time (its marker names follow the
 // language), also between lines whose limits are kept.
 TEST_F(Bewertung, GeometricLineIsReadEveryTime)
