@@ -137,6 +137,43 @@ TEST_F(ReportLifecycle, TheFirstReportTypeRunsTheDeferredSetUpAndClearDropsTheRe
     EXPECT_EQ(c->bericht(), nullptr);
 }
 
+TEST_F(ReportLifecycle, AReportThatIsGoneLeavesNoFormSheetHeld)
+{
+    // Each sheet keeps its decoded form picture (about 1.5 MB), and the
+    // process-wide picture cache keeps a picture while anyone holds it: a
+    // sheet held past its report would keep its picture for good.
+    struct Way {
+        const char* name;
+        void (*leave)(ZarpMess&);
+    };
+    const Way ways[] = {
+        {"Clear", [](ZarpMess& c) { c.Clear(); }},
+        {"UserControl_Terminate", [](ZarpMess& c) { c.UserControl_Terminate(); }},
+        {"another report opened",
+         [](ZarpMess& c) {
+             c.Clear();
+             ASSERT_TRUE(testenv::loadAsTheDesktop(c, example(QStringLiteral("vda25_deckblatt.bfr"))));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        c->DoPruef();
+        c->piczeichnen();
+        std::vector<std::weak_ptr<model::IPrintForm>> sheets;
+        for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i)
+            sheets.push_back(c->bericht()->DruckForm(i));
+        ASSERT_FALSE(sheets.empty());
+        way.leave(*c);
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            EXPECT_TRUE(sheets[i].expired()) << "sheet " << i;
+        c->UserControl_Terminate();
+    }
+}
+
 TEST_F(ReportLifecycle, DoCommandSaveAndQuitAskFirst)
 {
     auto c = makeControl();
