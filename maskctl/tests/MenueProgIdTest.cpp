@@ -48,6 +48,15 @@ protected:
         IsolatedTest::SetUp();
         registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
     }
+    /// The host's shown 800 x 600 window with the mask's surface filling it.
+    static void showIn(zarp::com::ComObject& control, QWidget& window, QWidget*& surface)
+    {
+        window.resize(800, 600);
+        surface = control.surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(800, 600);
+        window.show();
+    }
 };
 
 /// A mask control made by ProgID in a shown window, built late-bound as the
@@ -232,11 +241,8 @@ TEST_F(HxMenueLibrary, RedrawingAMaskWithoutPagesKeepsItsFieldsShown)
     auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
     // The host makes the mask's window before it loads a mask.
     QWidget window;
-    window.resize(800, 600);
-    QWidget* surface = control->surfaceWidget(&window);
-    ASSERT_NE(surface, nullptr);
-    surface->resize(800, 600);
-    window.show();
+    QWidget* surface = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showIn(*control, window, surface));
     control->invoke(u"AddMaskPos", Method, {Variant(QStringLiteral("Name,name,-1,0,2000,285,20,73,1,0,,0"))});
     control->invoke(u"CreateFields", Method);
     control->invoke(u"ArrangeFields", Method);
@@ -355,11 +361,8 @@ TEST_F(HxMenueLibrary, FieldsBelow32767TwipsArePlacedAndReachedByTab)
     // one starts at 42,000 twips, far below what a 16-bit place can hold.
     auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
     QWidget window;
-    window.resize(800, 600);
-    QWidget* surface = control->surfaceWidget(&window);
-    ASSERT_NE(surface, nullptr);
-    surface->resize(800, 600);
-    window.show();
+    QWidget* surface = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showIn(*control, window, surface));
     QApplication::setActiveWindow(&window);
     constexpr int kFields = 21;
     control->invoke(u"AddMaskPos", Method, {Variant(QStringLiteral(",,2000,,,,,1101"))});
