@@ -33,6 +33,17 @@ using namespace zarp;
 
 namespace {
 
+/// Lends the sheet the picture box and scroll bars it draws on, and shows it.
+void showOn(printform::PrintForm& sheet, printform::PictureBox& box, QObject& vertical, QObject& horizontal)
+{
+    model::FormViewControls c;
+    c.m_picBox = &box;
+    c.m_scrFormScroll = &vertical;
+    c.m_scrFormHor = &horizontal;
+    sheet.setControls(c);
+    sheet.setActive(true);
+}
+
 struct PlacedText {
     QPointF at;  // pixels
     QString text;
@@ -50,12 +61,7 @@ struct Page {
         bench::loadDimensionsSheet(zarp, sheet, lines, true, false);
         box.resize(800, 1130);
         horizontal.setProperty("value", 0);
-        model::FormViewControls c;
-        c.m_picBox = &box;
-        c.m_scrFormScroll = &vertical;
-        c.m_scrFormHor = &horizontal;
-        sheet.setControls(c);
-        sheet.setActive(true);
+        showOn(sheet, box, vertical, horizontal);
         sheet.m_bAlleFormenPrint = true;
         sheet.m_dblSizePrint = 1.0;
         sheet.Display();  // loads the picture and paginates
@@ -168,12 +174,7 @@ struct WholeReportView {
         box.resize(800, 1130);
         for (int16_t i = 0; i < report.m_nAnzForms; ++i) {
             auto& sheet = dynamic_cast<printform::PrintForm&>(*report.DruckForm(i));
-            model::FormViewControls c;
-            c.m_picBox = &box;
-            c.m_scrFormScroll = &vertical;
-            c.m_scrFormHor = &horizontal;
-            sheet.setControls(c);
-            sheet.setActive(true);
+            showOn(sheet, box, vertical, horizontal);
             sheet.Display();  // loads the picture and paginates
         }
         dims = &dynamic_cast<printform::PrintForm&>(*report.DruckForm(2));
