@@ -377,8 +377,12 @@ void CPDFUnicode::PrintPDFSymbol(int16_t code, double size, float& x, float& y)
         throw pdf::PdfError("no PDF writer");
     const int handle = m_oPDF->findfont(QStringLiteral("symbol"), QStringLiteral("builtin"), 0);
     m_oPDF->setfont(handle, size);
-    m_oPDF->show_xy(QString(QChar(char16_t(uint8_t(code)))), x, y);
-    x += 6;
+    const QString glyph{QChar(char16_t(uint8_t(code)))};
+    m_oPDF->show_xy(glyph, x, y);
+    // The pen moves on by the glyph as drawn: the face that stands in for
+    // the Symbol font has wider signs than a fixed step allows for, and a
+    // fixed step ran them into the text that follows.
+    x += float(m_oPDF->stringwidth(glyph, handle, size));
     SetFont(QString(), size);
 }
 

@@ -44,6 +44,8 @@ public:
     float StringWidth(const QString& text, const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing,
                       bool saveRestore);
     void SetFont(const QString& windowsFontName, double size, std::optional<bool> bold = {}, std::optional<bool> italic = {});
+    /// Shows one glyph of the Symbol font with its baseline starting at
+    /// (x, y) and moves x on by the glyph's width at that size.
     void PrintPDFSymbol(int16_t code, double size, float& x, float& y);
 
     double FontSize() const { return m_dblFontSize; }

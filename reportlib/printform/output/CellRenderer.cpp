@@ -111,8 +111,12 @@ uint8_t CellRenderer::symbolFontCode(char16_t c)
 
 double CellRenderer::valueWidth(const QString& text) const
 {
+    // On the PDF page a text is measured in the font it is drawn in: the
+    // measuring box (screen size, 96 dpi) is off by a point or more over a
+    // line, enough to put a sign after it onto its last letter.
     if (m_target == Target::Pdf)
-        return m_sheet.TextWidth(text) / 20.0;
+        return m_unicode->StringWidth(text, m_unicode->FontName(), m_unicode->Bold(), m_unicode->Italic(), float(m_unicode->FontSize()), 0,
+                                      true);
     if (m_target == Target::Printer)
         return double(vb::CLng(m_surface->TextWidth(text)));
     return m_surface->TextWidth(text);
@@ -128,6 +132,14 @@ double CellRenderer::boxWidth(const QString& text) const
     default:
         return m_surface->TextWidth(text);
     }
+}
+
+double CellRenderer::penAnchor(double v) const
+{
+    // Twips of the screen and the printer are whole numbers; PDF points are
+    // not, and rounding them would move a text half a point onto the sign
+    // before it and off the baseline of its line.
+    return m_target == Target::Pdf ? v : double(roundedInteger(v));
 }
 
 void CellRenderer::erase(int flags, double x1, double y1, double x2, double y2)
@@ -201,10 +213,10 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
 void CellRenderer::drawSpecialCharacter(char16_t c)
 {
     if (m_target == Target::Pdf) {
-        // A glyph of the Symbol font; the pen moves on by 5 points.
+        // A glyph of the Symbol font; the pen moves on by its width.
         float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
         m_unicode->PrintPDFSymbol(symbolFontCode(c), m_sheet.m_dblFontSize, x, y);
-        m_pen.CurrentX += 5;
+        m_pen.CurrentX = x;
         return;
     }
     const QString ch(QChar{c});
@@ -352,8 +364,8 @@ void CellRenderer::drawSingleValue(const QString& segment)
 {
     m_sheet.m_nWertZaehler = 0;
     m_sheet.m_bWertOffsetAktiv = false;
-    m_x0 = roundedInteger(m_pen.CurrentX);
-    m_y0 = roundedInteger(m_pen.CurrentY);
+    m_x0 = penAnchor(m_pen.CurrentX);
+    m_y0 = penAnchor(m_pen.CurrentY);
     QString s = segment;
     s.replace(kCellSep, m_sDel);
     if (m_sSym.left(3) == u"stp" || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
@@ -377,8 +389,8 @@ void CellRenderer::drawSingleValue(const QString& segment)
 
 void CellRenderer::drawSeveralValues(const QString& segment)
 {
-    m_x0 = roundedInteger(m_pen.CurrentX);
-    m_y0 = roundedInteger(m_pen.CurrentY);
+    m_x0 = penAnchor(m_pen.CurrentX);
+    m_y0 = penAnchor(m_pen.CurrentY);
     const QStringList symbols = (m_sSym + u'+').split(u'+');
     const int upper = int(symbols.size()) - 1;
     if (upper >= m_sheet.m_nWertZaehler && m_sheet.m_bWertOffsetAktiv)

@@ -61,6 +61,8 @@ private:
     double valueWidth(const QString& text) const;
     double boxWidth(const QString& text) const;
     void erase(int flags, double x1, double y1, double x2, double y2);
+    /// Where a text segment starts: the pen, in the target's own precision.
+    double penAnchor(double v) const;
 
     PrintForm& m_sheet;
     DrawingSurface* m_surface = nullptr;
@@ -76,7 +78,7 @@ private:
     QString m_sDel;
     bool m_e = false, m_m = false, m_p = false, m_t = false;
     QString m_v;
-    int16_t m_x0 = 0, m_y0 = 0;
+    double m_x0 = 0, m_y0 = 0;
     bool m_exponent = false;
     bool m_lastSegment = false;  ///< the segment drawn is the cell's last
     QString m_exponentText;

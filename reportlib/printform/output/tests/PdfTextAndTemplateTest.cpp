@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -115,7 +117,11 @@ TEST(CPDFUnicodeTest, FontsHandlesSymbolAndWidths)
     u.SetFont(QStringLiteral("Arial"), 10, false, false);
     float x = 100, y = 700;
     u.PrintPDFSymbol(163, 14, x, y);
-    EXPECT_EQ(x, 106);
+    // The pen moves on by the sign as drawn (the Symbol font's stand-in,
+    // DejaVu Sans), so the text after it starts behind it.
+    QFont symbolFace(QStringLiteral("DejaVu Sans"));
+    symbolFace.setPixelSize(1400);
+    EXPECT_NEAR(x, 100 + QFontMetricsF(symbolFace).horizontalAdvance(QChar(0x2264)) / 100.0, 0.05);
     EXPECT_EQ(y, 700);
     EXPECT_EQ(u.FontSize(), 14);
     u.ShowXY(QStringLiteral("Wert"), 100, 650);
