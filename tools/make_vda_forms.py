@@ -383,7 +383,10 @@ def part_report(key, teil, title_d, title_e, columns, lang):
     f.text(181.0, 268.6, t["sign"], 5.0)
     footer(f, t)
     grid_h = tw(GRID_BOTTOM_MM) - tw(GRID_TOP_MM)
-    f.geom = (FORM_W, FORM_H, tw(LEFT), grid_h, tw(GRID_TOP_MM), tw(RIGHT - LEFT), tw(LINE_H_MM), key, 240, 240)
+    # A row of cavity values takes one grid line per sample in pagination,
+    # so its value lines are one grid line apart, each inside its cell; a
+    # smaller nest line height would put every second line onto a rule.
+    f.geom = (FORM_W, FORM_H, tw(LEFT), grid_h, tw(GRID_TOP_MM), tw(RIGHT - LEFT), tw(LINE_H_MM), key, 240, tw(LINE_H_MM))
     return f
 
 

@@ -531,6 +531,103 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     EXPECT_TRUE(stepText);
 }
 
+/// The dimensions sheet on paper (a QPrinter writing PDF) or through the
+/// PDF writer, into file.
+enum class Target { Paper, Pdf };
+bool writeSheet(PrintForm& sheet, Target target, const QString& file)
+{
+    if (target == Target::Pdf)
+        return writePdf(file, {{&sheet, 1, 0}}, {});
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return printSheetPages({{&sheet, 1, 0}}, printer, true);
+}
+
+TEST_F(PrintOutputTest, SignsKeepTheBlanksAroundThemOnPaperAndInPdf)
+{
+    // A sign of a characteristic's name stands one blank after the word
+    // before it and one blank before the word after it: never on either.
+    struct Case {
+        const char* name;
+        const char* text;
+        QStringList words;
+    } cases[] = {
+        {"less or equal", "Kappa ~2266~ 2 mbar", {"Kappa", "\u2264", "2", "mbar"}},
+        {"greater or equal", "Sigma ~2267~ 40 Nm", {"Sigma", "\u2265", "40", "Nm"}},
+        {"marker by name", "Lambda ~Less_Equal~ 6.3", {"Lambda", "\u2264", "6.3"}},
+        {"between wide letters", "WMW ~2276~ MWM", {"WMW", "\u03A9", "MWM"}},
+    };
+    PrintForm& dims = sheet(2);
+    model::TeilBericht* tb = report().teilBericht(2);
+    for (int16_t row = 1; const Case& c : cases)
+        ASSERT_TRUE(tb->SetSymString(row++, QStringLiteral("merkbez"), QString::fromUtf8(c.text)));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(100);
+    const double blank = QFontMetricsF(font).horizontalAdvance(u' ') / 100.0 * dims.m_dblFontSize;
+    for (const Target target : {Target::Pdf, Target::Paper}) {
+        SCOPED_TRACE(target == Target::Pdf ? "pdf" : "paper");
+        const QString file = dir.filePath(QStringLiteral("signs%1.pdf").arg(int(target)));
+        ASSERT_TRUE(writeSheet(dims, target, file));
+        const auto words = wordsOf(file, 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QStringList& expected = c.words;
+            const auto first = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == expected.first(); });
+            ASSERT_NE(first, words.end());
+            ASSERT_GE(words.end() - first, expected.size());
+            for (qsizetype k = 1; k < expected.size(); ++k) {
+                const Word& before = *(first + k - 1);
+                const Word& after = *(first + k);
+                EXPECT_EQ(after.text, expected.at(k));
+                const double gap = after.xMin - before.xMax;
+                EXPECT_GT(gap, 0.6 * blank) << before.text.toStdString() << " | " << after.text.toStdString();
+                EXPECT_LT(gap, 1.4 * blank) << before.text.toStdString() << " | " << after.text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PrintOutputTest, CavityValuesStandInsideTheirGridCellsOnPaperAndInPdf)
+{
+    // The sample's dimensions hold rows measured in two cavities, one line
+    // of "cavity 1:cavity 2" values per sample, and their remark over two
+    // lines: every text of the grid lies between two of its rules.
+    PrintForm& dims = sheet(2);
+    const int16_t pages = dims.AnzPages();
+    for (const Target target : {Target::Pdf, Target::Paper}) {
+        SCOPED_TRACE(target == Target::Pdf ? "pdf" : "paper");
+        const QString file = dir.filePath(QStringLiteral("cavities%1.pdf").arg(int(target)));
+        ASSERT_TRUE(writeSheet(dims, target, file));
+        // A rule's distance from the page's top in points.
+        auto rule = [&](int k) {
+            const int32_t y = dims.m_lngScrollTop + k * dims.m_lngDeltaY;
+            return target == Target::Pdf ? y / 20.0 : dims.MapY(y) / 20.0;
+        };
+        const double left = (target == Target::Pdf ? dims.m_lngScrollLeft : dims.MapX(dims.m_lngScrollLeft)) / 20.0;
+        const double right =
+            (target == Target::Pdf ? dims.m_lngScrollLeft + dims.m_lngScrollwidth : dims.MapX(dims.m_lngScrollLeft + dims.m_lngScrollwidth)) / 20.0;
+        int cavityValues = 0, checked = 0;
+        for (int16_t page = 1; page <= pages; ++page) {
+            for (const Word& w : wordsOf(file, page)) {
+                const double x = (w.xMin + w.xMax) / 2, y = (w.yMin + w.yMax) / 2;
+                if (x < left || x > right || y < rule(0) || y > rule(dims.m_nAnzLines))
+                    continue;
+                int k = 0;
+                while (rule(k + 1) < y)
+                    ++k;
+                ++checked;
+                cavityValues += w.text.count(u':') == 1 && w.text.front().isDigit();
+                EXPECT_GE(w.yMin, rule(k) - 0.3) << "page " << page << ": " << w.text.toStdString();
+                EXPECT_LE(w.yMax, rule(k + 1) + 0.3) << "page " << page << ": " << w.text.toStdString();
+            }
+        }
+        EXPECT_GE(cavityValues, 6);
+        EXPECT_GT(checked, 100);
+    }
+}
+
 TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
 {
     PrintForm& dims = sheet(2);
