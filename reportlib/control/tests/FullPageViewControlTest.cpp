@@ -253,6 +253,44 @@ TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomC
     }
 }
 
+TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEnclosures)
+{
+    // The sample has enclosure pages: the report counts them, as its print
+    // does, but no print form draws them.
+    showPart(3);
+    c->typeEngine().m_bSeitenAnzahl = true;
+    const model::Bericht& b = *c->bericht();
+    ASSERT_GT(b.Anlagen(), 0);
+    const int16_t total = b.GetMaxPages();
+    const int16_t drawn = int16_t(total - b.Anlagen());
+    QStringList boxTexts, pagesShown;
+    QList<int16_t> totalsShown;
+    frmVollBild::setPresenter([&](frmVollBild& v) {
+        ASSERT_TRUE(v.reportWide());
+        v.cmbAktPageText = QStringLiteral("1");
+        v.cmbAktPage_Click();
+        // Two presses more than there are pages: Next stops at the last one.
+        for (int press = 0; press <= total + 1; ++press) {
+            const PrintForm& s = *v.m_frdFormular;
+            boxTexts << v.cmbAktPageText;
+            pagesShown << QString::number(s.FormPage() + s.OffsetSeite());
+            totalsShown << s.m_nGesamtSeiten;
+            v.pagedown_Click();
+        }
+        EXPECT_EQ(v.pageCount(), drawn);
+        EXPECT_EQ(v.cmbAktPageItems.size(), drawn);
+        EXPECT_EQ(v.reportPageCount(), total);
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    // The page box always names the page drawn, up to the last page drawn.
+    EXPECT_EQ(boxTexts, pagesShown);
+    EXPECT_EQ(boxTexts.last(), QString::number(drawn));
+    // Every page shows the report's page count, enclosures included.
+    for (const int16_t n : totalsShown)
+        EXPECT_EQ(n, total);
+}
+
 TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
 {
     struct Case {

@@ -132,6 +132,16 @@ PrintForm* frmVollBild::formAt(int16_t index) const
     return dynamic_cast<PrintForm*>(m_berBericht->DruckForm(index).get());
 }
 
+void frmVollBild::countReportPages()
+{
+    // The enclosure pages count into the report's pages, as when printed,
+    // but they are documents of their own that no print form draws: the
+    // list pages through the print forms' pages only, which then show the
+    // report's whole count.
+    m_nGesamtSeiten = m_berBericht->GetMaxPages();
+    m_nAnzSeiten = int16_t(std::max(0, m_nGesamtSeiten - m_berBericht->Anlagen()));
+}
+
 void frmVollBild::fillPages(int16_t count)
 {
     cmbAktPageItems.clear();
@@ -154,7 +164,7 @@ void frmVollBild::Form_Load()
     PrintForm& sheet = need(m_frdFormular);
     if (reportWide()) {
         m_frdTempFormular = m_frdFormular;
-        m_nAnzSeiten = m_berBericht->GetMaxPages();
+        countReportPages();
     } else {
         m_nAnzSeiten = sheet.AnzPages();
     }
@@ -331,8 +341,8 @@ void frmVollBild::pageChoice()
     if (reportWide() && !m_bNurToleranzFail && !m_bDruckMerkmalAuswahl) {
         switched = true;
         const int16_t n = pageFromText();
-        // An entry that no print form holds (the enclosure pages counted
-        // into the report's pages) keeps the page shown.
+        // An entry that no print form holds keeps the page shown (the list
+        // names none, but a typed number may).
         if (LocatePage(n)) {
             PrintForm* form = formAt(m_nFormIndex);
             need(form);
@@ -344,7 +354,7 @@ void frmVollBild::pageChoice()
             form->setActive(true);
             form->setRelPage(false);
             form->setOffsetSeite(int16_t(n - m_nSeitenIndex - 1));
-            form->setGesamtSeiten(m_nAnzSeiten);
+            form->setGesamtSeiten(m_nGesamtSeiten);
             if (!form->m_bFormGeladen)
                 form->LoadForm();
             sldSizeValue = sliderPositionFor(form->Size());
@@ -408,7 +418,7 @@ void frmVollBild::applyFilters()
     if (reportWide() && !m_bNurToleranzFail && !m_bDruckMerkmalAuswahl) {
         // Both filters off again: the page list runs over the whole report
         // once more, from its first page.
-        m_nAnzSeiten = m_berBericht->GetMaxPages();
+        countReportPages();
         fillPages(m_nAnzSeiten);
         cmbAktPageText = QStringLiteral("1");
         pageChoice();

@@ -130,7 +130,11 @@ public:
     /// Pages are numbered over all print forms: a report was handed in
     /// (with a filter on, paging still stays inside the form shown).
     bool reportWide() const { return m_berBericht != nullptr; }
+    /// Entries of the page list: the pages the view can draw.
     int16_t pageCount() const { return m_nAnzSeiten; }
+    /// The page count the pages show in report-wide paging: the report's,
+    /// enclosure pages included, as on paper.
+    int16_t reportPageCount() const { return m_nGesamtSeiten; }
 
 signals:
     /// The cavity-analysis button was pressed.
@@ -149,6 +153,8 @@ private:
     void pageChoice();
     bool LocatePage(int16_t n);
     void fillPages(int16_t count);
+    /// The report-wide page counts: the list's and the one shown on pages.
+    void countReportPages();
     void lendHorizontalBar(int16_t formIndex);
     void giveBarsBack();
     void setBusy(bool b);
@@ -163,6 +169,7 @@ private:
     QObject* m_scrSaveScroll = nullptr;
     QObject* m_scrSaveHor = nullptr;
     int16_t m_nAnzSeiten = 0;
+    int16_t m_nGesamtSeiten = 0;
     int16_t m_nFormIndex = 0;
     int16_t m_nFormSeite = 1;
     int16_t m_nSeitenIndex = 0;

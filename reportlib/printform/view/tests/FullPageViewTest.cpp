@@ -158,13 +158,17 @@ TEST_F(FullPageViewTest, WholeReportPagingWalksThePrintFormsInOrder)
 {
     PrintForm& dims = openOnDimensions(true);
     const model::Bericht& b = *typ.bericht();
-    EXPECT_EQ(view.pageCount(), b.GetMaxPages());
+    // The list holds the print forms' pages; the enclosure pages count
+    // only into the page count the pages show.
+    EXPECT_EQ(view.pageCount(), b.GetMaxPages() - b.Anlagen());
+    EXPECT_EQ(view.reportPageCount(), b.GetMaxPages());
     // Every page number names one page of one print form, in form order.
     QList<QPair<PrintForm*, int>> expected;
     for (int16_t i = 0; i < 5; ++i)
         for (int p = 1; p <= sheet(i).AnzPages(); ++p)
             expected.append({&sheet(i), p});
     ASSERT_GT(expected.size(), 4);
+    EXPECT_EQ(expected.size(), view.pageCount());
     for (int n = 1; n <= expected.size(); ++n) {
         SCOPED_TRACE(n);
         view.cmbAktPageText = QString::number(n);
@@ -174,7 +178,7 @@ TEST_F(FullPageViewTest, WholeReportPagingWalksThePrintFormsInOrder)
         EXPECT_TRUE(view.m_frdFormular->active());
         // The page prints its number over the whole report.
         EXPECT_EQ(view.m_frdFormular->FormPage() + view.m_frdFormular->OffsetSeite(), n);
-        EXPECT_EQ(view.m_frdFormular->m_nGesamtSeiten, view.pageCount());
+        EXPECT_EQ(view.m_frdFormular->m_nGesamtSeiten, b.GetMaxPages());
     }
     // A narrow picture lends the horizontal bar to the form shown.
     view.m_lngInnerWidth = 8000;
@@ -211,7 +215,7 @@ TEST_F(FullPageViewTest, AFilterKeepsWholeReportPagingInsideTheFormShown)
     // Both filters off again: the list runs over the report once more.
     view.chkDruckMerkmaleValue = false;
     view.chkDruckMerkmale_Click();
-    EXPECT_EQ(view.pageCount(), typ.bericht()->GetMaxPages());
+    EXPECT_EQ(view.pageCount(), typ.bericht()->GetMaxPages() - typ.bericht()->Anlagen());
 }
 
 TEST_F(FullPageViewTest, WithoutAWindowTheViewClosesAsCancelled)
