@@ -27,6 +27,7 @@ class QWidget;
 namespace zarp::model {
 struct FormViewControls;
 class Bericht;
+class TeilBericht;
 class Zarp;
 class FormServerExchange;
 class BerichtstypEngine;
@@ -504,6 +505,10 @@ private:
     model::Zarp* openZarp() const;
     void onSendData(const QString& sStr);
     void onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr);
+    /// Runs `edit` on line nRow of part report nPart (tb), then lets a
+    /// passing evaluation that the edit left over a value now outside the
+    /// tolerance fail, in the line and in the mask's grid.
+    void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
     void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
     void onTabClick(int16_t nIndex);

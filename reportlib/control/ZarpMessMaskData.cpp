@@ -270,7 +270,7 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
             noObject();
-        tb->AddMerkStr(nRow, sStr);
+        editJudgedLine(*tb, nBereich, nRow, [&] { tb->AddMerkStr(nRow, sStr); });
     });
     vb::step([&] { openZarp()->InGridSpec(nBereich, nRow, sStr); });
     vb::step([&] {
@@ -291,6 +291,18 @@ void ZarpMess::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
                 MessmittelZeileAnlegen(after);
         });
     QCoreApplication::processEvents();
+}
+
+void ZarpMess::editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit)
+{
+    const model::TeilBericht::EvaluationInputs before = tb.evaluationInputs(nRow);
+    edit();
+    // New values or limits under an evaluation that passed the old ones.
+    vb::step([&] {
+        const QString evaluation = tb.reviewEvaluation(nRow, before);
+        if (!evaluation.isEmpty() && m_menue)
+            m_menue->SetCellText(nPart, nRow, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), evaluation, true);
+    });
 }
 
 void ZarpMess::MessmittelZeileAnlegen(const QString& sArtNr)
@@ -768,9 +780,11 @@ void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QStr
         }
         return;
     }
-    if (m_menue)
-        m_menue->SetScrollCell(nNr, nRow, nCol, sStr);
-    tb->SetSymString(nRow, columns.value(nCol - 1), sStr);
+    editJudgedLine(*tb, nNr, nRow, [&] {
+        if (m_menue)
+            m_menue->SetScrollCell(nNr, nRow, nCol, sStr);
+        tb->SetSymString(nRow, columns.value(nCol - 1), sStr);
+    });
 }
 
 QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)

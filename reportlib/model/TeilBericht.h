@@ -121,6 +121,29 @@ public:
     const QString& OtText() const { return m_otText; }
     const QString& UtText() const { return m_utText; }
 
+    /// Text numbers of the language's words for a line or sample in order
+    /// and not in order ("appr." and "rej." in English).
+    static constexpr int kTextInOrder = 1636;
+    static constexpr int kTextNotInOrder = 1637;
+    /// What the evaluation of a line rests on: its measured values and
+    /// limits, and the evaluation it holds ("ok").
+    struct EvaluationInputs {
+        QStringList judged;
+        QString evaluation;
+        bool operator==(const EvaluationInputs&) const = default;
+    };
+    EvaluationInputs evaluationInputs(int16_t row) const;
+    /// Whether a measured value of line row lies outside its tolerance (as
+    /// the forms mark it), or reads "n.i.O.".
+    bool valueOutOfTolerance(int16_t row);
+    /// After an edit of line row that changed its values or limits but not
+    /// its evaluation: a passing evaluation ("OK", "i.O." or the language's
+    /// "appr.") over a value outside the tolerance becomes its failing
+    /// counterpart ("NOK", "n.i.O.", "rej."). An evaluation the edit set
+    /// itself stays, as does any other word. Returns the evaluation written,
+    /// or an empty text when the line keeps its own.
+    QString reviewEvaluation(int16_t row, const EvaluationInputs& before);
+
     // --- print values ---
 
     /// Print value of one symbol in line row ("nr", sample columns "stp..",

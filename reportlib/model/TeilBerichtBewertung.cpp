@@ -54,7 +54,77 @@ QString statText(double x)
     return d < 0 ? MM::FormatWert(x) : PrintNumbers::withDecimals(x, d);
 }
 
+// The symbols of a line whose values the evaluation judges, and those of
+// the limits it judges them by.
+bool judgedSymbol(const QString& sym)
+{
+    return sym.startsWith(u"ist") || sym.startsWith(u"stp") || sym == u"sollwert" || sym == u"ot" || sym == u"ut";
+}
+
+// The failing word of a passing evaluation in its own spelling; empty for
+// any other evaluation.
+QString failingCounterpart(const QString& evaluation)
+{
+    const QString word = evaluation.trimmed();
+    if (word.isEmpty())
+        return {};
+    if (word.compare(u"OK", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NOK");
+    if (word.compare(kInOrder, Qt::CaseInsensitive) == 0)
+        return kNotInOrder;
+    if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
+        return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
+    return {};
+}
+
 }  // namespace
+
+TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row) const
+{
+    EvaluationInputs inputs;
+    for (const QString& sym : m_symbols.items())
+        if (judgedSymbol(sym))
+            inputs.judged << GetSymString(row, sym);
+    inputs.evaluation = GetSymString(row, QStringLiteral("ok"));
+    return inputs;
+}
+
+bool TeilBericht::valueOutOfTolerance(int16_t row)
+{
+    if (GetSymString(row, QStringLiteral("format")) == u"#text")
+        return false;
+    // A line without limits is marked by its own evaluation when printed;
+    // here only the values and limits decide.
+    const bool nio = m_bNio;
+    m_bNio = false;
+    bool outside = false;
+    for (const QString& sym : m_symbols.items()) {
+        if (!(sym.startsWith(u"ist1") || sym.startsWith(u"ist2") || sym.startsWith(u"stp")))
+            continue;
+        const QString shown = GetSymValue(row, sym, QString());
+        if (shown.contains(u'[') || shown.contains(kNotInOrder)) {
+            outside = true;
+            break;
+        }
+    }
+    m_bNio = nio;
+    return outside;
+}
+
+QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& before)
+{
+    const EvaluationInputs now = evaluationInputs(row);
+    // An evaluation the user changed is theirs, whatever the values say;
+    // one left from before judged other values.
+    if (now.evaluation != before.evaluation || now.judged == before.judged)
+        return {};
+    const QString failing = failingCounterpart(now.evaluation);
+    if (failing.isEmpty() || !valueOutOfTolerance(row))
+        return {};
+    if (!SetSymString(row, QStringLiteral("ok"), failing))
+        return {};
+    return failing;
+}
 
 void TeilBericht::MathInit(int16_t row)
 {

@@ -21,9 +21,6 @@ namespace {
 constexpr QChar kCr = u'\r';
 // What a sample column of a cell without samples prints.
 const QString kSampleError = QStringLiteral("Err");
-// Attribute words of a nest sample ("appr.", "rej." in English).
-constexpr int kTextInOrder = 1636;
-constexpr int kTextNotInOrder = 1637;
 
 // A list split from text with the separator appended, as the cells are read.
 foundation::csvSep valueList(const QString& text, const QString& sep)
