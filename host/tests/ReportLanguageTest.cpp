@@ -70,8 +70,6 @@ const QStringList kEnglishParts = {QStringLiteral("Results"), QStringLiteral("Di
 
 }  // namespace reportlanguage
 
-using namespace reportlanguage;
-
 TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
 {
     MainWindow w;
@@ -82,7 +80,7 @@ TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
         w.mnuFileNew_Click();
     }
     ASSERT_NE(w.reportControl(), nullptr);
-    const QStringList newTabs = maskTabs(w);
+    const QStringList newTabs = reportlanguage::maskTabs(w);
     ASSERT_FALSE(newTabs.isEmpty());
     const QString file = path(QStringLiteral("englisch.bfr"));
     {
@@ -90,8 +88,8 @@ TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
         prompter.answerSave(file);
         ASSERT_TRUE(w.mnuFileSaveAs_Click());
     }
-    EXPECT_EQ(partReportsOf(file), kEnglishParts);
-    closeReport(w);
+    EXPECT_EQ(reportlanguage::partReportsOf(file), reportlanguage::kEnglishParts);
+    reportlanguage::closeReport(w);
 
     // Each round opens the file, checks what the user sees, saves and
     // closes: the second round reads what the program itself wrote back.
@@ -103,12 +101,12 @@ TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
             w.mnuFileOpen_Click();
         }
         ASSERT_TRUE(w.docOpen());
-        EXPECT_EQ(maskTabs(w), newTabs);
-        EXPECT_TRUE(maskTabs(w).contains(QStringLiteral("Cover sheet"))) << maskTabs(w).join(u'|').toStdString();
-        EXPECT_EQ(shownForm(w), QStringLiteral("Cover sheet"));
+        EXPECT_EQ(reportlanguage::maskTabs(w), newTabs);
+        EXPECT_TRUE(reportlanguage::maskTabs(w).contains(QStringLiteral("Cover sheet"))) << reportlanguage::maskTabs(w).join(u'|').toStdString();
+        EXPECT_EQ(reportlanguage::shownForm(w), QStringLiteral("Cover sheet"));
         w.mnuFileSave_Click();
-        EXPECT_EQ(partReportsOf(file), kEnglishParts);
-        closeReport(w);
+        EXPECT_EQ(reportlanguage::partReportsOf(file), reportlanguage::kEnglishParts);
+        reportlanguage::closeReport(w);
     }
 
     // The language belongs to the report, not to the program: a German
@@ -120,9 +118,9 @@ TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
         w.mnuFileOpen_Click();
     }
     ASSERT_TRUE(w.docOpen());
-    EXPECT_TRUE(maskTabs(w).contains(QStringLiteral("Deckblatt"))) << maskTabs(w).join(u'|').toStdString();
-    EXPECT_EQ(shownForm(w), QStringLiteral("Deckblatt"));
-    closeReport(w);
+    EXPECT_TRUE(reportlanguage::maskTabs(w).contains(QStringLiteral("Deckblatt"))) << reportlanguage::maskTabs(w).join(u'|').toStdString();
+    EXPECT_EQ(reportlanguage::shownForm(w), QStringLiteral("Deckblatt"));
+    reportlanguage::closeReport(w);
 }
 
 TEST_F(DeskWindowTest, TheEnglishSampleOpensInEnglish)
@@ -131,10 +129,10 @@ TEST_F(DeskWindowTest, TheEnglishSampleOpensInEnglish)
     MainWindow w;
     openThroughFileMenu(w, file);
     ASSERT_TRUE(w.docOpen());
-    const QStringList tabs = maskTabs(w);
+    const QStringList tabs = reportlanguage::maskTabs(w);
     for (const char* german : {"Deckblatt", "Entscheidung", "Maße", "Werkstoff"})
         EXPECT_FALSE(tabs.contains(QString::fromUtf8(german))) << german << " in " << tabs.join(u'|').toStdString();
     EXPECT_TRUE(tabs.contains(QStringLiteral("Cover sheet"))) << tabs.join(u'|').toStdString();
-    EXPECT_EQ(shownForm(w), QStringLiteral("Cover sheet"));
-    closeReport(w);
+    EXPECT_EQ(reportlanguage::shownForm(w), QStringLiteral("Cover sheet"));
+    reportlanguage::closeReport(w);
 }
