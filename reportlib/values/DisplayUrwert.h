@@ -14,9 +14,9 @@ class PictureBox;
 
 /// The raw value just entered, drawn into a picture box: a caption, the
 /// value in green (inside the tolerance) or red, and for a characteristic
-/// with nominal value and both tolerances a scale lower - nominal - upper
-/// tolerance with a bar
-/// that shows the deviation as a share of the tolerance on its side.
+/// with nominal value and both tolerances a scale from the lower tolerance
+/// over the nominal value to the upper one, with a bar that shows the
+/// deviation as a share of the tolerance on its side.
 class DisplayUrwert {
 public:
     DisplayUrwert() = default;
