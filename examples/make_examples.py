@@ -347,11 +347,11 @@ def realistic_cover(lang):
 
 
 def realistic(header, grids, lang):
-    """Both languages name the plain type: the English one is read with the
-    language suffix "eng" (daten/vda25eng.zrp and its mask)."""
+    """The English report names its language behind the type key, as the
+    program writes it: it is read against daten/vda25eng.zrp and its mask."""
     de = lang == GERMAN
     cover = realistic_cover(lang)
-    lines = ["TYP=VDA25", "ID=20261124_0912", "VERSION=2.2", "SEP=;", "ANL=2",
+    lines = ["TYP=VDA25" + ("" if de else "eng"), "ID=20261124_0912", "VERSION=2.2", "SEP=;", "ANL=2",
              "PROPS=Vogt^" + ("Erstmusterprüfbericht Lagergehäuse Index C" if de else
                               "Initial sample report bearing housing index C") + "^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]

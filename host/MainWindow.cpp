@@ -468,6 +468,16 @@ void MainWindow::RemoveReportControl()
     m_ctlZarp.reset();
 }
 
+void MainWindow::handReportLanguage(const QString& type)
+{
+    // A report's language is the language word its type key ends with
+    // ("vda25eng"): the reader takes the word off the key, the control
+    // finds the type's definition through the suffix and writes it back
+    // behind the key. Handed on every report, since the control keeps it
+    // for the whole library: a German report after an English one is German.
+    call(QStringLiteral("Set_Language_Event"), Method, {Variant(model::ReportFileFormat::SprachZusatzVonTyp(type))});
+}
+
 bool MainWindow::SelectReportType(const QString& type)
 {
     m_lastError.clear();
@@ -625,6 +635,7 @@ void MainWindow::mnuFileNew_Click()
         type = type.left(cut);
     call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
     call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+    handReportLanguage(type);
     SetMenuState(1);
     m_nDocState = 1;
     m_sFile.clear();
@@ -711,6 +722,7 @@ void MainWindow::mnuFileOpen_Click()
         }
         call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
         call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+        handReportLanguage(type);
         m_bTypeFromFile = true;
         SelectReportType(type);
         const bool loaded = callOrThrow(QStringLiteral("LoadMessWerte"), Method, {Variant(path)}).toBool();

@@ -89,6 +89,8 @@ private:
     void RemoveReportControl();
     /// False when the control could not set up the type (the user was told).
     bool SelectReportType(const QString& type);
+    /// Hands the control the language of a report of type key `type`.
+    void handReportLanguage(const QString& type);
     void onControlEvent(const QString& name, com::Args& args);
     void OnReportQuit();
     void OnReportVarCommand(int16_t nr, const QString& text);

@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <cmath>
 
 namespace zarp::mask {
 
@@ -190,6 +191,16 @@ void MaskBuilder::InitMaskLook()
         UpdateFontMetrics();
     } catch (...) {
     }
+}
+
+int32_t MaskBuilder::captionTwips(const QString& caption, bool bold)
+{
+    if (caption.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 0;
+    // The labels draw in the mask's default font.
+    MaskFont f;
+    f.bold = bold;
+    return int32_t((std::ceil(TextMeasure(f).width(caption) / 15.0) + 1) * 15);
 }
 
 void MaskBuilder::UpdateFontMetrics()

@@ -136,6 +136,10 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
         }
         if (d->EinMode == EinModes::Katalog)
             e = 285;
+        // The label spans the field less one character and the button room:
+        // a longer caption widens the field's slot in its row.
+        if (d->AutoArrange && m.captionWidth && (IstEingabeFeld(k) || k == HxModes::Display) && !d->Bez.isEmpty())
+            W = std::max(W, m.captionWidth(*d) + m.zeichenBreite + e);
 
         if (!d->AutoArrange) {
             x = d->xp;

@@ -9,8 +9,10 @@ namespace {
 
 constexpr int32_t kMinSize = 5000;
 constexpr int32_t kSplitterMargin = 2000;
-constexpr int32_t kGraphTabWidth = 3000;
 constexpr int32_t kGraphFrameWidth = 2775;
+// The graph tabs inside the graph frame: below its caption, inside its border.
+constexpr int32_t kGraphTabTop = 240;
+constexpr int32_t kGraphFrameBorder = 45;
 
 }  // namespace
 
@@ -20,7 +22,7 @@ ControlLayout::ControlLayout()
     at("PaSpec") = {0, 0, 0, 735};
     at("Bild") = {0, 0, 0, 855, false};
     at("fraGraf") = {0, 1080, kGraphFrameWidth, 2295};
-    at("TabGraf") = {0, 240, kGraphTabWidth, 735};
+    at("TabGraf") = {kGraphFrameBorder, kGraphTabTop, 0, 735};
     at("fraData") = {0, 735, 0, 615};
     at("ImportPrgbar") = {9720, 150, 1335, 255, false};
     at("fraForm") = {0, 1350, 0, 2500};
@@ -73,12 +75,29 @@ void ControlLayout::layoutSpecStrip()
 {
     const int32_t wc = m_width;
     at("Bild").width = int32_t(wc * 0.25);
+    // The strip runs over the whole width: the graph tabs live in the graph
+    // frame, where they neither cover the strip nor leave the frame empty.
     TwipsRect& spec = at("PaSpec");
     spec.left = 0;
-    spec.width = wc - get("TabGraf", &TwipsRect::width);
+    spec.width = wc;
+}
+
+void ControlLayout::layoutGraphFrame()
+{
+    // The frame stands right of the form view, as high as it and below the
+    // part-report bar, so its caption covers none of the bar's buttons.
+    const TwipsRect& form = at("fraForm");
+    TwipsRect& graf = at("fraGraf");
+    graf.top = form.top;
+    graf.height = form.height;
+    if (graf.height <= 0)
+        graf.visible = false;
+    // Tabs and pictures in frame coordinates.
     TwipsRect& tab = at("TabGraf");
-    tab.left = spec.left + spec.width;
-    tab.height = spec.height;
+    tab.left = kGraphFrameBorder;
+    tab.top = kGraphTabTop;
+    tab.width = graf.width > 0 ? std::max(0, graf.width - 2 * kGraphFrameBorder) : 0;
+    tab.height = std::max(0, graf.height - kGraphTabTop - kGraphFrameBorder);
     // The value chart and the sketch on the tab strip's client area.
     const TwipsRect client{tab.left + 45, tab.top + 330, std::max(0, tab.width - 90), std::max(0, tab.height - 375)};
     for (const char* name : {"picGraf", "picSkizze"}) {
@@ -97,7 +116,6 @@ void ControlLayout::layoutFrames()
     // A report type with graph gets the frame back at its design width;
     // one without has no room for it.
     if (grafikAn) {
-        tab.width = kGraphTabWidth;
         if (graf.width == 0)
             graf.width = kGraphFrameWidth;
     } else {
@@ -127,11 +145,12 @@ void ControlLayout::layoutFrames()
     graf.left = form.left + form.width;
     data.width = w;
     placeBelowStrip();
+    layoutGraphFrame();
     layoutFormView();
     // The form designer in the top right corner, level with the graph tabs.
     TwipsRect& designer = at("frmDesigner");
     designer.left = w - designer.width;
-    designer.top = tab.top;
+    designer.top = graf.top;
 }
 
 void ControlLayout::placeBelowStrip()

@@ -83,6 +83,7 @@ private:
     int32_t get(const char* name, int32_t TwipsRect::* field) const { return rect(QString::fromLatin1(name)).*field; }
     void layoutSpecStrip();
     void layoutFrames();
+    void layoutGraphFrame();
     void layoutFormView();
     void placePreview();
 

@@ -272,11 +272,28 @@ QString MarkerIdForm(const QString& sStr)
     return out;
 }
 
+QString SprachZusatzVonTyp(const QString& sTyp)
+{
+    const QString ende = sTyp.right(3).toLower();
+    if (ende == u"eng" || ende == u"fre")
+        return ende;
+    return {};
+}
+
+QString TypMitSprache(const QString& sBerTyp, const QString& sSprachZusatz)
+{
+    if (sBerTyp.isEmpty() || !SprachZusatzVonTyp(sBerTyp).isEmpty())
+        return sBerTyp;
+    // Only a word the reader takes off again: any other suffix would become
+    // part of the type key.
+    const QString zusatz = SprachZusatzVonTyp(sSprachZusatz);
+    return zusatz.size() == sSprachZusatz.size() ? sBerTyp + zusatz : sBerTyp;
+}
+
 QString NormalisiereTyp(const QString& sTyp)
 {
     QString typ = sTyp;
-    const QString ende = typ.right(3).toLower();
-    if (ende == u"eng" || ende == u"fre")
+    if (!SprachZusatzVonTyp(typ).isEmpty())
         typ.chop(3);
     if (typ.startsWith(u"vda", Qt::CaseInsensitive))
         typ = typ.toUpper();

@@ -53,4 +53,16 @@ QString MarkerIdForm(const QString& sStr);
 /// its first six letters upper case.
 QString NormalisiereTyp(const QString& sTyp);
 
+/// The language word a report type key ends with, in lower case: "eng" or
+/// "fre", empty for a type in the plain type's language. It is the word that
+/// NormalisiereTyp removes, so a host hands it to the control as the language
+/// suffix and the report keeps its language.
+QString SprachZusatzVonTyp(const QString& sTyp);
+
+/// The key a TYP= line carries: the open report's type key followed by the
+/// language suffix in force, unless the key ends with a language word
+/// already. Without it a reopened report would fall back to the plain type's
+/// language and rename its part reports on the next save.
+QString TypMitSprache(const QString& sBerTyp, const QString& sSprachZusatz);
+
 }  // namespace zarp::model::ReportFileFormat

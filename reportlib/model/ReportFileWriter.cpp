@@ -269,7 +269,9 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
         if (!b)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
-        attempt([&] { put(QStringLiteral("TYP=") + b->BerTyp()); });
+        attempt([&] {
+            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib().MessModule.SprachZusatz));
+        });
         attempt([&] {
             QString id = b->Id();
             if (!toHost)

@@ -1,6 +1,7 @@
 #include "reportlib/values/DisplayUrwert.h"
 
 #include "common/MessModuleValues.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/values/PictureBox.h"
 
 #include <QFontMetricsF>
@@ -13,6 +14,9 @@ namespace zarp::values {
 
 namespace {
 constexpr double kTw = PictureBox::kTwipsPerPixel;
+// The ends of the scale carry the same abbreviations as the entry window's
+// tolerance boxes (English "LT"/"UT", German "UT"/"OT").
+constexpr int kTextUpper = 1614, kTextLower = 1615, kTextNominal = 2811;
 
 QFont arial(int pt, bool bold)
 {
@@ -54,6 +58,7 @@ void DisplayUrwert::Display()
 {
     m_lastBar.reset();
     m_lastScale.reset();
+    m_lastScaleCaptions.clear();
     if (!m_picBox)
         return;
     m_picBox->Cls();
@@ -93,9 +98,12 @@ void DisplayUrwert::Display()
     const double x0 = w + xw, L = pEdge - 2 * xw;
     const double top = textHeight(caption, img, QStringLiteral("1"));
     const double bottom = m_picBox->scaleHeight() - 70;
-    print(caption, Qt::black, x0, 0, QStringLiteral("UT"));
-    print(caption, Qt::black, x0 + L - textWidth(caption, img, QStringLiteral("OT")), 0, QStringLiteral("OT"));
-    print(caption, Qt::black, x0 + L / 2 - textWidth(caption, img, QStringLiteral("SOLL")) / 2, 0, QStringLiteral("SOLL"));
+    using platform::ResourceModule::ResText;
+    const QString lower = ResText(kTextLower), upper = ResText(kTextUpper), nominal = ResText(kTextNominal);
+    print(caption, Qt::black, x0, 0, lower);
+    print(caption, Qt::black, x0 + L - textWidth(caption, img, upper), 0, upper);
+    print(caption, Qt::black, x0 + L / 2 - textWidth(caption, img, nominal) / 2, 0, nominal);
+    m_lastScaleCaptions = {lower, nominal, upper};
     p.setPen(Qt::black);
     p.drawLine(QPointF(x0 / kTw, top / kTw), QPointF((x0 + L) / kTw, top / kTw));
     for (int i = 0; i <= 20; ++i) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,9 @@ class PictureBox;
 
 /// The raw value just entered, drawn into a picture box: a caption, the
 /// value in green (inside the tolerance) or red, and for a characteristic
-/// with nominal value and both tolerances a scale UT - SOLL - OT with a bar
-/// that shows the deviation as a share of the tolerance on its side.
+/// with nominal value and both tolerances a scale from the lower tolerance
+/// over the nominal value to the upper one, with a bar that shows the
+/// deviation as a share of the tolerance on its side.
 class DisplayUrwert {
 public:
     DisplayUrwert() = default;
@@ -57,6 +59,9 @@ public:
     const std::optional<QRect>& lastBar() const { return m_lastBar; }
     /// The scale line of the last drawing (x0 .. x0 + L, in twips).
     const std::optional<QRect>& lastScale() const { return m_lastScale; }
+    /// The captions of the last scale: lower end, middle, upper end (empty
+    /// when no scale was drawn).
+    const QStringList& lastScaleCaptions() const { return m_lastScaleCaptions; }
 
 private:
     QString m_urwert, m_label;
@@ -66,6 +71,7 @@ private:
     int m_captionPt = 8, m_valuePt = 12;  // the pair of size 1 until another is chosen
     QColor m_valueColour = Qt::black, m_barColour = Qt::black;
     std::optional<QRect> m_lastBar, m_lastScale;
+    QStringList m_lastScaleCaptions;
 };
 
 }  // namespace zarp::values

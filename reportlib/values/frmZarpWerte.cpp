@@ -32,6 +32,8 @@ using vb::step;
 
 namespace {
 constexpr int kTw = PictureBox::kTwipsPerPixel;
+constexpr int kTextValueChart = 2804, kTextHistogram = 2805, kTextNavigation = 2806, kTextChannelTip = 2807;
+constexpr int kTextBackgroundStyle = 2808, kTextOrientation = 2809, kTextAppearance = 2810;
 
 std::function<void(frmZarpWerte&)>& showHook()
 {
@@ -102,21 +104,29 @@ void frmZarpWerte::buildWidgets()
         return e;
     };
     m_txtNr = box(true), m_txtBez = box(false), m_txtSoll = box(true), m_txtOt = box(true), m_txtUt = box(true);
-    head->addWidget(new QLabel(ResText(1031), this), 0, 0);
+    // Each caption names its box (as buddy), so an accelerator in a
+    // translated caption reaches the box.
+    auto caption = [&](int text, QLineEdit* buddy, int row, int col) {
+        auto* l = new QLabel(ResText(text), this);
+        l->setBuddy(buddy);
+        head->addWidget(l, row, col);
+    };
+    caption(1031, m_txtNr, 0, 0);
     head->addWidget(m_txtNr, 0, 1);
-    head->addWidget(new QLabel(ResText(1032), this), 0, 2);
+    caption(1032, m_txtBez, 0, 2);
     head->addWidget(m_txtBez, 0, 3, 1, 3);
-    head->addWidget(new QLabel(ResText(1033), this), 1, 0);
+    caption(1033, m_txtSoll, 1, 0);
     head->addWidget(m_txtSoll, 1, 1);
-    head->addWidget(new QLabel(ResText(1034), this), 1, 2);
+    caption(1034, m_txtOt, 1, 2);
     head->addWidget(m_txtOt, 1, 3);
-    head->addWidget(new QLabel(ResText(1035), this), 1, 4);
+    caption(1035, m_txtUt, 1, 4);
     head->addWidget(m_txtUt, 1, 5);
     top->addLayout(head);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     m_gridHolder = new QWidget(this);
+    m_gridHolder->setObjectName(QStringLiteral("vmsMess"));
     m_gridHolder->setLayout(new QVBoxLayout);
     m_gridHolder->layout()->setContentsMargins(0, 0, 0, 0);
     m_gridHolder->setMinimumSize(5190 / kTw, 5865 / kTw);
@@ -135,8 +145,8 @@ void frmZarpWerte::buildWidgets()
     m_picHisto = new PictureBox;
     m_picRegel->setMinimumSize(300, 190);
     m_picHisto->setMinimumSize(300, 190);
-    m_tabs->addTab(m_picRegel, QStringLiteral("Werteverlauf"));
-    m_tabs->addTab(m_picHisto, QStringLiteral("Histogramm"));
+    m_tabs->addTab(m_picRegel, ResText(kTextValueChart));
+    m_tabs->addTab(m_picHisto, ResText(kTextHistogram));
     bedien->addWidget(m_tabs);
 
     m_frmStp = new QGroupBox(ResText(1037), m_frmBedien);
@@ -162,7 +172,8 @@ void frmZarpWerte::buildWidgets()
     });
     stp->addWidget(m_lblUmfang, 3, 0);
     stp->addWidget(m_txtStp, 3, 1);
-    m_labelNavigation = new QLabel(QStringLiteral("Navigation:"), m_frmStp);
+    m_lblUmfang->setBuddy(m_txtStp);
+    m_labelNavigation = new QLabel(ResText(kTextNavigation), m_frmStp);
     stp->addWidget(m_labelNavigation, 4, 0, 1, 2);
     auto* navGroup = new QWidget(m_frmStp);
     auto* navLayout = new QVBoxLayout(navGroup);
@@ -186,13 +197,17 @@ void frmZarpWerte::buildWidgets()
     auto* mux = new QGridLayout(m_frmMux);
     auto* label7 = new QLabel(ResText(1043), m_frmMux);
     m_txtKanal = new QLineEdit(m_frmMux);
-    m_txtKanal->setToolTip(QStringLiteral("Eingabe des MUX Kanals"));
+    m_txtKanal->setToolTip(ResText(kTextChannelTip));
     auto* label8 = new QLabel(ResText(1044), m_frmMux);
     m_comStecker = new QComboBox(m_frmMux);
     m_comStecker->setEditable(true);
     auto* label9 = new QLabel(ResText(1045), m_frmMux);
     m_txtStatus = new QLineEdit(m_frmMux);
     m_txtStatus->setReadOnly(true);
+    // The captions carry an accelerator ("&Channel:"): it moves to the box.
+    label7->setBuddy(m_txtKanal);
+    label8->setBuddy(m_comStecker);
+    label9->setBuddy(m_txtStatus);
     auto* muxReset = new QPushButton(ResText(1046), m_frmMux);
     auto* muxValue = new QPushButton(ResText(1047), m_frmMux);
     mux->addWidget(label7, 0, 0);
@@ -260,9 +275,9 @@ void frmZarpWerte::bindDisplays()
         if (showHook())
             return;  // no popup while the user is simulated
         QMenu menu(this);
-        const char* texts[3] = {"Hintergrundstil ändern", "Orientierung ändern", "Aussehen ändern"};
+        const int texts[3] = {kTextBackgroundStyle, kTextOrientation, kTextAppearance};
         for (int i = 0; i < 3; ++i)
-            menu.addAction(QString::fromUtf8(texts[i]), this, [this, i] { m_nPopup = int16_t(i); });
+            menu.addAction(ResText(texts[i]), this, [this, i] { m_nPopup = int16_t(i); });
         menu.exec(QCursor::pos());
         selection = m_nPopup;
     };

@@ -20,11 +20,11 @@ inline void resetStates()
 }
 
 /// Configures c as the desktop program does, on the sample installation.
-inline void desktopStart(ZarpMess& c)
+inline void desktopStart(ZarpMess& c, int32_t langNr = 1033)
 {
     c.setZarpwinapp(true);
     c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(1033);
+    c.SetLanguage(langNr);
     c.setClientInstallPath(platform::Installation::root() + u'/');
 }
 

@@ -16,7 +16,12 @@
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/frmZarpWerte.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 #include "ControlStart.h"
 
@@ -58,9 +63,18 @@ protected:
             registerLibrary(QString::fromUtf8(lib));
         platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
                                                      QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
+        ASSERT_NO_FATAL_FAILURE(start(1033));
+    }
+    /// A new control in the program's language `langNr` (a control takes
+    /// the first language it is given for good).
+    void start(int32_t langNr)
+    {
+        if (c)
+            c->UserControl_Terminate();
+        c.reset();
         control::testenv::resetStates();
         c = std::make_unique<control::ZarpMess>();
-        control::testenv::desktopStart(*c);
+        control::testenv::desktopStart(*c, langNr);
         c->AddInst(QStringLiteral("^1^5^^^^^^^5^"));  // auto-save every 5 minutes, 5 cavities
         c->DoWork();
         c->Clear();
@@ -187,4 +201,106 @@ TEST_F(MeasuredValues, TheSampleMasksValueColumnTakesFiveHundredValues)
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 2, 8, cell), cell);
     EXPECT_EQ(rows, 500);
     EXPECT_TRUE(prompter.seen().isEmpty()) << prompter.seen().size() << " prompts, first: " << prompter.seen().value(0).text.toStdString();
+}
+
+namespace {
+
+/// What a window shows as captions: label texts, button, frame and tab
+/// captions and tool tips, each with its accelerator marks taken out where
+/// the widget draws them as accelerators. A label draws "&" as an
+/// accelerator only when it has a buddy; elsewhere it shows the "&".
+struct ShownCaptions {
+    QStringList texts;
+    QStringList literalAmpersands;
+};
+
+QString withoutAccelerator(QString s)
+{
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(u'&');
+    return s.replace(u'\x01', u'&');
+}
+
+ShownCaptions captionsOf(QWidget& window, QWidget* skip)
+{
+    ShownCaptions out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (skip && (w == skip || skip->isAncestorOf(w)))
+            continue;  // the grid editor is the mask control's own
+        if (!w->toolTip().isEmpty())
+            out.texts << w->toolTip();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->buddy())
+                out.texts << withoutAccelerator(l->text());
+            else if (l->text().contains(u'&'))
+                out.literalAmpersands << l->text();
+            else
+                out.texts << l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            out.texts << withoutAccelerator(b->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            out.texts << withoutAccelerator(g->title());
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                out.texts << withoutAccelerator(t->tabText(i));
+        }
+    }
+    return out;
+}
+
+/// The caption of the label whose buddy is `box`, without its colon.
+QString captionOf(QWidget& window, QWidget* box)
+{
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->buddy() == box)
+            return withoutAccelerator(l->text()).remove(u':');
+    return QStringLiteral("<no caption>");
+}
+
+}  // namespace
+
+TEST_F(MeasuredValues, TheWindowSpeaksTheProgramsLanguageAndNamesEachToleranceOneWay)
+{
+    const struct {
+        const char* name;
+        int32_t langNr;
+        const char* upper;
+        const char* lower;
+        std::vector<const char*> foreign;
+    } cases[] = {
+        {"English", 1033, "UT", "LT", {"Werteverlauf", "Histogramm", "SOLL", "Kanal", "Stecker", "Eingabe", "Abbruch", "Übernehmen"}},
+        {"German", 1031, "OT", "UT", {"Value chart", "Histogram", "Channel", "Plug", "Cancel", "Accept"}},
+    };
+    // Single values: the raw-value display is shown.
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QStringLiteral("1"));
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.name);
+        ASSERT_NO_FATAL_FAILURE(start(c0.langNr));
+        ShownCaptions shown;
+        QString upperBox, lowerBox;
+        QStringList scale;
+        frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
+            // A value the grid hands over draws the scale of the raw-value display.
+            w.model().SendScrollStr(1, 1, QStringLiteral("96.05^"));
+            shown = captionsOf(w, w.findChild<QWidget*>(QStringLiteral("vmsMess")));
+            upperBox = captionOf(w, w.txtOt());
+            lowerBox = captionOf(w, w.txtUt());
+            scale = w.urwert().lastScaleCaptions();
+            w.model().btnCancel_Click();
+        });
+        MeasuredValuesAccess::show(*c, 2, 2, 8, QString());
+        ASSERT_FALSE(shown.texts.isEmpty());
+        EXPECT_TRUE(shown.literalAmpersands.isEmpty()) << shown.literalAmpersands.join(u'|').toStdString();
+        for (const char* word : c0.foreign) {
+            const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(QString::fromUtf8(word))));
+            EXPECT_TRUE(shown.texts.filter(whole).isEmpty()) << word << " in " << shown.texts.filter(whole).join(u'|').toStdString();
+        }
+        // The header boxes and the ends of the scale use the same words.
+        EXPECT_EQ(upperBox, QString::fromLatin1(c0.upper));
+        EXPECT_EQ(lowerBox, QString::fromLatin1(c0.lower));
+        ASSERT_EQ(scale.size(), 3);
+        EXPECT_EQ(scale.value(0), QString::fromLatin1(c0.lower));
+        EXPECT_EQ(scale.value(2), QString::fromLatin1(c0.upper));
+        EXPECT_FALSE(scale.value(1).isEmpty());
+    }
 }

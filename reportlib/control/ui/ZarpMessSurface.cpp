@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zarp::control {
 
 namespace {
@@ -194,12 +196,12 @@ void ZarpMessSurface::build()
     // The graph frame.
     m_graf = new QGroupBox(this);
     m_graf->setObjectName(QStringLiteral("fraGraf"));
-    // The graph tabs and the sketch sit on the strip's right end.
-    m_tabGraf = new QTabBar(this);
+    // The graph tabs and the sketch sit inside it.
+    m_tabGraf = new QTabBar(m_graf);
     m_tabGraf->setObjectName(QStringLiteral("TabGraf"));
     for (int i = 0; i < 3; ++i)
         m_tabGraf->addTab(QString());
-    m_skizze = new QLabel(this);
+    m_skizze = new QLabel(m_graf);
     m_skizze->setObjectName(QStringLiteral("picSkizze"));
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
@@ -421,7 +423,8 @@ void ZarpMessSurface::applyGeometry()
     place(m_form, "fraForm");
     place(m_graf, "fraGraf");
     place(m_mask, "vmsDialog", false);
-    // Graph tabs while the graph frame is shown; the sketch on tab 3.
+    // Graph tabs while the graph frame is shown; the sketch on tab 3. Both
+    // are placed in the frame's coordinates.
     const bool graph = l.rect(QStringLiteral("fraGraf")).visible;
     const TwipsRect tabs = l.rect(QStringLiteral("TabGraf"));
     m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
@@ -464,9 +467,12 @@ void ZarpMessSurface::applyGeometry()
     const TwipsRect lbl = l.rect(QStringLiteral("lblAnhang"));
     const TwipsRect tb = l.rect(QStringLiteral("toolbarAnhang"));
     const int barMid = std::max(0, (m_data->height() - 22) / 2 + 4);
-    m_anhang->move(px(lbl.left), barMid);
     m_anhang->adjustSize();
-    m_toolbar->setGeometry(px(tb.left), barMid - 2, 40, 24);
+    // A caption longer than the room the layout leaves moves left, toolbar
+    // and all, rather than run out of the bar.
+    const int shift = std::max(0, px(lbl.left) + m_anhang->width() - m_data->contentsRect().right());
+    m_anhang->move(px(lbl.left) - shift, barMid);
+    m_toolbar->setGeometry(px(tb.left) - shift, barMid - 2, 40, 24);
     m_toolbar->raise();
     m_anhang->raise();
     // The preview frame while an attachment is shown.
@@ -646,6 +652,8 @@ void ZarpMessSurface::refresh()
 {
     const ZarpMess& c = *m_control;
     applyTexts();
+    // The attachment caption first: its width decides where it goes.
+    m_anhang->setText(c.attachmentLabel());
     applyGeometry();
     const auto& surface = c.editSurface();
     m_mask->setEnabled(surface.maskEnabled);
@@ -654,8 +662,6 @@ void ZarpMessSurface::refresh()
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
     m_auto->setVisible(c.autoSaveLabelShown());
     m_anhang->setVisible(c.attachmentLabelShown());
-    m_anhang->setText(c.attachmentLabel());
-    m_anhang->adjustSize();
     m_specText->setText(c.specLines().join(u'\n'));
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
         m_language->clear();

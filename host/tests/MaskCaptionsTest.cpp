@@ -1,0 +1,157 @@
+// The sample reports as the desktop program shows them, at the window's
+// default size and at 1280 x 900: every caption of the mask whole, the
+// explanation field two lines tall, and no part of the report control's
+// surface lying over another.
+#include "host/tests/DeskTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+
+using zarp::host::MainWindow;
+using zarp::platform::Prompter;
+using zarp::testing::TestPrompter;
+
+namespace maskcaptions {
+
+/// The window sizes a user meets first: the program's own default (no size
+/// given) and a full 1280 x 900 screen.
+const QSize kSizes[] = {QSize(), QSize(1280, 900)};
+
+void showAt(MainWindow& w, const QSize& size)
+{
+    if (size.isValid())
+        w.resize(size);
+    w.show();
+    QApplication::processEvents();
+}
+
+QWidget* maskOf(MainWindow& w)
+{
+    for (QWidget* c : w.reportContainer()->findChildren<QWidget*>())
+        if (QLatin1String(c->metaObject()->className()) == QLatin1String("zarp::mask::MaskWidget"))
+            return c;
+    return nullptr;
+}
+
+QTabBar* maskTabsOf(QWidget& mask)
+{
+    for (QTabBar* t : mask.findChildren<QTabBar*>())
+        if (t->isVisibleTo(&mask))
+            return t;
+    return nullptr;
+}
+
+/// Captions under `root` whose text is wider than their label, or that do
+/// not lie inside their parent.
+QStringList cutCaptions(QWidget& window, QWidget& root)
+{
+    QStringList cut;
+    for (QLabel* l : root.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || l->text().isEmpty() || l->text().contains(u'\n') || !l->pixmap().isNull())
+            continue;
+        const int needed = l->fontMetrics().horizontalAdvance(l->text());
+        // The text, not the label's empty rest, must lie inside the parent.
+        const bool inside = l->x() >= 0 && l->x() + needed <= l->parentWidget()->width() && l->y() >= 0 &&
+                            l->y() + l->height() <= l->parentWidget()->height();
+        if (needed > l->contentsRect().width() || !inside)
+            cut << QStringLiteral("\"%1\" needs %2 px, has %3%4")
+                       .arg(l->text())
+                       .arg(needed)
+                       .arg(l->contentsRect().width())
+                       .arg(inside ? QString() : QStringLiteral(" (outside its parent)"));
+    }
+    return cut;
+}
+
+void closeReport(MainWindow& w)
+{
+    TestPrompter prompter;
+    prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
+    w.mnuFileClose_Click();
+}
+
+}  // namespace maskcaptions
+
+TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwoLines)
+{
+    for (const char* name : {"vda25eng_bearing_housing.bfr", "vda25_lagergehaeuse.bfr"}) {
+        for (const QSize& size : maskcaptions::kSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 x %3").arg(QString::fromLatin1(name)).arg(size.width()).arg(size.height()).toStdString());
+            MainWindow w;
+            openThroughFileMenu(w, sample(QString::fromLatin1(name), QStringLiteral("muster.bfr")));
+            ASSERT_TRUE(w.docOpen());
+            maskcaptions::showAt(w, size);
+            QWidget* mask = maskcaptions::maskOf(w);
+            ASSERT_NE(mask, nullptr);
+            QTabBar* tabs = maskcaptions::maskTabsOf(*mask);
+            ASSERT_NE(tabs, nullptr);
+            for (int tab : {0, 2}) {  // cover sheet, dimensions
+                SCOPED_TRACE(tabs->tabText(tab).toStdString());
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                QApplication::processEvents();
+                ASSERT_EQ(tabs->currentIndex(), tab);
+                const QStringList cut = maskcaptions::cutCaptions(w, *mask);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+                if (tab != 0)
+                    continue;
+                // The explanation field, as the user edits it.
+                w.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                w.reportControl()->invoke(u"SetFeldFocus", zarp::com::MemberKind::Method, {zarp::vb::Variant(QStringLiteral("l_grund_text"))});
+                QApplication::processEvents();
+                auto* memo = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+                ASSERT_NE(memo, nullptr);
+                const int room = memo->viewport()->height() - 2 * int(memo->document()->documentMargin());
+                EXPECT_GE(room / memo->fontMetrics().lineSpacing(), 2) << "room " << room << " px";
+            }
+            if (size.isValid()) {
+                // The part-report bar has room for its captions at full size.
+                const QStringList cut = maskcaptions::cutCaptions(w, *w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraData")));
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            }
+            maskcaptions::closeReport(w);
+        }
+    }
+}
+
+TEST_F(DeskWindowTest, ANewEnglishReportsSurfaceHasNoPartOverAnother)
+{
+    for (const QSize& size : maskcaptions::kSizes) {
+        SCOPED_TRACE(size.width());
+        MainWindow w;
+        w.Form_Load();
+        {
+            TestPrompter prompter;
+            prompter.answerOpen({install() + QStringLiteral("/daten/vda25eng.zrp")});
+            w.mnuFileNew_Click();
+        }
+        ASSERT_NE(w.reportControl(), nullptr);
+        maskcaptions::showAt(w, size);
+        QWidget* surface = w.reportContainer()->findChild<QWidget*>(QStringLiteral("CtlZarp"));
+        ASSERT_NE(surface, nullptr);
+        const auto* graph = surface->findChild<QGroupBox*>(QStringLiteral("fraGraf"));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(graph->isVisibleTo(&w));
+        EXPECT_EQ(graph->title(), QStringLiteral("Graphic"));
+        QList<QWidget*> parts;
+        for (QObject* o : surface->children())
+            if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisibleTo(&w) && !c->geometry().isEmpty())
+                parts << c;
+        QStringList overlaps;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            for (qsizetype j = i + 1; j < parts.size(); ++j)
+                if (parts[i]->geometry().intersects(parts[j]->geometry()))
+                    overlaps << parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
+        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u", ").toStdString();
+        // The graph frame holds the graph tabs: it is no empty panel.
+        EXPECT_NE(graph->findChild<QTabBar*>(QStringLiteral("TabGraf")), nullptr);
+    }
+}
