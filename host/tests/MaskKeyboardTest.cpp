@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 using zarp::com::MemberKind;
 using zarp::host::MainWindow;
 using zarp::vb::Variant;
@@ -76,4 +78,69 @@ TEST_F(MaskKeyboardTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
     // The first digit typed goes into the grid, not over the count.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
     EXPECT_EQ(enclosures->text(), count);
+}
+
+namespace {
+
+/// Clicks cell (row, column) of the view's model as a user does.
+void clickCell(QTableView* grid, int row, int column)
+{
+    const QModelIndex idx = grid->model()->index(row, column);
+    grid->scrollTo(idx);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
+    QApplication::processEvents();
+}
+
+/// Types text as a user does: each key goes to the widget that has the focus then.
+void typeText(const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+QString shownCell(QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+}  // namespace
+
+TEST_F(MaskKeyboardTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTableView* grid = shownGrid(w);
+    ASSERT_NE(grid, nullptr);
+    // View columns of the dimensions grid: 2 kind of dimension, 3 kind of
+    // characteristic; view row r is characteristic r + 1.
+    const int kDimension = 2, kCharacteristic = 3;
+    ASSERT_EQ(grid->model()->headerData(kDimension, Qt::Horizontal).toString(), QStringLiteral("Maßart"));
+    ASSERT_EQ(grid->model()->headerData(kCharacteristic, Qt::Horizontal).toString(), QStringLiteral("Merkmalsart"));
+    const struct {
+        const char* name;
+        int row, from, to;
+        std::function<void(QWidget* editor)> move;
+    } cases[] = {
+        {"Tab", 11, kDimension, kCharacteristic, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Shift+Tab", 12, kCharacteristic, kDimension, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Right arrow", 13, kDimension, kCharacteristic, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Right); }},
+        {"click", 14, kCharacteristic, kDimension, [&](QWidget*) { clickCell(grid, 14, kDimension); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickCell(grid, c.row, c.from);
+        typeText(QStringLiteral("m"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+        typeText(QStringLiteral("m"));
+        c.move(editor);
+        QApplication::processEvents();
+        typeText(QStringLiteral("Thread"));
+        // Leaving the cell: a click on another one.
+        clickCell(grid, c.row, 4);
+        EXPECT_EQ(shownCell(grid, c.row, c.from), QStringLiteral("mm"));
+        EXPECT_EQ(shownCell(grid, c.row, c.to), QStringLiteral("Thread"));
+    }
 }

@@ -322,6 +322,13 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                 KeyCode = 0;
             }
             break;
+        case 9:
+            // Tab and Shift+Tab leave the cell as the arrow keys do: the
+            // grid takes the focus (which commits the editor to its own
+            // cell) and then moves on by its own Tab handling.
+            m_fields.m_bGridChange = true;
+            toGrid();
+            break;
         case 13:
             m_fields.m_bGridChange = true;
             if (m_fields.m_iNavTyp == 0) {
