@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -18,7 +20,7 @@ using zarp::vb::Variant;
 
 /// The desktop window with the German sample opened and shown, active, as a
 /// user sees it; keys and clicks go to its widgets.
-class MaskKeyboardTest : public DeskWindowTest {
+class MaskEditingTest : public DeskWindowTest {
 protected:
     void openShown(MainWindow& w)
     {
@@ -57,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(MaskKeyboardTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
+TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
@@ -104,7 +106,7 @@ QString shownCell(QTableView* grid, int row, int column) { return grid->model()-
 
 }  // namespace
 
-TEST_F(MaskKeyboardTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows)
+TEST_F(MaskEditingTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
@@ -143,4 +145,107 @@ TEST_F(MaskKeyboardTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows
         EXPECT_EQ(shownCell(grid, c.row, c.from), QStringLiteral("mm"));
         EXPECT_EQ(shownCell(grid, c.row, c.to), QStringLiteral("Thread"));
     }
+}
+
+namespace {
+
+/// A paint device that keeps the texts drawn on it with their positions
+/// (device coordinates), so a test reads what a user would read.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Item {
+        QPointF at;
+        QString text;
+    };
+    explicit TextRecorder(QSize size) : m_engine(this), m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<Item>& items() const { return m_items; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { m_owner->m_items.push_back({m_transform.map(p), item.text()}); }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_owner;
+        QTransform m_transform;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+    std::vector<Item> m_items;
+};
+
+}  // namespace
+
+TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTableView* grid = shownGrid(w);
+    ASSERT_NE(grid, nullptr);
+    QWidget* cells = grid->viewport();
+    TextRecorder drawn(cells->size());
+    cells->render(&drawn);
+    // Every shown cell with a text is drawn as one line that begins as its
+    // text does: whole, or cut short with an ellipsis at its end.
+    int checked = 0;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = grid->rowAt(0); r >= 0 && r <= grid->rowAt(cells->height() - 1); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString text = m->index(r, c).data().toString();
+            const QRect rect = grid->visualRect(m->index(r, c));
+            if (text.isEmpty() || grid->isColumnHidden(c) || !cells->rect().contains(rect))
+                continue;
+            QStringList inCell;
+            for (const auto& item : drawn.items())
+                if (rect.contains(item.at.toPoint()))
+                    inCell << item.text;
+            SCOPED_TRACE((QStringLiteral("row %1 column %2: ").arg(r).arg(c) + text).toStdString());
+            ASSERT_EQ(inCell.size(), 1) << inCell.join(u'|').toStdString();
+            const QString shown = inCell.front();
+            ++checked;
+            if (shown == text)
+                continue;
+            // Cut short: as much of the text as the cell holds, so one more
+            // character would not fit beside the ellipsis.
+            const QString kept = shown.chopped(1);
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)) && text.startsWith(kept)) << shown.toStdString();
+            const QFontMetrics metrics(m->index(r, c).data(Qt::FontRole).value<QFont>().family().isEmpty() ? grid->font()
+                                                                                                       : m->index(r, c).data(Qt::FontRole).value<QFont>());
+            EXPECT_GT(metrics.horizontalAdvance(text.left(kept.size() + 1) + QChar(0x2026)), rect.width() - 10) << shown.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
