@@ -249,3 +249,40 @@ TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
     }
     EXPECT_GT(checked, 20);
 }
+
+TEST_F(MaskEditingTest, TheEnclosureCountTakesDigitsOnly)
+{
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    MainWindow w;
+    openThroughFileMenu(w, file);
+    ASSERT_TRUE(w.docOpen());
+    w.resize(1200, 900);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->text(), QStringLiteral("2"));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"abc", "2"},       // typed over the selected count: refused, the count stays
+        {"a1b2c", "12"},
+        {"-3", "3"},
+        {"40000", "4000"},  // the fifth digit would pass the largest count
+        {"7", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        w.mnuFileSave_Click();
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = saved.readAll().split('\n');
+        EXPECT_TRUE(lines.contains("ANL=" + QByteArray(c.shown) + '\r')) << lines.value(4).toStdString();
+    }
+}
