@@ -286,3 +286,46 @@ TEST_F(MaskEditingTest, TheEnclosureCountTakesDigitsOnly)
         EXPECT_TRUE(lines.contains("ANL=" + QByteArray(c.shown) + '\r')) << lines.value(4).toStdString();
     }
 }
+
+TEST_F(MaskEditingTest, AltWithAMenuLetterOpensTheMenuAndOtherLettersTheMaskTab)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_TRUE(field && w.reportContainer()->isAncestorOf(field));
+    const auto benennung = [&] {
+        return w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("l_benennung"))}).toString();
+    };
+    const QString before = benennung();
+    // Every menu of the desktop opens with its letter, whatever tab has the same one.
+    int menus = 0;
+    for (QAction* menu : w.menuBar()->actions()) {
+        if (!menu->menu() || !menu->isVisible())
+            continue;
+        SCOPED_TRACE(menu->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        ASSERT_FALSE(key.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key[0].key()), Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+        EXPECT_EQ(tabs->currentIndex(), 0) << "the mask stays on its first page";
+        // The next key goes to the open menu, not into the field.
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(), Qt::Key_Escape);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ++menus;
+    }
+    EXPECT_GE(menus, 3);
+    EXPECT_EQ(benennung(), before);
+    // A tab letter that no menu claims still selects the tab ("&Werkstoff").
+    const QKeySequence werkstoff = QKeySequence::mnemonic(tabs->tabText(4));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(werkstoff[0].key()), Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
