@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -328,4 +329,27 @@ TEST_F(MaskEditingTest, AltWithAMenuLetterOpensTheMenuAndOtherLettersTheMaskTab)
     QApplication::processEvents();
     EXPECT_EQ(tabs->currentIndex(), 4);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    const QString before = box->text();
+    box->end(false);
+    typeText(QStringLiteral("X"));
+    ASSERT_EQ(box->text(), before + u'X');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), before);
+    // The sample's user may not lock the report: Ctrl+A has no command to run.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->selectedText(), before);
 }

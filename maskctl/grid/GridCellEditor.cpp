@@ -268,8 +268,10 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                if (m_hooks.ctrlKeyCommand)
-                    m_hooks.ctrlKeyCommand(KeyCode);
+                // A key that runs no command (Ctrl+Z, or Ctrl+A while the
+                // SECURITY button is out of reach) is the editor's own.
+                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
+                    return;
                 toGrid();
             }
             KeyCode = 0;
