@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -253,14 +252,9 @@ TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
 
 TEST_F(MaskEditingTest, TheEnclosureCountTakesDigitsOnly)
 {
-    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.resize(1200, 900);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    const QString file = w.fileName();
     auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->text(), QStringLiteral("2"));
