@@ -268,8 +268,10 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                if (m_hooks.ctrlKeyCommand)
-                    m_hooks.ctrlKeyCommand(KeyCode);
+                // A key that runs no command (Ctrl+Z, or Ctrl+A while the
+                // SECURITY button is out of reach) is the editor's own.
+                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
+                    return;
                 toGrid();
             }
             KeyCode = 0;
@@ -321,6 +323,13 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                 toGrid();
                 KeyCode = 0;
             }
+            break;
+        case 9:
+            // Tab and Shift+Tab leave the cell as the arrow keys do: the
+            // grid takes the focus (which commits the editor to its own
+            // cell) and then moves on by its own Tab handling.
+            m_fields.m_bGridChange = true;
+            toGrid();
             break;
         case 13:
             m_fields.m_bGridChange = true;

@@ -189,8 +189,9 @@ struct GridEditorHooks {
     std::function<void()> saveGesture;
     /// Esc in a grid. Empty: nothing.
     std::function<void()> quit;
-    /// A Ctrl shortcut with its key code. Empty: nothing.
-    std::function<void(int16_t keyCode)> ctrlKeyCommand;
+    /// A Ctrl shortcut with its key code; true when it ran a command.
+    /// Empty: nothing.
+    std::function<bool(int16_t keyCode)> ctrlKeyCommand;
     /// PageUp (+1) and PageDown (-1): the focus goes to the next field.
     std::function<void(int16_t grid, int16_t direction)> focusNextPosi;
     /// F8: the special characters and text blocks dialog for the cell editor.

@@ -120,6 +120,19 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // Tab is no focus step inside the grid: it goes through the key
+        // handlers like every other key.
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(k);
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         int16_t code = platform::KeyCodes::keyCode(*e);
@@ -129,6 +142,9 @@ protected:
             m_editor.setEditorSelection(int32_t(cursorPosition()));
         m_editor.EditBoxKeyDown(code, platform::KeyCodes::shiftState(*e));
         if (!isVisible() || !hasFocus()) {
+            // A Tab left for the grid moves its cursor now that it has the focus.
+            if (code != 0 && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && parentWidget() && parentWidget()->hasFocus())
+                QCoreApplication::sendEvent(parentWidget(), e);
             e->accept();
             return;
         }

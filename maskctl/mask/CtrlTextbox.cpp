@@ -204,9 +204,15 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
         emit KeyDown(code, shift);
         if (before != 0 && code == 0)
             return true;
-        const QString text = e->text();
+        QString text = e->text();
         if (text.isEmpty())
             return false;
+        // Ctrl with a letter is a control character (Ctrl+Z is 26), as most
+        // keyboards report it; some give the plain letter, which must not be
+        // typed into the box.
+        const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+        if (ctrlOnly && text.size() == 1 && text.at(0).toUpper() >= u'A' && text.at(0).toUpper() <= u'Z')
+            text = QString(QChar(char16_t(text.at(0).toUpper().unicode() - 64)));
         if (text.at(0).unicode() < 32 || text.at(0).unicode() == 127) {
             // Editing keys stay the box's own once the host let them pass.
             return !offerControlKey(int16_t(text.at(0).unicode()));

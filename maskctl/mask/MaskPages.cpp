@@ -675,8 +675,13 @@ void MaskBuilder::FocusFirstField(int16_t nFrom)
     for (int n = 1; n <= m_st.m_nAnzFeld && !found; ++n)
         if (feldFocusable(int16_t(n)))
             found = int16_t(n);
-    if (!found)
+    if (!found) {
+        // A part-report page holds only its grid: the grid is its first
+        // field, or the focus would stay in whatever Qt picked when the
+        // former page was hidden.
+        focusFirstGridOfPage();
         return;
+    }
     if (found == nFrom) {
         SelectPrevPage();
         FocusLastField(-1);
@@ -686,6 +691,18 @@ void MaskBuilder::FocusFirstField(int16_t nFrom)
         if (MaskControl* g = control(MaskArray::grdScroll, int16_t(m_st.m_nAktSeite - 6)))
             g->setFocus();
     focusFeld(found);
+}
+
+void MaskBuilder::focusFirstGridOfPage()
+{
+    for (int i = 0; i < m_st.m_nAnzPosi; ++i) {
+        const EinPosi* d = m_st.m_aPosi[size_t(i)].get();
+        if (d && d->HxMode == HxModes::Grid && d->Seite == m_st.m_nAktSeite && !d->ReadOnly && d->ObjIndex > 0) {
+            if (MaskControl* g = control(MaskArray::grdScroll, d->ObjIndex))
+                g->setFocus();
+            return;
+        }
+    }
 }
 
 void MaskBuilder::FocusLastField(int16_t nFrom)

@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -700,6 +702,23 @@ void MaskWidget::resizeEvent(QResizeEvent* e)
     framesChanged(fr);
 }
 
+bool MaskWidget::yieldToHostMenu(const QKeySequence& key)
+{
+    // A host window's menu bar owns its Alt+letters: a tab caption with the
+    // same letter must not take the File menu's key away in the desktop.
+    for (QMenuBar* bar : window()->findChildren<QMenuBar*>()) {
+        if (bar->window() != window() || !bar->isVisible())
+            continue;
+        for (QAction* a : bar->actions()) {
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+                bar->setActiveAction(a);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
 {
     MaskBuilder& mask = m_menue.mask();
@@ -768,6 +787,8 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
             mask.quitGesture();
             return true;
         }
+        if (e->type() == QEvent::Shortcut && yieldToHostMenu(static_cast<QShortcutEvent*>(e)->key()))
+            return true;
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {

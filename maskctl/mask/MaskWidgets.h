@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QKeySequence;
 class QScrollBar;
 class QTabBar;
 
@@ -126,6 +127,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    /// Opens the host window's menu whose Alt+letter is `key`; false when no menu claims it.
+    bool yieldToHostMenu(const QKeySequence& key);
 
 private:
     /// The one place where text boxes are made ("CtrlTextbox"): single-line,

@@ -60,7 +60,7 @@ Menue::Menue() : ComObject(&module())
     GridEditorHooks& hooks = m_grid.hooks();
     hooks.saveGesture = [this] { m_mask.saveGesture(); };
     hooks.quit = [this] { m_mask.quitGesture(); };
-    hooks.ctrlKeyCommand = [this](int16_t keyCode) { m_input.CtrlKeyCommand(keyCode); };
+    hooks.ctrlKeyCommand = [this](int16_t keyCode) { return m_input.CtrlKeyCommand(keyCode); };
     hooks.focusNextPosi = [this](int16_t grid, int16_t direction) { m_mask.FocusNextPosi(grid, direction); };
     // F8 in a grid opens the special-character dialog the header fields use.
     hooks.showSonderzeichen = [this] { m_grid.ShowSonderzeichen(); };

@@ -355,6 +355,62 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
     }
 }
 
+TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
+{
+    // Ctrl+A is the lock key of the SECURITY button; the editing keys that no
+    // command claims stay the text box's own, in a field as in a cell. The
+    // lock cases run before the toolbar is first switched off: nobody answers
+    // the lock here, so the button is left as the lock put it.
+    const struct {
+        const char* name;
+        bool inCell;       ///< the cell editor of cell (1, 1) instead of field a
+        int16_t toolmode;  ///< 4 shows the SECURITY button, 1 no toolbar
+        Qt::Key key;
+        QString text;      ///< the field's box or the cell afterwards
+        QString selected;  ///< the selection of the box with the focus afterwards
+        QString event;     ///< what the host hears; empty: nothing
+    } cases[] = {
+        {"Ctrl+A in a cell locks", true, 4, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
+        {"Ctrl+Z undoes the typing", false, 4, Qt::Key_Z, QStringLiteral("Bore"), {}, {}},
+        {"Ctrl+A locks through the SECURITY button", false, 4, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 35")},
+        {"Ctrl+A selects all without the button", false, 1, Qt::Key_A, QStringLiteral("Borexy"), QStringLiteral("Borexy"), {}},
+        {"Ctrl+Z in a cell undoes the typing", true, 4, Qt::Key_Z, QStringLiteral("z"), {}, {}},
+        {"Ctrl+A in a cell selects all without the button", true, 1, Qt::Key_A, QStringLiteral("zxy"), QStringLiteral("zxy"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->invoke(u"Toolmode", Let, {Variant(c.toolmode)});
+        QWidget* box = nullptr;
+        if (c.inCell) {
+            box = openCellEditor(1, 1);  // holds "z"
+        } else {
+            control->invoke(u"SetFeldNoFocus", Method, {Variant(QStringLiteral("a")), Variant(QStringLiteral("Bore"))});
+            control->invoke(u"SetFeldFocus", Method, {Variant(QStringLiteral("a"))});
+            QApplication::processEvents();
+            ASSERT_EQ(focusedField(), 0);
+            box = QApplication::focusWidget();
+            qobject_cast<QLineEdit*>(box)->end(false);
+        }
+        ASSERT_NE(qobject_cast<QLineEdit*>(box), nullptr);
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        events.clear();
+        QTest::keyClick(box, c.key, Qt::ControlModifier);
+        QApplication::processEvents();
+        const auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (c.inCell) {
+            EXPECT_EQ(cell(1, 1), c.text);
+        } else {
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->text(), c.text);
+        }
+        EXPECT_EQ(focus ? focus->selectedText() : QString(), c.selected);
+        EXPECT_EQ(events.filter(QStringLiteral("VarCommand")).join(u'|'), c.event);
+        // Back to the grid: the cell editor commits and closes.
+        gridView->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(HxMenueLibrary, FieldsBelow32767TwipsArePlacedAndReachedByTab)
 {
     // Rows of 2000 twips and 21 fields, each on a row of its own: the last

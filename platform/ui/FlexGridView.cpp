@@ -199,7 +199,7 @@ FlexGridView::FlexGridView(FlexGrid& grid, FlexGridInput* input, QWidget* parent
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
-    setWordWrap(true);
+    setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -260,8 +260,14 @@ void FlexGridView::syncLook()
     if (m_grid.fixedRows() > 0)
         horizontalHeader()->setFixedHeight(std::max(px(m_grid.rowHeight(0)), 8));
     horizontalHeader()->setVisible(m_grid.fixedRows() > 0);
-    if (m_grid.rows() > m_grid.fixedRows())
-        verticalHeader()->setDefaultSectionSize(std::max(px(m_grid.rowHeight(m_grid.fixedRows())), 8));
+    if (m_grid.rows() > m_grid.fixedRows()) {
+        const int rowPx = std::max(px(m_grid.rowHeight(m_grid.fixedRows())), 8);
+        verticalHeader()->setDefaultSectionSize(rowPx);
+        // A cell reads as a spreadsheet's does: one line from its start,
+        // cut at the right edge. Only rows tall enough for a second line
+        // wrap, or a long value would show a later piece of itself.
+        setWordWrap(rowPx >= 2 * fontMetrics().lineSpacing());
+    }
     QPalette pal = palette();
     const QPalette app = QApplication::palette();
     pal.setColor(QPalette::Base, toQColor(m_grid.backColor(), app));

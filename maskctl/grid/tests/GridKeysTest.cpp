@@ -72,7 +72,10 @@ TEST_F(GridKeysTest, NavigationModeDeleteClearsAndReports)
 TEST_F(GridKeysTest, NormalModeKeyTable)
 {
     QStringList calls;
-    ed().hooks().ctrlKeyCommand = [&](int16_t k) { calls << QStringLiteral("ctrl %1").arg(k); };
+    ed().hooks().ctrlKeyCommand = [&](int16_t k) {
+        calls << QStringLiteral("ctrl %1").arg(k);
+        return true;
+    };
     ed().hooks().quit = [&] { calls << QStringLiteral("quit"); };
     ed().hooks().saveGesture = [&] { calls << QStringLiteral("save"); };
     ed().hooks().focusNextPosi = [&](int16_t g, int16_t d) { calls << QStringLiteral("next %1 %2").arg(g).arg(d); };

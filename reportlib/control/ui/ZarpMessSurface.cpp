@@ -35,13 +35,35 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace zarp::control {
 
 namespace {
+
+/// The enclosure count takes a page count and nothing else: digits up to
+/// the largest count a report file holds (16 bits). A letter or a sign
+/// would be read as 0 and saved so.
+class EnclosureCountValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        for (const QChar ch : input)
+            if (ch < u'0' || ch > u'9')
+                return Invalid;
+        bool ok = false;
+        const int n = input.toInt(&ok);
+        return ok && n <= std::numeric_limits<int16_t>::max() ? Acceptable : Invalid;
+    }
+};
 
 constexpr int kTwipsPerPixel = 15;
 int px(int32_t twips) { return twips / kTwipsPerPixel; }
@@ -151,6 +173,7 @@ void ZarpMessSurface::build()
     m_anlagen = new QLineEdit(QStringLiteral("0"), m_data);
     m_anlagen->setObjectName(QStringLiteral("txtAnlagen"));
     m_anlagen->setMaximumWidth(40);
+    m_anlagen->setValidator(new EnclosureCountValidator(m_anlagen));
     bar->addWidget(m_anlagen);
     label("lblText5");
     m_language = new QComboBox(m_data);
@@ -330,6 +353,9 @@ void ZarpMessSurface::build()
     });
     connect(m_language, &QComboBox::activated, this, [this](int i) { m_control->comLanguage_Click(i); });
     connect(m_anlagen, &QLineEdit::textEdited, this, [this](const QString& t) { m_control->txtAnlagen_Change(t); });
+    // A refused key says why: the box's own explanation at the box.
+    connect(m_anlagen, &QLineEdit::inputRejected, this,
+            [this] { QToolTip::showText(m_anlagen->mapToGlobal(QPoint(0, m_anlagen->height())), m_anlagen->toolTip(), m_anlagen); });
     connect(m_toolbar, &QToolButton::clicked, this, [this] { m_control->toolbarAnhang_ButtonClick(QStringLiteral("OLE")); });
     connect(m_attachmentMenu, &QMenu::aboutToShow, this, &ZarpMessSurface::fillAttachmentMenu);
     refresh();

@@ -1,0 +1,349 @@
+#include "host/tests/DeskTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+using zarp::com::MemberKind;
+using zarp::host::MainWindow;
+using zarp::vb::Variant;
+
+/// The desktop window with the German sample opened and shown, active, as a
+/// user sees it; keys and clicks go to its widgets.
+class MaskEditingTest : public DeskWindowTest {
+protected:
+    void openShown(MainWindow& w)
+    {
+        openThroughFileMenu(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+        ASSERT_TRUE(w.docOpen());
+        w.resize(1200, 900);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+    }
+    static QTabBar* maskTabs(MainWindow& w)
+    {
+        for (QTabBar* t : w.reportContainer()->findChildren<QTabBar*>())
+            if (t->objectName() != u"TabGraf" && t->isVisibleTo(&w))
+                return t;
+        return nullptr;
+    }
+    static QTableView* shownGrid(MainWindow& w)
+    {
+        for (QTableView* v : w.reportContainer()->findChildren<QTableView*>())
+            if (QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView") && v->isVisibleTo(&w))
+                return v;
+        return nullptr;
+    }
+    static QString describe(QWidget* f)
+    {
+        if (!f)
+            return QStringLiteral("<none>");
+        QString s = QString::fromLatin1(f->metaObject()->className()) + u' ' + f->objectName();
+        for (QWidget* p = f->parentWidget(); p; p = p->parentWidget())
+            s += QStringLiteral(" < ") + QString::fromLatin1(p->metaObject()->className()) + u' ' + p->objectName();
+        if (auto* e = qobject_cast<QLineEdit*>(f))
+            s += QStringLiteral(" text=") + e->text() + QStringLiteral(" sel=") + e->selectedText();
+        return s;
+    }
+};
+
+TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    auto* enclosures = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(enclosures, nullptr);
+    const QString count = enclosures->text();
+    // Tabs 2 to 4 are the part reports, each a page with only its grid.
+    for (const int tab : {2, 3, 4, 2}) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        QApplication::processEvents();
+        QTableView* grid = shownGrid(w);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->hasFocus()) << describe(QApplication::focusWidget()).toStdString();
+    }
+    // The first digit typed goes into the grid, not over the count.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    EXPECT_EQ(enclosures->text(), count);
+}
+
+namespace {
+
+/// Clicks cell (row, column) of the view's model as a user does.
+void clickCell(QTableView* grid, int row, int column)
+{
+    const QModelIndex idx = grid->model()->index(row, column);
+    grid->scrollTo(idx);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
+    QApplication::processEvents();
+}
+
+/// Types text as a user does: each key goes to the widget that has the focus then.
+void typeText(const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+QString shownCell(QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+}  // namespace
+
+TEST_F(MaskEditingTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTableView* grid = shownGrid(w);
+    ASSERT_NE(grid, nullptr);
+    // View columns of the dimensions grid: 2 kind of dimension, 3 kind of
+    // characteristic; view row r is characteristic r + 1.
+    const int kDimension = 2, kCharacteristic = 3;
+    ASSERT_EQ(grid->model()->headerData(kDimension, Qt::Horizontal).toString(), QStringLiteral("Maßart"));
+    ASSERT_EQ(grid->model()->headerData(kCharacteristic, Qt::Horizontal).toString(), QStringLiteral("Merkmalsart"));
+    const struct {
+        const char* name;
+        int row, from, to;
+        std::function<void(QWidget* editor)> move;
+    } cases[] = {
+        {"Tab", 11, kDimension, kCharacteristic, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Shift+Tab", 12, kCharacteristic, kDimension, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Right arrow", 13, kDimension, kCharacteristic, [](QWidget* e) { QTest::keyClick(e, Qt::Key_Right); }},
+        {"click", 14, kCharacteristic, kDimension, [&](QWidget*) { clickCell(grid, 14, kDimension); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickCell(grid, c.row, c.from);
+        typeText(QStringLiteral("m"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+        typeText(QStringLiteral("m"));
+        c.move(editor);
+        QApplication::processEvents();
+        typeText(QStringLiteral("Thread"));
+        // Leaving the cell: a click on another one.
+        clickCell(grid, c.row, 4);
+        EXPECT_EQ(shownCell(grid, c.row, c.from), QStringLiteral("mm"));
+        EXPECT_EQ(shownCell(grid, c.row, c.to), QStringLiteral("Thread"));
+    }
+}
+
+namespace {
+
+/// A paint device that keeps the texts drawn on it with their positions
+/// (device coordinates), so a test reads what a user would read.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Item {
+        QPointF at;
+        QString text;
+    };
+    explicit TextRecorder(QSize size) : m_engine(this), m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<Item>& items() const { return m_items; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { m_owner->m_items.push_back({m_transform.map(p), item.text()}); }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_owner;
+        QTransform m_transform;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+    std::vector<Item> m_items;
+};
+
+}  // namespace
+
+TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTableView* grid = shownGrid(w);
+    ASSERT_NE(grid, nullptr);
+    QWidget* cells = grid->viewport();
+    TextRecorder drawn(cells->size());
+    cells->render(&drawn);
+    // Every shown cell with a text is drawn as one line that begins as its
+    // text does: whole, or cut short with an ellipsis at its end.
+    int checked = 0;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = grid->rowAt(0); r >= 0 && r <= grid->rowAt(cells->height() - 1); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString text = m->index(r, c).data().toString();
+            const QRect rect = grid->visualRect(m->index(r, c));
+            if (text.isEmpty() || grid->isColumnHidden(c) || !cells->rect().contains(rect))
+                continue;
+            QStringList inCell;
+            for (const auto& item : drawn.items())
+                if (rect.contains(item.at.toPoint()))
+                    inCell << item.text;
+            SCOPED_TRACE((QStringLiteral("row %1 column %2: ").arg(r).arg(c) + text).toStdString());
+            ASSERT_EQ(inCell.size(), 1) << inCell.join(u'|').toStdString();
+            const QString shown = inCell.front();
+            ++checked;
+            if (shown == text)
+                continue;
+            // Cut short: as much of the text as the cell holds, so one more
+            // character would not fit beside the ellipsis.
+            const QString kept = shown.chopped(1);
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)) && text.startsWith(kept)) << shown.toStdString();
+            const QFontMetrics metrics(m->index(r, c).data(Qt::FontRole).value<QFont>().family().isEmpty() ? grid->font()
+                                                                                                       : m->index(r, c).data(Qt::FontRole).value<QFont>());
+            EXPECT_GT(metrics.horizontalAdvance(text.left(kept.size() + 1) + QChar(0x2026)), rect.width() - 10) << shown.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(MaskEditingTest, TheEnclosureCountTakesDigitsOnly)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    const QString file = w.fileName();
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->text(), QStringLiteral("2"));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"abc", "2"},       // typed over the selected count: refused, the count stays
+        {"a1b2c", "12"},
+        {"-3", "3"},
+        {"40000", "4000"},  // the fifth digit would pass the largest count
+        {"7", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        w.mnuFileSave_Click();
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = saved.readAll().split('\n');
+        EXPECT_TRUE(lines.contains("ANL=" + QByteArray(c.shown) + '\r')) << lines.value(4).toStdString();
+    }
+}
+
+TEST_F(MaskEditingTest, AltWithAMenuLetterOpensTheMenuAndOtherLettersTheMaskTab)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_TRUE(field && w.reportContainer()->isAncestorOf(field));
+    const auto benennung = [&] {
+        return w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("l_benennung"))}).toString();
+    };
+    const QString before = benennung();
+    // Every menu of the desktop opens with its letter, whatever tab has the same one.
+    int menus = 0;
+    for (QAction* menu : w.menuBar()->actions()) {
+        if (!menu->menu() || !menu->isVisible())
+            continue;
+        SCOPED_TRACE(menu->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        ASSERT_FALSE(key.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key[0].key()), Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+        EXPECT_EQ(tabs->currentIndex(), 0) << "the mask stays on its first page";
+        // The next key goes to the open menu, not into the field.
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(), Qt::Key_Escape);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ++menus;
+    }
+    EXPECT_GE(menus, 3);
+    EXPECT_EQ(benennung(), before);
+    // A tab letter that no menu claims still selects the tab ("&Werkstoff").
+    const QKeySequence werkstoff = QKeySequence::mnemonic(tabs->tabText(4));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(werkstoff[0].key()), Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    const QString before = box->text();
+    box->end(false);
+    typeText(QStringLiteral("X"));
+    ASSERT_EQ(box->text(), before + u'X');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), before);
+    // The sample's user may not lock the report: Ctrl+A has no command to run.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->selectedText(), before);
+}
