@@ -73,6 +73,7 @@ constexpr int kTextNotSaved = 2060;
 constexpr int kTextNoControl = 2062;
 constexpr int kTextPlacement = 2063;
 constexpr int kTextTypeKeyTooLong = 2065;
+constexpr int kTextReplaceFile = 2219;
 constexpr int kTextProduct = 1059;
 constexpr int kTextCompany = 2045;
 constexpr int kTextCompanyLine = 2047;
@@ -793,8 +794,19 @@ bool MainWindow::mnuFileSaveAs_Click()
     }
     if (ask) {
         file = prompter().saveFile(text(kTextSaveTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextSaveFilter), file);
-        if (file.isEmpty() || !file.contains(QLatin1String(".bfr")))
+        if (file.isEmpty())
             return false;
+        // File > Open knows report files by their extension: a name without
+        // it gets it (a report number may hold dots, so whatever follows a
+        // dot stays part of the name). The dialog asked about replacing the
+        // name it was given, not this one.
+        if (!file.endsWith(QLatin1String(".bfr"))) {
+            file += QLatin1String(".bfr");
+            if (QFileInfo::exists(file)
+                && prompter().message(text(kTextReplaceFile).replace(QLatin1String("%s"), file), text(kTextTitle), Prompter::Buttons::YesNo,
+                                      Prompter::Icon::Question) != Prompter::Yes)
+                return false;
+        }
     }
     const QDateTime before = QFileInfo(file).lastModified();
     // A header field hands its text to the report when it loses the focus,

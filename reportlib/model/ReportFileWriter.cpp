@@ -200,19 +200,32 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
     const bool toHost = sFile.isEmpty() || copyMode;
     const QString target = toHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
     const QString title = foundation::commonState().AppTitle;
-    auto reportFailure = [&] {
-        Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
+    // The bar and the action text go on every way out, and before a message
+    // about the failure: a bar left standing would say the save still runs.
+    struct ProgressShown {
+        ReportFileWriter& w;
+        bool on = true;
+        void end()
+        {
+            if (!on)
+                return;
+            on = false;
+            w.m_sink = nullptr;
+            w.m_ctx.host.showProgress(false);
+            w.m_ctx.host.setAction(QString());
+        }
+        ~ProgressShown() { end(); }
     };
-    auto cleanUp = [&] {
-        m_sink = nullptr;
-        m_ctx.host.showProgress(false);
-        m_ctx.host.setAction(QString());
-    };
-
     int progress = 1;
     m_ctx.host.setProgress(0, 1000, progress);
     m_ctx.host.showProgress(true);
     m_ctx.host.setAction(ResText(kTextSaving));
+    ProgressShown shown{*this};
+    auto reportFailure = [&] {
+        shown.end();
+        Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
+    };
+    auto cleanUp = [&] { shown.end(); };
     auto step = [&] {
         if (progress == 999)
             progress = 1;

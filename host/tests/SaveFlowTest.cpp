@@ -1,0 +1,119 @@
+// Saving through the desktop window: the name the user gives, what the
+// window shows while and after a save, and what it says when nothing was
+// written.
+#include "host/tests/DeskTestEnv.h"
+
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+using zarp::com::MemberKind;
+using zarp::host::MainWindow;
+using zarp::platform::Prompter;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+
+class DeskSaveTest : public DeskWindowTest {
+protected:
+    /// A new report of the sample installation's VDA type, not yet saved.
+    void newReport(MainWindow& w)
+    {
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")});
+        w.mnuFileNew_Click();
+        ASSERT_NE(w.reportControl(), nullptr);
+    }
+
+    static QString fieldValue(MainWindow& w, const char* sym)
+    {
+        return w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString();
+    }
+
+    static QProgressBar* progressBar(MainWindow& w) { return w.reportContainer()->findChild<QProgressBar*>(QStringLiteral("prgBar")); }
+};
+
+TEST_F(DeskSaveTest, SaveAsAddsTheReportExtensionToAGivenName)
+{
+    const struct {
+        const char* name;
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {"the proposed report number", "PPAP-2027-0001", "PPAP-2027-0001.bfr"},
+        {"a name with the extension", "bericht.bfr", "bericht.bfr"},
+        {"a report number with a dot", "EMPB-2027.7", "EMPB-2027.7.bfr"},
+        {"another extension", "bericht.txt", "bericht.txt.bfr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        newReport(w);
+        w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QStringLiteral("PPAP-2027-0001"))});
+        const QString given = path(QString::fromLatin1(c.given));
+        const QString written = path(QString::fromLatin1(c.written));
+        {
+            TestPrompter prompter;
+            prompter.answerSave(given);
+            EXPECT_TRUE(w.mnuFileSaveAs_Click());
+        }
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_EQ(w.fileName(), written);
+        QFile::remove(written);
+    }
+}
+
+TEST_F(DeskSaveTest, AnAddedExtensionDoesNotReplaceAFileUnasked)
+{
+    const QString given = path(QStringLiteral("PPAP-2027-0001"));
+    writeBytes(given + QStringLiteral(".bfr"), "alt");
+    MainWindow w;
+    newReport(w);
+    {
+        TestPrompter prompter;
+        prompter.answerSave(given).answerMessage(Prompter::No, QStringLiteral("PPAP-2027-0001.bfr already exists"));
+        EXPECT_FALSE(w.mnuFileSaveAs_Click());
+    }
+    EXPECT_EQ(bytesOf(given + QStringLiteral(".bfr")), QByteArray("alt"));
+    EXPECT_TRUE(w.fileName().isEmpty());
+    {
+        TestPrompter prompter;
+        prompter.answerSave(given).answerMessage(Prompter::Yes, QStringLiteral("PPAP-2027-0001.bfr already exists"));
+        EXPECT_TRUE(w.mnuFileSaveAs_Click());
+    }
+    EXPECT_TRUE(bytesOf(given + QStringLiteral(".bfr")).startsWith("TYP="));
+}
+
+TEST_F(DeskSaveTest, TheProgressBarIsGoneWhenASaveFailed)
+{
+    /// Notes whether the bar shows while each message is up.
+    struct BarWatch : TestPrompter {
+        QProgressBar* bar = nullptr;
+        QList<bool> shownAtMessage;
+        Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon, int defaultButton) override
+        {
+            shownAtMessage << (bar && bar->isVisible());
+            return TestPrompter::message(text, title, buttons, icon, defaultButton);
+        }
+    };
+    QDir().mkpath(path(QStringLiteral("weg")));
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
+    MainWindow w;
+    openThroughFileMenu(w, file);
+    ASSERT_TRUE(w.docOpen());
+    w.show();
+    QProgressBar* bar = progressBar(w);
+    ASSERT_NE(bar, nullptr);
+    w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    QDir(path(QStringLiteral("weg"))).removeRecursively();
+    BarWatch prompter;
+    prompter.bar = bar;
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));
+    w.mnuFileSave_Click();
+    EXPECT_EQ(prompter.shownAtMessage, QList<bool>{false}) << "the failure is told without a bar that looks busy";
+    EXPECT_FALSE(bar->isVisible());
+}
