@@ -74,6 +74,8 @@ constexpr int kTextNoControl = 2062;
 constexpr int kTextPlacement = 2063;
 constexpr int kTextTypeKeyTooLong = 2065;
 constexpr int kTextReplaceFile = 2219;
+constexpr int kTextLostUnicodeOrMarkers = 2220;
+constexpr int kTextLostUnicode = 2221;
 constexpr int kTextProduct = 1059;
 constexpr int kTextCompany = 2045;
 constexpr int kTextCompanyLine = 2047;
@@ -832,8 +834,28 @@ bool MainWindow::mnuFileSaveAs_Click()
         if (editing && !holder && editing->isVisible())
             editing->setFocus(Qt::OtherFocusReason);
     };
+    // The report file's code page may lack characters of the report; they
+    // are never written as "?". The control knows which; the user chooses
+    // a UTF-16 report file (the report stays one) or, where every such
+    // character has one, its special-character marker, or no save.
+    QString saveMember = QStringLiteral("SendMessWerte");
+    if (const QString lost = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(false)}).toString(); !lost.isEmpty()) {
+        const bool markersKeepAll = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(true)}).toString().isEmpty();
+        const QString question = text(markersKeepAll ? kTextLostUnicodeOrMarkers : kTextLostUnicode).replace(QLatin1String("%s"), lost);
+        const Prompter::Answer answer = prompter().message(question, text(kTextTitle),
+                                                           markersKeepAll ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo,
+                                                           Prompter::Icon::Question);
+        if (answer == Prompter::Yes) {
+            call(QStringLiteral("UnicodeBericht"), Let, {Variant(true)});
+        } else if (answer == Prompter::No && markersKeepAll) {
+            saveMember = QStringLiteral("SendMessWerteMitMarkern");
+        } else {
+            giveFocusBack();
+            return false;
+        }
+    }
     try {
-        callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
+        callOrThrow(saveMember, Method, {Variant(file)});
     } catch (const ComError& e) {
         giveFocusBack();
         prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);

@@ -4,6 +4,7 @@
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +117,61 @@ TEST_F(DeskSaveTest, TheProgressBarIsGoneWhenASaveFailed)
     w.mnuFileSave_Click();
     EXPECT_EQ(prompter.shownAtMessage, QList<bool>{false}) << "the failure is told without a bar that looks busy";
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(DeskSaveTest, CharactersTheCodePageLacksAreNeverSavedAsQuestionMarks)
+{
+    const struct {
+        const char* name;
+        Prompter::Answer answer;
+        bool written;
+        const char* reopened;
+    } cases[] = {
+        {"cancel writes nothing", Prompter::Cancel, false, ""},
+        {"yes saves a Unicode report", Prompter::Yes, true, "Kunde ≤ 5"},
+        {"no stores the markers", Prompter::No, true, "Kunde ~2266~ 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("kunde.bfr"));
+        const QByteArray before = bytesOf(file);
+        {
+            MainWindow w;
+            openThroughFileMenu(w, file);
+            ASSERT_TRUE(w.docOpen());
+            w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_kunde")), Variant(QStringLiteral("Kunde ≤ 5"))});
+            TestPrompter prompter;
+            prompter.answerMessage(c.answer, QStringLiteral("cannot store these characters of the report: ≤"));
+            w.mnuFileSave_Click();
+        }
+        EXPECT_EQ(bytesOf(file) != before, c.written);
+        EXPECT_FALSE(bytesOf(file).contains('?'));
+        if (!c.written)
+            continue;
+        MainWindow again;
+        openThroughFileMenu(again, file);
+        EXPECT_EQ(fieldValue(again, "l_kunde"), QString::fromUtf8(c.reopened));
+    }
+}
+
+TEST_F(DeskSaveTest, AUnicodeReportOpenedAndSavedStaysUnicode)
+{
+    // The sample as a UTF-16 report file whose customer is written in Chinese.
+    const QString file = path(QStringLiteral("cjk.bfr"));
+    QString text = zarp::platform::TextFile::decodeAnsi(bytesOf(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+    ASSERT_TRUE(text.contains(QStringLiteral("^Musterwerke AG^")));
+    text.replace(QStringLiteral("^Musterwerke AG^"), QStringLiteral("^上海汽车^"));
+    writeBytes(file, zarp::platform::TextFile::encode(text, zarp::platform::TextEncoding::Utf16Le));
+
+    MainWindow w;
+    openThroughFileMenu(w, file);
+    ASSERT_TRUE(w.docOpen());
+    EXPECT_EQ(fieldValue(w, "l_kunde"), QStringLiteral("上海汽车"));
+    w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    w.mnuFileSave_Click();  // nothing to ask: the report stays UTF-16
+    zarp::platform::TextEncoding encoding = zarp::platform::TextEncoding::Ansi;
+    const QString saved = zarp::platform::TextFile::read(file, nullptr, &encoding).value_or(QString());
+    EXPECT_EQ(encoding, zarp::platform::TextEncoding::Utf16Le);
+    EXPECT_TRUE(saved.contains(QStringLiteral("^上海汽车^")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("^Deckel^")));
 }

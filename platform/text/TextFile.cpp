@@ -155,6 +155,27 @@ QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
 
 QString TextFile::decodeAnsi(const QByteArray& bytes) { return ansiCodec()->toUnicode(bytes); }
 
+QString TextFile::notInAnsi(QStringView text)
+{
+    QString lost;
+    QTextCodec* codec = nullptr;  // asked for at the first non-ASCII character
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80)
+            continue;
+        // A character beyond the basic plane is a pair of code units.
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView c = text.mid(i, n);
+        i += n - 1;
+        if (lost.contains(c))
+            continue;
+        if (!codec)
+            codec = ansiCodec();
+        if (!codec->canEncode(c))
+            lost += c;
+    }
+    return lost;
+}
+
 std::optional<QString> TextFile::read(const QString& path, QString* error, TextEncoding* detected)
 {
     QFile f(path);
