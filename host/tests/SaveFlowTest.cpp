@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 
 using zarp::com::MemberKind;
 using zarp::host::MainWindow;
@@ -174,4 +177,48 @@ TEST_F(DeskSaveTest, AUnicodeReportOpenedAndSavedStaysUnicode)
     EXPECT_EQ(encoding, zarp::platform::TextEncoding::Utf16Le);
     EXPECT_TRUE(saved.contains(QStringLiteral("^上海汽车^")));
     EXPECT_TRUE(saved.contains(QStringLiteral("^Deckel^")));
+}
+
+TEST_F(DeskSaveTest, TheMandatoryCheckNamesTheEmptyFieldsAndFocusesTheFirst)
+{
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    MainWindow w;
+    openThroughFileMenu(w, file);
+    ASSERT_TRUE(w.docOpen());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* c = w.reportControl();
+    const QByteArray before = bytesOf(file);
+
+    // The sample as it comes: the customer's decision is not the supplier's
+    // to fill, so the mask's save goes through.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Save"));
+        w.Toolbar_ButtonClick(QStringLiteral("SAVE1"));
+    }
+    EXPECT_NE(bytesOf(file), before);
+
+    // Two of the supplier's fields emptied: both are named, the first has the focus.
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_zeichnr")), Variant(QString())});
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_sach_nr")), Variant(QString())});
+    c->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    const QByteArray saved = bytesOf(file);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Fill in all mandatory fields:\nSachnummer\nZeichnungs-Nr."));
+        w.Toolbar_ButtonClick(QStringLiteral("SAVE1"));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(bytesOf(file), saved) << "nothing is written";
+    // What the user types now goes into the part number.
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QStringLiteral("4711-A"));
+    c->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
+    QApplication::processEvents();
+    EXPECT_EQ(fieldValue(w, "l_sach_nr"), QStringLiteral("4711-A"));
+    EXPECT_EQ(fieldValue(w, "l_zeichnr"), QString());
 }
