@@ -76,6 +76,7 @@ constexpr int kTextTypeKeyTooLong = 2065;
 constexpr int kTextReplaceFile = 2219;
 constexpr int kTextLostUnicodeOrMarkers = 2220;
 constexpr int kTextLostUnicode = 2221;
+constexpr int kTextNoHelp = 2222;
 constexpr int kTextProduct = 1059;
 constexpr int kTextCompany = 2045;
 constexpr int kTextCompanyLine = 2047;
@@ -994,7 +995,18 @@ void MainWindow::mnuViewBild_Click()
 
 void MainWindow::mnuHelpContents_Click()
 {
-    ShowDocument(QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"));
+    // The user guide lives in the installation (a build writes it into the
+    // bundled one); a copy beside the program serves an installation
+    // without it.
+    readInstallPath();
+    const QString name = QStringLiteral("zarporvanhlp.pdf");
+    const QString inInstallation = m_sInstallPath + u'/' + name;
+    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
+    if (!QFileInfo::exists(inInstallation) && !QFileInfo::exists(besideProgram)) {
+        prompter().inform(text(kTextNoHelp).replace(QLatin1String("%s"), inInstallation), text(kTextTitle), Prompter::Icon::Warning);
+        return;
+    }
+    ShowDocument(QFileInfo::exists(inInstallation) ? inInstallation : besideProgram);
 }
 
 void MainWindow::ShowDocument(const QString& path)
