@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <functional>
+
 using zarp::com::MemberKind;
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
@@ -104,22 +106,42 @@ TEST_F(DeskSaveTest, TheProgressBarIsGoneWhenASaveFailed)
             return TestPrompter::message(text, title, buttons, icon, defaultButton);
         }
     };
-    QDir().mkpath(path(QStringLiteral("weg")));
-    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
-    MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.show();
-    QProgressBar* bar = progressBar(w);
-    ASSERT_NE(bar, nullptr);
-    w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
-    QDir(path(QStringLiteral("weg"))).removeRecursively();
-    BarWatch prompter;
-    prompter.bar = bar;
-    prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));
-    w.mnuFileSave_Click();
-    EXPECT_EQ(prompter.shownAtMessage, QList<bool>{false}) << "the failure is told without a bar that looks busy";
-    EXPECT_FALSE(bar->isVisible());
+    // The ways a user saves; each ends in the control's failure message.
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&, BarWatch&)> save;
+    } ways[] = {
+        {"File > Save",
+         [](MainWindow& w, BarWatch& p) {
+             p.answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));
+             w.mnuFileSave_Click();
+         }},
+        {"the mask's save button",
+         [](MainWindow& w, BarWatch& p) {
+             p.answerMessage(Prompter::Yes, QStringLiteral("Save changes?")).answerMessage(Prompter::Ok, QStringLiteral("Cannot write the file"));
+             w.Toolbar_ButtonClick(QStringLiteral("SAVE1"));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QDir().mkpath(path(QStringLiteral("weg")));
+        const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("weg/bericht.bfr"));
+        MainWindow w;
+        openThroughFileMenu(w, file);
+        ASSERT_TRUE(w.docOpen());
+        w.show();
+        QProgressBar* bar = progressBar(w);
+        ASSERT_NE(bar, nullptr);
+        w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+        QDir(path(QStringLiteral("weg"))).removeRecursively();
+        BarWatch prompter;
+        prompter.bar = bar;
+        way.save(w, prompter);
+        ASSERT_FALSE(prompter.shownAtMessage.isEmpty());
+        EXPECT_FALSE(prompter.shownAtMessage.last()) << "the failure is told without a bar that looks busy";
+        QApplication::processEvents();
+        EXPECT_FALSE(bar->isVisible());
+    }
 }
 
 TEST_F(DeskSaveTest, CharactersTheCodePageLacksAreNeverSavedAsQuestionMarks)
