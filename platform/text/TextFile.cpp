@@ -4,6 +4,7 @@
 #include "platform/text/AtomicFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTextCodec>
 
 #include <cstdint>
@@ -159,18 +160,25 @@ QString TextFile::notInAnsi(QStringView text)
 {
     QString lost;
     QTextCodec* codec = nullptr;  // asked for at the first non-ASCII character
+    // The converter is slow; a text repeats its few non-ASCII characters
+    // (umlauts) many times, so each is asked once.
+    QHash<char32_t, bool> judged;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].unicode() < 0x80)
             continue;
         // A character beyond the basic plane is a pair of code units.
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView c = text.mid(i, n);
-        i += n - 1;
-        if (lost.contains(c))
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        const QStringView c = text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (judged.contains(code))
             continue;
         if (!codec)
             codec = ansiCodec();
-        if (!codec->canEncode(c))
+        const bool fits = codec->canEncode(c);
+        judged.insert(code, fits);
+        if (!fits)
             lost += c;
     }
     return lost;
