@@ -163,7 +163,19 @@ QString TextFile::notInAnsi(QStringView text)
     // The converter is slow; a text repeats its few non-ASCII characters
     // (umlauts) many times, so each is asked once.
     QHash<char32_t, bool> judged;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Four characters at a time while all are ASCII.
+        while (i + 4 <= n) {
+            uint64_t vier;
+            std::memcpy(&vier, p + i, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ull)
+                break;
+            i += 4;
+        }
+        if (i >= n)
+            break;
         if (text[i].unicode() < 0x80)
             continue;
         // A character beyond the basic plane is a pair of code units.

@@ -111,6 +111,7 @@ TEST(TextFile, NamesEachCharacterTheCodePageCannotHoldOnce)
         const char* lost;
     } cases[] = {
         {"ASCII and Western letters", "", "Maß 5 € ü", ""},
+        {"after runs of plain letters", "", "abcdefghi≥ abcd≤abcdefg", "≥≤"},
         {"signs, each once in order", "", "a ≥ 5 ≤ 6 ≥", "≥≤"},
         {"Chinese", "", "上海 上", "上海"},
         {"beyond the basic plane as one", "", "x 😀 y 😀", "😀"},
