@@ -200,7 +200,7 @@ std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform
     return stream;
 }
 
-std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access)
+std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access, bool bUnicode)
 {
     const QString path = nativePath(sPath);
     const QFileInfo info(path);
@@ -213,7 +213,7 @@ std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileA
     // The file is written at Close; refuse now what would fail then.
     if (!QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable()))
         throw permissionDenied();
-    const TextEncoding encoding = commonState().UnicodeDateien ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    const TextEncoding encoding = commonState().UnicodeDateien || bUnicode ? TextEncoding::Utf16Le : TextEncoding::Ansi;
     auto stream = TextStreamFactory::make(TextStream::Mode::Writing, path, encoding);
     auto& writer = TextStreamFactory::writer(*stream);
     writer = std::make_unique<platform::AtomicFile::Writer>(path, access);

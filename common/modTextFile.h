@@ -90,9 +90,11 @@ std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath);
 std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
 
 /// A stream for a new file replacing any file of that name, UTF-16 (with
-/// FF FE) when commonState().UnicodeDateien is on, else ANSI. Raises
+/// FF FE) when commonState().UnicodeDateien is on or the caller asks for it
+/// (bUnicode: the file's content is known to need it), else ANSI. Raises
 /// vb::VbError when the file cannot be written.
-std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data);
+std::unique_ptr<TextStream> CreateTextFile(const QString& sPath, platform::FileAccess access = platform::FileAccess::Data,
+                                           bool bUnicode = false);
 
 /// Deletes a file; a missing or read-only file is left alone, silently.
 void DeleteFile(const QString& sPath);

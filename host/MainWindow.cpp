@@ -73,6 +73,10 @@ constexpr int kTextNotSaved = 2060;
 constexpr int kTextNoControl = 2062;
 constexpr int kTextPlacement = 2063;
 constexpr int kTextTypeKeyTooLong = 2065;
+constexpr int kTextReplaceFile = 2219;
+constexpr int kTextLostUnicodeOrMarkers = 2220;
+constexpr int kTextLostUnicode = 2221;
+constexpr int kTextNoHelp = 2222;
 constexpr int kTextProduct = 1059;
 constexpr int kTextCompany = 2045;
 constexpr int kTextCompanyLine = 2047;
@@ -805,8 +809,19 @@ bool MainWindow::mnuFileSaveAs_Click()
     }
     if (ask) {
         file = prompter().saveFile(text(kTextSaveTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextSaveFilter), file);
-        if (file.isEmpty() || !file.contains(QLatin1String(".bfr")))
+        if (file.isEmpty())
             return false;
+        // File > Open knows report files by their extension: a name without
+        // it gets it (a report number may hold dots, so whatever follows a
+        // dot stays part of the name). The dialog asked about replacing the
+        // name it was given, not this one.
+        if (!file.endsWith(QLatin1String(".bfr"))) {
+            file += QLatin1String(".bfr");
+            if (QFileInfo::exists(file)
+                && prompter().message(text(kTextReplaceFile).replace(QLatin1String("%s"), file), text(kTextTitle), Prompter::Buttons::YesNo,
+                                      Prompter::Icon::Question) != Prompter::Yes)
+                return false;
+        }
     }
     const QDateTime before = QFileInfo(file).lastModified();
     // A header field hands its text to the report when it loses the focus,
@@ -832,8 +847,28 @@ bool MainWindow::mnuFileSaveAs_Click()
         if (editing && !holder && editing->isVisible())
             editing->setFocus(Qt::OtherFocusReason);
     };
+    // The report file's code page may lack characters of the report; they
+    // are never written as "?". The control knows which; the user chooses
+    // a UTF-16 report file (the report stays one) or, where every such
+    // character has one, its special-character marker, or no save.
+    QString saveMember = QStringLiteral("SendMessWerte");
+    if (const QString lost = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(false)}).toString(); !lost.isEmpty()) {
+        const bool markersKeepAll = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(true)}).toString().isEmpty();
+        const QString question = text(markersKeepAll ? kTextLostUnicodeOrMarkers : kTextLostUnicode).replace(QLatin1String("%s"), lost);
+        const Prompter::Answer answer = prompter().message(question, text(kTextTitle),
+                                                           markersKeepAll ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo,
+                                                           Prompter::Icon::Question);
+        if (answer == Prompter::Yes) {
+            call(QStringLiteral("UnicodeBericht"), Let, {Variant(true)});
+        } else if (answer == Prompter::No && markersKeepAll) {
+            saveMember = QStringLiteral("SendMessWerteMitMarkern");
+        } else {
+            giveFocusBack();
+            return false;
+        }
+    }
     try {
-        callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
+        callOrThrow(saveMember, Method, {Variant(file)});
     } catch (const ComError& e) {
         giveFocusBack();
         prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
@@ -972,7 +1007,18 @@ void MainWindow::mnuViewBild_Click()
 
 void MainWindow::mnuHelpContents_Click()
 {
-    ShowDocument(QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"));
+    // The user guide lives in the installation (a build writes it into the
+    // bundled one); a copy beside the program serves an installation
+    // without it.
+    readInstallPath();
+    const QString name = QStringLiteral("zarporvanhlp.pdf");
+    const QString inInstallation = m_sInstallPath + u'/' + name;
+    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
+    if (!QFileInfo::exists(inInstallation) && !QFileInfo::exists(besideProgram)) {
+        prompter().inform(text(kTextNoHelp).replace(QLatin1String("%s"), inInstallation), text(kTextTitle), Prompter::Icon::Warning);
+        return;
+    }
+    ShowDocument(QFileInfo::exists(inInstallation) ? inInstallation : besideProgram);
 }
 
 void MainWindow::ShowDocument(const QString& path)

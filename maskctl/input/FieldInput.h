@@ -157,6 +157,10 @@ public:
     QString SymString() { return MakeSymString(); }
     QString ScrollSymString(int16_t nnr) { return MakeScrollSymString(nnr); }
     bool CheckPflicht();
+    /// The message of a failed CheckPflicht: the mask's text, then the
+    /// caption of each mandatory field or grid column still empty, one a
+    /// line. The first of them has the focus.
+    QString PflichtMeldung();
     void AddData(const QString& sStr, std::optional<QString> sSym);
     void Work();
     void SetFeld(const QString& sSym, QString& sInhalt);
@@ -311,6 +315,10 @@ public:
     void picBox_MouseDown(int16_t n, int16_t Button, int16_t Shift, float X, float Y);
 
 private:
+    /// The captions of the mandatory fields (then grid columns) still
+    /// empty, in mask order; the first one gets the focus when it is a
+    /// field. bNurErste: stop at the first.
+    QStringList pflichtLuecken(bool bNurErste);
     /// Keeps where a drag began (m_nDragX, m_nDragY) when Shift starts one.
     void noteDragStart(int16_t Shift, float X, float Y);
     bool isMemo(const Feld& f) const;

@@ -211,7 +211,7 @@ void FieldInput::Kommando(const QString& sKeyIn)
         raiseVarCommand(31);
     } else if (key == QLatin1String("COPY")) {
         if (!CheckPflicht()) {
-            warn(maskLib().g_sPflichtFelder.isEmpty() ? ResText(1167) : maskLib().g_sPflichtFelder);
+            warn(PflichtMeldung());
             return;
         }
         if (!question(ResText(1178)))
@@ -238,7 +238,7 @@ void FieldInput::Kommando(const QString& sKeyIn)
         raiseVarCommand(sec->pressed ? 35 : 34);
     } else if (key == QLatin1String("SAVE")) {
         if (!CheckPflicht()) {
-            warn(maskLib().g_sPflichtFelder.isEmpty() ? ResText(1167) : maskLib().g_sPflichtFelder);
+            warn(PflichtMeldung());
             return;
         }
         const QString saveQuestion = maskLib().g_sFrageSpeichern.isEmpty() ? ResText(1163) : maskLib().g_sFrageSpeichern;
@@ -268,7 +268,7 @@ void FieldInput::Kommando(const QString& sKeyIn)
                 return;
             }
             if (!CheckPflicht()) {
-                warn(maskLib().g_sPflichtFelder.isEmpty() ? ResText(1167) : maskLib().g_sPflichtFelder);
+                warn(PflichtMeldung());
                 return;
             }
             sendAndRaise(2);

@@ -175,8 +175,13 @@ QString FieldInput::GetScrollRowString(int16_t nGrid, int32_t nRow)
     return out;
 }
 
-bool FieldInput::CheckPflicht()
+bool FieldInput::CheckPflicht() { return pflichtLuecken(true).isEmpty(); }
+
+QStringList FieldInput::pflichtLuecken(bool bNurErste)
 {
+    // The first gap is the one the user is taken to: a header field gets
+    // the focus. Rights are asked field by field, in mask order, up to it.
+    QStringList gaps;
     for (int16_t k = 1; k <= m_surface->fieldCount(); ++k) {
         Feld* f = m_surface->field(k);
         if (!f)
@@ -185,8 +190,11 @@ bool FieldInput::CheckPflicht()
         if (m_fields.m_bRightsFlag)
             writable = askCheckRight(f->sym, QStringLiteral("write"));
         if (f->inhalt().isEmpty() && writable && f->Pflicht) {
-            SetFeldFocus(f->sym);
-            return false;
+            if (gaps.isEmpty())
+                SetFeldFocus(f->sym);
+            gaps << (f->Label.trimmed().isEmpty() ? f->sym : f->Label.trimmed());
+            if (bNurErste)
+                return gaps;
         }
     }
     for (int16_t n = 1; n <= m_surface->gridCount(); ++n) {
@@ -199,11 +207,25 @@ bool FieldInput::CheckPflicht()
             if (!posi || !posi->NotNull)
                 continue;
             for (int32_t r = 1; r <= last; ++r)
-                if (m_surface->cellText(n, r, c + 1).isEmpty())
-                    return false;
+                if (m_surface->cellText(n, r, c + 1).isEmpty()) {
+                    gaps << (posi->Bez.trimmed().isEmpty() ? posi->sym : posi->Bez.trimmed());
+                    if (bNurErste)
+                        return gaps;
+                    break;
+                }
         }
     }
-    return true;
+    return gaps;
+}
+
+QString FieldInput::PflichtMeldung()
+{
+    const QString text = maskLib().g_sPflichtFelder.isEmpty() ? ResText(1167) : maskLib().g_sPflichtFelder;
+    QStringList gaps = pflichtLuecken(false);
+    if (gaps.isEmpty())
+        return text;
+    gaps.removeDuplicates();
+    return text + QStringLiteral(":\n") + gaps.join(u'\n');
 }
 
 // --- loading and single fields -----------------------------------------------------

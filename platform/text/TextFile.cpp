@@ -4,6 +4,7 @@
 #include "platform/text/AtomicFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTextCodec>
 
 #include <cstdint>
@@ -154,6 +155,46 @@ QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
 }
 
 QString TextFile::decodeAnsi(const QByteArray& bytes) { return ansiCodec()->toUnicode(bytes); }
+
+QString TextFile::notInAnsi(QStringView text)
+{
+    QString lost;
+    QTextCodec* codec = nullptr;  // asked for at the first non-ASCII character
+    // The converter is slow; a text repeats its few non-ASCII characters
+    // (umlauts) many times, so each is asked once.
+    QHash<char32_t, bool> judged;
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Four characters at a time while all are ASCII.
+        while (i + 4 <= n) {
+            uint64_t vier;
+            std::memcpy(&vier, p + i, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ull)
+                break;
+            i += 4;
+        }
+        if (i >= n)
+            break;
+        if (text[i].unicode() < 0x80)
+            continue;
+        // A character beyond the basic plane is a pair of code units.
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        const QStringView c = text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (judged.contains(code))
+            continue;
+        if (!codec)
+            codec = ansiCodec();
+        const bool fits = codec->canEncode(c);
+        judged.insert(code, fits);
+        if (!fits)
+            lost += c;
+    }
+    return lost;
+}
 
 std::optional<QString> TextFile::read(const QString& path, QString* error, TextEncoding* detected)
 {

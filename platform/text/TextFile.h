@@ -29,6 +29,10 @@ public:
     static QByteArray encodeRaw(const QString& text, TextEncoding encoding);
     /// Bytes in the ANSI code page as text, whatever they begin with.
     static QString decodeAnsi(const QByteArray& bytes);
+    /// The characters of text that the ANSI code page cannot hold (they
+    /// would be written as "?"), each once, in the order they first occur;
+    /// empty when the code page holds the whole text.
+    static QString notInAnsi(QStringView text);
 
     static std::optional<QString> read(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
     static std::optional<QStringList> readLines(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);

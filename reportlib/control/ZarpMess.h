@@ -166,7 +166,20 @@ public:
     bool TransData(const QString& sStr);
     bool LoadMessWerte(const QString& sFile);
     /// Writes the report; a successful write to a report file clears the mask's change mark.
+    /// A report file that would lose characters is not written (the message names them).
     void SendMessWerte(const QString& sFile);
+    /// The same, storing the characters the file's code page lacks as their
+    /// special-character markers where they have one.
+    void SendMessWerteMitMarkern(const QString& sFile);
+    /// The characters, each once, that saving the report to its file would
+    /// lose: all of them, or with bMitMarkern only those without a marker.
+    /// Empty when none, or when the report is written as UTF-16. The host
+    /// asks the user before a save that would refuse.
+    QString VerloreneZeichen(bool bMitMarkern);
+    /// The report is saved as a UTF-16 file (as it was read, or as the host
+    /// chose for characters the code page lacks).
+    bool UnicodeBericht() const;
+    void setUnicodeBericht(bool value);
     void btnClose_Click();
     /// The public variable m_bFormClose: the library-wide flag of the closed
     /// form view itself, so that the host, the close button and the
@@ -485,6 +498,10 @@ private:
     class ExchangeHost;
     friend class BerichtHost;
     friend class FileHost;
+
+    /// SendMessWerte, with the characters the file's code page lacks
+    /// stored as their markers or refused.
+    void saveReportFile(const QString& sFile, bool bMitMarkern);
 
     void construct();
     void LoadSyntaxFiles();

@@ -98,7 +98,8 @@ void ZarpMess::writeAutoSave()
         return;
     if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != path && QFile::exists(m_sLastAutoSave))
         QFile::remove(m_sLastAutoSave);  // the report got another id: one file per report
-    if (m_file->SendMessWerte(path))
+    // Only this library reads it back: it keeps every character as UTF-16.
+    if (m_file->SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
         m_sLastAutoSave = path;
     m_bLblAutoBold = false;
 }

@@ -417,9 +417,32 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     return ok;
 }
 
-void ZarpMess::SendMessWerte(const QString& sFile)
+void ZarpMess::SendMessWerte(const QString& sFile) { saveReportFile(sFile, false); }
+
+void ZarpMess::SendMessWerteMitMarkern(const QString& sFile) { saveReportFile(sFile, true); }
+
+QString ZarpMess::VerloreneZeichen(bool bMitMarkern)
 {
-    const bool written = m_file->SendMessWerte(sFile);
+    using Z = model::ReportFileWriter::FremdeZeichen;
+    return m_file->writer().VerloreneZeichen(bMitMarkern ? Z::AlsMarker : Z::Verweigern);
+}
+
+bool ZarpMess::UnicodeBericht() const
+{
+    const model::Bericht* b = bericht();
+    return b && b->UnicodeDatei();
+}
+
+void ZarpMess::setUnicodeBericht(bool value)
+{
+    if (model::Bericht* b = bericht())
+        b->setUnicodeDatei(value);
+}
+
+void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
+{
+    using Z = model::ReportFileWriter::FremdeZeichen;
+    const bool written = m_file->SendMessWerte(sFile, bMitMarkern ? Z::AlsMarker : Z::Verweigern);
     // A report written to its file is saved: the mask no longer holds
     // unsaved changes, so leaving does not ask to save again. Lines for the
     // host ("" and "33"), the backup ("tmp") and the XML export save nothing;

@@ -150,6 +150,9 @@ com::RowList memberRows()
         rows.method<&Z::AutoIdFlag_Event>("AutoIdFlag_Event", met(116)),
         rows.method<&Z::RightFlag_Event>("RightFlag_Event", met(117)),
         rows.method<&Z::CreatePDFFile>("CreatePDFFile", met(118), byRef("strFilename")),
+        rows.method<&Z::SendMessWerteMitMarkern>("SendMessWerteMitMarkern", met(119), byRef("sFile")),
+        rows.property<&Z::VerloreneZeichen>("VerloreneZeichen", pro(120), byRef("bMitMarkern")),
+        rows.property<&Z::UnicodeBericht, &Z::setUnicodeBericht>("UnicodeBericht", pro(121)),
     };
 }
 

@@ -1,6 +1,9 @@
 #include "reportlib/foundation/MessModuleMarkers.h"
 
+#include "common/SymbolFonts.h"
 #include "platform/text/ResourceModule.h"
+
+#include <QHash>
 
 namespace zarp::foundation::MessModule {
 
@@ -20,6 +23,19 @@ QList<int> markerNumbers(bool translationOrder)
 }
 
 QString tilde(const QString& s) { return u'~' + s + u'~'; }
+
+// The marker number of each character a marker stands for.
+const QHash<char32_t, int>& markerOfCharacter()
+{
+    static const QHash<char32_t, int> table = [] {
+        QHash<char32_t, int> t;
+        for (int nr : SymbolNummern())
+            if (const char32_t c = SymbolFonts::markerCharacter(nr); c != 0 && !t.contains(c))
+                t.insert(c, nr);
+        return t;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -49,6 +65,33 @@ QString SymboleUebersetzen(QString& vText)
         s.replace(tilde(QString::number(nr)), tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive);
     vText = s;
     return s;
+}
+
+bool HatMarker(char32_t c) { return markerOfCharacter().contains(c); }
+
+QString ZeichenAlsMarker(const QString& sText)
+{
+    const auto& table = markerOfCharacter();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < sText.size(); ++i) {
+        if (sText[i].unicode() < 0x80)
+            continue;
+        const bool pair = sText[i].isHighSurrogate() && i + 1 < sText.size() && sText[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(sText[i], sText[i + 1]) : char32_t(sText[i].unicode());
+        const auto it = table.constFind(c);
+        if (it != table.constEnd()) {
+            out += QStringView(sText).mid(copied, i - copied);
+            out += tilde(QString::number(*it));
+            copied = i + (pair ? 2 : 1);
+        }
+        if (pair)
+            ++i;
+    }
+    if (copied == 0)
+        return sText;
+    out += QStringView(sText).mid(copied);
+    return out;
 }
 
 QString SymboleUebersetzen(vb::Variant& vText)

@@ -23,4 +23,11 @@ QString SymboleUebersetzen(QString& vText);
 /// The same for a text held in a value of any kind (it becomes a text).
 QString SymboleUebersetzen(vb::Variant& vText);
 
+/// Every character that a marker of the table stands for becomes its
+/// numbered marker ("\u2264" gives "~2266~"), so that a file in a code page
+/// without it keeps it; every other character stays.
+QString ZeichenAlsMarker(const QString& sText);
+/// True when the character has a marker of the table.
+bool HatMarker(char32_t c);
+
 }  // namespace zarp::foundation::MessModule

@@ -78,6 +78,11 @@ public:
     /// Locking user and date joined by "^"; empty when not locked.
     const QString& Sperre() const { return m_sperre; }
     void setSperre(const QString& sperre) { m_sperre = sperre; }
+    /// The report's file is UTF-16: it was read from one, or the user chose
+    /// it for characters the code page lacks. Every save of the report
+    /// writes UTF-16 then.
+    bool UnicodeDatei() const { return m_unicodeDatei; }
+    void setUnicodeDatei(bool unicode) { m_unicodeDatei = unicode; }
     History& hist() { return m_hist; }
     OLEClass& ole() { return m_ole; }
     const QString& Id() const { return m_id; }
@@ -193,6 +198,7 @@ private:
     QString m_makStr;
     QString m_chgStr;
     QString m_sperre;
+    bool m_unicodeDatei = false;
     int16_t m_initState = kGelesen;
     int16_t m_gridNr = 0;      // grid of the mask section being read, 0 in the header
     bool m_inGrid = false;     // reading a grid section of the mask

@@ -51,7 +51,10 @@ public:
     int16_t CountPagesBefore(int16_t n) const { return m_reader.CountPagesBefore(n); }
 
     // --- writing ---
-    bool SendMessWerte(const QString& sFile) { return m_writer.SendMessWerte(sFile); }
+    bool SendMessWerte(const QString& sFile, ReportFileWriter::FremdeZeichen zeichen = ReportFileWriter::FremdeZeichen::Verweigern)
+    {
+        return m_writer.SendMessWerte(sFile, zeichen);
+    }
     int16_t ErzeugeStr(int16_t nFile, const QString& sStr) { return m_writer.ErzeugeStr(nFile, sStr); }
     QString BackupPfad() const { return m_writer.BackupPfad(); }
     void SetMerkSym(const QString& sSym) { m_writer.SetMerkSym(sSym); }

@@ -210,6 +210,10 @@ private:
         return !bytes.isEmpty() || !m_eof;
     }
 
+public:
+    bool utf16() const { return m_utf16; }
+
+private:
     QFile m_file;
     bool m_utf16 = false;
     bool m_eof = false;
@@ -303,6 +307,8 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         if (!m_endRead)
             return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
         outcome = {ReportFileOutcome::Status::Loaded, 0, lineNumber};
+        // Saved as it came: a UTF-16 report stays one.
+        report().setUnicodeDatei(source.utf16());
         return -1;
     } catch (const ReportFileRefusal& r) {
         return refuse(r);

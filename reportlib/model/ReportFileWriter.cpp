@@ -7,6 +7,8 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/MessModuleMarkers.h"
+#include "platform/text/TextFile.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int kTextSaving = 1326;       // "Save..."
 constexpr int kTextCannotWrite = 2478;   // "Cannot write the file %s"
+constexpr int kTextCharactersLost = 2812;  // "%1 was not written: ... %2"
 constexpr int kTextCopyAttachments = 2286;     // "Also copy attached Doc Links?"
 constexpr qsizetype kPiece = 4096;        // longest cover line towards the host
 constexpr int16_t kFileNumber = 1;        // ErzeugeStr's number of the file being written
@@ -96,7 +99,11 @@ struct HostOrder {
 }  // namespace
 
 struct ReportFileWriter::FileSink {
-    foundation::TextStream* datei = nullptr;  // null: the host
+    foundation::TextStream* datei = nullptr;  // null: the host, or only looking
+    bool probe = false;     // only looking: the lines go nowhere
+    bool marker = false;    // characters with a marker become it
+    bool checkAnsi = false; // the file is ANSI: note what it cannot hold
+    QString lost;           // characters it could not hold, each once
     QString pending;  // lines not yet handed to the stream
 
     // The stream encodes what it is given and hands it to the file in
@@ -111,13 +118,32 @@ struct ReportFileWriter::FileSink {
     {
         if (pending.isEmpty())
             return;
-        datei->Write(pending);
+        if (marker)
+            pending = foundation::MessModule::ZeichenAlsMarker(pending);
+        if (checkAnsi)
+            addLost(platform::TextFile::notInAnsi(pending));
+        if (datei)
+            datei->Write(pending);
         pending.truncate(0);
+    }
+    void addLost(const QString& found)
+    {
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const qsizetype n = found[i].isHighSurrogate() && i + 1 < found.size() ? 2 : 1;
+            const QStringView c = QStringView(found).mid(i, n);
+            if (!lost.contains(c))
+                lost += c;
+            i += n - 1;
+        }
     }
     static constexpr qsizetype kPieceChars = 32 * 1024;
 };
 
-bool ReportFileWriter::writesDirectly() const { return !m_xmlSink && m_sink && m_sink->datei; }
+namespace {
+struct CharactersLost {};
+}  // namespace
+
+bool ReportFileWriter::writesDirectly() const { return !m_xmlSink && m_sink && (m_sink->datei || m_sink->probe); }
 
 QString ReportFileWriter::MapSymOrder(const QString& sValues, const QString& sSymbols)
 {
@@ -193,27 +219,68 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
     }
 }
 
-bool ReportFileWriter::SendMessWerte(const QString& sFile)
+QString ReportFileWriter::VerloreneZeichen(FremdeZeichen zeichen)
+{
+    const Bericht* b = m_ctx.typ.bericht();
+    if (!b || b->UnicodeDatei() || foundation::commonState().UnicodeDateien)
+        return {};
+    QString lost;
+    write(QStringLiteral("?"), {true, zeichen == FremdeZeichen::AlsMarker, false}, &lost);
+    return lost;
+}
+
+bool ReportFileWriter::SendMessWerte(const QString& sFile, FremdeZeichen zeichen)
 {
     foundation::callLog().Sub(u"SendMessWerte", {sFile});
+    if (sFile == u"tmp")
+        zeichen = FremdeZeichen::Unicode;
+    Durchgang d;
+    d.marker = zeichen == FremdeZeichen::AlsMarker;
+    const Bericht* b = m_ctx.typ.bericht();
+    d.unicode = b && b->UnicodeDatei();
+    if (!d.unicode && zeichen == FremdeZeichen::Unicode && !sFile.isEmpty() && sFile != u"33" && !m_xmlSink)
+        d.unicode = !VerloreneZeichen().isEmpty();
+    return write(sFile, d, nullptr);
+}
+
+bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* lost)
+{
     const bool copyMode = sFile == u"33";
     const bool toHost = sFile.isEmpty() || copyMode;
     const QString target = toHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
     const QString title = foundation::commonState().AppTitle;
-    auto reportFailure = [&] {
-        Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
+    // The bar and the action text go on every way out, and before a message
+    // about the failure: a bar left standing would say the save still runs.
+    struct ProgressShown {
+        ReportFileWriter& w;
+        bool on;
+        void end()
+        {
+            w.m_sink = nullptr;
+            if (!on)
+                return;
+            on = false;
+            w.m_ctx.host.showProgress(false);
+            w.m_ctx.host.setAction(QString());
+        }
+        ~ProgressShown() { end(); }
     };
-    auto cleanUp = [&] {
-        m_sink = nullptr;
-        m_ctx.host.showProgress(false);
-        m_ctx.host.setAction(QString());
-    };
-
     int progress = 1;
-    m_ctx.host.setProgress(0, 1000, progress);
-    m_ctx.host.showProgress(true);
-    m_ctx.host.setAction(ResText(kTextSaving));
+    if (!d.probe) {
+        m_ctx.host.setProgress(0, 1000, progress);
+        m_ctx.host.showProgress(true);
+        m_ctx.host.setAction(ResText(kTextSaving));
+    }
+    ProgressShown shown{*this, !d.probe};
+    auto reportFailure = [&] {
+        shown.end();
+        if (!d.probe)
+            Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
+    };
+    auto cleanUp = [&] { shown.end(); };
     auto step = [&] {
+        if (d.probe)
+            return;
         if (progress == 999)
             progress = 1;
         ++progress;
@@ -241,10 +308,13 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
         if (!toHost) {
             // The XML export writes its own file: no report file is made
             // over it, not even for a moment.
-            if (!m_xmlSink) {
-                stream = foundation::modTextFile::CreateTextFile(target);
+            if (!m_xmlSink && !d.probe) {
+                stream = foundation::modTextFile::CreateTextFile(target, platform::FileAccess::Data, d.unicode);
                 sink.datei = stream.get();
             }
+            sink.probe = d.probe;
+            sink.marker = d.marker;
+            sink.checkAnsi = d.probe || (stream && stream->encoding() == platform::TextEncoding::Ansi);
             m_sink = &sink;
         }
         const int16_t fileNumber = toHost ? int16_t(-1) : kFileNumber;
@@ -350,11 +420,21 @@ bool ReportFileWriter::SendMessWerte(const QString& sFile)
             // A file that lost a line is not put in place: the old one stays.
             if (failed)
                 throw vb::VbError(57, QStringLiteral("Device I/O error"));
-            if (stream) {
-                sink.flush();
+            sink.flush();
+            if (lost)
+                *lost = sink.lost;
+            // Never "?" in place of what the user wrote: the stream is left
+            // by an exception, so the old file stays.
+            if (!sink.lost.isEmpty() && !d.probe)
+                throw CharactersLost{};
+            if (stream)
                 stream->Close();
-            }
         }
+    } catch (const CharactersLost&) {
+        cleanUp();
+        Prompter::current().message(ResText(kTextCharactersLost).replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), sink.lost),
+                                    title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        return false;
     } catch (const std::exception&) {
         // Nothing reached the target file: the stream puts it in place only on Close.
         reportFailure();

@@ -16,11 +16,24 @@ class ReportFileWriter {
 public:
     explicit ReportFileWriter(ReportFileContext& ctx) : m_ctx(ctx) {}
 
+    /// What a report file in the ANSI code page does with characters the
+    /// code page lacks (a report that is UTF-16 keeps them all).
+    enum class FremdeZeichen {
+        Verweigern,  ///< the file is not written, and the message names them
+        AlsMarker,   ///< those with a special-character marker are stored as it; any other refuses
+        Unicode,     ///< the file is written as UTF-16 when it needs it (copies only this library reads)
+    };
+
     /// Writes the open report: "" to the host, "33" to the host in copy
-    /// mode, "tmp" to the backup file, else to that file (through a
-    /// temporary file: a failed save keeps the old file). False after the
-    /// message 2478.
-    bool SendMessWerte(const QString& sFile);
+    /// mode, "tmp" to the backup file (UTF-16 when it needs it), else to
+    /// that file (through a temporary file: a failed save keeps the old
+    /// file), as UTF-16 when the report is a Unicode report. False after
+    /// the message 2478, or 2812 for characters the file would lose.
+    bool SendMessWerte(const QString& sFile, FremdeZeichen zeichen = FremdeZeichen::Verweigern);
+    /// The characters, each once, that the open report's file would lose
+    /// under that rule; empty when it loses none or is written as UTF-16.
+    /// Writes nothing and shows nothing.
+    QString VerloreneZeichen(FremdeZeichen zeichen = FremdeZeichen::Verweigern);
     /// The public line sink: -1 the host, 1 the file being written by
     /// SendMessWerte. 0 written, -1 failed.
     int16_t ErzeugeStr(int16_t nFile, const QString& sStr);
@@ -43,6 +56,12 @@ public:
 
 private:
     struct FileSink;
+    struct Durchgang {
+        bool probe = false;    // only look: no file, no bar, no message
+        bool marker = false;   // characters with a marker are written as it
+        bool unicode = false;  // the file is UTF-16
+    };
+    bool write(const QString& sFile, const Durchgang& d, QString* lost);
 
     int16_t emitLine(int16_t nFile, const QString& sStr);
     int16_t emitLine(int16_t nFile, QStringView sKey, QStringView sValue);

@@ -102,6 +102,29 @@ TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)
     EXPECT_EQ(TextFile::decodeAnsi(QByteArray("\xFF\xFE")), QStringLiteral("\u00FF\u00FE"));
 }
 
+TEST(TextFile, NamesEachCharacterTheCodePageCannotHoldOnce)
+{
+    const struct {
+        const char* name;
+        const char* codePage;
+        const char* text;
+        const char* lost;
+    } cases[] = {
+        {"ASCII and Western letters", "", "Maß 5 € ü", ""},
+        {"after runs of plain letters", "", "abcdefghi≥ abcd≤abcdefg", "≥≤"},
+        {"signs, each once in order", "", "a ≥ 5 ≤ 6 ≥", "≥≤"},
+        {"Chinese", "", "上海 上", "上海"},
+        {"beyond the basic plane as one", "", "x 😀 y 😀", "😀"},
+        {"another code page holds other letters", "Windows-1250", "ł ß ñ", "ñ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile::setAnsiCodePage(QString::fromLatin1(c.codePage));
+        EXPECT_EQ(TextFile::notInAnsi(QString::fromUtf8(c.text)), QString::fromUtf8(c.lost));
+    }
+    TextFile::setAnsiCodePage(QString());
+}
+
 TEST(AtomicFile, AFailedRenameLeavesTheOldFileIntact)
 {
     QTemporaryDir dir;

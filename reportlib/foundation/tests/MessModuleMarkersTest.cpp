@@ -61,3 +61,24 @@ TEST_F(MarkersTest, HatSymbolKnowsBothFormsInTheCurrentLanguage)
         EXPECT_EQ(HatSymbol(QString::fromUtf8(c.text)), c.expected);
     }
 }
+
+TEST_F(MarkersTest, CharactersWithAMarkerBecomeTheNumberedMarker)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"signs", "≤ 5 ≥ 3", "~2266~ 5 ~2267~ 3"},
+        {"Greek letters", "α β Ω", "~2271~ ~2272~ ~2276~"},
+        {"a tolerance symbol", "⌖ 0,1", "~2159~ 0,1"},
+        {"characters without a marker stay", "上海 ü €", "上海 ü €"},
+        {"plain text comes back as it was", "Kunde", "Kunde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZeichenAlsMarker(QString::fromUtf8(c.text)), QString::fromUtf8(c.stored));
+    }
+    EXPECT_TRUE(HatMarker(U'≤'));
+    EXPECT_FALSE(HatMarker(U'上'));
+}

@@ -1,0 +1,126 @@
+// Characters that the report file's code page lacks, as a host meets them:
+// the control created by ProgID and called by name says which characters a
+// save would lose, refuses to turn them into "?", and keeps them as UTF-16
+// or as their special-character markers when the host asks for that.
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/text/TextFile.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+using zarp::com::MemberKind;
+using zarp::platform::Prompter;
+using zarp::platform::TextEncoding;
+using zarp::platform::TextFile;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+
+const QString kLagerSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+
+class HxZarpForeignCharacters : public zarp::control::testenv::HostedControl {
+protected:
+    void open(const QString& file)
+    {
+        call(u"Clear", MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+    }
+    void setField(const char* sym, const QString& value)
+    {
+        call(u"SetFeldValue", MemberKind::Method, {Variant(QString::fromLatin1(sym)), Variant(value)});
+    }
+    QString field(const char* sym) { return call(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString(); }
+    QString lost(bool withMarkers) { return call(u"VerloreneZeichen", MemberKind::PropertyGet, {Variant(withMarkers)}).toString(); }
+    /// The file's text and the encoding it was written in.
+    static QString textOf(const QString& file, TextEncoding* encoding)
+    {
+        return TextFile::read(file, nullptr, encoding).value_or(QString());
+    }
+};
+
+TEST_F(HxZarpForeignCharacters, ASaveThatWouldLoseCharactersWritesNothingAndNamesThem)
+{
+    open(kLagerSample);
+    setField("l_kunde", QStringLiteral("Kunde ≤ 5 ≥ 3 ≤"));
+    EXPECT_EQ(lost(false), QStringLiteral("≤≥"));
+    EXPECT_EQ(lost(true), QString()) << "both have markers";
+    EXPECT_FALSE(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool());
+
+    const QString file = path(QStringLiteral("kunde.bfr"));
+    writeBytes(file, "alt");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("cannot hold the characters ≤≥"));
+        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+    }
+    EXPECT_EQ(bytesOf(file), QByteArray("alt")) << "the old file stays";
+}
+
+TEST_F(HxZarpForeignCharacters, MarkersOrUnicodeKeepTheCharacters)
+{
+    const struct {
+        const char* name;
+        const char* member;
+        bool unicode;
+        TextEncoding encoding;
+        const char* stored;
+        const char* reopened;
+    } cases[] = {
+        {"markers", "SendMessWerteMitMarkern", false, TextEncoding::Ansi, "^Kunde ~2266~ 5 ~2267~ 3^", "Kunde ~2266~ 5 ~2267~ 3"},
+        {"unicode", "SendMessWerte", true, TextEncoding::Utf16Le, "^Kunde ≤ 5 ≥ 3^", "Kunde ≤ 5 ≥ 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(kLagerSample);
+        setField("l_kunde", QStringLiteral("Kunde ≤ 5 ≥ 3"));
+        if (c.unicode)
+            call(u"UnicodeBericht", MemberKind::PropertyLet, {Variant(true)});
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".bfr"));
+        call(QString::fromLatin1(c.member), MemberKind::Method, {Variant(file)});
+        TextEncoding encoding = TextEncoding::Ansi;
+        const QString text = textOf(file, &encoding);
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.stored))) << text.left(2000).toStdString();
+        EXPECT_FALSE(text.contains(u'?'));
+        open(file);
+        EXPECT_EQ(field("l_kunde"), QString::fromUtf8(c.reopened));
+        EXPECT_EQ(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool(), c.unicode);
+    }
+}
+
+TEST_F(HxZarpForeignCharacters, AUnicodeReportIsSavedAsUnicodeAgain)
+{
+    // The sample as a UTF-16 file, as another program version writes it,
+    // with a customer name in Chinese.
+    QStringList lines = TextFile::decodeAnsi(bytesOf(kLagerSample)).split(QStringLiteral("\r\n"));
+    const auto at = [&](const char* key) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String(key)))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype sym = at("KOPFSYM="), data = at("KOPFDATA=");
+    ASSERT_GE(sym, 0);
+    ASSERT_GE(data, 0);
+    const qsizetype kunde = lines[sym].mid(8).split(u'^').indexOf(QStringLiteral("l_kunde"));
+    ASSERT_GE(kunde, 0);
+    QStringList values = lines[data].mid(9).split(u'^');
+    values[kunde] = QStringLiteral("上海汽车");
+    lines[data] = QStringLiteral("KOPFDATA=") + values.join(u'^');
+    const QString file = path(QStringLiteral("cjk.bfr"));
+    writeBytes(file, TextFile::encode(lines.join(QStringLiteral("\r\n")), TextEncoding::Utf16Le));
+
+    open(file);
+    ASSERT_EQ(field("l_kunde"), QStringLiteral("上海汽车"));
+    EXPECT_TRUE(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool());
+    EXPECT_EQ(lost(false), QString()) << "nothing is lost: the file stays UTF-16";
+    call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+    TextEncoding encoding = TextEncoding::Ansi;
+    EXPECT_TRUE(textOf(file, &encoding).contains(QStringLiteral("^上海汽车^")));
+    EXPECT_EQ(encoding, TextEncoding::Utf16Le);
+}
+
+}  // namespace
