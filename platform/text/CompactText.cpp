@@ -1,5 +1,6 @@
 #include "platform/text/CompactText.h"
 
+#include <QStringEncoder>
 #include <QStringView>
 
 #include <atomic>
@@ -26,19 +27,29 @@ struct CompactText::Block {
 
 namespace {
 
-// A lone surrogate has no UTF-8 form: such a text keeps its code units.
-bool utf8Exact(const QString& text)
+// The length of the text in UTF-8, or -1 when it holds a lone surrogate,
+// which has no UTF-8 form: such a text keeps its code units.
+qsizetype utf8Length(const QString& text)
 {
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
+    qsizetype bytes = n;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (!c.isSurrogate())
+        const char16_t c = p[i];
+        if (c < 0x80)
             continue;
-        if (!c.isHighSurrogate() || i + 1 == n || !text[i + 1].isLowSurrogate())
-            return false;
-        ++i;
+        if (c < 0x800) {
+            bytes += 1;
+        } else if (!QChar::isSurrogate(c)) {
+            bytes += 2;
+        } else {
+            if (!QChar::isHighSurrogate(c) || i + 1 == n || !QChar::isLowSurrogate(p[i + 1]))
+                return -1;
+            bytes += 2;  // four bytes for the two units
+            ++i;
+        }
     }
-    return true;
+    return bytes;
 }
 
 }  // namespace
@@ -67,28 +78,22 @@ CompactText::CompactText(const QString& text)
         *this = t_last.compact;
         return;
     }
-    QByteArray wide;
-    QByteArray utf8;
-    const char* from = nullptr;
-    qsizetype n = 0;
-    if (utf8Exact(text)) {
-        utf8 = text.toUtf8();
-        from = utf8.constData();
-        n = utf8.size();
-    } else {
-        wide.reserve(1 + text.size() * 2);
-        wide.append(char(0xFF));
-        wide.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        from = wide.constData();
-        n = wide.size();
-    }
+    const qsizetype utf8 = utf8Length(text);
+    const qsizetype n = utf8 >= 0 ? utf8 : 1 + text.size() * 2;
     if (n > qsizetype(std::numeric_limits<uint32_t>::max()))
         throw std::length_error("text too long to keep");
     void* p = std::malloc(sizeof(Block) + size_t(n));
     if (!p)
         throw std::bad_alloc();
     m_d = new (p) Block{{1}, uint32_t(n)};
-    std::memcpy(m_d->bytes(), from, size_t(n));
+    if (utf8 >= 0) {
+        // Written straight into the buffer, whose length is exact.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        encoder.appendToBuffer(m_d->bytes(), text);
+    } else {
+        m_d->bytes()[0] = char(0xFF);
+        std::memcpy(m_d->bytes() + 1, text.utf16(), size_t(text.size()) * 2);
+    }
     t_last.text = text;
     t_last.compact = *this;
 }
