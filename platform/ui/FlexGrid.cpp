@@ -376,7 +376,12 @@ void FlexGrid::removeItem(int index)
 void FlexGrid::clear()
 {
     for (RowData& r : m_rows) {
-        r.extra.reset();
+        if (r.extra) {
+            // The row keeps its height: only texts and formats go.
+            r.extra->own.clear();
+            r.extra->formats.clear();
+            r.dropUnusedExtra();
+        }
         r.number = kNoNumber;
         r.shared = platform::CompactText();
         r.sharedCount = 0;
@@ -679,7 +684,7 @@ void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int3
     checkCell(row, col2);
     RowData& r = m_rows[size_t(row)];
     // A row without cell formats, or whose band is the same run, keeps one band.
-    const RowBand& band = bandOf(r);
+    const RowBand band = bandOf(r);  // a copy: a new band may move the others
     const bool formats = r.extra && !r.extra->formats.empty();
     if (!formats && (!band.active() || (band.from == col1 && band.to == col2))) {
         const bool same = band.active() ? band.foreColor == foreColor && band.backColor == backColor

@@ -401,4 +401,10 @@ TEST(FlexGrid, RowHeightsAndManyDifferentColourRunsStayPerRow)
         ASSERT_EQ(g.cellBackColor(r, 0), FlexGrid::kNoColor) << r;
     }
     EXPECT_EQ(g.rowHeight(5), 500);
+    // Emptied, the grid keeps its shape.
+    g.setTextMatrix(5, 1, QStringLiteral("x"));
+    g.clear();
+    EXPECT_EQ(g.rowHeight(5), 500);
+    EXPECT_TRUE(g.textMatrix(5, 1).isNull());
+    EXPECT_EQ(g.cellBackColor(5, 1), FlexGrid::kNoColor);
 }
