@@ -35,6 +35,16 @@ qsizetype utf8Length(const QString& text)
     const qsizetype n = text.size();
     qsizetype bytes = n;
     for (qsizetype i = 0; i < n; ++i) {
+        // Four ASCII characters at a time: report lines are mostly ASCII.
+        while (i + 4 <= n) {
+            uint64_t four;
+            std::memcpy(&four, p + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            i += 4;
+        }
+        if (i == n)
+            break;
         const char16_t c = p[i];
         if (c < 0x80)
             continue;

@@ -57,6 +57,18 @@ TEST(CompactText, ReadsBackEveryTextAsItWasGiven)
     }
 }
 
+TEST(CompactText, CharactersBeyondAsciiReadBackWhereverTheyStand)
+{
+    // ASCII runs are measured several characters at a time: every offset
+    // of the other characters in such a run.
+    for (int k = 0; k < 10; ++k) {
+        const QString text = QString(k, u'a') + QStringLiteral("\u00E4\u20AC") + QString::fromUcs4(U"\U0001F600") + QString(k, u'b');
+        EXPECT_EQ(CompactText(text).toString(), text) << k;
+        const QString lone = QString(k, u'a') + QChar(0xDC00) + QString(k % 3, u'b');
+        EXPECT_EQ(CompactText(lone).toString(), lone) << k;
+    }
+}
+
 TEST(CompactText, SectionsAreThePartsBetweenSeparators)
 {
     for (const Kind& k : allKinds()) {
