@@ -85,14 +85,14 @@ void TextStream::readAhead()
         const qsizetype lf = m_text.indexOf(u'\n', std::max(m_scan, m_pos));
         if (lf >= 0)
             return;
-        // What was taken goes before the next piece comes in.
+        // What was taken goes before the next chunk comes in.
         if (m_pos >= m_text.size())
             m_text = QString();
         else
             m_text.remove(0, m_pos);
         m_pos = 0;
         m_scan = m_text.size();
-        if (!m_reader->appendPiece(m_text))
+        if (!m_reader->appendChunk(m_text))
             m_reader.reset();
     }
 }
@@ -125,7 +125,7 @@ QString TextStream::ReadLine()
 QString TextStream::ReadAll()
 {
     requireMode(Mode::Reading);
-    while (m_reader && m_reader->appendPiece(m_text)) {
+    while (m_reader && m_reader->appendChunk(m_text)) {
     }
     m_reader.reset();
     QString rest = m_text.mid(m_pos);
@@ -210,7 +210,7 @@ std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath)
     try {
         TextStreamFactory::read(*stream, std::move(reader));
     } catch (const VbError&) {
-        return nullptr;  // the first piece could not be read
+        return nullptr;  // the first chunk could not be read
     }
     return stream;
 }

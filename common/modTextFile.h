@@ -50,7 +50,7 @@ private:
     friend struct TextStreamFactory;
     TextStream(Mode mode, QString path, platform::TextEncoding encoding);
     void requireMode(Mode mode) const;
-    /// Reads pieces until a whole line is ahead or the file is read.
+    /// Reads chunks until a whole line is ahead or the file is read.
     void readAhead();
     void flushPending();
 

@@ -103,7 +103,7 @@ TEST_F(ModTextFile, ReadsEachFileInTheEncodingItsMarkGives)
 
 TEST_F(ModTextFile, ALargeFileReadsLineByLineAndTheRestAtOnce)
 {
-    // Far larger than a piece read at a time: lines cross the borders.
+    // Far larger than a chunk read at a time: lines cross the borders.
     QStringList lines;
     for (int i = 0; i < 20000; ++i)
         lines << QStringLiteral("MERK=%1^Maße %1^").arg(i) + QString(i % 50, u'x');

@@ -212,18 +212,18 @@ bool TextFileReader::open(const QString& path)
     return true;
 }
 
-bool TextFileReader::appendPiece(QString& text)
+bool TextFileReader::appendChunk(QString& text)
 {
     if (m_eof)
         return false;
-    // Into one buffer reused from piece to piece, behind what was carried.
+    // Into one buffer reused from chunk to chunk, behind what was carried.
     QByteArray& bytes = m_bytes;
     const qsizetype carried = m_carry.size();
-    bytes.resize(carried + kPiece);
+    bytes.resize(carried + kChunk);
     if (carried)
         std::memcpy(bytes.data(), m_carry.constData(), size_t(carried));
     m_carry.clear();
-    const qint64 got = m_file.read(bytes.data() + carried, kPiece);
+    const qint64 got = m_file.read(bytes.data() + carried, kChunk);
     if (got < 0 || m_file.error() != QFileDevice::NoError)
         throw vb::VbError(57, QStringLiteral("Device I/O error"));
     bytes.resize(carried + qsizetype(got));

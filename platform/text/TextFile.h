@@ -49,9 +49,9 @@ public:
     static void setAnsiCodePage(const QString& name);
 };
 
-/// A text file read and decoded a piece of about 64 KB at a time, in the
+/// A text file read and decoded a chunk of about 64 KB at a time, in the
 /// encoding TextFile reads it in, so that a large file is never held whole,
-/// neither as bytes nor as text. ANSI pieces end after a line feed byte, so
+/// neither as bytes nor as text. ANSI chunks end after a line feed byte, so
 /// that no character of an ASCII-based code page is cut.
 class TextFileReader {
 public:
@@ -59,19 +59,19 @@ public:
     /// file that can be read.
     bool open(const QString& path);
     TextEncoding encoding() const { return m_utf16 ? TextEncoding::Utf16Le : TextEncoding::Ansi; }
-    /// Appends the next piece of the text to text (possibly nothing, while a
-    /// line longer than a piece is gathered); false at the end of the file.
+    /// Appends the next chunk of the text to text (possibly nothing, while a
+    /// line longer than a chunk is gathered); false at the end of the file.
     /// A read failure throws vb::VbError 57.
-    bool appendPiece(QString& text);
+    bool appendChunk(QString& text);
 
 private:
-    static constexpr qint64 kPiece = 64 * 1024;
+    static constexpr qint64 kChunk = 64 * 1024;
 
     QFile m_file;
     bool m_utf16 = false;
     bool m_eof = false;
-    QByteArray m_carry;  ///< bytes of the piece before that belong to the next
-    QByteArray m_bytes;  ///< the piece being decoded, its buffer reused
+    QByteArray m_carry;  ///< bytes of the chunk before that belong to the next
+    QByteArray m_bytes;  ///< the chunk being decoded, its buffer reused
 };
 
 }  // namespace zarp::platform

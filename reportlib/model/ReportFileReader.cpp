@@ -73,7 +73,7 @@ QString errorText(const std::exception& e)
 }
 
 
-// The lines of a report file, read and decoded a piece at a time so that a
+// The lines of a report file, read and decoded a chunk at a time so that a
 // load never holds the whole file (bytes and text) beside the report it
 // builds. A file that begins FF FE is UTF-16 LE, any other the ANSI code
 // page. Our writer ends every line with CR LF and masks the line breaks of
@@ -140,16 +140,16 @@ private:
         }
     }
 
-    // Appends the next piece of the file to the text; false at its end.
+    // Appends the next chunk of the file to the text; false at its end.
     bool fill()
     {
         if (m_pos >= m_text.size())
-            m_text = QString();  // all taken: its room goes before the next piece is decoded
+            m_text = QString();  // all taken: its room goes before the next chunk is decoded
         else
             m_text.remove(0, m_pos);
         m_scan -= m_pos;
         m_pos = 0;
-        return m_reader.appendPiece(m_text);
+        return m_reader.appendChunk(m_text);
     }
 
     QString m_path;

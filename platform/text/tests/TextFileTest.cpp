@@ -92,10 +92,10 @@ TEST(TextFile, AnotherCodePageBySetting)
     EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("¹"));
 }
 
-TEST(TextFileReader, PiecesTogetherReadAsTheWholeFile)
+TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)
 {
-    // Lines across piece borders (pieces are 64 KB), a line longer than a
-    // piece whose multi-byte characters straddle a border, CR LF split by a
+    // Lines across chunk borders (chunks are 64 KB), a line longer than a
+    // chunk whose multi-byte characters straddle a border, CR LF split by a
     // border, no final line end.
     QString text;
     for (int i = 0; i < 9000; ++i)
@@ -104,7 +104,7 @@ TEST(TextFileReader, PiecesTogetherReadAsTheWholeFile)
     QString odd = QStringLiteral("A");
     while (odd.size() < 65535)
         odd += QStringLiteral("bc");
-    odd += QStringLiteral("\r\nZ");  // the CR is the piece's last character
+    odd += QStringLiteral("\r\nZ");  // the CR is the chunk's last character
 
     const QString japanese = QStringLiteral("\u65E5\u672C^").repeated(30000);
     const struct {
@@ -117,7 +117,7 @@ TEST(TextFileReader, PiecesTogetherReadAsTheWholeFile)
         {"Windows-1252", "Windows-1252", text, TextEncoding::Ansi, {}},
         {"UTF-16", "Windows-1252", text, TextEncoding::Utf16Le, {}},
         {"UTF-16 with an odd last byte", "Windows-1252", text, TextEncoding::Utf16Le, QByteArray("x")},
-        {"UTF-16, CR last in a piece", "Windows-1252", odd, TextEncoding::Utf16Le, {}},
+        {"UTF-16, CR last in a chunk", "Windows-1252", odd, TextEncoding::Utf16Le, {}},
         {"UTF-8 as the code page", "UTF-8", text, TextEncoding::Ansi, {}},
         {"Shift-JIS, one long line", "Shift_JIS", japanese, TextEncoding::Ansi, {}},
         {"Shift-JIS, lines", "Shift_JIS", QString(japanese).replace(u'^', u'\n'), TextEncoding::Ansi, {}},
@@ -140,13 +140,13 @@ TEST(TextFileReader, PiecesTogetherReadAsTheWholeFile)
         TextFileReader reader;
         ASSERT_TRUE(reader.open(path));
         EXPECT_EQ(reader.encoding(), whole);
-        QString pieces;
+        QString chunks;
         int calls = 0;
-        while (reader.appendPiece(pieces))
+        while (reader.appendChunk(chunks))
             ASSERT_LT(++calls, 1000);
-        EXPECT_FALSE(reader.appendPiece(pieces));
-        EXPECT_EQ(pieces.size(), expected.size());
-        EXPECT_TRUE(pieces == expected);
+        EXPECT_FALSE(reader.appendChunk(chunks));
+        EXPECT_EQ(chunks.size(), expected.size());
+        EXPECT_TRUE(chunks == expected);
     }
     TextFile::setAnsiCodePage(QString());
     TextFileReader missing;

@@ -150,11 +150,11 @@ TEST_F(ReportFileRoundTripTest, UnmaskedLineFeedsOfOlderFilesStayInTheirValue)
     EXPECT_EQ(typ.bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("A-2"));
 }
 
-TEST_F(ReportFileRoundTripTest, ValuesLongerThanAReadPieceKeepEveryCharacter)
+TEST_F(ReportFileRoundTripTest, ValuesLongerThanAReadChunkKeepEveryCharacter)
 {
-    // A file is read 64 KB at a time: a value that spans several pieces
+    // A file is read 64 KB at a time: a value that spans several chunks
     // keeps every character, also under a code page of several bytes a
-    // character, where a piece border may fall inside one.
+    // character, where a chunk border may fall inside one.
     typ.setBerichtstyp(QStringLiteral("VDA25"));
     const QString lang = QStringLiteral("\u20AC\u00E4x").repeated(40000);
     for (const char* codePage : {"Windows-1252", "UTF-8"}) {
