@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 
 namespace zarp::foundation {
@@ -43,7 +44,11 @@ struct TextStreamFactory {
     {
         return std::unique_ptr<TextStream>(new TextStream(mode, path, encoding));
     }
-    static void setText(TextStream& s, QString text) { s.m_text = std::move(text); }
+    static void read(TextStream& s, std::unique_ptr<platform::TextFileReader> reader)
+    {
+        s.m_reader = std::move(reader);
+        s.readAhead();
+    }
     static std::unique_ptr<platform::AtomicFile::Writer>& writer(TextStream& s) { return s.m_writer; }
     static QByteArray& pending(TextStream& s) { return s.m_pending; }
     static QFile& file(TextStream& s) { return s.m_file; }
@@ -74,6 +79,24 @@ void TextStream::requireMode(Mode mode) const
         throw badFileMode();
 }
 
+void TextStream::readAhead()
+{
+    while (m_reader) {
+        const qsizetype lf = m_text.indexOf(u'\n', std::max(m_scan, m_pos));
+        if (lf >= 0)
+            return;
+        // What was taken goes before the next chunk comes in.
+        if (m_pos >= m_text.size())
+            m_text = QString();
+        else
+            m_text.remove(0, m_pos);
+        m_pos = 0;
+        m_scan = m_text.size();
+        if (!m_reader->appendChunk(m_text))
+            m_reader.reset();
+    }
+}
+
 bool TextStream::AtEndOfStream() const
 {
     requireMode(Mode::Reading);
@@ -94,14 +117,21 @@ QString TextStream::ReadLine()
         --stop;
     QString line = m_text.mid(m_pos, stop - m_pos);
     m_pos = next;
+    m_scan = next;
+    readAhead();
     return line;
 }
 
 QString TextStream::ReadAll()
 {
     requireMode(Mode::Reading);
+    while (m_reader && m_reader->appendChunk(m_text)) {
+    }
+    m_reader.reset();
     QString rest = m_text.mid(m_pos);
-    m_pos = m_text.size();
+    m_text = QString();
+    m_pos = 0;
+    m_scan = 0;
     return rest;
 }
 
@@ -140,7 +170,10 @@ void TextStream::Close()
         return;
     m_closed = true;
     switch (m_mode) {
-    case Mode::Reading: m_text.clear(); break;
+    case Mode::Reading:
+        m_text.clear();
+        m_reader.reset();
+        break;
     case Mode::Appending: m_file.close(); break;
     case Mode::Writing: {
         flushPending();
@@ -170,16 +203,15 @@ bool IsUnicodeFile(const QString& sPath)
 std::unique_ptr<TextStream> OpenTextFileForReading(const QString& sPath)
 {
     const QString path = nativePath(sPath);
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    auto reader = std::make_unique<platform::TextFileReader>();
+    if (!reader->open(path))
         return nullptr;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return nullptr;
-    TextEncoding encoding = TextEncoding::Ansi;
-    QString text = TextFile::decode(bytes, &encoding);
-    auto stream = TextStreamFactory::make(TextStream::Mode::Reading, path, encoding);
-    TextStreamFactory::setText(*stream, std::move(text));
+    auto stream = TextStreamFactory::make(TextStream::Mode::Reading, path, reader->encoding());
+    try {
+        TextStreamFactory::read(*stream, std::move(reader));
+    } catch (const VbError&) {
+        return nullptr;  // the first chunk could not be read
+    }
     return stream;
 }
 

@@ -50,6 +50,8 @@ private:
     friend struct TextStreamFactory;
     TextStream(Mode mode, QString path, platform::TextEncoding encoding);
     void requireMode(Mode mode) const;
+    /// Reads chunks until a whole line is ahead or the file is read.
+    void readAhead();
     void flushPending();
 
     // Bytes of a new file are handed to the writer in pieces of about this size.
@@ -60,8 +62,12 @@ private:
     platform::TextEncoding m_encoding;
     bool m_closed = false;
     int m_exceptionsAtStart = 0;
-    QString m_text;          // Reading: the whole file
+    // Reading: the text read so far and not yet taken, from m_pos on; at
+    // least one whole line ahead while the file has more.
+    std::unique_ptr<platform::TextFileReader> m_reader;
+    QString m_text;
     qsizetype m_pos = 0;     // Reading: next character
+    qsizetype m_scan = 0;    // Reading: the window holds no line feed before this
     QByteArray m_pending;    // Writing: bytes not yet handed to the writer
     std::unique_ptr<platform::AtomicFile::Writer> m_writer;  // Writing
     QFile m_file;            // Appending

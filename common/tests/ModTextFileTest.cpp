@@ -2,6 +2,7 @@
 
 #include "platform/vb/VbError.h"
 #include "common/modTextFile.h"
+#include "platform/text/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,6 +99,35 @@ TEST_F(ModTextFile, ReadsEachFileInTheEncodingItsMarkGives)
 
     EXPECT_FALSE(modTextFile::OpenTextFileForReading(path(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(ModTextFile, ALargeFileReadsLineByLineAndTheRestAtOnce)
+{
+    // Far larger than a chunk read at a time: lines cross the borders.
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("MERK=%1^Maße %1^").arg(i) + QString(i % 50, u'x');
+    lines << QString(70000, QChar(0x00FC)) << QString() << QStringLiteral("END");
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\nletzte ohne Ende");
+    for (const TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf16Le}) {
+        SCOPED_TRACE(int(encoding));
+        writeBytes(path(QStringLiteral("gross.txt")), zarp::platform::TextFile::encodeRaw(text, encoding));
+        if (encoding == TextEncoding::Utf16Le)
+            writeBytes(path(QStringLiteral("gross.txt")), QByteArray("\xFF\xFE", 2) + zarp::platform::TextFile::encodeRaw(text, encoding));
+        auto s = modTextFile::OpenTextFileForReading(path(QStringLiteral("gross.txt")));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->encoding(), encoding);
+        EXPECT_EQ(readAllLines(*s), lines + QStringList{QStringLiteral("letzte ohne Ende")});
+        EXPECT_EQ(errorNumberOf([&] { s->ReadLine(); }), 62);
+
+        auto part = modTextFile::OpenTextFileForReading(path(QStringLiteral("gross.txt")));
+        for (int i = 0; i < 15000; ++i)
+            part->ReadLine();
+        EXPECT_EQ(part->ReadAll(), text.section(QStringLiteral("\r\n"), 15000));
+        EXPECT_TRUE(part->AtEndOfStream());
+        part->Close();
+        EXPECT_EQ(errorNumberOf([&] { part->AtEndOfStream(); }), 54);
+    }
 }
 
 TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesByTheirAccess)

@@ -2,8 +2,10 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTextCodec>
 
@@ -235,6 +237,69 @@ bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEnc
         text += QStringLiteral("\r\n");
     }
     return write(path, text, encoding, error, access);
+}
+
+bool TextFileReader::open(const QString& path)
+{
+    m_file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = m_file.peek(2);
+    m_utf16 = head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
+    if (m_utf16)
+        m_file.read(2);
+    m_eof = false;
+    m_carry.clear();
+    return true;
+}
+
+bool TextFileReader::appendChunk(QString& text)
+{
+    if (m_eof)
+        return false;
+    // Into one buffer reused from chunk to chunk, behind what was carried.
+    QByteArray& bytes = m_bytes;
+    const qsizetype carried = m_carry.size();
+    bytes.resize(carried + kChunk);
+    if (carried)
+        std::memcpy(bytes.data(), m_carry.constData(), size_t(carried));
+    m_carry.clear();
+    const qint64 got = m_file.read(bytes.data() + carried, kChunk);
+    if (got < 0 || m_file.error() != QFileDevice::NoError)
+        throw vb::VbError(57, QStringLiteral("Device I/O error"));
+    bytes.resize(carried + qsizetype(got));
+    m_eof = m_file.atEnd() || got == 0;
+    QString decoded;
+    if (m_utf16) {
+        // An odd last byte waits for its partner; at the end it is dropped.
+        if (bytes.size() % 2 && !m_eof)
+            m_carry = bytes.right(1);
+        const qsizetype n = bytes.size() / 2;
+        decoded.resize(n);
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+        QChar* d = decoded.data();
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+    } else {
+        if (!m_eof) {
+            const qsizetype lf = bytes.lastIndexOf('\n');
+            if (lf < 0) {
+                // No line end yet: gathered until one comes.
+                m_carry = bytes;
+                return true;
+            }
+            if (lf + 1 < bytes.size()) {
+                m_carry = bytes.mid(lf + 1);
+                bytes.truncate(lf + 1);
+            }
+        }
+        decoded = ansiCodec()->toUnicode(bytes);
+    }
+    if (text.isEmpty())
+        text = std::move(decoded);
+    else
+        text += decoded;
+    return !bytes.isEmpty() || !m_eof;
 }
 
 }  // namespace zarp::platform

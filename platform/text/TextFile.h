@@ -3,6 +3,7 @@
 #include "platform/text/AtomicFile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,31 @@ public:
     static QString ansiCodePage();
     /// Overrides the code page for this process; an empty name restores the setting.
     static void setAnsiCodePage(const QString& name);
+};
+
+/// A text file read and decoded a chunk of about 64 KB at a time, in the
+/// encoding TextFile reads it in, so that a large file is never held whole,
+/// neither as bytes nor as text. ANSI chunks end after a line feed byte, so
+/// that no character of an ASCII-based code page is cut.
+class TextFileReader {
+public:
+    /// Opens the file and reads its byte order mark; false when it is not a
+    /// file that can be read.
+    bool open(const QString& path);
+    TextEncoding encoding() const { return m_utf16 ? TextEncoding::Utf16Le : TextEncoding::Ansi; }
+    /// Appends the next chunk of the text to text (possibly nothing, while a
+    /// line longer than a chunk is gathered); false at the end of the file.
+    /// A read failure throws vb::VbError 57.
+    bool appendChunk(QString& text);
+
+private:
+    static constexpr qint64 kChunk = 64 * 1024;
+
+    QFile m_file;
+    bool m_utf16 = false;
+    bool m_eof = false;
+    QByteArray m_carry;  ///< bytes of the chunk before that belong to the next
+    QByteArray m_bytes;  ///< the chunk being decoded, its buffer reused
 };
 
 }  // namespace zarp::platform

@@ -1,5 +1,6 @@
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/text/CompactText.h"
 #include "platform/vb/VbError.h"
 
 #include <QStringView>
@@ -31,73 +32,151 @@ struct FlexGrid::RowBand {
 
     bool covers(int col) const { return col >= from && col <= to; }
     bool active() const { return to >= from; }
+    bool operator==(const RowBand&) const = default;
 };
 
-// A row keeps the text it was filled from as one string (the caller's own,
-// implicitly shared: a report line the report holds as well) and reads its
-// cells as the parts of that string; a grid of 20,000 report lines would
-// otherwise hold a second copy of the report, cut into a string per cell.
-// The cells before the parts (the row number) are own texts, and so is
-// every cell once one of the parts is set.
-struct FlexGrid::RowData {
-    std::vector<QString> own;  ///< cells 0..own.size()-1
-    QString shared;            ///< the following cells: its parts between separators
-    int32_t sharedCount = 0;   ///< parts taken from shared (later ones are dropped)
-    char16_t separator = u'\t';
-    std::unique_ptr<std::vector<CellFormat>> formats;
-    RowBand band;
+// What few rows have: own texts other than a row number, cell formats, a
+// height of their own.
+struct FlexGrid::RowExtra {
+    std::vector<QString> own;  ///< all own cells, when present
+    std::vector<CellFormat> formats;  ///< one per column, when present
     int32_t height = -1;  ///< -1: default
 
+    bool unused() const { return own.empty() && formats.empty() && height < 0; }
+};
+
+namespace {
+
+constexpr int32_t kNoNumber = -1;
+// A grid colours its rows in a few runs (alternating rows, marked rows);
+// past this many different ones the cells take their colours themselves.
+constexpr size_t kMaxBands = 256;
+
+// The number whose QString::number is text, or kNoNumber: a row label
+// kept as a number reads back as the same text.
+int32_t labelNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 9 || (n > 1 && text[0] == u'0'))
+        return kNoNumber;
+    int32_t v = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return kNoNumber;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+}  // namespace
+
+// A row keeps the text it was filled from as one compact string (shared
+// with a report that holds the same line) and reads its cells as the parts
+// of that string; a grid of 20,000 report lines would otherwise hold a
+// second copy of the report, cut into a string per cell. The cells before
+// the parts (the row label) are own cells: a label that is a number is kept
+// as that number, other own cells are empty until one is set. Every cell
+// is own once one of the parts is set. A grid holds one row record per
+// row, so what most rows lack lives in the extra record.
+struct FlexGrid::RowData {
+    platform::CompactText shared;  ///< the cells after the own ones: its parts between separators
+    std::unique_ptr<RowExtra> extra;
+    int32_t ownCount = 0;          ///< own cells 0..ownCount-1
+    int32_t sharedCount = 0;       ///< parts taken from shared (later ones are dropped)
+    int32_t number = kNoNumber;    ///< cell 0 as a number, unless extra->own holds the own cells
+    uint16_t band = 0;             ///< index into the grid's bands; 0: none
+    char16_t separator = u'\t';
+
     RowData() = default;
-    explicit RowData(int cols) : own(size_t(cols)) {}
+    explicit RowData(int cols) : ownCount(cols) {}
     RowData(RowData&&) noexcept = default;
     RowData& operator=(RowData&&) noexcept = default;
 
+    bool ownTexts() const { return extra && !extra->own.empty(); }
+    RowExtra& extraFor()
+    {
+        if (!extra)
+            extra = std::make_unique<RowExtra>();
+        return *extra;
+    }
+    void dropUnusedExtra()
+    {
+        if (extra && extra->unused())
+            extra.reset();
+    }
+    QString ownCell(int col) const
+    {
+        if (ownTexts())
+            return extra->own[size_t(col)];
+        return col == 0 && number != kNoNumber ? QString::number(number) : QString();
+    }
     QString cell(int col) const
     {
-        if (size_t(col) < own.size())
-            return own[size_t(col)];
-        return part(col - int(own.size()));
+        if (col < ownCount)
+            return ownCell(col);
+        return part(col - ownCount);
     }
     /// Part n of shared (empty beyond the parts taken).
     QString part(int n) const
     {
         if (n >= sharedCount)
             return {};
-        qsizetype from = 0;
-        for (int i = 0; i < n; ++i) {
-            from = shared.indexOf(QChar(separator), from);
-            if (from < 0)
-                return {};
-            ++from;
+        return shared.section(separator, n);
+    }
+    /// Sets own cell col, keeping a number label as a number.
+    void setOwn(int col, const QString& text)
+    {
+        if (!ownTexts()) {
+            if (col == 0 && (text.isNull() || labelNumber(text) != kNoNumber)) {
+                number = text.isNull() ? kNoNumber : labelNumber(text);
+                return;
+            }
+            if (col != 0 && text.isNull())
+                return;
+            std::vector<QString> cells(static_cast<size_t>(ownCount));
+            for (int c = 0; c < ownCount; ++c)
+                cells[size_t(c)] = ownCell(c);
+            extraFor().own = std::move(cells);
+            number = kNoNumber;
         }
-        const qsizetype to = shared.indexOf(QChar(separator), from);
-        if (from == 0 && to < 0)
-            return shared;
-        return shared.mid(from, to < 0 ? -1 : to - from);
+        extra->own[size_t(col)] = text;
     }
     /// Turns the parts into own cells, so that one can be set.
     void ownAll(int cols)
     {
-        if (own.size() == size_t(cols) && shared.isNull())
+        if (ownCount == cols && shared.isNull())
             return;
-        const int first = int(own.size());
         std::vector<QString> cells(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c)
-            cells[size_t(c)] = c < first ? std::move(own[size_t(c)]) : part(c - first);
-        own = std::move(cells);
-        shared = QString();
+            cells[size_t(c)] = cell(c);
+        shared = platform::CompactText();
         sharedCount = 0;
+        ownCount = cols;
+        number = kNoNumber;
+        if (cols == 0) {
+            if (extra)
+                extra->own.clear();
+            dropUnusedExtra();
+            return;
+        }
+        extraFor().own = std::move(cells);
     }
     void setCols(int cols)
     {
-        if (own.size() >= size_t(cols)) {
-            own.resize(size_t(cols));
-            shared = QString();
+        if (ownCount >= cols) {
+            ownCount = cols;
+            if (ownTexts())
+                extra->own.resize(size_t(cols));
+            if (cols == 0)
+                number = kNoNumber;
+            shared = platform::CompactText();
             sharedCount = 0;
         } else {
-            sharedCount = std::min(sharedCount, cols - int(own.size()));
+            sharedCount = std::min(sharedCount, cols - ownCount);
         }
+        if (extra && !extra->formats.empty())
+            extra->formats.resize(size_t(cols));
+        dropUnusedExtra();
     }
 };
 
@@ -112,6 +191,7 @@ vb::VbError badSubscript() { return vb::VbError(381, QStringLiteral("Subscript o
 FlexGrid::FlexGrid(int rows, int cols)
     : m_cols(std::max(cols, 0)), m_colWidths(size_t(std::max(cols, 0)), -1), m_colAlignments(size_t(std::max(cols, 0)), CellAlignment::General)
 {
+    m_bands.resize(1);
     for (int i = 0; i < rows; ++i)
         m_rows.emplace_back(m_cols);
     clampCurrent();
@@ -170,12 +250,10 @@ void FlexGrid::setCols(int n)
     if (n == m_cols)
         return;
     m_cols = n;
-    for (RowData& r : m_rows) {
+    for (RowData& r : m_rows)
         r.setCols(n);
-        if (r.formats)
-            r.formats->resize(size_t(n));
-        r.band.to = std::min(r.band.to, n - 1);  // columns added later start plain
-    }
+    for (RowBand& b : m_bands)
+        b.to = std::min(b.to, n - 1);  // columns added later start plain
     m_colWidths.resize(size_t(n), -1);
     m_colAlignments.resize(size_t(n), CellAlignment::General);
     clampCurrent();
@@ -221,9 +299,9 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     RowData& r = m_rows[size_t(row)];
     if (r.cell(col) == text)
         return;
-    if (size_t(col) >= r.own.size())
+    if (col >= r.ownCount)
         r.ownAll(m_cols);
-    r.own[size_t(col)] = text;
+    r.setOwn(col, text);
     notifyCells(row, col, row, col);
 }
 
@@ -231,9 +309,11 @@ FlexGrid::RowData FlexGrid::makeRow(const QStringList& lead, const QString& shar
 {
     RowData r;
     const int leading = std::min(int(lead.size()), m_cols);
-    r.own.assign(lead.begin(), lead.begin() + leading);
+    r.ownCount = leading;
+    for (int c = 0; c < leading; ++c)
+        r.setOwn(c, lead[c]);
     if (leading < m_cols && !shared.isEmpty()) {
-        r.shared = shared;
+        r.shared = platform::CompactText(shared);
         r.separator = separator.unicode();
         r.sharedCount = m_cols - leading;
     }
@@ -296,12 +376,18 @@ void FlexGrid::removeItem(int index)
 void FlexGrid::clear()
 {
     for (RowData& r : m_rows) {
-        std::fill(r.own.begin(), r.own.end(), QString());
-        r.shared = QString();
+        if (r.extra) {
+            // The row keeps its height: only texts and formats go.
+            r.extra->own.clear();
+            r.extra->formats.clear();
+            r.dropUnusedExtra();
+        }
+        r.number = kNoNumber;
+        r.shared = platform::CompactText();
         r.sharedCount = 0;
-        r.formats.reset();
-        r.band = RowBand{};
+        r.band = 0;
     }
+    m_bands.resize(1);
     for (FlexGridObserver* o : m_observers)
         o->gridReset();
 }
@@ -422,7 +508,8 @@ int32_t FlexGrid::rowHeight(int row) const
 {
     if (row < 0 || row >= rows())
         throw invalidRow();
-    const int32_t h = m_rows[size_t(row)].height;
+    const RowData& r = m_rows[size_t(row)];
+    const int32_t h = r.extra ? r.extra->height : -1;
     return std::max(h < 0 ? kDefaultRowHeight : h, m_rowHeightMin);
 }
 
@@ -430,7 +517,13 @@ void FlexGrid::setRowHeight(int row, int32_t twips)
 {
     if (row < 0 || row >= rows())
         throw invalidRow();
-    setLook(m_rows[size_t(row)].height, std::max<int32_t>(twips, -1));
+    RowData& r = m_rows[size_t(row)];
+    const int32_t h = std::max<int32_t>(twips, -1);
+    if ((r.extra ? r.extra->height : -1) == h)
+        return;
+    r.extraFor().height = h;
+    r.dropUnusedExtra();
+    notifyLook();
 }
 
 void FlexGrid::setRowHeightMin(int32_t twips) { setLook(m_rowHeightMin, std::max<int32_t>(twips, 0)); }
@@ -467,16 +560,42 @@ const FlexGrid::CellFormat* FlexGrid::format(int row, int col) const
 {
     checkCell(row, col);
     const RowData& r = m_rows[size_t(row)];
-    return r.formats ? &(*r.formats)[size_t(col)] : nullptr;
+    return r.extra && !r.extra->formats.empty() ? &r.extra->formats[size_t(col)] : nullptr;
 }
 
 FlexGrid::CellFormat& FlexGrid::formatFor(int row, int col)
 {
     checkCell(row, col);
     RowData& r = m_rows[size_t(row)];
-    if (!r.formats)
-        r.formats = std::make_unique<std::vector<CellFormat>>(size_t(m_cols));
-    return (*r.formats)[size_t(col)];
+    return formatsFor(r)[size_t(col)];
+}
+
+std::vector<FlexGrid::CellFormat>& FlexGrid::formatsFor(RowData& r)
+{
+    RowExtra& extra = r.extraFor();
+    if (extra.formats.empty())
+        extra.formats.resize(size_t(m_cols));
+    return extra.formats;
+}
+
+const FlexGrid::RowBand& FlexGrid::bandOf(const RowData& r) const { return m_bands[r.band]; }
+
+bool FlexGrid::setBand(RowData& r, const RowBand& band)
+{
+    if (!band.active()) {
+        r.band = 0;
+        return true;
+    }
+    const auto it = std::find(m_bands.begin() + 1, m_bands.end(), band);
+    if (it != m_bands.end()) {
+        r.band = uint16_t(it - m_bands.begin());
+        return true;
+    }
+    if (m_bands.size() > kMaxBands)
+        return false;
+    r.band = uint16_t(m_bands.size());
+    m_bands.push_back(band);
+    return true;
 }
 
 int16_t FlexGrid::cellPicture(int row, int col) const
@@ -510,10 +629,10 @@ void FlexGrid::setCellPictureAlignment(int row, int col, PictureAlignment a)
 void FlexGrid::spreadBand(int row)
 {
     RowData& r = m_rows[size_t(row)];
-    const RowBand band = r.band;
+    const RowBand band = bandOf(r);
     if (!band.active())
         return;
-    r.band = RowBand{};
+    r.band = 0;
     for (int c = band.from; c <= band.to && c < m_cols; ++c) {
         CellFormat& f = formatFor(row, c);
         f.foreColor = band.foreColor;
@@ -524,7 +643,7 @@ void FlexGrid::spreadBand(int row)
 int32_t FlexGrid::cellBackColor(int row, int col) const
 {
     const CellFormat* f = format(row, col);
-    const RowBand& band = m_rows[size_t(row)].band;
+    const RowBand& band = bandOf(m_rows[size_t(row)]);
     if (band.covers(col))
         return band.backColor;
     return f ? f->backColor : kNoColor;
@@ -542,7 +661,7 @@ void FlexGrid::setCellBackColor(int row, int col, int32_t color)
 int32_t FlexGrid::cellForeColor(int row, int col) const
 {
     const CellFormat* f = format(row, col);
-    const RowBand& band = m_rows[size_t(row)].band;
+    const RowBand& band = bandOf(m_rows[size_t(row)]);
     if (band.covers(col))
         return band.foreColor;
     return f ? f->foreColor : kNoColor;
@@ -565,14 +684,17 @@ void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int3
     checkCell(row, col2);
     RowData& r = m_rows[size_t(row)];
     // A row without cell formats, or whose band is the same run, keeps one band.
-    if (!r.formats && (!r.band.active() || (r.band.from == col1 && r.band.to == col2))) {
-        const bool same = r.band.active() ? r.band.foreColor == foreColor && r.band.backColor == backColor
-                                          : foreColor == kNoColor && backColor == kNoColor;
+    const RowBand band = bandOf(r);  // a copy: a new band may move the others
+    const bool formats = r.extra && !r.extra->formats.empty();
+    if (!formats && (!band.active() || (band.from == col1 && band.to == col2))) {
+        const bool same = band.active() ? band.foreColor == foreColor && band.backColor == backColor
+                                        : foreColor == kNoColor && backColor == kNoColor;
         if (same)
             return;
-        r.band = RowBand{col1, col2, foreColor, backColor};
-        notifyCells(row, col1, row, col2);
-        return;
+        if (setBand(r, RowBand{col1, col2, foreColor, backColor})) {
+            notifyCells(row, col1, row, col2);
+            return;
+        }
     }
     spreadBand(row);
     bool changed = false;

@@ -225,6 +225,7 @@ public:
 private:
     struct CellFormat;
     struct RowBand;
+    struct RowExtra;
     struct RowData;
 
     template <class T>
@@ -240,6 +241,12 @@ private:
     CellFormat& formatFor(int row, int col);
     /// Moves the row's colour band into its cells' formats.
     void spreadBand(int row);
+    const RowBand& bandOf(const RowData& r) const;
+    /// Gives the row the band; false when the grid holds as many
+    /// different bands as it keeps.
+    bool setBand(RowData& r, const RowBand& band);
+    /// The row's formats, made when it has none.
+    std::vector<CellFormat>& formatsFor(RowData& r);
     RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
     void insertRows(std::vector<RowData>&& made, int index);
     void moveCurrent(int row, int col, int rowSel, int colSel);
@@ -250,6 +257,9 @@ private:
     // A deque: a grid that grows row by row to many thousands never holds
     // its rows twice while a larger array takes them over.
     std::deque<RowData> m_rows;
+    // The different colour bands of the rows, each once (a long grid
+    // alternates two); index 0 is no band.
+    std::vector<RowBand> m_bands;
     int m_cols = 0;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;

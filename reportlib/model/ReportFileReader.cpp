@@ -73,7 +73,7 @@ QString errorText(const std::exception& e)
 }
 
 
-// The lines of a report file, read and decoded a piece at a time so that a
+// The lines of a report file, read and decoded a chunk at a time so that a
 // load never holds the whole file (bytes and text) beside the report it
 // builds. A file that begins FF FE is UTF-16 LE, any other the ANSI code
 // page. Our writer ends every line with CR LF and masks the line breaks of
@@ -83,18 +83,9 @@ QString errorText(const std::exception& e)
 // at every LF.
 class LineSource {
 public:
-    explicit LineSource(const QString& path) : m_file(path) {}
+    explicit LineSource(const QString& path) : m_path(path) {}
 
-    bool open()
-    {
-        if (!QFileInfo(m_file.fileName()).isFile() || !m_file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray head = m_file.peek(2);
-        m_utf16 = head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
-        if (m_utf16)
-            m_file.read(2);
-        return true;
-    }
+    bool open() { return m_reader.open(m_path); }
 
     /// The next line without its line end; false at the end of the file.
     /// Throws on a read failure.
@@ -122,10 +113,6 @@ public:
     }
 
 private:
-    // Small enough that a piece and its text add little to the report
-    // being built, large enough that reading costs no more than at once.
-    static constexpr qint64 kChunk = 64 * 1024;
-
     // Into the caller's string, whose buffer is reused from line to line
     // when the line before did not stay in the report.
     void copyTo(QString& line, qsizetype from, qsizetype length) const
@@ -153,73 +140,25 @@ private:
         }
     }
 
-    // Appends the next piece of the file to the text; false at its end.
+    // Appends the next chunk of the file to the text; false at its end.
     bool fill()
     {
-        if (m_eof)
-            return false;
         if (m_pos >= m_text.size())
-            m_text = QString();  // all taken: its room goes before the next piece is decoded
+            m_text = QString();  // all taken: its room goes before the next chunk is decoded
         else
             m_text.remove(0, m_pos);
         m_scan -= m_pos;
         m_pos = 0;
-        // Into one buffer reused from piece to piece, behind what is left
-        // of the piece before.
-        QByteArray& bytes = m_bytes;
-        const qsizetype carried = m_carry.size();
-        bytes.resize(carried + kChunk);
-        if (carried)
-            std::memcpy(bytes.data(), m_carry.constData(), size_t(carried));
-        m_carry.clear();
-        const qint64 got = m_file.read(bytes.data() + carried, kChunk);
-        if (got < 0 || m_file.error() != QFileDevice::NoError)
-            throw vb::VbError(57, QStringLiteral("Device I/O error"));
-        bytes.resize(carried + qsizetype(got));
-        m_eof = m_file.atEnd();
-        if (m_utf16) {
-            const qsizetype n = bytes.size() / 2;
-            if (bytes.size() % 2)
-                m_carry = bytes.right(1);
-            const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-            const qsizetype at = m_text.size();
-            m_text.resize(at + n);
-            QChar* d = m_text.data() + at;
-            for (qsizetype i = 0; i < n; ++i)
-                d[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
-        } else {
-            // Cut after the last LF byte: no character of an ASCII-based
-            // code page spans it.
-            if (!m_eof) {
-                const qsizetype lf = bytes.lastIndexOf('\n');
-                if (lf >= 0 && lf + 1 < bytes.size()) {
-                    m_carry = bytes.mid(lf + 1);
-                    bytes.truncate(lf + 1);
-                }
-            }
-            QString decoded = platform::TextFile::decodeAnsi(bytes);
-            if (m_text.isEmpty())
-                m_text = std::move(decoded);  // pieces end at a line end: usually nothing is left over
-            else
-                m_text += decoded;
-        }
-        if (m_eof && !m_carry.isEmpty() && !m_utf16) {
-            m_text += platform::TextFile::decodeAnsi(m_carry);
-            m_carry.clear();
-        }
-        return !bytes.isEmpty() || !m_eof;
+        return m_reader.appendChunk(m_text);
     }
 
 public:
-    bool utf16() const { return m_utf16; }
+    bool utf16() const { return m_reader.encoding() == platform::TextEncoding::Utf16Le; }
 
 private:
-    QFile m_file;
-    bool m_utf16 = false;
-    bool m_eof = false;
+    QString m_path;
+    platform::TextFileReader m_reader;
     int m_crlf = -1;  // -1 until the first line end is seen
-    QByteArray m_carry;
-    QByteArray m_bytes;  // the piece being decoded
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_scan = 0;

@@ -10,29 +10,6 @@ namespace {
 // Lines grow in steps of 500 up to kMaxLines.
 constexpr int16_t kCapacityStep = 500;
 
-// Item k of a "^"-joined text without splitting the whole text; the empty
-// text when there are fewer items.
-QString caretItem(const QString& data, int k)
-{
-    if (k < 0)
-        return QString();
-    // One pass over the characters: lines are short and read for every
-    // print value.
-    const QChar* p = data.constData();
-    const qsizetype n = data.size();
-    qsizetype start = 0;
-    for (int seen = 0; seen < k; ++start) {
-        if (start == n)
-            return QString();
-        if (p[start] == u'^')
-            ++seen;
-    }
-    qsizetype end = start;
-    while (end < n && p[end] != u'^')
-        ++end;
-    return data.mid(start, end - start);
-}
-
 }  // namespace
 
 TeilBericht::TeilBericht() { m_lines.resize(size_t(m_capacity) + 1); }
@@ -111,7 +88,7 @@ QString TeilBericht::GetSymString(int16_t n, const QString& sym) const
     const int16_t i = SymPosi(sym);
     if (i < 0)
         return QString();
-    return caretItem(lineAt(n).DatenStr(), i);
+    return lineAt(n).DatenItem(i);
 }
 
 bool TeilBericht::SetSymString(int16_t n, const QString& sym, const QString& text)
@@ -133,7 +110,7 @@ QString TeilBericht::GetNrString(int16_t n, int k) const
 {
     if (n > m_anzMerk)
         return QString();
-    return caretItem(lineAt(n).DatenStr(), k);
+    return lineAt(n).DatenItem(k);
 }
 
 QString TeilBericht::MerkStr(int16_t n) const

@@ -177,9 +177,9 @@ private:
         double soll = 0;
         double ot = 0;
         double ut = 0;
-        int32_t otText = -1;  ///< -1: no upper limit
-        int32_t utText = -1;  ///< -1: no lower limit
-        bool vari = false;
+        int32_t otText = -1;      ///< -1: no upper limit
+        int32_t utText : 31 = -1; ///< -1: no lower limit (the texts are far fewer than 2^30)
+        bool vari : 1 = false;    ///< beside it: a line of a large report costs 40 bytes here, not 48
     };
 
     ZarpPosi& lineAt(int16_t n) const;

@@ -128,6 +128,7 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
 
 void TeilBericht::MathInit(int16_t row)
 {
+    static_assert(sizeof(LineLimits) == 40, "kept for every line");
     // A line that exists keeps what was read from it: forms and grids ask
     // for the limits of a line with every print value.
     if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines[size_t(row)]) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/CompactText.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,12 +42,15 @@ public:
     /// Number of print rows the line needs.
     int16_t Lines() const { return m_lines; }
     void setLines(int16_t n) { m_lines = n; }
-    const QString& DatenStr() const { return m_datenStr; }
+    QString DatenStr() const { return m_datenStr.toString(); }
     void setDatenStr(const QString& s)
     {
-        m_datenStr = s;
+        m_datenStr = platform::CompactText(s);
         m_revision = nextRevision();
     }
+    /// Item k (from 0) of the data string between "^"; the empty text when
+    /// there are fewer items. Reads the one item only.
+    QString DatenItem(int k) const { return m_datenStr.section(u'^', k); }
     /// Identifies the data string: unique in the process for every line and
     /// every change of its data string, so that what was read from a line can
     /// be kept until the line changes.
@@ -54,7 +59,9 @@ public:
 private:
     static uint64_t nextRevision();
 
-    QString m_datenStr;
+    // Kept compact: a report holds tens of thousands of lines, and the mask
+    // grid shows the same lines from the same buffer.
+    platform::CompactText m_datenStr;
     uint64_t m_revision = nextRevision();
 
 public:

@@ -92,6 +92,68 @@ TEST(TextFile, AnotherCodePageBySetting)
     EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("¹"));
 }
 
+TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)
+{
+    // Lines across chunk borders (chunks are 64 KB), a line longer than a
+    // chunk whose multi-byte characters straddle a border, CR LF split by a
+    // border, no final line end.
+    QString text;
+    for (int i = 0; i < 9000; ++i)
+        text += QStringLiteral("MERK=%1^Maße Ø%1^äöü^\r\n").arg(i);
+    text += QStringLiteral("LANG=") + QString(70000, QChar(0x00E4)) + QStringLiteral("\r\nEND");
+    QString odd = QStringLiteral("A");
+    while (odd.size() < 65535)
+        odd += QStringLiteral("bc");
+    odd += QStringLiteral("\r\nZ");  // the CR is the chunk's last character
+
+    const QString japanese = QStringLiteral("\u65E5\u672C^").repeated(30000);
+    const struct {
+        const char* name;
+        const char* codePage;
+        QString text;
+        TextEncoding encoding;
+        QByteArray after;
+    } cases[] = {
+        {"Windows-1252", "Windows-1252", text, TextEncoding::Ansi, {}},
+        {"UTF-16", "Windows-1252", text, TextEncoding::Utf16Le, {}},
+        {"UTF-16 with an odd last byte", "Windows-1252", text, TextEncoding::Utf16Le, QByteArray("x")},
+        {"UTF-16, CR last in a chunk", "Windows-1252", odd, TextEncoding::Utf16Le, {}},
+        {"UTF-8 as the code page", "UTF-8", text, TextEncoding::Ansi, {}},
+        {"Shift-JIS, one long line", "Shift_JIS", japanese, TextEncoding::Ansi, {}},
+        {"Shift-JIS, lines", "Shift_JIS", QString(japanese).replace(u'^', u'\n'), TextEncoding::Ansi, {}},
+        {"empty", "Windows-1252", QString(), TextEncoding::Ansi, {}},
+        {"mark alone", "Windows-1252", QString(), TextEncoding::Utf16Le, {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile::setAnsiCodePage(QString::fromLatin1(c.codePage));
+        const QByteArray bytes = (c.encoding == TextEncoding::Ansi ? TextFile::encodeRaw(c.text, c.encoding) : TextFile::encode(c.text, c.encoding)) + c.after;
+        const QString path = dir.filePath(QStringLiteral("t.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        TextEncoding whole = TextEncoding::Ansi;
+        const QString expected = TextFile::decode(bytes, &whole);
+        EXPECT_TRUE(expected.startsWith(c.text.left(100)));
+        TextFileReader reader;
+        ASSERT_TRUE(reader.open(path));
+        EXPECT_EQ(reader.encoding(), whole);
+        QString chunks;
+        int calls = 0;
+        while (reader.appendChunk(chunks))
+            ASSERT_LT(++calls, 1000);
+        EXPECT_FALSE(reader.appendChunk(chunks));
+        EXPECT_EQ(chunks.size(), expected.size());
+        EXPECT_TRUE(chunks == expected);
+    }
+    TextFile::setAnsiCodePage(QString());
+    TextFileReader missing;
+    EXPECT_FALSE(missing.open(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(missing.open(dir.path()));
+}
+
 TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)
 {
     EXPECT_EQ(TextFile::encodeRaw(QStringLiteral("a\nMa\u00DF\u20AC"), TextEncoding::Ansi), QByteArray("a\nMa\xDF\x80"));

@@ -331,3 +331,80 @@ TEST(FlexGridView, RowsInsertedOrRemovedAroundTheCursorAreNoMoves)
         g.removeObserver(&rec);
     }
 }
+
+TEST(FlexGrid, RowLabelsReadBackAsTheyWereSet)
+{
+    // Labels that are numbers are kept as numbers; every label, number or
+    // not, reads back as the text it was given, whatever happens around it.
+    const struct {
+        const char* name;
+        QString label;
+    } cases[] = {
+        {"number", QStringLiteral("17")},
+        {"zero", QStringLiteral("0")},
+        {"large number", QStringLiteral("999999999")},
+        {"ten digits", QStringLiteral("1234567890")},
+        {"leading zero", QStringLiteral("007")},
+        {"negative", QStringLiteral("-3")},
+        {"marked", QStringLiteral("__")},
+        {"digits and letters", QStringLiteral("12a")},
+        {"empty", QStringLiteral("")},
+        {"none", QString()},
+        {"far east digits", QStringLiteral("١٢")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g(1, 5);
+        g.addSharedItem({c.label, QString()}, QStringLiteral("a^Maße^c"), u'^');
+        g.addSharedItem({QStringLiteral("2"), QStringLiteral("own")}, QStringLiteral("d^e"), u'^');
+        g.addItem(QStringLiteral("x\ty"), 1);
+        EXPECT_EQ(g.textMatrix(2, 0), c.label);
+        EXPECT_EQ(g.textMatrix(2, 0).isNull(), c.label.isNull());
+        EXPECT_TRUE(g.textMatrix(2, 1).isNull());
+        EXPECT_EQ(g.textMatrix(2, 3), QStringLiteral("Maße"));
+        EXPECT_EQ(g.textMatrix(3, 0), QStringLiteral("2"));
+        EXPECT_EQ(g.textMatrix(3, 1), QStringLiteral("own"));
+        // A part set: every cell becomes the row's own, the label included.
+        g.setTextMatrix(2, 4, QStringLiteral("z"));
+        EXPECT_EQ(g.textMatrix(2, 0), c.label);
+        EXPECT_EQ(g.textMatrix(2, 2), QStringLiteral("a"));
+        // Relabelled as a number and back.
+        g.setTextMatrix(3, 0, QStringLiteral("41"));
+        g.setTextMatrix(3, 0, c.label);
+        EXPECT_EQ(g.textMatrix(3, 0), c.label);
+        EXPECT_EQ(g.textMatrix(3, 1), QStringLiteral("own"));
+        EXPECT_EQ(g.textMatrix(3, 2), QStringLiteral("d"));
+        g.removeItem(1);
+        EXPECT_EQ(g.textMatrix(1, 0), c.label);
+        g.setCols(1);
+        EXPECT_EQ(g.textMatrix(1, 0), c.label);
+        g.setCols(0);
+        g.setCols(2);
+        EXPECT_TRUE(g.textMatrix(1, 0).isNull());
+    }
+}
+
+TEST(FlexGrid, RowHeightsAndManyDifferentColourRunsStayPerRow)
+{
+    FlexGrid g(300, 3);
+    g.setRowHeight(5, 500);
+    g.setRowHeight(6, 700);
+    g.setRowHeight(6, -1);
+    EXPECT_EQ(g.rowHeight(5), 500);
+    EXPECT_EQ(g.rowHeight(6), FlexGrid::kDefaultRowHeight);
+    // More different runs than the grid keeps as runs: each row keeps its own.
+    for (int r = 1; r < g.rows(); ++r)
+        g.setRowColors(r, 1, 2, r, 0x10000 + r);
+    for (int r = 1; r < g.rows(); ++r) {
+        ASSERT_EQ(g.cellForeColor(r, 2), r) << r;
+        ASSERT_EQ(g.cellBackColor(r, 1), 0x10000 + r) << r;
+        ASSERT_EQ(g.cellBackColor(r, 0), FlexGrid::kNoColor) << r;
+    }
+    EXPECT_EQ(g.rowHeight(5), 500);
+    // Emptied, the grid keeps its shape.
+    g.setTextMatrix(5, 1, QStringLiteral("x"));
+    g.clear();
+    EXPECT_EQ(g.rowHeight(5), 500);
+    EXPECT_TRUE(g.textMatrix(5, 1).isNull());
+    EXPECT_EQ(g.cellBackColor(5, 1), FlexGrid::kNoColor);
+}

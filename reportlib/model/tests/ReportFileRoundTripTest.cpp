@@ -1,5 +1,7 @@
 #include "ReportFileFixture.h"
 
+#include "platform/text/TextFile.h"
+
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ReportXml.h"
@@ -147,3 +149,29 @@ TEST_F(ReportFileRoundTripTest, UnmaskedLineFeedsOfOlderFilesStayInTheirValue)
     EXPECT_EQ(typ.bericht()->zrpZarp()->VariSym(QStringLiteral("l_kunde")), QStringLiteral("K"));
     EXPECT_EQ(typ.bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("A-2"));
 }
+
+TEST_F(ReportFileRoundTripTest, ValuesLongerThanAReadChunkKeepEveryCharacter)
+{
+    // A file is read 64 KB at a time: a value that spans several chunks
+    // keeps every character, also under a code page of several bytes a
+    // character, where a chunk border may fall inside one.
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    const QString lang = QStringLiteral("\u20AC\u00E4x").repeated(40000);
+    for (const char* codePage : {"Windows-1252", "UTF-8"}) {
+        SCOPED_TRACE(codePage);
+        zarp::platform::TextFile::setAnsiCodePage(QString::fromLatin1(codePage));
+        const QString text = QStringLiteral("TYP=VDA25\r\nID=1\r\nKOPFSYM=l_b_nr^l_kunde^\r\nKOPFDATA=A-1^") + lang +
+                             QStringLiteral("^\r\nBERICHT=Ergebnisse\r\nBERICHT=Ma\u00DFe\r\nMERK=1^") + lang +
+                             QStringLiteral("^mm^\r\nMERK=2^after^\r\nEND\r\n");
+        writeBytes(tmp(QStringLiteral("long.bfr")), zarp::platform::TextFile::encodeRaw(text, zarp::platform::TextEncoding::Ansi));
+        ASSERT_EQ(engine.LoadMessWerte(tmp(QStringLiteral("long.bfr"))), -1);
+        const auto& zarp = typ.bericht()->zrpZarp();
+        EXPECT_TRUE(zarp->VariSym(QStringLiteral("l_kunde")) == lang);
+        ASSERT_EQ(teil(2)->anzmerk(), 2);
+        EXPECT_TRUE(teil(2)->GetNrString(1, 1) == lang);
+        EXPECT_EQ(teil(2)->MerkStr(2), QStringLiteral("2^after^"));
+        typ.releaseBericht();
+    }
+    zarp::platform::TextFile::setAnsiCodePage(QString());
+}
+

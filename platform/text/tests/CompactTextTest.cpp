@@ -1,0 +1,107 @@
+#include "platform/text/CompactText.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using zarp::platform::CompactText;
+
+namespace {
+
+// Texts of every kind a report line can hold.
+struct Kind {
+    const char* name;
+    QString text;
+};
+
+const Kind& lone(int i)
+{
+    static const Kind kinds[] = {
+        {"lone high surrogate at the end", QStringLiteral("a^b") + QChar(0xD83D)},
+        {"lone low surrogate", QStringLiteral("a^") + QChar(0xDE00) + QStringLiteral("^c")},
+        {"high surrogate before a letter", QString(QChar(0xD83D)) + QStringLiteral("x^y")},
+    };
+    return kinds[i];
+}
+
+QList<Kind> allKinds()
+{
+    return {
+        {"null", QString()},
+        {"empty", QStringLiteral("")},
+        {"plain", QStringLiteral("12^Bohrung 12^mm^^10.2^+0.1^-0.1^10.00012^^i.O.^^^")},
+        {"umlauts and signs", QStringLiteral("3^Maße Ø 12 ±0,1 °C^µm^ÿ^")},
+        {"far east", QStringLiteral("7^孔径^毫米^")},
+        {"surrogate pair", QStringLiteral("8^") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("^x")},
+        {"control characters", QStringLiteral("1^a\x0b\x0c" "b^\t^")},
+        lone(0),
+        lone(1),
+        lone(2),
+    };
+}
+
+}  // namespace
+
+TEST(CompactText, ReadsBackEveryTextAsItWasGiven)
+{
+    for (const Kind& k : allKinds()) {
+        SCOPED_TRACE(k.name);
+        const CompactText c(k.text);
+        const QString back = c.toString();
+        EXPECT_EQ(back, k.text);
+        EXPECT_EQ(back.isNull(), k.text.isNull());
+        EXPECT_EQ(c.isNull(), k.text.isNull());
+        EXPECT_EQ(c.isEmpty(), k.text.isEmpty());
+        EXPECT_EQ(c.contains(u'^'), k.text.contains(u'^'));
+        EXPECT_EQ(c.contains(u'\t'), k.text.contains(u'\t'));
+    }
+}
+
+TEST(CompactText, CharactersBeyondAsciiReadBackWhereverTheyStand)
+{
+    // ASCII runs are measured several characters at a time: every offset
+    // of the other characters in such a run.
+    for (int k = 0; k < 10; ++k) {
+        const QString text = QString(k, u'a') + QStringLiteral("\u00E4\u20AC") + QString::fromUcs4(U"\U0001F600") + QString(k, u'b');
+        EXPECT_EQ(CompactText(text).toString(), text) << k;
+        const QString lone = QString(k, u'a') + QChar(0xDC00) + QString(k % 3, u'b');
+        EXPECT_EQ(CompactText(lone).toString(), lone) << k;
+    }
+}
+
+TEST(CompactText, SectionsAreThePartsBetweenSeparators)
+{
+    for (const Kind& k : allKinds()) {
+        SCOPED_TRACE(k.name);
+        const CompactText c(k.text);
+        const QStringList parts = k.text.split(u'^');
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString part = c.section(u'^', i);
+            EXPECT_EQ(part, k.text.isNull() ? QString() : parts[i]) << i;
+            // Present parts are empty texts, not null ones, as mid gives them.
+            EXPECT_EQ(part.isNull(), k.text.isNull()) << i;
+        }
+        EXPECT_TRUE(c.section(u'^', parts.size()).isNull());
+        // A separator beyond ASCII too.
+        const QStringList signs = k.text.split(u'±');
+        for (int i = 0; i < signs.size(); ++i)
+            EXPECT_EQ(c.section(u'±', i), k.text.isNull() ? QString() : signs[i]) << i;
+        EXPECT_TRUE(c.section(u'^', -1).isNull());
+    }
+}
+
+TEST(CompactText, TheSameTextStoredTwiceInARowKeepsOneBuffer)
+{
+    // A report stores a line, then hands the same line to the grid.
+    const QString line = QStringLiteral("1^Maße^mm^");
+    const CompactText report(line);
+    const CompactText grid(QString(line.constData(), line.size()));
+    EXPECT_TRUE(grid.isSharedWith(report));
+    // Another text between them: equal content, a buffer of its own.
+    const CompactText other(QStringLiteral("2^Bohrung^"));
+    const CompactText again(line);
+    EXPECT_FALSE(again.isSharedWith(report));
+    EXPECT_EQ(again, report);
+    EXPECT_EQ(again.toString(), line);
+    EXPECT_FALSE(other == report);
+}
