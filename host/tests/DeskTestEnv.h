@@ -7,6 +7,8 @@
 #include "platform/testsupport/IsolatedTest.h"
 
 #include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
 
 /// The desktop program's window over the built report library (registered
 /// into the test's own machine store, created by ProgID as the program does).
@@ -40,5 +42,26 @@ protected:
         zarp::testing::TestPrompter prompter;
         prompter.answerOpen({file});
         w.mnuFileOpen_Click();
+    }
+
+    /// Starts the window and makes a new report of the installation's type
+    /// file `typeFile` (a name in daten/) through File > New.
+    static void newThroughFileMenu(zarp::host::MainWindow& w, const QString& typeFile)
+    {
+        w.Form_Load();
+        zarp::testing::TestPrompter prompter;
+        prompter.answerOpen({install() + QStringLiteral("/daten/") + typeFile});
+        w.mnuFileNew_Click();
+    }
+
+    /// Opens `file` through File > Open and shows the window active, as a
+    /// user has it when typing.
+    static void openShown(zarp::host::MainWindow& w, const QString& file)
+    {
+        openThroughFileMenu(w, file);
+        ASSERT_TRUE(w.docOpen());
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 };

@@ -92,11 +92,7 @@ TEST_F(DeskWindowTest, FileSaveTakesTheHeaderTextBeingTyped)
 {
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(openShown(w, file));
     w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
     QApplication::processEvents();
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -144,12 +140,7 @@ TEST_F(DeskWindowTest, AFailedFileSaveLeavesTheEditsUnsaved)
 TEST_F(DeskWindowTest, NewFromTheVda25TypeSetsUpAnUnsavedReport)
 {
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")});
-        w.mnuFileNew_Click();
-    }
+    newThroughFileMenu(w, QStringLiteral("vda25.zrp"));
     ASSERT_NE(w.reportControl(), nullptr);
     EXPECT_EQ(w.reportControl()->invoke(u"InitState", MemberKind::PropertyGet).toLong(), 0);
     EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));

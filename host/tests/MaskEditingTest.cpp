@@ -24,13 +24,18 @@ class MaskEditingTest : public DeskWindowTest {
 protected:
     void openShown(MainWindow& w)
     {
-        openThroughFileMenu(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
-        ASSERT_TRUE(w.docOpen());
+        DeskWindowTest::openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
         w.resize(1200, 900);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QApplication::processEvents();
+    }
+    /// The dimensions page's grid, shown through its tab as a user opens it.
+    static QTableView* dimensionsGrid(MainWindow& w)
+    {
+        QTabBar* tabs = maskTabs(w);
+        if (!tabs)
+            return nullptr;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        return shownGrid(w);
     }
     static QTabBar* maskTabs(MainWindow& w)
     {
@@ -110,10 +115,7 @@ TEST_F(MaskEditingTest, TypingAfterAMoveOutOfTheCellEditorLandsInTheCellItShows)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
-    QTabBar* tabs = maskTabs(w);
-    ASSERT_NE(tabs, nullptr);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    QTableView* grid = shownGrid(w);
+    QTableView* grid = dimensionsGrid(w);
     ASSERT_NE(grid, nullptr);
     // View columns of the dimensions grid: 2 kind of dimension, 3 kind of
     // characteristic; view row r is characteristic r + 1.
@@ -210,10 +212,7 @@ TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
-    QTabBar* tabs = maskTabs(w);
-    ASSERT_NE(tabs, nullptr);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    QTableView* grid = shownGrid(w);
+    QTableView* grid = dimensionsGrid(w);
     ASSERT_NE(grid, nullptr);
     QWidget* cells = grid->viewport();
     TextRecorder drawn(cells->size());

@@ -73,12 +73,7 @@ const QStringList kEnglishParts = {QStringLiteral("Results"), QStringLiteral("Di
 TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
 {
     MainWindow w;
-    w.Form_Load();
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({install() + QStringLiteral("/daten/vda25eng.zrp")});
-        w.mnuFileNew_Click();
-    }
+    newThroughFileMenu(w, QStringLiteral("vda25eng.zrp"));
     ASSERT_NE(w.reportControl(), nullptr);
     const QStringList newTabs = reportlanguage::maskTabs(w);
     ASSERT_FALSE(newTabs.isEmpty());

@@ -28,10 +28,7 @@ protected:
     /// A new report of the sample installation's VDA type, not yet saved.
     void newReport(MainWindow& w)
     {
-        w.Form_Load();
-        TestPrompter prompter;
-        prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")});
-        w.mnuFileNew_Click();
+        newThroughFileMenu(w, QStringLiteral("vda25.zrp"));
         ASSERT_NE(w.reportControl(), nullptr);
     }
 
@@ -205,11 +202,7 @@ TEST_F(DeskSaveTest, TheMandatoryCheckNamesTheEmptyFieldsAndFocusesTheFirst)
 {
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
-    openThroughFileMenu(w, file);
-    ASSERT_TRUE(w.docOpen());
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(openShown(w, file));
     auto* c = w.reportControl();
     const QByteArray before = bytesOf(file);
 
