@@ -10,8 +10,12 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
 #include <QTabBar>
 #include <QTest>
 
@@ -71,6 +75,33 @@ QStringList cutCaptions(QWidget& window, QWidget& root)
     return cut;
 }
 
+/// Grid column headers under `mask` whose caption (any of its lines) is
+/// wider than the column, as the header draws it: its own font and the
+/// style's margin on both sides.
+QStringList cutHeaders(QWidget& window, QWidget& mask)
+{
+    QStringList cut;
+    for (QTableView* view : mask.findChildren<QTableView*>()) {
+        if (!view->isVisibleTo(&window))
+            continue;
+        const QHeaderView* header = view->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString text = view->model()->headerData(section, Qt::Horizontal).toString();
+            const QVariant font = view->model()->headerData(section, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+            for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts)) {
+                const int needed = fm.horizontalAdvance(line) + 2 * margin;
+                if (needed > header->sectionSize(section))
+                    cut << QStringLiteral("header \"%1\" needs %2 px, has %3").arg(line).arg(needed).arg(header->sectionSize(section));
+            }
+        }
+    }
+    return cut;
+}
+
 void closeReport(MainWindow& w)
 {
     TestPrompter prompter;
@@ -98,7 +129,7 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
                 QApplication::processEvents();
                 ASSERT_EQ(tabs->currentIndex(), tab);
-                const QStringList cut = maskcaptions::cutCaptions(w, *mask);
+                const QStringList cut = maskcaptions::cutCaptions(w, *mask) + maskcaptions::cutHeaders(w, *mask);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
                 if (tab != 0)
                     continue;
