@@ -102,6 +102,46 @@ QStringList cutHeaders(QWidget& window, QWidget& mask)
     return cut;
 }
 
+/// Lines of the multi-line labels under `root` that do not show whole: the
+/// text taller than the label, or the label reaching out of its parent.
+QStringList cutLines(QWidget& window, QWidget& root)
+{
+    QStringList cut;
+    for (QLabel* l : root.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || !l->text().contains(u'\n'))
+            continue;
+        const int needed = l->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), int(l->alignment()), l->text()).height();
+        const bool inside = l->geometry().bottom() < l->parentWidget()->height();
+        if (needed > l->contentsRect().height() || !inside)
+            cut << QStringLiteral("\"%1\" needs %2 px, has %3%4")
+                       .arg(l->text())
+                       .arg(needed)
+                       .arg(l->contentsRect().height())
+                       .arg(inside ? QString() : QStringLiteral(" (outside its parent)"));
+    }
+    return cut;
+}
+
+/// Visible widgets under `root` (its own labels, fields and buttons, not
+/// their inner parts) that lie over one another.
+QStringList overlapping(QWidget& window, QWidget& root)
+{
+    QList<QWidget*> parts;
+    for (QWidget* c : root.findChildren<QWidget*>())
+        if (c->isVisibleTo(&window) && !c->geometry().isEmpty() && !c->objectName().isEmpty() &&
+            !c->objectName().startsWith(QLatin1String("qt_")))
+            parts << c;
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            const QRect a(parts[i]->mapTo(&root, QPoint()), parts[i]->size());
+            const QRect b(parts[j]->mapTo(&root, QPoint()), parts[j]->size());
+            if (a.intersects(b))
+                out << parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
+        }
+    return out;
+}
+
 void closeReport(MainWindow& w)
 {
     TestPrompter prompter;
@@ -143,10 +183,18 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 const int room = memo->viewport()->height() - 2 * int(memo->document()->documentMargin());
                 EXPECT_GE(room / memo->fontMetrics().lineSpacing(), 2) << "room " << room << " px";
             }
-            if (size.isValid()) {
-                // The part-report bar has room for its captions at full size.
-                const QStringList cut = maskcaptions::cutCaptions(w, *w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraData")));
+            {
+                // The part-report bar shows every caption whole, at the
+                // narrow default size too, and nothing in it lies over
+                // another part; the strip above it shows all its lines.
+                QGroupBox* bar = w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraData"));
+                ASSERT_NE(bar, nullptr);
+                const QStringList cut = maskcaptions::cutCaptions(w, *bar) + maskcaptions::overlapping(w, *bar);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+                QWidget* strip = w.reportContainer()->findChild<QWidget*>(QStringLiteral("PaSpec"));
+                ASSERT_NE(strip, nullptr);
+                const QStringList lines = maskcaptions::cutLines(w, *strip) + maskcaptions::cutCaptions(w, *strip);
+                EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
             }
             maskcaptions::closeReport(w);
         }

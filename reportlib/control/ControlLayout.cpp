@@ -13,17 +13,19 @@ constexpr int32_t kGraphFrameWidth = 2775;
 // The graph tabs inside the graph frame: below its caption, inside its border.
 constexpr int32_t kGraphTabTop = 240;
 constexpr int32_t kGraphFrameBorder = 45;
+constexpr int32_t kStripHeight = 735;
+constexpr int32_t kBarHeight = 615;
 
 }  // namespace
 
 ControlLayout::ControlLayout()
 {
     // Design sizes the layout keeps.
-    at("PaSpec") = {0, 0, 0, 735};
+    at("PaSpec") = {0, 0, 0, kStripHeight};
     at("Bild") = {0, 0, 0, 855, false};
     at("fraGraf") = {0, 1080, kGraphFrameWidth, 2295};
     at("TabGraf") = {kGraphFrameBorder, kGraphTabTop, 0, 735};
-    at("fraData") = {0, 735, 0, 615};
+    at("fraData") = {0, kStripHeight, 0, kBarHeight};
     at("ImportPrgbar") = {9720, 150, 1335, 255, false};
     at("fraForm") = {0, 1350, 0, 2500};
     at("imgSplitter") = {0, 0, 0, 100};
@@ -56,6 +58,10 @@ void ControlLayout::pass()
         at("btnPageUp").visible = false;
         at("btnPageDown").visible = false;
     }
+    // A screen font taller than the design's, or a bar too narrow for one
+    // line of items, makes strip and bar grow rather than cut their texts.
+    at("PaSpec").height = std::max(kStripHeight, stripNeeds);
+    at("fraData").height = std::max(kBarHeight, barNeeds);
     layoutSpecStrip();
     layoutFrames();
     at("picFormular").visible = true;

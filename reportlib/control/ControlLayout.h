@@ -38,6 +38,11 @@ public:
     bool grafikAn = false;       ///< the graph frame beside the form view is on
     bool vorschau = false;       ///< an attachment preview replaces the form view
     bool standAlone = false;     ///< desktop mode (page buttons hidden)
+    /// Heights the screen needs to show the strip's lines and the
+    /// part-report bar's items whole at the control's width (0: none); the
+    /// strip and the bar never get less than their design heights.
+    int32_t stripNeeds = 0;
+    int32_t barNeeds = 0;
 
     /// The control's own size as the host gave it (the pass enlarges it).
     void setControlSize(int32_t width, int32_t height);

@@ -93,6 +93,15 @@ void ZarpMess::resizeTwips(int32_t width, int32_t height)
     UserControl_Resize();
 }
 
+bool ZarpMess::setShownHeights(int32_t strip, int32_t bar)
+{
+    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds)
+        return false;
+    m_layout.stripNeeds = strip;
+    m_layout.barNeeds = bar;
+    return true;
+}
+
 void ZarpMess::LayoutPass()
 {
     ControlState& cs = controlState();
