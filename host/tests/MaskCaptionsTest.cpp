@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
@@ -230,7 +231,14 @@ TEST_F(DeskWindowTest, ANewEnglishReportsSurfaceHasNoPartOverAnother)
                 if (parts[i]->geometry().intersects(parts[j]->geometry()))
                     overlaps << parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
         EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u", ").toStdString();
-        // The graph frame holds the graph tabs: it is no empty panel.
-        EXPECT_NE(graph->findChild<QTabBar*>(QStringLiteral("TabGraf")), nullptr);
+        // The graph frame holds the graph tabs: it is no empty panel, and
+        // they fit in it side by side, without scroll arrows.
+        const QTabBar* graphTabs = graph->findChild<QTabBar*>(QStringLiteral("TabGraf"));
+        ASSERT_NE(graphTabs, nullptr);
+        ASSERT_EQ(graphTabs->count(), 3);
+        EXPECT_LE(graphTabs->tabRect(2).right(), graphTabs->width() - 1) << graphTabs->width() << " px for the tabs";
+        EXPECT_LE(graphTabs->geometry().right(), graph->contentsRect().right());
+        for (const QToolButton* arrow : graphTabs->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisibleTo(graph)) << "scroll arrow " << arrow->objectName().toStdString();
     }
 }

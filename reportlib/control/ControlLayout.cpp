@@ -124,6 +124,8 @@ void ControlLayout::layoutFrames()
     if (grafikAn) {
         if (graf.width == 0)
             graf.width = kGraphFrameWidth;
+        // Wide enough for its three tabs side by side, inside its border.
+        graf.width = std::max(graf.width, graphNeeds + 2 * kGraphFrameBorder);
     } else {
         graf.width = 0;
         tab.width = 0;

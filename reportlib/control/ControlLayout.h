@@ -39,10 +39,11 @@ public:
     bool vorschau = false;       ///< an attachment preview replaces the form view
     bool standAlone = false;     ///< desktop mode (page buttons hidden)
     /// Heights the screen needs to show the strip's lines and the
-    /// part-report bar's items whole at the control's width (0: none); the
-    /// strip and the bar never get less than their design heights.
+    /// part-report bar's items whole at the control's width, and the width
+    /// the graph tabs need (0: none); none gets less than its design size.
     int32_t stripNeeds = 0;
     int32_t barNeeds = 0;
+    int32_t graphNeeds = 0;
 
     /// The control's own size as the host gave it (the pass enlarges it).
     void setControlSize(int32_t width, int32_t height);

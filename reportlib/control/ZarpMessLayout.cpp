@@ -93,12 +93,13 @@ void ZarpMess::resizeTwips(int32_t width, int32_t height)
     UserControl_Resize();
 }
 
-bool ZarpMess::setShownHeights(int32_t strip, int32_t bar)
+bool ZarpMess::setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs)
 {
-    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds)
+    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds && graphTabs == m_layout.graphNeeds)
         return false;
     m_layout.stripNeeds = strip;
     m_layout.barNeeds = bar;
+    m_layout.graphNeeds = graphTabs;
     return true;
 }
 

@@ -458,11 +458,12 @@ void ZarpMessSurface::resizeEvent(QResizeEvent* event)
 
 bool ZarpMessSurface::updateShownHeights()
 {
-    // What strip and bar need in this font and at this width; the layout
-    // keeps their design heights when those are enough.
+    // What strip, bar and graph tabs need in this font and at this width;
+    // the layout keeps the design sizes when those are enough.
     const int strip = m_spec->heightForWidth(width());
     const int bar = m_data->heightForWidth(width());
-    return m_control->setShownHeights(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel);
+    const int tabs = m_tabGraf->sizeHint().width();
+    return m_control->setShownSizes(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel, tabs * kTwipsPerPixel);
 }
 
 void ZarpMessSurface::applyGeometry()

@@ -96,8 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Hands the control the heights strip and bar need; answers whether
-    /// they changed.
+    /// Hands the control the heights strip and bar need and the width of
+    /// the graph tabs; answers whether they changed.
     bool updateShownHeights();
 
     void build();
