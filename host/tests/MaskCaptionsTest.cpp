@@ -196,6 +196,13 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 ASSERT_NE(strip, nullptr);
                 const QStringList lines = maskcaptions::cutLines(w, *strip) + maskcaptions::cutCaptions(w, *strip);
                 EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+                // The form view's title stands above its picture, not on it.
+                QGroupBox* form = w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraForm"));
+                ASSERT_NE(form, nullptr);
+                EXPECT_FALSE(form->title().isEmpty());
+                QWidget* picture = form->findChild<QWidget*>(QStringLiteral("picFormular"));
+                ASSERT_NE(picture, nullptr);
+                EXPECT_LE(form->fontMetrics().height(), picture->y()) << "title over the form picture";
             }
             maskcaptions::closeReport(w);
         }
@@ -238,6 +245,7 @@ TEST_F(DeskWindowTest, ANewEnglishReportsSurfaceHasNoPartOverAnother)
         ASSERT_EQ(graphTabs->count(), 3);
         EXPECT_LE(graphTabs->tabRect(2).right(), graphTabs->width() - 1) << graphTabs->width() << " px for the tabs";
         EXPECT_LE(graphTabs->geometry().right(), graph->contentsRect().right());
+        EXPECT_LE(graph->fontMetrics().height(), graphTabs->y()) << "title over the graph tabs";
         for (const QToolButton* arrow : graphTabs->findChildren<QToolButton*>())
             EXPECT_FALSE(arrow->isVisibleTo(graph)) << "scroll arrow " << arrow->objectName().toStdString();
     }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zarp::control {
 
@@ -249,6 +251,18 @@ void ZarpMessSurface::build()
     m_skizze->setObjectName(QStringLiteral("picSkizze"));
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
+
+    // Form view and graph frame put their children 200 and 240 twips below
+    // their top: the titles take a font low enough for that band, their
+    // children keep the surface's.
+    for (QWidget* child : {static_cast<QWidget*>(m_btnClose), static_cast<QWidget*>(m_tabGraf)})
+        child->setFont(font());
+    for (auto [frame, band] : {std::pair{m_form, 200}, std::pair{m_graf, 240}}) {
+        QFont title = font();
+        while (title.pointSizeF() > 5 && QFontMetrics(title).height() > band / kTwipsPerPixel)
+            title.setPointSizeF(title.pointSizeF() - 0.5);
+        frame->setFont(title);
+    }
 
     // The position designer: coordinates of clicks on the form picture.
     m_designer = new QGroupBox(QStringLiteral("Designer"), this);
