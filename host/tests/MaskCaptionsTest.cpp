@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+#include <map>
 
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
@@ -143,6 +148,46 @@ QStringList overlapping(QWidget& window, QWidget& root)
     return out;
 }
 
+/// How many rows of the mask's input fields show whole without scrolling,
+/// counted from the top of the page: fields neither cut by the page area
+/// nor lying under its horizontal scroll bar.
+int wholeFieldRows(QWidget& window, QWidget& mask)
+{
+    int pageBottom = mask.height();
+    for (QScrollBar* bar : mask.findChildren<QScrollBar*>()) {
+        if (!bar->isVisibleTo(&window))
+            continue;
+        if (bar->orientation() == Qt::Vertical && bar->value() != bar->minimum())
+            return 0;  // scrolled: the first rows are not where a user starts
+        if (bar->orientation() == Qt::Horizontal)
+            pageBottom = std::min(pageBottom, bar->mapTo(&mask, QPoint()).y());
+    }
+    std::map<int, bool> fields;  // top -> every field with that top whole
+    for (QWidget* field : mask.findChildren<QWidget*>()) {
+        // Inputs take the focus; the tab strip and scroll bars do not count.
+        if (!field->isVisibleTo(&window) || field->focusPolicy() == Qt::NoFocus || qobject_cast<QTabBar*>(field) ||
+            qobject_cast<QScrollBar*>(field))
+            continue;
+        const QRect r(field->mapTo(&mask, QPoint()), field->size());
+        const bool whole = field->visibleRegion().boundingRect().height() == field->height() && r.bottom() < pageBottom;
+        auto [it, added] = fields.emplace(r.top(), whole);
+        if (!added)
+            it->second = it->second && whole;
+    }
+    // Tops a few pixels apart (a box and the edit inside it) are one row.
+    int rows = 0;
+    int rowTop = std::numeric_limits<int>::min();
+    for (const auto& [top, whole] : fields) {
+        if (!whole)
+            break;
+        if (top > rowTop + 8) {
+            ++rows;
+            rowTop = top;
+        }
+    }
+    return rows;
+}
+
 void closeReport(MainWindow& w)
 {
     TestPrompter prompter;
@@ -170,6 +215,8 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
                 QApplication::processEvents();
                 ASSERT_EQ(tabs->currentIndex(), tab);
+                if (tab == 0)  // a new user sees fields, not an empty strip
+                    EXPECT_GE(maskcaptions::wholeFieldRows(w, *mask), 2);
                 const QStringList cut = maskcaptions::cutCaptions(w, *mask) + maskcaptions::cutHeaders(w, *mask);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
                 if (tab != 0)

@@ -250,6 +250,15 @@ int32_t ControlLayout::splitterUp()
     return bar.top;
 }
 
+int32_t ControlLayout::splitterKeepingMask(int32_t y) const
+{
+    constexpr int32_t kMaskMinHeight = 3000;
+    constexpr int32_t kFormMinHeight = 1000;
+    const int32_t barBottom = get("PaSpec", &TwipsRect::height) + get("fraData", &TwipsRect::height);
+    const int32_t forMask = m_height - 100 - kMaskMinHeight;
+    return std::max(std::min(y, forMask), std::min(y, barBottom + kFormMinHeight));
+}
+
 int32_t ControlLayout::formHeightFor(double t) const
 {
     return int32_t(std::nearbyint(t - get("fraData", &TwipsRect::height) - get("PaSpec", &TwipsRect::height)));

@@ -73,6 +73,10 @@ public:
     int32_t splitterUp();
     /// Puts the grey bar at y without the margins (formminhoehe).
     void setSplitterTop(int32_t y) { m_rects[QStringLiteral("picSplitter")].top = y; }
+    /// Where formminhoehe puts the splitter: at y, but no lower than leaves
+    /// the mask its minimum height (3000 twips: tabs, two rows of fields and
+    /// the toolbar), unless that would leave the form view less than 1000.
+    int32_t splitterKeepingMask(int32_t y) const;
 
     /// The form view height that a splitter released at t gives (t minus
     /// the heights of bar and strip), rounded; 0 or less closes the view.

@@ -188,7 +188,8 @@ void ZarpMess::setFormClose(bool value)
 void ZarpMess::setFormminhoehe(int16_t value)
 {
     callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
-    m_layout.setSplitterTop(value);
+    // A low host window shrinks the form view, not the mask below it.
+    m_layout.setSplitterTop(m_layout.splitterKeepingMask(value));
     imgSplitter_MouseUp();
 }
 
