@@ -4,14 +4,14 @@
 // GridKeys.cpp, GridMouse.cpp, GridTransfer.cpp, GridSetup.cpp and GridRows.cpp.
 #include "maskctl/grid/GridEditor.h"
 
-#include <algorithm>
-
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/com/MemberRows.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/vb/VbError.h"
+
+#include <algorithm>
 
 namespace zarp::mask {
 
