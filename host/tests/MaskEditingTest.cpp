@@ -221,7 +221,9 @@ TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
     // text does: whole, or cut short with an ellipsis at its end.
     int checked = 0;
     const QAbstractItemModel* m = grid->model();
-    for (int r = grid->rowAt(0); r >= 0 && r <= grid->rowAt(cells->height() - 1); ++r) {
+    // Down to the last row in sight, or to the last row when all fit.
+    const int lastRow = grid->rowAt(cells->height() - 1) >= 0 ? grid->rowAt(cells->height() - 1) : m->rowCount() - 1;
+    for (int r = grid->rowAt(0); r >= 0 && r <= lastRow; ++r) {
         for (int c = 0; c < m->columnCount(); ++c) {
             const QString text = m->index(r, c).data().toString();
             const QRect rect = grid->visualRect(m->index(r, c));

@@ -11,6 +11,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace zarp::mask {
 
 using com::Args;
@@ -280,6 +282,18 @@ int32_t GridEditor::textWidth(const QString& s) const
     if (m_hooks.textWidth)
         return m_hooks.textWidth(s);
     return int32_t(s.size()) * 90;
+}
+
+int32_t GridEditor::headerFitWidth(const EinPosi& d) const
+{
+    int16_t lines = 1;
+    int32_t needed = 0;
+    for (const QString& line : MakeHeaderText(d.Bez, lines).split(u'\r')) {
+        if (line.isEmpty())
+            continue;
+        needed = std::max(needed, m_hooks.headerWidth ? m_hooks.headerWidth(line, d.NotNull) : textWidth(u'X' + line + u'X'));
+    }
+    return std::max<int32_t>(d.Width, needed);
 }
 
 QString GridEditor::settingsApp() const { return m_control.mask().state().m_sMaskenName; }

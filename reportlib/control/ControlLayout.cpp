@@ -13,17 +13,19 @@ constexpr int32_t kGraphFrameWidth = 2775;
 // The graph tabs inside the graph frame: below its caption, inside its border.
 constexpr int32_t kGraphTabTop = 240;
 constexpr int32_t kGraphFrameBorder = 45;
+constexpr int32_t kStripHeight = 735;
+constexpr int32_t kBarHeight = 615;
 
 }  // namespace
 
 ControlLayout::ControlLayout()
 {
     // Design sizes the layout keeps.
-    at("PaSpec") = {0, 0, 0, 735};
+    at("PaSpec") = {0, 0, 0, kStripHeight};
     at("Bild") = {0, 0, 0, 855, false};
     at("fraGraf") = {0, 1080, kGraphFrameWidth, 2295};
     at("TabGraf") = {kGraphFrameBorder, kGraphTabTop, 0, 735};
-    at("fraData") = {0, 735, 0, 615};
+    at("fraData") = {0, kStripHeight, 0, kBarHeight};
     at("ImportPrgbar") = {9720, 150, 1335, 255, false};
     at("fraForm") = {0, 1350, 0, 2500};
     at("imgSplitter") = {0, 0, 0, 100};
@@ -56,6 +58,10 @@ void ControlLayout::pass()
         at("btnPageUp").visible = false;
         at("btnPageDown").visible = false;
     }
+    // A screen font taller than the design's, or a bar too narrow for one
+    // line of items, makes strip and bar grow rather than cut their texts.
+    at("PaSpec").height = std::max(kStripHeight, stripNeeds);
+    at("fraData").height = std::max(kBarHeight, barNeeds);
     layoutSpecStrip();
     layoutFrames();
     at("picFormular").visible = true;
@@ -118,6 +124,8 @@ void ControlLayout::layoutFrames()
     if (grafikAn) {
         if (graf.width == 0)
             graf.width = kGraphFrameWidth;
+        // Wide enough for its three tabs side by side, inside its border.
+        graf.width = std::max(graf.width, graphNeeds + 2 * kGraphFrameBorder);
     } else {
         graf.width = 0;
         tab.width = 0;
@@ -240,6 +248,15 @@ int32_t ControlLayout::splitterUp()
     bar.visible = false;
     m_splitterActive = false;
     return bar.top;
+}
+
+int32_t ControlLayout::splitterKeepingMask(int32_t y) const
+{
+    constexpr int32_t kMaskMinHeight = 3000;
+    constexpr int32_t kFormMinHeight = 1000;
+    const int32_t barBottom = get("PaSpec", &TwipsRect::height) + get("fraData", &TwipsRect::height);
+    const int32_t forMask = m_height - 100 - kMaskMinHeight;
+    return std::max(std::min(y, forMask), std::min(y, barBottom + kFormMinHeight));
 }
 
 int32_t ControlLayout::formHeightFor(double t) const

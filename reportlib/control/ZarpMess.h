@@ -256,6 +256,10 @@ public:
     const ControlLayout& layout() const { return m_layout; }
     /// The host resized the control (twips); runs the layout pass.
     void resizeTwips(int32_t width, int32_t height);
+    /// The heights (twips) the surface needs to show the strip's lines and
+    /// the part-report bar whole, and the width of the graph tabs, for the
+    /// next layout pass; answers whether they changed.
+    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs);
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int32_t y);
     void imgSplitter_MouseUp();

@@ -93,6 +93,16 @@ void ZarpMess::resizeTwips(int32_t width, int32_t height)
     UserControl_Resize();
 }
 
+bool ZarpMess::setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs)
+{
+    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds && graphTabs == m_layout.graphNeeds)
+        return false;
+    m_layout.stripNeeds = strip;
+    m_layout.barNeeds = bar;
+    m_layout.graphNeeds = graphTabs;
+    return true;
+}
+
 void ZarpMess::LayoutPass()
 {
     ControlState& cs = controlState();
@@ -178,7 +188,8 @@ void ZarpMess::setFormClose(bool value)
 void ZarpMess::setFormminhoehe(int16_t value)
 {
     callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
-    m_layout.setSplitterTop(value);
+    // A low host window shrinks the form view, not the mask below it.
+    m_layout.setSplitterTop(m_layout.splitterKeepingMask(value));
     imgSplitter_MouseUp();
 }
 

@@ -6,6 +6,7 @@
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/control/ui/FlowLayout.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zarp::control {
 
@@ -145,41 +148,56 @@ void ZarpMessSurface::build()
     m_spec = new QWidget(this);
     m_spec->setObjectName(QStringLiteral("PaSpec"));
     m_spec->setAutoFillBackground(true);
-    m_specText = new QLabel(m_spec);
-    m_specText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* specLayout = new QVBoxLayout(m_spec);
-    specLayout->setContentsMargins(4, 2, 4, 2);
-    specLayout->addWidget(m_specText);
+    // One label a line; the lines flow side by side as far as the width
+    // allows, so the strip stays low and shows every line whole.
+    m_specLayout = new FlowLayout(m_spec, 24, 0);
+    m_specLayout->setContentsMargins(4, 2, 4, 2);
 
-    // The part-report bar.
+    // The part-report bar: its captions in pairs with their values, which
+    // flow into a second line when the control is too narrow for one.
     m_data = new QGroupBox(this);
     m_data->setObjectName(QStringLiteral("fraData"));
-    auto* bar = new QHBoxLayout(m_data);
-    bar->setContentsMargins(4, 0, 4, 0);
-    auto label = [this, bar](const char* name) {
+    auto* bar = new FlowLayout(m_data);
+    bar->setContentsMargins(4, 0, 4, 2);
+    QHBoxLayout* pair = nullptr;
+    auto startPair = [this, bar, &pair] {
+        auto* group = new QWidget(m_data);
+        pair = new QHBoxLayout(group);
+        pair->setContentsMargins(0, 0, 0, 0);
+        bar->addWidget(group);
+    };
+    auto label = [this, &pair](const char* name) {
         auto* l = new QLabel(m_data);
         l->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(l);
+        pair->addWidget(l);
         return l;
     };
+    startPair();
     m_formName = label("lblFormName");
+    startPair();
     label("lblText1");
     m_anzMerk = label("lblAnzmerk");
+    startPair();
     label("lblText2");
     m_anzPage = label("lblAnzpage");
+    startPair();
     label("lblText3");
     m_aktPage = label("lblAktpage");
+    startPair();
     label("lblText4");
     m_anlagen = new QLineEdit(QStringLiteral("0"), m_data);
     m_anlagen->setObjectName(QStringLiteral("txtAnlagen"));
     m_anlagen->setMaximumWidth(40);
     m_anlagen->setValidator(new EnclosureCountValidator(m_anlagen));
-    bar->addWidget(m_anlagen);
+    pair->addWidget(m_anlagen);
+    startPair();
     label("lblText5");
     m_language = new QComboBox(m_data);
     m_language->setObjectName(QStringLiteral("comLanguage"));
-    bar->addWidget(m_language);
-    m_auto = label("lblAuto");
+    pair->addWidget(m_language);
+    m_auto = new QLabel(m_data);
+    m_auto->setObjectName(QStringLiteral("lblAuto"));
+    bar->addWidget(m_auto);
     m_bar = new QProgressBar(m_data);
     m_bar->setObjectName(QStringLiteral("prgBar"));
     m_bar->setRange(0, 1000);
@@ -189,19 +207,24 @@ void ZarpMessSurface::build()
     m_barTimer = new QTimer(this);
     m_barTimer->setSingleShot(true);
     connect(m_barTimer, &QTimer::timeout, this, &ZarpMessSurface::paintProgress);
-    bar->addStretch(1);
-    // Attachment label and toolbar where the layout puts them.
-    m_anhang = new QLabel(m_data);
-    m_anhang->setObjectName(QStringLiteral("lblAnhang"));
-    m_anhang->setStyleSheet(QStringLiteral("color: blue"));
-    m_anhang->hide();
-    m_toolbar = new QToolButton(m_data);
+    // Attachment toolbar and label at the bar's right end.
+    auto* attachments = new QWidget(m_data);
+    auto* attachmentRow = new QHBoxLayout(attachments);
+    attachmentRow->setContentsMargins(0, 0, 0, 0);
+    m_toolbar = new QToolButton(attachments);
     m_toolbar->setObjectName(QStringLiteral("toolbarAnhang"));
     m_toolbar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_toolbar->setPopupMode(QToolButton::MenuButtonPopup);
     m_attachmentMenu = new QMenu(m_toolbar);
     m_toolbar->setMenu(m_attachmentMenu);
     m_toolbar->installEventFilter(this);
+    attachmentRow->addWidget(m_toolbar);
+    m_anhang = new QLabel(attachments);
+    m_anhang->setObjectName(QStringLiteral("lblAnhang"));
+    m_anhang->setStyleSheet(QStringLiteral("color: blue"));
+    m_anhang->hide();
+    attachmentRow->addWidget(m_anhang);
+    bar->addTrailingWidget(attachments);
 
     // The form view.
     m_form = new QGroupBox(this);
@@ -228,6 +251,18 @@ void ZarpMessSurface::build()
     m_skizze->setObjectName(QStringLiteral("picSkizze"));
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
+
+    // Form view and graph frame put their children 200 and 240 twips below
+    // their top: the titles take a font low enough for that band, their
+    // children keep the surface's.
+    for (QWidget* child : {static_cast<QWidget*>(m_btnClose), static_cast<QWidget*>(m_tabGraf)})
+        child->setFont(font());
+    for (auto [frame, band] : {std::pair{m_form, 200}, std::pair{m_graf, 240}}) {
+        QFont title = font();
+        while (title.pointSizeF() > 5 && QFontMetrics(title).height() > band / kTwipsPerPixel)
+            title.setPointSizeF(title.pointSizeF() - 0.5);
+        frame->setFont(title);
+    }
 
     // The position designer: coordinates of clicks on the form picture.
     m_designer = new QGroupBox(QStringLiteral("Designer"), this);
@@ -431,7 +466,18 @@ void ZarpMessSurface::resizeEvent(QResizeEvent* event)
     if (m_applying)
         return;
     m_box->resize(std::max(1, m_picture->width()), std::max(1, m_picture->height()));
+    updateShownHeights();
     m_control->resizeTwips(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+}
+
+bool ZarpMessSurface::updateShownHeights()
+{
+    // What strip, bar and graph tabs need in this font and at this width;
+    // the layout keeps the design sizes when those are enough.
+    const int strip = m_spec->heightForWidth(width());
+    const int bar = m_data->heightForWidth(width());
+    const int tabs = m_tabGraf->sizeHint().width();
+    return m_control->setShownSizes(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel, tabs * kTwipsPerPixel);
 }
 
 void ZarpMessSurface::applyGeometry()
@@ -489,18 +535,6 @@ void ZarpMessSurface::applyGeometry()
     const QRect pic = pxRect(l.rect(QStringLiteral("picFormular")));
     const bool picResized = pic.size() != m_picture->size();
     m_picture->setGeometry(pic);
-    // Label and toolbar of the attachments, relative to the bar.
-    const TwipsRect lbl = l.rect(QStringLiteral("lblAnhang"));
-    const TwipsRect tb = l.rect(QStringLiteral("toolbarAnhang"));
-    const int barMid = std::max(0, (m_data->height() - 22) / 2 + 4);
-    m_anhang->adjustSize();
-    // A caption longer than the room the layout leaves moves left, toolbar
-    // and all, rather than run out of the bar.
-    const int shift = std::max(0, px(lbl.left) + m_anhang->width() - m_data->contentsRect().right());
-    m_anhang->move(px(lbl.left) - shift, barMid);
-    m_toolbar->setGeometry(px(tb.left) - shift, barMid - 2, 40, 24);
-    m_toolbar->raise();
-    m_anhang->raise();
     // The preview frame while an attachment is shown.
     const TwipsRect frame = l.rect(QStringLiteral("frameZeichnung"));
     const bool preview = m_control->vorschau();
@@ -688,12 +722,24 @@ void ZarpMessSurface::refresh()
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
     m_auto->setVisible(c.autoSaveLabelShown());
     m_anhang->setVisible(c.attachmentLabelShown());
-    m_specText->setText(c.specLines().join(u'\n'));
+    const QStringList specLines = c.specLines();
+    while (m_specLines.size() < specLines.size()) {
+        auto* line = new QLabel(m_spec);
+        m_specLayout->addWidget(line);
+        m_specLines.append(line);
+    }
+    for (qsizetype i = 0; i < m_specLines.size(); ++i) {
+        m_specLines[i]->setText(specLines.value(i));
+        m_specLines[i]->setVisible(i < specLines.size() && !specLines[i].isEmpty());
+    }
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
         m_language->clear();
         m_language->addItems(c.outputLanguages());
     }
     m_language->setCurrentIndex(c.outputLanguage());
+    // New texts may need more room: place everything again, once.
+    if (updateShownHeights() && m_control->layout().controlWidth() > 0)
+        m_control->UserControl_Resize();
 
     const model::Bericht* b = c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;

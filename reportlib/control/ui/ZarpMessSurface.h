@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +25,7 @@ class PictureBox;
 namespace zarp::control {
 
 class AttachmentPreview;
+class FlowLayout;
 class ZarpMess;
 
 /// The surface of the report control on Qt widgets: a thin layer over the
@@ -94,6 +96,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Hands the control the heights strip and bar need and the width of
+    /// the graph tabs; answers whether they changed.
+    bool updateShownHeights();
+
     void build();
     void applyGeometry();
     void applyTexts();
@@ -110,7 +116,8 @@ private:
     QWidget* m_mask = nullptr;
     QTableWidget* m_maskTable = nullptr;
     QWidget* m_spec = nullptr;
-    QLabel* m_specText = nullptr;
+    FlowLayout* m_specLayout = nullptr;
+    QList<QLabel*> m_specLines;
     QGroupBox* m_form = nullptr;
     QGroupBox* m_data = nullptr;
     QGroupBox* m_graf = nullptr;
