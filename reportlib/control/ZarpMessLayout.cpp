@@ -188,9 +188,20 @@ void ZarpMess::setFormClose(bool value)
 void ZarpMess::setFormminhoehe(int16_t value)
 {
     callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
-    // A low host window shrinks the form view, not the mask below it.
-    m_layout.setSplitterTop(m_layout.splitterKeepingMask(value));
-    imgSplitter_MouseUp();
+    // The height kept for the next start is the one this rule gives; the
+    // view shown now may be lower still, so that a low host window shrinks
+    // the form view and not the mask below it. Keeping the lower one would
+    // leave a window enlarged later with a form view a few pixels high.
+    m_layout.setSplitterTop(value);
+    SaveFormHeight(m_layout.splitterUp());
+    const int32_t shown = m_layout.splitterKeepingMask(value);
+    if (shown != value && !controlState().FormGeschlossen) {
+        const int32_t h = m_layout.formHeightFor(shown);
+        if (h > 0)
+            m_layout.setFormHeight(h);
+    }
+    LayoutPass();
+    raiseFormularsicht(true);
 }
 
 void ZarpMess::setFormhoehe(bool value)

@@ -137,6 +137,20 @@ TEST_F(SurfaceParts, SplitterDragSetsTheFormHeightAndTheSettings)
     EXPECT_FALSE(events.join(u' ').contains(u"formularsicht"));
 }
 
+TEST_F(SurfaceParts, ALowControlShowsALowerFormViewButKeepsTheRulesHeightForLater)
+{
+    // 6000 twips high: formminhoehe 5000 would leave the mask 900 twips, so
+    // the view shown gives way down to 6000 - 100 - 3000 = 2900.
+    auto c = shownControl(12000, 6000);
+    c->setFormminhoehe(5000);
+    EXPECT_EQ(at(*c, "fraForm").height, 2900 - 615 - 735);
+    EXPECT_GE(at(*c, "vmsDialog").height, 3000);
+    // The stored height is the rule's, so an enlarged window is not left
+    // with the squeezed view at its next start.
+    EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
+    EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
+}
+
 TEST_F(SurfaceParts, CloseButtonAndFormHeightInStandAloneMode)
 {
     auto c = shownControl();
