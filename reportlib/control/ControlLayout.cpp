@@ -259,6 +259,17 @@ int32_t ControlLayout::splitterKeepingMask(int32_t y) const
     return std::max(std::min(y, forMask), std::min(y, barBottom + kFormMinHeight));
 }
 
+void ControlLayout::showFormKeepingMask(int32_t h)
+{
+    const int32_t barBottom = get("PaSpec", &TwipsRect::height) + get("fraData", &TwipsRect::height);
+    const int32_t wanted = barBottom + h;
+    const int32_t shown = splitterKeepingMask(wanted);
+    squeezedFrom = shown != wanted ? h : 0;
+    const int32_t height = formHeightFor(shown);
+    if (height > 0)
+        setFormHeight(height);
+}
+
 int32_t ControlLayout::formHeightFor(double t) const
 {
     return int32_t(std::nearbyint(t - get("fraData", &TwipsRect::height) - get("PaSpec", &TwipsRect::height)));

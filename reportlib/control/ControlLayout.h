@@ -77,6 +77,13 @@ public:
     /// the mask its minimum height (3000 twips: tabs, two rows of fields and
     /// the toolbar), unless that would leave the form view less than 1000.
     int32_t splitterKeepingMask(int32_t y) const;
+    /// The form view height that formminhoehe gave before a low control
+    /// squeezed the view to keep the mask's minimum, 0 when not squeezed.
+    /// A control that grows again gives the view back up to this height.
+    int32_t squeezedFrom = 0;
+    /// Shows the form view at height h, lower where the control leaves the
+    /// mask less than its minimum; notes the squeeze in squeezedFrom.
+    void showFormKeepingMask(int32_t h);
 
     /// The form view height that a splitter released at t gives (t minus
     /// the heights of bar and strip), rounded; 0 or less closes the view.

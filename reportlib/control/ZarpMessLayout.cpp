@@ -90,6 +90,9 @@ void ZarpMess::UserControl_Resize()
 void ZarpMess::resizeTwips(int32_t width, int32_t height)
 {
     m_layout.setControlSize(width, height);
+    // A view squeezed for a low control grows back as the control grows.
+    if (m_layout.squeezedFrom > 0 && !controlState().FormGeschlossen)
+        m_layout.showFormKeepingMask(m_layout.squeezedFrom);
     UserControl_Resize();
 }
 
@@ -157,6 +160,7 @@ void ZarpMess::imgSplitter_MouseMove(int32_t y) { m_layout.splitterMove(y); }
 
 void ZarpMess::imgSplitter_MouseUp()
 {
+    m_layout.squeezedFrom = 0;  // the user's own height
     SaveFormHeight(m_layout.splitterUp());
     LayoutPass();
     raiseFormularsicht(true);
@@ -194,12 +198,8 @@ void ZarpMess::setFormminhoehe(int16_t value)
     // leave a window enlarged later with a form view a few pixels high.
     m_layout.setSplitterTop(value);
     SaveFormHeight(m_layout.splitterUp());
-    const int32_t shown = m_layout.splitterKeepingMask(value);
-    if (shown != value && !controlState().FormGeschlossen) {
-        const int32_t h = m_layout.formHeightFor(shown);
-        if (h > 0)
-            m_layout.setFormHeight(h);
-    }
+    if (!controlState().FormGeschlossen)
+        m_layout.showFormKeepingMask(m_layout.formHeight());
     LayoutPass();
     raiseFormularsicht(true);
 }

@@ -149,6 +149,14 @@ TEST_F(SurfaceParts, ALowControlShowsALowerFormViewButKeepsTheRulesHeightForLate
     // with the squeezed view at its next start.
     EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
     EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
+    // The control grows: the view grows back, up to the rule's height.
+    c->resizeTwips(12000, 7000);
+    EXPECT_EQ(at(*c, "fraForm").height, 3900 - 615 - 735);
+    c->resizeTwips(12000, 12000);
+    EXPECT_EQ(at(*c, "fraForm").height, 3650);
+    // and stays there when it is low again only through formminhoehe.
+    c->resizeTwips(12000, 9000);
+    EXPECT_EQ(at(*c, "fraForm").height, 3650);
 }
 
 TEST_F(SurfaceParts, CloseButtonAndFormHeightInStandAloneMode)
