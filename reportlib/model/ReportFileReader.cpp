@@ -388,9 +388,14 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // Under a host list the lines are in the host's column order; a line no
     // longer than the part report's own symbol list (shorter than the host
     // list) was written without one and is in the part report's order.
+    // (Columns are counted only under a host list: without one every line
+    // is in the part report's order.)
     const int hostColumns = foundation::lib().MessModule.MerkSym.Count();
-    const qsizetype ownColumns = tb->Symbols().count(u'^');
-    const bool ownOrder = hostColumns > 0 && sWert.count(u'^') <= ownColumns && ownColumns < hostColumns;
+    bool ownOrder = false;
+    if (hostColumns > 0) {
+        const qsizetype ownColumns = tb->Symbols().count(u'^');
+        ownOrder = sWert.count(u'^') <= ownColumns && ownColumns < hostColumns;
+    }
     if (hostColumns > 0 && !ownOrder) {
         // The symbol line is joined anew on every call: only under a host list.
         v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());
