@@ -1,5 +1,6 @@
 #include "platform/text/CompactText.h"
 
+#include <QAnyStringView>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -99,12 +100,10 @@ bool narrowToLatin1(const char16_t* p, qsizetype n, char* out)
     return true;
 }
 
-// The text last compacted or read back on this thread, and its buffer.
-struct LastText {
-    QString text;
-    CompactText compact;
-};
-thread_local LastText t_last;
+// The text last compacted or read back on this thread. Only its buffer is
+// kept, not the caller's string: holding that would share it, and the
+// caller's next change to it would copy it.
+thread_local CompactText t_last;
 
 }  // namespace
 
@@ -127,10 +126,8 @@ CompactText::CompactText(const QString& text)
         m_d = &empty;
         return;
     }
-    // The same buffer as the caller's string first: nothing to compare.
-    if (t_last.compact.m_d && t_last.text.size() == text.size()
-        && (t_last.text.constData() == text.constData() || t_last.text == text)) {
-        *this = t_last.compact;
+    if (t_last.holds(text)) {
+        *this = t_last;
         return;
     }
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
@@ -154,8 +151,30 @@ CompactText::CompactText(const QString& text)
             std::memcpy(m_d->bytes(), units, size_t(bytes));
         }
     }
-    t_last.text = text;
-    t_last.compact = *this;
+    t_last = *this;
+}
+
+bool CompactText::holds(QStringView text) const
+{
+    if (!m_d || m_d->size() == 0 || text.isEmpty())
+        return false;
+    const char* bytes = m_d->bytes();
+    const qsizetype size = qsizetype(m_d->size());
+    switch (m_d->form()) {
+    case Block::Latin1:
+        // Lines of a report differ early, mostly: the first character
+        // settles most of them without a call.
+        if (size != text.size() || uchar(bytes[0]) != text.front().unicode())
+            return false;
+        return QAnyStringView::equal(QLatin1StringView(bytes, size), text);
+    case Block::Utf8:
+        // One to three bytes for each code unit.
+        if (size < text.size() || size > 3 * text.size())
+            return false;
+        return QAnyStringView::equal(QUtf8StringView(bytes, size), text);
+    default:
+        return m_d->units() == text;
+    }
 }
 
 CompactText::CompactText(const CompactText& other) noexcept : m_d(other.m_d)
@@ -218,8 +237,7 @@ QString CompactText::toString() const
     QString text = decode(m_d->bytes(), qsizetype(m_d->size()));
     // Read back to be stored again (a line copied within the report, sent
     // to the grid once more): it shares this buffer.
-    t_last.text = text;
-    t_last.compact = *this;
+    t_last = *this;
     return text;
 }
 

@@ -54,6 +54,8 @@ private:
     /// Room for a header and that many bytes; a text of more than 2^30
     /// bytes throws std::length_error.
     static void* allocate(qsizetype bytes);
+    /// Whether this holds exactly text (false for an empty text).
+    bool holds(QStringView text) const;
     /// Bytes of this text's form as text.
     QString decode(const char* bytes, qsizetype size) const;
 

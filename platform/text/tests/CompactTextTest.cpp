@@ -149,3 +149,25 @@ TEST(CompactText, ViewsReadEveryTextThroughOneScratchBuffer)
     EXPECT_EQ(shorter.view(scratch), u"2^Länge^mm^");
     EXPECT_EQ(shorter.view(scratch).data(), buffer);
 }
+
+TEST(CompactText, AnEqualTextOfEveryKindSharesTheBufferStoredJustBefore)
+{
+    for (const Kind& k : allKinds()) {
+        if (k.text.isEmpty())
+            continue;
+        SCOPED_TRACE(k.name);
+        const CompactText first(k.text);
+        const CompactText copy(QString(k.text.constData(), k.text.size()));
+        EXPECT_TRUE(copy.isSharedWith(first));
+        // Read back and stored again: shared too.
+        const CompactText other(QStringLiteral("x"));
+        const CompactText back(first.toString());
+        EXPECT_TRUE(back.isSharedWith(first));
+        // One character more or less: a buffer of its own.
+        const CompactText longer(k.text + u'^');
+        EXPECT_FALSE(longer.isSharedWith(first));
+        const CompactText shorter(k.text.chopped(1));
+        EXPECT_FALSE(shorter.isSharedWith(first));
+        EXPECT_EQ(shorter.toString(), k.text.chopped(1));
+    }
+}
