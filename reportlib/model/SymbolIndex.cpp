@@ -16,7 +16,11 @@ int SymbolIndex::find(const foundation::csvSep& list, const QString& sym)
             m_first.insert(items.at(i), int(i));  // backwards: the first one wins
         m_built = true;
     }
-    m_items = items;
+    // Taken over only when it is other storage: a copy of the same list
+    // would cost two atomic count changes on every call, and a part report
+    // asks for a column on every line it reads.
+    if (m_items.constData() != items.constData() || m_items.size() != items.size())
+        m_items = items;
     return m_first.value(sym, -1);
 }
 
