@@ -100,6 +100,27 @@ bool narrowToLatin1(const char16_t* p, qsizetype n, char* out)
     return true;
 }
 
+// Whether the Latin-1 bytes and the code units are the same text, eight
+// characters at a time (the library's own comparison of the two forms goes
+// one character at a time, and every stored line is compared once).
+bool sameAsLatin1(const char* bytes, const char16_t* units, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i wide = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i)), zero);
+        const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, given)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (char16_t(uchar(bytes[i])) != units[i])
+            return false;
+    return true;
+}
+
 // The text last compacted or read back on this thread. Only its buffer is
 // kept, not the caller's string: holding that would share it, and the
 // caller's next change to it would copy it.
@@ -166,7 +187,7 @@ bool CompactText::holds(QStringView text) const
         // settles most of them without a call.
         if (size != text.size() || uchar(bytes[0]) != text.front().unicode())
             return false;
-        return QAnyStringView::equal(QLatin1StringView(bytes, size), text);
+        return sameAsLatin1(bytes, text.utf16(), size);
     case Block::Utf8:
         // One to three bytes for each code unit.
         if (size < text.size() || size > 3 * text.size())

@@ -171,3 +171,20 @@ TEST(CompactText, AnEqualTextOfEveryKindSharesTheBufferStoredJustBefore)
         EXPECT_EQ(shorter.toString(), k.text.chopped(1));
     }
 }
+
+TEST(CompactText, ATextOfTheSameLengthDifferingAnywhereGetsItsOwnBuffer)
+{
+    // Compared several characters at a time: a difference at each offset,
+    // by a character below and one beyond Latin-1.
+    const QString line = QStringLiteral("12^Maße Ø 10^mm^+0.1^");
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        for (const QChar c : {QChar(u'x'), QChar(0x0178)}) {
+            QString other = line;
+            other[at] = c;
+            const CompactText stored(line);
+            const CompactText next(other);
+            EXPECT_FALSE(next.isSharedWith(stored)) << at;
+            EXPECT_EQ(next.toString(), other) << at;
+        }
+    }
+}
