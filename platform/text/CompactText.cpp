@@ -1,5 +1,6 @@
 #include "platform/text/CompactText.h"
 
+#include <QAnyStringView>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -10,19 +11,33 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zarp::platform {
 
 // The header of a text's buffer; its bytes follow it. A reference count
-// below 0 marks the one shared empty text, which is never freed.
+// below 0 marks the one shared empty text, which is never freed. The top
+// two bits of info say how the bytes hold the text, the rest count them.
 struct CompactText::Block {
-    std::atomic<int32_t> ref;
-    uint32_t size;
+    enum Form : uint32_t {
+        Latin1 = 0,  ///< one byte per character: every character is below 256
+        Utf8 = 1,    ///< characters beyond Latin-1
+        Utf16 = 2,   ///< the code units as they are: a lone surrogate has no UTF-8 form
+    };
+    static constexpr uint32_t kSizeBits = 30;
+    static constexpr uint32_t kMaxSize = (1u << kSizeBits) - 1;
 
+    std::atomic<int32_t> ref;
+    uint32_t info;
+
+    uint32_t size() const { return info & kMaxSize; }
+    Form form() const { return Form(info >> kSizeBits); }
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
-    bool wide() const { return size > 0 && uchar(bytes()[0]) == 0xFF; }
-    /// The code units of a wide text.
-    QStringView units() const { return QStringView(reinterpret_cast<const char16_t*>(bytes() + 1), qsizetype(size - 1) / 2); }
+    /// The code units of a UTF-16 text.
+    QStringView units() const { return QStringView(reinterpret_cast<const char16_t*>(bytes()), qsizetype(size()) / 2); }
 };
 
 namespace {
@@ -62,18 +77,66 @@ qsizetype utf8Length(const QString& text)
     return bytes;
 }
 
+// Copies the text one byte per character while every character is below
+// 256; false, with out partly written, as soon as one is not.
+bool narrowToLatin1(const char16_t* p, qsizetype n, char* out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: report lines are mostly Latin-1.
+    const __m128i high = _mm_set1_epi16(short(0xFF00));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] > 0xFF)
+            return false;
+        out[i] = char(p[i]);
+    }
+    return true;
+}
+
+// Whether the Latin-1 bytes and the code units are the same text, eight
+// characters at a time (the library's own comparison of the two forms goes
+// one character at a time, and every stored line is compared once).
+bool sameAsLatin1(const char* bytes, const char16_t* units, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i wide = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i)), zero);
+        const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, given)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (char16_t(uchar(bytes[i])) != units[i])
+            return false;
+    return true;
+}
+
+// The text last compacted or read back on this thread. Only its buffer is
+// kept, not the caller's string: holding that would share it, and the
+// caller's next change to it would copy it.
+thread_local CompactText t_last;
+
 }  // namespace
 
-namespace {
-
-// The text last compacted or read back on this thread, and its buffer.
-struct LastText {
-    QString text;
-    CompactText compact;
-};
-thread_local LastText t_last;
-
-}  // namespace
+void* CompactText::allocate(qsizetype bytes)
+{
+    if (bytes > qsizetype(Block::kMaxSize))
+        throw std::length_error("text too long to keep");
+    void* p = std::malloc(sizeof(Block) + size_t(bytes));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
 
 CompactText::CompactText(const QString& text)
 {
@@ -84,28 +147,55 @@ CompactText::CompactText(const QString& text)
         m_d = &empty;
         return;
     }
-    if (t_last.text.size() == text.size() && t_last.compact.m_d && t_last.text == text) {
-        *this = t_last.compact;
+    if (t_last.holds(text)) {
+        *this = t_last;
         return;
     }
-    const qsizetype utf8 = utf8Length(text);
-    const qsizetype n = utf8 >= 0 ? utf8 : 1 + text.size() * 2;
-    if (n > qsizetype(std::numeric_limits<uint32_t>::max()))
-        throw std::length_error("text too long to keep");
-    void* p = std::malloc(sizeof(Block) + size_t(n));
-    if (!p)
-        throw std::bad_alloc();
-    m_d = new (p) Block{{1}, uint32_t(n)};
-    if (utf8 >= 0) {
-        // Written straight into the buffer, whose length is exact.
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        encoder.appendToBuffer(m_d->bytes(), text);
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    void* p = allocate(n);
+    auto* latin1 = new (p) Block{{1}, uint32_t(n) | (Block::Latin1 << Block::kSizeBits)};
+    if (narrowToLatin1(units, n, latin1->bytes())) {
+        m_d = latin1;
     } else {
-        m_d->bytes()[0] = char(0xFF);
-        std::memcpy(m_d->bytes() + 1, text.utf16(), size_t(text.size()) * 2);
+        latin1->~Block();
+        std::free(p);
+        const qsizetype utf8 = utf8Length(text);
+        const qsizetype bytes = utf8 >= 0 ? utf8 : n * 2;
+        const auto form = utf8 >= 0 ? Block::Utf8 : Block::Utf16;
+        m_d = new (allocate(bytes)) Block{{1}, uint32_t(bytes) | (uint32_t(form) << Block::kSizeBits)};
+        if (form == Block::Utf8) {
+            // Written straight into the buffer, whose length is exact.
+            QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+            encoder.appendToBuffer(m_d->bytes(), text);
+        } else {
+            std::memcpy(m_d->bytes(), units, size_t(bytes));
+        }
     }
-    t_last.text = text;
-    t_last.compact = *this;
+    t_last = *this;
+}
+
+bool CompactText::holds(QStringView text) const
+{
+    if (!m_d || m_d->size() == 0 || text.isEmpty())
+        return false;
+    const char* bytes = m_d->bytes();
+    const qsizetype size = qsizetype(m_d->size());
+    switch (m_d->form()) {
+    case Block::Latin1:
+        // Lines of a report differ early, mostly: the first character
+        // settles most of them without a call.
+        if (size != text.size() || uchar(bytes[0]) != text.front().unicode())
+            return false;
+        return sameAsLatin1(bytes, text.utf16(), size);
+    case Block::Utf8:
+        // One to three bytes for each code unit.
+        if (size < text.size() || size > 3 * text.size())
+            return false;
+        return QAnyStringView::equal(QUtf8StringView(bytes, size), text);
+    default:
+        return m_d->units() == text;
+    }
 }
 
 CompactText::CompactText(const CompactText& other) noexcept : m_d(other.m_d)
@@ -135,51 +225,91 @@ CompactText::~CompactText()
     }
 }
 
-bool CompactText::isEmpty() const { return !m_d || m_d->size == 0; }
+bool CompactText::isEmpty() const { return !m_d || m_d->size() == 0; }
 
 bool CompactText::operator==(const CompactText& other) const
 {
     if (m_d == other.m_d)
         return true;
-    if (!m_d || !other.m_d || m_d->size != other.m_d->size)
+    // A text has one form only, so equal texts have equal bytes.
+    if (!m_d || !other.m_d || m_d->info != other.m_d->info)
         return false;
-    return std::memcmp(m_d->bytes(), other.m_d->bytes(), m_d->size) == 0;
+    return std::memcmp(m_d->bytes(), other.m_d->bytes(), m_d->size()) == 0;
+}
+
+QString CompactText::decode(const char* bytes, qsizetype size) const
+{
+    switch (m_d->form()) {
+    case Block::Latin1:
+        return QString::fromLatin1(bytes, size);
+    case Block::Utf8:
+        return QString::fromUtf8(bytes, size);
+    default:
+        return QStringView(reinterpret_cast<const char16_t*>(bytes), size / 2).toString();
+    }
 }
 
 QString CompactText::toString() const
 {
     if (!m_d)
         return QString();
-    if (m_d->size == 0)
+    if (m_d->size() == 0)
         return QStringLiteral("");
-    QString text = m_d->wide() ? m_d->units().toString() : QString::fromUtf8(m_d->bytes(), qsizetype(m_d->size));
+    QString text = decode(m_d->bytes(), qsizetype(m_d->size()));
     // Read back to be stored again (a line copied within the report, sent
     // to the grid once more): it shares this buffer.
-    t_last.text = text;
-    t_last.compact = *this;
+    t_last = *this;
     return text;
+}
+
+QStringView CompactText::view(QString& scratch) const
+{
+    if (!m_d)
+        return QStringView();
+    switch (m_d->form()) {
+    case Block::Latin1:
+        // Shrinking keeps the buffer; the widening copy goes into it.
+        scratch.resize(0);
+        scratch.append(QLatin1StringView(m_d->bytes(), qsizetype(m_d->size())));
+        return scratch.isNull() ? QStringView(u"") : QStringView(scratch);
+    case Block::Utf8:
+        scratch = QString::fromUtf8(m_d->bytes(), qsizetype(m_d->size()));
+        return scratch;
+    default:
+        return m_d->units();
+    }
 }
 
 bool CompactText::contains(char16_t c) const
 {
     if (isEmpty())
         return false;
-    if (m_d->wide())
+    switch (m_d->form()) {
+    case Block::Latin1:
+        return c <= 0xFF && std::memchr(m_d->bytes(), char(c), m_d->size()) != nullptr;
+    case Block::Utf8:
+        if (c < 0x80)
+            return std::memchr(m_d->bytes(), char(c), m_d->size()) != nullptr;
+        return toString().contains(QChar(c));
+    default:
         return m_d->units().contains(QChar(c));
-    if (c < 0x80)
-        return std::memchr(m_d->bytes(), char(c), m_d->size) != nullptr;
-    return toString().contains(QChar(c));
+    }
 }
 
 QString CompactText::section(char16_t separator, qsizetype k) const
 {
     if (k < 0 || !m_d)
         return QString();
-    if (m_d->size == 0)
+    if (m_d->size() == 0)
         return k == 0 ? QStringLiteral("") : QString();
-    if (m_d->wide() || separator >= 0x80) {
-        const QString decoded = m_d->wide() ? QString() : toString();
-        const QStringView all = m_d->wide() ? m_d->units() : QStringView(decoded);
+    // Searched byte by byte where the separator is one byte that no other
+    // character contains: any Latin-1 one in a Latin-1 text, an ASCII one
+    // in UTF-8 (it never occurs inside a multi-byte sequence).
+    const Block::Form form = m_d->form();
+    const bool bytewise = (form == Block::Latin1 && separator <= 0xFF) || (form == Block::Utf8 && separator < 0x80);
+    if (!bytewise) {
+        const QString decoded = form == Block::Utf16 ? QString() : toString();
+        const QStringView all = form == Block::Utf16 ? m_d->units() : QStringView(decoded);
         qsizetype from = 0;
         for (qsizetype i = 0; i < k; ++i) {
             from = all.indexOf(QChar(separator), from);
@@ -190,10 +320,9 @@ QString CompactText::section(char16_t separator, qsizetype k) const
         const qsizetype to = all.indexOf(QChar(separator), from);
         return all.mid(from, to < 0 ? -1 : to - from).toString();
     }
-    // The bytes of an ASCII separator never occur inside a multi-byte sequence.
     const char sep = char(separator);
     const char* p = m_d->bytes();
-    const char* end = p + m_d->size;
+    const char* end = p + m_d->size();
     for (qsizetype i = 0; i < k; ++i) {
         const void* hit = std::memchr(p, sep, size_t(end - p));
         if (!hit)
@@ -202,7 +331,7 @@ QString CompactText::section(char16_t separator, qsizetype k) const
     }
     const void* hit = std::memchr(p, sep, size_t(end - p));
     const char* stop = hit ? static_cast<const char*>(hit) : end;
-    return QString::fromUtf8(p, stop - p);
+    return decode(p, stop - p);
 }
 
 }  // namespace zarp::platform

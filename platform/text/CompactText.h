@@ -7,14 +7,16 @@
 namespace zarp::platform {
 
 /// A text held in about half the memory of a QString, for the texts a
-/// report is made of: UTF-8 behind an 8-byte header, one pointer wide,
-/// read back as the same QString. A report of 20,000 lines holds its lines
+/// report is made of: one byte per character behind an 8-byte header, one
+/// pointer wide, read back as the same QString. A report of 20,000 lines holds its lines
 /// both in the report and in the mask's grid; the two keep one buffer when
 /// the same text is stored twice in a row (see the constructor).
 /// Implicitly shared and immutable, like a QString.
 ///
-/// A text that UTF-8 cannot carry exactly (a lone surrogate) is kept as its
-/// UTF-16 code units behind a 0xFF byte, which never starts UTF-8.
+/// A text whose characters are all below 256 (nearly every report line) is
+/// kept in Latin-1, which is read back with a plain widening copy; a text
+/// with other characters in UTF-8; and one that UTF-8 cannot carry exactly
+/// (a lone surrogate) as its UTF-16 code units.
 class CompactText {
 public:
     CompactText() = default;
@@ -29,6 +31,11 @@ public:
     ~CompactText();
 
     QString toString() const;
+    /// The text for reading it once more, decoded into scratch when it is
+    /// not held as UTF-16: a caller that reads many texts in turn passes
+    /// one scratch string, whose buffer then serves them all. Valid until
+    /// scratch or this text changes; null for a null text.
+    QStringView view(QString& scratch) const;
     bool isNull() const { return !m_d; }
     bool isEmpty() const;
     /// Part k (from 0) between the separator characters; the empty text
@@ -43,6 +50,14 @@ public:
 
 private:
     struct Block;
+
+    /// Room for a header and that many bytes; a text of more than 2^30
+    /// bytes throws std::length_error.
+    static void* allocate(qsizetype bytes);
+    /// Whether this holds exactly text (false for an empty text).
+    bool holds(QStringView text) const;
+    /// Bytes of this text's form as text.
+    QString decode(const char* bytes, qsizetype size) const;
 
     Block* m_d = nullptr;
 };

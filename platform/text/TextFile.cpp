@@ -242,14 +242,16 @@ bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEnc
 bool TextFileReader::open(const QString& path)
 {
     m_file.setFileName(path);
-    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+    // Unbuffered: every chunk is read straight into the chunk buffer, not
+    // through a buffer of the device first.
+    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray head = m_file.peek(2);
-    m_utf16 = head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
-    if (m_utf16)
-        m_file.read(2);
+    char head[2];
+    const qint64 got = m_file.read(head, 2);
+    m_utf16 = got == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
     m_eof = false;
-    m_carry.clear();
+    // Bytes that are no byte order mark begin the text.
+    m_carry = m_utf16 || got <= 0 ? QByteArray() : QByteArray(head, qsizetype(got));
     return true;
 }
 

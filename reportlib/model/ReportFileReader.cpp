@@ -54,6 +54,14 @@ constexpr int kTextEnclosures = 2798;      // "The number of enclosure pages is 
 constexpr int kTextTooManyAttachments = 2799;  // "The file holds more than %1 attachments"
 constexpr int kTextDamaged = 2800;         // "The file is damaged at line %1 and cannot be read"
 
+// Whether the line begins with the key, compared in place: every line of a
+// file is tested for its key, and the general prefix test costs a call
+// through the case-aware comparison each time.
+bool beginsWith(const QString& line, QStringView key)
+{
+    return line.size() >= key.size() && std::memcmp(line.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0;
+}
+
 bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
 QString managementText(const QString& v)
@@ -290,7 +298,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
     foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
-    const bool piece = sStr.startsWith(u"KOPFDATA_NEW=");
+    const bool piece = beginsWith(sStr, u"KOPFDATA_NEW=");
     if (m_ctx.settings.checkSums) {
         if (!piece && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
             ReportFileFormat::RestoreLineBreaks(sStr);
@@ -303,7 +311,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
     auto valueFrom = [&](qsizetype n) { return sStr.mid(n); };
     auto& mm = foundation::lib().MessModule;
 
-    if (sStr.startsWith(u"MERK=")) {
+    if (beginsWith(sStr, u"MERK=")) {
         m_changed = true;
         applyCharacteristic(QStringView(sStr).mid(5));
     } else if (sStr.startsWith(u"KOPFSYM=")) {
@@ -388,9 +396,14 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // Under a host list the lines are in the host's column order; a line no
     // longer than the part report's own symbol list (shorter than the host
     // list) was written without one and is in the part report's order.
+    // (Columns are counted only under a host list: without one every line
+    // is in the part report's order.)
     const int hostColumns = foundation::lib().MessModule.MerkSym.Count();
-    const qsizetype ownColumns = tb->Symbols().count(u'^');
-    const bool ownOrder = hostColumns > 0 && sWert.count(u'^') <= ownColumns && ownColumns < hostColumns;
+    bool ownOrder = false;
+    if (hostColumns > 0) {
+        const qsizetype ownColumns = tb->Symbols().count(u'^');
+        ownOrder = sWert.count(u'^') <= ownColumns && ownColumns < hostColumns;
+    }
     if (hostColumns > 0 && !ownOrder) {
         // The symbol line is joined anew on every call: only under a host list.
         v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());

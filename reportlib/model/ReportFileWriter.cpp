@@ -370,15 +370,16 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
             attempt([&] { put(QStringLiteral("TBSYM=") + syms); });
             const int16_t art = tb->SymPosi(QStringLiteral("art"));
             const HostOrder order(syms);
+            // Every line is decoded into this one buffer in turn.
+            QString scratch;
             for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
                 step();
                 attempt([&] {
                     const ZarpPosi* p = tb->Posi(j);
-                    QString d = p ? p->DatenStr() : QString();
-                    const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(d, art, false) : ReportFileFormat::ArtFeld{};
+                    const QStringView v = p ? p->DatenView(scratch) : QStringView();
+                    const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(v, art, false) : ReportFileFormat::ArtFeld{};
                     if (field.neu && !order.active() && writesDirectly()) {
                         // The common case of a file, without a copy of the line.
-                        const QStringView v(d);
                         QString& pending = sink.pending;
                         pending.append(u"MERK=");
                         ReportFileFormat::AppendMasked(pending, v.left(field.start));
@@ -388,6 +389,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                         sink.maybeFlush();
                         return;
                     }
+                    QString d = v.toString();
                     if (field.neu)
                         d = ReportFileFormat::ArtFeldErsetzt(d, art, false);
                     if (order.active())

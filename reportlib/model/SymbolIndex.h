@@ -22,6 +22,8 @@ private:
     QStringList m_items;
     QHash<QString, int> m_first;
     bool m_built = false;
+    QString m_lastSym;  ///< the name asked for last (null: none since the index was built)
+    int m_lastPos = -1;
 };
 
 }  // namespace zarp::model

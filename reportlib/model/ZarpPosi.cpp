@@ -8,8 +8,19 @@ namespace zarp::model {
 
 uint64_t ZarpPosi::nextRevision()
 {
+    // Each thread takes its numbers from the shared counter a block at a
+    // time: loading a report asks for two per line, and an atomic step for
+    // each was a measurable part of a load. Blocks never overlap, so every
+    // number is still given once in the process.
+    constexpr uint64_t kBlock = 1024;
     static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    thread_local uint64_t next = 0;
+    thread_local uint64_t end = 0;
+    if (next == end) {
+        next = last.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+        end = next + kBlock;
+    }
+    return next++;
 }
 
 ZarpPosi::ZarpPosi(const ZarpPosi& other)

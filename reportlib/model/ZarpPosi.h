@@ -43,6 +43,9 @@ public:
     int16_t Lines() const { return m_lines; }
     void setLines(int16_t n) { m_lines = n; }
     QString DatenStr() const { return m_datenStr.toString(); }
+    /// The data string for reading it once, decoded into scratch (see
+    /// CompactText::view): writing a report reads every line so.
+    QStringView DatenView(QString& scratch) const { return m_datenStr.view(scratch); }
     void setDatenStr(const QString& s)
     {
         m_datenStr = platform::CompactText(s);

@@ -32,6 +32,7 @@ QList<Kind> allKinds()
         {"plain", QStringLiteral("12^Bohrung 12^mm^^10.2^+0.1^-0.1^10.00012^^i.O.^^^")},
         {"umlauts and signs", QStringLiteral("3^Maße Ø 12 ±0,1 °C^µm^ÿ^")},
         {"far east", QStringLiteral("7^孔径^毫米^")},
+        {"signs below and beyond 256", QStringLiteral("5^Ø ± 0,1^⌀ 12 ±^€^\u00FF\u0100^")},
         {"surrogate pair", QStringLiteral("8^") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("^x")},
         {"control characters", QStringLiteral("1^a\x0b\x0c" "b^\t^")},
         lone(0),
@@ -66,6 +67,31 @@ TEST(CompactText, CharactersBeyondAsciiReadBackWhereverTheyStand)
         EXPECT_EQ(CompactText(text).toString(), text) << k;
         const QString lone = QString(k, u'a') + QChar(0xDC00) + QString(k % 3, u'b');
         EXPECT_EQ(CompactText(lone).toString(), lone) << k;
+    }
+}
+
+TEST(CompactText, TextsBelowAndBeyondLatin1ReadBackWhereverTheCharactersStand)
+{
+    // Latin-1 texts are taken several characters at a time; a character
+    // beyond it, at any offset in such a run, gives the text another form.
+    const QChar beyond[] = {QChar(0x100), QChar(0x2300), QChar(0xFFFD)};
+    for (int k = 0; k < 20; ++k) {
+        QString latin1;
+        for (int i = 0; i < k; ++i)
+            latin1 += QChar(0x7E + i * 7 % 0x82);  // both sides of 0x80, up to 0xFF
+        const CompactText plain(latin1);
+        EXPECT_EQ(plain.toString(), latin1) << k;
+        EXPECT_EQ(plain.section(u'\u00FF', 0), latin1.section(u'\u00FF', 0)) << k;
+        for (const QChar c : beyond) {
+            for (int at = 0; at <= k; ++at) {
+                QString text = latin1;
+                text.insert(at, c);
+                const CompactText t(text);
+                EXPECT_EQ(t.toString(), text) << k << " at " << at;
+                EXPECT_TRUE(t.contains(c.unicode())) << k << " at " << at;
+                EXPECT_FALSE(t == plain) << k << " at " << at;
+            }
+        }
     }
 }
 
@@ -104,4 +130,61 @@ TEST(CompactText, TheSameTextStoredTwiceInARowKeepsOneBuffer)
     EXPECT_EQ(again, report);
     EXPECT_EQ(again.toString(), line);
     EXPECT_FALSE(other == report);
+}
+
+TEST(CompactText, ViewsReadEveryTextThroughOneScratchBuffer)
+{
+    QString scratch;
+    for (const Kind& k : allKinds()) {
+        SCOPED_TRACE(k.name);
+        const CompactText c(k.text);
+        const QStringView v = c.view(scratch);
+        EXPECT_EQ(v.toString(), k.text);
+        EXPECT_EQ(v.isNull(), k.text.isNull());
+    }
+    // Lines read in turn reuse the buffer of the longest one before them.
+    const CompactText longer(QStringLiteral("1^Durchmesser mit Übermaß^mm^"));
+    const CompactText shorter(QStringLiteral("2^Länge^mm^"));
+    const QChar* buffer = longer.view(scratch).data();
+    EXPECT_EQ(shorter.view(scratch), u"2^Länge^mm^");
+    EXPECT_EQ(shorter.view(scratch).data(), buffer);
+}
+
+TEST(CompactText, AnEqualTextOfEveryKindSharesTheBufferStoredJustBefore)
+{
+    for (const Kind& k : allKinds()) {
+        if (k.text.isEmpty())
+            continue;
+        SCOPED_TRACE(k.name);
+        const CompactText first(k.text);
+        const CompactText copy(QString(k.text.constData(), k.text.size()));
+        EXPECT_TRUE(copy.isSharedWith(first));
+        // Read back and stored again: shared too.
+        const CompactText other(QStringLiteral("x"));
+        const CompactText back(first.toString());
+        EXPECT_TRUE(back.isSharedWith(first));
+        // One character more or less: a buffer of its own.
+        const CompactText longer(k.text + u'^');
+        EXPECT_FALSE(longer.isSharedWith(first));
+        const CompactText shorter(k.text.chopped(1));
+        EXPECT_FALSE(shorter.isSharedWith(first));
+        EXPECT_EQ(shorter.toString(), k.text.chopped(1));
+    }
+}
+
+TEST(CompactText, ATextOfTheSameLengthDifferingAnywhereGetsItsOwnBuffer)
+{
+    // Compared several characters at a time: a difference at each offset,
+    // by a character below and one beyond Latin-1.
+    const QString line = QStringLiteral("12^Maße Ø 10^mm^+0.1^");
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        for (const QChar c : {QChar(u'x'), QChar(0x0178)}) {
+            QString other = line;
+            other[at] = c;
+            const CompactText stored(line);
+            const CompactText next(other);
+            EXPECT_FALSE(next.isSharedWith(stored)) << at;
+            EXPECT_EQ(next.toString(), other) << at;
+        }
+    }
 }

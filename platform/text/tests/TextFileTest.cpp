@@ -123,6 +123,11 @@ TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)
         {"Shift-JIS, lines", "Shift_JIS", QString(japanese).replace(u'^', u'\n'), TextEncoding::Ansi, {}},
         {"empty", "Windows-1252", QString(), TextEncoding::Ansi, {}},
         {"mark alone", "Windows-1252", QString(), TextEncoding::Utf16Le, {}},
+        // The first two bytes are read to look for the mark: shorter files,
+        // and a first byte that only begins one.
+        {"one character", "Windows-1252", QStringLiteral("A"), TextEncoding::Ansi, {}},
+        {"two characters", "Windows-1252", QStringLiteral("AB"), TextEncoding::Ansi, {}},
+        {"y with diaeresis first", "Windows-1252", QStringLiteral("\u00FFa\r\nb\r\n"), TextEncoding::Ansi, {}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -56,6 +56,36 @@ TEST_F(TeilBerichtLines, ColumnsBySymbol)
     EXPECT_EQ(tb.SymPosi(QStringLiteral("pos")), 0);
 }
 
+TEST_F(TeilBerichtLines, AColumnAskedLineAfterLineFollowsEveryChangeOfTheSymbols)
+{
+    // A load asks for the same column on every line; the symbol line may
+    // change between two asks.
+    const struct {
+        const char* symbols;
+        const char* asked;
+        int column;
+    } steps[] = {
+        {"pos^art^merkbez^", "art", 1},
+        {"pos^art^merkbez^", "art", 1},
+        {"pos^art^merkbez^", "merkbez", 2},
+        {"pos^art^merkbez^", "art", 1},
+        {"art^pos^merkbez^", "art", 0},
+        {"art^pos^merkbez^", "art", 0},
+        {"pos^merkbez^", "art", -1},
+        {"pos^merkbez^art^", "art", 2},
+        {"pos^merkbez^art^", "", -1},
+        {"pos^merkbez^art^", "art", 2},
+    };
+    TeilBericht tb;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.symbols) + " / " + step.asked);
+        const QString symbols = QString::fromLatin1(step.symbols);
+        if (tb.Symbols() != symbols)
+            tb.setSymbols(symbols);
+        EXPECT_EQ(tb.SymPosi(QString::fromLatin1(step.asked)), step.column);
+    }
+}
+
 TEST_F(TeilBerichtLines, SetSymStringGrowsShortLines)
 {
     TeilBericht tb;
