@@ -261,12 +261,7 @@ TEST_F(DeskWindowTest, ANewEnglishReportsSurfaceHasNoPartOverAnother)
     for (const QSize& size : maskcaptions::kSizes) {
         SCOPED_TRACE(size.width());
         MainWindow w;
-        w.Form_Load();
-        {
-            TestPrompter prompter;
-            prompter.answerOpen({install() + QStringLiteral("/daten/vda25eng.zrp")});
-            w.mnuFileNew_Click();
-        }
+        newThroughFileMenu(w, QStringLiteral("vda25eng.zrp"));
         ASSERT_NE(w.reportControl(), nullptr);
         maskcaptions::showAt(w, size);
         QWidget* surface = w.reportContainer()->findChild<QWidget*>(QStringLiteral("CtlZarp"));
