@@ -1,4 +1,5 @@
 #include "platform/text/CompactText.h"
+#include "platform/text/AsciiRun.h"
 
 #include <QAnyStringView>
 #include <QStringEncoder>
@@ -50,14 +51,7 @@ qsizetype utf8Length(const QString& text)
     const qsizetype n = text.size();
     qsizetype bytes = n;
     for (qsizetype i = 0; i < n; ++i) {
-        // Four ASCII characters at a time: report lines are mostly ASCII.
-        while (i + 4 <= n) {
-            uint64_t four;
-            std::memcpy(&four, p + i, sizeof four);
-            if (four & 0xFF80FF80FF80FF80ull)
-                break;
-            i += 4;
-        }
+        i = skipAsciiBlocks(p, i, n);
         if (i == n)
             break;
         const char16_t c = p[i];

@@ -1,6 +1,7 @@
 #include "platform/text/TextFile.h"
 
 #include "platform/registry/UserSettings.h"
+#include "platform/text/AsciiRun.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/vb/VbError.h"
 
@@ -52,14 +53,7 @@ QByteArray ansiBytes(const QString& text)
     qsizetype i = 0;
     while (i < n) {
         qsizetype j = i;
-        // Four characters at a time while all are ASCII.
-        while (j + 4 <= n) {
-            uint64_t vier;
-            std::memcpy(&vier, p + j, sizeof vier);
-            if (vier & 0xFF80FF80FF80FF80ull)
-                break;
-            j += 4;
-        }
+        j = skipAsciiBlocks(p, j, n);
         while (j < n && p[j].unicode() < 0x80)
             ++j;
         for (qsizetype q = i; q < j; ++q)
@@ -168,14 +162,7 @@ QString TextFile::notInAnsi(QStringView text)
     const QChar* p = text.data();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        // Four characters at a time while all are ASCII.
-        while (i + 4 <= n) {
-            uint64_t vier;
-            std::memcpy(&vier, p + i, sizeof vier);
-            if (vier & 0xFF80FF80FF80FF80ull)
-                break;
-            i += 4;
-        }
+        i = skipAsciiBlocks(p, i, n);
         if (i >= n)
             break;
         if (text[i].unicode() < 0x80)
