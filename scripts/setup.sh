@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   xvfb xauth
   poppler-utils libxml2-utils qpdf sqlite3
+  libtiff-dev libtiff-tools
 )
 missing=()
 for p in "${packages[@]}"; do
