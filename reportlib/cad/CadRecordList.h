@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zarp::vb {
@@ -31,6 +32,11 @@ public:
     /// The record a getter's index argument names: type mismatch when it is
     /// no number, subscript out of range outside 0 .. top.
     const clsCADData& at(const vb::Variant& nItem) const;
+
+    /// The record at an index 0 .. top, to change it in place (the report
+    /// control's deleted-rows list withdraws a record by clearing its
+    /// drawing); subscript out of range otherwise.
+    clsCADData& at(int32_t index) { return const_cast<clsCADData&>(std::as_const(*this).at(index)); }
 
     /// The open record at the top.
     clsCADData& open() { return m_records.back(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/cad/CadRecordList.h"
 #include "reportlib/model/IQSData.h"
 #include "reportlib/model/clsMessProtokollTyp.h"
 
@@ -29,7 +30,9 @@ struct ControlState {
     bool CADStempelBlockAlleTexteAn = false;
     bool LotusMail = false;         ///< mail client "lotus"
     bool SpicerVorhanden = false;   ///< the attachment viewer controls can be created
-    QStringList CADDaten;           ///< CAD characteristics (one empty entry after construction)
+    /// Grid rows deleted while they named a drawing, for the CAD imports to
+    /// offer again; a record with an empty drawing is no longer offered.
+    cad::CadRecordList CADDaten;
     QList<std::shared_ptr<model::clsMessProtokollTyp>> MessProtokollTypen;  ///< entry 0 and one per NAME=
 
     // --- host interface ---

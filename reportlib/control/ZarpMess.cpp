@@ -108,7 +108,7 @@ void ZarpMess::construct()
     // Texts in the user's language until the host sets one.
     vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
     // No drawing data before the first drawing import.
-    cs.CADDaten = QStringList{QString()};
+    cs.CADDaten.clear();
     // The form view's picture list (tolerance bars, process steps).
     if (!lib().g_imlToleranz)
         lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();

@@ -436,17 +436,13 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
 
 void ZarpMess::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
 {
-    QStringList& cad = controlState().CADDaten;
+    cad::CadRecordList& cad = controlState().CADDaten;
     if (!nMode) {
         // The balloons of the deleted characteristic no longer name a drawing.
-        const int nr = int(vb::Val(strPosNr));
-        for (qsizetype i = 0; i + 1 < cad.size(); ++i) {
-            QStringList f = cad[i].split(u'^');
-            if (int(vb::Val(f.value(0))) == nr && f.size() > 8) {
-                f[8].clear();
-                cad[i] = f.join(u'^');
-            }
-        }
+        const int16_t nr = vb::CInt(vb::Val(strPosNr));
+        for (int32_t i = 0; i < cad.top(); ++i)
+            if (cad.at(i).CharacteristicNumber == nr)
+                cad.at(i).m_strZeichnung.clear();
         return;
     }
     if (m_nTeilBericht == 0)
@@ -458,14 +454,18 @@ void ZarpMess::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
     const QString drawing = v("wert_4");
     if (drawing.isEmpty() || m_bCADZeilenLoeschen)
         return;
-    // The CAD record as number^name^nominal^upper^lower^unit^x^y^drawing.
-    const QString record = QStringList{QString::number(int(vb::Val(v("pos")))), v("merkbez"), v("sollwert"), v("ot"), v("ut"),
-                                       v("einheit"), v("wert_1"), v("wert_2"), drawing}
-                               .join(u'^');
-    if (cad.isEmpty())
-        cad.append(QString());
-    cad.last() = record;
-    cad.append(QString());
+    cad::clsCADData r;
+    r.CharacteristicNumber = vb::CInt(vb::Val(v("pos")));
+    r.MerkmalBezeichnung = v("merkbez");
+    r.sollwert = v("sollwert");
+    r.ot = v("ot");
+    r.ut = v("ut");
+    r.Einheit = v("einheit");
+    r.XKoordinate = v("wert_1");
+    r.YKoordinate = v("wert_2");
+    r.m_strZeichnung = drawing;
+    cad.open() = std::move(r);
+    cad.commit();
 }
 
 void ZarpMess::onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode)
