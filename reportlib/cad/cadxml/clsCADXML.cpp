@@ -176,9 +176,11 @@ bool PlanDocument::read(QXmlStreamReader& xml)
 /// A plan over the limits is refused as a whole, with what the limits are.
 vb::VbError tooLarge(const QString& file)
 {
+    // A plan handed over as text has no name: the gap it leaves closes.
     return vb::VbError(7, ResText(kTextPlanTooLarge)
                               .arg(file, QString::number(clsCADXML::kMaxBytes / (1024 * 1024)), QString::number(kMaxCharacteristics),
-                                   QString::number(kMaxElements)));
+                                   QString::number(kMaxElements))
+                              .simplified());
 }
 
 /// The position of the last "\" or "/" before the final character, or -1.

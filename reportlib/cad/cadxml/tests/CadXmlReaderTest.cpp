@@ -346,6 +346,7 @@ TEST_F(CadXmlReader, OversizedPlansAreRefused)
     many += QStringLiteral("</characteristic_level></plan>");
     EXPECT_EQ(import(many, 1), 7);
     EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(m_description.startsWith(QStringLiteral("The CAD-XML test plan is too large (at most 16 MB, 32767 characteristics"))) << qPrintable(m_description);
     EXPECT_EQ(import(many.replace(QStringLiteral("<characteristic/></characteristic_level>"), QStringLiteral("</characteristic_level>")), 1), 0);
     EXPECT_EQ(count(), 32767);
 }
