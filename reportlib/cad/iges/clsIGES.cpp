@@ -172,16 +172,17 @@ private:
     void takeNote(const QString& rec)
     {
         clsCADData& r = m_o.m_arrCADData.open();
+        const int32_t index = m_o.m_arrCADData.top();
         try {
             fillNote(r, rec);
+            // The number and Count are 16-bit.
+            if (index + 1 > 32767)
+                throw VbError::overflow();
         } catch (...) {
             // What the failed note wrote must not show as the open record.
             r = clsCADData{};
             throw;
         }
-        const int32_t index = m_o.m_arrCADData.top();
-        if (index + 1 > 32767)
-            throw VbError::overflow();
         r.CharacteristicNumber = int16_t(index + 1);
         m_o.m_arrCADData.commit();
     }
@@ -365,18 +366,18 @@ const com::ClassInfo& clsIGES::staticClassInfo()
         using com::byVal;
         const auto item = byVal("nItem", vb::VarType::Variant);
         com::RowList all{
-            rows.property<&clsIGES::Headerarray, &clsIGES::letHeaderarray>("Headerarray", 0),
-            rows.property<&clsIGES::Zeilenarray, &clsIGES::letZeilenarray>("Zeilenarray", dispid::FirstOwn),
+            rows.property<&clsIGES::Headerarray, &clsIGES::letHeaderarray>("Headerarray", dispid::FirstOwn),
+            rows.property<&clsIGES::Zeilenarray, &clsIGES::letZeilenarray>("Zeilenarray", dispid::FirstOwn + 1),
             rows.method<&clsIGES::Clear>("Clear", dispid::Clear),
             rows.property<&clsIGES::KoordinatenSystemTyp>("KoordinatenSystemTyp", dispid::KoordinatenSystemTyp),
             rows.property<&clsIGES::ZKoordinate>("ZKoordinate", dispid::ZKoordinate, item),
             rows.property<&clsIGES::GesamtEinheit>("GesamtEinheit", dispid::GesamtEinheit),
-            rows.property<&clsIGES::IgesVersion>("IgesVersion", dispid::FirstOwn + 1),
+            rows.property<&clsIGES::IgesVersion>("IgesVersion", dispid::FirstOwn + 2),
             rows.method<&clsIGES::AddCADMerkmal>("AddCADMerkmal", dispid::AddCADMerkmal, byRef("strMerkmal", vb::VarType::String)),
-            rows.method<&clsIGES::OpenTempFiles>("OpenTempFiles", dispid::FirstOwn + 2),
+            rows.method<&clsIGES::OpenTempFiles>("OpenTempFiles", dispid::FirstOwn + 3),
             rows.method<&clsIGES::IGES_Import>("IGES_Import", dispid::Import, byVal("File", vb::VarType::Variant)),
-            rows.method<&clsIGES::Stempeln>("Stempeln", dispid::FirstOwn + 3, byVal("MerkmalNr")),
-            rows.method<&clsIGES::WriteEnd>("WriteEnd", dispid::FirstOwn + 4),
+            rows.method<&clsIGES::Stempeln>("Stempeln", dispid::FirstOwn + 4, byVal("MerkmalNr")),
+            rows.method<&clsIGES::WriteEnd>("WriteEnd", dispid::FirstOwn + 5),
         };
         for (com::MemberRow& row : commonRows())
             all.push_back(std::move(row));

@@ -292,6 +292,34 @@ TEST(IgesReader, OversizedInputIsRefused)
     }
 }
 
+TEST(IgesReader, MoreNotesThanCountHoldsFail)
+{
+    // Every note taken, each on one parameter record: the 32768th note
+    // overflows the 16-bit numbers and ends the import.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile worked(fixture("worked_example_lf.igs"));
+    ASSERT_TRUE(worked.open(QIODevice::ReadOnly));
+    QByteArray text;
+    for (const QByteArray& line : worked.readAll().split('\n'))
+        if (line.size() == 80 && (line[72] == 'S' || line[72] == 'G' || line[72] == 'D'))
+            text += line + '\n';
+    const QByteArray note = QByteArray("212,1,1,8.,3.5,1,0.,0.,0,0,1.,2.,0.,1H5;").leftJustified(64, ' ') + "       5P";
+    for (int i = 1; i <= 32768; ++i)
+        text += note + QByteArray::number(i).rightJustified(7, ' ') + '\n';
+    const QString path = dir.filePath(QStringLiteral("many.igs"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+
+    Reader r(IgesImportOptions{true});
+    EXPECT_EQ(failure([&] { r.import(path); }), 6);
+    EXPECT_EQ(r.count(), 32767);
+    EXPECT_EQ(r.get("CharacteristicNumber", {Variant(int32_t(32766))}).toLong(), 32767);
+    EXPECT_TRUE(r.text("sollwert", 32767).isEmpty());
+}
+
 TEST(IgesReader, TextWithSemicolonEndsTheNote)
 {
     Reader r;
@@ -434,6 +462,12 @@ TEST(IgesReader, AddCADMerkmalAndClear)
     EXPECT_EQ(r.text("XKoordinate", 3), u"12.5");
     EXPECT_EQ(r.text("YKoordinate", 3), u"40");
     EXPECT_EQ(r.text("sollwert", 3), u"10");
+
+    // A number that cannot be read still adds the record, numbered 0: the
+    // drawing window gives such a balloon its running number.
+    add("A1^Bore^10^0.1^-0.1^mm^teil.igs^12.5^40^");
+    ASSERT_EQ(r.count(), 5);
+    EXPECT_EQ(r.get("CharacteristicNumber", {Variant(int16_t(4))}).toLong(), 0);
 
     r.obj->invoke(u"Clear", MemberKind::Method);
     EXPECT_EQ(r.count(), 0);
