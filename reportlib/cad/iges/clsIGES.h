@@ -59,7 +59,7 @@ public:
     /// truncated or oversized file; records taken before stay.
     bool IGES_Import(const vb::Variant& File);
     bool importFile(const QString& path);
-    /// The same over the file's bytes (the fuzz target reads this way).
+    /// The same over bytes already read; `name` names the drawing in messages.
     bool importBytes(const QByteArray& bytes, const QString& name = {});
 
     /// Kept for callers of the interface; nothing in the system calls them.

@@ -4,6 +4,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Variant.h"
 #include "reportlib/cad/iges/IgesFormat.h"
+#include "reportlib/foundation/LibraryState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -491,6 +492,37 @@ TEST(IgesReader, StempelnFindsTheDirectoryEntry)
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("No unit of the IGES draft found"));
     EXPECT_EQ(noUnit.obj->invoke(u"Stempeln", MemberKind::Method, {Variant(int16_t(1))}).toLong(), -1);
+}
+
+TEST(IgesReader, ReleaseDeletesTheTemporaryFilesItOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    foundation::lib().MessModule.LogPfad = dir.path() + u'/';
+    const QString teil1 = dir.filePath(QStringLiteral("teil1.tmp"));
+    const QString teil2 = dir.filePath(QStringLiteral("teil2.tmp"));
+    const auto touch = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    };
+    ASSERT_TRUE(touch(teil1) && touch(teil2));
+    {
+        Reader r;
+        EXPECT_TRUE(r.obj->invoke(u"OpenTempFiles", MemberKind::Method).toBool());
+    }
+    EXPECT_FALSE(QFile::exists(teil1));
+    EXPECT_FALSE(QFile::exists(teil2));
+
+    // Without OpenTempFiles the reader holds no file numbers: it says so
+    // and leaves the files.
+    ASSERT_TRUE(touch(teil1));
+    {
+        testing::TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Bad file name or number"));
+        Reader r;
+    }
+    EXPECT_TRUE(QFile::exists(teil1));
+    foundation::resetLibraryState();
 }
 
 TEST(IgesReader, HeaderarrayAndZeilenarrayCanBeSet)
