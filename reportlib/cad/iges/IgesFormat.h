@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// Small pieces of the IGES file format that the reader and its tests share.
+namespace zarp::cad::iges {
+
+/// The runtime's Trim: blanks only, never tabs or line ends, which in an
+/// IGES record are data.
+QString trimBlanks(QStringView s);
+
+/// A real of a parameter field, blanks around it allowed: digits with an
+/// optional "." and an optional exponent with "E" or "D" (1.5D1 and
+/// 1.5E+01 are 15). Nothing for an empty field, other text, or a value
+/// beyond the double's range.
+std::optional<double> real(QStringView field);
+
+/// A coordinate as the records keep it: up to 15 significant digits, "."
+/// whatever the locale, no trailing zeros (100, 12.5, -0.15).
+QString numberText(double v);
+
+/// The parameters of a global section (the trimmed G records joined),
+/// item k holding parameter k+1 as written. The first two parameters may
+/// declare the parameter and record delimiters ("1H," and "1H;", empty for
+/// the defaults); a Hollerith string (count, "H", that many characters)
+/// keeps any delimiter it holds. The list ends at the record delimiter,
+/// which belongs to no parameter.
+QStringList globalParameters(QStringView g);
+
+}  // namespace zarp::cad::iges
