@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "reportlib/cad/tests/CadFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace zarp::cad {
@@ -15,7 +17,6 @@ namespace {
 using com::MemberKind;
 using vb::Variant;
 
-QString fixture(const char* name) { return QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/cadxml/tests/fixtures/") + QLatin1String(name); }
 
 /// A reader as the CAD-XML imports hold it: created through its class and
 /// called by member name.
@@ -46,7 +47,7 @@ protected:
     QString copied(const char* name)
     {
         const QString to = tmp.filePath(QLatin1String(name));
-        EXPECT_TRUE(QFile::copy(fixture(name), to));
+        EXPECT_TRUE(QFile::copy(test::fixture("cadxml", name), to));
         return to;
     }
     void touch(const QString& relative)
@@ -149,7 +150,7 @@ TEST_F(CadXmlReader, DrawingPathIsTheFileThatExists)
 TEST_F(CadXmlReader, TextImportLeavesTheDrawingPathAlone)
 {
     reader->invoke(u"CAD_FilePath", MemberKind::PropertyLet, {Variant(QStringLiteral("kept.dxf"))});
-    QFile f(fixture("plan_teil.xml"));
+    QFile f(test::fixture("cadxml", "plan_teil.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ASSERT_EQ(import(QString::fromUtf8(f.readAll()), 1), 0) << qPrintable(m_description);
     EXPECT_EQ(count(), 4);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "reportlib/cad/tests/CadFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,10 +21,6 @@ namespace {
 using com::MemberKind;
 using vb::Variant;
 
-QString fixture(const char* name)
-{
-    return QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/iges/tests/fixtures/") + QString::fromLatin1(name);
-}
 
 /// A reader as the drawing window and the imports hold it: reached by
 /// member name only.
@@ -35,7 +33,7 @@ struct Reader {
     QString text(const char* member, int item) const { return get(member, {Variant(int16_t(item))}).toString(); }
     int count() const { return get("Count").toLong(); }
     bool import(const QString& path) const { return obj->invoke(u"IGES_Import", MemberKind::Method, {Variant(path)}).toBool(); }
-    void importFixture(const char* name) const { ASSERT_TRUE(import(fixture(name))); }
+    void importFixture(const char* name) const { ASSERT_TRUE(import(test::fixture("iges", name))); }
 };
 
 /// The runtime error number a call fails with through the component
@@ -219,11 +217,11 @@ TEST(IgesReader, FailuresEndTheImportAndKeepTheRecordsBefore)
         const char* message;  ///< part of the description
     };
     const Case cases[] = {
-        {"empty coordinate", fixture("coordinate_empty.igs"), 13, 0, "Type mismatch"},
-        {"D without exponent", fixture("coordinate_d_without_exponent.igs"), 13, 0, "Type mismatch"},
-        {"truncated inside a record", fixture("truncated.igs"), 62, 3, "the file is incomplete"},
-        {"line end after the last record, no terminate record", fixture("no_terminate.igs"), 62, 3, "the file is incomplete"},
-        {"missing file", fixture("missing.igs"), 53, 0, "File not found"},
+        {"empty coordinate", test::fixture("iges", "coordinate_empty.igs"), 13, 0, "Type mismatch"},
+        {"D without exponent", test::fixture("iges", "coordinate_d_without_exponent.igs"), 13, 0, "Type mismatch"},
+        {"truncated inside a record", test::fixture("iges", "truncated.igs"), 62, 3, "the file is incomplete"},
+        {"line end after the last record, no terminate record", test::fixture("iges", "no_terminate.igs"), 62, 3, "the file is incomplete"},
+        {"missing file", test::fixture("iges", "missing.igs"), 53, 0, "File not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +239,7 @@ TEST(IgesReader, OversizedInputIsRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile worked(fixture("worked_example_lf.igs"));
+    QFile worked(test::fixture("iges", "worked_example_lf.igs"));
     ASSERT_TRUE(worked.open(QIODevice::ReadOnly));
     const QByteArrayList lines = worked.readAll().split('\n');
 
@@ -299,7 +297,7 @@ TEST(IgesReader, MoreNotesThanCountHoldsFail)
     // overflows the 16-bit numbers and ends the import.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile worked(fixture("worked_example_lf.igs"));
+    QFile worked(test::fixture("iges", "worked_example_lf.igs"));
     ASSERT_TRUE(worked.open(QIODevice::ReadOnly));
     QByteArray text;
     for (const QByteArray& line : worked.readAll().split('\n'))
