@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <array>
 #include <cmath>
 
 namespace zarp::cad {
@@ -34,6 +35,71 @@ bool isName(QStringView v) { return !v.isEmpty() && v.front().isLetter(); }
 
 bool isTextType(QStringView v) { return v == u"TEXT" || v == u"MTEXT"; }
 
+/// The lines of a file's text, between its separators (CR LF, or LF
+/// alone), read one after the other so that a large file is never held as
+/// a list of lines as well. The scan looks at most three lines ahead.
+class LineCursor {
+public:
+    /// Counts the lines; a line longer than the reader takes fails.
+    LineCursor(QStringView text, bool crlf) : m_text(text), m_crlf(crlf)
+    {
+        const char16_t* p = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        m_count = 1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] != u'\n' || (m_crlf && (i == start || p[i - 1] != u'\r')))
+                continue;
+            checkLength(i - (m_crlf ? 1 : 0) - start);
+            start = i + 1;
+            ++m_count;
+        }
+        checkLength(n - start);
+    }
+
+    qsizetype count() const { return m_count; }
+
+    /// Line k; k never falls more than a few lines behind the furthest
+    /// line asked for.
+    QStringView line(qsizetype k)
+    {
+        while (m_loaded <= k)
+            m_ring[size_t(m_loaded++ & kRingMask)] = next();
+        return m_ring[size_t(k & kRingMask)];
+    }
+
+private:
+    static constexpr qsizetype kRingMask = 7;
+
+    void checkLength(qsizetype length) const
+    {
+        if (length > clsDXF::kMaxLineChars)
+            throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
+    }
+
+    QStringView next()
+    {
+        const char16_t* p = m_text.utf16();
+        const qsizetype n = m_text.size();
+        for (qsizetype i = m_pos; i < n; ++i) {
+            if (p[i] != u'\n' || (m_crlf && (i == m_pos || p[i - 1] != u'\r')))
+                continue;
+            const QStringView l = m_text.mid(m_pos, i - (m_crlf ? 1 : 0) - m_pos);
+            m_pos = i + 1;
+            return l;
+        }
+        const QStringView l = m_text.mid(m_pos);
+        m_pos = n;
+        return l;
+    }
+
+    QStringView m_text;
+    bool m_crlf;
+    qsizetype m_count = 0;
+    qsizetype m_pos = 0;
+    qsizetype m_loaded = 0;
+    std::array<QStringView, size_t(kRingMask + 1)> m_ring;
+};
 
 /// Step E: formatting codes of multi-line texts, the control codes for
 /// plus-minus, degree and diameter, and the tolerance-font letters become
@@ -184,13 +250,9 @@ bool clsDXF::ReadDXFFile(const QString& path)
         separator = u"\n";
     else
         throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
-    const QList<QStringView> lines = QStringView(text).mid(qMin<qsizetype>(5, text.size())).split(separator);
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (lines[n].size() > kMaxLineChars)
-            throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(n + 2));
-    }
+    LineCursor lines(QStringView(text).mid(5), separator.size() == 2);
 
-    const qsizetype hi = lines.size() - 1;
+    const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inEntity = false, inText = false, inInsert = false;
     QString blockName;
     QStringView v, w, x;
@@ -220,13 +282,13 @@ bool clsDXF::ReadDXFFile(const QString& path)
     qsizetype firstCode = 1;
     qsizetype i = 0;
     while (i <= hi - 1) {
-        const QStringView c = lines[i].trimmed();
+        const QStringView c = lines.line(i).trimmed();
         if (i + 1 < hi)
-            v = lines[i + 1].trimmed();
+            v = lines.line(i + 1).trimmed();
         if (i + 2 < hi)
-            w = lines[i + 2].trimmed();
+            w = lines.line(i + 2).trimmed();
         if (i + 3 < hi)
-            x = lines[i + 3].trimmed();
+            x = lines.line(i + 3).trimmed();
 
         if (c == u"$ACADVER" && v == u"1") {
             if (!versionAccepted(w))

@@ -15,11 +15,13 @@ namespace zarp::cad::dxftest {
 
 using Pairs = std::vector<std::pair<QString, QString>>;
 
-inline Pairs operator+(Pairs a, const Pairs& b)
+inline Pairs& operator+=(Pairs& a, const Pairs& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+inline Pairs operator+(Pairs a, const Pairs& b) { return std::move(a += b); }
 
 /// The header of a drawing of that version (none: no $ACADVER at all).
 inline Pairs header(const QString& version)
