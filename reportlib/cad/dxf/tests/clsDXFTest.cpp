@@ -365,6 +365,33 @@ TEST_F(ClsDxf, InsertsPlaceTheTextsOfTheirBlock)
     }
 }
 
+TEST_F(ClsDxf, TheLastInsertOfAFileCounts)
+{
+    // The INSERT is the last entity, with neither ENDSEC nor EOF after it.
+    QByteArray bytes = dxfBytes(header(QStringLiteral("AC1015")) + blocks(block("A", text("12", "5.0", "3.0"))) +
+                                Pairs{{"0", "SECTION"}, {"2", "ENTITIES"}} + insert("A", "100.0", "50.0") + Pairs{{"0", "SEQEND"}});
+    bytes.chop(int(qstrlen("  0\nSEQEND\n  0\nEOF\n")));
+    auto r = reader();
+    ASSERT_TRUE(import(*r, writeFile(path(QStringLiteral("last.dxf")), bytes + "  8\n0\n")));
+    ASSERT_EQ(count(*r), 1);
+    EXPECT_EQ(field(*r, "XKoordinate", 0), u"105");
+}
+
+TEST_F(ClsDxf, ClearForgetsEverythingRead)
+{
+    const QString file = drawing(block("A", text("12", "5.0", "3.0")) + block("B", text("7", "1.0", "1.0")), insert("A", "100.0", "0.0"));
+    auto r = reader();
+    ASSERT_TRUE(import(*r, file));
+    EXPECT_EQ(count(*r), 2);
+    EXPECT_EQ(r->invoke(u"GesamtEinheit", Get).toString(), u"mm");
+    r->invoke(u"Clear", Method);
+    EXPECT_EQ(count(*r), 0);
+    // A cleared reader reads the drawing as a new one would.
+    ASSERT_TRUE(import(*r, file));
+    ASSERT_EQ(count(*r), 2);
+    EXPECT_EQ(field(*r, "XKoordinate", 0), u"105");
+}
+
 // --- version AC1009 (R12) ----------------------------------------------------
 
 TEST_F(ClsDxf, R12TextsAfterTheLastBlockFormOneGroup)
