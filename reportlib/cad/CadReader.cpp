@@ -1,6 +1,12 @@
 #include "reportlib/cad/CadReader.h"
 
 #include "platform/com/MemberRows.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace zarp::cad {
 
@@ -26,6 +32,29 @@ com::RowList CadReader::commonRows()
         rows.property<&CadReader::boxwidth>("boxwidth", dispid::boxwidth, item),
         rows.property<&CadReader::CharacteristicNumber>("CharacteristicNumber", dispid::CharacteristicNumber, item),
     };
+}
+
+void CadReader::failTooLarge(const QString& path, qint64 maxBytes)
+{
+    throw vb::VbError(7, platform::ResourceModule::ResText(2814).arg(path).arg(maxBytes / (1024 * 1024)));
+}
+
+QByteArray CadReader::readDrawingFile(const QString& path, qint64 maxBytes)
+{
+    const QString native = platform::PathHelper::toSlashes(path);
+    if (!QFileInfo(native).isFile())
+        throw vb::VbError(53, platform::ResourceModule::ResText(2263));
+    QFile file(native);
+    if (file.size() > maxBytes)
+        failTooLarge(path, maxBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::VbError(75, QStringLiteral("Path/File access error"));
+    // One byte more than allowed, so that a file that grew after the size
+    // check is refused rather than read in part.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        failTooLarge(path, maxBytes);
+    return bytes;
 }
 
 }  // namespace zarp::cad

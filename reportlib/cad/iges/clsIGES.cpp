@@ -30,7 +30,6 @@ QString resText(int32_t id) { return platform::ownStringTable().ResText(id); }
 
 // Texts of the failures that end an import; the caller shows them after
 // "Error while importing data.".
-constexpr int32_t kTextTooLarge = 2814;
 constexpr int32_t kTextTruncated = 2815;
 constexpr int32_t kTextSectionTooLong = 2816;
 // The runtime's numbers for the same kinds of failure.
@@ -482,24 +481,14 @@ bool clsIGES::IGES_Import(const Variant& File) { return importFile(File.toString
 
 bool clsIGES::importFile(const QString& path)
 {
-    const QString native = platform::PathHelper::toSlashes(path);
-    QFile file(native);
-    if (!QFileInfo(native).isFile())
-        throw VbError(53, QStringLiteral("File not found"));
-    if (file.size() > kMaxFileBytes)
-        throw VbError(kErrTooLarge, resText(kTextTooLarge).arg(path).arg(kMaxFileBytes / (1024 * 1024)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw VbError(75, QStringLiteral("Path/File access error"));
-    // Read with a margin, so that a file that grew after the size check is
-    // still refused rather than read in part.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
     return importBytes(bytes, path);
 }
 
 bool clsIGES::importBytes(const QByteArray& bytes, const QString& name)
 {
     if (bytes.size() > kMaxFileBytes)
-        throw VbError(kErrTooLarge, resText(kTextTooLarge).arg(name).arg(kMaxFileBytes / (1024 * 1024)));
+        failTooLarge(name, kMaxFileBytes);
     Import(*this, platform::TextFile::decodeAnsi(bytes), name).run();
     return true;
 }

@@ -550,8 +550,9 @@ TEST(IgesReals, WholeRealWithExponent)
         SCOPED_TRACE(c.field);
         const auto v = iges::real(QString::fromLatin1(c.field));
         ASSERT_EQ(v.has_value(), c.value.has_value());
-        if (v)
+        if (v) {
             EXPECT_DOUBLE_EQ(*v, *c.value);
+        }
     }
     EXPECT_EQ(iges::numberText(*iges::real(u"1.5D-1")), u"0.15");
     EXPECT_EQ(iges::numberText(-0.0), u"0");
