@@ -291,4 +291,22 @@ bool TextFileReader::appendChunk(QString& text)
     return !bytes.isEmpty() || !m_eof;
 }
 
+std::optional<QByteArray> TextFile::readAtMost(QIODevice& file, qint64 maxBytes)
+{
+    const qint64 expected = file.isSequential() ? 0 : file.size() - file.pos();
+    if (expected > maxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(expected);
+    // One chunk at a time past what the size promised, up to one byte over the limit.
+    while (bytes.size() <= maxBytes) {
+        const QByteArray more = file.read(qMin<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
+}
+
 }  // namespace zarp::platform

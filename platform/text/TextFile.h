@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,10 @@ public:
     static QString notInAnsi(QStringView text);
 
     static std::optional<QString> read(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
+    /// The rest of an open file when it holds at most `maxBytes`; nothing
+    /// when it holds more (also when it grew after its size was taken).
+    /// Allocates for what the file holds, never for the limit.
+    static std::optional<QByteArray> readAtMost(QIODevice& file, qint64 maxBytes);
     static std::optional<QStringList> readLines(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
 
     /// Atomic writes (see AtomicFile).

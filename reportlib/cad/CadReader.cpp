@@ -3,6 +3,7 @@
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
@@ -49,12 +50,10 @@ QByteArray CadReader::readDrawingFile(const QString& path, qint64 maxBytes)
         failTooLarge(path, maxBytes);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::VbError(75, QStringLiteral("Path/File access error"));
-    // One byte more than allowed, so that a file that grew after the size
-    // check is refused rather than read in part.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
+    auto bytes = platform::TextFile::readAtMost(file, maxBytes);
+    if (!bytes)
         failTooLarge(path, maxBytes);
-    return bytes;
+    return *std::move(bytes);
 }
 
 }  // namespace zarp::cad

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -504,3 +505,39 @@ TEST(PathHelper, MapsWindowsPrefixes)
     // A mapped prefix must end at a separator.
     EXPECT_EQ(h.toNative(QStringLiteral("C:\\Programme\\ZARPX\\a")), QStringLiteral("C:/Programme/ZARPX/a"));
 }
+
+namespace zarp::platform {
+namespace {
+
+TEST(TextFile, ReadAtMostRefusesWhatIsLargerThanTheLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.bin"));
+    struct Case {
+        qint64 size;
+        qint64 limit;
+        bool read;
+    };
+    for (const Case& c : {Case{0, 10, true}, Case{10, 10, true}, Case{11, 10, false}, Case{200000, 150000, false}, Case{200000, 200000, true}}) {
+        SCOPED_TRACE(c.size);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray(c.size, 'x'));
+        out.close();
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const auto bytes = TextFile::readAtMost(in, c.limit);
+        ASSERT_EQ(bytes.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(bytes->size(), c.size);
+        }
+    }
+    // A sequential device gives no size beforehand: the limit still holds.
+    QBuffer buffer;
+    buffer.setData(QByteArray(300000, 'y'));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(TextFile::readAtMost(buffer, 299999));
+}
+
+}  // namespace
+}  // namespace zarp::platform

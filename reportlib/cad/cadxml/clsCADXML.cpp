@@ -3,6 +3,7 @@
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 
@@ -270,9 +271,10 @@ bool clsCADXML::CADXML_Import(const QString& sFile, int16_t nMode)
     if (nMode == 0) {
         QFile file(sFile);
         if (file.open(QIODevice::ReadOnly)) {
-            if (file.size() > kMaxBytes)
+            const auto bytes = platform::TextFile::readAtMost(file, kMaxBytes);
+            if (!bytes)
                 throw tooLarge(sFile);
-            QXmlStreamReader xml(file.read(kMaxBytes));
+            QXmlStreamReader xml(*bytes);
             doc.read(xml);
         }
     } else if (nMode == 1) {
