@@ -271,7 +271,7 @@ private:
             const Entity e{g(i).value, i + 1, next};
             const std::string_view type = g(i).value;
             if (type == "SECTION") {
-                section = text(e, 2);
+                section = e.first < e.last && g(e.first).code == 2 ? g(e.first).value : std::string_view();
                 if (section == "HEADER")
                     for (size_t j = e.first; j + 1 < e.last; ++j)
                         if (g(j).code == 9 && g(j).value == "$DWGCODEPAGE")

@@ -199,9 +199,11 @@ bool writeDxfWithMarkup(const QByteArray& dxfSource, const QList<MarkupShape>& s
             }
             continue;
         }
-        if (g.code == 2 && entry == "SECTION")
+        // A section's and a table's name is the group right after it, as the reader takes it.
+        const bool first = i > 0 && groups[i - 1].code == 0;
+        if (g.code == 2 && entry == "SECTION" && first)
             section = g.value;
-        else if (g.code == 2 && entry == "TABLE")
+        else if (g.code == 2 && entry == "TABLE" && first)
             table = g.value;
         else if (g.code == 5 && entry == "TABLE" && table == "LAYER")
             layerTableHandle = value;
