@@ -377,6 +377,17 @@ private:
         return true;
     }
 
+    /// Scales of block references multiply: a damaged file can overflow the numbers.
+    bool finite(const QPolygonF& points)
+    {
+        for (const QPointF& p : points)
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > kMaxCoordinate || std::abs(p.y()) > kMaxCoordinate) {
+                fail(QStringLiteral("The drawing holds a coordinate out of range."));
+                return false;
+            }
+        return true;
+    }
+
     void addStroke(const QPolygonF& local, bool closed, const QTransform& xf, QRgb colour)
     {
         if (local.size() < 2 || !room())
@@ -386,6 +397,8 @@ private:
             return;
         }
         const QPolygonF mapped = xf.map(local);
+        if (!finite(mapped))
+            return;
         DrawingStroke s;
         s.colour = colour;
         s.path.moveTo(mapped.first());
@@ -406,6 +419,8 @@ private:
         const QPointF p0 = xf.map(baseLeft);
         const QPointF pUp = xf.map(baseLeft + up);
         const QPointF pDir = xf.map(baseLeft + dir);
+        if (!finite(QPolygonF{p0, pUp, pDir}))
+            return;
         DrawingText t;
         t.position = p0;
         t.height = QLineF(p0, pUp).length();

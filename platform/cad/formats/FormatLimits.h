@@ -22,6 +22,9 @@ inline constexpr int kMaxBlockDepth = 16;
 inline constexpr qint64 kMaxVectorItems = 1'000'000;
 /// Most points in one flattened stroke.
 inline constexpr int kMaxStrokePoints = 200'000;
+/// Largest coordinate of a vector drawing after every transform: far beyond
+/// any sheet, and small enough that extents and view arithmetic stay finite.
+inline constexpr double kMaxCoordinate = 1e12;
 /// Largest raster page (pixels): an A0 sheet at 200 dpi is about 62 million.
 inline constexpr qint64 kMaxRasterPixels = 100'000'000;
 

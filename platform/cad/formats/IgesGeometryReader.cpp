@@ -332,6 +332,10 @@ private:
     {
         if (pts.size() < 2 || !room())
             return;
+        for (const QPointF& p : pts)
+            if (!std::isfinite(p.x() * m_scale) || !std::isfinite(p.y() * m_scale) || std::abs(p.x() * m_scale) > kMaxCoordinate ||
+                std::abs(p.y() * m_scale) > kMaxCoordinate)
+                return (void)fail(QStringLiteral("The drawing holds a coordinate out of range."));
         DrawingStroke s;
         s.colour = colour;
         s.path.moveTo(pts.first() * m_scale);
@@ -441,6 +445,9 @@ private:
             if (!room())
                 return;
             const QPointF origin = m.map(x, y, z);
+            if (!std::isfinite(origin.x() * m_scale) || !std::isfinite(origin.y() * m_scale) || std::abs(origin.x() * m_scale) > kMaxCoordinate ||
+                std::abs(origin.y() * m_scale) > kMaxCoordinate || !std::isfinite(height * m_scale))
+                return (void)fail(QStringLiteral("The drawing holds a coordinate out of range."));
             const QPointF along = m.map(x + std::cos(angle), y + std::sin(angle), z);
             const QPointF up = m.map(x - std::sin(angle) * height, y + std::cos(angle) * height, z);
             DrawingText t;

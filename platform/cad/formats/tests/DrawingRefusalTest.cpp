@@ -26,6 +26,9 @@ TEST(DrawingRefusal, RefusedFilesGiveAReason)
         }
     const QByteArray igsOddDirectory = igsLines.join('\n');
     const QByteArray igsWithoutEnd = igs.left(igs.lastIndexOf('\n', igs.lastIndexOf("T      1")) + 1);
+    // The first frame line starting at x = 1e300, in the same columns.
+    QByteArray igsFarLine = igs;
+    igsFarLine.replace("110,0,0,0,200,0,0;  ", "110,1E300,0,0,2,0,0;");
     struct Case {
         const char* name;
         const char* file;
@@ -44,6 +47,11 @@ TEST(DrawingRefusal, RefusedFilesGiveAReason)
         {"DXF with a damaged number", "number.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.2.3\n0\nENDSEC\n0\nEOF\n", "no valid number"},
         {"DXF with an endless line", "long.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + QByteArray(formats::kMaxLineLength + 1, 'x') + "\n0\nENDSEC\n0\nEOF\n",
             "too long"},
+        {"DXF whose block scale overflows", "scale.dxf",
+            "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDBLK\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n1e308\n42\n1e308\n0\nENDSEC\n0\nEOF\n",
+            "out of range"},
+        {"IGES line far off the sheet", "far.igs", igsFarLine, "out of range"},
         {"binary DXF", "binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22), "Binary DXF"},
         {"block that places itself", "loop.dxf", selfInsert, "nests blocks deeper than 16"},
         {"IGES without its terminate record", "cut.igs", igsWithoutEnd, "terminate"},
