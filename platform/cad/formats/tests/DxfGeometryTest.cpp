@@ -63,7 +63,7 @@ void expectNear(const QRectF& actual, const QRectF& want, double tolerance)
 // are exact at their quadrant points, splines and ellipses are sampled).
 TEST(DxfGeometry, ExtentsAndCountsMatchEzdxfForEachVersion)
 {
-    for (const QString& name : {QStringLiteral("r12.dxf"), QStringLiteral("r2000.dxf"), QStringLiteral("r2004.dxf")}) {
+    for (const QString& name : {QStringLiteral("r12.dxf"), QStringLiteral("r2000.dxf"), QStringLiteral("r2004.dxf"), QStringLiteral("r2018.dxf")}) {
         SCOPED_TRACE(name.toStdString());
         const QJsonObject want = expected(name);
         ASSERT_FALSE(want.isEmpty());
@@ -89,19 +89,23 @@ TEST(DxfGeometry, InputScaleMultipliesCoordinatesAndTextHeights)
     EXPECT_NEAR(scaled->texts.first().height, one->texts.first().height * 2.5, 1e-9);
 }
 
+// R2000 and R2004 write the Ø as "\U+00D8" in the drawing's code page, R2018 in UTF-8.
 TEST(DxfGeometry, TextsAreReadWithFormattingStripped)
 {
-    const auto d = loadDrawing(fixture(QStringLiteral("r2000.dxf")), 1.0, nullptr);
-    ASSERT_TRUE(d);
-    QStringList texts;
-    for (const DrawingText& t : d->texts)
-        texts << t.text;
-    // MTEXT "Welle\P{\fArial|b1;Ø} 25\~h6": two lines, the font switch gone, Ø from its \U+00D8 escape.
-    EXPECT_TRUE(texts.contains(QStringLiteral("Welle"))) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("\u00d8 25 h6"))) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("ZARP TEST")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("P1")));  // inside the nested block, twice
-    EXPECT_EQ(texts.count(QStringLiteral("P1")), 2);
+    for (const QString& name : {QStringLiteral("r2000.dxf"), QStringLiteral("r2018.dxf")}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto d = loadDrawing(fixture(name), 1.0, nullptr);
+        ASSERT_TRUE(d);
+        QStringList texts;
+        for (const DrawingText& t : d->texts)
+            texts << t.text;
+        // MTEXT "Welle\P{\fArial|b1;Ø} 25\~h6": two lines, the font switch gone.
+        EXPECT_TRUE(texts.contains(QStringLiteral("Welle"))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("\u00d8 25 h6"))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("ZARP TEST")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("P1")));  // inside the nested block, twice
+        EXPECT_EQ(texts.count(QStringLiteral("P1")), 2);
+    }
 }
 
 // Points of the first stroke, for the hand-computed cases below.
@@ -207,6 +211,23 @@ TEST(DxfGeometry, LayersSwitchedOffOrFrozenAreNotDrawn)
     const auto d = loadBytes(dxf.bytes());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->strokes.size(), 1);
+}
+
+TEST(DxfGeometry, AttributesOfAReferenceAreTextsUnlessInvisible)
+{
+    SmallDxf dxf;
+    dxf.blocks = QStringLiteral("0\nBLOCK\n2\nTAG\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n5\n0\nENDBLK\n");
+    dxf.entities = QStringLiteral(
+        "0\nINSERT\n8\n0\n66\n1\n2\nTAG\n10\n100\n20\n0\n"
+        "0\nATTRIB\n8\n0\n10\n98\n20\n-1\n40\n2\n1\nA-17\n2\nPOS\n70\n0\n"
+        "0\nATTRIB\n8\n0\n10\n98\n20\n-4\n40\n2\n1\nhidden\n2\nINFO\n70\n1\n"
+        "0\nSEQEND\n8\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n");
+    const auto d = loadBytes(dxf.bytes());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->strokes.size(), 2);  // the circle and the line after SEQEND
+    ASSERT_EQ(d->texts.size(), 1);
+    EXPECT_EQ(d->texts.first().text, QStringLiteral("A-17"));
+    EXPECT_EQ(d->texts.first().position, QPointF(98, -1));  // attributes are placed in world coordinates
 }
 
 TEST(DxfGeometry, DimensionsDrawTheirAnonymousBlock)

@@ -69,6 +69,7 @@ TEST(DxfMarkupWriter, CopyOpensInEzdxfAndInOurLoaderWithTheMarkup)
         {"r12.dxf", "types CIRCLE POLYLINE POLYLINE TEXT"},
         {"r2000.dxf", "types CIRCLE LWPOLYLINE LWPOLYLINE TEXT"},
         {"r2004.dxf", "types CIRCLE LWPOLYLINE LWPOLYLINE TEXT"},
+        {"r2018.dxf", "types CIRCLE LWPOLYLINE LWPOLYLINE TEXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
