@@ -123,6 +123,25 @@ TEST(DxfMarkupWriter, AnEntitiesOnlyFileGetsTheMarkupToo)
     EXPECT_TRUE(written.contains("12 \\U+00D8"));
 }
 
+// A damaged section header with two names: the reader goes by the first,
+// so the markup must not land in that section but in an entities section.
+TEST(DxfMarkupWriter, MarkupLandsWhereTheReaderLooks)
+{
+    const QByteArray source = "0\nSECTION\n2\nBLOCKS\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("odd.dxf"));
+    ASSERT_TRUE(testing::writeFile(sourcePath, source));
+    const auto before = loadDrawing(sourcePath, 1.0, nullptr);
+    ASSERT_TRUE(before);
+    const QString path = dir.filePath(QStringLiteral("copy.dxf"));
+    QString error;
+    ASSERT_TRUE(writeDxfWithMarkup(source, balloon(), path, &error)) << error.toStdString();
+    const auto copy = loadDrawing(path, 1.0, &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_EQ(copy->strokes.size(), before->strokes.size() + 3);
+    EXPECT_EQ(copy->texts.size(), before->texts.size() + 1);
+}
+
 TEST(DxfMarkupWriter, RefusesASourceThatIsNotDxf)
 {
     QTemporaryDir dir;
