@@ -20,7 +20,7 @@ std::array<QRgb, 256> makePalette()
         qRgb(255, 0, 255), qRgb(255, 255, 255), qRgb(128, 128, 128), qRgb(192, 192, 192)};
     for (int i = 1; i <= 9; ++i)
         p[size_t(i)] = named[i - 1];
-    static constexpr double kValue[] = {1.0, 0.65, 0.5, 0.3, 0.15};
+    static constexpr double kValue[] = {1.0, 0.8, 0.6, 0.5, 0.3};
     for (int i = 10; i <= 249; ++i) {
         const int hue = (i / 10 - 1) * 15;
         const int shade = i % 10;

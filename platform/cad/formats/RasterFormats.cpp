@@ -302,6 +302,8 @@ bool readJpeg(const QByteArray& bytes, CadDrawing& drawing, QString* error)
     if (!pageSizeAllowed(size.width(), size.height(), error))
         return false;
     reader.setAutoTransform(true);
+    // Qt's own allocation guard is lower than the page limit; the page limit decides.
+    reader.setAllocationLimit(int(kMaxRasterPixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
     if (image.isNull())
         return fail(error, QStringLiteral("The JPEG picture is damaged: %1").arg(reader.errorString()));

@@ -177,6 +177,9 @@ TEST(DxfGeometry, ColoursComeFromTheEntityTheLayerOrTheReference)
     const Case cases[] = {
         {"index 1 is red", "62\n1\n", qRgb(255, 0, 0)},
         {"index 7 is black on the white page", "62\n7\n", qRgb(0, 0, 0)},
+        {"index 12 is the dark red of the palette", "62\n12\n", qRgb(204, 0, 0)},
+        {"index 33 is a pale orange", "62\n33\n", qRgb(204, 153, 102)},
+        {"index 253 is a grey", "62\n253\n", qRgb(130, 130, 130)},
         {"by layer takes the layer's blue", "62\n256\n", qRgb(0, 0, 255)},
         {"no colour is by layer", "", qRgb(0, 0, 255)},
         {"true colour wins over the index", "62\n1\n420\n65280\n", qRgb(0, 255, 0)},
