@@ -168,7 +168,8 @@ bool writeDxfWithMarkup(const QByteArray& dxfSource, const QList<MarkupShape>& s
     const DxfGroup* layerEndTab = nullptr;
     const DxfGroup* entitiesEnd = nullptr;
     const DxfGroup* eof = nullptr;
-    QByteArray layerTableHandle, plotStyle;
+    // The new layer shares the plot style and material of the first layer that names them.
+    QByteArray layerTableHandle, plotStyle, material;
     bool hasMarkupLayer = false;
     quint64 maxHandle = 0;
     std::string_view entry;  // the table entry or entity being read
@@ -211,6 +212,8 @@ bool writeDxfWithMarkup(const QByteArray& dxfSource, const QList<MarkupShape>& s
             hasMarkupLayer = true;
         else if (g.code == 390 && entry == "LAYER" && plotStyle.isEmpty())
             plotStyle = value;
+        else if (g.code == 347 && entry == "LAYER" && material.isEmpty())
+            material = value;
         else if (g.code == 2 && entry == "BLOCK_RECORD")
             entryName = value.toUpper();
         else if (g.code == 9 && g.value == "$HANDSEED" && i + 1 < groups.size())
@@ -252,6 +255,8 @@ bool writeDxfWithMarkup(const QByteArray& dxfSource, const QList<MarkupShape>& s
             w.group(370, "-3");
             if (!plotStyle.isEmpty())
                 w.group(390, plotStyle);
+            if (!material.isEmpty())
+                w.group(347, material);
         }
         layerRecord = w.out;
     }
