@@ -73,6 +73,8 @@ TEST(DxfGeometry, ExtentsAndCountsMatchEzdxfForEachVersion)
         EXPECT_EQ(d->kind, CadDrawing::Kind::Vector);
         EXPECT_EQ(d->format, QStringLiteral("dxf"));
         EXPECT_FALSE(d->sourceBytes.isEmpty());
+        // The fixture keeps its texts inside the geometry, so ezdxf's text estimate cannot move the extents.
+        ASSERT_EQ(want.value(QStringLiteral("extents")), want.value(QStringLiteral("extentsWithoutTexts")));
         expectNear(d->extents, jsonRect(want.value(QStringLiteral("extents")).toArray()), 0.05);
         EXPECT_EQ(d->strokes.size(), want.value(QStringLiteral("strokes")).toInt());
         EXPECT_EQ(d->texts.size(), want.value(QStringLiteral("texts")).toInt());
