@@ -376,6 +376,25 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                 step();
                 attempt([&] {
                     const ZarpPosi* p = tb->Posi(j);
+                    if (const QLatin1StringView l = p ? p->DatenLatin1() : QLatin1StringView();
+                        !l.isNull() && !order.active() && writesDirectly()) {
+                        // The common case of a file and a line held in
+                        // Latin-1: its bytes are widened straight into the
+                        // buffer, not decoded into a line first.
+                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
+                        QString& pending = sink.pending;
+                        pending.append(u"MERK=");
+                        if (field.neu) {
+                            ReportFileFormat::AppendMasked(pending, l.left(field.start));
+                            pending.append(*field.neu);
+                            ReportFileFormat::AppendMasked(pending, l.mid(field.ende));
+                        } else {
+                            ReportFileFormat::AppendMasked(pending, l);
+                        }
+                        pending.append(QStringLiteral("\r\n"));
+                        sink.maybeFlush();
+                        return;
+                    }
                     const QStringView v = p ? p->DatenView(scratch) : QStringView();
                     const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(v, art, false) : ReportFileFormat::ArtFeld{};
                     if (field.neu && !order.active() && writesDirectly()) {
