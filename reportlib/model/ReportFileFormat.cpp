@@ -290,7 +290,13 @@ void AppendMasked(QString& sZiel, QStringView sText)
     sZiel.append(QStringView(p + from, n - from));
 }
 
-void AppendMasked(QString& sZiel, QLatin1StringView sText)
+namespace {
+
+void putBytes(QString& out, const char* p, qsizetype n) { out.append(QLatin1StringView(p, n)); }
+void putBytes(QByteArray& out, const char* p, qsizetype n) { out.append(p, n); }
+
+template <typename Target>
+void appendMaskedBytes(Target& sZiel, QLatin1StringView sText)
 {
     // As above, eight bytes at a time for a code below 14.
     constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -312,16 +318,21 @@ void AppendMasked(QString& sZiel, QLatin1StringView sText)
         for (; i < stop; ++i) {
             if (p[i] != '\r' && p[i] != '\n')
                 continue;
-            sZiel.append(QLatin1StringView(p + from, i - from));
-            sZiel.append(QChar(11));
-            sZiel.append(QChar(12));
+            putBytes(sZiel, p + from, i - from);
+            putBytes(sZiel, "\x0B\x0C", 2);
             if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
                 ++i;
             from = i + 1;
         }
     }
-    sZiel.append(QLatin1StringView(p + from, n - from));
+    putBytes(sZiel, p + from, n - from);
 }
+
+}  // namespace
+
+void AppendMasked(QString& sZiel, QLatin1StringView sText) { appendMaskedBytes(sZiel, sText); }
+
+void AppendMasked(QByteArray& sZiel, QLatin1StringView sText) { appendMaskedBytes(sZiel, sText); }
 
 QString MarkerIdForm(const QString& sStr)
 {

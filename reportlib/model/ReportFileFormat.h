@@ -47,6 +47,9 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
 void AppendMasked(QString& sZiel, QStringView sText);
 /// The same for a text held in Latin-1, widened straight into sZiel.
 void AppendMasked(QString& sZiel, QLatin1StringView sText);
+/// The same into bytes, for a text whose bytes are the file's own (ASCII
+/// in an ANSI file).
+void AppendMasked(QByteArray& sZiel, QLatin1StringView sText);
 
 /// Every marker that carries the current-language name of a special
 /// character becomes its id form ("~Less_Equal~" -> "~2266~").

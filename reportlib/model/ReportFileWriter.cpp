@@ -8,6 +8,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
+#include "platform/text/AsciiRun.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
@@ -47,6 +48,14 @@ QString fileNamePart(const QString& s)
             c = u'_';
     }
     return out;
+}
+
+bool isAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 // Host position of each column of a part report (-1: not in the host list).
@@ -104,27 +113,38 @@ struct ReportFileWriter::FileSink {
     bool marker = false;    // characters with a marker become it
     bool checkAnsi = false; // the file is ANSI: note what it cannot hold
     QString lost;           // characters it could not hold, each once
-    QString pending;  // lines not yet handed to the stream
 
     // The stream encodes what it is given and hands it to the file in
     // pieces, so that the report never stands as a whole text or as its
-    // whole encoded bytes beside itself.
+    // whole encoded bytes beside itself. Lines of ASCII characters in an
+    // ANSI file are kept as their bytes, which are the file's bytes: they
+    // need no encoding, and no character of theirs can be lost or has a
+    // marker. At most one of the two holds lines at a time, so that the
+    // lines reach the file in order.
+    QString& text()
+    {
+        if (!m_bytes.isEmpty())
+            flushBytes();
+        return m_text;
+    }
+    /// Only for ASCII lines of an ANSI file (bytesKept()).
+    QByteArray& bytes()
+    {
+        if (!m_text.isEmpty())
+            flushText();
+        return m_bytes;
+    }
+    bool bytesKept() const { return checkAnsi; }
+
     void maybeFlush()
     {
-        if (pending.size() >= kPieceChars)
+        if (m_text.size() >= kPieceChars || m_bytes.size() >= kPieceChars)
             flush();
     }
     void flush()
     {
-        if (pending.isEmpty())
-            return;
-        if (marker)
-            pending = foundation::MessModule::ZeichenAlsMarker(pending);
-        if (checkAnsi)
-            addLost(platform::TextFile::notInAnsi(pending));
-        if (datei)
-            datei->Write(pending);
-        pending.truncate(0);
+        flushText();
+        flushBytes();
     }
     void addLost(const QString& found)
     {
@@ -137,6 +157,31 @@ struct ReportFileWriter::FileSink {
         }
     }
     static constexpr qsizetype kPieceChars = 32 * 1024;
+
+private:
+    void flushText()
+    {
+        if (m_text.isEmpty())
+            return;
+        if (marker)
+            m_text = foundation::MessModule::ZeichenAlsMarker(m_text);
+        if (checkAnsi)
+            addLost(platform::TextFile::notInAnsi(m_text));
+        if (datei)
+            datei->Write(m_text);
+        m_text.truncate(0);
+    }
+    void flushBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        if (datei)
+            datei->WriteBytes(m_bytes);
+        m_bytes.truncate(0);
+    }
+
+    QString m_text;     // lines not yet handed to the stream
+    QByteArray m_bytes;
 };
 
 namespace {
@@ -188,7 +233,7 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, QStringView sKey, QStringView 
     if (nFile != kFileNumber || !writesDirectly())
         return emitLine(nFile, sKey.toString().append(sValue));
     // The common case of a file: straight into the buffer, no line copies.
-    QString& pending = m_sink->pending;
+    QString& pending = m_sink->text();
     pending.append(sKey);
     ReportFileFormat::AppendMasked(pending, sValue);
     pending.append(QStringLiteral("\r\n"));
@@ -210,8 +255,9 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
             m_xmlSink(sStr);
             return 0;
         }
-        m_sink->pending += line;
-        m_sink->pending += QStringLiteral("\r\n");
+        QString& pending = m_sink->text();
+        pending += line;
+        pending += QStringLiteral("\r\n");
         m_sink->maybeFlush();
         return 0;
     } catch (const std::exception&) {
@@ -382,7 +428,27 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                         // Latin-1: its bytes are widened straight into the
                         // buffer, not decoded into a line first.
                         const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
-                        QString& pending = sink.pending;
+                        if (sink.bytesKept() && platform::isAsciiBytes(l.data(), l.size()) &&
+                            (!field.neu || isAscii(*field.neu))) {
+                            // Nearly every line: ASCII in an ANSI file,
+                            // copied as the file's bytes.
+                            if (sink.probe)
+                                return;  // loses nothing
+                            QByteArray& out = sink.bytes();
+                            out.append("MERK=", 5);
+                            if (field.neu) {
+                                ReportFileFormat::AppendMasked(out, l.left(field.start));
+                                for (const QChar c : *field.neu)
+                                    out.append(char(c.unicode()));
+                                ReportFileFormat::AppendMasked(out, l.mid(field.ende));
+                            } else {
+                                ReportFileFormat::AppendMasked(out, l);
+                            }
+                            out.append("\r\n", 2);
+                            sink.maybeFlush();
+                            return;
+                        }
+                        QString& pending = sink.text();
                         pending.append(u"MERK=");
                         if (field.neu) {
                             ReportFileFormat::AppendMasked(pending, l.left(field.start));
@@ -399,7 +465,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                     const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(v, art, false) : ReportFileFormat::ArtFeld{};
                     if (field.neu && !order.active() && writesDirectly()) {
                         // The common case of a file, without a copy of the line.
-                        QString& pending = sink.pending;
+                        QString& pending = sink.text();
                         pending.append(u"MERK=");
                         ReportFileFormat::AppendMasked(pending, v.left(field.start));
                         pending.append(*field.neu);
