@@ -85,14 +85,14 @@ bool unchanged(const FolderStamp& s)
            sameTime(now->changed, s.changed);
 }
 
-// A folder changed within the last moments may change again within the
-// same tick of the file-system clock, leaving its times as they were: such
-// a resolution is not kept.
+// A folder whose entries changed within the last moments may change again
+// within the same tick of the file-system clock, leaving its modification
+// time as it was: such a resolution is not kept. (A later change of an
+// entry sets that time to the present, which differs from a settled one.)
 bool settled(const FolderStamp& s)
 {
     constexpr time_t kSettledSeconds = 2;
-    const time_t now = std::time(nullptr);
-    return s.modified.tv_sec + kSettledSeconds < now && s.changed.tv_sec + kSettledSeconds < now;
+    return s.modified.tv_sec + kSettledSeconds < std::time(nullptr);
 }
 
 struct Resolution {

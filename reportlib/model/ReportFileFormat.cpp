@@ -41,17 +41,16 @@ QString artRowText(const ArtRow& z)
 }
 
 // A quick filter over the entries of one column of the table: length, first
-// and last character. The full text is compared only when all three match.
-struct EntryKey {
-    qsizetype size = 0;
-    char16_t first = 0;
-    char16_t last = 0;
-};
+// and last character in one number. The full text is compared only when
+// all three match.
+using EntryKey = uint64_t;
 
 template <typename View>
 EntryKey keyOf(View v)
 {
-    return v.isEmpty() ? EntryKey{} : EntryKey{v.size(), char16_t(v.front().unicode()), char16_t(v.back().unicode())};
+    if (v.isEmpty())
+        return 0;
+    return (uint64_t(v.size()) << 32) | (uint64_t(v.front().unicode()) << 16) | uint64_t(v.back().unicode());
 }
 
 // The table in the current language, rebuilt when the language changes:
@@ -89,7 +88,7 @@ const QString* lookUp(View v, const QList<QString>& from, const std::vector<Entr
         return nullptr;
     const EntryKey k = keyOf(v);
     for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i].size == k.size && keys[i].last == k.last && keys[i].first == k.first && v == from.at(qsizetype(i)))
+        if (keys[i] == k && v == from.at(qsizetype(i)))
             return &to.at(qsizetype(i));
     return nullptr;
 }

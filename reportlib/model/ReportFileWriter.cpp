@@ -19,6 +19,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -56,6 +57,39 @@ bool isAscii(const QString& s)
         if (c.unicode() >= 0x80)
             return false;
     return true;
+}
+
+// "MERK=" and an ASCII line, its "art" field replaced, masked and ended
+// as the file holds it. A line without line breaks (nearly every one) is
+// copied in one piece into room made once.
+void appendAsciiLine(QByteArray& out, QLatin1StringView line, const ReportFileFormat::ArtFeld& field)
+{
+    const qsizetype cut = field.neu ? field.start : line.size();
+    const qsizetype rest = field.neu ? line.size() - field.ende : 0;
+    const qsizetype art = field.neu ? field.neu->size() : 0;
+    if (std::memchr(line.data(), '\r', size_t(line.size())) || std::memchr(line.data(), '\n', size_t(line.size()))) {
+        out.append("MERK=", 5);
+        ReportFileFormat::AppendMasked(out, line.left(cut));
+        for (qsizetype i = 0; i < art; ++i)
+            out.append(char(field.neu->at(i).unicode()));
+        if (field.neu)
+            ReportFileFormat::AppendMasked(out, line.mid(field.ende));
+        out.append("\r\n", 2);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + 5 + cut + art + rest + 2);
+    char* d = out.data() + at;
+    std::memcpy(d, "MERK=", 5);
+    d += 5;
+    std::memcpy(d, line.data(), size_t(cut));
+    d += cut;
+    for (qsizetype i = 0; i < art; ++i)
+        *d++ = char(field.neu->at(i).unicode());
+    if (rest)
+        std::memcpy(d, line.data() + field.ende, size_t(rest));
+    d += rest;
+    std::memcpy(d, "\r\n", 2);
 }
 
 // Host position of each column of a part report (-1: not in the host list).
@@ -434,17 +468,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                             // copied as the file's bytes.
                             if (sink.probe)
                                 return;  // loses nothing
-                            QByteArray& out = sink.bytes();
-                            out.append("MERK=", 5);
-                            if (field.neu) {
-                                ReportFileFormat::AppendMasked(out, l.left(field.start));
-                                for (const QChar c : *field.neu)
-                                    out.append(char(c.unicode()));
-                                ReportFileFormat::AppendMasked(out, l.mid(field.ende));
-                            } else {
-                                ReportFileFormat::AppendMasked(out, l);
-                            }
-                            out.append("\r\n", 2);
+                            appendAsciiLine(sink.bytes(), l, field);
                             sink.maybeFlush();
                             return;
                         }
