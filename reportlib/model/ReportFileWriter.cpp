@@ -137,6 +137,54 @@ struct HostOrder {
         }
         return out;
     }
+
+    /// "MERK=" and an ASCII line without line breaks in the host's column
+    /// order, its "art" field replaced, ended as the file holds it: the
+    /// columns are measured first and copied into room made once (a host
+    /// list has well over a hundred columns, and every line is written so).
+    void appendAscii(QByteArray& out, QLatin1StringView line, const ReportFileFormat::ArtFeld& field, int art) const
+    {
+        m_slices.assign(size_t(count), Slice{});
+        const char* p = line.data();
+        const qsizetype n = line.size();
+        qsizetype start = 0;
+        for (size_t i = 0; i < target.size(); ++i) {
+            const void* hit = start < n ? std::memchr(p + start, '^', size_t(n - start)) : nullptr;
+            const qsizetype stop = hit ? static_cast<const char*>(hit) - p : n;
+            if (target[i] >= 0)
+                m_slices[size_t(target[i])] = {p + start, stop - start, field.neu && int(i) == art ? field.neu : nullptr};
+            if (!hit)
+                break;
+            start = stop + 1;
+        }
+        qsizetype size = 5 + count + 2;
+        for (const Slice& c : m_slices)
+            size += c.text ? c.text->size() : c.size;
+        const qsizetype at = out.size();
+        out.resize(at + size);
+        char* d = out.data() + at;
+        std::memcpy(d, "MERK=", 5);
+        d += 5;
+        for (const Slice& c : m_slices) {
+            if (c.text) {
+                for (const QChar ch : *c.text)
+                    *d++ = char(ch.unicode());
+            } else {
+                std::memcpy(d, c.bytes, size_t(c.size));
+                d += c.size;
+            }
+            *d++ = '^';
+        }
+        std::memcpy(d, "\r\n", 2);
+    }
+
+private:
+    struct Slice {
+        const char* bytes = nullptr;
+        qsizetype size = 0;
+        const QString* text = nullptr;  // the art column's code in place of the bytes
+    };
+    mutable std::vector<Slice> m_slices;  // reused from line to line
 };
 
 }  // namespace
@@ -456,22 +504,33 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                 step();
                 attempt([&] {
                     const ZarpPosi* p = tb->Posi(j);
-                    if (const QLatin1StringView l = p ? p->DatenLatin1() : QLatin1StringView();
-                        !l.isNull() && !order.active() && writesDirectly()) {
-                        // The common case of a file and a line held in
-                        // Latin-1: its bytes are widened straight into the
-                        // buffer, not decoded into a line first.
-                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
-                        if (sink.bytesKept() && platform::isAsciiBytes(l.data(), l.size()) &&
-                            (!field.neu || isAscii(*field.neu))) {
-                            // Nearly every line: ASCII in an ANSI file,
-                            // copied as the file's bytes.
-                            if (sink.probe)
-                                return;  // loses nothing
-                            appendAsciiLine(sink.bytes(), l, field);
-                            sink.maybeFlush();
+                    const QLatin1StringView l = p ? p->DatenLatin1() : QLatin1StringView();
+                    if (!l.isNull() && writesDirectly() && sink.bytesKept() && platform::isAsciiBytes(l.data(), l.size())) {
+                        // Nearly every line: ASCII in an ANSI file. None of
+                        // its characters can be lost, in whatever column
+                        // order (an "art" code is ASCII too), and its bytes
+                        // are the file's.
+                        if (sink.probe)
                             return;
+                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
+                        if (!field.neu || isAscii(*field.neu)) {
+                            if (!order.active()) {
+                                appendAsciiLine(sink.bytes(), l, field);
+                                sink.maybeFlush();
+                                return;
+                            }
+                            if (!std::memchr(l.data(), '\r', size_t(l.size())) && !std::memchr(l.data(), '\n', size_t(l.size()))) {
+                                order.appendAscii(sink.bytes(), l, field, art);
+                                sink.maybeFlush();
+                                return;
+                            }
                         }
+                    }
+                    if (!l.isNull() && !order.active() && writesDirectly()) {
+                        // A file and a line held in Latin-1: its bytes are
+                        // widened straight into the buffer, not decoded
+                        // into a line first.
+                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
                         QString& pending = sink.text();
                         pending.append(u"MERK=");
                         if (field.neu) {
