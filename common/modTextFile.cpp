@@ -141,7 +141,15 @@ void TextStream::Write(const QString& sText)
         throw badFileMode();
     if (m_mode == Mode::Writing && !m_writer->ok())
         return;  // Close reports it
-    const QByteArray bytes = TextFile::encodeRaw(sText, m_encoding);
+    WriteBytes(TextFile::encodeRaw(sText, m_encoding));
+}
+
+void TextStream::WriteBytes(QByteArrayView bytes)
+{
+    if (m_closed || m_mode == Mode::Reading)
+        throw badFileMode();
+    if (m_mode == Mode::Writing && !m_writer->ok())
+        return;  // Close reports it
     if (m_mode == Mode::Writing) {
         if (m_pending.isEmpty() && bytes.size() >= kPieceBytes) {
             m_writer->append(bytes);
@@ -152,7 +160,7 @@ void TextStream::Write(const QString& sText)
             flushPending();
         return;
     }
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size() || !m_file.flush())
         throw deviceIoError();
 }
 

@@ -41,6 +41,10 @@ public:
     void Write(const QString& sText);
     /// sText followed by CR LF.
     void WriteLine(const QString& sText = {});
+    /// Bytes already in the file's encoding (ASCII text in an ANSI file),
+    /// written as they are: a writer that has them need not decode them
+    /// into text for Write to encode again.
+    void WriteBytes(QByteArrayView bytes);
 
     /// Ends the stream; for a new file this is when it is written. Further
     /// calls do nothing.

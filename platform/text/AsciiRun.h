@@ -23,6 +23,21 @@ inline qsizetype skipAsciiBlocks(const char16_t* p, qsizetype i, qsizetype n)
     return i;
 }
 
+/// Whether the n bytes hold only ASCII characters, eight at a time.
+inline bool isAsciiBytes(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p + i, sizeof eight);
+        high |= eight;
+    }
+    for (; i < n; ++i)
+        high |= uchar(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 inline qsizetype skipAsciiBlocks(const QChar* p, qsizetype i, qsizetype n)
 {
     return skipAsciiBlocks(reinterpret_cast<const char16_t*>(p), i, n);

@@ -274,6 +274,14 @@ QStringView CompactText::view(QString& scratch) const
     }
 }
 
+QLatin1StringView CompactText::latin1() const
+{
+    if (!m_d || m_d->form() != Block::Latin1)
+        return QLatin1StringView();
+    // The shared empty text has no bytes, but is not null.
+    return m_d->size() ? QLatin1StringView(m_d->bytes(), qsizetype(m_d->size())) : QLatin1StringView("");
+}
+
 bool CompactText::contains(char16_t c) const
 {
     if (isEmpty())

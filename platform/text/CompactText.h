@@ -36,6 +36,10 @@ public:
     /// one scratch string, whose buffer then serves them all. Valid until
     /// scratch or this text changes; null for a null text.
     QStringView view(QString& scratch) const;
+    /// The bytes of a text held in Latin-1 (every character below 256),
+    /// for a reader that copies them on without decoding first; a null view
+    /// for a null text or one held otherwise. Valid while this text lives.
+    QLatin1StringView latin1() const;
     bool isNull() const { return !m_d; }
     bool isEmpty() const;
     /// Part k (from 0) between the separator characters; the empty text

@@ -1,7 +1,15 @@
 #include "platform/text/PathHelper.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <vector>
 
 namespace zarp::platform {
 
@@ -46,26 +54,123 @@ bool PathHelper::isAbsoluteWindowsPath(const QString& path)
     return path.startsWith(u'\\') || path.startsWith(u'/');
 }
 
-std::optional<QString> PathHelper::resolveInside(const QString& root, const QString& relativePath)
+namespace {
+
+// What a directory looked like when a name was resolved in it. Adding,
+// removing or renaming an entry (a symbolic link included) changes its
+// modification and change times; another directory put in its place (or
+// reached through a link set elsewhere) has another device or inode.
+struct FolderStamp {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::optional<FolderStamp> stampOf(const QString& path)
 {
-    if (isAbsoluteWindowsPath(relativePath))
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
-    const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-    const QStringList parts = toSlashes(relativePath).split(u'/', Qt::SkipEmptyParts);
+    return FolderStamp{path, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+bool unchanged(const FolderStamp& s)
+{
+    const auto now = stampOf(s.path);
+    return now && now->device == s.device && now->inode == s.inode && sameTime(now->modified, s.modified) &&
+           sameTime(now->changed, s.changed);
+}
+
+// A folder whose entries changed within the last moments may change again
+// within the same tick of the file-system clock, leaving its modification
+// time as it was: such a resolution is not kept. (A later change of an
+// entry sets that time to the present, which differs from a settled one.)
+bool settled(const FolderStamp& s)
+{
+    constexpr time_t kSettledSeconds = 2;
+    return s.modified.tv_sec + kSettledSeconds < std::time(nullptr);
+}
+
+struct Resolution {
+    std::optional<QString> result;
+    std::vector<FolderStamp> folders;  // every folder a name was looked up in
+};
+
+// Report types name the same files on every load (the type file, its mask
+// and forms), and each resolution walks the folders and follows every
+// link of the path: a resolution is kept while the folders it looked into
+// stay as they were.
+class ResolutionCache {
+public:
+    std::optional<std::optional<QString>> find(const QString& key)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(key);
+        if (it == m_entries.cend())
+            return std::nullopt;
+        for (const FolderStamp& s : it->folders) {
+            if (!unchanged(s)) {
+                m_entries.erase(it);
+                return std::nullopt;
+            }
+        }
+        return it->result;
+    }
+
+    void keep(const QString& key, Resolution r)
+    {
+        for (const FolderStamp& s : r.folders)
+            if (!settled(s))
+                return;
+        QMutexLocker lock(&m_mutex);
+        // Far more than the files of the installed types; a program that
+        // resolves ever new names starts over instead of growing.
+        constexpr qsizetype kMaxEntries = 1024;
+        if (m_entries.size() >= kMaxEntries)
+            m_entries.clear();
+        m_entries.insert(key, std::move(r));
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, Resolution> m_entries;
+};
+
+ResolutionCache& resolutionCache()
+{
+    static ResolutionCache cache;
+    return cache;
+}
+
+Resolution resolveUncached(const QString& cleanRoot, const QString& relativePath)
+{
+    Resolution r;
+    const QStringList parts = PathHelper::toSlashes(relativePath).split(u'/', Qt::SkipEmptyParts);
     QStringList resolved;
     bool exists = true;
+    bool stamped = true;
     for (const QString& part : parts) {
         if (part == u".")
             continue;
         if (part == u"..") {
             if (resolved.isEmpty())
-                return std::nullopt;
+                return r;
             resolved.removeLast();
             continue;
         }
         QString name = part;
         if (exists) {
-            const QDir dir(resolved.isEmpty() ? cleanRoot : cleanRoot + u'/' + resolved.join(u'/'));
+            const QString folder = resolved.isEmpty() ? cleanRoot : cleanRoot + u'/' + resolved.join(u'/');
+            // Stamped before it is read: a change while it is read shows later.
+            if (const auto stamp = stampOf(folder))
+                r.folders.push_back(*stamp);
+            else
+                stamped = false;
+            const QDir dir(folder);
             if (!dir.exists(part)) {
                 const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
                 exists = false;
@@ -81,8 +186,40 @@ std::optional<QString> PathHelper::resolveInside(const QString& root, const QStr
         resolved << name;
     }
     const QString result = resolved.isEmpty() ? cleanRoot : cleanRoot + u'/' + resolved.join(u'/');
-    if (!isInside(cleanRoot, result))
+    const QString canonRoot = canonicalish(cleanRoot);
+    const QString canonResult = canonicalish(result);
+    const QString below = canonRoot.endsWith(u'/') ? canonRoot : canonRoot + u'/';
+    if (canonResult == canonRoot || canonResult.startsWith(below))
+        r.result = result;
+    // The root itself, where the check above starts: a link above it that
+    // now points elsewhere gives it another inode.
+    if (const auto stamp = stampOf(cleanRoot))
+        r.folders.push_back(*stamp);
+    else
+        stamped = false;
+    // A link below the root leads to folders whose changes the stamps do
+    // not see: such a resolution is checked anew every time.
+    const bool linkFree = canonResult == canonRoot + result.mid(cleanRoot.size());
+    if (!stamped || !linkFree)
+        r.folders.clear();
+    return r;
+}
+
+}  // namespace
+
+std::optional<QString> PathHelper::resolveInside(const QString& root, const QString& relativePath)
+{
+    if (isAbsoluteWindowsPath(relativePath))
         return std::nullopt;
+    const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString key = cleanRoot + u'\0' + relativePath;
+    auto& cache = resolutionCache();
+    if (auto known = cache.find(key))
+        return *known;
+    Resolution r = resolveUncached(cleanRoot, relativePath);
+    std::optional<QString> result = r.result;
+    if (!r.folders.empty())
+        cache.keep(key, std::move(r));
     return result;
 }
 

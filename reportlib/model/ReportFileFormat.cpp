@@ -41,16 +41,16 @@ QString artRowText(const ArtRow& z)
 }
 
 // A quick filter over the entries of one column of the table: length, first
-// and last character. The full text is compared only when all three match.
-struct EntryKey {
-    qsizetype size = 0;
-    char16_t first = 0;
-    char16_t last = 0;
-};
+// and last character in one number. The full text is compared only when
+// all three match.
+using EntryKey = uint64_t;
 
-EntryKey keyOf(QStringView v)
+template <typename View>
+EntryKey keyOf(View v)
 {
-    return v.isEmpty() ? EntryKey{} : EntryKey{v.size(), v.front().unicode(), v.back().unicode()};
+    if (v.isEmpty())
+        return 0;
+    return (uint64_t(v.size()) << 32) | (uint64_t(v.front().unicode()) << 16) | uint64_t(v.back().unicode());
 }
 
 // The table in the current language, rebuilt when the language changes:
@@ -81,14 +81,14 @@ const ArtTable& artTable()
 }
 
 // The first entry of from equal to v gives the entry of to at that place.
-const QString* lookUp(QStringView v, const QList<QString>& from, const std::vector<EntryKey>& keys,
-                      const QList<QString>& to)
+template <typename View>
+const QString* lookUp(View v, const QList<QString>& from, const std::vector<EntryKey>& keys, const QList<QString>& to)
 {
     if (v.isEmpty())
         return nullptr;
     const EntryKey k = keyOf(v);
     for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i].size == k.size && keys[i].last == k.last && keys[i].first == k.first && v == from.at(qsizetype(i)))
+        if (keys[i] == k && v == from.at(qsizetype(i)))
             return &to.at(qsizetype(i));
     return nullptr;
 }
@@ -181,35 +181,66 @@ QString ArtCode(const QString& sText)
     return code ? *code : sText;
 }
 
-ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText)
+namespace {
+
+// Position of the next "^" from i on, or -1. The fields before the "art"
+// column are short: a plain loop beats a library search call per field.
+qsizetype nextCaret(QStringView s, qsizetype i)
+{
+    const char16_t* p = s.utf16();
+    for (const qsizetype n = s.size(); i < n; ++i)
+        if (p[i] == u'^')
+            return i;
+    return -1;
+}
+
+qsizetype nextCaret(QLatin1StringView s, qsizetype i)
+{
+    if (i >= s.size())
+        return -1;
+    const void* hit = std::memchr(s.data() + i, '^', size_t(s.size() - i));
+    return hit ? static_cast<const char*>(hit) - s.data() : -1;
+}
+
+template <typename View>
+ArtFeld findArtField(View sZeile, int nFeld, bool bZuText)
 {
     qsizetype start = 0;
     for (int i = 0; i < nFeld && start >= 0; ++i) {
-        start = sZeile.indexOf(u'^', start);
+        start = nextCaret(sZeile, start);
         if (start >= 0)
             ++start;
     }
     if (start < 0)
         return {};
-    qsizetype ende = sZeile.indexOf(u'^', start);
+    qsizetype ende = nextCaret(sZeile, start);
     if (ende < 0)
         ende = sZeile.size();
-    const QStringView alt = sZeile.mid(start, ende - start);
+    const View alt = sZeile.mid(start, ende - start);
     const auto& t = artTable();
     const QString* neu = bZuText ? lookUp(alt, t.codes, t.codeKeys, t.texte) : lookUp(alt, t.texte, t.textKeys, t.codes);
     return neu ? ArtFeld{start, ende, neu} : ArtFeld{};
 }
+
+}  // namespace
+
+ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText) { return findArtField(sZeile, nFeld, bZuText); }
+
+ArtFeld SucheArtFeld(QLatin1StringView sZeile, int nFeld, bool bZuText) { return findArtField(sZeile, nFeld, bZuText); }
 
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
 {
     const ArtFeld f = SucheArtFeld(sZeile, nFeld, bZuText);
     if (!f.neu)
         return sZeile.toString();
-    QString out;
-    out.reserve(sZeile.size() - (f.ende - f.start) + f.neu->size());
-    out.append(sZeile.left(f.start));
-    out.append(*f.neu);
-    out.append(sZeile.mid(f.ende));
+    // Allocated once at its length and filled by copies: every line of a
+    // report being read comes through here.
+    const qsizetype tail = sZeile.size() - f.ende;
+    QString out(f.start + f.neu->size() + tail, Qt::Uninitialized);
+    QChar* o = out.data();
+    std::memcpy(o, sZeile.data(), size_t(f.start) * sizeof(QChar));
+    std::memcpy(o + f.start, f.neu->constData(), size_t(f.neu->size()) * sizeof(QChar));
+    std::memcpy(o + f.start + f.neu->size(), sZeile.data() + f.ende, size_t(tail) * sizeof(QChar));
     return out;
 }
 
@@ -257,6 +288,50 @@ void AppendMasked(QString& sZiel, QStringView sText)
     }
     sZiel.append(QStringView(p + from, n - from));
 }
+
+namespace {
+
+void putBytes(QString& out, const char* p, qsizetype n) { out.append(QLatin1StringView(p, n)); }
+void putBytes(QByteArray& out, const char* p, qsizetype n) { out.append(p, n); }
+
+template <typename Target>
+void appendMaskedBytes(Target& sZiel, QLatin1StringView sText)
+{
+    // As above, eight bytes at a time for a code below 14.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const char* p = sText.data();
+    const qsizetype n = sText.size();
+    qsizetype from = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (((eight - kOnes * 14) & ~eight & kHigh) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const qsizetype stop = std::min(n, i + 8);
+        for (; i < stop; ++i) {
+            if (p[i] != '\r' && p[i] != '\n')
+                continue;
+            putBytes(sZiel, p + from, i - from);
+            putBytes(sZiel, "\x0B\x0C", 2);
+            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+                ++i;
+            from = i + 1;
+        }
+    }
+    putBytes(sZiel, p + from, n - from);
+}
+
+}  // namespace
+
+void AppendMasked(QString& sZiel, QLatin1StringView sText) { appendMaskedBytes(sZiel, sText); }
+
+void AppendMasked(QByteArray& sZiel, QLatin1StringView sText) { appendMaskedBytes(sZiel, sText); }
 
 QString MarkerIdForm(const QString& sStr)
 {

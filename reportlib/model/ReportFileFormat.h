@@ -37,12 +37,19 @@ struct ArtFeld {
     const QString* neu = nullptr;
 };
 ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText);
+/// The same for a line held in Latin-1.
+ArtFeld SucheArtFeld(QLatin1StringView sZeile, int nFeld, bool bZuText);
 /// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
 /// ArtCode; unchanged when it has no such field.
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
 /// Appends sText with every line break (CR LF, lone CR, lone LF) as the
 /// characters 11 and 12.
 void AppendMasked(QString& sZiel, QStringView sText);
+/// The same for a text held in Latin-1, widened straight into sZiel.
+void AppendMasked(QString& sZiel, QLatin1StringView sText);
+/// The same into bytes, for a text whose bytes are the file's own (ASCII
+/// in an ANSI file).
+void AppendMasked(QByteArray& sZiel, QLatin1StringView sText);
 
 /// Every marker that carries the current-language name of a special
 /// character becomes its id form ("~Less_Equal~" -> "~2266~").

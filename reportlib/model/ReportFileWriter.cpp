@@ -8,6 +8,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
+#include "platform/text/AsciiRun.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -47,6 +49,47 @@ QString fileNamePart(const QString& s)
             c = u'_';
     }
     return out;
+}
+
+bool isAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// "MERK=" and an ASCII line, its "art" field replaced, masked and ended
+// as the file holds it. A line without line breaks (nearly every one) is
+// copied in one piece into room made once.
+void appendAsciiLine(QByteArray& out, QLatin1StringView line, const ReportFileFormat::ArtFeld& field)
+{
+    const qsizetype cut = field.neu ? field.start : line.size();
+    const qsizetype rest = field.neu ? line.size() - field.ende : 0;
+    const qsizetype art = field.neu ? field.neu->size() : 0;
+    if (std::memchr(line.data(), '\r', size_t(line.size())) || std::memchr(line.data(), '\n', size_t(line.size()))) {
+        out.append("MERK=", 5);
+        ReportFileFormat::AppendMasked(out, line.left(cut));
+        for (qsizetype i = 0; i < art; ++i)
+            out.append(char(field.neu->at(i).unicode()));
+        if (field.neu)
+            ReportFileFormat::AppendMasked(out, line.mid(field.ende));
+        out.append("\r\n", 2);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + 5 + cut + art + rest + 2);
+    char* d = out.data() + at;
+    std::memcpy(d, "MERK=", 5);
+    d += 5;
+    std::memcpy(d, line.data(), size_t(cut));
+    d += cut;
+    for (qsizetype i = 0; i < art; ++i)
+        *d++ = char(field.neu->at(i).unicode());
+    if (rest)
+        std::memcpy(d, line.data() + field.ende, size_t(rest));
+    d += rest;
+    std::memcpy(d, "\r\n", 2);
 }
 
 // Host position of each column of a part report (-1: not in the host list).
@@ -94,6 +137,54 @@ struct HostOrder {
         }
         return out;
     }
+
+    /// "MERK=" and an ASCII line without line breaks in the host's column
+    /// order, its "art" field replaced, ended as the file holds it: the
+    /// columns are measured first and copied into room made once (a host
+    /// list has well over a hundred columns, and every line is written so).
+    void appendAscii(QByteArray& out, QLatin1StringView line, const ReportFileFormat::ArtFeld& field, int art) const
+    {
+        m_slices.assign(size_t(count), Slice{});
+        const char* p = line.data();
+        const qsizetype n = line.size();
+        qsizetype start = 0;
+        for (size_t i = 0; i < target.size(); ++i) {
+            const void* hit = start < n ? std::memchr(p + start, '^', size_t(n - start)) : nullptr;
+            const qsizetype stop = hit ? static_cast<const char*>(hit) - p : n;
+            if (target[i] >= 0)
+                m_slices[size_t(target[i])] = {p + start, stop - start, field.neu && int(i) == art ? field.neu : nullptr};
+            if (!hit)
+                break;
+            start = stop + 1;
+        }
+        qsizetype size = 5 + count + 2;
+        for (const Slice& c : m_slices)
+            size += c.text ? c.text->size() : c.size;
+        const qsizetype at = out.size();
+        out.resize(at + size);
+        char* d = out.data() + at;
+        std::memcpy(d, "MERK=", 5);
+        d += 5;
+        for (const Slice& c : m_slices) {
+            if (c.text) {
+                for (const QChar ch : *c.text)
+                    *d++ = char(ch.unicode());
+            } else {
+                std::memcpy(d, c.bytes, size_t(c.size));
+                d += c.size;
+            }
+            *d++ = '^';
+        }
+        std::memcpy(d, "\r\n", 2);
+    }
+
+private:
+    struct Slice {
+        const char* bytes = nullptr;
+        qsizetype size = 0;
+        const QString* text = nullptr;  // the art column's code in place of the bytes
+    };
+    mutable std::vector<Slice> m_slices;  // reused from line to line
 };
 
 }  // namespace
@@ -104,27 +195,38 @@ struct ReportFileWriter::FileSink {
     bool marker = false;    // characters with a marker become it
     bool checkAnsi = false; // the file is ANSI: note what it cannot hold
     QString lost;           // characters it could not hold, each once
-    QString pending;  // lines not yet handed to the stream
 
     // The stream encodes what it is given and hands it to the file in
     // pieces, so that the report never stands as a whole text or as its
-    // whole encoded bytes beside itself.
+    // whole encoded bytes beside itself. Lines of ASCII characters in an
+    // ANSI file are kept as their bytes, which are the file's bytes: they
+    // need no encoding, and no character of theirs can be lost or has a
+    // marker. At most one of the two holds lines at a time, so that the
+    // lines reach the file in order.
+    QString& text()
+    {
+        if (!m_bytes.isEmpty())
+            flushBytes();
+        return m_text;
+    }
+    /// Only for ASCII lines of an ANSI file (bytesKept()).
+    QByteArray& bytes()
+    {
+        if (!m_text.isEmpty())
+            flushText();
+        return m_bytes;
+    }
+    bool bytesKept() const { return checkAnsi; }
+
     void maybeFlush()
     {
-        if (pending.size() >= kPieceChars)
+        if (m_text.size() >= kPieceChars || m_bytes.size() >= kPieceChars)
             flush();
     }
     void flush()
     {
-        if (pending.isEmpty())
-            return;
-        if (marker)
-            pending = foundation::MessModule::ZeichenAlsMarker(pending);
-        if (checkAnsi)
-            addLost(platform::TextFile::notInAnsi(pending));
-        if (datei)
-            datei->Write(pending);
-        pending.truncate(0);
+        flushText();
+        flushBytes();
     }
     void addLost(const QString& found)
     {
@@ -137,6 +239,31 @@ struct ReportFileWriter::FileSink {
         }
     }
     static constexpr qsizetype kPieceChars = 32 * 1024;
+
+private:
+    void flushText()
+    {
+        if (m_text.isEmpty())
+            return;
+        if (marker)
+            m_text = foundation::MessModule::ZeichenAlsMarker(m_text);
+        if (checkAnsi)
+            addLost(platform::TextFile::notInAnsi(m_text));
+        if (datei)
+            datei->Write(m_text);
+        m_text.truncate(0);
+    }
+    void flushBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        if (datei)
+            datei->WriteBytes(m_bytes);
+        m_bytes.truncate(0);
+    }
+
+    QString m_text;     // lines not yet handed to the stream
+    QByteArray m_bytes;
 };
 
 namespace {
@@ -188,7 +315,7 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, QStringView sKey, QStringView 
     if (nFile != kFileNumber || !writesDirectly())
         return emitLine(nFile, sKey.toString().append(sValue));
     // The common case of a file: straight into the buffer, no line copies.
-    QString& pending = m_sink->pending;
+    QString& pending = m_sink->text();
     pending.append(sKey);
     ReportFileFormat::AppendMasked(pending, sValue);
     pending.append(QStringLiteral("\r\n"));
@@ -210,8 +337,9 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
             m_xmlSink(sStr);
             return 0;
         }
-        m_sink->pending += line;
-        m_sink->pending += QStringLiteral("\r\n");
+        QString& pending = m_sink->text();
+        pending += line;
+        pending += QStringLiteral("\r\n");
         m_sink->maybeFlush();
         return 0;
     } catch (const std::exception&) {
@@ -376,11 +504,51 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
                 step();
                 attempt([&] {
                     const ZarpPosi* p = tb->Posi(j);
+                    const QLatin1StringView l = p ? p->DatenLatin1() : QLatin1StringView();
+                    if (!l.isNull() && writesDirectly() && sink.bytesKept() && platform::isAsciiBytes(l.data(), l.size())) {
+                        // Nearly every line: ASCII in an ANSI file. None of
+                        // its characters can be lost, in whatever column
+                        // order (an "art" code is ASCII too), and its bytes
+                        // are the file's.
+                        if (sink.probe)
+                            return;
+                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
+                        if (!field.neu || isAscii(*field.neu)) {
+                            if (!order.active()) {
+                                appendAsciiLine(sink.bytes(), l, field);
+                                sink.maybeFlush();
+                                return;
+                            }
+                            if (!std::memchr(l.data(), '\r', size_t(l.size())) && !std::memchr(l.data(), '\n', size_t(l.size()))) {
+                                order.appendAscii(sink.bytes(), l, field, art);
+                                sink.maybeFlush();
+                                return;
+                            }
+                        }
+                    }
+                    if (!l.isNull() && !order.active() && writesDirectly()) {
+                        // A file and a line held in Latin-1: its bytes are
+                        // widened straight into the buffer, not decoded
+                        // into a line first.
+                        const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(l, art, false) : ReportFileFormat::ArtFeld{};
+                        QString& pending = sink.text();
+                        pending.append(u"MERK=");
+                        if (field.neu) {
+                            ReportFileFormat::AppendMasked(pending, l.left(field.start));
+                            pending.append(*field.neu);
+                            ReportFileFormat::AppendMasked(pending, l.mid(field.ende));
+                        } else {
+                            ReportFileFormat::AppendMasked(pending, l);
+                        }
+                        pending.append(QStringLiteral("\r\n"));
+                        sink.maybeFlush();
+                        return;
+                    }
                     const QStringView v = p ? p->DatenView(scratch) : QStringView();
                     const auto field = art >= 0 ? ReportFileFormat::SucheArtFeld(v, art, false) : ReportFileFormat::ArtFeld{};
                     if (field.neu && !order.active() && writesDirectly()) {
                         // The common case of a file, without a copy of the line.
-                        QString& pending = sink.pending;
+                        QString& pending = sink.text();
                         pending.append(u"MERK=");
                         ReportFileFormat::AppendMasked(pending, v.left(field.start));
                         pending.append(*field.neu);

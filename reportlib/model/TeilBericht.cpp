@@ -12,7 +12,44 @@ constexpr int16_t kCapacityStep = 500;
 
 }  // namespace
 
-TeilBericht::TeilBericht() { m_lines.resize(size_t(m_capacity) + 1); }
+TeilBericht::LineSlots::Block::~Block()
+{
+    for (size_t k = 0; k < kBlockSlots; ++k)
+        if (used[k])
+            line(k)->~ZarpPosi();
+}
+
+TeilBericht::LineSlots::~LineSlots() = default;
+
+void TeilBericht::LineSlots::grow(size_t n)
+{
+    if (n <= m_size)
+        return;
+    m_size = n;
+    m_blocks.resize((n + kBlockSlots - 1) / kBlockSlots);
+}
+
+void TeilBericht::LineSlots::reset(size_t n)
+{
+    m_blocks.clear();
+    m_size = 0;
+    grow(n);
+}
+
+ZarpPosi& TeilBericht::LineSlots::make(size_t i)
+{
+    auto& block = m_blocks[i / kBlockSlots];
+    if (!block)
+        block.reset(new Block);  // slots are made one by one: no zeroing first
+    const size_t k = i % kBlockSlots;
+    if (!block->used[k]) {
+        new (block->line(k)) ZarpPosi();
+        block->used[k] = true;
+    }
+    return *block->line(k);
+}
+
+TeilBericht::TeilBericht() { m_lines.grow(size_t(m_capacity) + 1); }
 
 TeilBericht::~TeilBericht() = default;
 
@@ -20,9 +57,10 @@ ZarpPosi& TeilBericht::lineAt(int16_t n) const
 {
     if (n < 0 || size_t(n) >= m_lines.size())
         throw vb::VbError::subscript();
-    if (!m_lines[size_t(n)])
+    ZarpPosi* line = m_lines.at(size_t(n));
+    if (!line)
         throw objectNotSet();
-    return *m_lines[size_t(n)];
+    return *line;
 }
 
 void TeilBericht::SetMerkStr(int16_t n, const QString& text)
@@ -45,8 +83,7 @@ bool TeilBericht::NoMerk() const { return m_symbols.items().size() == 1 && m_anz
 
 void TeilBericht::Clear()
 {
-    m_lines.clear();
-    m_lines.resize(size_t(m_capacity) + 1);
+    m_lines.reset(size_t(m_capacity) + 1);
     m_anzMerk = 0;
 }
 
@@ -56,7 +93,7 @@ ZarpPosi* TeilBericht::Posi(int n) const
         return nullptr;
     if (size_t(n) >= m_lines.size())
         throw vb::VbError::subscript();
-    return m_lines[size_t(n)].get();
+    return m_lines.at(size_t(n));
 }
 
 void TeilBericht::AddMerkStr(int16_t n, const QString& text)
@@ -71,12 +108,9 @@ void TeilBericht::AddMerkStr(int16_t n, const QString& text)
             return;
         while (m_capacity < n)
             m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);
-        m_lines.resize(size_t(m_capacity) + 1);
+        m_lines.grow(size_t(m_capacity) + 1);
     }
-    auto& slot = m_lines[size_t(n)];
-    if (!slot)
-        slot = std::make_unique<ZarpPosi>();
-    slot->setDatenStr(text);
+    m_lines.make(size_t(n)).setDatenStr(text);
     if (n > m_anzMerk)
         m_anzMerk = n;
 }

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace zarp::model {
@@ -205,7 +207,46 @@ private:
     foundation::csvSep m_symbols;
     QString m_symbolsText;
     mutable SymbolIndex m_symbolIndex;
-    std::vector<std::unique_ptr<ZarpPosi>> m_lines;
+    // The line slots 0..capacity, each empty or holding a line. Lines live
+    // by value in blocks of slots, a block allocated with its first line: a
+    // large report makes one allocation per block rather than one per line,
+    // and a line stays where it is while the slots grow.
+    class LineSlots {
+    public:
+        static constexpr size_t kBlockSlots = 500;
+        LineSlots() = default;
+        LineSlots(const LineSlots&) = delete;
+        LineSlots& operator=(const LineSlots&) = delete;
+        ~LineSlots();
+        /// Number of slots.
+        size_t size() const { return m_size; }
+        /// Grows to n slots (never shrinks).
+        void grow(size_t n);
+        /// Empties every slot and leaves n slots.
+        void reset(size_t n);
+        /// The line in slot i, nullptr for an empty slot (i < size()).
+        ZarpPosi* at(size_t i) const
+        {
+            const Block* b = m_blocks[i / kBlockSlots].get();
+            return b && b->used[i % kBlockSlots] ? b->line(i % kBlockSlots) : nullptr;
+        }
+        /// The line in slot i, made when the slot is empty (i < size()).
+        ZarpPosi& make(size_t i);
+
+    private:
+        struct Block {
+            alignas(ZarpPosi) unsigned char storage[kBlockSlots * sizeof(ZarpPosi)];
+            std::bitset<kBlockSlots> used;
+            ZarpPosi* line(size_t k) const
+            {
+                return std::launder(reinterpret_cast<ZarpPosi*>(const_cast<unsigned char*>(storage)) + k);
+            }
+            ~Block();
+        };
+        std::vector<std::unique_ptr<Block>> m_blocks;
+        size_t m_size = 0;
+    };
+    LineSlots m_lines;
     QString m_name;
     QString m_otText;
     QString m_utText;

@@ -131,7 +131,7 @@ void TeilBericht::MathInit(int16_t row)
     static_assert(sizeof(LineLimits) == 40, "kept for every line");
     // A line that exists keeps what was read from it: forms and grids ask
     // for the limits of a line with every print value.
-    if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines[size_t(row)]) {
+    if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines.at(size_t(row))) {
         // Texts that edits made and no line holds any more are dropped
         // with the kept limits once they outnumber the lines.
         const bool tooManyTexts = size_t(m_limitTexts.size()) > 2 * m_lines.size() + 1000;
@@ -144,7 +144,7 @@ void TeilBericht::MathInit(int16_t row)
         if (m_limits.size() < m_lines.size())
             m_limits.resize(m_lines.size());
         LineLimits& kept = m_limits[size_t(row)];
-        const uint64_t revision = m_lines[size_t(row)]->revision();
+        const uint64_t revision = m_lines.at(size_t(row))->revision();
         if (kept.lineRevision == revision) {
             applyLimits(kept);
             return;

@@ -46,6 +46,9 @@ public:
     /// The data string for reading it once, decoded into scratch (see
     /// CompactText::view): writing a report reads every line so.
     QStringView DatenView(QString& scratch) const { return m_datenStr.view(scratch); }
+    /// The data string's bytes when it holds only Latin-1 characters, else
+    /// a null view (see CompactText::latin1).
+    QLatin1StringView DatenLatin1() const { return m_datenStr.latin1(); }
     void setDatenStr(const QString& s)
     {
         m_datenStr = platform::CompactText(s);

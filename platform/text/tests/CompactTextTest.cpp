@@ -150,6 +150,22 @@ TEST(CompactText, ViewsReadEveryTextThroughOneScratchBuffer)
     EXPECT_EQ(shorter.view(scratch).data(), buffer);
 }
 
+TEST(CompactText, Latin1BytesAreHandedOutOnlyForTextsBelow256)
+{
+    for (const Kind& k : allKinds()) {
+        SCOPED_TRACE(k.name);
+        const CompactText c(k.text);
+        bool below256 = true;
+        for (const QChar ch : k.text)
+            below256 = below256 && ch.unicode() < 256;
+        const QLatin1StringView bytes = c.latin1();
+        EXPECT_EQ(bytes.isNull(), k.text.isNull() || !below256);
+        if (!bytes.isNull()) {
+            EXPECT_EQ(QString(bytes), k.text);
+        }
+    }
+}
+
 TEST(CompactText, AnEqualTextOfEveryKindSharesTheBufferStoredJustBefore)
 {
     for (const Kind& k : allKinds()) {

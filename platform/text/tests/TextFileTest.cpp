@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <utility>
 #include <sys/stat.h>
@@ -490,6 +492,88 @@ TEST(PathHelper, SymbolicLinksOutOfTheRootAreRefused)
     EXPECT_FALSE(PathHelper::isInside(root.path(), root.filePath(QStringLiteral("link/secret.txt"))));
     EXPECT_TRUE(PathHelper::isInside(root.path(), root.filePath(QStringLiteral("a/b"))));
     EXPECT_FALSE(PathHelper::isInside(root.path(), root.path() + QStringLiteral("-other/a")));
+}
+
+namespace {
+
+// Sets a folder's modification time an hour back, as an installation's
+// folders are: only then may a resolution in it be kept.
+void ageFolder(const QString& folder, const timespec* when = nullptr)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 3600;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    if (when)
+        times[1] = *when;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0) << folder.toStdString();
+}
+
+timespec modifiedOf(const QString& folder)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(folder).constData(), &st);
+    return st.st_mtim;
+}
+
+}  // namespace
+
+// Report types resolve the same names on every load, so a resolution is
+// kept; every change to the folders it looked into shows at once.
+TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString daten = root + QStringLiteral("/Daten");
+    QDir(root).mkpath(QStringLiteral("Daten"));
+    writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
+    const QString name = QStringLiteral("daten\\vda.zrp");
+    const auto aged = [&] {
+        ageFolder(daten);
+        ageFolder(root);
+    };
+    aged();
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp")) << "asked again";
+
+    SCOPED_TRACE("a file of the exact name added");
+    writeRaw(daten + QStringLiteral("/vda.zrp"), "y");
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
+
+    SCOPED_TRACE("removed again, the folder's time set back as it was");
+    aged();
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
+    const timespec before = modifiedOf(daten);
+    ASSERT_TRUE(QFile::remove(daten + QStringLiteral("/vda.zrp")));
+    ageFolder(daten, &before);
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+
+    SCOPED_TRACE("the folder replaced by another");
+    aged();
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("Daten"), QStringLiteral("Alt")));
+    QDir(root).mkpath(QStringLiteral("DATEN"));
+    writeRaw(root + QStringLiteral("/DATEN/vda.ZRP"), "z");
+    EXPECT_EQ(PathHelper::resolveInside(root, name), root + QStringLiteral("/DATEN/vda.ZRP"));
+}
+
+TEST(PathHelper, AResolutionThroughALinkIsCheckedEveryTime)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString root = dir.path();
+    QDir(root).mkpath(QStringLiteral("daten"));
+    QDir(root).mkpath(QStringLiteral("a/b"));
+    writeRaw(root + QStringLiteral("/a/b/form.frm"), "x");
+    writeRaw(outside.filePath(QStringLiteral("form.frm")), "secret");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/a/b/form.frm"), root + QStringLiteral("/daten/form.frm")));
+    ageFolder(root + QStringLiteral("/daten"));
+    ageFolder(root);
+    const QString name = QStringLiteral("daten\\form.frm");
+    EXPECT_EQ(PathHelper::resolveInside(root, name), root + QStringLiteral("/daten/form.frm"));
+    // Only a folder the resolution never looked into changes.
+    ASSERT_TRUE(QDir(root + QStringLiteral("/a/b")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside.path(), root + QStringLiteral("/a/b")));
+    EXPECT_FALSE(PathHelper::resolveInside(root, name).has_value());
 }
 
 TEST(PathHelper, MapsWindowsPrefixes)

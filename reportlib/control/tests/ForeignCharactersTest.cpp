@@ -5,6 +5,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/TextFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,57 @@ protected:
     }
     QString field(const char* sym) { return call(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString(); }
     QString lost(bool withMarkers) { return call(u"VerloreneZeichen", MemberKind::PropertyGet, {Variant(withMarkers)}).toString(); }
+    // Lines of every kind in the sample's dimension part report, loaded
+    // and saved: the bytes stay as they were.
+    void checkLinesOfEveryKind()
+    {
+        // The sample as this system writes it: the reference for the bytes.
+        open(kLagerSample);
+        const QString written = path(QStringLiteral("written.bfr"));
+        call(u"SendMessWerte", MemberKind::Method, {Variant(written)});
+        QStringList lines = TextFile::decodeAnsi(bytesOf(written)).split(QStringLiteral("\r\n"));
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines.size() && first < 0; ++i)
+            if (lines[i].startsWith(QStringLiteral("MERK=")) && lines[i].contains(QStringLiteral("^Nutbreite^")))
+                first = i;
+        ASSERT_GE(first, 0);
+        const QString line = lines[first];
+        const struct {
+            const char* name;
+            const char* text;  // in place of "Nutbreite"
+        } kinds[] = {
+            {"ascii", "Nutbreite A"},
+            {"ascii with a line break", "Nutbreite\x0B\x0Czweite Zeile"},
+            {"latin-1", "Nutbreite \xC3\xBC\xC3\x9F"},          // üß
+            {"code page beyond latin-1", "Nutbreite 5 \xE2\x82\xAC"},  // €
+            {"ascii after them", "Nutbreite B"},
+        };
+        QStringList added;
+        for (const auto& k : kinds)
+            added << QString(line).replace(QStringLiteral("^Nutbreite^"), u'^' + QString::fromUtf8(k.text) + u'^');
+        // Many ASCII lines around them, so that they meet in every piece the
+        // writer hands on.
+        for (int i = 0; i < 400; ++i)
+            added << added.at(i % 5 == 0 ? 0 : i % 5);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(first + 1 + i, added.at(i));
+        const QByteArray mixed = TextFile::encodeRaw(lines.join(QStringLiteral("\r\n")), TextEncoding::Ansi);
+        const QString source = path(QStringLiteral("mixed.bfr"));
+        writeBytes(source, mixed);
+
+        open(source);
+        EXPECT_EQ(lost(false), QString());
+        const QString saved = path(QStringLiteral("saved.bfr"));
+        call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
+        EXPECT_EQ(bytesOf(saved), mixed);
+
+        // One line the code page cannot hold, after all the others.
+        lines.insert(first + 1 + added.size(), QString(line).replace(QStringLiteral("^Nutbreite^"), QStringLiteral("^Nutbreite ≤ 3^")));
+        writeBytes(source, TextFile::encode(lines.join(QStringLiteral("\r\n")), TextEncoding::Utf16Le));
+        open(source);
+        call(u"UnicodeBericht", MemberKind::PropertyLet, {Variant(false)});
+        EXPECT_EQ(lost(false), QStringLiteral("≤"));
+    }
     /// The file's text and the encoding it was written in.
     static QString textOf(const QString& file, TextEncoding* encoding)
     {
@@ -88,6 +140,25 @@ TEST_F(HxZarpForeignCharacters, MarkersOrUnicodeKeepTheCharacters)
         open(file);
         EXPECT_EQ(field("l_kunde"), QString::fromUtf8(c.reopened));
         EXPECT_EQ(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool(), c.unicode);
+    }
+}
+
+// Most lines of a report are plain ASCII and reach an ANSI file as their
+// own bytes; the others are encoded on their way. Lines of every kind, one
+// after another, keep their place and their bytes, and the lines that a
+// code page cannot hold are still found among thousands that it can.
+TEST_F(HxZarpForeignCharacters, LinesOfEveryKindKeepTheirPlaceAndBytes)
+{
+    // Without a column list of the host the lines keep the part report's
+    // column order; the desktop hands over its list, and the lines are
+    // written in that order.
+    for (const bool hostList : {false, true}) {
+        SCOPED_TRACE(hostList ? "host column order" : "own column order");
+        if (hostList)
+            call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")))});
+        checkLinesOfEveryKind();
+        if (HasFatalFailure())
+            return;
     }
 }
 

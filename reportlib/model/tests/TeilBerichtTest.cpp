@@ -166,6 +166,31 @@ TEST_F(TeilBerichtLines, ManyLinesKeepTheirValues)
     EXPECT_EQ(tb.GetSymString(5000, QStringLiteral("ist1")), QStringLiteral("10;10.2"));
 }
 
+TEST_F(TeilBerichtLines, ALineStaysWhereItIsWhileThePartReportGrows)
+{
+    // Lines are kept in blocks of slots: a line handed out before stays
+    // valid when lines are added beyond it, in its block and in new ones,
+    // and an empty slot between them stays empty.
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^"));
+    tb.AddMerkStr(1, QStringLiteral("1^"));
+    tb.AddMerkStr(499, QStringLiteral("499^"));
+    ZarpPosi* first = tb.Posi(1);
+    ZarpPosi* last = tb.Posi(499);
+    first->setPage(3);
+    for (int16_t n : {int16_t(500), int16_t(501), int16_t(1000), int16_t(1001), int16_t(20000)})
+        tb.AddMerkStr(n, QString::number(n) + u'^');
+    EXPECT_EQ(tb.Posi(1), first);
+    EXPECT_EQ(tb.Posi(499), last);
+    EXPECT_EQ(first->Page(), 3);
+    EXPECT_EQ(tb.MerkStr(499), QStringLiteral("499^"));
+    for (int n : {2, 502, 999, 1500, 19999})
+        EXPECT_EQ(tb.Posi(n), nullptr) << n;
+    for (int n : {500, 501, 1000, 1001, 20000})
+        EXPECT_EQ(tb.MerkStr(int16_t(n)), QString::number(n) + u'^') << n;
+    EXPECT_EQ(vbErrorOf([&] { tb.Posi(20001); }), 9) << "beyond the slots";
+}
+
 TEST_F(TeilBerichtLines, StartRowsByCursor)
 {
     ZarpPosi line;
