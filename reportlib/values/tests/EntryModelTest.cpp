@@ -133,8 +133,9 @@ TEST_F(EntryModel, ValueStringsLoadByTheirPrefix)
         EXPECT_EQ(m->mode(), c.mode);
         EXPECT_EQ(m->sampleSize(), c.n);
         EXPECT_EQ(m->mask()->AnzRows(1), c.rows);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(accept(*m), QString::fromUtf8(c.accepted));
+        }
     }
     // Cancelled, the default layout is what comes back, not the empty text.
     auto m = open(1, 8, QString(), psa);

@@ -177,8 +177,9 @@ TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~Bezug$0$A~")), width(QStringLiteral("A")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2266~x~MKreis~ ~2150~")), width(QStringLiteral("wxw w")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("2266~ ~MKreis")), -1) << "halves of markers";
-    if (!language.isEmpty())
+    if (!language.isEmpty()) {
         EXPECT_EQ(sheet.SymbolMarkerWidth(u'~' + language + QStringLiteral("~2")), width(QStringLiteral("w2")));
+    }
 }
 
 // --- row measurement ----------------------------------------------------------------
