@@ -30,12 +30,15 @@ T* boundObject(const Variant::ObjectRef& ref)
     return qobject_cast<T*>(ref.get());
 }
 
-Variant::ObjectRef objectOf(const Variant& v)
+/// The object a Bind member is given: an object, or Nothing (also Empty
+/// or an omitted argument) to unbind.
+std::optional<Variant::ObjectRef> objectOf(const Variant& v)
 {
-    if (!v.isObject())
-        return {};
-    auto ref = v.toObject();
-    return ref;
+    if (v.isObject())
+        return v.toObject();
+    if (v.isEmpty() || v.isError())
+        return Variant::ObjectRef();
+    return std::nullopt;
 }
 }  // namespace
 
@@ -253,12 +256,12 @@ SpicerDocument* SpicerView::boundDocument() const { return boundObject<SpicerDoc
 
 void SpicerView::BindToDocumentControl(const Variant& document)
 {
-    auto ref = objectOf(document);
-    if (ref && !boundObject<SpicerDocument>(ref))
-        fail(QStringLiteral("BindToDocumentControl takes a drawing document control."));
-    m_document = ref;
+    const auto ref = objectOf(document);
+    if (!ref || (*ref && !boundObject<SpicerDocument>(*ref)))
+        fail(QStringLiteral("BindToDocumentControl takes a drawing document control or Nothing."));
+    m_document = *ref;
     if (m_widget)
-        m_widget->setDrawingDocument(ref ? &boundDocument()->document() : nullptr);
+        m_widget->setDrawingDocument(m_document ? &boundDocument()->document() : nullptr);
 }
 
 int32_t SpicerView::ActivePageID()
@@ -393,10 +396,10 @@ SpicerMarkup::SpicerMarkup() : ComObject(&viewerModule()) {}
 
 void SpicerMarkup::BindToViewControl(const Variant& view)
 {
-    auto ref = objectOf(view);
-    if (ref && !boundObject<SpicerView>(ref))
-        fail(QStringLiteral("BindToViewControl takes a drawing view control."));
-    m_view = ref;
+    const auto ref = objectOf(view);
+    if (!ref || (*ref && !boundObject<SpicerView>(*ref)))
+        fail(QStringLiteral("BindToViewControl takes a drawing view control or Nothing."));
+    m_view = *ref;
     m_polygonOpen = false;
 }
 
@@ -614,10 +617,10 @@ SpicerEdit::SpicerEdit() : ComObject(&viewerModule()) {}
 
 void SpicerEdit::BindToDocumentControl(const Variant& document)
 {
-    auto ref = objectOf(document);
-    if (ref && !boundObject<SpicerDocument>(ref))
-        fail(QStringLiteral("BindToDocumentControl takes a drawing document control."));
-    m_document = ref;
+    const auto ref = objectOf(document);
+    if (!ref || (*ref && !boundObject<SpicerDocument>(*ref)))
+        fail(QStringLiteral("BindToDocumentControl takes a drawing document control or Nothing."));
+    m_document = *ref;
 }
 
 bool SpicerEdit::rasterize(int32_t page, int dpi)

@@ -29,6 +29,31 @@ TEST_F(ViewerControls, APageWithThreeLayersComesFromTheWindowsLoadSteps)
     EXPECT_TRUE(doc->invoke(u"ConsolidateLayersDialog", MemberKind::Method, {page()}).toBool());
 }
 
+TEST_F(ViewerControls, BindingTakesTheRightControlOrNothingAndRefusesOtherValues)
+{
+    loadSheet();
+    const struct {
+        const char* name;
+        std::shared_ptr<ComObject>* control;
+        const char16_t* member;
+        Variant value;
+    } refused[] = {
+        {"view given a truth value", &view, u"BindToDocumentControl", Variant(true)},
+        {"view given the markup", &view, u"BindToDocumentControl", object(markup)},
+        {"edit given a text", &edit, u"BindToDocumentControl", Variant(QStringLiteral("doc"))},
+        {"markup given the document", &markup, u"BindToViewControl", object(doc)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW((*c.control)->invoke(c.member, MemberKind::Method, {c.value}), com::ComError);
+    }
+    // Still bound as before: the markup reaches the page.
+    setActiveLayer(2);
+    view->invoke(u"BindToDocumentControl", MemberKind::Method, {nothing()});
+    EXPECT_EQ(view->invoke(u"ActivePageID", MemberKind::PropertyGet).toLong(), 0);
+    EXPECT_THROW(setActiveLayer(2), com::ComError);
+}
+
 TEST_F(ViewerControls, AMarkerPlacedByTheStampingFormulaLandsOnItsTextAtEveryInputScale)
 {
     for (double scale : {1.0, 2.0, 0.5}) {
