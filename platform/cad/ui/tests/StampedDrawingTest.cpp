@@ -64,6 +64,24 @@ TEST_F(StampedDrawingFile, AWellFormedFileReadsWithItsObjects)
     EXPECT_EQ(read->drawing.format, QStringLiteral("dxf"));
 }
 
+TEST_F(StampedDrawingFile, TheFuzzSeedsAreReadableStampedDrawings)
+{
+    const struct {
+        const char* file;
+        int layers;
+        int objectsOnFirst;
+    } seeds[] = {{"balloons_dxf.smf", 2, 6}, {"picture_tif.smf", 1, 3}, {"empty_markup.smf", 0, 0}};
+    for (const auto& s : seeds) {
+        SCOPED_TRACE(s.file);
+        QString error;
+        const auto read = readStampedDrawing(QStringLiteral(ZARP_SOURCE_DIR "/fuzz/corpus/stampeddrawing/") + QLatin1String(s.file), &error);
+        ASSERT_TRUE(read) << error.toStdString();
+        ASSERT_EQ(read->layers.size(), s.layers);
+        if (s.layers > 0)
+            EXPECT_EQ(read->layers[0].objects.size(), s.objectsOnFirst);
+    }
+}
+
 TEST_F(StampedDrawingFile, FilesOutsideTheFormatAreRefusedWithAReason)
 {
     const QByteArray dtd = "<?xml version=\"1.0\"?><!DOCTYPE markup [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><markup>&x;</markup>";
