@@ -96,10 +96,8 @@ void CadViewWidget::documentChanged()
     QRectF page = m_page->boundingRect();
     if (page.isEmpty())
         page = QRectF(0, 0, 297, 210);
-    // Room around the page, so that an area reaching past its edges can be shown.
-    const QRectF room = page.adjusted(-page.width(), -page.height(), page.width(), page.height());
-    if (scene()->sceneRect() != room)
-        scene()->setSceneRect(room);
+    if (scene()->sceneRect() != page)
+        scene()->setSceneRect(page);
     viewport()->update();
 }
 
@@ -112,6 +110,8 @@ void CadViewWidget::refresh()
 void CadViewWidget::zoom(int level)
 {
     if (level == 3) {
+        if (!m_page->boundingRect().isEmpty())
+            scene()->setSceneRect(m_page->boundingRect());
         fitInView(m_page->boundingRect().isEmpty() ? scene()->sceneRect() : m_page->boundingRect(), Qt::KeepAspectRatio);
         m_fitPending = true;
     } else if (level == 1 || level == 2) {
@@ -171,6 +171,9 @@ void CadViewWidget::applyArea()
         return;
     const QRectF scenePart(page.left() + m_area.left() / kPageUnits * page.width(), page.top() + m_area.top() / kPageUnits * page.height(),
                            m_area.width() / kPageUnits * page.width(), m_area.height() / kPageUnits * page.height());
+    // An area reaching past the page's edges is shown as asked, centred on
+    // its middle: the scene has room around it for the view's other shape.
+    scene()->setSceneRect(page.united(scenePart.adjusted(-scenePart.width(), -scenePart.height(), scenePart.width(), scenePart.height())));
     fitInView(scenePart, Qt::KeepAspectRatio);
 }
 

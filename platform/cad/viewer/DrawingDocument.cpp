@@ -91,7 +91,7 @@ void DrawingDocument::build()
     // Read coordinates -> page millimetres: (X1 + x, Y2 - y) of drawing units.
     const QTransform toPage(1 / m_scale, 0, 0, -1 / m_scale, x1, y2);
     for (const DrawingStroke& s : d.strokes)
-        m_strokes.append(Stroke{toPage.map(s.path), s.colour});
+        m_strokes.append(Stroke{toPage.map(s.path), s.colour, false});
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(100);
     const double ascentShare = QFontMetricsF(font).capHeight() / 100.0;
@@ -106,7 +106,7 @@ void DrawingDocument::build()
         place.translate(x1 + t.position.x() / m_scale, y2 - t.position.y() / m_scale);
         place.rotate(-t.rotation);
         place.scale(k, k);
-        m_strokes.append(Stroke{place.map(path), t.colour});
+        m_strokes.append(Stroke{place.map(path), t.colour, true});
     }
 }
 
@@ -203,6 +203,10 @@ void DrawingDocument::paint(QPainter& p, bool inverted, bool showSelection) cons
                 c = Qt::black;
             if (inverted)
                 c = QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+            if (s.filled) {
+                p.fillPath(s.path, c);
+                continue;
+            }
             QPen pen(c, 0);
             pen.setCosmetic(true);
             p.setPen(pen);

@@ -126,6 +126,7 @@ private:
     struct Stroke {
         QPainterPath path;
         QRgb colour;
+        bool filled = false;  ///< a text's glyphs
     };
     QList<Stroke> m_strokes;
     QRectF m_imageRect;

@@ -77,8 +77,9 @@ TEST_F(StampedDrawingFile, TheFuzzSeedsAreReadableStampedDrawings)
         const auto read = readStampedDrawing(QStringLiteral(ZARP_SOURCE_DIR "/fuzz/corpus/stampeddrawing/") + QLatin1String(s.file), &error);
         ASSERT_TRUE(read) << error.toStdString();
         ASSERT_EQ(read->layers.size(), s.layers);
-        if (s.layers > 0)
+        if (s.layers > 0) {
             EXPECT_EQ(read->layers[0].objects.size(), s.objectsOnFirst);
+        }
     }
 }
 

@@ -262,6 +262,34 @@ TEST_F(ViewerControls, SaveTypesOtherThanTheFiveAndDxfCopiesOfOtherDrawingsFailW
     }
 }
 
+TEST_F(ViewerControls, TheDxfCopyGetsTheMarkupInDrawingUnits)
+{
+    loadSheet();
+    drawBalloon(1, 95, 60, QStringLiteral("12"));
+    const QList<MarkupShape> shapes = document().document().markupShapes();
+    ASSERT_EQ(shapes.size(), 3);
+    // The pointer starts at the circle's right edge, 0.15 inch = 3.81 units right of its centre.
+    EXPECT_EQ(shapes[0].kind, MarkupShape::Kind::Polygon);
+    ASSERT_EQ(shapes[0].points.size(), 3);
+    EXPECT_NEAR(shapes[0].points[0].x(), 95 + 3.81, 1e-9);
+    EXPECT_NEAR(shapes[0].points[0].y(), 60, 1e-9);
+    EXPECT_NEAR(shapes[0].points[2].y(), 60 - 0.3 * 25.4, 1e-9);
+    EXPECT_EQ(shapes[1].kind, MarkupShape::Kind::Circle);
+    EXPECT_NEAR(shapes[1].centre.x(), 95, 1e-9);
+    EXPECT_NEAR(shapes[1].centre.y(), 60, 1e-9);
+    EXPECT_NEAR(shapes[1].radius, 3.81, 1e-9);
+    EXPECT_EQ(shapes[1].lineColour, qRgb(255, 0, 0));
+    EXPECT_EQ(shapes[1].layer, 2);
+    EXPECT_EQ(shapes[1].id, 2);
+    EXPECT_EQ(shapes[2].kind, MarkupShape::Kind::Text);
+    EXPECT_EQ(shapes[2].text, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(shapes[2].textHeight, 3.5);
+    // Its base line lies inside the circle, below the centre.
+    EXPECT_LT(std::abs(shapes[2].centre.x() - 95), 3.81);
+    EXPECT_LT(shapes[2].centre.y(), 60 + 1.27);
+    EXPECT_GT(shapes[2].centre.y(), 60 - 3.81);
+}
+
 TEST_F(ViewerControls, TheTiffSaveRendersThePageAtTwoHundredDotsPerInchAndReportsAFailure)
 {
     loadSheet();
