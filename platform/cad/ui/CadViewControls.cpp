@@ -3,6 +3,8 @@
 #include "platform/com/MemberRows.h"
 #include "platform/ui/Prompter.h"
 
+#include "platform/text/ResourceModule.h"
+
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,6 +13,8 @@
 #include <cmath>
 
 namespace zarp::cad {
+
+using platform::ResourceModule::ResText;
 
 using com::byRef;
 using com::byVal;
@@ -102,16 +106,16 @@ void SpicerDocument::CloseDocument(const Variant&) { m_document->close(); }
 void SpicerDocument::checkPage(int32_t page) const
 {
     if (!m_document->isOpen())
-        fail(QStringLiteral("No drawing is open."));
+        fail(ResText(101));
     if (page != DrawingDocument::kPageId)
-        fail(QStringLiteral("There is no page %1.").arg(page));
+        fail(ResText(102).arg(page));
 }
 
 int32_t SpicerDocument::pageID(int32_t pageNumber)
 {
     const int32_t id = m_document->pageId(pageNumber);
     if (id == 0)
-        fail(m_document->isOpen() ? QStringLiteral("There is no page %1.").arg(pageNumber) : QStringLiteral("No drawing is open."));
+        fail(m_document->isOpen() ? ResText(102).arg(pageNumber) : ResText(101));
     return id;
 }
 
@@ -126,14 +130,14 @@ int32_t SpicerDocument::layerID(int32_t page, int32_t number)
     checkPage(page);
     const int32_t id = m_document->layerId(number);
     if (id == 0)
-        fail(QStringLiteral("There is no layer %1.").arg(number));
+        fail(ResText(103).arg(number));
     return id;
 }
 
 bool SpicerDocument::DeleteObject(int32_t id)
 {
     if (!m_document->deleteLayer(id))
-        fail(QStringLiteral("There is no layer with the identifier %1 to delete.").arg(id));
+        fail(ResText(124).arg(id));
     return true;
 }
 
@@ -258,7 +262,7 @@ void SpicerView::BindToDocumentControl(const Variant& document)
 {
     const auto ref = objectOf(document);
     if (!ref || (*ref && !boundObject<SpicerDocument>(*ref)))
-        fail(QStringLiteral("BindToDocumentControl takes a drawing document control or Nothing."));
+        fail(ResText(120));
     m_document = *ref;
     if (m_widget)
         m_widget->setDrawingDocument(m_document ? &boundDocument()->document() : nullptr);
@@ -275,7 +279,7 @@ int16_t SpicerView::ZoomLevel(int16_t) { return int16_t(widget().zoomLevel()); }
 void SpicerView::setZoomLevel(int16_t, int16_t level)
 {
     if (level < 1 || level > 3)
-        fail(QStringLiteral("The zoom level %1 is not 1, 2 or 3.").arg(level));
+        fail(ResText(113).arg(level));
     widget().zoom(level);
 }
 
@@ -287,7 +291,7 @@ bool SpicerView::PrintDialog()
 {
     SpicerDocument* d = boundDocument();
     if (!d || !d->document().isOpen())
-        fail(QStringLiteral("No drawing is open."));
+        fail(ResText(101));
     platform::Prompter& prompter = platform::Prompter::current();
     const auto printer = prompter.choosePrinter(QPrinterInfo::defaultPrinterName());
     if (!printer)
@@ -306,7 +310,7 @@ bool SpicerView::PrintDialog()
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+        fail(ResText(115).arg(path, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(300);
@@ -317,7 +321,7 @@ bool SpicerView::PrintDialog()
             fail(error);
     }
     if (!file.commit())
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+        fail(ResText(115).arg(path, file.errorString()));
     return true;
 }
 
@@ -398,7 +402,7 @@ void SpicerMarkup::BindToViewControl(const Variant& view)
 {
     const auto ref = objectOf(view);
     if (!ref || (*ref && !boundObject<SpicerView>(*ref)))
-        fail(QStringLiteral("BindToViewControl takes a drawing view control or Nothing."));
+        fail(ResText(121));
     m_view = *ref;
     m_polygonOpen = false;
 }
@@ -408,7 +412,7 @@ DrawingDocument& SpicerMarkup::document()
     SpicerView* v = boundObject<SpicerView>(m_view);
     SpicerDocument* d = v ? v->boundDocument() : nullptr;
     if (!d || !d->document().isOpen())
-        fail(QStringLiteral("The markup is not bound to a view with an open drawing."));
+        fail(ResText(117));
     return d->document();
 }
 
@@ -416,7 +420,7 @@ MarkupLayer& SpicerMarkup::layerOf(int32_t id)
 {
     MarkupLayer* l = document().layer(id);
     if (!l)
-        fail(QStringLiteral("There is no layer with the identifier %1.").arg(id));
+        fail(ResText(104).arg(id));
     return *l;
 }
 
@@ -424,7 +428,7 @@ MarkupObject& SpicerMarkup::object(int32_t layer, int32_t id)
 {
     MarkupObject* o = layerOf(layer).find(id);
     if (!o)
-        fail(QStringLiteral("There is no object %1 on the layer %2.").arg(id).arg(layer));
+        fail(ResText(105).arg(id).arg(layer));
     return *o;
 }
 
@@ -444,9 +448,9 @@ void SpicerMarkup::setActiveTool(int32_t t)
 {
     SpicerView* v = boundObject<SpicerView>(m_view);
     if (!v)
-        fail(QStringLiteral("The markup is not bound to a view."));
+        fail(ResText(118));
     if (t != tool::None && t != tool::Move && t != tool::Rotate)
-        fail(QStringLiteral("The tool %1 is not 0, 22 or 23.").arg(t));
+        fail(ResText(114).arg(t));
     v->widget().setTool(t);
 }
 
@@ -482,7 +486,7 @@ bool SpicerMarkup::placePolygon(int32_t layer, int32_t id, QPointF first, double
 void SpicerMarkup::AddPoint(double x, double y)
 {
     if (!m_polygonOpen)
-        fail(QStringLiteral("AddPoint needs a polygon placed before it."));
+        fail(ResText(119));
     object(m_polygonLayer, m_polygonId).points << QPointF(x, y);
     document().notifyChanged();
 }
@@ -619,7 +623,7 @@ void SpicerEdit::BindToDocumentControl(const Variant& document)
 {
     const auto ref = objectOf(document);
     if (!ref || (*ref && !boundObject<SpicerDocument>(*ref)))
-        fail(QStringLiteral("BindToDocumentControl takes a drawing document control or Nothing."));
+        fail(ResText(120));
     m_document = *ref;
 }
 
@@ -627,11 +631,11 @@ bool SpicerEdit::rasterize(int32_t page, int dpi)
 {
     SpicerDocument* d = boundObject<SpicerDocument>(m_document);
     if (!d || !d->document().isOpen())
-        fail(QStringLiteral("The edit control is not bound to an open drawing."));
+        fail(ResText(122));
     if (page != DrawingDocument::kPageId)
-        fail(QStringLiteral("There is no page %1.").arg(page));
+        fail(ResText(102).arg(page));
     if (dpi < 10 || dpi > 2400)
-        fail(QStringLiteral("The resolution %1 dpi is out of range.").arg(dpi));
+        fail(ResText(123).arg(dpi));
     QString error;
     QImage img = d->document().render(dpi, &error);
     if (img.isNull())

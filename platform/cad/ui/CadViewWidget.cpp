@@ -1,5 +1,7 @@
 #include "platform/cad/ui/CadViewWidget.h"
 
+#include "platform/text/ResourceModule.h"
+
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -12,6 +14,8 @@
 #include <cmath>
 
 namespace zarp::cad {
+
+using platform::ResourceModule::ResText;
 
 namespace {
 constexpr double kPageUnits = 100000.0;
@@ -323,14 +327,14 @@ bool CadViewWidget::printPage(const DrawingDocument& doc, QPagedPaintDevice& dev
     const QRectF page = doc.pageRect();
     if (!doc.isOpen() || page.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No drawing is open.");
+            *error = ResText(101);
         return false;
     }
     device.setPageOrientation(page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter p;
     if (!p.begin(&device)) {
         if (error)
-            *error = QStringLiteral("The printer or file cannot be written.");
+            *error = ResText(116);
         return false;
     }
     const QRect vp = p.viewport();

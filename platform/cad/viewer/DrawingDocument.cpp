@@ -3,6 +3,8 @@
 #include "platform/cad/viewer/StampedDrawing.h"
 #include "platform/cad/viewer/ViewerSettings.h"
 
+#include "platform/text/ResourceModule.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +15,8 @@
 #include <cmath>
 
 namespace zarp::cad {
+
+using platform::ResourceModule::ResText;
 
 namespace {
 // A page without any extent still gets a frame to show.
@@ -232,7 +236,7 @@ QImage DrawingDocument::render(int dpi, QString* error) const
 {
     if (!m_drawing) {
         if (error)
-            *error = QStringLiteral("No drawing is open.");
+            *error = ResText(101);
         return {};
     }
     const QRectF page = pageRect();
@@ -241,7 +245,7 @@ QImage DrawingDocument::render(int dpi, QString* error) const
     const double w = std::ceil(page.width() * pxPerMm), h = std::ceil(page.height() * pxPerMm);
     if (w < 1 || h < 1 || w > kMaxRasterSide || h > kMaxRasterSide) {
         if (error)
-            *error = QStringLiteral("The page would be %1 x %2 pixels at %3 dpi; at most %4 pixels per side are rendered.")
+            *error = ResText(109)
                          .arg(qint64(w))
                          .arg(qint64(h))
                          .arg(dpi)
@@ -310,9 +314,9 @@ bool DrawingDocument::save(int type, const QString& path, const QString& descrip
         return false;
     };
     if (!m_drawing)
-        return failWith(QStringLiteral("No drawing is open."));
+        return failWith(ResText(101));
     if (path.isEmpty())
-        return failWith(QStringLiteral("No file name was given."));
+        return failWith(ResText(108));
     switch (type) {
     case savetype::StampedDrawing:
     case savetype::StampedDrawing81:
@@ -327,10 +331,10 @@ bool DrawingDocument::save(int type, const QString& path, const QString& descrip
     }
     case savetype::DxfWithMarkup:
         if (m_drawing->format != u"dxf" || m_drawing->sourceBytes.isEmpty())
-            return failWith(QStringLiteral("A DXF copy with markup can only be made of a DXF drawing."));
+            return failWith(ResText(107));
         return writeDxfWithMarkup(m_drawing->sourceBytes, markupShapes(), path, error);
     default:
-        return failWith(QStringLiteral("The save type %1 is not supported.").arg(type));
+        return failWith(ResText(106).arg(type));
     }
 }
 

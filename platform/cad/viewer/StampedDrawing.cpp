@@ -3,6 +3,8 @@
 #include "platform/vb/VbError.h"
 #include "platform/zip/ZipArchive.h"
 
+#include "platform/text/ResourceModule.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <set>
 
 namespace zarp::cad {
+
+using platform::ResourceModule::ResText;
 
 namespace {
 
@@ -426,7 +430,7 @@ bool writeStampedDrawing(const QString& path, const CadDrawing& drawing, double 
     QTemporaryDir tmp;
     if (!tmp.isValid()) {
         if (error)
-            *error = QStringLiteral("No temporary folder could be made.");
+            *error = ResText(112);
         return false;
     }
     QStringList files{tmp.filePath(kManifest), tmp.filePath(kMarkup)};
@@ -443,7 +447,7 @@ bool writeStampedDrawing(const QString& path, const CadDrawing& drawing, double 
     }
     if (!ok) {
         if (error)
-            *error = QStringLiteral("The parts of the stamped drawing could not be written.");
+            *error = ResText(111);
         return false;
     }
     try {
@@ -465,7 +469,7 @@ std::optional<StampedDrawing> readStampedDrawing(const QString& path, QString* e
     QString reason;
     auto failWith = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("%1 is not a readable stamped drawing: %2.").arg(QFileInfo(path).fileName(), why);
+            *error = ResText(110).arg(QFileInfo(path).fileName(), why);
         return std::nullopt;
     };
     const std::set<QString> known{kManifest, kDrawing, kPage, kSource, kMarkup};

@@ -2,6 +2,7 @@
 
 #include "platform/cad/viewer/StampedDrawing.h"
 #include "platform/com/ComError.h"
+#include "platform/text/StringTable.h"
 
 #include <QFile>
 
@@ -335,6 +336,25 @@ TEST_F(ViewerControls, AFileTheFormatsRefuseCannotBeOpenedAndSaysWhy)
         }
         EXPECT_THROW(page(), com::ComError);
     }
+}
+
+TEST_F(ViewerControls, MessagesComeFromTheViewersStringTableInItsLanguage)
+{
+    const struct {
+        int32_t language;
+        const char* text;
+    } cases[] = {{1033, "No drawing is open."}, {1031, "Es ist keine Zeichnung geöffnet."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::ownStringTable().LangNr = c.language;
+        try {
+            page();
+            ADD_FAILURE() << "a page without a drawing";
+        } catch (const com::ComError& e) {
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.text));
+        }
+    }
+    platform::ownStringTable().LangNr = 0;
 }
 
 TEST_F(ViewerControls, TheConfigurationGivesVersionEightOneAndKeepsItsSettings)
