@@ -226,9 +226,9 @@ SpicerView::SpicerView() : ComObject(&viewerModule()) {}
 
 SpicerView::~SpicerView()
 {
-    // A widget that no host window took over goes with its control.
-    if (m_widget && !m_widget->parent())
-        delete m_widget.data();
+    // The surface goes with its control, also out of a host window: its code
+    // lives in this library, which may be unloaded once no control is left.
+    delete m_widget.data();
 }
 
 QWidget* SpicerView::surfaceWidget(QWidget* parent)

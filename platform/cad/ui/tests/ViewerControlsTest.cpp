@@ -338,6 +338,16 @@ TEST_F(ViewerControls, AFileTheFormatsRefuseCannotBeOpenedAndSaysWhy)
     }
 }
 
+TEST_F(ViewerControls, TheViewsSurfaceGoesWithItsControlAlsoOutOfAHostWindow)
+{
+    QWidget host;
+    QWidget* surface = view->surfaceWidget(&host);
+    EXPECT_EQ(surface->parentWidget(), &host);
+    EXPECT_EQ(view->surfaceWidget(&host), surface);
+    view.reset();
+    EXPECT_TRUE(host.findChildren<CadViewWidget*>().isEmpty());
+}
+
 TEST_F(ViewerControls, MessagesComeFromTheViewersStringTableInItsLanguage)
 {
     const struct {
