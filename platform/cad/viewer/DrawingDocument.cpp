@@ -160,7 +160,11 @@ void DrawingDocument::setLayers(QList<MarkupLayer> layers)
     out.append(MarkupLayer{m_nextLayerId++, 1, {}});
     std::sort(layers.begin(), layers.end(), [](const MarkupLayer& a, const MarkupLayer& b) { return a.number < b.number; });
     for (MarkupLayer& l : layers) {
-        if (l.number <= 1)
+        if (l.number == 1) {
+            out.first().objects = std::move(l.objects);
+            continue;
+        }
+        if (l.number < 1)
             continue;
         l.id = m_nextLayerId++;
         out.append(std::move(l));

@@ -129,8 +129,8 @@ QByteArray markupXml(const QList<MarkupLayer>& layers)
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("markup"));
     for (const MarkupLayer& l : layers) {
-        if (l.number <= 1)
-            continue;  // the drawing layer carries no markup of its own
+        if (l.number == 1 && l.objects.isEmpty())
+            continue;  // the drawing layer, without markup of its own
         w.writeStartElement(QStringLiteral("layer"));
         w.writeAttribute(QStringLiteral("number"), QString::number(l.number));
         for (const MarkupObject& o : l.objects) {
@@ -362,7 +362,7 @@ bool readMarkupXml(const QByteArray& data, QList<MarkupLayer>* layers, QString* 
         const auto name = e.r.name();
         if (name == u"layer" && !layer && !object) {
             const int number = e.integer("number", &ok);
-            if (!ok || number < 2 || number > 1000 || !numbers.insert(number).second || layers->size() >= kMaxLayers)
+            if (!ok || number < 1 || number > 1000 || !numbers.insert(number).second || layers->size() >= kMaxLayers)
                 return bad(QStringLiteral("a layer number is missing, repeated or out of range"));
             layers->append(MarkupLayer{0, number, {}});
             layer = &layers->last();

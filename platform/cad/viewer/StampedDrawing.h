@@ -29,7 +29,7 @@ namespace zarp::cad {
 struct StampedDrawing {
     CadDrawing drawing;
     double scale = 1.0;
-    QList<MarkupLayer> layers;  ///< the markup layers (number 2 on); identifiers are the reader's to give
+    QList<MarkupLayer> layers;  ///< the layers with markup; identifiers are the reader's to give
     QString description;
 };
 

@@ -148,6 +148,8 @@ TEST_F(ViewerControls, BalloonsKeepTheirIdentifiersColoursAndPlacesThroughTheSta
     let(u"FillColor", 4, Variant(int32_t(16711680)));
     let(u"LineColor", 6, Variant(int32_t(16711680)));
     let(u"FillColor", 1, Variant(int32_t(kRed)));
+    // Markup on the drawing's own layer travels too.
+    document().document().layer(layer(1))->objects.append(MarkupObject{MarkupObject::Kind::Circle, 77, {}, QPointF(1, 1), 0.5});
     const QList<MarkupLayer> before = document().document().layers();
 
     const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
@@ -199,6 +201,8 @@ TEST_F(ViewerControls, BalloonsKeepTheirIdentifiersColoursAndPlacesThroughTheSta
     EXPECT_NEAR(c.x(), 95, 1e-9);
     EXPECT_NEAR(c.y(), 60, 1e-9);
     EXPECT_EQ(objectValue(u"LineColor", 3, 10000), kNavy);
+    ASSERT_NE(document().document().layer(layer(1))->find(77), nullptr);
+    EXPECT_DOUBLE_EQ(document().document().layer(layer(1))->find(77)->radius, 0.5);
     // The source drawing came along for a later DXF copy.
     EXPECT_EQ(document().document().drawing()->sourceBytes, sampleSheet().sourceBytes);
     EXPECT_EQ(document().document().drawing()->format, QStringLiteral("dxf"));
