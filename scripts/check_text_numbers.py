@@ -33,6 +33,7 @@ LIBRARIES = {
     'hxmenue': ['maskctl'],
     'hxstatgraph': ['statgraph'],
     'zarpdesk': ['host'],
+    'hxcadview': ['platform/cad'],
 }
 LANGUAGES = (1033, 1031)
 LOOKUPS = {'ResText': -1, 'LadeResText': -1}   # function -> argument position (-1: last)

@@ -200,13 +200,13 @@ void ZarpMess::construct()
         cs.CADBlockRefAn = settings.get(app, sec, QStringLiteral("CADBlockRef"), QStringLiteral("1")) != u"0";
         cs.CADStempelBlockAlleTexteAn = settings.get(app, sec, QStringLiteral("CADStempelBlockAlleTexte"), QStringLiteral("0")) != u"0";
     });
-    // The drawing control, when installed; the drawing viewer only counts with
-    // both of its parts.
+    // The drawing control, when installed.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
     m_bCADControl = cad != nullptr;
-    if (!m_bCADControl)
-        return;
-    m_cad = std::move(cad);
+    if (m_bCADControl)
+        m_cad = std::move(cad);
+    // The drawing viewer is a library of its own (hxcadview), installed with or
+    // without the drawing control; it only counts with both of its parts.
     const bool doc = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERDOCUMENT.DocCtrl.1")) != nullptr;
     const bool view = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERVIEW.SpicerViewCtrl.1")) != nullptr;
     cs.SpicerVorhanden = doc && view;

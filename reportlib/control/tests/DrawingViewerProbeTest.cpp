@@ -1,0 +1,68 @@
+// The report control finds the drawing viewer (the component library
+// hxcadview) when it starts, whether or not the maker's drawing control is
+// installed.
+#include "ControlTestEnv.h"
+#include "HostedLibrary.h"
+
+#include "platform/com/ClassFactory.h"
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+
+namespace {
+
+class DrawingViewerProbe : public HxZarpLibrary {};
+
+TEST_F(DrawingViewerProbe, TheReportControlCreatedByProgIdLoadsTheRegisteredViewer)
+{
+    auto& factory = com::ClassFactory::instance();
+    const QString viewer = QStringLiteral(HXCADVIEW_LIBRARY);
+    ASSERT_FALSE(factory.isLoaded(viewer));
+    // Without the viewer registered the control starts without it.
+    auto without = factory.create(QStringLiteral("HxZarp.ZarpMess"));
+    EXPECT_FALSE(factory.isLoaded(viewer));
+    without.reset();
+    registerLibrary(viewer);
+    // Registering loaded it; the control's start has to load it again.
+    ASSERT_TRUE(factory.unloadLibrary(viewer));
+    ASSERT_FALSE(factory.isLoaded(viewer));
+    auto with = factory.create(QStringLiteral("HxZarp.ZarpMess"));
+    EXPECT_TRUE(factory.isLoaded(viewer));
+    with.reset();
+    factory.freeUnusedLibraries();
+}
+
+class DrawingViewerMenu : public ControlTest {
+protected:
+    /// The view menu of a DXF attachment of the opened sample report.
+    AttachmentBar::ViewMenu menuOfADrawing()
+    {
+        auto c = makeControl();
+        testenv::desktopStart(*c);
+        c->DoWork();
+        EXPECT_TRUE(testenv::loadAsTheDesktop(*c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+        const QString dxf = path(QStringLiteral("plan.dxf"));
+        writeBytes(dxf, "0\nSECTION\n");
+        c->OLE_Event();
+        c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {dxf + u'^'});
+        for (const auto& e : c->attachmentBar().entries())
+            if (e.key.endsWith(dxf))
+                c->toolbarAnhang_ButtonMenuClick(e.key, e.text);
+        return c->viewMenu();
+    }
+};
+
+TEST_F(DrawingViewerMenu, PrintAndImportOfADrawingAreOfferedOnlyWithTheViewerInstalled)
+{
+    const auto without = menuOfADrawing();
+    EXPECT_TRUE(without.visible[0]);
+    EXPECT_FALSE(without.visible[2]);
+    EXPECT_FALSE(without.visible[3]);
+    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+    const auto with = menuOfADrawing();
+    EXPECT_TRUE(with.visible[2]);
+    EXPECT_TRUE(with.visible[3]);
+}
+
+}  // namespace
