@@ -189,6 +189,12 @@ bool writeDxfWithMarkup(const QByteArray& dxfSource, const QList<MarkupShape>& s
                 eof = &g;
                 break;
             }
+            // A section or table opens unnamed until its name group follows,
+            // as the reader takes it: one without a name is no ENTITIES.
+            if (g.value == "SECTION")
+                section = {};
+            else if (g.value == "TABLE")
+                table = {};
             if (g.value == "ENDSEC") {
                 if (section == "ENTITIES")
                     entitiesEnd = &g;

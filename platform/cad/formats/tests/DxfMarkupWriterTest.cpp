@@ -127,19 +127,28 @@ TEST(DxfMarkupWriter, AnEntitiesOnlyFileGetsTheMarkupToo)
 // so the markup must not land in that section but in an entities section.
 TEST(DxfMarkupWriter, MarkupLandsWhereTheReaderLooks)
 {
-    const QByteArray source = "0\nSECTION\n2\nBLOCKS\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
-    QTemporaryDir dir;
-    const QString sourcePath = dir.filePath(QStringLiteral("odd.dxf"));
-    ASSERT_TRUE(testing::writeFile(sourcePath, source));
-    const auto before = loadDrawing(sourcePath, 1.0, nullptr);
-    ASSERT_TRUE(before);
-    const QString path = dir.filePath(QStringLiteral("copy.dxf"));
-    QString error;
-    ASSERT_TRUE(writeDxfWithMarkup(source, balloon(), path, &error)) << error.toStdString();
-    const auto copy = loadDrawing(path, 1.0, &error);
-    ASSERT_TRUE(copy) << error.toStdString();
-    EXPECT_EQ(copy->strokes.size(), before->strokes.size() + 3);
-    EXPECT_EQ(copy->texts.size(), before->texts.size() + 1);
+    const char* const sources[] = {
+        // A section header with two names: the first one counts.
+        "0\nSECTION\n2\nBLOCKS\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n",
+        // An ENTITIES section left open, then a section whose name is no group 2.
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nSECTION\n4\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n",
+    };
+    for (const char* text : sources) {
+        SCOPED_TRACE(text);
+        const QByteArray source(text);
+        QTemporaryDir dir;
+        const QString sourcePath = dir.filePath(QStringLiteral("odd.dxf"));
+        ASSERT_TRUE(testing::writeFile(sourcePath, source));
+        const auto before = loadDrawing(sourcePath, 1.0, nullptr);
+        ASSERT_TRUE(before);
+        const QString path = dir.filePath(QStringLiteral("copy.dxf"));
+        QString error;
+        ASSERT_TRUE(writeDxfWithMarkup(source, balloon(), path, &error)) << error.toStdString();
+        const auto copy = loadDrawing(path, 1.0, &error);
+        ASSERT_TRUE(copy) << error.toStdString();
+        EXPECT_EQ(copy->strokes.size(), before->strokes.size() + 3);
+        EXPECT_EQ(copy->texts.size(), before->texts.size() + 1);
+    }
 }
 
 TEST(DxfMarkupWriter, RefusesASourceThatIsNotDxf)
