@@ -1,6 +1,6 @@
 // Shows a drawing in the viewer controls, as the drawing window will: the
-// controls made by ProgID and called by name. With a ".smf" argument that
-// stamped drawing is opened; without, a sample sheet with two balloons and
+// controls made by ProgID and called by name. With a file argument that
+// drawing, picture or stamped drawing is opened; without, a sample sheet with two balloons and
 // their markers. A second argument "zoom" shows the first balloon closer,
 // "invert" shows the page inverted. For looking at it on a display.
 #include "platform/cad/ui/CadViewControls.h"
@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     auto view = factory.create(progid::View);
     auto markup = factory.create(progid::Markup);
     const QStringList args = app.arguments();
-    const bool stamped = args.size() > 1 && args[1].endsWith(u".smf");
+    // A file named on the command line (a drawing, picture or stamped drawing) is opened as it is.
+    const bool stamped = args.size() > 1 && args[1] != u"zoom" && args[1] != u"invert";
     if (stamped)
         doc->invoke(u"OpenFile", MemberKind::Method, {Variant(args[1])});
     else
