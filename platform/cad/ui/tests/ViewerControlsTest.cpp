@@ -1,10 +1,13 @@
 #include "ViewerTestEnv.h"
 
+#include "platform/cad/CadDrawing.h"
 #include "platform/cad/viewer/StampedDrawing.h"
+#include "platform/cad/viewer/ViewerSettings.h"
 #include "platform/com/ComError.h"
 #include "platform/text/StringTable.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +152,12 @@ TEST_F(ViewerControls, BalloonsKeepTheirIdentifiersColoursAndPlacesThroughTheSta
     let(u"LineColor", 6, Variant(int32_t(16711680)));
     let(u"FillColor", 1, Variant(int32_t(kRed)));
     // Markup on the drawing's own layer travels too.
-    document().document().layer(layer(1))->objects.append(MarkupObject{MarkupObject::Kind::Circle, 77, {}, QPointF(1, 1), 0.5});
+    MarkupObject own;
+    own.kind = MarkupObject::Kind::Circle;
+    own.id = 77;
+    own.centre = QPointF(1, 1);
+    own.radius = 0.5;
+    document().document().layer(layer(1))->objects.append(own);
     const QList<MarkupLayer> before = document().document().layers();
 
     const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
@@ -295,7 +303,7 @@ TEST_F(ViewerControls, TheDxfCopyGetsTheMarkupInDrawingUnits)
     EXPECT_GT(shapes[2].centre.y(), 60 - 3.81);
 }
 
-TEST_F(ViewerControls, TheTiffSaveRendersThePageAtTwoHundredDotsPerInchAndReportsAFailure)
+TEST_F(ViewerControls, RasterSavesWriteThePageAtTwoHundredDotsPerInchAsTiffAndCals)
 {
     loadSheet();
     drawBalloon(1, 95, 60, QStringLiteral("12"));
@@ -304,23 +312,44 @@ TEST_F(ViewerControls, TheTiffSaveRendersThePageAtTwoHundredDotsPerInchAndReport
     edit->invoke(u"RasterizeBatch", MemberKind::Method,
                  {page(), Variant(true), Variant(int16_t(200)), Variant(int16_t(200)), Variant(false), Variant(false), Variant(int16_t(0))});
     ASSERT_TRUE(document().document().hasKeptRaster());
-    const QString tif = path(QStringLiteral("Welle_stempel_1.tif"));
-    QString error;
-    try {
+    const QSize pageSize(qRound(420 / 25.4 * 200), qRound(297 / 25.4 * 200));
+    const auto save = [&](int16_t type, const QString& file) {
         doc->invoke(u"Save", MemberKind::Method,
-                    {Variant(int16_t(0)), Variant(false), Variant(int16_t(623)), Variant(tif), Variant(QStringLiteral("Gestempelt"))});
-    } catch (const com::ComError& e) {
-        error = e.description();
-    }
-    if (!error.isEmpty()) {
-        // A writer that cannot write says why, and nothing is left behind.
-        EXPECT_FALSE(QFile::exists(tif));
-        return;
-    }
-    QImage written(tif);
-    ASSERT_FALSE(written.isNull());
-    EXPECT_NEAR(written.width(), 420 / 25.4 * 200, 1.0);
-    EXPECT_NEAR(written.height(), 297 / 25.4 * 200, 1.0);
+                    {Variant(int16_t(0)), Variant(false), Variant(type), Variant(file), Variant(QStringLiteral("Gestempelt"))});
+    };
+
+    const QString tif = path(QStringLiteral("Welle_stempel_1.tif"));
+    save(623, tif);
+    QString error;
+    const auto tiff = loadDrawing(tif, 1.0, &error);
+    ASSERT_TRUE(tiff) << error.toStdString();
+    const QImage written = tiff->image;
+    EXPECT_NEAR(written.width(), pageSize.width(), 1.0);
+    EXPECT_NEAR(written.height(), pageSize.height(), 1.0);
+    QProcess info;
+    info.start(QStringLiteral("tiffinfo"), {tif});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Resolution: 200, 200 pixels/inch"));
+
+    // The CALS file decodes back to the same page, black where the balloon is.
+    const QString cal = path(QStringLiteral("Welle_stempel_2.cal"));
+    save(8, cal);
+    const auto back = loadDrawing(cal, 1.0, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_NEAR(back->image.width(), pageSize.width(), 1.0);
+    EXPECT_NEAR(back->image.height(), pageSize.height(), 1.0);
+    EXPECT_EQ(qRound(back->dpi), 200);
+    const QImage mono = written.convertToFormat(QImage::Format_Grayscale8);
+    const QImage decoded = back->image.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0, agree = 0;
+    for (int y = 0; y < std::min(mono.height(), decoded.height()); y += 3)
+        for (int x = 0; x < std::min(mono.width(), decoded.width()); x += 3) {
+            const bool a = qGray(mono.pixel(x, y)) < 128, b = qGray(decoded.pixel(x, y)) < 128;
+            dark += a;
+            agree += a && b;
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(agree, dark);
 }
 
 TEST_F(ViewerControls, AFileTheFormatsRefuseCannotBeOpenedAndSaysWhy)
@@ -387,6 +416,29 @@ TEST_F(ViewerControls, TheConfigurationGivesVersionEightOneAndKeepsItsSettings)
     config->invokeById(configid::Setting, MemberKind::PropertyLet, {Variant(int32_t(3)), Variant(int32_t(17))});
     EXPECT_EQ(config->invokeById(configid::Setting, MemberKind::PropertyGet, {Variant(int32_t(3))}).toLong(), 17);
     ASSERT_NE(config->classInfo().table->event(configid::ConfigurationEvent), nullptr);
+}
+
+TEST_F(ViewerControls, TheUsersInputScaleSetsThePaperOfAnOpenedDrawingButNotItsUnits)
+{
+    const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/platform/cad/formats/tests/fixtures/r2000.dxf");
+    loadFile(drawing);
+    EXPECT_DOUBLE_EQ(document().document().inputScale(), 1.0);
+    const double x1 = extent(u"ObjectExtentX1"), x2 = extent(u"ObjectExtentX2"), y2 = extent(u"ObjectExtentY2");
+    const int width = document().document().render(100, nullptr).width();
+
+    ViewerSettings().setScaleText(QStringLiteral("dxf"), QStringLiteral("2"));
+    loadFile(drawing);
+    EXPECT_DOUBLE_EQ(document().document().inputScale(), 2.0);
+    // The markup formulas take reader coordinates: the extents stay in the file's units.
+    EXPECT_DOUBLE_EQ(extent(u"ObjectExtentX1"), x1);
+    EXPECT_DOUBLE_EQ(extent(u"ObjectExtentX2"), x2);
+    EXPECT_DOUBLE_EQ(extent(u"ObjectExtentY2"), y2);
+    EXPECT_NEAR(document().document().render(100, nullptr).width(), 2 * width, 2.0);
+    // The IGES key does not touch a DXF drawing.
+    ViewerSettings().setScaleText(QStringLiteral("dxf"), QStringLiteral("1"));
+    ViewerSettings().setScaleText(QStringLiteral("igs"), QStringLiteral("3"));
+    loadFile(drawing);
+    EXPECT_DOUBLE_EQ(document().document().inputScale(), 1.0);
 }
 
 }  // namespace
