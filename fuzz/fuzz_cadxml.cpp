@@ -14,13 +14,16 @@ namespace {
 
 const QString kSecret = QStringLiteral("FUZZ-SECRET-7f3a");
 
-void check(const zarp::cad::clsCADXML& reader)
+/// The records one import added, from index `first` on.
+void check(const zarp::cad::clsCADXML& reader, int32_t first)
 {
     const zarp::cad::CadRecordList& list = reader.records();
     const int32_t n = list.top();
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = first; i < n; ++i) {
         const zarp::cad::clsCADData& r = list.at(i);
-        if (r.m_strZeichnung != list.at(0).m_strZeichnung || r.m_strZeichnung != r.m_strZeichnung.toLower())
+        // One import names one drawing; the file and the text of the same
+        // bytes may decode it apart (the file's declared encoding).
+        if (r.m_strZeichnung != list.at(first).m_strZeichnung || r.m_strZeichnung != r.m_strZeichnung.toLower())
             zarp::fuzz::fail("a record names another drawing", r.m_strZeichnung);
         if (r.ZKoordinate == u"0.0")
             zarp::fuzz::fail("a z of 0.0 came through");
@@ -39,13 +42,14 @@ void check(const zarp::cad::clsCADXML& reader)
 
 void import(zarp::cad::clsCADXML& reader, const QString& source, int16_t mode)
 {
+    const int32_t first = reader.records().top();
     try {
         reader.CADXML_Import(source, mode);
     } catch (const zarp::vb::VbError&) {
         // The reader's failures (no head, a missing position value, a bad
         // number, a plan too large) are its answer; anything else escapes.
     }
-    check(reader);
+    check(reader, first);
 }
 
 }  // namespace
