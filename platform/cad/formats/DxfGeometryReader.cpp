@@ -49,15 +49,30 @@ struct Context {
 
 /// Points of an arc counter-clockwise from a0 to a1 (degrees); the multiples
 /// of the step are vertices, so the quadrant points (the extents) are exact.
+/// Brings a counter-clockwise sweep from a0 to a1 into one turn of `period`
+/// starting in [0, period): a1 > a0, at most one turn (equal ends: a whole
+/// turn). False for an end that is no finite number. Any angle a file gives
+/// ends up here, so the steps along the sweep always advance.
+bool normaliseSweep(double& a0, double& a1, double period)
+{
+    if (!std::isfinite(a0) || !std::isfinite(a1))
+        return false;
+    auto turn = [period](double a) {
+        a = std::fmod(a, period);
+        return a < 0 ? a + period : a;
+    };
+    a0 = turn(a0);
+    a1 = turn(a1);
+    if (a1 <= a0)
+        a1 += period;
+    return true;
+}
+
 QPolygonF arcPoints(QPointF c, double r, double a0, double a1)
 {
     QPolygonF pts;
-    if (!(r > 0))
+    if (!(r > 0) || !normaliseSweep(a0, a1, 360))
         return pts;
-    while (a1 <= a0)
-        a1 += 360;
-    if (a1 - a0 > 360)
-        a1 = a0 + 360;
     auto at = [&](double deg) {
         const double rad = deg * kPi / 180;
         return QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad));
@@ -574,11 +589,7 @@ private:
         // Minor axis = extrusion x major axis, scaled by the ratio.
         const QPointF minor = nz >= 0 ? QPointF(-major.y(), major.x()) * ratio : QPointF(major.y(), -major.x()) * ratio;
         double t0 = number(e, 41, 0), t1 = number(e, 42, 2 * kPi);
-        while (t1 <= t0)
-            t1 += 2 * kPi;
-        if (t1 - t0 > 2 * kPi + 1e-9)
-            t1 = t0 + 2 * kPi;
-        if (!std::isfinite(t0) || !std::isfinite(t1) || QLineF(QPointF(), major).length() < 1e-12)
+        if (!normaliseSweep(t0, t1, 2 * kPi) || QLineF(QPointF(), major).length() < 1e-12)
             return;
         const bool full = t1 - t0 > 2 * kPi - 1e-9;
         QPolygonF pts;

@@ -169,6 +169,28 @@ TEST(DxfGeometry, CurvesReachTheirHandComputedExtents)
     }
 }
 
+TEST(DxfGeometry, AnglesManyTurnsAwayStillGiveACurveOnTheCircle)
+{
+    // Far beyond one turn, adding a turn no longer changes a number: the
+    // sweep is taken modulo a turn, so the reading ends.
+    const char* const entities[] = {
+        "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e300\n51\n5\n",
+        "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n-1e300\n51\n5\n",
+        "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n1\n41\n1e300\n42\n1\n",
+        "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n1\n41\n-1e300\n42\n1\n",
+    };
+    for (const char* text : entities) {
+        SCOPED_TRACE(text);
+        SmallDxf dxf;
+        dxf.entities = QString::fromLatin1(text);
+        QString error;
+        const auto d = loadBytes(dxf.bytes(), 1.0, &error);
+        ASSERT_TRUE(d) << error.toStdString();
+        ASSERT_EQ(d->strokes.size(), 1);
+        EXPECT_TRUE(QRectF(-10 - 1e-6, -10 - 1e-6, 20 + 2e-6, 20 + 2e-6).contains(d->strokes[0].path.boundingRect()));
+    }
+}
+
 TEST(DxfGeometry, ColoursComeFromTheEntityTheLayerOrTheReference)
 {
     struct Case {
