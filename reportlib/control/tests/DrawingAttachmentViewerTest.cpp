@@ -294,6 +294,9 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
         EXPECT_EQ(markupProperty(u"LineStyle", 1).toLong(), 1);
         EXPECT_NEAR(visibleArea(u"VisiblePageAreaX2") - visibleArea(u"VisiblePageAreaX1"), 10000, 1e-6);
         centredOn(first);
+        if (qEnvironmentVariableIsSet("ZARP_SURFACE_SHOT"))
+            surface->grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")) + QString::fromLatin1(k.name).remove(u' ') +
+                                 QStringLiteral(".png"));
 
         // The next row returns the first balloon to its plain colours.
         row = {Variant(int16_t(2))};
