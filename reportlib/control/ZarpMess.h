@@ -3,6 +3,7 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
 #include "reportlib/control/AttachmentBar.h"
+#include "reportlib/control/DrawingAttachmentViewer.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -325,7 +326,15 @@ public:
     /// The preview in place of the form view, and its file.
     bool vorschau() const { return m_bVorschau; }
     const QString& vorschauPfad() const { return m_sVorschauPfad; }
+    /// The drawing viewer's controls while a drawing is previewed through
+    /// them (closed otherwise: the surface shows its own preview).
+    const DrawingAttachmentViewer& drawingViewer() const { return m_drawingViewer; }
     void btnVorschauClose_Click();
+    /// Opens the drawing window view-only on a file, modally; returns when
+    /// that window is gone. Installed by the library that has the window;
+    /// without one "Full Screen View" shows the surface's own full view.
+    using DrawingWindowOpener = void (*)(const QString& path);
+    static void setDrawingWindowOpener(DrawingWindowOpener opener);
     /// Text change of the enclosure box.
     void txtAnlagen_Change(const QString& text);
     /// The attachments dialog (frmOLE_Objekte): gets the open report, the
@@ -741,7 +750,9 @@ private:
     void CADImportAnhang(const QString& sPfad);
     void ZoomAktRow(int16_t row);
     static bool previewable(const QString& path);
+    void CADVollbild();
     AttachmentBar m_anhang;
+    DrawingAttachmentViewer m_drawingViewer;
     AttachmentBar::ViewMenu m_viewMenu;
     QString m_sAnhang;
     QString m_sVorschauPfad;

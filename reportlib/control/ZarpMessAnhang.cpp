@@ -14,6 +14,7 @@
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
+#include "common/MessModuleValues.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/OLEClass.h"
@@ -198,11 +199,15 @@ void ZarpMess::mnuSicht_Click(int index)
         NormalView();
         break;
     case 1:
-        if (!m_sAnhang.isEmpty())
-            emit fullViewRequested(m_sAnhang);
+        CADVollbild();
         break;
     case 2:
-        // Printing goes through the vendor viewer only.
+        // Printing goes through the drawing viewer only: the shown drawing's
+        // view, else a view made for this print alone.
+        if (m_bVorschau && m_drawingViewer.isOpen())
+            m_drawingViewer.printShown();
+        else if (controlState().SpicerVorhanden && !m_sAnhang.isEmpty())
+            DrawingAttachmentViewer::printFile(m_sAnhang);
         break;
     case 3:
         m_bCADImportWahl = true;
@@ -358,6 +363,15 @@ void ZarpMess::NormalView()
         return;
     if (m_bVorschau)
         btnVorschauClose_Click();
+    // Drawings show through the drawing viewer when it is installed; a file
+    // it cannot read falls back to the own preview, which says why.
+    if (controlState().SpicerVorhanden && DrawingAttachmentViewer::showsKind(m_sAnhang)) {
+        try {
+            m_drawingViewer.open(m_sAnhang, controlState().CADViewInverse);
+        } catch (...) {
+            m_drawingViewer.close();
+        }
+    }
     m_sVorschauPfad = m_sAnhang;
     m_bVorschau = true;
     TwipsRect label = m_layout.rect(QStringLiteral("lblCADZeichnung"));
@@ -372,6 +386,7 @@ void ZarpMess::NormalView()
 
 void ZarpMess::btnVorschauClose_Click()
 {
+    m_drawingViewer.close();
     m_bVorschau = false;
     m_sVorschauPfad.clear();
     TwipsRect frame = m_layout.rect(QStringLiteral("frameZeichnung"));
@@ -416,6 +431,38 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
     // The drawing imports come with the CAD and import parts of the library.
     Prompter::current().message(QStringLiteral("ZarpMess.CADImportAnhang is not available in this version of the report library."), title,
                                 Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+}
+
+namespace {
+ZarpMess::DrawingWindowOpener& drawingWindowOpener()
+{
+    static ZarpMess::DrawingWindowOpener opener = nullptr;
+    return opener;
+}
+}  // namespace
+
+void ZarpMess::setDrawingWindowOpener(DrawingWindowOpener opener) { drawingWindowOpener() = opener; }
+
+void ZarpMess::CADVollbild()
+{
+    if (m_sAnhang.isEmpty())
+        return;
+    const DrawingWindowOpener opener = drawingWindowOpener();
+    if (!opener) {
+        emit fullViewRequested(m_sAnhang);
+        return;
+    }
+    ControlState& cs = controlState();
+    // One full-view window at a time; the flag is down again once the
+    // window is gone, also when it failed.
+    if (cs.CADVollbildOffen)
+        return;
+    cs.CADVollbildOffen = true;
+    struct Lower {
+        ControlState& cs;
+        ~Lower() { cs.CADVollbildOffen = false; }
+    } lower{cs};
+    opener(m_sAnhang);
 }
 
 // --- the CAD control's files and the drawing zoom --------------------------------------------------------
@@ -467,8 +514,16 @@ void ZarpMess::ZoomAktRow(int16_t row)
         if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
             record.YCadKoordinate.isEmpty() || !m_bVorschau)
             return;
-        // Highlighting and zooming need the vendor viewer's markup; the
-        // control's own preview has no balloons to mark.
+        // The control's own preview has no balloons to mark.
+        if (!m_drawingViewer.isOpen())
+            return;
+        const QString decimal = foundation::MessModule::LocaleInfo(14);
+        const auto x = vb::parseLocaleNumber(QString(record.XCadKoordinate).replace(u'.', decimal));
+        const auto y = vb::parseLocaleNumber(QString(record.YCadKoordinate).replace(u'.', decimal));
+        if (!x || !y)
+            return;
+        m_drawingViewer.highlightAndZoom(*x, *y, record.ViewObjectID, m_nCADViewObjekt);
+        m_nCADViewObjekt = int16_t(record.ViewObjectID);
     } catch (...) {
         // Any failure ends the zoom silently.
     }

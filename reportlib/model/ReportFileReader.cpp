@@ -424,7 +424,13 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
             record->ViewObjectID = vb::CLng(vb::Val(view));
         record->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
         record->TeilberichtNr = m_nAktTeilbericht;
-        modelState().MerkmalDaten << record;
+        // The list ends with an empty record: a line's record goes before
+        // it, so that position n holds the n-th line read.
+        auto& list = modelState().MerkmalDaten;
+        if (!list.isEmpty() && !list.last())
+            list.insert(list.size() - 1, record);
+        else
+            list << record << nullptr;
     }
     if (auto* m = m_ctx.mask())
         m->AddScroll(m_nAktTeilbericht, v);

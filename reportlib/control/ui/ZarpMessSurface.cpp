@@ -548,8 +548,20 @@ void ZarpMessSurface::applyGeometry()
         m_frameZeichnung->raise();
         m_btnVorschauClose->raise();
         const QString path = m_control->vorschauPfad();
-        if (m_preview->file() != path)
-            m_preview->setFile(path);
+        // A drawing shown through the drawing viewer takes the preview's place.
+        const QRect viewRect(px(view.left - frame.left), px(view.top - frame.top), px(view.width), px(view.height));
+        if (QWidget* drawing = m_control->drawingViewer().viewWidget(m_frameZeichnung)) {
+            drawing->setObjectName(QStringLiteral("SpicerView1"));
+            drawing->setGeometry(viewRect);
+            drawing->show();
+            m_preview->hide();
+            if (!m_preview->file().isEmpty())
+                m_preview->setFile(QString());
+        } else {
+            m_preview->show();
+            if (m_preview->file() != path)
+                m_preview->setFile(path);
+        }
         m_lblCADZeichnung->setText(path);
         m_lblCADZeichnung->adjustSize();
         const int left = (px(frame.left) + px(frame.width)) / 2 - m_lblCADZeichnung->width() / 2;

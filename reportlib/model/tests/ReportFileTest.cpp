@@ -713,3 +713,27 @@ TEST(ReportFileFormat, TheLanguageOfATypeKeyComesBackFromWhatIsWritten)
         EXPECT_EQ(ReportFileFormat::SprachZusatzVonTyp(written), QString::fromLatin1(c.readBack));
     }
 }
+
+TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
+{
+    // As the control keeps the list while the drawing viewer is installed:
+    // one empty record to begin with, one record per characteristic line read.
+    engine.settings().cadRecords = true;
+    auto& list = modelState().MerkmalDaten;
+    list = {nullptr};
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const auto& zarp = bericht()->zrpZarp();
+    QList<int16_t> lineParts;  // the part report of each line, in reading order
+    for (int16_t n = 1; n <= zarp->m_nAnzTeilberichte; ++n)
+        for (int16_t i = 0; i < teil(n)->anzmerk(); ++i)
+            lineParts << n;
+    ASSERT_FALSE(lineParts.isEmpty());
+    ASSERT_EQ(list.size(), lineParts.size() + 1);
+    EXPECT_EQ(list.last(), nullptr);
+    for (qsizetype i = 0; i < lineParts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(list.at(i), nullptr);
+        EXPECT_EQ(list.at(i)->TeilberichtNr, lineParts.at(i));
+    }
+    list.clear();
+}

@@ -1,0 +1,350 @@
+// Drawing attachments through the drawing viewer (the component library
+// hxcadview, registered as installed): "Normal view" shows DXF, IGES and
+// stamped drawings in the viewer's view in place of the form view, "&Print"
+// prints through the viewer's print dialog, the grid's current row
+// highlights and centres its balloon, and "Full Screen View" opens the
+// drawing window once it is installed.
+#include "ControlTestEnv.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/control/ui/ZarpMessSurface.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/clsMerkmalData.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <QFile>
+#include <QGraphicsView>
+#include <QSignalSpy>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using com::MemberKind;
+using vb::Variant;
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+/// A DXF drawing of one line between two corners: its extents.
+QByteArray lineDxf(QPointF from, QPointF to)
+{
+    return QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n0\nENDSEC\n0\nEOF\n")
+        .arg(from.x())
+        .arg(from.y())
+        .arg(to.x())
+        .arg(to.y())
+        .toLatin1();
+}
+
+Variant obj(const std::shared_ptr<com::ComObject>& o) { return Variant(Variant::ObjectRef(o)); }
+
+class DrawingAttachments : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    std::unique_ptr<ZarpMessSurface> surface;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        c = makeControl();
+        surface = std::make_unique<ZarpMessSurface>(c);
+        surface->resize(1100, 800);
+        testenv::desktopStart(*c);
+        c->DoWork();
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        c->DoPruef();
+        c->OLE_Event();
+        surface->show();
+        surface->setMenuChoice(0);  // "Normal view"
+    }
+    void TearDown() override
+    {
+        ZarpMess::setDrawingWindowOpener(nullptr);
+        surface.reset();
+        c.reset();
+        com::ClassFactory::instance().freeUnusedLibraries();
+        ControlTest::TearDown();
+    }
+
+    /// Attaches files as the drawing control sends them.
+    void attach(const QStringList& files) { c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {files.join(u'^') + u'^'}); }
+    /// Chooses an attachment in the attachment menu; the view menu's
+    /// entry chosen beforehand with setMenuChoice runs.
+    void choose(const QString& file)
+    {
+        for (const auto& e : c->attachmentBar().entries())
+            if (e.key.endsWith(file)) {
+                c->toolbarAnhang_ButtonMenuClick(e.key, e.text);
+                return;
+            }
+        ADD_FAILURE() << "not attached: " << file.toStdString();
+    }
+
+    /// A stamped drawing saved through the viewer controls from a one-line
+    /// DXF between `from` and `to`: balloons of three objects (pointer,
+    /// circle, number) on the marking layer, the circles centred on the
+    /// given drawing points, object identifiers 1, 4, 7, ...
+    QString stampedDrawing(const QString& name, QPointF from, QPointF to, const QList<QPointF>& balloons)
+    {
+        const QString dxf = path(name + QStringLiteral(".dxf"));
+        writeBytes(dxf, lineDxf(from, to));
+        auto& factory = com::ClassFactory::instance();
+        auto doc = factory.create(QStringLiteral("SPICERDOCUMENT.DocCtrl.1"));
+        auto view = factory.create(QStringLiteral("SPICERVIEW.SpicerViewCtrl.1"));
+        auto markup = factory.create(QStringLiteral("SPICERMARKUP.MarkCtrl.1"));
+        doc->invoke(u"OpenFile", MemberKind::Method, {Variant(dxf)});
+        view->invoke(u"BindToDocumentControl", MemberKind::Method, {obj(doc)});
+        const Variant page = doc->invoke(u"pageID", MemberKind::PropertyGet, {Variant(int32_t(1))});
+        doc->invoke(u"NewLayer", MemberKind::Method, {page, Variant(int32_t(1))});
+        doc->invoke(u"NewLayer", MemberKind::Method, {page, Variant(int32_t(1))});
+        markup->invoke(u"BindToViewControl", MemberKind::Method, {obj(view)});
+        const Variant layer = doc->invoke(u"layerID", MemberKind::PropertyGet, {page, Variant(int32_t(2))});
+        int32_t n = 1;
+        for (const QPointF& at : balloons) {
+            const QPointF in = pageInches(*doc, at);
+            const double bx = in.x(), by = in.y();
+            markup->invoke(u"PlacePolygon", MemberKind::Method,
+                           {layer, Variant(int32_t(20)), Variant(n), Variant(int32_t(0)), Variant(bx + 0.15), Variant(by), Variant(int16_t(2)),
+                            Variant(0.1), Variant(int16_t(5)), Variant(int32_t(255)), Variant(int32_t(0)), Variant(int16_t(1)),
+                            Variant(int16_t(1)), Variant(int16_t(4)), Variant(int16_t(1)), Variant(int16_t(1))});
+            markup->invoke(u"AddPoint", MemberKind::Method, {Variant(bx + 0.3), Variant(by + 0.2)});
+            markup->invoke(u"PlaceCircle", MemberKind::Method,
+                           {layer, Variant(int32_t(20)), Variant(n + 1), Variant(int32_t(0)), Variant(bx), Variant(by), Variant(bx - 0.15),
+                            Variant(0.1), Variant(int16_t(5)), Variant(int32_t(255)), Variant(int32_t(0)), Variant(int16_t(1)),
+                            Variant(int16_t(2))});
+            markup->invoke(u"PlaceText", MemberKind::Method,
+                           {layer, Variant(int32_t(20)), Variant(n + 2), Variant(int32_t(0)), Variant(bx), Variant(by - 0.05),
+                            Variant(QString::number(n)), Variant(int32_t(255)), Variant(int16_t(1)), Variant(QStringLiteral("Arial")),
+                            Variant(0.2), Variant(3.5), Variant(int16_t(5)), Variant(int16_t(0)), Variant(int16_t(5)), Variant(int16_t(1)),
+                            Variant(true), Variant(int16_t(0))});
+            n += 3;
+        }
+        const QString smf = path(name + QStringLiteral("_stempel_1.smf"));
+        doc->invoke(u"Save", MemberKind::Method,
+                    {Variant(int32_t(0)), Variant(false), Variant(int32_t(622)), Variant(smf), Variant(QStringLiteral("Gestempelt"))});
+        return smf;
+    }
+
+    /// Where the viewer puts a drawing point on its page, in page inches
+    /// (X from the left, Y down): the viewer measures from the page origin
+    /// (X1 + x, Y2 - y) with its extents X1, Y2.
+    static QPointF pageInches(com::ComObject& doc, QPointF at)
+    {
+        const Variant page(int32_t(1));
+        const double x1 = doc.invoke(u"ObjectExtentX1", MemberKind::PropertyGet, {page, Variant(int32_t(5))}).toDouble();
+        const double y2 = doc.invoke(u"ObjectExtentY2", MemberKind::PropertyGet, {page, Variant(int32_t(5))}).toDouble();
+        return QPointF((x1 + at.x()) / kMmPerInch, (y2 - at.y()) / kMmPerInch);
+    }
+
+    Variant markupProperty(QStringView name, int32_t object) const
+    {
+        com::ComObject& doc = *c->drawingViewer().document();
+        const Variant layer = doc.invoke(u"layerID", MemberKind::PropertyGet, {Variant(int32_t(1)), Variant(int32_t(2))});
+        return c->drawingViewer().markup()->invoke(name, MemberKind::PropertyGet,
+                                                    {Variant(int16_t(0)), Variant(int16_t(128)), layer, Variant(object)});
+    }
+    double visibleArea(QStringView edge) const
+    {
+        return c->drawingViewer().view()->invoke(edge, MemberKind::PropertyGet, {Variant(int16_t(0))}).toDouble();
+    }
+};
+
+TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefore)
+{
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(0, 0), QPointF(200, 100)));
+    const QString igs = path(QStringLiteral("welle.igs"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/platform/cad/formats/tests/fixtures/drawing.igs"), igs));
+    const QString smf = stampedDrawing(QStringLiteral("welle"), QPointF(0, 0), QPointF(200, 100), {QPointF(50, 50)});
+    const QString png = path(QStringLiteral("foto.png"));
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png));
+    attach({dxf, igs, smf, png});
+
+    for (const QString& drawing : {dxf, igs, smf}) {
+        SCOPED_TRACE(drawing.toStdString());
+        choose(drawing);
+        ASSERT_TRUE(c->vorschau());
+        ASSERT_TRUE(c->drawingViewer().isOpen());
+        EXPECT_EQ(c->drawingViewer().file(), drawing);
+        QWidget* view = surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_GT(view->width(), 100);
+        EXPECT_FALSE(surface->preview()->isVisible());
+        // The document is open: its page has extents.
+        com::ComObject& doc = *c->drawingViewer().document();
+        const double x2 = doc.invoke(u"ObjectExtentX2", MemberKind::PropertyGet, {Variant(int32_t(1)), Variant(int32_t(5))}).toDouble();
+        EXPECT_GT(x2, 0);
+    }
+    // The stamped drawing comes with its balloon.
+    EXPECT_EQ(markupProperty(u"LineColor", 2).toLong(), 255);
+
+    // A picture is previewed by the control itself; the viewer's controls are gone.
+    choose(png);
+    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_EQ(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")), nullptr);
+    EXPECT_TRUE(surface->preview()->isVisible());
+    EXPECT_EQ(surface->preview()->kind(), AttachmentPreview::Kind::Picture);
+
+    // A drawing the viewer cannot read falls back to the own preview, which says why.
+    const QString broken = path(QStringLiteral("kaputt.dxf"));
+    writeBytes(broken, "not a drawing");
+    attach({broken});
+    choose(broken);
+    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_EQ(surface->preview()->kind(), AttachmentPreview::Kind::NoPreview);
+
+    choose(dxf);
+    ASSERT_TRUE(c->drawingViewer().isOpen());
+    c->btnVorschauClose_Click();
+    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_FALSE(surface->frameZeichnung()->isVisible());
+}
+
+TEST_F(DrawingAttachments, PrintGoesThroughTheViewersPrintDialogWithAndWithoutThePreview)
+{
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(0, 0), QPointF(200, 100)));
+    attach({dxf});
+    zarp::testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+
+    choose(dxf);
+    ASSERT_TRUE(c->drawingViewer().isOpen());
+    const QString shown = path(QStringLiteral("shown.pdf"));
+    prompter.answerPrinter(QStringLiteral("pdf-File")).answerSave(shown);
+    c->mnuSicht_Click(2);  // "&Print"
+    EXPECT_TRUE(QFile::exists(shown));
+    EXPECT_TRUE(c->drawingViewer().isOpen());
+
+    c->btnVorschauClose_Click();
+    const QString alone = path(QStringLiteral("alone.pdf"));
+    prompter.answerPrinter(QStringLiteral("pdf-File")).answerSave(alone);
+    c->mnuSicht_Click(2);
+    EXPECT_TRUE(QFile::exists(alone));
+    EXPECT_FALSE(c->drawingViewer().isOpen());
+
+    // A file the viewer cannot read prints nothing and raises nothing.
+    const QString missing = path(QStringLiteral("weg.dxf"));
+    attach({missing});
+    surface->setMenuChoice(2);
+    EXPECT_NO_THROW(choose(missing));
+    EXPECT_FALSE(c->drawingViewer().isOpen());
+}
+
+TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnIt)
+{
+    struct Case {
+        const char* name;
+        QPointF from, to;  // the drawing's extents
+    };
+    // Extents away from the origin on either side: the view's page starts
+    // at the extents' lower left corner, which the zoom has to take off.
+    const Case cases[] = {
+        {"extents from (100, 50)", QPointF(100, 50), QPointF(400, 150)},
+        {"extents from (-100, -50)", QPointF(-100, -50), QPointF(200, 50)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QPointF first(k.from.x() + 60, k.from.y() + 40);
+        const QPointF second(k.to.x() - 80, k.to.y() - 20);
+        const QString smf = stampedDrawing(QString::fromLatin1(k.name).remove(u' ').remove(u',').remove(u'(').remove(u')'), k.from, k.to,
+                                           {first, second});
+        attach({smf});
+        choose(smf);
+        ASSERT_TRUE(c->drawingViewer().isOpen());
+        // The report's records: row n's characteristic, its drawing position
+        // (texts with "." as decimal sign) and its balloon's first object.
+        auto record = [](QPointF at, int32_t id) {
+            auto r = std::make_shared<model::clsMerkmalData>();
+            r->XCadKoordinate = QString::number(at.x(), 'f', 1);
+            r->YCadKoordinate = QString::number(at.y(), 'f', 1);
+            r->ViewObjectID = id;
+            return r;
+        };
+        model::modelState().MerkmalDaten = {record(first, 1), record(second, 4), nullptr};
+
+        auto* view = qobject_cast<QGraphicsView*>(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")));
+        ASSERT_NE(view, nullptr);
+        auto centredOn = [&](QPointF at) {
+            const QPointF inches = pageInches(*c->drawingViewer().document(), at);
+            const QPoint shown = view->mapFromScene(inches * kMmPerInch);
+            const QPoint middle = view->viewport()->rect().center();
+            EXPECT_LE((shown - middle).manhattanLength(), 4) << "shown at " << shown.x() << "," << shown.y() << " middle " << middle.x()
+                                                              << "," << middle.y();
+        };
+        // The zoom works for the part report whose name is the title of the
+        // form sheet shown (the sample's sheets are titled "Teilbericht ...").
+        c->bericht()->setActivePage(3);
+        const auto* sheet = dynamic_cast<const printform::PrintForm*>(c->bericht()->frdFormular().get());
+        ASSERT_NE(sheet, nullptr);
+        c->bericht()->zrpZarp()->teilBericht(2)->setName(sheet->Titel());
+        com::Args row{Variant(int16_t(1))};
+        c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+        EXPECT_EQ(markupProperty(u"FillColor", 1).toLong(), 255);
+        EXPECT_EQ(markupProperty(u"LineStyle", 1).toLong(), 1);
+        EXPECT_NEAR(visibleArea(u"VisiblePageAreaX2") - visibleArea(u"VisiblePageAreaX1"), 10000, 1e-6);
+        centredOn(first);
+        if (qEnvironmentVariableIsSet("ZARP_SURFACE_SHOT"))
+            surface->grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")) + QString::fromLatin1(k.name).remove(u' ') +
+                                 QStringLiteral(".png"));
+
+        // The next row returns the first balloon to its plain colours.
+        row = {Variant(int16_t(2))};
+        c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+        EXPECT_EQ(markupProperty(u"FillColor", 4).toLong(), 255);
+        EXPECT_EQ(markupProperty(u"FillColor", 1).toLong(), 0);
+        EXPECT_EQ(markupProperty(u"LineColor", 1).toLong(), 255);
+        centredOn(second);
+
+        // The same row again changes nothing on the drawing.
+        c->drawingViewer().view()->invoke(u"ZoomLevel", MemberKind::PropertyLet, {Variant(int16_t(0)), Variant(int16_t(3))});
+        const double wholeX1 = visibleArea(u"VisiblePageAreaX1");
+        c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+        EXPECT_EQ(visibleArea(u"VisiblePageAreaX1"), wholeX1);
+        c->btnVorschauClose_Click();
+    }
+}
+
+TEST_F(DrawingAttachments, FullScreenViewOpensTheInstalledDrawingWindowOneAtATime)
+{
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(0, 0), QPointF(200, 100)));
+    attach({dxf});
+    surface->setMenuChoice(1);  // "Full Screen View"
+
+    // Without the drawing window the surface shows its own full view.
+    QSignalSpy ownView(c.get(), &ZarpMess::fullViewRequested);
+    choose(dxf);
+    ASSERT_EQ(ownView.count(), 1);
+    EXPECT_EQ(ownView.first().first().toString(), dxf);
+
+    static QStringList opened;
+    static std::function<void()> whileOpen;
+    opened.clear();
+    ZarpMess::setDrawingWindowOpener([](const QString& file) {
+        opened << file + (controlState().CADVollbildOffen ? QStringLiteral(" open") : QStringLiteral(" closed"));
+        if (whileOpen)
+            whileOpen();
+    });
+    // A second full view while the window is open is refused.
+    whileOpen = [&] { choose(dxf); };
+    choose(dxf);
+    whileOpen = nullptr;
+    EXPECT_EQ(opened, QStringList{dxf + QStringLiteral(" open")});
+    EXPECT_FALSE(controlState().CADVollbildOffen);
+    EXPECT_EQ(ownView.count(), 1);
+    choose(dxf);
+    EXPECT_EQ(opened.size(), 2);
+}
+
+}  // namespace
