@@ -86,14 +86,14 @@ void DrawingDocument::build()
     QRectF units;
     if (d.extents.isValid())
         units = QRectF(d.extents.left() / m_scale, d.extents.top() / m_scale, d.extents.width() / m_scale, d.extents.height() / m_scale);
-    const double x1 = std::min(0.0, units.isValid() ? units.left() : 0.0);
-    const double y1 = std::min(0.0, units.isValid() ? units.top() : 0.0);
-    const double x2 = std::max({0.0, units.isValid() ? units.right() : 297.0, x1 + kMinPageSide});
-    const double y2 = std::max({0.0, units.isValid() ? units.bottom() : 210.0, y1 + kMinPageSide});
+    const double x1 = units.isValid() ? units.left() : 0.0;
+    const double y1 = units.isValid() ? units.top() : 0.0;
+    const double x2 = std::max(units.isValid() ? units.right() : 297.0, x1 + kMinPageSide);
+    const double y2 = std::max(units.isValid() ? units.bottom() : 210.0, y1 + kMinPageSide);
     m_extents = QRectF(QPointF(x1, y1), QPointF(x2, y2));
 
-    // Read coordinates -> page millimetres: (X1 + x, Y2 - y) of drawing units.
-    const QTransform toPage(1 / m_scale, 0, 0, -1 / m_scale, x1, y2);
+    // Read coordinates -> page millimetres: (x - X1, Y2 - y) of drawing units.
+    const QTransform toPage(1 / m_scale, 0, 0, -1 / m_scale, -x1, y2);
     for (const DrawingStroke& s : d.strokes)
         m_strokes.append(Stroke{toPage.map(s.path), s.colour, false});
     QFont font(QStringLiteral("Arial"));
@@ -107,7 +107,7 @@ void DrawingDocument::build()
         // The text height is the capitals' height, in read units.
         const double k = t.height / m_scale / 100.0 / (ascentShare > 0 ? ascentShare : 0.7);
         QTransform place;
-        place.translate(x1 + t.position.x() / m_scale, y2 - t.position.y() / m_scale);
+        place.translate(t.position.x() / m_scale - x1, y2 - t.position.y() / m_scale);
         place.rotate(-t.rotation);
         place.scale(k, k);
         m_strokes.append(Stroke{place.map(path), t.colour, true});
@@ -175,19 +175,18 @@ void DrawingDocument::setLayers(QList<MarkupLayer> layers)
 
 QRectF DrawingDocument::pageRect() const
 {
-    // Page millimetres of the page's corners: x = X1 + x, y = Y2 - y.
-    const QRectF& e = m_extents;
-    return QRectF(QPointF(2 * e.left(), 0), QPointF(e.left() + e.right(), e.bottom() - e.top()));
+    // Page millimetres of the page's corners: x - X1 and Y2 - y.
+    return QRectF(QPointF(0, 0), m_extents.size());
 }
 
 QPointF DrawingDocument::toPageInches(QPointF p) const
 {
-    return QPointF((m_extents.left() + p.x()) / kMmPerInch, (m_extents.bottom() - p.y()) / kMmPerInch);
+    return QPointF((p.x() - m_extents.left()) / kMmPerInch, (m_extents.bottom() - p.y()) / kMmPerInch);
 }
 
 QPointF DrawingDocument::toDrawingUnits(QPointF in) const
 {
-    return QPointF(in.x() * kMmPerInch - m_extents.left(), m_extents.bottom() - in.y() * kMmPerInch);
+    return QPointF(in.x() * kMmPerInch + m_extents.left(), m_extents.bottom() - in.y() * kMmPerInch);
 }
 
 void DrawingDocument::paint(QPainter& p, bool inverted, bool showSelection) const

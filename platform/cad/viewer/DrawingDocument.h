@@ -27,17 +27,16 @@ constexpr int DxfWithMarkup = 529;      ///< DXF copy of a DXF drawing with the 
 /// drawing viewer.
 ///
 /// Units. A drawing unit is a unit of the drawing file (the reader's
-/// coordinates). The page is the drawing's extents joined with the origin,
-/// so that a drawing sheet whose lower left corner is the origin fills it.
-/// `extents()` gives that page in drawing units: X1, Y1 its lower left,
-/// X2, Y2 its upper right corner, Y up.
+/// coordinates). The page is the drawing's extents: `extents()` gives them
+/// in drawing units, X1, Y1 the lower left, X2, Y2 the upper right corner,
+/// Y up.
 ///
 /// Markup is placed in page inches with Y down, and one page inch is 25.4
 /// drawing units: a drawing point (x, y) lies at the page inches
-/// X = (X1 + x) / 25.4, Y = (Y2 - y) / 25.4. For a sheet with its lower left
-/// corner at the origin (X1 = Y1 = 0) this is the distance from the page's
-/// left and top edges; a marker placed from a reader's coordinates with
-/// this formula lands on the reader's text for every drawing.
+/// X = (x - X1) / 25.4, Y = (Y2 - y) / 25.4, its distance from the page's
+/// left and top edges. A marker placed from a reader's coordinates with
+/// this formula lands on the reader's text for every drawing, also one
+/// whose extents do not start at the origin.
 ///
 /// The input scale of the viewer's settings (IGES and DXF) is applied when
 /// the file is read and taken out again for the drawing units, so it never

@@ -140,7 +140,7 @@ protected:
         const Variant page(int32_t(1));
         const double x1 = doc.invoke(u"ObjectExtentX1", MemberKind::PropertyGet, {page, Variant(int32_t(5))}).toDouble();
         const double y2 = doc.invoke(u"ObjectExtentY2", MemberKind::PropertyGet, {page, Variant(int32_t(5))}).toDouble();
-        return QPointF((x1 + at.x()) / kMmPerInch, (y2 - at.y()) / kMmPerInch);
+        return QPointF((at.x() - x1) / kMmPerInch, (y2 - at.y()) / kMmPerInch);
     }
 
     Variant markupProperty(QStringView name, int32_t object) const

@@ -94,14 +94,14 @@ int main(int argc, char** argv)
         int16_t marker = 10000;
         int32_t n = 1;
         for (const auto& [at, number] : marks) {
-            const double X = (x1 + at.x()) / 25.4, Y = (y2 - at.y()) / 25.4;
+            const double X = (at.x() - x1) / 25.4, Y = (y2 - at.y()) / 25.4;
             markup->invoke(u"PlaceCircle", MemberKind::Method,
                            {layer(3), Variant(int32_t(20)), Variant(marker++), Variant(int32_t(0)), Variant(X), Variant(Y), Variant(X - 0.05),
                             Variant(0.1), Variant(int16_t(5)), Variant(int32_t(8388608)), Variant(int32_t(0)), Variant(int16_t(3)),
                             Variant(int16_t(1))});
             if (number.isEmpty())
                 continue;
-            const double bx = (x1 + at.x() - 5) / 25.4, by = (y2 - at.y() - 10) / 25.4;
+            const double bx = (at.x() - 5 - x1) / 25.4, by = (y2 - at.y() - 10) / 25.4;
             const Variant L = layer(2);
             markup->invoke(u"PlacePolygon", MemberKind::Method,
                            {L, Variant(int32_t(20)), Variant(n), Variant(int32_t(0)), Variant(bx + 0.15), Variant(by), Variant(int16_t(2)),

@@ -99,7 +99,7 @@ TEST_F(ViewerControls, AMarkerPlacedByTheStampingFormulaLandsOnItsTextAtEveryInp
     }
 }
 
-TEST_F(ViewerControls, ExtentsAreThePageOfTheDrawingJoinedWithTheOrigin)
+TEST_F(ViewerControls, ExtentsAreThePageOfTheDrawing)
 {
     struct Case {
         const char* name;
@@ -108,7 +108,7 @@ TEST_F(ViewerControls, ExtentsAreThePageOfTheDrawingJoinedWithTheOrigin)
     };
     const Case cases[] = {
         {"sheet at the origin", QRectF(0, 0, 420, 297), QRectF(QPointF(0, 0), QPointF(420, 297))},
-        {"sheet away from the origin", QRectF(10, 20, 100, 50), QRectF(QPointF(0, 0), QPointF(110, 70))},
+        {"sheet away from the origin", QRectF(10, 20, 100, 50), QRectF(QPointF(10, 20), QPointF(110, 70))},
         {"drawing below and left of the origin", QRectF(-50, -30, 100, 60), QRectF(QPointF(-50, -30), QPointF(50, 30))},
     };
     for (const Case& c : cases) {

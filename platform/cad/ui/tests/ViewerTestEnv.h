@@ -114,7 +114,7 @@ protected:
     {
         setActiveLayer(2);
         const double x1 = extent(u"ObjectExtentX1"), y2 = extent(u"ObjectExtentY2");
-        const double X = (x1 + x) / 25.4, Y = (y2 - y) / 25.4;
+        const double X = (x - x1) / 25.4, Y = (y2 - y) / 25.4;
         const Variant L(layer(2));
         auto i = [](int v) { return Variant(int16_t(v)); };
         auto l = [](int32_t v) { return Variant(v); };
