@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/com/ComObject.h"
+#include "reportlib/cad/window/CadWindowHost.h"
+#include "reportlib/foundation/TreeNodes.h"
+
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zarp::cad {
+
+/// The drawing window without its widgets: window state, the characteristic
+/// tree, balloons and markers on the viewer's markup, OK and Save. It talks
+/// to the viewer controls only by member name on the objects it creates by
+/// ProgID, so any class registered under those ProgIDs can stand in.
+///
+/// Drawing coordinates are the drawing's own (reader coordinate + zero
+/// point). On the markup, X = (x - m_dExtentX1) / 25.4 and
+/// Y = (m_dExtentY2 - y) / 25.4 (page inches from the top left of the
+/// extents), so balloons land on their texts whatever corner the extents
+/// start at.
+class frmCAD : public com::ComObject {
+    Q_OBJECT
+public:
+    static const com::ClassInfo& staticClassInfo();
+    const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+    frmCAD();
+    ~frmCAD() override;
+
+    /// The host the window reads the control's values from (not owned; may be null).
+    void setHost(CadWindowHost* host) { m_host = host; }
+    /// The tree to fill: the widget's tree view hands its nodes; without one
+    /// the window keeps its own.
+    void setTreeNodes(foundation::TreeNodes* nodes) { m_tree = nodes ? nodes : &m_ownTree; }
+    foundation::TreeNodes& tree() { return *m_tree; }
+
+    // --- public variables (set by the callers before Work, read after) ---
+    QString m_sFilePath;
+    int16_t m_iResult = 0;
+    bool bCADVollBild = false;
+    vb::Variant::ObjectRef clsCAD;
+    double m_dBotLeftXKoordinate = 0;
+    double m_dBotLeftYKoordinate = 0;
+    bool m_bStempelExtra = false;
+    QString m_strCADDatei;
+    bool m_bTIF_JPG = false;
+
+    // --- public members ---
+    void AddStempelExtern(const QString& strMerkmal, int16_t nMode);
+    void EndWork();
+    void LoadFile(const QString& strFilename);
+    void Work();
+    /// Writes the stamped drawing; returns the path written or "".
+    QString Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_sFileType);
+    void SetStartTreeNode();
+
+    // --- handlers ---
+    /// Runs once, before the first public member does its work: the mode is
+    /// fixed by bCADVollBild at that moment.
+    void Form_Load();
+    void Form_Unload();
+    void btnOK_Click();
+    void btnCancel_Click();
+    void cmdZurueck_Click();
+    void treeMerkmale_NodeClick(foundation::TreeNode* node);
+    void mnu_delete_Click();
+    void mnu_restore_Click();
+    void mnu_edit_Click();
+    void mnu_verschieben_Click();
+    void mnu_drehen_mittext_Click();
+    void mnu_drehen_ohnetext_Click();
+
+    // --- window-internal routines, public for the widget and tests ---
+    void MerkmalStempeln(const QString& line, int16_t number);
+    void ZeichneStempel(double x, double y, QString text);
+    void ZeigeCADMarken(int16_t mode);
+    bool MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, const QString& sKnotenText);
+    void MarkiereStempelAuswahl(int32_t lObjekt, int16_t nArt);
+    void MarkiereStempelGeloescht(int32_t lObjekt);
+    void MarkiereStempelAktiv(int32_t lObjekt);
+    void StempelVerschieben(int32_t lObjekt);
+    void StempelDrehen(int32_t lObjekt, int16_t nArt);
+    void ZoomAufPunkt(double x, double y);
+
+    /// A characteristic node: below the root with a tag (root and value
+    /// nodes have none), so one without value nodes still counts.
+    static bool isCharacteristicNode(const foundation::TreeNode* node);
+    int characteristicCount() const;
+
+    // --- window state ---
+    foundation::TreeNode* m_nodeWurzel = nullptr;
+    foundation::TreeNode* m_nodeAktiv = nullptr;
+    foundation::TreeNode* m_nodeVorher = nullptr;
+    bool m_bNodeZoom = false;
+    bool m_bAlleLesen = false;
+    int32_t m_lObjektNr = 0;
+    /// 32-bit: the markers go on counting at every new zero point.
+    int32_t m_iMarkerNr = 0;
+    double m_dExtentX1 = 0, m_dExtentX2 = 0, m_dExtentY1 = 0, m_dExtentY2 = 0;
+    bool m_bVerschieben = false, m_bDrehen = false;
+    bool m_bSpicer73 = false;
+    double m_dSpicerVersion = 0;
+    bool loaded() const { return m_loaded; }
+    bool visible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
+    QString caption() const { return m_caption; }
+    int32_t lblAnzahl = 0;
+
+    /// Visible, enabled and value (pressed 1) of a toolbar button or menu
+    /// entry by key, for the widget to show.
+    struct Command {
+        bool visible = true;
+        bool enabled = true;
+        int16_t value = 0;  ///< toolbar check buttons: 1 pressed; menu entries: 1 checked
+    };
+    Command& command(const QString& key) { return m_commands[key]; }
+    const QMap<QString, Command>& commands() const { return m_commands; }
+
+    /// The viewer controls (null before Work).
+    const std::shared_ptr<com::ComObject>& spicerView() const { return SpicerView; }
+    const std::shared_ptr<com::ComObject>& spicerDoc() const { return SpicerDoc; }
+
+signals:
+    /// The window hides (OK, Cancel, Back, EndWork).
+    void hideRequested();
+    /// Commands, counter or caption changed: the widget shows them anew.
+    void stateChanged();
+    /// Edit: the tree starts editing the selected node's label.
+    void labelEditRequested();
+
+private:
+    vb::Variant call(const std::shared_ptr<com::ComObject>& o, const char16_t* name, com::MemberKind kind, com::Args args = {});
+    vb::Variant method(const std::shared_ptr<com::ComObject>& o, const char16_t* name, com::Args args = {})
+    {
+        return call(o, name, com::MemberKind::Method, std::move(args));
+    }
+    void let(const std::shared_ptr<com::ComObject>& o, const char16_t* name, com::Args args) { call(o, name, com::MemberKind::PropertyLet, std::move(args)); }
+    vb::Variant reader(const char16_t* name, int16_t index);
+    /// Runs f and ignores a failure of the viewer (steps that go on after an error).
+    static void tolerant(const std::function<void()>& f);
+    vb::Variant pageOne();
+    vb::Variant layer(int n);
+    void activate(int n);
+    void setStyle(const char16_t* member, int32_t object, int32_t value);
+    void hide();
+    void message(const QString& text, int icon);
+    QString saveThroughViewer(const vb::Variant& type, const QString& target);
+    void ensureLoaded();
+    QStringList tagFields(const foundation::TreeNode* node) const;
+    void setTagObject(foundation::TreeNode* node, int32_t object);
+
+    CadWindowHost* m_host = nullptr;
+    foundation::TreeNodes m_ownTree;
+    foundation::TreeNodes* m_tree = &m_ownTree;
+    std::shared_ptr<com::ComObject> SpicerDoc, SpicerView, SpicerMarkup, SpicerEdit, SpicerConfiguration1;
+    QMap<QString, Command> m_commands;
+    QString m_caption;
+    bool m_loaded = false;
+    bool m_visible = false;
+};
+
+}  // namespace zarp::cad

@@ -1,0 +1,145 @@
+#include "reportlib/cad/window/ui/CadWindowWidget.h"
+
+#include "platform/text/ResourceModule.h"
+#include "reportlib/foundation/ui/CtrlTreeView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zarp::cad {
+
+using platform::ResourceModule::ResText;
+
+CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
+    : QDialog(parent), m_engine(engine), m_tree(new foundation::CtrlTreeView(this)), m_splitter(new QSplitter(this)),
+      m_toolbar(new QToolBar(this)), m_file(new QLineEdit(this)), m_countCaption(new QLabel(ResText(2358), this)),
+      m_count(new QLabel(QStringLiteral("0"), this)), m_back(new QPushButton(ResText(2111), this)),
+      m_ok(new QPushButton(ResText(1048), this)), m_cancel(new QPushButton(ResText(1017), this)), m_menu(new QMenu(this))
+{
+    setModal(true);
+    m_engine.setTreeNodes(&m_tree->Nodes());
+    m_file->setReadOnly(true);
+    m_count->setToolTip(QStringLiteral("Anzahl der gestempelten Merkmale."));
+    m_ok->setDefault(true);
+
+    // Toolbar keys and pop-up entries that run the engine's balloon commands.
+    const struct {
+        const char* key;
+        int text;
+        void (frmCAD::*run)();
+        bool toolbar;
+        bool menu;
+        bool checkable;
+    } commands[] = {
+        {"mdelete", 2341, &frmCAD::mnu_delete_Click, true, false, false},
+        {"mrestore", 2339, &frmCAD::mnu_restore_Click, true, false, false},
+        {"mnu_delete", 2341, &frmCAD::mnu_delete_Click, false, true, false},
+        {"mnu_restore", 2339, &frmCAD::mnu_restore_Click, false, true, false},
+        {"mnu_edit", 2340, &frmCAD::mnu_edit_Click, false, true, false},
+        {"mnu_verschieben", 2342, &frmCAD::mnu_verschieben_Click, false, true, true},
+        {"mnu_drehen_mittext", 2343, &frmCAD::mnu_drehen_mittext_Click, false, true, true},
+        {"mnu_drehen_ohnetext", 2344, &frmCAD::mnu_drehen_ohnetext_Click, false, true, true},
+    };
+    for (const auto& c : commands) {
+        auto* a = new QAction(ResText(c.text), this);
+        a->setCheckable(c.checkable);
+        connect(a, &QAction::triggered, this, [this, run = c.run] { (m_engine.*run)(); });
+        if (c.toolbar)
+            m_toolbar->addAction(a);
+        if (c.menu)
+            m_menu->addAction(a);
+        m_actions.insert(QString::fromLatin1(c.key), a);
+    }
+    m_toolbar->addWidget(m_file);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolbar);
+    m_splitter->addWidget(m_tree);
+    layout->addWidget(m_splitter, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_countCaption);
+    bottom->addWidget(m_count);
+    bottom->addStretch(1);
+    bottom->addWidget(m_back);
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+    layout->addLayout(bottom);
+
+    connect(m_ok, &QPushButton::clicked, &m_engine, &frmCAD::btnOK_Click);
+    connect(m_cancel, &QPushButton::clicked, &m_engine, &frmCAD::btnCancel_Click);
+    connect(m_back, &QPushButton::clicked, &m_engine, &frmCAD::cmdZurueck_Click);
+    connect(m_tree, &foundation::CtrlTreeView::NodeClick, &m_engine, &frmCAD::treeMerkmale_NodeClick);
+    connect(m_tree, &foundation::CtrlTreeView::MouseUp, this, [this](int16_t button, int16_t, float, float) { openBalloonMenu(button); });
+    connect(&m_engine, &frmCAD::hideRequested, this, [this] { done(m_engine.m_iResult == 1 ? QDialog::Accepted : QDialog::Rejected); });
+    connect(&m_engine, &frmCAD::stateChanged, this, &CadWindowWidget::showState);
+    connect(&m_engine, &frmCAD::labelEditRequested, m_tree, &foundation::CtrlTreeView::StartLabelEdit);
+}
+
+CadWindowWidget::~CadWindowWidget() { m_engine.setTreeNodes(nullptr); }
+
+void CadWindowWidget::attachView()
+{
+    if (m_view || !m_engine.spicerView())
+        return;
+    m_view = m_engine.spicerView()->surfaceWidget(this);
+    if (!m_view)
+        return;
+    m_splitter->addWidget(m_view);
+    m_splitter->setStretchFactor(1, 1);
+    m_view->show();
+    showState();
+}
+
+void CadWindowWidget::showState()
+{
+    setWindowTitle(m_engine.caption());
+    m_file->setText(m_engine.m_sFilePath);
+    m_count->setText(QString::number(m_engine.lblAnzahl));
+    const bool stamping = !m_engine.bCADVollBild;
+    m_toolbar->setVisible(stamping);
+    m_tree->setVisible(stamping);
+    for (QWidget* w : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel),
+                       static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_countCaption)})
+        w->setVisible(stamping);
+    m_back->setEnabled(!m_engine.m_bStempelExtra);
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const auto& commands = m_engine.commands();
+        if (!commands.contains(it.key()))
+            continue;
+        const frmCAD::Command& c = commands.value(it.key());
+        if (m_toolbar->actions().contains(it.value()))
+            it.value()->setVisible(c.visible);
+        it.value()->setEnabled(c.enabled);
+        if (it.value()->isCheckable())
+            it.value()->setChecked(c.value != 0);
+    }
+}
+
+void CadWindowWidget::openBalloonMenu(int16_t button)
+{
+    // The menu belongs to the selected characteristic, wherever the mouse is.
+    foundation::TreeNode* node = m_tree->SelectedItem();
+    if (button != 2 || !frmCAD::isCharacteristicNode(node))
+        return;
+    const int image = node->Image().index;
+    m_actions.value(QStringLiteral("mnu_delete"))->setEnabled(image == 8);
+    m_actions.value(QStringLiteral("mnu_restore"))->setEnabled(image == 7);
+    m_menu->popup(QCursor::pos());
+}
+
+void CadWindowWidget::closeEvent(QCloseEvent* event)
+{
+    m_engine.Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace zarp::cad
