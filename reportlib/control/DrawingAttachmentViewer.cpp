@@ -1,6 +1,7 @@
 #include "reportlib/control/DrawingAttachmentViewer.h"
 
 #include "common/modTextFile.h"
+#include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"
 
 namespace zarp::control {
@@ -9,10 +10,6 @@ using com::MemberKind;
 using vb::Variant;
 
 namespace {
-
-const QString kDocument = QStringLiteral("SPICERDOCUMENT.DocCtrl.1");
-const QString kView = QStringLiteral("SPICERVIEW.SpicerViewCtrl.1");
-const QString kMarkup = QStringLiteral("SPICERMARKUP.MarkCtrl.1");
 
 // Object extents of kind 5: the drawing's own extents in drawing units.
 constexpr int32_t kExtentKind = 5;
@@ -49,9 +46,9 @@ void DrawingAttachmentViewer::open(const QString& path, bool inverted)
     close();
     try {
         auto& factory = com::ClassFactory::instance();
-        m_doc = factory.create(kDocument);
-        m_view = factory.create(kView);
-        m_markup = factory.create(kMarkup);
+        m_doc = factory.create(cad::progid::Document);
+        m_view = factory.create(cad::progid::View);
+        m_markup = factory.create(cad::progid::Markup);
         openIn(*m_doc, *m_view, path);
         m_view->invoke(u"BindToDocumentControl", MemberKind::Method, {objectArg(m_doc)});
         // The markup finds the document's layers through the view.
@@ -103,8 +100,8 @@ bool DrawingAttachmentViewer::printFile(const QString& path)
         } catch (...) {
         }
     };
-    step([&] { doc = com::ClassFactory::instance().create(kDocument); });
-    step([&] { view = com::ClassFactory::instance().create(kView); });
+    step([&] { doc = com::ClassFactory::instance().create(cad::progid::Document); });
+    step([&] { view = com::ClassFactory::instance().create(cad::progid::View); });
     if (doc && view) {
         step([&] { view->invoke(u"BindToDocumentControl", MemberKind::Method, {nothing()}); });
         step([&] { doc->invoke(u"CloseDocument", MemberKind::Method, {Variant(false)}); });

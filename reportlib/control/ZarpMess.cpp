@@ -1,5 +1,6 @@
 #include "reportlib/control/ZarpMess.h"
 
+#include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
 #include "platform/registry/UserSettings.h"
@@ -207,8 +208,8 @@ void ZarpMess::construct()
         m_cad = std::move(cad);
     // The drawing viewer is a library of its own (hxcadview), installed with or
     // without the drawing control; it only counts with both of its parts.
-    const bool doc = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERDOCUMENT.DocCtrl.1")) != nullptr;
-    const bool view = com::ClassFactory::instance().tryCreate(QStringLiteral("SPICERVIEW.SpicerViewCtrl.1")) != nullptr;
+    const bool doc = com::ClassFactory::instance().tryCreate(cad::progid::Document) != nullptr;
+    const bool view = com::ClassFactory::instance().tryCreate(cad::progid::View) != nullptr;
     cs.SpicerVorhanden = doc && view;
 }
 

@@ -1,6 +1,7 @@
 #include "reportlib/cad/window/frmCAD.h"
 
 #include "common/MessModuleValues.h"
+#include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/MemberRows.h"
 #include "platform/registry/Installation.h"
@@ -32,14 +33,6 @@ using vb::Variant;
 
 namespace {
 
-// The viewer's component classes, created by ProgID.
-const QString kDocument = QStringLiteral("SPICERDOCUMENT.DocCtrl.1");
-const QString kView = QStringLiteral("SPICERVIEW.SpicerViewCtrl.1");
-const QString kMarkup = QStringLiteral("SPICERMARKUP.MarkCtrl.1");
-const QString kEdit = QStringLiteral("SPICEREDIT.SpicerEditCtrl.1");
-const QString kConfiguration = QStringLiteral("SPICERCONFIGURATION.SpicerConfiguration.1");
-constexpr com::DispId kConfigVersionInfo = 6;
-constexpr com::DispId kConfigRasterFile = 35;
 
 // Node images of the window's image list.
 constexpr int kImageDeleted = 7;
@@ -192,11 +185,11 @@ void frmCAD::Form_Load()
     QString version;
     try {
         if (!SpicerConfiguration1)
-            SpicerConfiguration1 = com::ClassFactory::instance().create(kConfiguration);
+            SpicerConfiguration1 = com::ClassFactory::instance().create(cad::progid::Configuration);
         Args args{Variant(vb::VariantArray(0, 1))};
         args[0].array()[0] = Variant(QString());
         args[0].array()[1] = Variant(QString());
-        SpicerConfiguration1->invokeById(kConfigVersionInfo, MemberKind::Method, args);
+        SpicerConfiguration1->invokeById(cad::configid::VersionInfo, MemberKind::Method, args);
         version = args[0].array()[1].toString();
         // The version's first three characters as the user writes a number.
         QString head = version.left(3);
@@ -230,10 +223,10 @@ void frmCAD::Work()
 {
     ensureLoaded();
     auto& factory = com::ClassFactory::instance();
-    SpicerDoc = factory.create(kDocument);
-    SpicerView = factory.create(kView);
-    SpicerMarkup = factory.create(kMarkup);
-    SpicerEdit = factory.create(kEdit);
+    SpicerDoc = factory.create(cad::progid::Document);
+    SpicerView = factory.create(cad::progid::View);
+    SpicerMarkup = factory.create(cad::progid::Markup);
+    SpicerEdit = factory.create(cad::progid::Edit);
     LoadFile(m_sFilePath);
     const bool inverse = m_host && m_host->viewInverse() && SpicerView;
     let(SpicerView, u"Invert", {I(0), I(inverse ? 1 : 0)});
@@ -826,7 +819,7 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
                                                : native(data) + QStringLiteral("daten/cad.spm");
             if (!SpicerConfiguration1)
                 throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-            SpicerConfiguration1->invokeById(kConfigRasterFile, MemberKind::Method, {Variant(spm)});
+            SpicerConfiguration1->invokeById(cad::configid::RasterConfigFile, MemberKind::Method, {Variant(spm)});
             method(SpicerEdit, u"RasterizeBatch", {pageOne(), Variant(true), I(200), I(200), Variant(false), Variant(false), I(0)});
             return saveThroughViewer(I(623), freePath());
         }
