@@ -8,7 +8,10 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/control/ui/DrawingWindow.h"
+#include "reportlib/foundation/ui/CtrlTreeView.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/clsMerkmalData.h"
@@ -17,7 +20,11 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QGraphicsView>
 #include <QSignalSpy>
 
@@ -347,4 +354,91 @@ TEST_F(DrawingAttachments, FullScreenViewOpensTheInstalledDrawingWindowOneAtATim
     EXPECT_EQ(opened.size(), 2);
 }
 
+/// What the modal drawing window showed while it was open, read by a timer
+/// that then closes it as a user would.
+struct ShownWindow {
+    bool found = false;
+    QString title;
+    bool modal = false, treeShown = true, toolbarShown = true, okShown = true, pageShown = false, flagUp = false;
+    /// Of the page's pixels (not the grey around it), the share that is
+    /// light: the page is white, or black when inverted.
+    double lightShare = -1;
+};
+
+/// Starts watching for the modal drawing window; the result is filled once
+/// the window has shown and been closed.
+const ShownWindow& closeTheDrawingWindowWhenItShows()
+{
+    static ShownWindow shown;
+    shown = {};
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries] {
+        auto* w = qobject_cast<cad::CadWindowWidget*>(QApplication::activeModalWidget());
+        if (!w && ++*tries < 300)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!w)
+            return;
+        shown.found = true;
+        shown.title = w->windowTitle();
+        shown.modal = w->isModal();
+        shown.treeShown = w->treeView()->isVisible();
+        shown.toolbarShown = w->toolBar()->isVisible();
+        shown.okShown = w->okButton()->isVisible();
+        shown.pageShown = w->viewWidget() && w->viewWidget()->isVisible();
+        shown.flagUp = controlState().CADVollbildOffen;
+        if (shown.pageShown) {
+            const QImage shot = w->viewWidget()->grab().toImage();
+            int page = 0, light = 0;
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2)
+                    if (const int l = shot.pixelColor(x, y).lightness(); l != 128) {
+                        ++page;
+                        light += l > 128;
+                    }
+            shown.lightShare = page ? double(light) / page : -1;
+        }
+        w->close();
+    });
+    poll->start(10);
+    return shown;
+}
+
 }  // namespace
+
+// The library's own drawing window: "Full Screen View" of a drawing opens it
+// modal and view-only, with the control's settings, and the flag is down
+// once it is closed.
+TEST_F(DrawingAttachments, FullScreenViewShowsTheDrawingViewOnlyInTheDrawingWindow)
+{
+    DrawingWindow::install();
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(100, 50), QPointF(300, 150)));
+    const QString smf = stampedDrawing(QStringLiteral("welle"), QPointF(100, 50), QPointF(300, 150), {QPointF(150, 80)});
+    attach({dxf, smf});
+    surface->setMenuChoice(1);  // "Full Screen View"
+    QSignalSpy ownView(c.get(), &ZarpMess::fullViewRequested);
+    for (const bool inverse : {false, true})
+        for (const QString& file : {dxf, smf}) {
+            SCOPED_TRACE(file.toStdString() + (inverse ? " inverted" : ""));
+            controlState().CADViewInverse = inverse;
+            const ShownWindow& w = closeTheDrawingWindowWhenItShows();
+            choose(file);
+            ASSERT_TRUE(w.found);
+            EXPECT_EQ(w.title, u"Preview");
+            EXPECT_TRUE(w.modal);
+            EXPECT_TRUE(w.flagUp);
+            EXPECT_TRUE(w.pageShown);
+            EXPECT_FALSE(w.treeShown);
+            EXPECT_FALSE(w.toolbarShown);
+            EXPECT_FALSE(w.okShown);
+            if (inverse)
+                EXPECT_LT(w.lightShare, 0.1);
+            else
+                EXPECT_GT(w.lightShare, 0.9);
+            EXPECT_FALSE(controlState().CADVollbildOffen);
+        }
+    EXPECT_EQ(ownView.count(), 0);
+}
