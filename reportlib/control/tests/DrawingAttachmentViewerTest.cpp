@@ -368,6 +368,8 @@ void shot(QWidget& w, const QString& name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    if (QWidget* top = w.window(); !QTest::qWaitForWindowExposed(top))
+        return;
     QTest::qWait(300);
     const QString display = qEnvironmentVariable("DISPLAY");
     if (!display.isEmpty() && QProcess::execute(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-display"), display,
@@ -610,6 +612,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     EXPECT_LE(ringAround(*view, page, QPointF(bore.x - 5, bore.y + 10)), 1);
     // The live balloon is the first one on the saved drawing.
     EXPECT_EQ(markupProperty(u"LineColor", 1).toLong(), 255);
+    shot(*surface, QStringLiteral("normal-view"));
 
     // The grid's row of the slot highlights its balloon by its object id.
     auto record = std::make_shared<model::clsMerkmalData>();
@@ -628,7 +631,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     const QPoint middle = view->viewport()->rect().center();
     const QPoint text = view->mapFromScene(QPointF(slot.x - page.x1, page.y2 - slot.y));
     EXPECT_LE((text - middle).manhattanLength(), 4);
-    shot(*surface, QStringLiteral("normal-view"));
+    shot(*surface, QStringLiteral("normal-view-current-row"));
     c->btnVorschauClose_Click();
 
     // "Full Screen View": the drawing window, view-only.

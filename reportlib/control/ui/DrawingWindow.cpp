@@ -6,6 +6,7 @@
 #include "reportlib/control/ZarpMess.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -30,6 +31,9 @@ void DrawingWindow::openViewOnly(const QString& path)
         // viewer does for a missing file.
     }
     window.attachView();
+    // The whole screen also where no window manager maximizes windows.
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     // Closing by the title bar has unloaded it already; Esc has not.
