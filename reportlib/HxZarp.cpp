@@ -7,6 +7,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/control/ui/DrawingWindow.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 
@@ -32,6 +33,9 @@ const bool surfaceInstalled = (control::ZarpMessSurface::install(), true);
 
 // The full-page view opens in its Qt window.
 const bool fullViewInstalled = (printform::VollBildDialog::install(), true);
+
+// "Full Screen View" of a drawing attachment opens the drawing window view-only.
+const bool drawingWindowInstalled = (control::DrawingWindow::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

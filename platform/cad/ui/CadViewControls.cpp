@@ -382,6 +382,8 @@ const com::ClassInfo& SpicerMarkup::staticClassInfo()
             rows.property<&SpicerMarkup::LineColor, &SpicerMarkup::setLineColor>("LineColor", 13, I("kind"), I("mode"), L("layer"), L("object"), L("value")),
             rows.property<&SpicerMarkup::LineStyle, &SpicerMarkup::setLineStyle>("LineStyle", 14, I("kind"), I("mode"), L("layer"), L("object"), I("value")),
             rows.property<&SpicerMarkup::FillStyle, &SpicerMarkup::setFillStyle>("FillStyle", 15, I("kind"), I("mode"), L("layer"), L("object"), I("value")),
+            rows.property<&SpicerMarkup::ObjectText, &SpicerMarkup::setObjectText>("ObjectText", 16, I("kind"), I("mode"), L("layer"), L("object"),
+                                                                                   byVal("value", VarType::String)),
         });
     }();
     static const com::ClassInfo info{QStringLiteral("MarkCtrl"),
@@ -562,6 +564,18 @@ Variant SpicerMarkup::ListVectorObjects(int32_t layer, int32_t, Variant& count)
 }
 
 int32_t SpicerMarkup::FillColor(int16_t, int16_t, int32_t layer, int32_t id) { return object(layer, id).fillColour; }
+QString SpicerMarkup::ObjectText(int16_t, int16_t, int32_t layer, int32_t id)
+{
+    const MarkupObject& o = object(layer, id);
+    if (o.kind != MarkupObject::Kind::Text)
+        fail(ResText(105).arg(id).arg(layer));
+    return o.text;
+}
+void SpicerMarkup::setObjectText(int16_t, int16_t, int32_t layer, int32_t id, const QString& value)
+{
+    if (!document().setObjectText(layer, id, value))
+        fail(ResText(105).arg(id).arg(layer));
+}
 int32_t SpicerMarkup::LineColor(int16_t, int16_t, int32_t layer, int32_t id) { return object(layer, id).lineColour; }
 int16_t SpicerMarkup::LineStyle(int16_t, int16_t, int32_t layer, int32_t id) { return object(layer, id).lineStyle; }
 int16_t SpicerMarkup::FillStyle(int16_t, int16_t, int32_t layer, int32_t id) { return object(layer, id).fillStyle; }

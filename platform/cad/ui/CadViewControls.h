@@ -148,6 +148,9 @@ public:
     void setLineColor(int16_t kind, int16_t mode, int32_t layer, int32_t id, int32_t value);
     void setLineStyle(int16_t kind, int16_t mode, int32_t layer, int32_t id, int16_t value);
     void setFillStyle(int16_t kind, int16_t mode, int32_t layer, int32_t id, int16_t value);
+    /// The text of a text object (an error for other objects).
+    QString ObjectText(int16_t kind, int16_t mode, int32_t layer, int32_t id);
+    void setObjectText(int16_t kind, int16_t mode, int32_t layer, int32_t id, const QString& value);
 
     MarkupObject& object(int32_t layer, int32_t id);
     DrawingDocument& document();

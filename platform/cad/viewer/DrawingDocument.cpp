@@ -154,6 +154,19 @@ MarkupLayer* DrawingDocument::layer(int32_t id)
 
 const MarkupLayer* DrawingDocument::layer(int32_t id) const { return const_cast<DrawingDocument*>(this)->layer(id); }
 
+bool DrawingDocument::setObjectText(int32_t layerId, int32_t id, const QString& text)
+{
+    MarkupLayer* l = layer(layerId);
+    MarkupObject* o = l ? l->find(id) : nullptr;
+    if (!o || o->kind != MarkupObject::Kind::Text)
+        return false;
+    if (o->text != text) {
+        o->text = text;
+        notifyChanged();
+    }
+    return true;
+}
+
 void DrawingDocument::setLayers(QList<MarkupLayer> layers)
 {
     QList<MarkupLayer> out;

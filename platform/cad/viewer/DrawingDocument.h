@@ -77,6 +77,9 @@ public:
     MarkupLayer* layer(int32_t layerId);
     const MarkupLayer* layer(int32_t layerId) const;
     const QList<MarkupLayer>& layers() const { return m_layers; }
+    /// Replaces the text of text object `id` on layer `layerId` and repaints;
+    /// false when the layer has no such text object.
+    bool setObjectText(int32_t layerId, int32_t id, const QString& text);
     /// Replaces the markup layers (a stamped drawing read back).
     void setLayers(QList<MarkupLayer> layers);
 

@@ -70,6 +70,9 @@ public:
     void mnu_delete_Click();
     void mnu_restore_Click();
     void mnu_edit_Click();
+    /// An edited label of a balloon's node becomes the balloon's number text
+    /// too, so tree and drawing name the characteristic alike.
+    void treeMerkmale_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     void mnu_verschieben_Click();
     void mnu_drehen_mittext_Click();
     void mnu_drehen_ohnetext_Click();
@@ -123,6 +126,7 @@ public:
     /// The viewer controls (null before Work).
     const std::shared_ptr<com::ComObject>& spicerView() const { return SpicerView; }
     const std::shared_ptr<com::ComObject>& spicerDoc() const { return SpicerDoc; }
+    const std::shared_ptr<com::ComObject>& spicerMarkup() const { return SpicerMarkup; }
 
 signals:
     /// The window hides (OK, Cancel, Back, EndWork).

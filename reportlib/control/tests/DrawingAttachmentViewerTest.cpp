@@ -8,7 +8,11 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/cad/dxf/clsDXF.h"
+#include "reportlib/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
+#include "reportlib/control/ui/DrawingWindow.h"
+#include "reportlib/foundation/ui/CtrlTreeView.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/clsMerkmalData.h"
@@ -17,7 +21,16 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QGraphicsView>
 #include <QSignalSpy>
 
@@ -347,4 +360,287 @@ TEST_F(DrawingAttachments, FullScreenViewOpensTheInstalledDrawingWindowOneAtATim
     EXPECT_EQ(opened.size(), 2);
 }
 
+/// With ZARP_SCENARIO_SHOTS set to a folder, a picture of `w` named `name`:
+/// the whole X screen through xwd when there is a display, else the widget.
+void shot(QWidget& w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ZARP_SCENARIO_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    if (QWidget* top = w.window(); !QTest::qWaitForWindowExposed(top))
+        return;
+    QTest::qWait(300);
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (!display.isEmpty() && QProcess::execute(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-display"), display,
+                                                                          QStringLiteral("-out"), folder + u'/' + name + QStringLiteral(".xwd")}) == 0)
+        return;
+    w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+/// What the modal drawing window showed while it was open, read by a timer
+/// that then closes it as a user would.
+struct ShownWindow {
+    bool found = false;
+    QString title;
+    bool modal = false, treeShown = true, toolbarShown = true, okShown = true, pageShown = false, flagUp = false;
+    /// Of the page's pixels (not the grey around it), the share that is
+    /// light: the page is white, or black when inverted.
+    double lightShare = -1;
+};
+
+/// Starts watching for the modal drawing window; the result is filled once
+/// the window has shown and been closed.
+const ShownWindow& closeTheDrawingWindowWhenItShows(const QString& shotName = QString())
+{
+    static ShownWindow shown;
+    shown = {};
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, shotName] {
+        auto* w = qobject_cast<cad::CadWindowWidget*>(QApplication::activeModalWidget());
+        if (!w && ++*tries < 300)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!w)
+            return;
+        shown.found = true;
+        shown.title = w->windowTitle();
+        shown.modal = w->isModal();
+        shown.treeShown = w->treeView()->isVisible();
+        shown.toolbarShown = w->toolBar()->isVisible();
+        shown.okShown = w->okButton()->isVisible();
+        shown.pageShown = w->viewWidget() && w->viewWidget()->isVisible();
+        shown.flagUp = controlState().CADVollbildOffen;
+        if (shown.pageShown) {
+            const QImage shot = w->viewWidget()->grab().toImage();
+            int page = 0, light = 0;
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2)
+                    if (const int l = shot.pixelColor(x, y).lightness(); l != 128) {
+                        ++page;
+                        light += l > 128;
+                    }
+            shown.lightShare = page ? double(light) / page : -1;
+        }
+        if (!shotName.isEmpty())
+            shot(*w, shotName);
+        w->close();
+    });
+    poll->start(10);
+    return shown;
+}
+
 }  // namespace
+
+// The library's own drawing window: "Full Screen View" of a drawing opens it
+// modal and view-only, with the control's settings, and the flag is down
+// once it is closed.
+TEST_F(DrawingAttachments, FullScreenViewShowsTheDrawingViewOnlyInTheDrawingWindow)
+{
+    DrawingWindow::install();
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(100, 50), QPointF(300, 150)));
+    const QString smf = stampedDrawing(QStringLiteral("welle"), QPointF(100, 50), QPointF(300, 150), {QPointF(150, 80)});
+    attach({dxf, smf});
+    surface->setMenuChoice(1);  // "Full Screen View"
+    QSignalSpy ownView(c.get(), &ZarpMess::fullViewRequested);
+    for (const bool inverse : {false, true})
+        for (const QString& file : {dxf, smf}) {
+            SCOPED_TRACE(file.toStdString() + (inverse ? " inverted" : ""));
+            controlState().CADViewInverse = inverse;
+            const ShownWindow& w = closeTheDrawingWindowWhenItShows();
+            choose(file);
+            ASSERT_TRUE(w.found);
+            EXPECT_EQ(w.title, u"Preview");
+            EXPECT_TRUE(w.modal);
+            EXPECT_TRUE(w.flagUp);
+            EXPECT_TRUE(w.pageShown);
+            EXPECT_FALSE(w.treeShown);
+            EXPECT_FALSE(w.toolbarShown);
+            EXPECT_FALSE(w.okShown);
+            if (inverse)
+                EXPECT_LT(w.lightShare, 0.1);
+            else
+                EXPECT_GT(w.lightShare, 0.9);
+            EXPECT_FALSE(controlState().CADVollbildOffen);
+        }
+    EXPECT_EQ(ownView.count(), 0);
+}
+
+// The drawing window and the report control together, driven as the CAD
+// imports will drive them: a DXF drawing whose extents start at (100, 50)
+// is read and opened for stamping, two balloons are added by name, one is
+// deleted, the stamping accepted and saved as smf and tif into the
+// control's stamp folder; the smf attached to the report then shows its
+// live balloon where it was, in "Normal view" and in "Full Screen View",
+// and the grid's current row highlights it.
+TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereItWasStamped)
+{
+    const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/window/tests/fixtures/offset_extents.dxf");
+    auto reader = std::make_shared<cad::clsDXF>();
+    ASSERT_TRUE(reader->DXF_Import(drawing));
+    ASSERT_EQ(reader->Count(), 2);
+    struct Text {
+        double x, y;
+    };
+    // The reader counts its records from 0; its coordinates are the
+    // drawing's own (the frame starts at (100, 50)).
+    const Text bore{reader->XKoordinate(Variant(int16_t(0))).toDouble(), reader->YKoordinate(Variant(int16_t(0))).toDouble()};
+    const Text slot{reader->XKoordinate(Variant(int16_t(1))).toDouble(), reader->YKoordinate(Variant(int16_t(1))).toDouble()};
+    EXPECT_DOUBLE_EQ(bore.x, 160);
+    EXPECT_DOUBLE_EQ(bore.y, 120);
+    EXPECT_DOUBLE_EQ(slot.x, 300);
+    EXPECT_DOUBLE_EQ(slot.y, 200);
+
+    const QString stampFolder = path(QStringLiteral("stempel"));
+    QDir().mkpath(stampFolder);
+    controlState().CADStempelPfad = stampFolder;
+
+    /// Whether a pixel of `colour` lies within `reach` pixels of the page point
+    /// at drawing position `at` (mm) shown by `view` on a page with the given extents.
+    struct Page {
+        double x1, y2;
+    };
+    auto pageOf = [](com::ComObject& doc) {
+        const Variant one(int32_t(1)), objects(int32_t(5));
+        return Page{doc.invoke(u"ObjectExtentX1", MemberKind::PropertyGet, {one, objects}).toDouble(),
+                    doc.invoke(u"ObjectExtentY2", MemberKind::PropertyGet, {one, objects}).toDouble()};
+    };
+    auto colourNear = [](QGraphicsView& view, const Page& page, QPointF at, QRgb colour, int reach) {
+        const QImage shown = view.viewport()->grab().toImage();
+        const QPoint p = view.mapFromScene(QPointF(at.x() - page.x1, page.y2 - at.y()));
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (!shown.rect().contains(q))
+                    continue;
+                // Thin lines are smoothed into the white page: compare hues, not values.
+                const QColor c = shown.pixelColor(q);
+                const bool red = c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+                const bool blue = c.blue() > c.red() + 30 && c.blue() > c.green() + 30;
+                if (colour == qRgb(255, 0, 0) ? red : blue)
+                    return true;
+            }
+        return false;
+    };
+    // A balloon's circle (radius 0.15 inch) around its centre: most of eight
+    // points on it are red.
+    auto ringAround = [&](QGraphicsView& view, const Page& page, QPointF centre) {
+        const double r = 0.15 * kMmPerInch;
+        int hits = 0;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            hits += colourNear(view, page, centre + QPointF(r * std::cos(a), r * std::sin(a)), qRgb(255, 0, 0), 2);
+        }
+        return hits;
+    };
+
+    QString smf, tif;
+    {
+        ControlCadWindowHost host;
+        auto engine = std::make_shared<cad::frmCAD>();
+        engine->setHost(&host);
+        cad::CadWindowWidget window(*engine);
+        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(drawing)});
+        engine->invoke(u"clsCAD", MemberKind::PropertySet, {obj(reader)});
+        engine->invoke(u"Work", MemberKind::Method);
+        window.attachView();
+        window.resize(1100, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* view = qobject_cast<QGraphicsView*>(window.viewWidget());
+        ASSERT_NE(view, nullptr);
+        const Page page = pageOf(*engine->spicerDoc());
+        EXPECT_DOUBLE_EQ(page.x1, 100);
+
+        const QString lines[] = {QStringLiteral("1^Bore^12^0.1^-0.1^mm^offset_extents.dxf^%1^%2^").arg(bore.x).arg(bore.y),
+                                 QStringLiteral("2^Slot^8^0.1^-0.2^mm^offset_extents.dxf^%1^%2^").arg(slot.x).arg(slot.y)};
+        for (const QString& line : lines)
+            engine->invoke(u"AddStempelExtern", MemberKind::Method, {Variant(line), Variant(int16_t(0))});
+        // Each balloon stands 5 mm left of and 10 mm above its text.
+        for (const Text& t : {bore, slot}) {
+            SCOPED_TRACE(t.x);
+            EXPECT_GE(ringAround(*view, page, QPointF(t.x - 5, t.y + 10)), 6);
+        }
+        shot(window, QStringLiteral("stamping"));
+
+        // The bore's balloon is picked in the tree and deleted.
+        foundation::TreeNode* boreNode = nullptr;
+        for (int i = 1; i <= engine->tree().Count() && !boreNode; ++i)
+            if (cad::frmCAD::isCharacteristicNode(engine->tree().Item(i)) && engine->tree().Item(i)->Text() == u"1")
+                boreNode = engine->tree().Item(i);
+        ASSERT_NE(boreNode, nullptr);
+        boreNode->setSelected(true);
+        engine->treeMerkmale_NodeClick(boreNode);
+        // The click centres the view on the bore's text, and the text's
+        // marker (a small navy circle) is drawn around it.
+        QApplication::processEvents();
+        const QPoint middle = view->viewport()->rect().center();
+        const QPoint text = view->mapFromScene(QPointF(bore.x - page.x1, page.y2 - bore.y));
+        EXPECT_LE((text - middle).manhattanLength(), 4);
+        EXPECT_TRUE(colourNear(*view, page, QPointF(bore.x, bore.y), qRgb(0, 0, 128), 9));
+        EXPECT_FALSE(colourNear(*view, page, QPointF(bore.x + 15, bore.y - 15), qRgb(0, 0, 128), 9));
+        engine->mnu_delete_Click();
+        EXPECT_EQ(window.countLabel()->text(), u"1");
+        QTest::mouseClick(window.okButton(), Qt::LeftButton);
+        EXPECT_EQ(engine->m_iResult, 1);
+
+        for (const char* type : {"smf", "tif"}) {
+            SCOPED_TRACE(type);
+            Variant name(QStringLiteral("C:\\Zeichnungen\\offset_extents_stempel"));
+            Variant count(int16_t(1));
+            com::Args args{name, count, Variant(QString::fromLatin1(type))};
+            const QString written = engine->invoke(u"Save", MemberKind::Method, args).toString();
+            EXPECT_EQ(written, stampFolder + QStringLiteral("/offset_extents_stempel_1.") + QLatin1String(type));
+            EXPECT_GT(QFileInfo(written).size(), 0);
+            (QLatin1String(type) == QLatin1String("smf") ? smf : tif) = written;
+        }
+    }
+    ASSERT_TRUE(QFile::exists(smf));
+
+    // "Normal view" of the stamped drawing: only the slot's balloon, where it was.
+    attach({smf});
+    choose(smf);
+    ASSERT_TRUE(c->drawingViewer().isOpen());
+    auto* view = qobject_cast<QGraphicsView*>(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")));
+    ASSERT_NE(view, nullptr);
+    const Page page = pageOf(*c->drawingViewer().document());
+    EXPECT_DOUBLE_EQ(page.x1, 100);
+    EXPECT_GE(ringAround(*view, page, QPointF(slot.x - 5, slot.y + 10)), 5);
+    EXPECT_LE(ringAround(*view, page, QPointF(bore.x - 5, bore.y + 10)), 1);
+    // The live balloon is the first one on the saved drawing.
+    EXPECT_EQ(markupProperty(u"LineColor", 1).toLong(), 255);
+    shot(*surface, QStringLiteral("normal-view"));
+
+    // The grid's row of the slot highlights its balloon by its object id.
+    auto record = std::make_shared<model::clsMerkmalData>();
+    record->XCadKoordinate = QString::number(slot.x);
+    record->YCadKoordinate = QString::number(slot.y);
+    record->ViewObjectID = 1;
+    model::modelState().MerkmalDaten = {record, nullptr};
+    c->bericht()->setActivePage(3);
+    const auto* sheet = dynamic_cast<const printform::PrintForm*>(c->bericht()->frdFormular().get());
+    ASSERT_NE(sheet, nullptr);
+    c->bericht()->zrpZarp()->teilBericht(2)->setName(sheet->Titel());
+    com::Args row{Variant(int16_t(1))};
+    c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+    EXPECT_EQ(markupProperty(u"FillColor", 1).toLong(), 255);
+    // Centred on the slot's text.
+    const QPoint middle = view->viewport()->rect().center();
+    const QPoint text = view->mapFromScene(QPointF(slot.x - page.x1, page.y2 - slot.y));
+    EXPECT_LE((text - middle).manhattanLength(), 4);
+    shot(*surface, QStringLiteral("normal-view-current-row"));
+    c->btnVorschauClose_Click();
+
+    // "Full Screen View": the drawing window, view-only.
+    DrawingWindow::install();
+    surface->setMenuChoice(1);
+    const ShownWindow& full = closeTheDrawingWindowWhenItShows(QStringLiteral("full-screen-view"));
+    choose(smf);
+    ASSERT_TRUE(full.found);
+    EXPECT_EQ(full.title, u"Preview");
+    EXPECT_FALSE(full.treeShown);
+    EXPECT_TRUE(full.pageShown);
+}

@@ -49,6 +49,7 @@ CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
     m_tree->setModel(m_model);
     m_delegate = new UnicodeTreeDelegate(*m_model, this);
     m_tree->setItemDelegate(m_delegate);
+    connect(m_model, &TreeNodeItemModel::labelEdited, this, [this](TreeNode*, QString& text, bool& cancel) { cancel = !acceptLabel(text); });
     // Label editing starts only when asked.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -177,10 +178,18 @@ void CtrlTreeView::EndLabelEdit()
         TreeNode* node = m_editNode;
         m_editNode = nullptr;
         // The node may have been removed while the editor was open.
-        if (nodeExists(node))
-            node->setText(m_txtEdit->text());
+        QString text = m_txtEdit->text();
+        if (nodeExists(node) && acceptLabel(text) && nodeExists(node))
+            node->setText(text);
     }
     m_picEdit->hide();
+}
+
+bool CtrlTreeView::acceptLabel(QString& text)
+{
+    int16_t cancel = 0;
+    emit AfterLabelEdit(cancel, text);
+    return cancel == 0;
 }
 
 TreeNode* CtrlTreeView::nodeAtViewport(const QPoint& p) const { return m_model->nodeOf(m_tree->indexAt(p)); }

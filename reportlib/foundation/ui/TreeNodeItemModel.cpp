@@ -98,7 +98,12 @@ bool TreeNodeItemModel::setData(const QModelIndex& index, const QVariant& value,
     TreeNode* n = nodeOf(index);
     if (!n || role != Qt::EditRole)
         return false;
-    n->setText(value.toString());
+    QString text = value.toString();
+    bool cancel = false;
+    emit labelEdited(n, text, cancel);
+    if (cancel)
+        return false;
+    n->setText(text);
     return true;
 }
 

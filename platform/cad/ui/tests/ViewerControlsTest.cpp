@@ -441,5 +441,42 @@ TEST_F(ViewerControls, TheUsersInputScaleSetsThePaperOfAnOpenedDrawingButNotItsU
     EXPECT_DOUBLE_EQ(document().document().inputScale(), 1.0);
 }
 
+// A balloon's number text is changed by name, and the change repaints and
+// goes into the stamped drawing; only text objects have a text.
+TEST_F(ViewerControls, ABalloonsNumberTextCanBeReplacedByName)
+{
+    loadSheet();
+    drawBalloon(1, 95, 60, QStringLiteral("12"));
+    auto text = [&](int32_t id) {
+        return markup->invoke(u"ObjectText", MemberKind::PropertyGet, {Variant(int16_t(0)), Variant(int16_t(128)), Variant(layer(2)), Variant(id)})
+            .toString();
+    };
+    auto setText = [&](int32_t id, const QString& value) {
+        markup->invoke(u"ObjectText", MemberKind::PropertyLet,
+                       {Variant(int16_t(0)), Variant(int16_t(128)), Variant(layer(2)), Variant(id), Variant(value)});
+    };
+    EXPECT_EQ(text(3), u"12");
+    int changes = 0;
+    QObject::connect(&document().document(), &DrawingDocument::changed, [&] { ++changes; });
+    setText(3, QStringLiteral("12a"));
+    EXPECT_EQ(text(3), u"12a");
+    EXPECT_EQ(changes, 1);
+    // The pointer and the circle have no text; a missing object is no new one.
+    for (const int32_t id : {1, 2, 99}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(text(id), com::ComError);
+        EXPECT_THROW(setText(id, QStringLiteral("x")), com::ComError);
+    }
+    EXPECT_EQ(document().document().layer(layer(2))->objects.size(), 3);
+    const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
+    ASSERT_TRUE(doc->invoke(u"Save", MemberKind::Method,
+                            {Variant(int16_t(0)), Variant(false), Variant(int16_t(622)), Variant(smf), Variant(QStringLiteral("Gestempelt"))})
+                    .toBool());
+    ViewerControls::TearDown();
+    ViewerControls::SetUp();
+    loadFile(smf);
+    EXPECT_EQ(text(3), u"12a");
+}
+
 }  // namespace
 }  // namespace zarp::cad::testenv

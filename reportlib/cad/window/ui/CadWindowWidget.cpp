@@ -82,6 +82,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     connect(&m_engine, &frmCAD::hideRequested, this, [this] { done(m_engine.m_iResult == 1 ? QDialog::Accepted : QDialog::Rejected); });
     connect(&m_engine, &frmCAD::stateChanged, this, &CadWindowWidget::showState);
     connect(&m_engine, &frmCAD::labelEditRequested, m_tree, &foundation::CtrlTreeView::StartLabelEdit);
+    connect(m_tree, &foundation::CtrlTreeView::AfterLabelEdit, &m_engine, &frmCAD::treeMerkmale_AfterLabelEdit);
 }
 
 CadWindowWidget::~CadWindowWidget() { m_engine.setTreeNodes(nullptr); }

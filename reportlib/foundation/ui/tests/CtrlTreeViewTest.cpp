@@ -226,3 +226,47 @@ TEST(CtrlTreeView, GivesTheLibraryALanguageOnlyWhenNoneIsSet)
     EXPECT_NE(zarp::platform::ownStringTable().LangNr, 0);
     resetLibraryState();
 }
+
+// AfterLabelEdit comes before the node takes the text, from both editors:
+// the handler sees the typed text, may change it or cancel the edit.
+TEST(CtrlTreeView, AfterLabelEditCanChangeOrCancelTheNewLabel)
+{
+    struct Case {
+        const char* name;
+        bool subclass;
+        int16_t cancel;
+        const char* replace;  // null: the handler leaves the text
+        const char* label;    // the node's text afterwards
+    };
+    const Case cases[] = {
+        {"own editor, taken", true, 0, nullptr, "Gamma 7"},
+        {"own editor, changed", true, 0, "12", "12"},
+        {"own editor, cancelled", true, 1, nullptr, "Gamma"},
+        {"view's editor, taken", false, 0, nullptr, "Gamma 7"},
+        {"view's editor, changed", false, 0, "12", "12"},
+        {"view's editor, cancelled", false, -1, nullptr, "Gamma"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Tree t;
+        t.ctl->setSubclass(k.subclass);
+        QStringList seen;
+        QObject::connect(t.ctl.get(), &CtrlTreeView::AfterLabelEdit, t.ctl.get(), [&](int16_t& cancel, QString& text) {
+            seen << text;
+            cancel = k.cancel;
+            if (k.replace)
+                text = QString::fromLatin1(k.replace);
+        });
+        t.c->setSelected(true);
+        t.ctl->StartLabelEdit();
+        QLineEdit* ed = k.subclass ? t.ctl->labelEditor() : t.ctl->treeView()->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        ed->setFocus();
+        QApplication::processEvents();
+        ed->setText(QStringLiteral("Gamma 7"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Gamma 7")});
+        EXPECT_EQ(t.c->Text(), QString::fromLatin1(k.label));
+    }
+}

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +106,50 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
     ASSERT_TRUE(preview.viewWidget());
     EXPECT_TRUE(preview.viewWidget()->isVisible());
     viewer->Form_Unload();
+}
+
+// Editing a balloon's node label in the tree (the pop-up's Edit) gives the
+// balloon on the drawing the same number text; the other balloon keeps its own.
+TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
+{
+    auto reader = std::make_shared<clsDXF>();
+    ASSERT_TRUE(reader->DXF_Import(kDrawing));
+    auto engine = std::make_shared<frmCAD>();
+    CadWindowWidget window(*engine);
+    engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
+    engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
+    engine->invoke(u"Work", MemberKind::Method);
+    window.attachView();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* line : {"12^Bore^20^0.1^-0.1^mm^r2000.dxf^105^53^", "13^Slot^8^0.1^-0.2^mm^r2000.dxf^104^92^"})
+        engine->invoke(u"AddStempelExtern", MemberKind::Method, {Variant(QString::fromLatin1(line)), Variant(int16_t(0))});
+    const Variant layer2 =
+        engine->spicerDoc()->invoke(u"layerID", MemberKind::PropertyGet, {Variant(int32_t(1)), Variant(int32_t(2))});
+    // The balloons' number texts are their third objects: 3 and 6.
+    auto number = [&](int32_t id) {
+        return engine->spicerMarkup()
+            ->invoke(u"ObjectText", MemberKind::PropertyGet, {Variant(int16_t(0)), Variant(int16_t(128)), layer2, Variant(id)})
+            .toString();
+    };
+    ASSERT_EQ(number(6), u"13");
+    auto* tree = window.treeView();
+    // The slot's node is the one selected last.
+    engine->mnu_edit_Click();
+    QApplication::processEvents();
+    QLineEdit* ed = tree->Subclass() ? tree->labelEditor() : nullptr;
+    for (QLineEdit* e : tree->treeView()->findChildren<QLineEdit*>())
+        if (!ed && e->isVisible())
+            ed = e;
+    ASSERT_NE(ed, nullptr);
+    ed->setFocus();
+    ed->setText(QStringLiteral("13a"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->SelectedItem()->Text(), u"13a");
+    EXPECT_EQ(number(6), u"13a");
+    EXPECT_EQ(number(3), u"12");
+    engine->Form_Unload();
 }
 
 }  // namespace
