@@ -1,6 +1,8 @@
 #include "reportlib/cad/window/ui/CadWindowWidget.h"
 
+#include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Twips.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 namespace zarp::cad {
 
 using platform::ResourceModule::ResText;
+namespace Twips = platform::Twips;
 
 CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     : QDialog(parent), m_engine(engine), m_tree(new foundation::CtrlTreeView(this)), m_splitter(new QSplitter(this)),
@@ -74,6 +77,14 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     bottom->addWidget(m_cancel);
     layout->addLayout(bottom);
 
+    // The bar follows the mouse and the panes change on release, so the
+    // position is stored once per drag; neither pane gets narrower than
+    // 500 twips.
+    m_splitter->setOpaqueResize(false);
+    m_splitter->setChildrenCollapsible(false);
+    m_tree->setMinimumWidth(qRound(Twips::toPixelsX(500, *this)));
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int) { storeSplitter(position); });
+
     connect(m_ok, &QPushButton::clicked, &m_engine, &frmCAD::btnOK_Click);
     connect(m_cancel, &QPushButton::clicked, &m_engine, &frmCAD::btnCancel_Click);
     connect(m_back, &QPushButton::clicked, &m_engine, &frmCAD::cmdZurueck_Click);
@@ -87,6 +98,15 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
 
 CadWindowWidget::~CadWindowWidget() { m_engine.setTreeNodes(nullptr); }
 
+void CadWindowWidget::storeSplitter(int position)
+{
+    // Where the bar was let go, in twips from the window's left edge. Kept
+    // for the user; the window lays itself out without it.
+    const int x = m_splitter->mapTo(this, QPoint(position, 0)).x();
+    platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("CADImport"),
+                                  QString::number(qRound(Twips::fromPixelsX(x, *this))));
+}
+
 void CadWindowWidget::attachView()
 {
     if (m_view || !m_engine.spicerView())
@@ -96,6 +116,7 @@ void CadWindowWidget::attachView()
         return;
     m_splitter->addWidget(m_view);
     m_splitter->setStretchFactor(1, 1);
+    m_view->setMinimumWidth(qRound(Twips::toPixelsX(500, *this)));
     m_view->show();
     showState();
 }

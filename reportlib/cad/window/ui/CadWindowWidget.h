@@ -40,6 +40,7 @@ public:
     QToolBar* toolBar() const { return m_toolbar; }
     QLabel* countLabel() const { return m_count; }
     QMenu* balloonMenu() const { return m_menu; }
+    QSplitter* splitter() const { return m_splitter; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +48,7 @@ protected:
 private:
     void showState();
     void openBalloonMenu(int16_t button);
+    void storeSplitter(int position);
 
     frmCAD& m_engine;
     foundation::CtrlTreeView* m_tree;

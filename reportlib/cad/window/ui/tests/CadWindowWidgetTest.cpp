@@ -4,7 +4,9 @@
 #include "reportlib/cad/window/ui/CadWindowWidget.h"
 
 #include "platform/com/ClassFactory.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/ui/Twips.h"
 #include "reportlib/cad/dxf/clsDXF.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 
@@ -15,6 +17,7 @@
 #include <QTreeView>
 #include <QLocale>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 
@@ -149,6 +152,40 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
     EXPECT_EQ(tree->SelectedItem()->Text(), u"13a");
     EXPECT_EQ(number(6), u"13a");
     EXPECT_EQ(number(3), u"12");
+    engine->Form_Unload();
+}
+
+TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
+{
+    auto reader = std::make_shared<clsDXF>();
+    ASSERT_TRUE(reader->DXF_Import(kDrawing));
+    auto engine = std::make_shared<frmCAD>();
+    CadWindowWidget window(*engine);
+    engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
+    engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
+    engine->invoke(u"Work", MemberKind::Method);
+    window.attachView();
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const platform::UserSettings settings;
+    EXPECT_TRUE(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("CADImport")).isEmpty());
+
+    QSplitterHandle* handle = window.splitter()->handle(1);
+    const int before = window.treeView()->width();
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(120, 0)), handle->mapToGlobal(QPointF(grip + QPoint(120, 0))), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(120, 0));
+    QApplication::processEvents();
+    EXPECT_GT(window.treeView()->width(), before + 100);
+    // In twips from the window's left edge: the tree's new right edge.
+    const QString stored = settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("CADImport"));
+    ASSERT_FALSE(stored.isEmpty());
+    const double expected = platform::Twips::fromPixelsX(window.splitter()->mapTo(&window, QPoint(window.splitter()->sizes().value(0), 0)).x(), window);
+    EXPECT_NEAR(stored.toDouble(), expected, 1.0 + platform::Twips::fromPixelsX(1, window));
     engine->Form_Unload();
 }
 
