@@ -425,6 +425,7 @@ bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, cons
             if (!m_bAlleLesen) {
                 node->setSelected(true);
                 treeMerkmale_NodeClick(node);
+                emit treeFocusRequested();
             }
             return false;
         }
@@ -449,6 +450,9 @@ bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, cons
     else if (vb::IsNumeric(f.value(2)))
         value(ResText(1616) + QStringLiteral(": mm"));
     node->setSelected(true);
+    // An extra stamping leaves the focus where the import put it.
+    if (!m_bStempelExtra)
+        emit treeFocusRequested();
     return true;
 }
 

@@ -135,6 +135,8 @@ signals:
     void stateChanged();
     /// Edit: the tree starts editing the selected node's label.
     void labelEditRequested();
+    /// A characteristic was selected in the tree: the tree takes the focus.
+    void treeFocusRequested();
 
 private:
     vb::Variant call(const std::shared_ptr<com::ComObject>& o, const char16_t* name, com::MemberKind kind, com::Args args = {});

@@ -336,6 +336,23 @@ TEST_F(CadWindow, ExistingReaderIndexSelectsItsNodeAndDrawsNoSecondBalloon)
     EXPECT_EQ(characteristics().size(), 2);
 }
 
+TEST_F(CadWindow, SelectingACharacteristicGivesTheTreeTheFocusExceptANewOneInExtraStamping)
+{
+    startStamping();
+    int focus = 0;
+    QObject::connect(window.get(), &frmCAD::treeFocusRequested, [&focus] { ++focus; });
+    add(line(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("50")));
+    EXPECT_EQ(focus, 1);
+    // Found again: selected, clicked and focused, also in extra stamping.
+    put(u"m_bStempelExtra", Variant(true));
+    EXPECT_FALSE(window->MerkmalKnotenAnlegen(QStringLiteral("1^^^^^^^^^#1"), 0, QStringLiteral("1")));
+    EXPECT_EQ(focus, 2);
+    // A new one in extra stamping leaves the focus where it is.
+    add(line(QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("10")));
+    EXPECT_EQ(characteristics().size(), 2);
+    EXPECT_EQ(focus, 2);
+}
+
 TEST_F(CadWindow, ValueNodesAndTheUnitFallback)
 {
     startStamping();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace zarp::cad {
@@ -93,6 +94,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     connect(&m_engine, &frmCAD::hideRequested, this, [this] { done(m_engine.m_iResult == 1 ? QDialog::Accepted : QDialog::Rejected); });
     connect(&m_engine, &frmCAD::stateChanged, this, &CadWindowWidget::showState);
     connect(&m_engine, &frmCAD::labelEditRequested, m_tree, &foundation::CtrlTreeView::StartLabelEdit);
+    connect(&m_engine, &frmCAD::treeFocusRequested, this, [this] { m_tree->treeView()->setFocus(); });
     connect(m_tree, &foundation::CtrlTreeView::AfterLabelEdit, &m_engine, &frmCAD::treeMerkmale_AfterLabelEdit);
 }
 
