@@ -41,9 +41,36 @@ protected:
     }
     void TearDown() override
     {
+        if (engine)
+            engine->Form_Unload();
+        window.reset();
+        engine.reset();
+        reader.reset();
         com::ClassFactory::instance().freeUnusedLibraries();
         IsolatedTest::TearDown();
     }
+
+    /// The window opened for stamping on the DXF drawing, with the drawing's
+    /// reader, shown (at `size` when one is given).
+    void openForStamping(QSize size = {})
+    {
+        reader = std::make_shared<clsDXF>();
+        ASSERT_TRUE(reader->DXF_Import(kDrawing));
+        engine = std::make_shared<frmCAD>();
+        window = std::make_unique<CadWindowWidget>(*engine);
+        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
+        engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
+        engine->invoke(u"Work", MemberKind::Method);
+        window->attachView();
+        if (size.isValid())
+            window->resize(size);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    std::shared_ptr<clsDXF> reader;
+    std::shared_ptr<frmCAD> engine;
+    std::unique_ptr<CadWindowWidget> window;
 };
 
 TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
@@ -115,16 +142,9 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
 // balloon on the drawing the same number text; the other balloon keeps its own.
 TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
 {
-    auto reader = std::make_shared<clsDXF>();
-    ASSERT_TRUE(reader->DXF_Import(kDrawing));
-    auto engine = std::make_shared<frmCAD>();
-    CadWindowWidget window(*engine);
-    engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
-    engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-    engine->invoke(u"Work", MemberKind::Method);
-    window.attachView();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    openForStamping();
+    if (HasFatalFailure())
+        return;
     for (const char* line : {"12^Bore^20^0.1^-0.1^mm^r2000.dxf^105^53^", "13^Slot^8^0.1^-0.2^mm^r2000.dxf^104^92^"})
         engine->invoke(u"AddStempelExtern", MemberKind::Method, {Variant(QString::fromLatin1(line)), Variant(int16_t(0))});
     const Variant layer2 =
@@ -136,7 +156,7 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
             .toString();
     };
     ASSERT_EQ(number(6), u"13");
-    auto* tree = window.treeView();
+    auto* tree = window->treeView();
     // The slot's node is the one selected last.
     engine->mnu_edit_Click();
     QApplication::processEvents();
@@ -152,27 +172,18 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
     EXPECT_EQ(tree->SelectedItem()->Text(), u"13a");
     EXPECT_EQ(number(6), u"13a");
     EXPECT_EQ(number(3), u"12");
-    engine->Form_Unload();
 }
 
 TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
 {
-    auto reader = std::make_shared<clsDXF>();
-    ASSERT_TRUE(reader->DXF_Import(kDrawing));
-    auto engine = std::make_shared<frmCAD>();
-    CadWindowWidget window(*engine);
-    engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
-    engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-    engine->invoke(u"Work", MemberKind::Method);
-    window.attachView();
-    window.resize(1000, 700);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    openForStamping(QSize(1000, 700));
+    if (HasFatalFailure())
+        return;
     const platform::UserSettings settings;
     EXPECT_TRUE(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("CADImport")).isEmpty());
 
-    QSplitterHandle* handle = window.splitter()->handle(1);
-    const int before = window.treeView()->width();
+    QSplitterHandle* handle = window->splitter()->handle(1);
+    const int before = window->treeView()->width();
     const QPoint grip = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
     QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(120, 0)), handle->mapToGlobal(QPointF(grip + QPoint(120, 0))), Qt::NoButton,
@@ -180,13 +191,12 @@ TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(120, 0));
     QApplication::processEvents();
-    EXPECT_GT(window.treeView()->width(), before + 100);
+    EXPECT_GT(window->treeView()->width(), before + 100);
     // In twips from the window's left edge: the tree's new right edge.
     const QString stored = settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("CADImport"));
     ASSERT_FALSE(stored.isEmpty());
-    const double expected = platform::Twips::fromPixelsX(window.splitter()->mapTo(&window, QPoint(window.splitter()->sizes().value(0), 0)).x(), window);
-    EXPECT_NEAR(stored.toDouble(), expected, 1.0 + platform::Twips::fromPixelsX(1, window));
-    engine->Form_Unload();
+    const double expected = platform::Twips::fromPixelsX(window->splitter()->mapTo(window.get(), QPoint(window->splitter()->sizes().value(0), 0)).x(), *window);
+    EXPECT_NEAR(stored.toDouble(), expected, 1.0 + platform::Twips::fromPixelsX(1, *window));
 }
 
 }  // namespace
