@@ -518,6 +518,25 @@ void frmCAD::MarkiereStempelAuswahl(int32_t lObjekt, int16_t nArt)
     }
 }
 
+// --- printing --------------------------------------------------------------------------------
+
+void frmCAD::printWithBalloons()
+{
+    tolerant([&] { activate(2); });
+    // The highlighted balloon prints with a black pointer, then turns red again.
+    const QStringList parts = m_nodeVorher ? tagFields(m_nodeVorher) : QStringList();
+    const bool highlighted = parts.size() >= 5;
+    auto pointer = [&](int32_t colour) {
+        if (!highlighted)
+            return;
+        tolerant([&] { setStyle(u"FillColor", int32_t(vb::Val(parts.value(3))), colour); });
+        tolerant([&] { method(SpicerView, u"Refresh"); });
+    };
+    pointer(0);
+    tolerant([&] { method(SpicerView, u"PrintDialog"); });
+    pointer(kRed);
+}
+
 // --- balloon commands ------------------------------------------------------------------------
 
 namespace {

@@ -112,6 +112,25 @@ public:
     void setVisible(bool on) { m_visible = on; }
     QString caption() const { return m_caption; }
     int32_t lblAnzahl = 0;
+    /// The zero point shown under "Zero Coordinates:" (drawing coordinates
+    /// while a new origin is being chosen).
+    QString lblX = QStringLiteral("0");
+    QString lblY = QStringLiteral("0");
+
+    // --- mouse, zero point and area pick ---
+    /// Pixel points of the last left press and release in the view; -1, -1
+    /// after another button.
+    int32_t m_lStartX = 0, m_lStartY = 0, m_lMausX = 0, m_lMausY = 0;
+    /// "New origin" is armed: the next click chooses the zero point.
+    bool m_bNullpunktWahl = false;
+    /// "read_select" is pressed: the next zoom rectangle becomes a pick area.
+    bool m_bBereichLesen = false;
+    /// The view has reported a zoom rectangle.
+    bool m_bBereichGezogen = false;
+
+    /// Prints the view with the highlighted balloon's pointer black; every
+    /// step goes on after a failure. Leaves the balloon layer active.
+    void printWithBalloons();
 
     /// Visible, enabled and value (pressed 1) of a toolbar button or menu
     /// entry by key, for the widget to show.
