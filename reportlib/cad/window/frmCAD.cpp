@@ -537,6 +537,18 @@ void frmCAD::printWithBalloons()
     pointer(kRed);
 }
 
+void frmCAD::mnu_print_Click()
+{
+    printWithBalloons();
+    tolerant([&] { activate(1); });
+}
+
+void frmCAD::mnu_nullpunkt_Click()
+{
+    message(ResText(2365), int(platform::Prompter::Icon::Information));
+    m_bNullpunktWahl = true;
+}
+
 // --- balloon commands ------------------------------------------------------------------------
 
 namespace {

@@ -76,6 +76,10 @@ public:
     void mnu_verschieben_Click();
     void mnu_drehen_mittext_Click();
     void mnu_drehen_ohnetext_Click();
+    /// Tools menu: "New origin" arms the choice of a zero point; "Print"
+    /// prints and leaves the drawing layer active.
+    void mnu_nullpunkt_Click();
+    void mnu_print_Click();
 
     // --- window-internal routines, public for the widget and tests ---
     void MerkmalStempeln(const QString& line, int16_t number);
