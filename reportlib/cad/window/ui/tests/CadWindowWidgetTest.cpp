@@ -139,7 +139,8 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
 }
 
 // Editing a balloon's node label in the tree (the pop-up's Edit) gives the
-// balloon on the drawing the same number text; the other balloon keeps its own.
+// balloon on the drawing the same number text; the other balloon keeps its
+// own, and an edit left with Escape changes neither.
 TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
 {
     openForStamping();
@@ -157,20 +158,31 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
     };
     ASSERT_EQ(number(6), u"13");
     auto* tree = window->treeView();
-    // The slot's node is the one selected last.
-    engine->mnu_edit_Click();
-    QApplication::processEvents();
-    QLineEdit* ed = tree->Subclass() ? tree->labelEditor() : nullptr;
-    for (QLineEdit* e : tree->treeView()->findChildren<QLineEdit*>())
-        if (!ed && e->isVisible())
-            ed = e;
-    ASSERT_NE(ed, nullptr);
-    ed->setFocus();
-    ed->setText(QStringLiteral("13a"));
-    QTest::keyClick(ed, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(tree->SelectedItem()->Text(), u"13a");
-    EXPECT_EQ(number(6), u"13a");
+    // Escape leaves node and balloon as they were; Return takes the text.
+    const struct {
+        Qt::Key key;
+        const char16_t* typed;
+        const char16_t* expected;
+    } edits[] = {{Qt::Key_Escape, u"99", u"13"}, {Qt::Key_Return, u"13a", u"13a"}};
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(QString::fromUtf16(edit.typed).toStdString());
+        // The slot's node is the one selected last.
+        engine->mnu_edit_Click();
+        QApplication::processEvents();
+        QLineEdit* ed = tree->Subclass() ? tree->labelEditor() : nullptr;
+        for (QLineEdit* e : tree->treeView()->findChildren<QLineEdit*>())
+            if (!ed && e->isVisible())
+                ed = e;
+        ASSERT_NE(ed, nullptr);
+        ed->setFocus();
+        ed->setText(QString::fromUtf16(edit.typed));
+        QTest::keyClick(ed, edit.key);
+        QApplication::processEvents();
+        EXPECT_EQ(tree->SelectedItem()->Text(), QString::fromUtf16(edit.expected));
+        EXPECT_EQ(number(6), QString::fromUtf16(edit.expected));
+        // The key ends the edit, not the window.
+        EXPECT_TRUE(window->isVisible());
+    }
     EXPECT_EQ(number(3), u"12");
 }
 
