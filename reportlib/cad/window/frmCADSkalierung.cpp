@@ -175,12 +175,15 @@ void frmCADSkalierung::filterFactorKey(const QString& box, int16_t& KeyAscii)
     if (KeyAscii == ',')
         KeyAscii = '.';
     if (KeyAscii == '.') {
-        if (box.contains(u'.'))
+        if (box.contains(u'.') || box.size() >= kMaxFactorChars)
             KeyAscii = 0;
         return;
     }
     // Factors are never negative.
     if (KeyAscii == '-' || foundation::MessModule::TasteGanzzahl(KeyAscii))
+        KeyAscii = 0;
+    // A full box takes only Backspace.
+    if (KeyAscii != 8 && box.size() >= kMaxFactorChars)
         KeyAscii = 0;
 }
 
