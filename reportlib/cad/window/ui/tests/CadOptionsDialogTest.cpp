@@ -7,6 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/cad/dxf/clsDXF.h"
 #include "reportlib/cad/window/ui/CadWindowWidget.h"
@@ -124,6 +125,13 @@ TEST_F(CadOptionsOnScreen, ToolsMenuOffersNewOriginPrintAndOptionsOnlyWhileStamp
             shown << a->text();
     EXPECT_EQ(shown, (QStringList{ResText(2336), ResText(2348), ResText(2338)}));
     EXPECT_FALSE(window->toolsAction(QStringLiteral("mnu_ersetzen"))->isVisible());
+    // New origin asks for a click in the drawing and arms the choice.
+    {
+        testing::TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, ResText(2365));
+        window->toolsAction(QStringLiteral("mnu_nullpunkt"))->trigger();
+        EXPECT_TRUE(engine->m_bNullpunktWahl);
+    }
     engine->Form_Unload();
     engine.reset();
     window.reset();
