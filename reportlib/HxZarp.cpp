@@ -8,6 +8,7 @@
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
 #include "reportlib/control/ui/DrawingWindow.h"
+#include "reportlib/cad/window/ui/CadOptionsDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 
@@ -36,6 +37,9 @@ const bool fullViewInstalled = (printform::VollBildDialog::install(), true);
 
 // "Full Screen View" of a drawing attachment opens the drawing window view-only.
 const bool drawingWindowInstalled = (control::DrawingWindow::install(), true);
+
+// The drawing window's CAD options open in their Qt dialog.
+const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

@@ -10,6 +10,7 @@
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
+#include "reportlib/cad/window/CadUserSettings.h"
 #include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/GetSysPath.h"
@@ -194,12 +195,11 @@ void ZarpMess::construct()
     mm.FreiDefTitel = QStringList{QString()};
     m_sExcelExportDaten = QStringList{QString()};
     vb::step([&] {
-        const QString app = QStringLiteral("Zarp");
-        const QString sec = QStringLiteral("Settings");
-        cs.CADStempelPfad = settings.get(app, sec, QStringLiteral("CADStempelPath"));
-        cs.CADAlleTexteAn = settings.get(app, sec, QStringLiteral("CADAlleTexte"), QStringLiteral("0")) != u"0";
-        cs.CADBlockRefAn = settings.get(app, sec, QStringLiteral("CADBlockRef"), QStringLiteral("1")) != u"0";
-        cs.CADStempelBlockAlleTexteAn = settings.get(app, sec, QStringLiteral("CADStempelBlockAlleTexte"), QStringLiteral("0")) != u"0";
+        const cad::CadUserSettings stored = cad::CadUserSettings::load();
+        cs.CADStempelPfad = stored.stampFolder;
+        cs.CADAlleTexteAn = stored.allTexts;
+        cs.CADBlockRefAn = stored.blockRefs;
+        cs.CADStempelBlockAlleTexteAn = stored.blockAllTexts;
     });
     // The drawing control, when installed.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);

@@ -31,12 +31,15 @@ QString sectionOf(const QString& line)
 }
 
 // The INI rules of the profile-string functions: sections and keys in any
-// case, the value is the rest of the line after "=", trimmed.
-QStringList readLines(const QString& path)
+// case, the value is the rest of the line after "=", trimmed. A missing
+// file has no lines; one that is there but cannot be read gives nothing.
+std::optional<QStringList> readLines(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.exists())
+        return QStringList();
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
     // A settings file of a few lines; anything huge is not ours.
     const QByteArray bytes = f.read(1024 * 1024);
     return QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\\r?\\n")));
@@ -55,27 +58,45 @@ QString ViewerSettings::scaleText(const QString& format) const
     const QString key = keyOf(format);
     if (key.isEmpty())
         return QStringLiteral("1");
+    return value(kSection, key, QStringLiteral("1")).value_or(QStringLiteral("1"));
+}
+
+void ViewerSettings::setScaleText(const QString& format, const QString& value)
+{
+    const QString key = keyOf(format);
+    if (!key.isEmpty())
+        setValue(kSection, key, value);
+}
+
+std::optional<QString> ViewerSettings::value(const QString& wanted, const QString& key, const QString& fallback) const
+{
+    const std::optional<QStringList> lines = readLines(m_path);
+    if (!lines)
+        return std::nullopt;
     bool inSection = false;
-    for (const QString& line : readLines(m_path)) {
+    for (const QString& line : *lines) {
         const QString section = sectionOf(line);
         if (!section.isEmpty()) {
-            inSection = section.compare(kSection, Qt::CaseInsensitive) == 0;
+            inSection = section.compare(wanted, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (inSection && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
     }
-    return QStringLiteral("1");
+    return fallback;
 }
 
-void ViewerSettings::setScaleText(const QString& format, const QString& value)
+void ViewerSettings::setValue(const QString& wanted, const QString& key, const QString& value)
 {
-    const QString key = keyOf(format);
-    if (key.isEmpty())
+    if (key.trimmed().isEmpty() || wanted.trimmed().isEmpty())
         return;
     const QString entry = key + u'=' + QString(value).remove(u'\r').remove(u'\n');
-    QStringList lines = readLines(m_path);
+    // A file that is there but cannot be read is not replaced by one line.
+    const std::optional<QStringList> read = readLines(m_path);
+    if (!read)
+        return;
+    QStringList lines = *read;
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     bool inSection = false;
@@ -84,7 +105,7 @@ void ViewerSettings::setScaleText(const QString& format, const QString& value)
     for (qsizetype i = 0; i < lines.size() && !written; ++i) {
         const QString section = sectionOf(lines[i]);
         if (!section.isEmpty()) {
-            inSection = section.compare(kSection, Qt::CaseInsensitive) == 0;
+            inSection = section.compare(wanted, Qt::CaseInsensitive) == 0;
             if (inSection)
                 sectionEnd = i + 1;
             continue;
@@ -101,7 +122,7 @@ void ViewerSettings::setScaleText(const QString& format, const QString& value)
     }
     if (!written) {
         if (sectionEnd < 0) {
-            lines << u'[' + kSection + u']';
+            lines << u'[' + wanted + u']';
             sectionEnd = lines.size();
         }
         lines.insert(sectionEnd, entry);

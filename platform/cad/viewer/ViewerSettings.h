@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zarp::cad {
 
 /// The drawing viewer's own settings file: an INI file with the section
@@ -25,6 +27,14 @@ public:
     /// The stored text of a scale key, "1" when missing.
     QString scaleText(const QString& format) const;
     void setScaleText(const QString& format, const QString& value);
+
+    /// Any value of the file by the profile-string rules (section and key
+    /// in any case, the value trimmed): `fallback` when the file, the
+    /// section or the key is missing; nothing when the file is there but
+    /// cannot be read (a folder, no permission).
+    std::optional<QString> value(const QString& section, const QString& key, const QString& fallback) const;
+    /// Writes one value, adding the section and the key when missing.
+    void setValue(const QString& section, const QString& key, const QString& value);
 
 private:
     QString m_path;

@@ -1,4 +1,5 @@
 #include "reportlib/cad/window/frmCAD.h"
+#include "reportlib/cad/window/frmCADSkalierung.h"
 
 #include "common/MessModuleValues.h"
 #include "platform/cad/ui/CadViewIds.h"
@@ -184,8 +185,10 @@ void frmCAD::Form_Load()
     m_dSpicerVersion = 0;
     QString version;
     try {
-        if (!SpicerConfiguration1)
+        if (!SpicerConfiguration1) {
             SpicerConfiguration1 = com::ClassFactory::instance().create(cad::progid::Configuration);
+            connect(SpicerConfiguration1.get(), &com::ComObject::eventRaised, this, &frmCAD::SpicerConfiguration1_Event);
+        }
         Args args{Variant(vb::VariantArray(0, 1))};
         args[0].array()[0] = Variant(QString());
         args[0].array()[1] = Variant(QString());
@@ -547,6 +550,22 @@ void frmCAD::mnu_nullpunkt_Click()
 {
     message(ResText(2365), int(platform::Prompter::Icon::Information));
     m_bNullpunktWahl = true;
+}
+
+void frmCAD::mnu_scalefaktor_Click()
+{
+    frmCADSkalierung options(m_host);
+    options.showModal();
+}
+
+void frmCAD::SpicerConfiguration1_Event(int dispId, const QString&, Args& args)
+{
+    if (dispId != cad::configid::ConfigurationEvent || args.empty() || !SpicerConfiguration1)
+        return;
+    // Raised from inside the control: a failure must not travel back into it.
+    tolerant([&] {
+        SpicerConfiguration1->invokeById(cad::configid::Setting, MemberKind::PropertyLet, {L(3), L(args[0].toLong())});
+    });
 }
 
 // --- balloon commands ------------------------------------------------------------------------

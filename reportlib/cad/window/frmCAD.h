@@ -80,6 +80,13 @@ public:
     /// prints and leaves the drawing layer active.
     void mnu_nullpunkt_Click();
     void mnu_print_Click();
+    // --- Tools menu: options ---
+    /// Shows the CAD options dialog modally over the window.
+    void mnu_scalefaktor_Click();
+    /// The configuration control's event 1 (one 32-bit value): the value
+    /// goes into the control's setting 3.
+    void SpicerConfiguration1_Event(int dispId, const QString& name, com::Args& args);
+    const std::shared_ptr<com::ComObject>& spicerConfiguration() const { return SpicerConfiguration1; }
 
     // --- window-internal routines, public for the widget and tests ---
     void MerkmalStempeln(const QString& line, int16_t number);

@@ -191,5 +191,28 @@ TEST_F(ViewerSettingsFile, ScalesComeFromTheIniBesideTheUserSettingsWithOneAsDef
     EXPECT_TRUE(bytesOf(settings.path()).contains("DXF Input Scale Factor=1.5")) << bytesOf(settings.path()).toStdString();
 }
 
+TEST_F(ViewerSettingsFile, AnyValueByTheProfileRulesAndNothingFromAFileThatCannotBeRead)
+{
+    const QString file = path(QStringLiteral("image.ini"));
+    writeBytes(file, "[Other]\r\nKey=a\r\n[File]\r\nkey = b \r\n");
+    ViewerSettings settings(file);
+    EXPECT_EQ(settings.value(QStringLiteral("file"), QStringLiteral("KEY"), QStringLiteral("d")), QStringLiteral("b"));
+    EXPECT_EQ(settings.value(QStringLiteral("Other"), QStringLiteral("key"), QStringLiteral("d")), QStringLiteral("a"));
+    EXPECT_EQ(settings.value(QStringLiteral("File"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ViewerSettings(path(QStringLiteral("none.ini"))).value(QStringLiteral("File"), QStringLiteral("key"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    settings.setValue(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("v"));
+    EXPECT_EQ(settings.value(QStringLiteral("New"), QStringLiteral("K"), QString()), QStringLiteral("v"));
+    EXPECT_EQ(settings.value(QStringLiteral("Other"), QStringLiteral("Key"), QString()), QStringLiteral("a"));
+
+    // A folder in the file's place cannot be read: no value, and nothing written.
+    const QString folder = path(QStringLiteral("folder.ini"));
+    QDir().mkpath(folder);
+    ViewerSettings unreadable(folder);
+    EXPECT_FALSE(unreadable.value(QStringLiteral("File"), QStringLiteral("key"), QStringLiteral("d")).has_value());
+    unreadable.setValue(QStringLiteral("File"), QStringLiteral("key"), QStringLiteral("v"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 }  // namespace
 }  // namespace zarp::cad::testenv

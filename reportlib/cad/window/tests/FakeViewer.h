@@ -150,7 +150,7 @@ inline com::MemberTable fakeTable(const QString& cls, const QStringList& methods
     for (const QString& m : methods)
         members.push_back({m, MemberKind::Method, ids.value(m, next++), 0, any, VarType::Variant, invoker, nullptr});
     for (const QString& p : properties) {
-        const com::DispId id = next++;
+        const com::DispId id = ids.value(p, next++);
         members.push_back({p, MemberKind::PropertyGet, id, 0, any, VarType::Variant, invoker, nullptr});
         members.push_back({p, MemberKind::PropertyLet, id, 0, any, VarType::Empty, invoker, nullptr});
     }
@@ -177,7 +177,8 @@ public:
             {"ActiveLayer", "ActiveTool", "FillColor", "LineColor", "LineStyle", "FillStyle"});
         add(QStringLiteral("SpicerEditCtrl"), QStringLiteral("SPICEREDIT.SpicerEditCtrl.1"), {"BindToDocumentControl", "Rasterize", "RasterizeBatch"}, {});
         add(QStringLiteral("SpicerConfiguration"), QStringLiteral("SPICERCONFIGURATION.SpicerConfiguration.1"),
-            {"GetVersionInfo", "SetRasterConfiguration"}, {}, {{QStringLiteral("GetVersionInfo"), 6}, {QStringLiteral("SetRasterConfiguration"), 35}});
+            {"GetVersionInfo", "SetRasterConfiguration"}, {"Setting"},
+            {{QStringLiteral("GetVersionInfo"), 6}, {QStringLiteral("SetRasterConfiguration"), 35}, {QStringLiteral("Setting"), 19}});
         state.answers[QStringLiteral("DocCtrl.pageID")] = Variant(int32_t(1));
         state.answers[QStringLiteral("SpicerViewCtrl.ActivePageID")] = Variant(int32_t(1));
         setExtents(0, 0, 420, 297);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -96,6 +97,39 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     connect(&m_engine, &frmCAD::labelEditRequested, m_tree, &foundation::CtrlTreeView::StartLabelEdit);
     connect(&m_engine, &frmCAD::treeFocusRequested, this, [this] { m_tree->treeView()->setFocus(); });
     connect(m_tree, &foundation::CtrlTreeView::AfterLabelEdit, &m_engine, &frmCAD::treeMerkmale_AfterLabelEdit);
+    buildToolsMenu();
+}
+
+// --- Tools menu ---
+void CadWindowWidget::buildToolsMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("mnu_Extras_bar"));
+    m_tools = m_menuBar->addMenu(ResText(2335));
+    m_tools->setObjectName(QStringLiteral("mnu_Extras"));
+    const struct {
+        const char* key;
+        int text;
+        void (frmCAD::*run)();
+    } entries[] = {
+        {"mnu_nullpunkt", 2336, &frmCAD::mnu_nullpunkt_Click},
+        {"mnu_ersetzen", 2337, nullptr},
+        {"mnu_print", 2348, &frmCAD::mnu_print_Click},
+        {"mnu_scalefaktor", 2338, &frmCAD::mnu_scalefaktor_Click},
+    };
+    for (const auto& e : entries) {
+        QAction* a = m_tools->addAction(ResText(e.text));
+        a->setObjectName(QString::fromLatin1(e.key));
+        if (e.run)
+            connect(a, &QAction::triggered, this, [this, run = e.run] { (m_engine.*run)(); });
+        else
+            a->setVisible(false);  // replacing the drawing is not offered
+        m_toolsActions.insert(QString::fromLatin1(e.key), a);
+    }
+    layout()->setMenuBar(m_menuBar);
+    // The view-only window shows the page alone.
+    connect(&m_engine, &frmCAD::stateChanged, this, [this] { m_menuBar->setVisible(!m_engine.bCADVollBild); });
+    m_menuBar->setVisible(!m_engine.bCADVollBild);
 }
 
 CadWindowWidget::~CadWindowWidget() { m_engine.setTreeNodes(nullptr); }

@@ -11,6 +11,7 @@ class QSplitter;
 class QToolBar;
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace zarp::foundation {
 class CtrlTreeView;
@@ -41,6 +42,11 @@ public:
     QLabel* countLabel() const { return m_count; }
     QMenu* balloonMenu() const { return m_menu; }
     QSplitter* splitter() const { return m_splitter; }
+    // --- Tools menu ---
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* toolsMenu() const { return m_tools; }
+    /// An entry of the Tools menu by key: "mnu_nullpunkt", "mnu_ersetzen", "mnu_print", "mnu_scalefaktor".
+    QAction* toolsAction(const QString& key) const { return m_toolsActions.value(key); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +69,11 @@ private:
     QPushButton* m_cancel;
     QMenu* m_menu;
     QMap<QString, QAction*> m_actions;
+    // --- Tools menu ---
+    void buildToolsMenu();
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_tools = nullptr;
+    QMap<QString, QAction*> m_toolsActions;
 };
 
 }  // namespace zarp::cad
