@@ -263,6 +263,12 @@ void CadWindowWidget::openBalloonMenu(int16_t button)
     const int image = node->Image().index;
     m_actions.value(QStringLiteral("mnu_delete"))->setEnabled(image == 8);
     m_actions.value(QStringLiteral("mnu_restore"))->setEnabled(image == 7);
+    // --- toolbar --- the menu of a live balloon offers "newnum" again.
+    if (image == 8) {
+        frmCAD::Command& newnum = m_engine.command(QStringLiteral("newnum"));
+        newnum.visible = newnum.enabled = true;
+        showState();
+    }
     m_menu->popup(QCursor::pos());
 }
 

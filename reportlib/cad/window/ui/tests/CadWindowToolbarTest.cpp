@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,19 @@ TEST_F(CadToolbarOnScreen, DeleteAllLeavesTheRootAndZeroBalloons)
     EXPECT_EQ(window->treeView()->Nodes().Count(), 1);
     EXPECT_EQ(window->countLabel()->text(), u"0");
     EXPECT_FALSE(action("newnum")->isEnabled());
+}
+
+TEST_F(CadToolbarOnScreen, BalloonMenuOfALiveCharacteristicEnablesRemovingDeletedOnes)
+{
+    click("read_all");
+    auto& nodes = window->treeView()->Nodes();
+    ASSERT_GT(nodes.Count(), 1);
+    ASSERT_FALSE(action("newnum")->isEnabled());
+    nodes.Item(2)->setSelected(true);
+    QWidget* tree = window->treeView()->treeView()->viewport();
+    QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(action("newnum")->isEnabled());
+    window->balloonMenu()->hide();
 }
 
 }  // namespace zarp::cad::toolbarscreentest
