@@ -5,6 +5,8 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 
+#include <algorithm>
+
 namespace zarp::cad {
 
 using com::MemberKind;
@@ -22,14 +24,28 @@ const QString kLayerEntries[] = {QStringLiteral("layer1"), QStringLiteral("layer
 
 }  // namespace
 
-void frmCAD::Toolbar1_ButtonClick(const QString& key, int16_t value) { BefehlAusfuehren(key, value == 1 ? 1 : 0); }
+// A failure of the viewer or the reader inside a command ends the command
+// and is reported, rather than leaving the event that ran it.
+void frmCAD::Toolbar1_ButtonClick(const QString& key, int16_t value)
+{
+    try {
+        BefehlAusfuehren(key, value == 1 ? 1 : 0);
+    } catch (const std::exception& e) {
+        emit stateChanged();
+        reportFailure(e);
+    }
+}
 
 void frmCAD::Toolbar1_ButtonMenuClick(const QString& key)
 {
     for (const QString& entry : kLayerEntries)
         command(entry).enabled = entry != key;
     emit stateChanged();
-    BefehlAusfuehren(key, 0);
+    try {
+        BefehlAusfuehren(key, 0);
+    } catch (const std::exception& e) {
+        reportFailure(e);
+    }
 }
 
 void frmCAD::BefehlAusfuehren(const QString& sKey, int16_t iState)

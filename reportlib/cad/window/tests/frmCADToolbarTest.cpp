@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zarp::cad::toolbartest {
 
 using foundation::TreeNode;
@@ -232,6 +234,37 @@ TEST_F(CadToolbar, UprightTextGetsItsRedrawnBalloonTenLeft)
     ASSERT_EQ(circles.size(), 2);
     EXPECT_TRUE(circles[0].contains(QStringLiteral(", %1#,").arg(QString::number(90 / 25.4, 'g', 15)))) << circles[0].toStdString();
     EXPECT_TRUE(circles[1].contains(QStringLiteral(", %1#,").arg(QString::number(195 / 25.4, 'g', 15)))) << circles[1].toStdString();
+}
+
+TEST_F(CadToolbar, AFailingViewerEndsTheCommandWithAMessage)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        bool menu;
+        const char* failing;
+        std::optional<Prompter::Answer> question;
+    } cases[] = {
+        {"delete", "delete", false, "MarkCtrl.SelectAllObjectsOnLayer", Prompter::Yes},
+        {"remove deleted", "newnum", false, "MarkCtrl.DeleteSelectedObjects", Prompter::No},
+        {"zoom", "zoom_plus", false, "SpicerViewCtrl.ZoomLevel", std::nullopt},
+        {"layer", "layer3", true, "MarkCtrl.ActiveLayer", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_shared<frmCAD>();
+        fiveBalloons({2});
+        viewer->state.failing = QStringList{QString::fromLatin1(c.failing)};
+        testing::TestPrompter prompter;
+        if (c.question)
+            prompter.answerMessage(*c.question);
+        prompter.answerMessage(Prompter::Ok, QString::fromLatin1(c.failing) + QStringLiteral(" failed"));
+        if (c.menu)
+            EXPECT_NO_THROW(window->Toolbar1_ButtonMenuClick(QString::fromLatin1(c.key)));
+        else
+            EXPECT_NO_THROW(window->Toolbar1_ButtonClick(QString::fromLatin1(c.key), 0));
+        viewer->state.failing.clear();
+    }
 }
 
 // --- the reader-index lookup ---------------------------------------------------------------------
