@@ -170,7 +170,8 @@ private:
     void deleteAllBalloons();
     void removeDeletedBalloons();
     void readAllCharacteristics();
-    void readAllRecords(int16_t& count);
+    /// The records made into characteristics; the count of data lines made.
+    int16_t readAllRecords();
     /// Where the balloon of reader record `index` goes: 5 drawing units left
     /// of its text (10 for an upright text) and 10 up, plus the zero point.
     QPointF balloonPoint(int16_t index);

@@ -42,7 +42,7 @@ void frmCAD::readAllCharacteristics()
     m_bAlleLesen = true;
     int16_t count = 0;
     try {
-        readAllRecords(count);
+        count = readAllRecords();
     } catch (const std::exception& e) {
         m_bAlleLesen = false;
         emit stateChanged();
@@ -67,8 +67,9 @@ void frmCAD::readAllCharacteristics()
         message(ResText(2200), int(platform::Prompter::Icon::Information));
 }
 
-void frmCAD::readAllRecords(int16_t& n)
+int16_t frmCAD::readAllRecords()
 {
+    int16_t n = 0;
     auto* r = com::comObject(Variant(clsCAD));
     if (!r)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
@@ -175,6 +176,7 @@ void frmCAD::readAllRecords(int16_t& n)
             ZeichneStempel(at.x(), at.y(), QString());
         }
     }
+    return n;
 }
 
 }  // namespace zarp::cad
