@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -128,12 +129,20 @@ void MarkupObject::paint(QPainter& p, bool inverted) const
         if (lineStyle == 0)
             break;
         const QRectF layout = textLayout(*this);
-        QPainterPath path;
         const QFont f = textFont(*this);
+        p.setTransform(textTransform(*this, layout), true);
+        // A PDF (also a printer's) keeps the number as text, so that it can
+        // be searched and copied; the screen draws the outline.
+        if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
+            p.setFont(f);
+            p.setPen(shown(colourFromVb(lineColour), inverted));
+            p.drawText(QPointF(layout.left(), QFontMetricsF(f).ascent()), text);
+            break;
+        }
+        QPainterPath path;
         path.addText(layout.left(), QFontMetricsF(f).ascent(), f, text);
         p.setPen(Qt::NoPen);
         p.setBrush(shown(colourFromVb(lineColour), inverted));
-        p.setTransform(textTransform(*this, layout), true);
         p.drawPath(path);
         break;
     }

@@ -171,6 +171,8 @@ void frmCAD::message(const QString& text, int icon)
     platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon(icon));
 }
 
+void frmCAD::reportFailure(const std::exception& e) { message(description(e), int(platform::Prompter::Icon::Critical)); }
+
 // --- lifecycle -------------------------------------------------------------------------------
 
 void frmCAD::ensureLoaded()
@@ -306,10 +308,8 @@ bool frmCAD::isCharacteristicNode(const TreeNode* node)
 
 int frmCAD::characteristicCount() const
 {
-    int n = 0;
-    for (int i = 2; i <= m_tree->Count(); ++i)
-        n += isCharacteristicNode(m_tree->Item(i)) ? 1 : 0;
-    return n;
+    syncNodeIndex();
+    return m_characteristicNodes;
 }
 
 QStringList frmCAD::tagFields(const TreeNode* node) const { return (node->Tag() + u'#').split(u'#'); }
@@ -416,24 +416,60 @@ void frmCAD::ZeigeCADMarken(int16_t mode)
 
 // --- tree ------------------------------------------------------------------------------------
 
-bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, const QString& sKnotenText)
+void frmCAD::syncNodeIndex() const
 {
-    int running = 1;
-    const QString wanted = QString::number(nCADIndex);
+    if (m_indexedTree == m_tree && m_indexedCount == m_tree->Count())
+        return;
+    // The first characteristic node with a reader index is the one a walk
+    // from the top finds.
+    m_nodeByReaderIndex.clear();
+    m_characteristicNodes = 0;
     for (int i = 2; i <= m_tree->Count(); ++i) {
         TreeNode* node = m_tree->Item(i);
-        if (!isCharacteristicNode(node))
+        if (node->Tag().isEmpty())
             continue;
-        if (tagFields(node).value(2) == wanted) {
-            if (!m_bAlleLesen) {
-                node->setSelected(true);
-                treeMerkmale_NodeClick(node);
-                emit treeFocusRequested();
-            }
-            return false;
-        }
-        ++running;
+        ++m_characteristicNodes;
+        const QString index = tagFields(node).value(2);
+        if (!m_nodeByReaderIndex.contains(index))
+            m_nodeByReaderIndex.insert(index, node);
     }
+    m_indexedTree = m_tree;
+    m_indexedCount = m_tree->Count();
+}
+
+void frmCAD::removeCharacteristicNode(TreeNode* node)
+{
+    syncNodeIndex();
+    const QString index = tagFields(node).value(2);
+    if (m_nodeByReaderIndex.value(index) == node)
+        m_nodeByReaderIndex.remove(index);
+    --m_characteristicNodes;
+    if (m_nodeAktiv == node)
+        m_nodeAktiv = nullptr;
+    if (m_nodeVorher == node)
+        m_nodeVorher = nullptr;
+    m_tree->Remove(node);
+    m_indexedCount = m_tree->Count();
+    // Another node may carry the same reader index.
+    if (!m_nodeByReaderIndex.contains(index))
+        m_indexedCount = -1;
+}
+
+bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, const QString& sKnotenText)
+{
+    // Looked up, not walked: reading all characteristics of a large drawing
+    // asks once per record.
+    syncNodeIndex();
+    const QString wanted = QString::number(nCADIndex);
+    if (TreeNode* node = m_nodeByReaderIndex.value(wanted)) {
+        if (!m_bAlleLesen) {
+            node->setSelected(true);
+            treeMerkmale_NodeClick(node);
+            emit treeFocusRequested();
+        }
+        return false;
+    }
+    const int running = m_characteristicNodes + 1;
     ++m_lObjektNr;
     const QString text = sKnotenText.isEmpty() ? QString::number(running) : sKnotenText;
     TreeNode* node = m_tree->Add(m_nodeWurzel, TreeRelationship::Child, QString(), text, ImageRef::byIndex(kImageLive));
@@ -452,6 +488,9 @@ bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, cons
         value(ResText(1616) + QStringLiteral(": ") + f.value(5));
     else if (vb::IsNumeric(f.value(2)))
         value(ResText(1616) + QStringLiteral(": mm"));
+    m_nodeByReaderIndex.insert(wanted, node);
+    ++m_characteristicNodes;
+    m_indexedCount = m_tree->Count();
     node->setSelected(true);
     // An extra stamping leaves the focus where the import put it.
     if (!m_bStempelExtra)
@@ -812,11 +851,8 @@ void frmCAD::btnOK_Click()
                     continue;
                 const QString position = node->Tag().split(u'^').value(0);
                 ++m_lObjektNr;
-                const int16_t index = int16_t(vb::Val(tagFields(node).value(2)));
-                const bool upright = std::fabs(reader(u"Rotation", index).toDouble() - kUpright) < 1e-9;
-                const double x = vb::Val(reader(u"XKoordinate", index).toString()) - (upright ? 10 : 5) + m_dBotLeftXKoordinate;
-                const double y = vb::Val(reader(u"YKoordinate", index).toString()) + 10 + m_dBotLeftYKoordinate;
-                ZeichneStempel(x, y, position);
+                const QPointF at = balloonPoint(int16_t(vb::Val(tagFields(node).value(2))));
+                ZeichneStempel(at.x(), at.y(), position);
             }
         }
     } catch (const std::exception& e) {
@@ -825,6 +861,14 @@ void frmCAD::btnOK_Click()
         return;
     }
     hide();
+}
+
+QPointF frmCAD::balloonPoint(int16_t index)
+{
+    const bool upright = std::fabs(reader(u"Rotation", index).toDouble() - kUpright) < 1e-9;
+    const double x = vb::Val(reader(u"XKoordinate", index).toString()) - (upright ? 10 : 5) + m_dBotLeftXKoordinate;
+    const double y = vb::Val(reader(u"YKoordinate", index).toString()) + 10 + m_dBotLeftYKoordinate;
+    return {x, y};
 }
 
 // --- Save ------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "reportlib/cad/window/CadWindowHost.h"
 #include "reportlib/foundation/TreeNodes.h"
 
+#include <QHash>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
@@ -158,6 +160,40 @@ public:
     const std::shared_ptr<com::ComObject>& spicerDoc() const { return SpicerDoc; }
     const std::shared_ptr<com::ComObject>& spicerMarkup() const { return SpicerMarkup; }
 
+    // --- toolbar, zoom keys and reading all characteristics ---
+    /// A toolbar button by key; value is 1 for a pressed check button, else 0.
+    void Toolbar1_ButtonClick(const QString& key, int16_t value);
+    /// An entry of the "layer" drop-down: the chosen entry stays disabled
+    /// until another one is chosen.
+    void Toolbar1_ButtonMenuClick(const QString& key);
+
+signals:
+    /// "read_all" runs: the widget shows the hourglass until busy is false
+    /// again, also after a failure.
+    void busyChanged(bool busy);
+
+private:
+    void BefehlAusfuehren(const QString& sKey, int16_t iState);
+    void deleteAllBalloons();
+    void removeDeletedBalloons();
+    void readAllCharacteristics();
+    /// The records made into characteristics; the count of data lines made.
+    int16_t readAllRecords();
+    /// Where the balloon of reader record `index` goes: 5 drawing units left
+    /// of its text (10 for an upright text) and 10 up, plus the zero point.
+    QPointF balloonPoint(int16_t index);
+    void reportFailure(const std::exception& e);
+    /// The reader-index lookup follows the tree: rebuilt by one walk when
+    /// the tree is another one or its node count is not what the window
+    /// left, kept up to date by the window's own adds and removals.
+    void syncNodeIndex() const;
+    void removeCharacteristicNode(foundation::TreeNode* node);
+    mutable QHash<QString, foundation::TreeNode*> m_nodeByReaderIndex;
+    mutable const foundation::TreeNodes* m_indexedTree = nullptr;
+    mutable int m_indexedCount = -1;
+    mutable int m_characteristicNodes = 0;
+
+public:
 signals:
     /// The window hides (OK, Cancel, Back, EndWork).
     void hideRequested();

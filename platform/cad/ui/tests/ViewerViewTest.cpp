@@ -253,6 +253,23 @@ TEST_F(ViewerView, PrintingToThePdfFileEntryWritesAValidPdf)
     EXPECT_FALSE(view->invoke(u"PrintDialog", MemberKind::Method).toBool());
 }
 
+TEST_F(ViewerView, PrintedBalloonNumbersStayTextInThePdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    drawBalloon(1, 95, 60, QStringLiteral("4711"));
+    const QString pdf = path(QStringLiteral("balloons.pdf"));
+    zarp::testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerPrinter(QStringLiteral("pdf-File")).answerSave(pdf);
+    ASSERT_TRUE(view->invoke(u"PrintDialog", MemberKind::Method).toBool());
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("4711")));
+}
+
 TEST_F(ViewerView, InvertShowsThePageLightOnDark)
 {
     auto paperAtMiddle = [&] {

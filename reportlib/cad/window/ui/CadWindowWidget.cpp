@@ -6,6 +6,10 @@
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -45,8 +49,6 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
         bool menu;
         bool checkable;
     } commands[] = {
-        {"mdelete", 2341, &frmCAD::mnu_delete_Click, true, false, false},
-        {"mrestore", 2339, &frmCAD::mnu_restore_Click, true, false, false},
         {"mnu_delete", 2341, &frmCAD::mnu_delete_Click, false, true, false},
         {"mnu_restore", 2339, &frmCAD::mnu_restore_Click, false, true, false},
         {"mnu_edit", 2340, &frmCAD::mnu_edit_Click, false, true, false},
@@ -64,6 +66,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
             m_menu->addAction(a);
         m_actions.insert(QString::fromLatin1(c.key), a);
     }
+    buildToolbar();
     m_toolbar->addWidget(m_file);
 
     auto* layout = new QVBoxLayout(this);
@@ -132,7 +135,110 @@ void CadWindowWidget::buildToolsMenu()
     m_menuBar->setVisible(!m_engine.bCADVollBild);
 }
 
-CadWindowWidget::~CadWindowWidget() { m_engine.setTreeNodes(nullptr); }
+CadWindowWidget::~CadWindowWidget()
+{
+    showBusy(false);
+    m_engine.setTreeNodes(nullptr);
+}
+
+// --- toolbar ---
+
+namespace {
+
+// A small picture of a glyph, for the commands without a fitting standard icon.
+QIcon glyphIcon(const QString& glyph)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(glyph.size() > 2 ? 10 : glyph.size() > 1 ? 13 : 18);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 40, 90));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void CadWindowWidget::buildToolbar()
+{
+    enum Kind { Button, Check, Separator, DropDown };
+    const struct {
+        const char* key;
+        int tip;
+        Kind kind;
+        QStyle::StandardPixmap standard;
+        const char16_t* glyph;
+    } buttons[] = {
+        {"read_all", 2345, Button, QStyle::SP_FileDialogListView, nullptr},
+        {"delete", 2346, Button, QStyle::SP_TrashIcon, nullptr},
+        {"newnum", 2347, Button, QStyle::SP_BrowserReload, nullptr},
+        {"read_select", 2425, Check, QStyle::SP_FileDialogContentsView, nullptr},
+        {"print", 2348, Button, QStyle::SP_CustomBase, u"\u2399"},
+        {nullptr, 0, Separator, QStyle::SP_CustomBase, nullptr},
+        {"mdelete", 2349, Button, QStyle::SP_CustomBase, u"\u2715"},
+        {"mrestore", 2350, Button, QStyle::SP_CustomBase, u"\u21BA"},
+        {"move", 2351, Check, QStyle::SP_CustomBase, u"\u2725"},
+        {"rotate_mit", 2352, Check, QStyle::SP_CustomBase, u"\u21BB1"},
+        {"rotate_ohne", 2353, Check, QStyle::SP_CustomBase, u"\u21BB"},
+        {nullptr, 0, Separator, QStyle::SP_CustomBase, nullptr},
+        {"layer", 2424, DropDown, QStyle::SP_CustomBase, u"\u2261"},
+        {nullptr, 0, Separator, QStyle::SP_CustomBase, nullptr},
+        {"fit", 2354, Button, QStyle::SP_CustomBase, u"100"},
+        {"zoom_plus", 2355, Button, QStyle::SP_CustomBase, u"+"},
+        {"zoom_minus", 2356, Button, QStyle::SP_CustomBase, u"\u2212"},
+    };
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    for (const auto& b : buttons) {
+        if (b.kind == Separator) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(b.key);
+        auto* a = new QAction(b.glyph ? glyphIcon(QString::fromUtf16(b.glyph)) : style()->standardIcon(b.standard), ResText(b.tip), this);
+        a->setObjectName(key);
+        a->setToolTip(ResText(b.tip));
+        a->setCheckable(b.kind == Check);
+        connect(a, &QAction::triggered, this, [this, key](bool checked) {
+            m_engine.Toolbar1_ButtonClick(key, checked ? 1 : 0);
+            // The engine decides whether a check button stays pressed.
+            showState();
+        });
+        m_toolbar->addAction(a);
+        m_actions.insert(key, a);
+        if (b.kind != DropDown)
+            continue;
+        auto* menu = new QMenu(this);
+        for (const auto& [entry, text] : {std::pair{"layer1", 2426}, std::pair{"layer2", 2427}, std::pair{"layer3", 2428}}) {
+            const QString entryKey = QString::fromLatin1(entry);
+            QAction* e = menu->addAction(ResText(text));
+            e->setObjectName(entryKey);
+            connect(e, &QAction::triggered, this, [this, entryKey] {
+                m_engine.Toolbar1_ButtonMenuClick(entryKey);
+                showState();
+            });
+            m_actions.insert(entryKey, e);
+        }
+        a->setMenu(menu);
+        if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(a)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    connect(&m_engine, &frmCAD::busyChanged, this, &CadWindowWidget::showBusy);
+}
+
+void CadWindowWidget::showBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
 
 void CadWindowWidget::storeSplitter(int position)
 {
@@ -191,6 +297,12 @@ void CadWindowWidget::openBalloonMenu(int16_t button)
     const int image = node->Image().index;
     m_actions.value(QStringLiteral("mnu_delete"))->setEnabled(image == 8);
     m_actions.value(QStringLiteral("mnu_restore"))->setEnabled(image == 7);
+    // --- toolbar --- the menu of a live balloon offers "newnum" again.
+    if (image == 8) {
+        frmCAD::Command& newnum = m_engine.command(QStringLiteral("newnum"));
+        newnum.visible = newnum.enabled = true;
+        showState();
+    }
     m_menu->popup(QCursor::pos());
 }
 

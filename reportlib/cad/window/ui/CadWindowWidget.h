@@ -55,6 +55,13 @@ private:
     void showState();
     void openBalloonMenu(int16_t button);
     void storeSplitter(int position);
+    // --- toolbar ---
+    /// The toolbar's buttons and the layer drop-down, each handing its key
+    /// to the engine.
+    void buildToolbar();
+    /// The hourglass while the engine is busy; always taken back.
+    void showBusy(bool busy);
+    bool m_busy = false;
 
     frmCAD& m_engine;
     foundation::CtrlTreeView* m_tree;
