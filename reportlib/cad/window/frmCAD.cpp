@@ -1,4 +1,6 @@
 #include "reportlib/cad/window/frmCAD.h"
+
+#include "reportlib/cad/window/WindowConstants.h"
 #include "reportlib/cad/window/frmCADSkalierung.h"
 
 #include "common/MessModuleValues.h"
@@ -31,24 +33,10 @@ using foundation::TreeNode;
 using foundation::TreeRelationship;
 using platform::ResourceModule::ResText;
 using vb::Variant;
+using namespace window;
 
 namespace {
 
-
-// Node images of the window's image list.
-constexpr int kImageDeleted = 7;
-constexpr int kImageLive = 8;
-constexpr int kImageValue = 9;
-constexpr int kImageRoot = 10;
-
-// Colours as the viewer takes them: red + 256 green + 65536 blue.
-constexpr int32_t kRed = 255;
-constexpr int32_t kBlue = 16711680;
-constexpr int32_t kNavy = 8388608;
-
-constexpr double kMmPerInch = 25.4;
-// The reader's rotation of a text turned upright.
-constexpr double kUpright = 1.570796;
 
 Variant I(int v) { return Variant(int16_t(v)); }
 Variant L(int32_t v) { return Variant(v); }

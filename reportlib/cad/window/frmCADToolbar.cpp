@@ -2,6 +2,8 @@
 // and the layer drop-down, and the commands that act on every balloon.
 #include "reportlib/cad/window/frmCAD.h"
 
+#include "reportlib/cad/window/WindowConstants.h"
+
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 
@@ -14,11 +16,9 @@ using foundation::ImageRef;
 using foundation::TreeNode;
 using platform::Prompter;
 using vb::Variant;
+using namespace window;
 
 namespace {
-
-constexpr int kImageDeleted = 7;
-constexpr int kImageLive = 8;
 
 const QString kLayerEntries[] = {QStringLiteral("layer1"), QStringLiteral("layer2"), QStringLiteral("layer3")};
 
