@@ -10,6 +10,7 @@ class QPushButton;
 class QSplitter;
 class QToolBar;
 class QAction;
+class QBoxLayout;
 class QMenu;
 
 namespace zarp::foundation {
@@ -41,6 +42,10 @@ public:
     QLabel* countLabel() const { return m_count; }
     QMenu* balloonMenu() const { return m_menu; }
     QSplitter* splitter() const { return m_splitter; }
+    /// The zero point row: "Zero Coordinates:" with lblX and lblY.
+    QWidget* zeroRow() const { return m_zeroRow; }
+    QLabel* zeroXLabel() const { return m_zeroX; }
+    QLabel* zeroYLabel() const { return m_zeroY; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +54,13 @@ private:
     void showState();
     void openBalloonMenu(int16_t button);
     void storeSplitter(int position);
+    // --- picking ---
+    void setUpPicking(QBoxLayout* bottom);
+    void connectViewEvents();
+    void showPickState();
+    QWidget* m_zeroRow = nullptr;
+    QLabel* m_zeroX = nullptr;
+    QLabel* m_zeroY = nullptr;
 
     frmCAD& m_engine;
     foundation::CtrlTreeView* m_tree;
