@@ -206,6 +206,9 @@ TEST_F(PickOnScreen, ANewOriginComesFromTheClickedTextAndTheCharacteristicChosen
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Click a characteristic"));
         engine->mnu_nullpunkt_Click();
     }
+    // A third characteristic that sorts first by its name and last by its
+    // Y text, so that sorting moves the bore's row.
+    reader->AddCADMerkmal(QStringLiteral("9^Pin^0^^^mm^offset_extents.dxf^390^60^"));
     bool shown = false;
     frmListView::setPresenter([&](frmListView& model) {
         ListViewDialog dialog(model, window.get());
@@ -214,15 +217,16 @@ TEST_F(PickOnScreen, ANewOriginComesFromTheClickedTextAndTheCharacteristicChosen
         QTreeWidget* list = dialog.list();
         EXPECT_EQ(dialog.windowTitle(), u"CAD Merkmale");
         EXPECT_EQ(list->headerItem()->text(1), u"Characteristic");
-        ASSERT_EQ(list->topLevelItemCount(), 2);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
         // Tick the bore ("12"), then sort by the Y column: the choice stays with the bore.
         for (int r = 0; r < list->topLevelItemCount(); ++r)
             if (list->topLevelItem(r)->text(1).trimmed() == u"12")
                 list->topLevelItem(r)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(model.m_iSelected, 2);
         QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
                           QPoint(list->header()->sectionViewportPosition(3) + 5, list->header()->height() / 2));
         EXPECT_EQ(model.ListView1.sortKey, 3);
-        ASSERT_GE(model.m_iSelected, 1) << list->topLevelItem(0)->text(1).toStdString() << " " << list->topLevelItem(1)->text(1).toStdString();
+        ASSERT_EQ(model.m_iSelected, 1);
         EXPECT_EQ(list->topLevelItem(model.m_iSelected - 1)->text(1).trimmed(), u"12");
         EXPECT_EQ(list->topLevelItem(model.m_iSelected - 1)->checkState(0), Qt::Checked);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
