@@ -216,6 +216,7 @@ TEST_F(PickWindow, ViewOnlyIgnoresClicksDragsAndMoves)
 
 TEST_F(PickWindow, ClicksReadWherePressAndReleaseShareTheirX)
 {
+    // Pixel (100, 80) is the drawing point (10, 92), pixel (101, 50) the point (10.1, 95).
     const struct {
         const char* name;
         QPoint press, release;
@@ -223,15 +224,16 @@ TEST_F(PickWindow, ClicksReadWherePressAndReleaseShareTheirX)
         bool picked;
         bool clickFocus;
     } cases[] = {
-        {"press and release on the text", pixelOf(50, 50), pixelOf(50, 50), 1, true, true},
-        {"a vertical move reads at the release", QPoint(500, 300), QPoint(500, 500), 1, true, true},
-        {"one pixel to the right reads nothing", QPoint(499, 500), QPoint(500, 500), 1, false, false},
-        {"right press, left release reads nothing", QPoint(500, 500), QPoint(500, 500), 2, false, false},
+        {"press and release on the text", QPoint(100, 80), QPoint(100, 80), 1, true, true},
+        {"a vertical move reads at the release", QPoint(100, 50), QPoint(100, 80), 1, true, true},
+        {"one pixel to the right reads nothing", QPoint(100, 50), QPoint(101, 50), 1, false, false},
+        {"right press, left release reads nothing", QPoint(100, 80), QPoint(100, 80), 2, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = std::make_shared<DxfRecords>();
-        r->put(record(50, 50));
+        r->put(record(10, 92));
+        r->put(record(10.1, 95));
         open(r);
         freeShown.clear();
         event(QStringLiteral("MouseDown"), mouse(c.pressButton, c.press));
@@ -246,6 +248,18 @@ TEST_F(PickWindow, ClicksReadWherePressAndReleaseShareTheirX)
                             .contains(callLine(QStringLiteral("SpicerViewCtrl.ConvertMousePointX"), false,
                                                {int32(c.release.x()), int32(c.release.y()), int16(0)})));
     }
+}
+
+TEST_F(PickWindow, AnAreaReachingPastTheOriginEndsAtOnePointTwo)
+{
+    auto r = std::make_shared<DxfRecords>();
+    r->put(record(1, 5));
+    r->put(record(1.3, 5));
+    r->put(record(1, 1));
+    open(r);
+    window->m_bBereichLesen = window->m_bBereichGezogen = true;
+    window->LeseCADBereich(-5, 10, -1, 0);
+    EXPECT_EQ(nodeIndices(), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(PickWindow, TheFourDragDirectionsPickTheSameRectangle)
@@ -505,6 +519,7 @@ TEST_F(ZeroPoint, ClosingTheListWithoutAChoiceRedrawsTheMarkersAtTheOldZeroPoint
 
 TEST_F(PickWindow, APointPickTakesTextsWithinItsBox)
 {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const struct {
         const char* name;
         bool iges;
@@ -577,6 +592,7 @@ TEST_F(PickWindow, ATakenTextGetsNodeBalloonAndSelection)
 
 TEST_F(PickWindow, BalloonNumbersFollowTheLargestNumberInTheTree)
 {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const struct {
         const char* name;
         QStringList nodes;
