@@ -40,8 +40,8 @@ QString pickLine(const QString& S, const QString& font, const QString& ot, const
     using nominal::isNumber;
     using nominal::pointDecimal;
     auto clean = [](const QString& t) { return nominal::withoutSeparators(t); };
-    auto without = [&](QString t, const QString& what) { return t.remove(what); };
-    auto replaced = [&](QString t, const QString& what, const QString& by) { return t.replace(what, by); };
+    auto without = [](QString t, const QString& what) { return t.remove(what); };
+    auto replaced = [](QString t, const QString& what, const QString& by) { return t.replace(what, by); };
     const QString OT = pointDecimal(ot), UT = pointDecimal(ut);
     const bool tolerances = !ot.isEmpty() || !ut.isEmpty();
     const QString tol = OT + u'^' + UT + u'^';
