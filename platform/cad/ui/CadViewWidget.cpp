@@ -118,7 +118,9 @@ void CadViewWidget::zoom(int level)
             scene()->setSceneRect(m_page->boundingRect());
         fitInView(m_page->boundingRect().isEmpty() ? scene()->sceneRect() : m_page->boundingRect(), Qt::KeepAspectRatio);
         m_fitPending = true;
+        ++m_viewChanges;
     } else if (level == 1 || level == 2) {
+        ++m_viewChanges;
         const double f = level == 1 ? kZoomStep : 1 / kZoomStep;
         scale(f, f);
         m_fitPending = false;
@@ -165,6 +167,7 @@ void CadViewWidget::setVisibleArea(int edge, double value)
     }
     m_area = QRectF(tl, br);
     m_fitPending = false;
+    ++m_viewChanges;
     applyArea();
 }
 
@@ -261,8 +264,11 @@ void CadViewWidget::mouseMoveEvent(QMouseEvent* e)
 
 void CadViewWidget::mouseReleaseEvent(QMouseEvent* e)
 {
+    e->accept();
     const QPointF pos = e->position();
     const bool left = e->button() == Qt::LeftButton && m_leftDown;
+    const int viewChanges = m_viewChanges;
+    QRectF zoomTo;
     if (left) {
         m_leftDown = false;
         if (m_tool == tool::Move || m_tool == tool::Rotate)
@@ -272,18 +278,24 @@ void CadViewWidget::mouseReleaseEvent(QMouseEvent* e)
             m_band->hide();
             m_banding = false;
             if (band.width() > 0 && band.height() > 0) {
-                fitInView(mapToScene(band.toRect()).boundingRect(), Qt::KeepAspectRatio);
-                m_fitPending = false;
-                takeAreaFromView();
+                zoomTo = mapToScene(band.toRect()).boundingRect();
                 emit userZoom();
             }
         }
     }
+    const QPointer<CadViewWidget> alive(this);
     emit mouse(QStringLiteral("MouseUp"), buttonCode(e->button()), shiftCode(e->modifiers()), int(std::lround(pos.x())),
                int(std::lround(pos.y())));
-    if (left)
+    if (left && alive)
         emit clicked();
-    e->accept();
+    // The rectangle is shown once the gesture has been reported, so that its
+    // pixel points are converted where the user saw them; a handler that chose
+    // what to show meanwhile keeps its choice.
+    if (alive && !zoomTo.isEmpty() && m_viewChanges == viewChanges) {
+        fitInView(zoomTo, Qt::KeepAspectRatio);
+        m_fitPending = false;
+        takeAreaFromView();
+    }
 }
 
 void CadViewWidget::dragSelection(QPointF from, QPointF to)

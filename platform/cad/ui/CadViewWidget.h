@@ -29,7 +29,9 @@ constexpr int Rotate = 23;  ///< a left drag turns them about their circle's cen
 /// always report MouseDown, MouseUp and Click in this order, also after a
 /// drag. With no tool active, a left drag that moves at least the system's
 /// drag distance in both directions draws a zoom rectangle: on release the
-/// view shows that rectangle and reports `userZoom` before MouseUp. A drag
+/// view reports `userZoom` before MouseUp and Click, then shows that
+/// rectangle unless a handler of those events set the zoom or the visible
+/// area (pixel points of the gesture convert as the user saw them). A drag
 /// along one direction only is no rectangle (a click at the release point
 /// for the caller). With the move or rotate tool the left drag moves or
 /// turns the selected markup objects instead.
@@ -98,6 +100,9 @@ private:
     bool m_banding = false;
     QPointF m_pressPixel;
     QPointF m_lastPixel;
+    // Counts zooms and visible areas set, so that a release can tell whether
+    // its handlers chose what to show.
+    int m_viewChanges = 0;
 };
 
 }  // namespace zarp::cad

@@ -160,6 +160,38 @@ public:
     const std::shared_ptr<com::ComObject>& spicerDoc() const { return SpicerDoc; }
     const std::shared_ptr<com::ComObject>& spicerMarkup() const { return SpicerMarkup; }
 
+    // --- picking characteristics ---
+    /// Every event of the view, by its name and its parameter values by
+    /// position (MouseDown, MouseUp, MouseMove, Click, UserZoom); nothing in
+    /// view-only mode.
+    void SpicerView_ObjectEvent(const QString& name, const com::Args& values);
+    /// Takes over the reader characteristics at a point (x2 and y2 not above
+    /// 0: a box of 1.2 drawing units around it) or in the area x1 .. x2,
+    /// y2 .. y1, in reader coordinates; offers a free balloon at (x1, y1)
+    /// when none was new.
+    void LeseCADBereich(double x1, double y1, double x2, double y2);
+    /// Whether the text of reader record `index` at (x, y) counts as picked:
+    /// in the area while an area pick runs, else near the point (x1, y1).
+    bool LiegtImBereich(double x, double y, double x1, double y1, double yb, double xr, int16_t index);
+    /// The next balloon number: above every numeric node text (`maximum`
+    /// keeps the largest seen during one reading) and above the count of
+    /// characteristics.
+    int16_t naechsteStempelNr(int16_t& maximum) const;
+    /// The view's mouse pointer: index of its picture in the toolbar's
+    /// image list, 0 the default pointer.
+    int16_t m_iMausZeiger = 0;
+
+private:
+    vb::Variant readerValue(const char16_t* name);
+    /// A pixel of the view in drawing coordinates on the given extents.
+    QPointF toDrawing(int32_t px, int32_t py, double x1, double y1, double x2, double y2);
+    void areaPick();
+    /// False when the focus stays where it is (a drag, a cancelled zero point).
+    bool clickRead();
+    bool chooseZeroPoint();
+    void freeBalloon(double x1, double y1, int16_t& maximum);
+
+public:
     // --- toolbar, zoom keys and reading all characteristics ---
     /// A toolbar button by key; value is 1 for a pressed check button, else 0.
     void Toolbar1_ButtonClick(const QString& key, int16_t value);

@@ -195,6 +195,35 @@ TEST_F(ViewerView, ARectangleDrawnWithTheLeftButtonZoomsAndIsReportedBeforeTheRe
     EXPECT_GE(area(u"VisiblePageAreaX2"), x2 - 100);
 }
 
+// The rectangle's corners convert, while its release is reported, to the
+// page points the user saw under them; a handler that fits the page then
+// keeps the whole page in view.
+TEST_F(ViewerView, ARectanglesCornersConvertAsSeenAndAHandlersFitIsKept)
+{
+    const double widthBefore = area(u"VisiblePageAreaX2") - area(u"VisiblePageAreaX1");
+    const QPoint from(300, 200), to(500, 350);
+    auto convert = [&](QPoint p) {
+        auto a = [&] { return Args{Variant(int32_t(p.x())), Variant(int32_t(p.y())), Variant(int16_t(0))}; };
+        return QPointF(view->invoke(u"ConvertMousePointX", MemberKind::Method, a()).toDouble(),
+                       view->invoke(u"ConvertMousePointY", MemberKind::Method, a()).toDouble());
+    };
+    const QPointF start = convert(from), end = convert(to);
+    QPointF startAtRelease, endAtRelease;
+    QObject::connect(view.get(), &ComObject::eventRaised, [&](int, const QString& name, Args&) {
+        if (name != u"MouseUp")
+            return;
+        startAtRelease = convert(from);
+        endAtRelease = convert(to);
+        view->invoke(u"ZoomLevel", MemberKind::PropertyLet, {Variant(int16_t(0)), Variant(int16_t(3))});
+    });
+    drag(from, to);
+    EXPECT_NEAR(startAtRelease.x(), start.x(), 1e-6);
+    EXPECT_NEAR(startAtRelease.y(), start.y(), 1e-6);
+    EXPECT_NEAR(endAtRelease.x(), end.x(), 1e-6);
+    EXPECT_NEAR(endAtRelease.y(), end.y(), 1e-6);
+    EXPECT_NEAR(area(u"VisiblePageAreaX2") - area(u"VisiblePageAreaX1"), widthBefore, 1);
+}
+
 TEST_F(ViewerView, TheMoveAndRotateToolsDragTheSelectedBalloon)
 {
     drawBalloon(1, 95, 60, QStringLiteral("12"));

@@ -64,6 +64,9 @@ struct FakeViewerState {
     QString versionText = QStringLiteral("8.1 ZARP");
     /// Members that fail (by "Class.Member").
     QStringList failing;
+    /// Answers that depend on the arguments (the view's pixel conversions):
+    /// by "Class.Member", consulted before `answers`.
+    QMap<QString, std::function<Variant(const Args&)>> computed;
 
     /// The calls that are no property reads.
     QStringList actions() const
@@ -143,6 +146,8 @@ inline com::MemberTable fakeTable(const QString& cls, const QStringList& methods
                 f.write("stamped " + a[2].toString().toUtf8());
             return Variant(true);
         }
+        if (st && st->computed.contains(target))
+            return st->computed.value(target)(args);
         if (st && st->answers.contains(target))
             return st->answers.value(target);
         return Variant();

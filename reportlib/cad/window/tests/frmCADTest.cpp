@@ -24,9 +24,9 @@ using com::Args;
 using com::MemberKind;
 using foundation::TreeNode;
 using test::callLine;
+using vb::Variant;
 
 QString letLine(const QString& target, const Args& args, const Variant& value) { return callLine(target, false, args, &value); }
-using vb::Variant;
 
 Variant I(int v) { return Variant(int16_t(v)); }
 Variant L(int32_t v) { return Variant(v); }

@@ -3,8 +3,11 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Prompter.h"
+#include "reportlib/cad/window/ui/PickDialogs.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QPainter>
@@ -81,6 +84,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     layout->addLayout(bottom);
+    setUpPicking(bottom);
 
     // The bar follows the mouse and the panes change on release, so the
     // position is stored once per drag; neither pane gets narrower than
@@ -260,6 +264,7 @@ void CadWindowWidget::attachView()
     m_splitter->setStretchFactor(1, 1);
     m_view->setMinimumWidth(qRound(Twips::toPixelsX(500, *this)));
     m_view->show();
+    connectViewEvents();
     showState();
 }
 
@@ -286,6 +291,7 @@ void CadWindowWidget::showState()
         if (it.value()->isCheckable())
             it.value()->setChecked(c.value != 0);
     }
+    showPickState();
 }
 
 void CadWindowWidget::openBalloonMenu(int16_t button)
@@ -304,6 +310,57 @@ void CadWindowWidget::openBalloonMenu(int16_t button)
         showState();
     }
     m_menu->popup(QCursor::pos());
+}
+
+// --- picking ---------------------------------------------------------------------------------
+
+void CadWindowWidget::setUpPicking(QBoxLayout* bottom)
+{
+    installPickDialogs();
+    m_zeroRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_zeroRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_zeroX = new QLabel(m_engine.lblX, m_zeroRow);
+    m_zeroY = new QLabel(m_engine.lblY, m_zeroRow);
+    m_zeroX->setObjectName(QStringLiteral("lblX"));
+    m_zeroY->setObjectName(QStringLiteral("lblY"));
+    for (QLabel* value : {m_zeroX, m_zeroY})
+        value->setMinimumWidth(qRound(Twips::toPixelsX(900, *this)));
+    row->addWidget(new QLabel(ResText(2357), m_zeroRow));
+    row->addWidget(new QLabel(QStringLiteral("X="), m_zeroRow));
+    row->addWidget(m_zeroX);
+    row->addWidget(new QLabel(QStringLiteral("Y="), m_zeroRow));
+    row->addWidget(m_zeroY);
+    bottom->insertWidget(2, m_zeroRow);
+}
+
+void CadWindowWidget::connectViewEvents()
+{
+    // Every event of the view goes to the engine as it comes, so that the
+    // engine has read it before the view goes on (the order of one gesture).
+    connect(m_engine.spicerView().get(), &com::ComObject::eventRaised, this, [this](int, const QString& name, com::Args& args) {
+        try {
+            m_engine.SpicerView_ObjectEvent(name, args);
+        } catch (const std::exception& e) {
+            platform::Prompter::current().message(QString::fromLocal8Bit(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
+                                                  platform::Prompter::Icon::Critical);
+        }
+        // The pick pointer: a cross over the drawing.
+        if (name == u"MouseMove" && m_engine.m_iMausZeiger != 0 && m_view) {
+            m_view->setCursor(Qt::CrossCursor);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(m_view))
+                area->viewport()->setCursor(Qt::CrossCursor);
+        }
+    });
+}
+
+void CadWindowWidget::showPickState()
+{
+    if (!m_zeroRow)
+        return;
+    m_zeroRow->setVisible(!m_engine.bCADVollBild);
+    m_zeroX->setText(m_engine.lblX);
+    m_zeroY->setText(m_engine.lblY);
 }
 
 void CadWindowWidget::closeEvent(QCloseEvent* event)

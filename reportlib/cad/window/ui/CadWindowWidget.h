@@ -10,6 +10,7 @@ class QPushButton;
 class QSplitter;
 class QToolBar;
 class QAction;
+class QBoxLayout;
 class QMenu;
 class QMenuBar;
 
@@ -47,6 +48,10 @@ public:
     QMenu* toolsMenu() const { return m_tools; }
     /// An entry of the Tools menu by key: "mnu_nullpunkt", "mnu_ersetzen", "mnu_print", "mnu_scalefaktor".
     QAction* toolsAction(const QString& key) const { return m_toolsActions.value(key); }
+    /// The zero point row: "Zero Coordinates:" with lblX and lblY.
+    QWidget* zeroRow() const { return m_zeroRow; }
+    QLabel* zeroXLabel() const { return m_zeroX; }
+    QLabel* zeroYLabel() const { return m_zeroY; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +67,13 @@ private:
     /// The hourglass while the engine is busy; always taken back.
     void showBusy(bool busy);
     bool m_busy = false;
+    // --- picking ---
+    void setUpPicking(QBoxLayout* bottom);
+    void connectViewEvents();
+    void showPickState();
+    QWidget* m_zeroRow = nullptr;
+    QLabel* m_zeroX = nullptr;
+    QLabel* m_zeroY = nullptr;
 
     frmCAD& m_engine;
     foundation::CtrlTreeView* m_tree;
