@@ -2,8 +2,8 @@
 // imports will: the drawing read by its reader, the window shown modally.
 // After OK the stamped drawing is saved beside the drawing (or in the folder
 // given as the second argument) and the path is printed. For trying the
-// window on a display.
-#include "platform/cad/ui/CadViewControls.h"
+// window on a display; the viewer comes from the machine's component store,
+// as in the desktop program.
 #include "platform/com/ClassFactory.h"
 #include "platform/ui/QtPrompter.h"
 #include "reportlib/cad/dxf/clsDXF.h"
@@ -43,9 +43,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: cadwindow_show <drawing.dxf|.igs> [stamp folder]\n");
         return 2;
     }
-    auto& factory = com::ClassFactory::instance();
-    for (const com::ClassInfo* info : viewerModule().classes())
-        factory.registerClass(*info);
     platform::QtPrompter prompter;
     platform::PrompterScope prompterScope(prompter);
     CadOptionsDialog::install();
@@ -75,8 +72,10 @@ int main(int argc, char** argv)
     window.resize(1200, 820);
     window.exec();
     if (engine->m_iResult == 1) {
-        QString name = QFileInfo(drawing).completeBaseName() + QStringLiteral("_stempel");
-        int16_t count = 0;
+        // As the imports name it: the drawing's path with "_stempel", numbered from 1.
+        const QFileInfo info(drawing);
+        QString name = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_stempel");
+        int16_t count = 1;
         const QString written = engine->Save(name, count, QStringLiteral("smf"));
         std::printf("%s\n", qPrintable(written));
     }
