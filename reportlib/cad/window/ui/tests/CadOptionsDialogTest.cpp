@@ -10,7 +10,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/cad/window/ui/tests/CadWindowOnScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,43 +35,20 @@ using vb::Variant;
 
 const QString kOptionsDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
 
-class CadOptionsOnScreen : public testing::IsolatedTest {
+class CadOptionsOnScreen : public test::CadWindowOnScreen {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        CadWindowOnScreen::SetUp();
         CadOptionsDialog::install();
     }
     void TearDown() override
     {
         frmCADSkalierung::setPresenter(nullptr);
-        if (engine)
-            engine->Form_Unload();
-        window.reset();
-        engine.reset();
-        reader.reset();
-        com::ClassFactory::instance().freeUnusedLibraries();
-        IsolatedTest::TearDown();
+        CadWindowOnScreen::TearDown();
     }
 
-    void open(bool viewOnly = false)
-    {
-        reader = std::make_shared<clsDXF>();
-        ASSERT_TRUE(reader->DXF_Import(kOptionsDrawing));
-        engine = std::make_shared<frmCAD>();
-        window = std::make_unique<CadWindowWidget>(*engine);
-        engine->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(viewOnly)});
-        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kOptionsDrawing)});
-        if (!viewOnly)
-            engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-        engine->invoke(u"Work", MemberKind::Method);
-        window->attachView();
-        window->resize(1000, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void open(bool viewOnly = false) { CadWindowOnScreen::open(kOptionsDrawing, QSize(1000, 700), viewOnly); }
 
     /// Chooses Tools > Options; `user` runs on the dialog once it shows and must close it.
     bool runOptions(const std::function<void(CadOptionsDialog&)>& user)
@@ -108,9 +85,6 @@ protected:
         QTest::keyClicks(box, keys);
     }
 
-    std::shared_ptr<clsDXF> reader;
-    std::shared_ptr<frmCAD> engine;
-    std::unique_ptr<CadWindowWidget> window;
 };
 
 TEST_F(CadOptionsOnScreen, ToolsMenuOffersNewOriginPrintAndOptionsOnlyWhileStamping)

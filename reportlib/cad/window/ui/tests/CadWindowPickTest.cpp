@@ -2,7 +2,7 @@
 // library on a DXF drawing whose extents start at (100, 50), driven by mouse
 // events on the view's surface, with the pick list and the free balloon in
 // their own windows.
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/cad/window/ui/tests/CadWindowOnScreen.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/IsolatedTest.h"
@@ -36,20 +36,22 @@ const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/window/t
 const QPointF kBore(160, 120);
 const QPointF kSlot(300, 200);
 
-class PickOnScreen : public testing::IsolatedTest {
+class PickOnScreen : public test::CadWindowOnScreen {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        CadWindowOnScreen::SetUp();
         frmListView::setPresenter({});
         frmCADFreiStempeln::setPresenter({});
-        reader = std::make_shared<clsDXF>();
-        ASSERT_TRUE(reader->DXF_Import(kDrawing));
+        open(kDrawing, QSize(1100, 800));
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(reader->Count(), 2);
-        engine = std::make_shared<frmCAD>();
-        window = std::make_unique<CadWindowWidget>(*engine);
+        view = qobject_cast<QGraphicsView*>(window->viewWidget());
+        ASSERT_NE(view, nullptr);
+    }
+    void windowCreated() override
+    {
         // The window installed its dialogs; a test that expects one shows it
         // itself, any other would wait for a user.
         frmListView::setPresenter([](frmListView& l) {
@@ -60,28 +62,12 @@ protected:
             ADD_FAILURE() << "unexpected free balloon";
             d.btnCancel_Click();
         });
-        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
-        engine->invoke(u"m_strCADDatei", MemberKind::PropertyLet, {Variant(QStringLiteral("offset_extents.dxf"))});
-        engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-        engine->invoke(u"Work", MemberKind::Method);
-        window->attachView();
-        window->resize(1100, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        view = qobject_cast<QGraphicsView*>(window->viewWidget());
-        ASSERT_NE(view, nullptr);
     }
     void TearDown() override
     {
         frmListView::setPresenter({});
         frmCADFreiStempeln::setPresenter({});
-        if (engine)
-            engine->Form_Unload();
-        window.reset();
-        engine.reset();
-        reader.reset();
-        com::ClassFactory::instance().freeUnusedLibraries();
-        IsolatedTest::TearDown();
+        CadWindowOnScreen::TearDown();
     }
 
     /// The view's pixel showing a drawing point: the page's scene is in
@@ -121,9 +107,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<clsDXF> reader;
-    std::shared_ptr<frmCAD> engine;
-    std::unique_ptr<CadWindowWidget> window;
     QGraphicsView* view = nullptr;
 };
 

@@ -2,7 +2,7 @@
 // DXF drawing: the buttons in their order, reading all characteristics with
 // the hourglass, printing the balloons to a PDF, the layer drop-down and
 // deleting every balloon.
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/cad/window/ui/tests/CadWindowOnScreen.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/IsolatedTest.h"
@@ -43,34 +43,12 @@ QString run(const QString& tool, const QStringList& args, int* code = nullptr)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class CadToolbarOnScreen : public testing::IsolatedTest {
+class CadToolbarOnScreen : public test::CadWindowOnScreen {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
-        reader = std::make_shared<clsDXF>();
-        ASSERT_TRUE(reader->DXF_Import(kDrawing));
-        engine = std::make_shared<frmCAD>();
-        window = std::make_unique<CadWindowWidget>(*engine);
-        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
-        engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-        engine->invoke(u"Work", MemberKind::Method);
-        window->attachView();
-        window->resize(1100, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        if (engine)
-            engine->Form_Unload();
-        window.reset();
-        engine.reset();
-        reader.reset();
-        com::ClassFactory::instance().freeUnusedLibraries();
-        IsolatedTest::TearDown();
+        CadWindowOnScreen::SetUp();
+        open(kDrawing, QSize(1100, 700));
     }
 
     QAction* action(const char* key) { return window->findChild<QAction*>(QString::fromLatin1(key)); }
@@ -107,9 +85,6 @@ protected:
             .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     }
 
-    std::shared_ptr<clsDXF> reader;
-    std::shared_ptr<frmCAD> engine;
-    std::unique_ptr<CadWindowWidget> window;
 };
 
 TEST_F(CadToolbarOnScreen, ButtonsStandInTheirOrderWithTipsAndKinds)

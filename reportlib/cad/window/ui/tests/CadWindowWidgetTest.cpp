@@ -1,7 +1,7 @@
 // The drawing window on screen with the real viewer library, driven as the
 // CAD imports will drive it: a DXF drawing opened for stamping, balloons
 // added by name, one deleted, accepted and saved, the result opened view-only.
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/cad/window/ui/tests/CadWindowOnScreen.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/UserSettings.h"
@@ -31,46 +31,11 @@ using vb::Variant;
 
 const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
 
-class CadWindowOnScreen : public testing::IsolatedTest {
+class CadWindowOnScreen : public test::CadWindowOnScreen {
 protected:
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
-    }
-    void TearDown() override
-    {
-        if (engine)
-            engine->Form_Unload();
-        window.reset();
-        engine.reset();
-        reader.reset();
-        com::ClassFactory::instance().freeUnusedLibraries();
-        IsolatedTest::TearDown();
-    }
-
-    /// The window opened for stamping on the DXF drawing, with the drawing's
-    /// reader, shown (at `size` when one is given).
-    void openForStamping(QSize size = {})
-    {
-        reader = std::make_shared<clsDXF>();
-        ASSERT_TRUE(reader->DXF_Import(kDrawing));
-        engine = std::make_shared<frmCAD>();
-        window = std::make_unique<CadWindowWidget>(*engine);
-        engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(kDrawing)});
-        engine->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
-        engine->invoke(u"Work", MemberKind::Method);
-        window->attachView();
-        if (size.isValid())
-            window->resize(size);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    std::shared_ptr<clsDXF> reader;
-    std::shared_ptr<frmCAD> engine;
-    std::unique_ptr<CadWindowWidget> window;
+    /// The window opened for stamping on the DXF drawing, shown (at `size`
+    /// when one is given).
+    void openForStamping(QSize size = {}) { open(kDrawing, size); }
 };
 
 TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
