@@ -153,6 +153,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         return beenden(gelesen, vorher);
 
     std::vector<Merkmal> merkmale;
+    Merkmal vorgabe;         // the fields given for all characteristics (index 0)
     qsizetype aktuell = -1;  // the characteristic of the last K2001
     double stichprobe = 0;   // K8500: subgroup size
     QString zweitwert;       // K3301: values go to "ist2" in the VDA "P" types
@@ -171,18 +172,19 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         const QStringView key = QStringView(zeile).left(5);
         const qsizetype blank = zeile.indexOf(u' ');
         const QString text = blank >= 0 ? zeile.mid(blank + 1) : zeile;
-        // "K2002/3": the field of characteristic 3; /0 would mean all of
-        // them, which the fields read here do not use.
+        // "K2002/3": the field of characteristic 3; "K2142/0": of every
+        // characteristic that does not give its own.
         std::optional<qsizetype> index;
+        bool fuerAlle = false;
         if (zeile.size() > 5 && zeile[5] == u'/') {
             const QStringView nr = QStringView(zeile).mid(6, blank >= 0 ? blank - 6 : -1);
             bool ok = false;
             const qlonglong n = nr.toLongLong(&ok);
-            if (ok && n >= 1) {
-                if (n > ProtocolFile::kMaxLines)
-                    return beenden(ProtocolStatus::TooLarge, vorher);
+            if (ok && n > ProtocolFile::kMaxLines)
+                return beenden(ProtocolStatus::TooLarge, vorher);
+            if (ok && n >= 1)
                 index = n - 1;
-            }
+            fuerAlle = ok && n == 0;
         }
 
         if (key == u"K8500") {
@@ -193,12 +195,17 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             continue;
         }
         if (key == u"K3301") {
-            zweitwert = index ? text : zeile.mid(6);
+            zweitwert = index || fuerAlle ? text : zeile.mid(6);
             continue;
         }
         const Feld feld = feldVon(key);
         if (feld == Feld::Andere)
             continue;
+        if (fuerAlle) {
+            if (feld != Feld::Nummer)
+                setzen(vorgabe, feld, text);
+            continue;
+        }
         qsizetype ziel;
         if (index) {
             ziel = *index;
@@ -243,7 +250,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             m.werte.push_back(probe);
             m.hatWerte = true;
         }
-        // A line with more faecher than characteristics ends the values.
+        // A line with more slots than characteristics ends the values.
         if (zuViele)
             break;
     }
@@ -260,9 +267,19 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
     const int16_t massPos = tb->SymPosi(QStringLiteral("mass"));
     const int16_t istPos = tb->SymPosi(zweiteSpalte ? QStringLiteral("ist2") : QStringLiteral("ist1"));
 
-    for (const Merkmal& m : merkmale) {
+    for (Merkmal m : merkmale) {
         if (!m.hatWerte)
             continue;
+        if (m.bezeichnung.isEmpty())
+            m.bezeichnung = vorgabe.bezeichnung;
+        if (m.einheit.isEmpty())
+            m.einheit = vorgabe.einheit;
+        if (!m.soll)
+            m.soll = vorgabe.soll;
+        if (!m.ugw)
+            m.ugw = vorgabe.ugw;
+        if (!m.ogw)
+            m.ogw = vorgabe.ogw;
         const double soll = m.soll.value_or(0);
         foundation::csvSep line;
         const auto setze = [&](int16_t pos, const QString& wert) {

@@ -106,6 +106,13 @@ TEST_F(DfqReader, IndexedFieldsMayStandInAnyOrder)
     EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^Bohrung^10^0.05^-0.02^mm^10.01^"), QStringLiteral("2^Nut^5^0.1^0^^5.02^")}));
 }
 
+TEST_F(DfqReader, IndexZeroGivesTheFieldToEveryCharacteristicWithoutItsOwn)
+{
+    const QString text = QStringLiteral("K2142/0 mm\nK2101/0 1\nK2001/1 1\nK2001/2 2\nK2142/2 Grad\nK2101/2 2\nK2111/0 1.5\n")
+                         + valueLine({slot(QStringLiteral("1")), slot(QStringLiteral("2"))}) + u'\n';
+    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^^1^0.5^0^mm^1^"), QStringLiteral("2^^2^-0.5^0^Grad^2^")}));
+}
+
 struct DfqCase {
     const char* name;
     QString file;
