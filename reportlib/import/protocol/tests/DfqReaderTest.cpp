@@ -196,6 +196,8 @@ TEST_F(DfqReader, UnreadableInputFailsWithoutLines)
         SCOPED_TRACE(name);
         EXPECT_FALSE(import(text));
     }
+    // Characteristic numbers beyond the reader's 16-bit counters.
+    EXPECT_FALSE(import(QStringLiteral("K2001/32768 1\n") + valueLine({slot(QStringLiteral("1"))})));
     EXPECT_FALSE(importPath(tmp.filePath(QStringLiteral("missing.dfq"))));
     reader->invoke(u"m_iTeilberichtsNr", com::MemberKind::PropertyLet, {vb::Variant(int16_t(0))});
     EXPECT_FALSE(import(good));

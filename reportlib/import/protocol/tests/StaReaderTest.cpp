@@ -85,6 +85,17 @@ TEST_F(StaReader, MissingFileOrReportFailsWithoutLines)
     EXPECT_EQ(lines(), QStringList{QStringLiteral("1^A^1^0^0^^1^")});
 }
 
+TEST_F(StaReader, RefusesFilesBeyondItsLineCounter)
+{
+    const QString line = QStringLiteral("1;A;1;0;0;;1\n");
+    ASSERT_TRUE(import(line.repeated(32767)));
+    EXPECT_EQ(lines().size(), 32767);
+    create(clsMessProtokollImpSTA::staticClassInfo(), kStaSymbols);
+    EXPECT_FALSE(import(line.repeated(32768)));
+    EXPECT_EQ(lines().size(), 0);
+    EXPECT_EQ(dynamic_cast<clsMessProtokollImpSTA&>(*reader).status(), ProtocolStatus::TooLarge);
+}
+
 TEST_F(StaReader, RefusesAnotherObjectAsReport)
 {
     auto other = clsMessProtokollImpSTA::staticClassInfo().create();
