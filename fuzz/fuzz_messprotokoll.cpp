@@ -4,7 +4,6 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/text/TextFile.h"
-#include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "common/modTextFile.h"
 
@@ -27,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     stream->Close();
     // One entry per NAME= line after the construction's entry 0.
-    if (zarp::control::controlState().MessProtokollTypen.size() != 1 + names)
-        zarp::fuzz::fail("protocol types", QString::number(zarp::control::controlState().MessProtokollTypen.size()));
+    const auto& defs = control.messProtokolle();
+    if (defs.Typen().size() != 1 + names || defs.Anzahl() != names)
+        zarp::fuzz::fail("protocol types", QString::number(defs.Typen().size()));
+    // Every type's column map ends with its spare slot.
+    for (const auto& typ : defs.Typen())
+        if (typ->GetMessProtData(typ->UboundMessProtData()) != nullptr)
+            zarp::fuzz::fail("column map", typ->m_sName);
     control.UserControl_Terminate();
     return 0;
 }

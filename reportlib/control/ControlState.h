@@ -2,7 +2,6 @@
 
 #include "reportlib/cad/CadRecordList.h"
 #include "reportlib/model/IQSData.h"
-#include "reportlib/model/clsMessProtokollTyp.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +32,6 @@ struct ControlState {
     /// Grid rows deleted while they named a drawing, for the CAD imports to
     /// offer again; a record with an empty drawing is no longer offered.
     cad::CadRecordList CADDaten;
-    QList<std::shared_ptr<model::clsMessProtokollTyp>> MessProtokollTypen;  ///< entry 0 and one per NAME=
 
     // --- host interface ---
     QString EtikettenArten;         ///< label kinds, each followed by "^"

@@ -189,7 +189,7 @@ void ZarpMess::construct()
     });
     // No drawing object chosen; one empty measurement-protocol type.
     m_nCADViewObjekt = -1;
-    cs.MessProtokollTypen = {std::make_shared<model::clsMessProtokollTyp>()};
+    m_messProtokolle.reset();
     // The free-field titles come with the host's settings string; the drawing
     // import's switches are per-user settings.
     mm.FreiDefTitel = QStringList{QString()};
@@ -251,7 +251,6 @@ void ZarpMess::UserControl_Terminate()
             cs.IQSDaten.reset();
             vb::step([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
-            cs.MessProtokollTypen.clear();
             mm.FreiDefTitel.clear();
         }
     }

@@ -9,6 +9,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
 #include <QPointer>
@@ -205,6 +206,8 @@ public:
     void AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode);
     void AddEtikettenArt(const QString& strValue);
     void AddMessProtokoll(const QString& synzeile);
+    /// The measuring-protocol types this control has read.
+    const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -518,6 +521,9 @@ private:
 
     void construct();
     void LoadSyntaxFiles();
+    /// Reads "messprotokol.txt" line by line into AddMessProtokoll unless
+    /// its "<ENDE>" line has been read.
+    void LeseMessProtokolle();
     void ShowFormControls(bool bVisible);
     void CloseBericht();
     void ReleaseObjects();
@@ -791,9 +797,8 @@ private:
     bool m_bSpeichernBeimDruck = false;  // settings item 19: save the report before printing
     int m_nLastPrintResult = 0;
 
-    // definition files
-    int16_t m_nProtokollTyp = 0;
-    bool m_bProtokollEnde = false;
+    // definition files: this control's own measuring-protocol types
+    model::MessProtokollDefinitionen m_messProtokolle;
 };
 
 }  // namespace zarp::control

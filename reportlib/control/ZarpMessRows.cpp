@@ -4,6 +4,8 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
+#include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
 
 namespace zarp::control {
 
@@ -206,7 +208,10 @@ const com::ClassInfo& ZarpMess::staticClassInfo()
 
 com::ComModule& module()
 {
-    static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"), {&ZarpMess::staticClassInfo()});
+    // The protocol readers are public classes that hosts may create too.
+    static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"),
+                            {&ZarpMess::staticClassInfo(), &protocol::clsMessProtokollImpSTA::staticClassInfo(),
+                             &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
     return m;
 }
 

@@ -1,6 +1,7 @@
 // The deferred set-up of the control and the definition files it reads.
 
 #include "platform/com/ComModule.h"
+#include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
@@ -21,6 +22,21 @@ constexpr int kTextProtocolError = 2064;
 
 /// The folder of the library file that holds the control.
 QString ownFolder() { return QFileInfo(com::ComModule::libraryPathOf(&kLibraryAnchor)).absolutePath(); }
+
+/// The measuring-protocol definitions: beside the library file, where an
+/// installed system keeps them with the library; else in the installation
+/// folder, which holds the library folder's files when the library runs
+/// from a build tree. Empty when neither has the file.
+QString messProtokollDatei()
+{
+    const QString name = model::MessProtokollDefinitionen::dateiName();
+    for (const QString& folder : {ownFolder(), platform::Installation::root()}) {
+        const QString file = folder + u'/' + name;
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
 }  // namespace
 
 void ZarpMess::LoadSyntaxFiles()
@@ -31,22 +47,7 @@ void ZarpMess::LoadSyntaxFiles()
     m_typ->m_disKopf = spec;
     // The Excel schema files "excelimp" and "excelexp" are read by the Excel
     // exchange's schema parser (AddSchema) once it is part of the library.
-    if (!m_bProtokollEnde) {
-        const QString file = ownFolder() + QStringLiteral("/messprotokol.txt");
-        if (QFileInfo::exists(file)) {
-            try {
-                auto stream = foundation::modTextFile::OpenTextFileForReading(file);
-                while (!stream->AtEndOfStream()) {
-                    const QString line = stream->ReadLine();
-                    if (!line.startsWith(u'#'))
-                        AddMessProtokoll(line);
-                }
-                stream->Close();
-            } catch (...) {
-                // A file that cannot be read is skipped like a missing one.
-            }
-        }
-    }
+    LeseMessProtokolle();
     if (m_menue)
         try {
             m_menue->setGridMinColWidth(100);
@@ -55,36 +56,34 @@ void ZarpMess::LoadSyntaxFiles()
     ShowFormControls(false);
 }
 
+void ZarpMess::LeseMessProtokolle()
+{
+    // Once read to its "<ENDE>" line the file is not read again; without
+    // that line every report-type set-up reads it once more.
+    if (m_messProtokolle.Komplett())
+        return;
+    const QString file = messProtokollDatei();
+    if (file.isEmpty())
+        return;
+    try {
+        auto stream = foundation::modTextFile::OpenTextFileForReading(file);
+        while (stream && !stream->AtEndOfStream()) {
+            const QString line = stream->ReadLine();
+            if (!line.startsWith(u'#'))
+                AddMessProtokoll(line);
+        }
+        if (stream)
+            stream->Close();
+    } catch (...) {
+        // A file that cannot be read is skipped like a missing one.
+    }
+}
+
 void ZarpMess::AddMessProtokoll(const QString& synzeile)
 {
     foundation::callLog().AddLog(QStringLiteral(".AddMessProtokoll \"") + synzeile + u'"');
-    auto& types = controlState().MessProtokollTypen;
     try {
-        auto current = [&]() -> model::clsMessProtokollTyp& {
-            while (types.size() <= m_nProtokollTyp)
-                types.append(nullptr);
-            auto& slot = types[m_nProtokollTyp];
-            if (!slot)
-                slot = std::make_shared<model::clsMessProtokollTyp>();
-            return *slot;
-        };
-        if (synzeile.contains(u"NAME=")) {
-            ++m_nProtokollTyp;
-            current().m_sName = synzeile.mid(5);
-        } else if (synzeile.contains(u"TYP=")) {
-            current().m_sTyp = synzeile.mid(4);
-        } else if (synzeile.contains(u"SEARCH=")) {
-            current().m_sSearchCols = synzeile.mid(7);
-        } else if (synzeile.contains(u"MODE=")) {
-            current().m_sWriteMode = synzeile.mid(5);
-        } else if (synzeile.startsWith(u"MAP=")) {
-            const QString rest = synzeile.mid(4);
-            const qsizetype caret = rest.indexOf(u'^');
-            if (caret >= 0)
-                current().m_colMap.append({rest.left(caret), rest.mid(caret + 1)});
-        } else if (synzeile == u"<ENDE>") {
-            m_bProtokollEnde = true;
-        }
+        m_messProtokolle.AddZeile(synzeile);
     } catch (...) {
         platform::Prompter::current().message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);

@@ -252,16 +252,34 @@ TEST_F(ReportLifecycle, TheLastControlToEndEmptiesTheSharedLists)
 {
     auto first = makeControl();
     auto second = makeControl();
-    second->AddMessProtokoll(QStringLiteral("NAME=Zeiss"));
     foundation::lib().MessModule.FeldRechte.append(foundation::clsRechte());
     first->UserControl_Terminate();
-    EXPECT_EQ(controlState().MessProtokollTypen.size(), 2);
     EXPECT_EQ(foundation::lib().MessModule.FeldRechte.size(), 1);
     first->UserControl_Terminate();  // the runtime's second run does no harm
     EXPECT_EQ(controlState().liveControls, 1);
     second->UserControl_Terminate();
-    EXPECT_TRUE(controlState().MessProtokollTypen.isEmpty());
     EXPECT_TRUE(foundation::lib().MessModule.FeldRechte.isEmpty());
+}
+
+TEST_F(ReportLifecycle, EachControlKeepsItsOwnMeasuringProtocolTypes)
+{
+    auto first = makeControl();
+    first->AddMessProtokoll(QStringLiteral("NAME=Zeiss"));
+    first->AddMessProtokoll(QStringLiteral("<ENDE>"));
+    // A control created later starts with only the default type and does
+    // not empty the list of the first.
+    auto second = makeControl();
+    EXPECT_EQ(second->messProtokolle().Typen().size(), 1);
+    EXPECT_FALSE(second->messProtokolle().Komplett());
+    second->AddMessProtokoll(QStringLiteral("NAME=Mitutoyo"));
+    ASSERT_EQ(first->messProtokolle().Typen().size(), 2);
+    EXPECT_EQ(first->messProtokolle().Typ(1)->m_sName, QStringLiteral("Zeiss"));
+    EXPECT_TRUE(first->messProtokolle().Komplett());
+    ASSERT_EQ(second->messProtokolle().Typen().size(), 2);
+    EXPECT_EQ(second->messProtokolle().Typ(1)->m_sName, QStringLiteral("Mitutoyo"));
+    first->UserControl_Terminate();
+    EXPECT_EQ(second->messProtokolle().Anzahl(), 1);
+    second->UserControl_Terminate();
 }
 
 TEST_F(ReportLifecycle, MeasuringProtocolDefinitions)
@@ -270,7 +288,7 @@ TEST_F(ReportLifecycle, MeasuringProtocolDefinitions)
     for (const char* line : {"TYP=*.pre", "NAME=Zeiss", "TYP=*.clp", "SEARCH=pos", "MODE=1", "MAP=Nominal^sollwert", "MAP=Actual^",
                              "MAP=nocaret", "SEARCH=xTYP=y", "END", "<ENDE> "})
         c->AddMessProtokoll(QString::fromLatin1(line));
-    const auto& types = controlState().MessProtokollTypen;
+    const auto& types = c->messProtokolle().Typen();
     ASSERT_EQ(types.size(), 2);
     EXPECT_EQ(types[0]->m_sTyp, QStringLiteral("*.pre"));  // before the first NAME=
     const auto& zeiss = *types[1];
@@ -278,9 +296,9 @@ TEST_F(ReportLifecycle, MeasuringProtocolDefinitions)
     EXPECT_EQ(zeiss.m_sTyp, QStringLiteral("CH=xTYP=y"));  // TYP= is tested before SEARCH=
     EXPECT_EQ(zeiss.m_sSearchCols, QStringLiteral("pos"));
     EXPECT_EQ(zeiss.m_sWriteMode, QStringLiteral("1"));
-    ASSERT_EQ(zeiss.m_colMap.size(), 2);
-    EXPECT_EQ(zeiss.m_colMap[1].m_strSourceCol, QStringLiteral("Actual"));
-    EXPECT_TRUE(zeiss.m_colMap[1].m_strDestinationCol.isEmpty());
+    ASSERT_EQ(zeiss.UboundMessProtData(), 2);
+    EXPECT_EQ(zeiss.GetMessProtData(1)->m_strSourceCol, QStringLiteral("Actual"));
+    EXPECT_TRUE(zeiss.GetMessProtData(1)->m_strDestinationCol.isEmpty());
     // "<ENDE> " with a blank does not close the definitions; "<ENDE>" does.
     c->AddMessProtokoll(QStringLiteral("<ENDE>"));
     c->AddMessProtokoll(QStringLiteral("NAME=After"));
