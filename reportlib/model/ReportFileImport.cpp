@@ -20,6 +20,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+#include <optional>
+
 namespace zarp::model {
 
 using platform::ResourceModule::ResText;
@@ -146,36 +149,88 @@ void ReportFileImport::SendImportData(const QString& sStr)
     tell(ResText(anyLine ? kTextImported : kTextNoData), info);
 }
 
+namespace {
+
+/// Length of the nest header ("*", kind digit, "/", count, "*") that cell
+/// begins with, or 0. The count may have any number of digits: a cell of
+/// ten or more nests is a nest cell like any other.
+qsizetype nestHeaderLength(QStringView cell)
+{
+    if (cell.size() < 5 || cell[0] != u'*' || !cell[1].isDigit() || cell[2] != u'/')
+        return 0;
+    qsizetype i = 3;
+    while (i < cell.size() && cell[i].isDigit())
+        ++i;
+    return i > 3 && i < cell.size() && cell[i] == u'*' ? i + 1 : 0;
+}
+
+/// The actual-value cell after merging the imported values n into the held
+/// values h by write mode; nothing for a mode that writes nothing.
+std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode, int16_t nestCount)
+{
+    if (mode == u"1" || mode == u"3")
+        return n;
+    if (mode != u"2" && mode != u"4")
+        return std::nullopt;
+    const bool importedNests = n.startsWith(u'*');
+    if (nestHeaderLength(h) > 0) {
+        if (!importedNests)
+            return h + n + u';';
+        // Every nest gets its place, so the samples stay in their nests.
+        while (n.count(u':') < nestCount)
+            n += u':';
+        return h + n.mid(1);
+    }
+    if (importedNests)
+        return h + n.mid(1);
+    return h.isEmpty() ? n : h + u';' + n;
+}
+
+}  // namespace
+
 bool ReportFileImport::MergeIstWerte(QStringList& held, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                                     const QString& sMode) const
+                                     const QString& sMode)
 {
     const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
     if (!tb)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    QList<int16_t> keyFields;
-    for (const QString& k : sKeys.split(u','))
-        if (const int16_t p = tb->SymPosi(k); p >= 0)
-            keyFields << p;
     // Without key columns no line matches.
     if (sKeys.isEmpty())
         return false;
-    const int16_t istColumn = tb->SymPosi(QStringLiteral("ist1"));
+    QList<int16_t> keyFields;
+    for (const QString& k : sKeys.split(u','))
+        if (const int16_t c = tb->SymPosi(k); c >= 0)
+            keyFields << c;
+    // A part report without an "ist1" column, or with it first, has no
+    // place to merge into: no line matches, and the caller adds the line,
+    // so an import never swallows it.
+    const int16_t p = tb->SymPosi(QStringLiteral("ist1"));
     const QStringList incoming = sLine.split(u'^');
-    for (QString& row : held) {
-        QStringList fields = row.split(u'^');
-        bool equal = true;
-        for (int16_t p : keyFields)
-            equal = equal && fields.value(p) == incoming.value(p);
-        // A part report without an "ist1" column, or with it first, has no
-        // place to merge into: the line is no match and is added by the
-        // caller, so an import never swallows it.
-        if (!equal || istColumn <= 0)
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        QStringList fields = held.at(i).split(u'^');
+        if (i == 0 && p >= 0 && fields.value(p).startsWith(u'*')) {
+            const QString& h = fields.at(p);
+            if (const qsizetype slash = h.indexOf(u'/'); slash < 0)
+                m_iNestAnzahl = 0;
+            else if (const qsizetype star = h.indexOf(u'*', slash + 1); star > 0)
+                // A count from a file is capped, never an overflow error.
+                m_iNestAnzahl = int16_t(std::clamp(vb::Val(h.mid(slash + 1, star - slash - 1)), 0.0, 32767.0));
+        }
+        if (p <= 0)
             continue;
-        if (sMode == u"1" && !incoming.value(istColumn).isEmpty()) {
-            while (fields.size() <= istColumn)
-                fields << QString();
-            fields[istColumn] = incoming.at(istColumn);
-            row = fields.join(u'^');
+        // A line too short for a column read is no match: a missing field
+        // is not an empty one.
+        bool equal = p < fields.size() && p < incoming.size();
+        for (int16_t c : std::as_const(keyFields))
+            equal = equal && c < fields.size() && c < incoming.size() && fields.at(c) == incoming.at(c);
+        if (!equal)
+            continue;
+        const QString& n = incoming.at(p);
+        if (n.isEmpty())
+            return true;
+        if (const auto v = mergedCell(fields.at(p), n, sMode, m_iNestAnzahl)) {
+            fields[p] = *v;
+            held[i] = fields.join(u'^');
         }
         return true;
     }

@@ -32,14 +32,20 @@ public:
     /// be converted throws before the part report changes.
     void SendImportData(const QString& sStr);
 
-    /// MergeIstWerte: true when a kept line equals sLine (both in the
+    /// Nest count of the first held line, as the last merge whose first
+    /// held line began its actual values with a nest header read it.
+    int16_t m_iNestAnzahl = 0;
+
+    /// MergeIstWerte: true when a held line equals sLine (both in the
     /// column order of part report nTeil) in every key column of sKeys
-    /// ("pos,merkbez") that the part report has, and the part report has an
-    /// "ist1" column after its first; in mode "1" a non-empty "ist1" of
-    /// sLine then goes into that kept line. Without keys, or without such
-    /// an "ist1" column, no line matches.
+    /// ("pos,merkbez"; keys the part report lacks are skipped); the first
+    /// such line then takes the "ist1" values of sLine by write mode sMode:
+    /// "1"/"3" replace, "2"/"4" append (nest values into their nests), any
+    /// other mode or an empty imported cell leaves it as it was. Without
+    /// keys, without an "ist1" column after the first, or with a line too
+    /// short for a column read, nothing matches.
     bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                       const QString& sMode) const;
+                       const QString& sMode);
 
     /// Opens the file chosen under "report file" in the import dialog by its
     /// extension: a report file, a report XML file, or a ".qdx" file for the
