@@ -116,37 +116,50 @@ void ReportFileImport::SendImportData(const QString& sStr)
             held << incoming;
     }
 
-    IMaskControl* m = m_ctx.mask();
-    if (oldLineCount > 0) {
+    const int written = SchreibeZeilen(k, held, oldLineCount > 0);
+    m_sImportZeilen.clear();
+    ZeigeImport(k, written > 0);
+}
+
+int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen)
+{
+    TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (bErsetzen && tb->anzmerk() > 0) {
         tb->Clear();
-        if (m)
-            m->ClearGrid(k);
+        if (IMaskControl* m = m_ctx.mask())
+            m->ClearGrid(nTeil);
     }
-    m_reader.setPosition(k, 1);
+    m_reader.setPosition(nTeil, int16_t(tb->anzmerk() + 1));
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
     auto& mm = foundation::lib().MessModule;
     const foundation::csvSep hostList = mm.MerkSym;
     mm.MerkSym = foundation::csvSep();
-    bool anyLine = false;
-    try {
-        for (const QString& z : std::as_const(held)) {
-            QString l = QStringLiteral("MERK=") + z;
-            m_reader.TransData(l);
-            anyLine = true;
-        }
-    } catch (...) {
-        mm.MerkSym = hostList;
-        throw;
+    struct Restore {
+        foundation::csvSep& list;
+        const foundation::csvSep& saved;
+        ~Restore() { list = saved; }
+    } restore{mm.MerkSym, hostList};
+    int written = 0;
+    for (const QString& z : zeilen) {
+        QString l = QStringLiteral("MERK=") + z;
+        m_reader.TransData(l);
+        ++written;
     }
-    mm.MerkSym = hostList;
-    m_sImportZeilen.clear();
+    return written;
+}
+
+void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
+{
     m_ctx.host.LocFormular(1);
-    if (auto* m2 = m_ctx.mask()) {
-        m2->GridEnable(k, true);
-        m2->tabStrip_Click();
+    if (auto* m = m_ctx.mask()) {
+        m->GridEnable(nTeil, true);
+        m->tabStrip_Click();
     }
-    tell(ResText(anyLine ? kTextImported : kTextNoData), info);
+    Prompter::current().message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
+                                Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 namespace {

@@ -47,6 +47,16 @@ public:
     bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
                        const QString& sMode);
 
+    /// Writes zeilen, each in the column order of part report nTeil, as its
+    /// lines: with bErsetzen they replace its lines and its grid's rows,
+    /// else they follow its last line. The host's column list is not
+    /// applied, so no column it lacks is lost. Returns the lines written.
+    int SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen);
+    /// The end of an import into part report nTeil: paginated again from
+    /// line 1, its grid and page shown, and 2068 "Data imported
+    /// successfully." or 2080 "No data found." told.
+    void ZeigeImport(int16_t nTeil, bool bGeschrieben);
+
     /// Opens the file chosen under "report file" in the import dialog by its
     /// extension: a report file, a report XML file, or a ".qdx" file for the
     /// host. A load that fails leaves a new empty report of the previous type.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "reportlib/import/protocol/MachineProtocolReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace zarp::model {
+class Bericht;
+class BerichtstypEngine;
+class IReportFileHost;
+class ReportFileEngine;
+class TeilBericht;
+}  // namespace zarp::model
+
+namespace zarp::import {
+
+/// Settings of the report control that the import reads at each call.
+struct ImportOptionen {
+    /// Host flag 9: ".zei", ".wer", ".3dz" and ".prn" lines carry the
+    /// default value-block format.
+    bool formatVorgabe = false;
+};
+
+/// What a protocol reader class gives the merge for a ".clp", ".dfq" or
+/// ".sta" file: its lines in the part report's column order, the search
+/// symbols and the write mode.
+struct ReaderZeilen {
+    QStringList zeilen;
+    QString suchSpalten = QStringLiteral("pos");
+    QString modus = QStringLiteral("2");
+};
+
+/// Hands a ".clp", ".dfq" or ".sta" file to its protocol reader class.
+/// Raises an error naming the reader while the reader classes are not part
+/// of the library.
+ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, model::Bericht& bericht, int16_t nTeil,
+                                    const QString& sSymbole);
+
+/// The measuring-machine protocol import of the report control: reads a
+/// protocol file and appends its characteristics to a part report of the
+/// open report, or merges their actual values into the part report's lines.
+/// A merging import works on the lines in memory and replaces the part
+/// report only once the file was read, so a file that cannot be read
+/// leaves the part report as it was.
+class MessProtokollImport {
+public:
+    /// Protocol files above this size are refused.
+    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+
+    MessProtokollImport(model::ReportFileEngine& file, model::BerichtstypEngine& typ, model::IReportFileHost& host)
+        : m_file(file), m_typ(typ), m_host(host)
+    {
+    }
+
+    /// Imports the file sPfad into the part report named sTeilbericht
+    /// (exact name); the kind of file comes from its extension. Tells the
+    /// outcome by message: 2068 or 2080, 2066 and 2070 for an unknown part
+    /// report, 2070 for a file that cannot be read.
+    void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht, const ImportOptionen& optionen);
+
+private:
+    void tell(const QString& text, int icon) const;
+    /// An imported characteristic as a line of the part report: each value
+    /// at its symbol's column, values of other symbols dropped.
+    static QString zeile(const model::TeilBericht& tb, const ProtocolRecord& r);
+
+    model::ReportFileEngine& m_file;
+    model::BerichtstypEngine& m_typ;
+    model::IReportFileHost& m_host;
+};
+
+}  // namespace zarp::import
