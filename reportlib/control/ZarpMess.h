@@ -205,6 +205,18 @@ public:
     void AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode);
     void AddEtikettenArt(const QString& strValue);
     void AddMessProtokoll(const QString& synzeile);
+    /// Imports the measuring-machine protocol sPfad into the part report
+    /// named sTeilbericht of the open report (the kind by the file's
+    /// extension) and tells the outcome.
+    void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
+    /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
+    QString WinkelDezimal(const QString& sWinkel);
+    /// A value line re-ordered from the symbol line sSymbole into the host's column list.
+    QString MapSymOrder(const QString& sWerte, const QString& sSymbole);
+    /// Merges the actual values of sZeile (in the order of part report
+    /// nTeilbericht) into the first held import line equal in the key
+    /// symbols sSuchSpalten, by write mode sModus; false when none is.
+    bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
