@@ -64,6 +64,18 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, model
     throw vb::VbError(429, ResText(kTextNoReader).arg(art));
 }
 
+void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil)
+{
+    model::IstWerteMerge merge(imp, gehalten, r.suchSpalten, nTeil);
+    for (const QString& z : r.zeilen) {
+        if (z.isEmpty() || merge.merge(z, r.modus))
+            continue;
+        if (f == MachineFormat::Clp && (leereZehnerZeile(z) || r.modus == u"1" || r.modus == u"3"))
+            continue;
+        merge.append(z);
+    }
+}
+
 void MessProtokollImport::tell(const QString& text, int icon) const
 {
     Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
@@ -156,55 +168,44 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
             for (int16_t i = 1; i <= tb.anzmerk(); ++i)
                 gehalten << tb.MerkStr(i);
             const bool hatteZeilen = !gehalten.isEmpty();
-            QString suche = QStringLiteral("pos");
-            QString modus = QStringLiteral("2");
-            if (format == MachineFormat::Wer && foundation::lib().MessModule.GridModeAlle == 1)
-                suche = QStringLiteral("pos,merkbez");
-            if (format == MachineFormat::Dz3)
-                suche = QStringLiteral("pos,merkbez");
-            QStringList neu;
             if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
-                suche = vonReader.suchSpalten;
-                modus = vonReader.modus;
-                neu = vonReader.zeilen;
-            }
-            auto merge = [&](const QString& z) { return imp.MergeIstWerte(gehalten, z, suche, n, modus); };
-            for (const ProtocolRecord& r : std::as_const(gelesen.records)) {
-                if (format == MachineFormat::Wrt) {
-                    ProtocolRecord mitWerten;
-                    QString werte;
-                    for (const QString& w : r.nestWerte)
-                        werte += w + kNestTrenner;
-                    mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
-                    mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
-                    if (merge(zeile(tb, mitWerten)))
+                MergeReaderZeilen(imp, gehalten, vonReader, format, n);
+            } else {
+                QString suche = QStringLiteral("pos");
+                if (format == MachineFormat::Dz3 || (format == MachineFormat::Wer && foundation::lib().MessModule.GridModeAlle == 1))
+                    suche = QStringLiteral("pos,merkbez");
+                const QString modus = QStringLiteral("2");
+                model::IstWerteMerge merge(imp, gehalten, suche, n);
+                for (const ProtocolRecord& r : std::as_const(gelesen.records)) {
+                    if (format == MachineFormat::Wrt) {
+                        ProtocolRecord mitWerten;
+                        QString werte;
+                        for (const QString& w : r.nestWerte)
+                            werte += w + kNestTrenner;
+                        mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
+                        mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
+                        if (merge.merge(zeile(tb, mitWerten), modus))
+                            continue;
+                        // A new line gets as many nests as the held lines have,
+                        // or, in an empty part report, a header for its own values.
+                        const qsizetype k = r.nestWerte.size();
+                        if (hatteZeilen)
+                            werte += QString(std::max<qsizetype>(imp.m_iNestAnzahl - k, 0), u':');
+                        else
+                            werte = QStringLiteral("*3/%1*").arg(k) + werte;
+                        ProtocolRecord neueZeile;
+                        neueZeile.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
+                        neueZeile.set(QStringLiteral("ist1"), werte);
+                        merge.append(zeile(tb, neueZeile));
                         continue;
-                    // A new line gets as many nests as the held lines have,
-                    // or, in an empty part report, a header for its own values.
-                    const qsizetype k = r.nestWerte.size();
-                    if (hatteZeilen)
-                        werte += QString(std::max<qsizetype>(imp.m_iNestAnzahl - k, 0), u':');
-                    else
-                        werte = QStringLiteral("*3/%1*").arg(k) + werte;
-                    ProtocolRecord neueZeile;
-                    neueZeile.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
-                    neueZeile.set(QStringLiteral("ist1"), werte);
-                    gehalten << zeile(tb, neueZeile);
-                    continue;
+                    }
+                    const QString z = zeile(tb, r);
+                    if (merge.merge(z, modus))
+                        continue;
+                    if ((format == MachineFormat::Dz3 || format == MachineFormat::Prn) && leereZehnerZeile(z))
+                        continue;
+                    merge.append(z);
                 }
-                const QString z = zeile(tb, r);
-                if (merge(z))
-                    continue;
-                if ((format == MachineFormat::Dz3 || format == MachineFormat::Prn) && leereZehnerZeile(z))
-                    continue;
-                gehalten << z;
-            }
-            for (const QString& z : std::as_const(neu)) {
-                if (z.isEmpty() || merge(z))
-                    continue;
-                if (format == MachineFormat::Clp && (leereZehnerZeile(z) || modus == u"1" || modus == u"3"))
-                    continue;
-                gehalten << z;
             }
             if (symbole.isEmpty()) {
                 // The part report keeps its lines: without a symbol line

@@ -12,6 +12,7 @@ class Bericht;
 class BerichtstypEngine;
 class IReportFileHost;
 class ReportFileEngine;
+class ReportFileImport;
 class TeilBericht;
 }  // namespace zarp::model
 
@@ -38,6 +39,12 @@ struct ReaderZeilen {
 /// of the library.
 ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, model::Bericht& bericht, int16_t nTeil,
                                     const QString& sSymbole);
+
+/// Merges the lines a protocol reader gave into the held lines of part
+/// report nTeil by the reader's search symbols and write mode; a line that
+/// matches none is added, except a ".clp" line in the replacing modes "1"
+/// and "3" or one without any value (ten "^").
+void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil);
 
 /// The measuring-machine protocol import of the report control: reads a
 /// protocol file and appends its characteristics to a part report of the

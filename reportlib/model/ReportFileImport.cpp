@@ -18,6 +18,7 @@
 #include "common/modTextFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void ReportFileImport::SendImportData(const QString& sStr)
         held << tb->MerkStr(i);
     const qsizetype columns = tb->Symbols().split(u'^').size() - 1;
     static const char16_t* const kColumns[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
+    IstWerteMerge merge(*this, held, QStringLiteral("pos,merkbez"), k);
     for (const QString& row : std::as_const(m_sImportZeilen)) {
         const QStringList fields = row.split(u'^');
         QStringList cells(std::max<qsizetype>(columns, 0));
@@ -112,8 +114,8 @@ void ReportFileImport::SendImportData(const QString& sStr)
         QString incoming;
         for (const QString& z : std::as_const(cells))
             incoming += z + u'^';
-        if (!MergeIstWerte(held, incoming, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
-            held << incoming;
+        if (!merge.merge(incoming, QStringLiteral("1")))
+            merge.append(incoming);
     }
 
     const int written = SchreibeZeilen(k, held, oldLineCount > 0);
@@ -199,55 +201,149 @@ std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode,
     return h.isEmpty() ? n : h + u';' + n;
 }
 
+/// The columns a merge into part report nTeil reads: "ist1" and the key
+/// columns the part report has.
+struct MergeSpalten {
+    int16_t ist = -1;
+    QList<int16_t> keys;
+    bool ohneKeys = true;
+
+    MergeSpalten(const TeilBericht& tb, const QString& sKeys) : ist(tb.SymPosi(QStringLiteral("ist1"))), ohneKeys(sKeys.isEmpty())
+    {
+        for (const QString& k : sKeys.split(u','))
+            if (const int16_t c = tb.SymPosi(k); c >= 0)
+                keys << c;
+    }
+    /// The key of a line split into fields; nothing when the line is too
+    /// short for a column read (a missing field is not an empty one).
+    std::optional<QString> key(const QStringList& fields) const
+    {
+        if (ist >= fields.size())
+            return std::nullopt;
+        QString k;
+        for (int16_t c : keys) {
+            if (c >= fields.size())
+                return std::nullopt;
+            k += fields.at(c);
+            k += u'^';  // no field holds one
+        }
+        return k;
+    }
+};
+
+const TeilBericht& mergeTeil(ReportFileContext& ctx, int16_t nTeil)
+{
+    const TeilBericht* tb = ctx.report().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return *tb;
+}
+
 }  // namespace
+
+void ReportFileImport::leseNestAnzahl(const QStringList& held, int16_t p)
+{
+    if (held.isEmpty() || p < 0)
+        return;
+    const QString h = held.first().section(u'^', p, p);
+    if (!h.startsWith(u'*'))
+        return;
+    if (const qsizetype slash = h.indexOf(u'/'); slash < 0)
+        m_iNestAnzahl = 0;
+    else if (const qsizetype star = h.indexOf(u'*', slash + 1); star > 0)
+        // A count from a file is capped, never an overflow error.
+        m_iNestAnzahl = int16_t(std::clamp(vb::Val(h.mid(slash + 1, star - slash - 1)), 0.0, 32767.0));
+}
+
+void ReportFileImport::mergeInto(QString& row, QStringList fields, int16_t p, const QString& n, const QString& sMode) const
+{
+    if (n.isEmpty())
+        return;
+    if (const auto v = mergedCell(fields.at(p), n, sMode, m_iNestAnzahl)) {
+        fields[p] = *v;
+        row = fields.join(u'^');
+    }
+}
 
 bool ReportFileImport::MergeIstWerte(QStringList& held, const QString& sLine, const QString& sKeys, int16_t nTeil,
                                      const QString& sMode)
 {
-    const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
-    if (!tb)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    // Without key columns no line matches.
-    if (sKeys.isEmpty())
+    const MergeSpalten spalten(mergeTeil(m_ctx, nTeil), sKeys);
+    leseNestAnzahl(held, spalten.ist);
+    // Without key columns no line matches. A part report without an "ist1"
+    // column, or with it first, has no place to merge into: no line
+    // matches, and the caller adds the line, so an import never swallows it.
+    if (spalten.ohneKeys || spalten.ist <= 0)
         return false;
-    QList<int16_t> keyFields;
-    for (const QString& k : sKeys.split(u','))
-        if (const int16_t c = tb->SymPosi(k); c >= 0)
-            keyFields << c;
-    // A part report without an "ist1" column, or with it first, has no
-    // place to merge into: no line matches, and the caller adds the line,
-    // so an import never swallows it.
-    const int16_t p = tb->SymPosi(QStringLiteral("ist1"));
     const QStringList incoming = sLine.split(u'^');
-    for (qsizetype i = 0; i < held.size(); ++i) {
-        QStringList fields = held.at(i).split(u'^');
-        if (i == 0 && p >= 0 && fields.value(p).startsWith(u'*')) {
-            const QString& h = fields.at(p);
-            if (const qsizetype slash = h.indexOf(u'/'); slash < 0)
-                m_iNestAnzahl = 0;
-            else if (const qsizetype star = h.indexOf(u'*', slash + 1); star > 0)
-                // A count from a file is capped, never an overflow error.
-                m_iNestAnzahl = int16_t(std::clamp(vb::Val(h.mid(slash + 1, star - slash - 1)), 0.0, 32767.0));
-        }
-        if (p <= 0)
+    const auto key = spalten.key(incoming);
+    if (!key)
+        return false;
+    for (QString& row : held) {
+        QStringList fields = row.split(u'^');
+        if (spalten.key(fields) != key)
             continue;
-        // A line too short for a column read is no match: a missing field
-        // is not an empty one.
-        bool equal = p < fields.size() && p < incoming.size();
-        for (int16_t c : std::as_const(keyFields))
-            equal = equal && c < fields.size() && c < incoming.size() && fields.at(c) == incoming.at(c);
-        if (!equal)
-            continue;
-        const QString& n = incoming.at(p);
-        if (n.isEmpty())
-            return true;
-        if (const auto v = mergedCell(fields.at(p), n, sMode, m_iNestAnzahl)) {
-            fields[p] = *v;
-            held[i] = fields.join(u'^');
-        }
+        mergeInto(row, std::move(fields), spalten.ist, incoming.at(spalten.ist), sMode);
         return true;
     }
     return false;
+}
+
+struct IstWerteMerge::Index {
+    MergeSpalten spalten;
+    /// With "ist1" among the keys a merge changes a key: every line is then
+    /// compared as MergeIstWerte compares it.
+    bool linear;
+    QHash<QString, qsizetype> erste;  // key -> first held line with it
+};
+
+IstWerteMerge::IstWerteMerge(ReportFileImport& imp, QStringList& gehalten, const QString& sKeys, int16_t nTeil)
+    : m_imp(imp), m_gehalten(gehalten), m_keys(sKeys), m_teil(nTeil)
+{
+    MergeSpalten spalten(mergeTeil(imp.m_ctx, nTeil), sKeys);
+    const bool linear = spalten.keys.contains(spalten.ist);
+    m_index = std::make_unique<Index>(Index{std::move(spalten), linear, {}});
+    if (!m_index->linear) {
+        m_index->erste.reserve(gehalten.size());
+        for (qsizetype i = 0; i < gehalten.size(); ++i)
+            add(i);
+    }
+}
+
+IstWerteMerge::~IstWerteMerge() = default;
+
+void IstWerteMerge::add(qsizetype i)
+{
+    // An earlier line with the same key keeps its place.
+    if (const auto key = m_index->spalten.key(m_gehalten.at(i).split(u'^')); key && !m_index->erste.contains(*key))
+        m_index->erste.insert(*key, i);
+}
+
+bool IstWerteMerge::merge(const QString& sLine, const QString& sModus)
+{
+    if (m_index->linear)
+        return m_imp.MergeIstWerte(m_gehalten, sLine, m_keys, m_teil, sModus);
+    const MergeSpalten& spalten = m_index->spalten;
+    m_imp.leseNestAnzahl(m_gehalten, spalten.ist);
+    if (spalten.ohneKeys || spalten.ist <= 0)
+        return false;
+    const QStringList incoming = sLine.split(u'^');
+    const auto key = spalten.key(incoming);
+    if (!key)
+        return false;
+    const auto it = m_index->erste.constFind(*key);
+    if (it == m_index->erste.cend())
+        return false;
+    QString& row = m_gehalten[*it];
+    m_imp.mergeInto(row, row.split(u'^'), spalten.ist, incoming.at(spalten.ist), sModus);
+    return true;
+}
+
+void IstWerteMerge::append(const QString& sLine)
+{
+    m_gehalten << sLine;
+    if (!m_index->linear)
+        add(m_gehalten.size() - 1);
 }
 
 BerichtDateiArt DateiArtVonPfad(const QString& sPfad)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace zarp::model {
 
@@ -63,9 +64,46 @@ public:
     void OpenBerichtFile(const QString& sPfad);
 
 private:
+    friend class IstWerteMerge;
+    /// Reads the nest count from the "ist1" cell (column p) of the first
+    /// held line when it begins with "*".
+    void leseNestAnzahl(const QStringList& held, int16_t p);
+    /// Puts the imported actual values n into held line row (split into
+    /// fields) by write mode; an empty n or another mode changes nothing.
+    void mergeInto(QString& row, QStringList fields, int16_t p, const QString& n, const QString& sMode) const;
+
     ReportFileContext& m_ctx;
     ReportFileReader& m_reader;
     ReportFileXml& m_xml;
+};
+
+/// Many imported lines merged into one held list with the result of
+/// MergeIstWerte for each: the held lines are keyed once by their key
+/// columns, so a line finds its held line without a scan (an import of
+/// thousands of characteristics would otherwise split every held line for
+/// every imported one). The held list changes only through this object
+/// while it lives.
+class IstWerteMerge {
+public:
+    IstWerteMerge(ReportFileImport& imp, QStringList& gehalten, const QString& sKeys, int16_t nTeil);
+    ~IstWerteMerge();
+    IstWerteMerge(const IstWerteMerge&) = delete;
+    IstWerteMerge& operator=(const IstWerteMerge&) = delete;
+
+    /// As MergeIstWerte with the held list, keys and part report given.
+    bool merge(const QString& sLine, const QString& sModus);
+    /// Adds a line at the end of the held list.
+    void append(const QString& sLine);
+
+private:
+    struct Index;
+    void add(qsizetype i);
+
+    ReportFileImport& m_imp;
+    QStringList& m_gehalten;
+    QString m_keys;
+    int16_t m_teil;
+    std::unique_ptr<Index> m_index;
 };
 
 }  // namespace zarp::model

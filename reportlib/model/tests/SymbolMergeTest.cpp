@@ -90,11 +90,40 @@ TEST_F(MergeIstWerte, WriteModesAndKeysDecideWhatTheHeldLineTakes)
         {"an imported line too short for a key is no match", {line("1", "A", "5")}, QStringLiteral("1^"), "pos,merkbez", "1", false,
          {line("1", "A", "5")}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringList held = c.held;
-        EXPECT_EQ(engine.MergeIstWerte(held, c.imported, QString::fromUtf8(c.keys), 2, QString::fromUtf8(c.mode)), c.matched);
-        EXPECT_EQ(held, c.after);
+    // One merge alone, and the same merge of an import that keys the held lines once.
+    for (const bool keyed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (keyed ? " (keyed)" : ""));
+            QStringList held = c.held;
+            const QString keys = QString::fromUtf8(c.keys);
+            const QString mode = QString::fromUtf8(c.mode);
+            if (keyed) {
+                IstWerteMerge merge(engine.import(), held, keys, 2);
+                EXPECT_EQ(merge.merge(c.imported, mode), c.matched);
+            } else {
+                EXPECT_EQ(engine.MergeIstWerte(held, c.imported, keys, 2, mode), c.matched);
+            }
+            EXPECT_EQ(held, c.after);
+        }
+    }
+}
+
+TEST_F(MergeIstWerte, AKeyedImportFindsTheLinesItAppendedAndFollowsChangedKeys)
+{
+    for (const char* keys : {"pos", "pos,ist1"}) {
+        SCOPED_TRACE(keys);
+        QStringList held{line("1", "A", "5")};
+        IstWerteMerge merge(engine.import(), held, QString::fromUtf8(keys), 2);
+        ASSERT_FALSE(merge.merge(line("2", "", "6"), QStringLiteral("2")));
+        merge.append(line("2", "", "6"));
+        // An equal key later in the list does not take the first line's place.
+        merge.append(line("2", "", "9"));
+        const bool withIst = QByteArray(keys).contains("ist1");
+        // With "ist1" as a key only the line with the same values matches.
+        EXPECT_TRUE(merge.merge(line("2", "", "6"), QStringLiteral("2")));
+        EXPECT_EQ(held, (QStringList{line("1", "A", "5"), line("2", "", "6;6"), line("2", "", "9")}));
+        EXPECT_EQ(merge.merge(line("2", "", "9"), QStringLiteral("1")), true);
+        EXPECT_EQ(held.at(withIst ? 2 : 1), line("2", "", "9"));
     }
 }
 
