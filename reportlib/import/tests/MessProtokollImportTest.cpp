@@ -146,3 +146,27 @@ TEST_F(MessProtokollImportFrame, ProtocolReaderFormatsSayTheirReaderIsNotAvailab
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessProtokollImportFrame, AFileWithoutCharacteristicsTellsNoDataAndKeepsTheLines)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"kopf.zei", "Pos  Ist  Soll\r\n    1                     1 2 3 4 \r\n"},  // four blanks: no characteristic line
+        {"ohneleer.erg", "Messung\r\n1,5\r\n2,5\r\n"},                          // no empty line
+        {"leer.vid", "Messprotokoll\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tmp(QString::fromLatin1(c.name));
+        writeBytes(file, c.bytes);
+        const QStringList before = lines();
+        importInto(file, teil()->Name(), {QStringLiteral("No data found.")});
+        EXPECT_EQ(lines(), before);
+    }
+}
+
+}  // namespace
