@@ -306,13 +306,13 @@ IstWerteMerge::IstWerteMerge(ReportFileImport& imp, QStringList& gehalten, const
     if (!m_index->linear) {
         m_index->erste.reserve(gehalten.size());
         for (qsizetype i = 0; i < gehalten.size(); ++i)
-            add(i);
+            indexiere(i);
     }
 }
 
 IstWerteMerge::~IstWerteMerge() = default;
 
-void IstWerteMerge::add(qsizetype i)
+void IstWerteMerge::indexiere(qsizetype i)
 {
     // An earlier line with the same key keeps its place.
     if (const auto key = m_index->spalten.key(m_gehalten.at(i).split(u'^')); key && !m_index->erste.contains(*key))
@@ -343,7 +343,7 @@ void IstWerteMerge::append(const QString& sLine)
 {
     m_gehalten << sLine;
     if (!m_index->linear)
-        add(m_gehalten.size() - 1);
+        indexiere(m_gehalten.size() - 1);
 }
 
 BerichtDateiArt DateiArtVonPfad(const QString& sPfad)

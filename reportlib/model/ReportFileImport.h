@@ -97,7 +97,7 @@ public:
 
 private:
     struct Index;
-    void add(qsizetype i);
+    void indexiere(qsizetype i);
 
     ReportFileImport& m_imp;
     QStringList& m_gehalten;
