@@ -654,7 +654,6 @@ private:
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
     values::frmAnalyse* m_frmAnalyse = nullptr;  // the analysis dialog while it is open
     int16_t m_iAnalyseOption = 0;               // its filter, remembered for the next analysis
-    QStringList m_sImportZeilen{QString()};
 
     // report state
     bool m_bLaden = false;
