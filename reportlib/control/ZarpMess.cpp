@@ -176,7 +176,7 @@ void ZarpMess::construct()
     });
     // Empty lists for analysis and import lines; values shown with four decimals by default.
     m_sAnalyseZeilen = QStringList{QString()};
-    m_sImportZeilen = QStringList{QString()};
+    m_file->import().m_sImportZeilen.clear();
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
     // The mail client (the comparison is exact).
@@ -256,7 +256,7 @@ void ZarpMess::UserControl_Terminate()
     }
     m_sAnalyseZeilen.clear();
     m_sExcelExportDaten.clear();
-    m_sImportZeilen.clear();
+    m_file->import().m_sImportZeilen.clear();
     cs.SpracheGesetzt = false;
     if (m_bCADControl) {
         m_cad.reset();
@@ -456,7 +456,7 @@ bool ZarpMess::NewZarp()
     });
     vb::step([this] { m_file->ApplySecurityMode(false); });
     lib().MessModule.BerichtId.clear();
-    m_sImportZeilen = QStringList{QString()};
+    m_file->import().m_sImportZeilen.clear();
     raiseCommand(704, QString(), WaitForm::None);
     return true;
 }

@@ -208,6 +208,18 @@ public:
     void AddMessProtokoll(const QString& synzeile);
     /// The measuring-protocol types this control has read.
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
+    /// Imports the measuring-machine protocol sPfad into the part report
+    /// named sTeilbericht of the open report (the kind by the file's
+    /// extension) and tells the outcome.
+    void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
+    /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
+    QString WinkelDezimal(const QString& sWinkel);
+    /// A value line re-ordered from the symbol line sSymbole into the host's column list.
+    QString MapSymOrder(const QString& sWerte, const QString& sSymbole);
+    /// Merges the actual values of sZeile (in the order of part report
+    /// nTeilbericht) into the first held import line equal in the key
+    /// symbols sSuchSpalten, by write mode sModus; false when none is.
+    bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -648,7 +660,6 @@ private:
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
     values::frmAnalyse* m_frmAnalyse = nullptr;  // the analysis dialog while it is open
     int16_t m_iAnalyseOption = 0;               // its filter, remembered for the next analysis
-    QStringList m_sImportZeilen{QString()};
 
     // report state
     bool m_bLaden = false;

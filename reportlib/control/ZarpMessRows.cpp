@@ -155,6 +155,12 @@ com::RowList memberRows()
         rows.method<&Z::SendMessWerteMitMarkern>("SendMessWerteMitMarkern", met(119), byRef("sFile")),
         rows.property<&Z::VerloreneZeichen>("VerloreneZeichen", pro(120), byRef("bMitMarkern")),
         rows.property<&Z::UnicodeBericht, &Z::setUnicodeBericht>("UnicodeBericht", pro(121)),
+        // The measuring-protocol import and the helpers every import shares.
+        rows.method<&Z::ImportMessProtokoll>("ImportMessProtokoll", met(150), byRef("sPfad"), byRef("sTeilbericht")),
+        rows.method<&Z::WinkelDezimal>("WinkelDezimal", met(151), byRef("sWinkel")),
+        rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
+        rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
+                                       byRef("sModus")),
     };
 }
 

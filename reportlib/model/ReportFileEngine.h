@@ -74,7 +74,7 @@ public:
     void OpenBerichtFile(const QString& sPfad) { m_import.OpenBerichtFile(sPfad); }
     void SendImportData(const QString& sStr) { m_import.SendImportData(sStr); }
     bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                       const QString& sMode) const
+                       const QString& sMode)
     {
         return m_import.MergeIstWerte(gehalten, sLine, sKeys, nTeil, sMode);
     }

@@ -18,7 +18,11 @@
 #include "common/modTextFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+
+#include <algorithm>
+#include <optional>
 
 namespace zarp::model {
 
@@ -95,6 +99,7 @@ void ReportFileImport::SendImportData(const QString& sStr)
         held << tb->MerkStr(i);
     const qsizetype columns = tb->Symbols().split(u'^').size() - 1;
     static const char16_t* const kColumns[] = {u"pos", u"merkbez", u"sollwert", u"ot", u"ut", u"ist1", u"mass"};
+    IstWerteMerge merge(*this, held, QStringLiteral("pos,merkbez"), k);
     for (const QString& row : std::as_const(m_sImportZeilen)) {
         const QStringList fields = row.split(u'^');
         QStringList cells(std::max<qsizetype>(columns, 0));
@@ -109,77 +114,236 @@ void ReportFileImport::SendImportData(const QString& sStr)
         QString incoming;
         for (const QString& z : std::as_const(cells))
             incoming += z + u'^';
-        if (!MergeIstWerte(held, incoming, QStringLiteral("pos,merkbez"), k, QStringLiteral("1")))
-            held << incoming;
+        if (!merge.merge(incoming, QStringLiteral("1")))
+            merge.append(incoming);
     }
 
-    IMaskControl* m = m_ctx.mask();
-    if (oldLineCount > 0) {
+    const int written = SchreibeZeilen(k, held, oldLineCount > 0);
+    m_sImportZeilen.clear();
+    ZeigeImport(k, written > 0);
+}
+
+int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen)
+{
+    TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (bErsetzen && tb->anzmerk() > 0) {
         tb->Clear();
-        if (m)
-            m->ClearGrid(k);
+        if (IMaskControl* m = m_ctx.mask())
+            m->ClearGrid(nTeil);
     }
-    m_reader.setPosition(k, 1);
+    m_reader.setPosition(nTeil, int16_t(tb->anzmerk() + 1));
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
     auto& mm = foundation::lib().MessModule;
     const foundation::csvSep hostList = mm.MerkSym;
     mm.MerkSym = foundation::csvSep();
-    bool anyLine = false;
-    try {
-        for (const QString& z : std::as_const(held)) {
-            QString l = QStringLiteral("MERK=") + z;
-            m_reader.TransData(l);
-            anyLine = true;
-        }
-    } catch (...) {
-        mm.MerkSym = hostList;
-        throw;
+    struct Restore {
+        foundation::csvSep& list;
+        const foundation::csvSep& saved;
+        ~Restore() { list = saved; }
+    } restore{mm.MerkSym, hostList};
+    int written = 0;
+    for (const QString& z : zeilen) {
+        QString l = QStringLiteral("MERK=") + z;
+        m_reader.TransData(l);
+        ++written;
     }
-    mm.MerkSym = hostList;
-    m_sImportZeilen.clear();
+    return written;
+}
+
+void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
+{
     m_ctx.host.LocFormular(1);
-    if (auto* m2 = m_ctx.mask()) {
-        m2->GridEnable(k, true);
-        m2->tabStrip_Click();
+    if (auto* m = m_ctx.mask()) {
+        m->GridEnable(nTeil, true);
+        m->tabStrip_Click();
     }
-    tell(ResText(anyLine ? kTextImported : kTextNoData), info);
+    Prompter::current().message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
+                                Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+}
+
+namespace {
+
+/// Length of the nest header ("*", kind digit, "/", count, "*") that cell
+/// begins with, or 0. The count may have any number of digits: a cell of
+/// ten or more nests is a nest cell like any other.
+qsizetype nestHeaderLength(QStringView cell)
+{
+    if (cell.size() < 5 || cell[0] != u'*' || !cell[1].isDigit() || cell[2] != u'/')
+        return 0;
+    qsizetype i = 3;
+    while (i < cell.size() && cell[i].isDigit())
+        ++i;
+    return i > 3 && i < cell.size() && cell[i] == u'*' ? i + 1 : 0;
+}
+
+/// The actual-value cell after merging the imported values n into the held
+/// values h by write mode; nothing for a mode that writes nothing.
+std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode, int16_t nestCount)
+{
+    if (mode == u"1" || mode == u"3")
+        return n;
+    if (mode != u"2" && mode != u"4")
+        return std::nullopt;
+    const bool importedNests = n.startsWith(u'*');
+    if (nestHeaderLength(h) > 0) {
+        if (!importedNests)
+            return h + n + u';';
+        // Every nest gets its place, so the samples stay in their nests.
+        while (n.count(u':') < nestCount)
+            n += u':';
+        return h + n.mid(1);
+    }
+    if (importedNests)
+        return h + n.mid(1);
+    return h.isEmpty() ? n : h + u';' + n;
+}
+
+/// The columns a merge into part report nTeil reads: "ist1" and the key
+/// columns the part report has.
+struct MergeSpalten {
+    int16_t ist = -1;
+    QList<int16_t> keys;
+    bool ohneKeys = true;
+
+    MergeSpalten(const TeilBericht& tb, const QString& sKeys) : ist(tb.SymPosi(QStringLiteral("ist1"))), ohneKeys(sKeys.isEmpty())
+    {
+        for (const QString& k : sKeys.split(u','))
+            if (const int16_t c = tb.SymPosi(k); c >= 0)
+                keys << c;
+    }
+    /// The key of a line split into fields; nothing when the line is too
+    /// short for a column read (a missing field is not an empty one).
+    std::optional<QString> key(const QStringList& fields) const
+    {
+        if (ist >= fields.size())
+            return std::nullopt;
+        QString k;
+        for (int16_t c : keys) {
+            if (c >= fields.size())
+                return std::nullopt;
+            k += fields.at(c);
+            k += u'^';  // no field holds one
+        }
+        return k;
+    }
+};
+
+const TeilBericht& mergeTeil(ReportFileContext& ctx, int16_t nTeil)
+{
+    const TeilBericht* tb = ctx.report().zrpZarp()->teilBericht(nTeil);
+    if (!tb)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    return *tb;
+}
+
+}  // namespace
+
+void ReportFileImport::leseNestAnzahl(const QStringList& held, int16_t p)
+{
+    if (held.isEmpty() || p < 0)
+        return;
+    const QString h = held.first().section(u'^', p, p);
+    if (!h.startsWith(u'*'))
+        return;
+    if (const qsizetype slash = h.indexOf(u'/'); slash < 0)
+        m_iNestAnzahl = 0;
+    else if (const qsizetype star = h.indexOf(u'*', slash + 1); star > 0)
+        // A count from a file is capped, never an overflow error.
+        m_iNestAnzahl = int16_t(std::clamp(vb::Val(h.mid(slash + 1, star - slash - 1)), 0.0, 32767.0));
+}
+
+void ReportFileImport::mergeInto(QString& row, QStringList fields, int16_t p, const QString& n, const QString& sMode) const
+{
+    if (n.isEmpty())
+        return;
+    if (const auto v = mergedCell(fields.at(p), n, sMode, m_iNestAnzahl)) {
+        fields[p] = *v;
+        row = fields.join(u'^');
+    }
 }
 
 bool ReportFileImport::MergeIstWerte(QStringList& held, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                                     const QString& sMode) const
+                                     const QString& sMode)
 {
-    const TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
-    if (!tb)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    QList<int16_t> keyFields;
-    for (const QString& k : sKeys.split(u','))
-        if (const int16_t p = tb->SymPosi(k); p >= 0)
-            keyFields << p;
-    // Without key columns no line matches.
-    if (sKeys.isEmpty())
+    const MergeSpalten spalten(mergeTeil(m_ctx, nTeil), sKeys);
+    leseNestAnzahl(held, spalten.ist);
+    // Without key columns no line matches. A part report without an "ist1"
+    // column, or with it first, has no place to merge into: no line
+    // matches, and the caller adds the line, so an import never swallows it.
+    if (spalten.ohneKeys || spalten.ist <= 0)
         return false;
-    const int16_t istColumn = tb->SymPosi(QStringLiteral("ist1"));
     const QStringList incoming = sLine.split(u'^');
+    const auto key = spalten.key(incoming);
+    if (!key)
+        return false;
     for (QString& row : held) {
         QStringList fields = row.split(u'^');
-        bool equal = true;
-        for (int16_t p : keyFields)
-            equal = equal && fields.value(p) == incoming.value(p);
-        // A part report without an "ist1" column, or with it first, has no
-        // place to merge into: the line is no match and is added by the
-        // caller, so an import never swallows it.
-        if (!equal || istColumn <= 0)
+        if (spalten.key(fields) != key)
             continue;
-        if (sMode == u"1" && !incoming.value(istColumn).isEmpty()) {
-            while (fields.size() <= istColumn)
-                fields << QString();
-            fields[istColumn] = incoming.at(istColumn);
-            row = fields.join(u'^');
-        }
+        mergeInto(row, std::move(fields), spalten.ist, incoming.at(spalten.ist), sMode);
         return true;
     }
     return false;
+}
+
+struct IstWerteMerge::Index {
+    MergeSpalten spalten;
+    /// With "ist1" among the keys a merge changes a key: every line is then
+    /// compared as MergeIstWerte compares it.
+    bool linear;
+    QHash<QString, qsizetype> erste;  // key -> first held line with it
+};
+
+IstWerteMerge::IstWerteMerge(ReportFileImport& imp, QStringList& gehalten, const QString& sKeys, int16_t nTeil)
+    : m_imp(imp), m_gehalten(gehalten), m_keys(sKeys), m_teil(nTeil)
+{
+    MergeSpalten spalten(mergeTeil(imp.m_ctx, nTeil), sKeys);
+    const bool linear = spalten.keys.contains(spalten.ist);
+    m_index = std::make_unique<Index>(Index{std::move(spalten), linear, {}});
+    if (!m_index->linear) {
+        m_index->erste.reserve(gehalten.size());
+        for (qsizetype i = 0; i < gehalten.size(); ++i)
+            indexiere(i);
+    }
+}
+
+IstWerteMerge::~IstWerteMerge() = default;
+
+void IstWerteMerge::indexiere(qsizetype i)
+{
+    // An earlier line with the same key keeps its place.
+    if (const auto key = m_index->spalten.key(m_gehalten.at(i).split(u'^')); key && !m_index->erste.contains(*key))
+        m_index->erste.insert(*key, i);
+}
+
+bool IstWerteMerge::merge(const QString& sLine, const QString& sModus)
+{
+    if (m_index->linear)
+        return m_imp.MergeIstWerte(m_gehalten, sLine, m_keys, m_teil, sModus);
+    const MergeSpalten& spalten = m_index->spalten;
+    m_imp.leseNestAnzahl(m_gehalten, spalten.ist);
+    if (spalten.ohneKeys || spalten.ist <= 0)
+        return false;
+    const QStringList incoming = sLine.split(u'^');
+    const auto key = spalten.key(incoming);
+    if (!key)
+        return false;
+    const auto it = m_index->erste.constFind(*key);
+    if (it == m_index->erste.cend())
+        return false;
+    QString& row = m_gehalten[*it];
+    m_imp.mergeInto(row, row.split(u'^'), spalten.ist, incoming.at(spalten.ist), sModus);
+    return true;
+}
+
+void IstWerteMerge::append(const QString& sLine)
+{
+    m_gehalten << sLine;
+    if (!m_index->linear)
+        indexiere(m_gehalten.size() - 1);
 }
 
 BerichtDateiArt DateiArtVonPfad(const QString& sPfad)

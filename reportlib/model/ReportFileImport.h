@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace zarp::model {
 
@@ -32,14 +33,30 @@ public:
     /// be converted throws before the part report changes.
     void SendImportData(const QString& sStr);
 
-    /// MergeIstWerte: true when a kept line equals sLine (both in the
+    /// Nest count of the first held line, as the last merge whose first
+    /// held line began its actual values with a nest header read it.
+    int16_t m_iNestAnzahl = 0;
+
+    /// MergeIstWerte: true when a held line equals sLine (both in the
     /// column order of part report nTeil) in every key column of sKeys
-    /// ("pos,merkbez") that the part report has, and the part report has an
-    /// "ist1" column after its first; in mode "1" a non-empty "ist1" of
-    /// sLine then goes into that kept line. Without keys, or without such
-    /// an "ist1" column, no line matches.
+    /// ("pos,merkbez"; keys the part report lacks are skipped); the first
+    /// such line then takes the "ist1" values of sLine by write mode sMode:
+    /// "1"/"3" replace, "2"/"4" append (nest values into their nests), any
+    /// other mode or an empty imported cell leaves it as it was. Without
+    /// keys, without an "ist1" column after the first, or with a line too
+    /// short for a column read, nothing matches.
     bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
-                       const QString& sMode) const;
+                       const QString& sMode);
+
+    /// Writes zeilen, each in the column order of part report nTeil, as its
+    /// lines: with bErsetzen they replace its lines and its grid's rows,
+    /// else they follow its last line. The host's column list is not
+    /// applied, so no column it lacks is lost. Returns the lines written.
+    int SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen);
+    /// The end of an import into part report nTeil: paginated again from
+    /// line 1, its grid and page shown, and 2068 "Data imported
+    /// successfully." or 2080 "No data found." told.
+    void ZeigeImport(int16_t nTeil, bool bGeschrieben);
 
     /// Opens the file chosen under "report file" in the import dialog by its
     /// extension: a report file, a report XML file, or a ".qdx" file for the
@@ -47,9 +64,46 @@ public:
     void OpenBerichtFile(const QString& sPfad);
 
 private:
+    friend class IstWerteMerge;
+    /// Reads the nest count from the "ist1" cell (column p) of the first
+    /// held line when it begins with "*".
+    void leseNestAnzahl(const QStringList& held, int16_t p);
+    /// Puts the imported actual values n into held line row (split into
+    /// fields) by write mode; an empty n or another mode changes nothing.
+    void mergeInto(QString& row, QStringList fields, int16_t p, const QString& n, const QString& sMode) const;
+
     ReportFileContext& m_ctx;
     ReportFileReader& m_reader;
     ReportFileXml& m_xml;
+};
+
+/// Many imported lines merged into one held list with the result of
+/// MergeIstWerte for each: the held lines are keyed once by their key
+/// columns, so a line finds its held line without a scan (an import of
+/// thousands of characteristics would otherwise split every held line for
+/// every imported one). The held list changes only through this object
+/// while it lives.
+class IstWerteMerge {
+public:
+    IstWerteMerge(ReportFileImport& imp, QStringList& gehalten, const QString& sKeys, int16_t nTeil);
+    ~IstWerteMerge();
+    IstWerteMerge(const IstWerteMerge&) = delete;
+    IstWerteMerge& operator=(const IstWerteMerge&) = delete;
+
+    /// As MergeIstWerte with the held list, keys and part report given.
+    bool merge(const QString& sLine, const QString& sModus);
+    /// Adds a line at the end of the held list.
+    void append(const QString& sLine);
+
+private:
+    struct Index;
+    void indexiere(qsizetype i);
+
+    ReportFileImport& m_imp;
+    QStringList& m_gehalten;
+    QString m_keys;
+    int16_t m_teil;
+    std::unique_ptr<Index> m_index;
 };
 
 }  // namespace zarp::model

@@ -274,7 +274,32 @@ bool ReportFileWriter::writesDirectly() const { return !m_xmlSink && m_sink && (
 
 QString ReportFileWriter::MapSymOrder(const QString& sValues, const QString& sSymbols)
 {
-    return HostOrder(sSymbols).reorder(sValues);
+    const auto& host = foundation::lib().MessModule.MerkSym;
+    if (host.Count() <= 0)
+        return sValues;
+    // The host list's own trailing empty name counts as a column: the empty
+    // symbol after a line's last "^" lands there, so the result reaches one
+    // past the host list, as the line parser expects of an import.
+    QHash<QString, int> first;
+    const QStringList& items = host.items();
+    for (int i = int(items.size()) - 1; i >= 0; --i)
+        first.insert(items.at(i), i);
+    const QStringList values = sValues.split(u'^');
+    const QStringList symbols = sSymbols.split(u'^');
+    QStringList out{QString()};
+    bool any = false;
+    for (qsizetype a = 0; a < values.size(); ++a) {
+        const int b = first.value(symbols.value(a), -1);
+        if (b < 0)
+            continue;
+        // Columns after the highest one set are left out, one empty item
+        // closes the line.
+        while (out.size() < b + 2)
+            out << QString();
+        out[b] = values.at(a);
+        any = true;
+    }
+    return any ? out.join(u'^') : QString();
 }
 
 void ReportFileWriter::SetMerkSym(const QString& sSym)

@@ -51,7 +51,10 @@ public:
     /// Position (from 0) of a symbol in the host list; -1 when absent.
     static int16_t MerkSymPosi(const QString& sSym);
     /// Re-orders a "^" value line from the symbol line into the host list
-    /// (unchanged without a host list).
+    /// (unchanged without a host list): each value goes to the first host
+    /// column of its symbol, a later one for the same column wins, values
+    /// of other symbols are dropped; the line ends one empty item after the
+    /// highest column set ("" when none is).
     static QString MapSymOrder(const QString& sValues, const QString& sSymbols);
 
 private:

@@ -531,7 +531,7 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
     foundation::resetLibraryState();
     EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^"), QStringLiteral("pos^x^")), QStringLiteral("1^a^"));
     foundation::lib().MessModule.MerkSym.setQuellstring(QStringLiteral("ist1^pos^pos^ok^"));
-    EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^2;3^"), QStringLiteral("pos^x^ist1^")), QStringLiteral("2;3^1^^^"));
+    EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^2;3^"), QStringLiteral("pos^x^ist1^")), QStringLiteral("2;3^1^^^^"));
     foundation::resetLibraryState();
 }
 

@@ -1,0 +1,117 @@
+// The measuring-machine protocol import and the line helpers of the imports
+// as a host reaches them: the built library's control created by ProgID and
+// called by name on a sample report.
+#include "platform/testsupport/TestPrompter.h"
+#include "platform/text/TextFile.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/model/ReportFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
+using zarp::testing::TestPrompter;
+using Answer = zarp::platform::Prompter::Answer;
+
+const QString kSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+const QString kMasse = QStringLiteral("Ma\u00dfe");
+
+class HxZarpProtocolImport : public zarp::control::testenv::HostedControl {
+protected:
+    void SetUp() override
+    {
+        HostedControl::SetUp();
+        QLocale::setDefault(QLocale::c());
+    }
+    /// File > Open as the desktop does it, with the column list it hands for the type.
+    void open(const QString& file)
+    {
+        call(u"Clear", MemberKind::Method);
+        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")))});
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+        call(u"DoPruef", MemberKind::Method);
+    }
+    QStringList saved(const QString& name)
+    {
+        const QString file = path(name);
+        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        return zarp::platform::TextFile::decodeAnsi(bytesOf(file)).split(QStringLiteral("\r\n"));
+    }
+    void importProtocol(const QString& file, const QString& message)
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, message);
+        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(file), Variant(kMasse)});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    static QString lineOf(const QStringList& lines, const QString& merkmal)
+    {
+        for (const QString& l : lines)
+            if (l.startsWith(u"MERK=") && l.contains(merkmal))
+                return l;
+        return {};
+    }
+};
+
+TEST_F(HxZarpProtocolImport, AWrtProtocolAddsItsSamplesToTheNestsOfItsPosition)
+{
+    open(kSample);
+    const QStringList before = saved(QStringLiteral("before.bfr"));
+    const QString wrt = path(QStringLiteral("lauf.wrt"));
+    {
+        QFile f(wrt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a^b^c^d^e^f^1^h^i^j^k^l^148.01^147.99^\r\n");
+    }
+    importProtocol(wrt, QStringLiteral("Data imported successfully."));
+    const QStringList after = saved(QStringLiteral("after.bfr"));
+    const QString sep = QString(7, QChar(0x00B0)) + u':';
+    const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03148.01") + sep + QStringLiteral("147.99") + sep))
+        << gesamt.toStdString();
+    // The other lines stay as they were, in their order.
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(lineOf(after, QStringLiteral("Gesamtbreite")), lineOf(before, QStringLiteral("Gesamtbreite")));
+
+    // Saved and opened again, the values are there.
+    open(path(QStringLiteral("after.bfr")));
+    EXPECT_EQ(saved(QStringLiteral("again.bfr")), after);
+}
+
+TEST_F(HxZarpProtocolImport, AFileThatCannotBeReadLeavesTheReportByteForByte)
+{
+    open(kSample);
+    saved(QStringLiteral("before.bfr"));
+    const QByteArray before = bytesOf(path(QStringLiteral("before.bfr")));
+    importProtocol(path(QStringLiteral("fehlt.wrt")), QStringLiteral("Error while importing data."));
+    saved(QStringLiteral("after.bfr"));
+    EXPECT_EQ(bytesOf(path(QStringLiteral("after.bfr"))), before);
+}
+
+TEST_F(HxZarpProtocolImport, LineHelpersAnswerByName)
+{
+    EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("1\u00f830'36\""))}).toString(), QStringLiteral("1.51"));
+    EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("12.5"))}).toString(), QStringLiteral("-1"));
+
+    call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(QStringLiteral("pos^merkbez^sollwert^ist1^"))});
+    EXPECT_EQ(call(u"MapSymOrder", MemberKind::Method, {Variant(QStringLiteral("D10^1^9.98^")), Variant(QStringLiteral("merkbez^pos^ist1^"))})
+                  .toString(),
+              QStringLiteral("1^D10^^9.98^^"));
+    call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(QString())});
+    EXPECT_EQ(call(u"MapSymOrder", MemberKind::Method, {Variant(QStringLiteral("D10^1^9.98^")), Variant(QStringLiteral("merkbez^pos^ist1^"))})
+                  .toString(),
+              QStringLiteral("D10^1^9.98^"));
+
+    // No import holds lines: nothing matches.
+    open(kSample);
+    EXPECT_FALSE(call(u"MergeIstWerte", MemberKind::Method,
+                      {Variant(QStringLiteral("1^^^^^^^5^")), Variant(QStringLiteral("pos")), Variant(int16_t(2)), Variant(QStringLiteral("1"))})
+                     .toBool());
+}
+
+}  // namespace
