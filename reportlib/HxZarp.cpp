@@ -7,6 +7,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/dialogs/ui/WaitingDialog.h"
 #include "reportlib/control/ui/DrawingWindow.h"
 #include "reportlib/cad/window/ui/CadOptionsDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
@@ -23,6 +24,7 @@ namespace {
 const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::FormatDialog::install();
+    dialogs::WaitingDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.
     printform::installQtPrintDialogs();

@@ -42,6 +42,10 @@ namespace zarp::printform {
 class frmVollBild;
 }
 
+namespace zarp::dialogs {
+class frmWaiting;
+}
+
 namespace zarp::values {
 class frmZarpWerte;
 class frmAnalyse;
@@ -220,6 +224,10 @@ public:
     /// nTeilbericht) into the first held import line equal in the key
     /// symbols sSuchSpalten, by write mode sModus; false when none is.
     bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
+    /// Hands the IMDS material-data file sPfad to the host: its kind line
+    /// and its lines as SendData, then VarCommand 600; waits in the waiting
+    /// window until ProgressBar_Event reports the last line processed.
+    void ImportEDS(const QString& sPfad);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -810,6 +818,9 @@ private:
 
     // definition files: this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
+
+    // the IMDS hand-over's waiting window while it exists (m_frmWarten)
+    std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
 };
 
 }  // namespace zarp::control
