@@ -228,6 +228,12 @@ public:
     /// and its lines as SendData, then VarCommand 600; waits in the waiting
     /// window until ProgressBar_Event reports the last line processed.
     void ImportEDS(const QString& sPfad);
+    /// The handler of the mask event Assistent: the wizard's start page
+    /// with the last choice preselected, then the chosen branch. Also the
+    /// Back step of the dialogs the wizard leads to.
+    void vmsDialog_Assistent();
+    /// The wizard's last choice (0 none, 1 to 4); kept for the control's life.
+    int16_t assistentWahl() const { return m_iAssistentWahl; }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -821,6 +827,14 @@ private:
 
     // the IMDS hand-over's waiting window while it exists (m_frmWarten)
     std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
+
+    // the wizard's last choice
+    int16_t m_iAssistentWahl = 0;
+    /// The wizard's branches that other parts of the library build.
+    void runAssistentWahl(int16_t wahl);
+    void AssistentTestplaene(const QString& sDaten);
+    void AssistentImportExterneDaten();
+    void AssistentExport();
 };
 
 }  // namespace zarp::control
