@@ -67,6 +67,8 @@ void ZarpMess::ImportEDS(const QString& sPfad)
         // already; Show then returns at once.
         if (anzahl >= 2 && m_frmWarten && !m_bWartenFertig)
             m_frmWarten->Show();
+        // The hand-over is over: a late progress value changes nothing.
+        m_bWartenFertig = true;
     } catch (const std::exception&) {
         platform::Prompter::current().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);

@@ -138,8 +138,7 @@ TEST_F(HxZarpImds, AWindowThatWouldShowAfterTheHostFinishedOrWithoutStepsDoesNot
         EXPECT_EQ(shown, QString());
         QApplication::processEvents();
         // Calls after the end change nothing and do not fail.
-        if (r.finalValue >= 0)
-            EXPECT_NO_THROW(progress(r.finalValue));
+        EXPECT_NO_THROW(progress(std::max(r.finalValue, 0)));
     }
     on600 = nullptr;
 }
