@@ -7,6 +7,8 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/dialogs/ui/WaitingDialog.h"
+#include "reportlib/import/wizard/ui/WizardDialog.h"
 #include "reportlib/control/ui/DrawingWindow.h"
 #include "reportlib/cad/window/ui/CadOptionsDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
@@ -23,6 +25,8 @@ namespace {
 const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::FormatDialog::install();
+    dialogs::WaitingDialog::install();
+    import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.
     printform::installQtPrintDialogs();

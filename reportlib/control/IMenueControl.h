@@ -22,6 +22,8 @@ public:
     virtual void Work() = 0;
     /// Runs a toolbar command by its key ("SAVE", "QUIT", ...).
     virtual void Kommando(const QString& sKey) = 0;
+    /// Raises SaveMerk with the header data and the current grid row (MerkSave).
+    virtual void MerkSave() = 0;
     /// Shows (true) or hides the toolbar.
     virtual void setToolbar(bool bValue) = 0;
     virtual void ToolVisible(const QString& sTool, bool bVisible) = 0;

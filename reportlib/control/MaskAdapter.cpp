@@ -98,6 +98,7 @@ void MaskAdapter::Clear() { call("Clear", kMethod); }
 void MaskAdapter::SetLanguage(int32_t nLangNr) { call("SetLanguage", kMethod, {Variant(nLangNr)}); }
 void MaskAdapter::Work() { call("Work", kMethod); }
 void MaskAdapter::Kommando(const QString& sKey) { call("Kommando", kMethod, {str(sKey)}); }
+void MaskAdapter::MerkSave() { call("MerkSave", kMethod); }
 void MaskAdapter::setToolbar(bool bValue) { call("Toolbar", kLet, {flag(bValue)}); }
 void MaskAdapter::ToolVisible(const QString& sTool, bool bVisible) { call("ToolVisible", kLet, {str(sTool), flag(bVisible)}); }
 void MaskAdapter::setControlEnabled(bool bEnabled) { call("Control_Enabled", kLet, {flag(bEnabled)}); }

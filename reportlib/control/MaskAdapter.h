@@ -73,6 +73,7 @@ public:
     void SetLanguage(int32_t nLangNr) override;
     void Work() override;
     void Kommando(const QString& sKey) override;
+    void MerkSave() override;
     void setToolbar(bool bValue) override;
     void ToolVisible(const QString& sTool, bool bVisible) override;
     void setControlEnabled(bool bEnabled) override;

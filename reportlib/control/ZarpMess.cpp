@@ -1,4 +1,5 @@
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/dialogs/frmWaiting.h"
 
 #include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"

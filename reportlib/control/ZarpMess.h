@@ -42,6 +42,10 @@ namespace zarp::printform {
 class frmVollBild;
 }
 
+namespace zarp::dialogs {
+class frmWaiting;
+}
+
 namespace zarp::values {
 class frmZarpWerte;
 class frmAnalyse;
@@ -220,6 +224,16 @@ public:
     /// nTeilbericht) into the first held import line equal in the key
     /// symbols sSuchSpalten, by write mode sModus; false when none is.
     bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
+    /// Hands the IMDS material-data file sPfad to the host: its kind line
+    /// and its lines as SendData, then VarCommand 600; waits in the waiting
+    /// window until ProgressBar_Event reports the last line processed.
+    void ImportEDS(const QString& sPfad);
+    /// The handler of the mask event Assistent: the wizard's start page
+    /// with the last choice preselected, then the chosen branch. Also the
+    /// Back step of the dialogs the wizard leads to.
+    void vmsDialog_Assistent();
+    /// The wizard's last choice (0 none, 1 to 4); kept for the control's life.
+    int16_t assistentWahl() const { return m_iAssistentWahl; }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -810,6 +824,17 @@ private:
 
     // definition files: this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
+
+    // the IMDS hand-over's waiting window while it exists (m_frmWarten)
+    std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
+
+    // the wizard's last choice
+    int16_t m_iAssistentWahl = 0;
+    /// The wizard's branches that other parts of the library build.
+    void runAssistentWahl(int16_t wahl);
+    void AssistentTestplaene(const QString& sDaten);
+    void AssistentImportExterneDaten();
+    void AssistentExport();
 };
 
 }  // namespace zarp::control

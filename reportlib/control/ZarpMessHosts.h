@@ -75,7 +75,7 @@ public:
     int MerkmalCheckliste(const QStringList&, QList<MerkmalWahl>&) override { return -1; }
     void TestplanAnfrage(const QString&) override {}
     int KopierDialog(const QStringList&) override { return 0; }
-    void Assistent() override {}
+    void Assistent() override { m_c.vmsDialog_Assistent(); }
     void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
     void setAction(const QString&) override {}

@@ -185,14 +185,6 @@ void ZarpMess::IQS_Daten_Event(const QString& sStr)
     table->append(model::IQSData());
 }
 
-void ZarpMess::ProgressBar_Event(const QString& wert)
-{
-    log(QStringLiteral(".ProgressBar_Event ") + q(wert));
-    if (m_bWartenFertig)
-        return;
-    // The waiting dialog is made by the EDS import only.
-    noReport();
-}
 
 // --- 22 to 31: host access to fields, cells and history; layout --------------
 

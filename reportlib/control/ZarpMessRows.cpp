@@ -161,6 +161,8 @@ com::RowList memberRows()
         rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
         rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
                                        byRef("sModus")),
+        // The IMDS hand-over.
+        rows.method<&Z::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
     };
 }
 

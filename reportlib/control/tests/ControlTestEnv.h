@@ -52,6 +52,7 @@ public:
         if (s == u"SAVE")
             rufSave = saveGoesThrough;
     }
+    void MerkSave() override { m_log.add(QStringLiteral("MerkSave")); }
     void setToolbar(bool b) override { m_log.add(QStringLiteral("Toolbar=") + model::testenv::b(b)); }
     void ToolVisible(const QString& s, bool b) override { m_log.add(QStringLiteral("ToolVisible(%1,%2)").arg(s, model::testenv::b(b))); }
     void setControlEnabled(bool b) override { m_log.add(QStringLiteral("Control_Enabled=") + model::testenv::b(b)); }

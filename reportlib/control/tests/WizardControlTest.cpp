@@ -1,0 +1,143 @@
+// The import and export wizard as a user reaches it: the control created by
+// ProgID in a window, a sample report open, the mask's command ASSISTENT
+// given by the host; the start page remembers the last choice and follows the lock.
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
+using Answer = zarp::platform::Prompter::Answer;
+
+/// What the start page showed: the option checked (0 none) and which were enabled.
+struct Seen {
+    QString page;
+    int checked = 0;
+    QList<bool> enabled;
+};
+
+class HxZarpWizard : public zarp::control::testenv::HxZarpLibrary {
+protected:
+    std::shared_ptr<zarp::com::ComObject> c;
+    QWidget window;
+    QWidget* surface = nullptr;
+    QList<int> commands;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        window.resize(1200, 800);
+        surface = c->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(1200, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        zarp::control::testenv::setUpLikeTheDesktop(*c);
+        call(u"DoWork", MemberKind::Method);
+        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
+        call(u"Clear", MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))}).toBool());
+        call(u"DoPruef", MemberKind::Method);
+        QApplication::processEvents();
+        QObject::connect(c.get(), &zarp::com::ComObject::eventRaised, c.get(), [this](int, const QString& name, zarp::com::Args& args) {
+            if (name == u"VarCommand")
+                commands << args[0].toLong();
+        });
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", MemberKind::Method);
+            call(u"UserControl_Terminate", MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
+
+    /// The mask's wizard command, as a host's toolbar gives it; `choose` (1 to 4, 0 none) is
+    /// clicked, then Next, or Cancel when `cancel`.
+    Seen wizard(int choose, bool cancel)
+    {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen.page = d->objectName();
+            const QList<QRadioButton*> options = {d->findChild<QRadioButton*>(QStringLiteral("optImport")),
+                                                  d->findChild<QRadioButton*>(QStringLiteral("optImpExp")),
+                                                  d->findChild<QRadioButton*>(QStringLiteral("optImpDat")),
+                                                  d->findChild<QRadioButton*>(QStringLiteral("optExpDat"))};
+            for (int i = 0; i < 4; ++i) {
+                if (options[i]->isChecked())
+                    seen.checked = i + 1;
+                seen.enabled << options[i]->isEnabled();
+            }
+            if (choose > 0)
+                options[choose - 1]->click();
+            d->findChild<QPushButton*>(cancel ? QStringLiteral("cmdAbbrechen") : QStringLiteral("cmdOk"))->click();
+            if (d->isVisible())
+                d->done(0);
+        });
+        call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
+        QApplication::processEvents();
+        return seen;
+    }
+};
+
+TEST_F(HxZarpWizard, TheStartPageRemembersTheLastChoiceAndALockedReportOffersOnlyTheExport)
+{
+    const QList<bool> all{true, true, true, true};
+    const QList<bool> exportOnly{false, false, false, true};
+    zarp::testing::TestPrompter prompter;
+
+    // First start: nothing selected; Next without a choice does nothing.
+    Seen s = wizard(0, false);
+    EXPECT_EQ(s.page, QStringLiteral("frmAssistent"));
+    EXPECT_EQ(s.checked, 0);
+    EXPECT_EQ(s.enabled, all);
+    EXPECT_TRUE(commands.isEmpty());
+
+    // External data: the dispatcher is not in this build yet, and says so.
+    prompter.answerMessage(Answer::Ok, QStringLiteral("ZarpMess.ImportExterneDaten is not available in this version of the report library."));
+    wizard(3, false);
+    EXPECT_TRUE(prompter.allAnswered());
+
+    // The next start shows that choice; a locked report only the export.
+    s = wizard(0, true);
+    EXPECT_EQ(s.checked, 3);
+    EXPECT_EQ(s.enabled, all);
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(35))});
+    s = wizard(0, true);
+    EXPECT_EQ(s.checked, 4);
+    EXPECT_EQ(s.enabled, exportOnly);
+
+    // Cancel forgot the choice: unlocked again, nothing is selected.
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(34))});
+    s = wizard(0, true);
+    EXPECT_EQ(s.checked, 0);
+    EXPECT_EQ(s.enabled, all);
+
+    // Import from existing reports asks the host for the report to copy from.
+    commands.clear();
+    wizard(1, false);
+    EXPECT_TRUE(commands.contains(500));
+    s = wizard(0, true);
+    EXPECT_EQ(s.checked, 1);
+}
+
+}  // namespace
