@@ -161,6 +161,7 @@ com::RowList memberRows()
         rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
         rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
                                        byRef("sModus")),
+        rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),
     };
 }
 
