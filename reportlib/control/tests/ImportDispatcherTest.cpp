@@ -4,6 +4,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/frmImport.h"
 
 #include <QLocale>
@@ -241,6 +242,64 @@ TEST_F(ImportDispatcher, AFileThatCannotBeReadLeavesThePartReportByteForByte)
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_EQ(saved(QStringLiteral("after.bfr")), before);
+}
+
+TEST_F(ImportDispatcher, TheOtherOptionsNameTheImportThatIsNotThereYet)
+{
+    const QString workbook = write(QStringLiteral("tabelle.xlsx"), "x");
+    const QString imds = write(QStringLiteral("Company.dat"), "x");
+    const struct {
+        const char* name;
+        int16_t option;
+        QString file;
+        int16_t gridModeAll;
+        const char* member;
+    } cases[] = {
+        {"excel by schema", 2, workbook, 0, "ExcelImport"},
+        {"excel take-over for all-grid types", 2, workbook, 1, "MerkmalUebernahme"},
+        {"imds", 4, imds, 0, "ImportEDS"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        foundation::lib().MessModule.GridModeAlle = k.gridModeAll;
+        shown = 0;
+        scripts = {[&k](frmImport& d) {
+            d.optionClick(k.option);
+            (k.option == 2 ? d.txtboxExcelPfad : d.txtEDSPfad).text = k.file;
+            d.cmdOK_Click();
+        }};
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const com::ComError& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(k.member) + QStringLiteral(" is not available"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(c->m_iOption, k.option);
+    }
+}
+
+TEST_F(ImportDispatcher, AReportFileWithUnsavedChangesAndEmptyMandatoryFieldsIsNotOpened)
+{
+    mask.change = true;
+    mask.pflicht = false;
+    scripts = {[&](frmImport& d) {
+        d.optionClick(1);
+        d.DateipfadImport.text = example(QStringLiteral("vda25_deckblatt.bfr"));
+        d.cmdOK_Click();
+    }};
+    calls.calls.clear();
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Fill in all mandatory fields."));
+        run();
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("Tessaro. Dialog."));
+    }
+    EXPECT_TRUE(mask.change);
+    EXPECT_FALSE(calls.calls.contains(QStringLiteral("SendeAlleDaten")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("CheckPflicht")));
+    EXPECT_EQ(foundation::lib().MessModule.ImportBerichtPfad, example(QStringLiteral("vda25_deckblatt.bfr")));
 }
 
 }  // namespace
