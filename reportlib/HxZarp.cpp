@@ -12,6 +12,7 @@
 #include "reportlib/control/ui/DrawingWindow.h"
 #include "reportlib/cad/window/ui/CadOptionsDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
+#include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 
 namespace zarp::report {
@@ -44,6 +45,9 @@ const bool drawingWindowInstalled = (control::DrawingWindow::install(), true);
 
 // The drawing window's CAD options open in their Qt dialog.
 const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
+
+// The import dialog opens in its Qt window.
+const bool importDialogInstalled = (import::ImportDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

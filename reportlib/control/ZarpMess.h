@@ -216,6 +216,10 @@ public:
     /// named sTeilbericht of the open report (the kind by the file's
     /// extension) and tells the outcome.
     void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
+    /// The import dialog and what follows it: shows the dialog prepared from
+    /// this control's state, keeps the choices for the next time and hands
+    /// the chosen file to the import that suits its extension.
+    void ImportExterneDaten();
     /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
     QString WinkelDezimal(const QString& sWinkel);
     /// A value line re-ordered from the symbol line sSymbole into the host's column list.
@@ -638,6 +642,20 @@ private:
     void PrintReport();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
+    // --- import dialog choices kept for the next dialog ---
+    QString m_sSchemaWahl;          ///< import schema chosen last
+    QString m_sImportSchemas;       ///< import schema names, each followed by "^"
+    QString m_sTeilberichtImport;   ///< target part report of the file imports
+    bool m_bExcelUebernahme = false;
+    /// The maker's CAD control is not part of this system, so the drawing
+    /// files take the DXF and picture imports.
+    bool m_bHxCAD = false;
+    /// The import dispatcher's steps whose imports come with later work:
+    /// each raises a "not available" error naming its member.
+    void importVerzweigen(const QString& sPfad, const QString& sZiel);
+    /// Asks to save unsaved changes, then opens the report file.
+    void berichtDateiOeffnen(const QString& sPfad);
+
     model::IMaskControl* m_mask = nullptr;
     IMenueControl* m_menue = nullptr;
     std::unique_ptr<BerichtHost> m_typHost;
@@ -832,8 +850,10 @@ private:
     int16_t m_iAssistentWahl = 0;
     /// The wizard's branches that other parts of the library build.
     void runAssistentWahl(int16_t wahl);
+    /// Unsaved changes are saved first when the user says so; false when
+    /// mandatory fields are empty and nothing may go on.
+    bool saveChangesFirst();
     void AssistentTestplaene(const QString& sDaten);
-    void AssistentImportExterneDaten();
     void AssistentExport();
 };
 

@@ -50,7 +50,7 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
         AssistentTestplaene(m_mask ? m_mask->MakeDataString() : QString());
         break;
     case 3:
-        AssistentImportExterneDaten();
+        ImportExterneDaten();
         break;
     case 4:
         AssistentExport();
@@ -63,9 +63,6 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
 // The test-plan exchange (the handler of the mask event GetMerkMal with the
 // header data) belongs to a later part of the library.
 void ZarpMess::AssistentTestplaene(const QString&) { notAvailable("GetMerkMal"); }
-
-// Calls ImportExterneDaten, the import dispatcher, once it is built.
-void ZarpMess::AssistentImportExterneDaten() { notAvailable("ImportExterneDaten"); }
 
 // The export and send dispatcher ExportBericht belongs to a later part of the library.
 void ZarpMess::AssistentExport() { notAvailable("ExportBericht"); }

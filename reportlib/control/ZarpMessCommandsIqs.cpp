@@ -46,6 +46,22 @@ bool isAttachmentForIqs(const QString& path)
 
 }  // namespace
 
+bool ZarpMess::saveChangesFirst()
+{
+    if (!m_menue || !m_menue->m_bChange() || m_menue->m_bReadOnly())
+        return true;
+    if (Prompter::current().question(platform::ResourceModule::ResText(kTextSaveChanges), kDialogTitle)) {
+        if (!m_menue->CheckPflicht()) {
+            Prompter::current().inform(platform::ResourceModule::ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
+            return false;
+        }
+        m_menue->SendeAlleDaten();
+        runCommand(2);
+    }
+    m_menue->set_m_bChange(false);
+    return true;
+}
+
 void ZarpMess::IqsImportExport()
 {
     int16_t teil = 0;
@@ -89,17 +105,8 @@ void ZarpMess::iqsImport(int16_t nTeilBericht)
         mm.IqsImportPfad = archive.xmlFile;
         folderForImport = archive.folder;
     }
-    if (m_menue && m_menue->m_bChange() && !m_menue->m_bReadOnly()) {
-        if (Prompter::current().question(platform::ResourceModule::ResText(kTextSaveChanges), kDialogTitle)) {
-            if (!m_menue->CheckPflicht()) {
-                Prompter::current().inform(platform::ResourceModule::ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
-                return;
-            }
-            m_menue->SendeAlleDaten();
-            runCommand(2);
-        }
-        m_menue->set_m_bChange(false);
-    }
+    if (!saveChangesFirst())
+        return;
     IqsImport(mm.IqsImportPfad, nTeilBericht, folderForImport);
 }
 

@@ -163,6 +163,7 @@ com::RowList memberRows()
                                        byRef("sModus")),
         // The IMDS hand-over.
         rows.method<&Z::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
+        rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),
     };
 }
 

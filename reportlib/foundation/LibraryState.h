@@ -56,6 +56,16 @@ struct MessModuleState {
     /// as the IQS dialog last offered them.
     QString IqsImportPfad;
     QString IqsExportPfad;
+    /// Paths the import dialog shows and keeps for the next one: report
+    /// file, Excel workbook, file for a part report, IMDS file; and the last
+    /// three characters of the report file and of the part-report file
+    /// chosen last in its file dialogs.
+    QString ImportBerichtPfad;
+    QString ImportBerichtExt;
+    QString ImportExcelPfad;
+    QString ImportTeilPfad;
+    QString ImportTeilExt;
+    QString ImportEDSPfad;
 
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line

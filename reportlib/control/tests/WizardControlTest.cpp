@@ -112,10 +112,20 @@ TEST_F(HxZarpWizard, TheStartPageRemembersTheLastChoiceAndALockedReportOffersOnl
     EXPECT_EQ(s.enabled, all);
     EXPECT_TRUE(commands.isEmpty());
 
-    // External data: the dispatcher is not in this build yet, and says so.
-    prompter.answerMessage(Answer::Ok, QStringLiteral("ZarpMess.ImportExterneDaten is not available in this version of the report library."));
+    // External data: the import dialog follows the start page; Cancel there ends the wizard.
+    QString next;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->objectName() == u"frmImport") {
+            next = d->objectName();
+            d->reject();
+        }
+    });
+    poll.start(20);
     wizard(3, false);
-    EXPECT_TRUE(prompter.allAnswered());
+    poll.stop();
+    EXPECT_EQ(next, QStringLiteral("frmImport"));
 
     // The next start shows that choice; a locked report only the export.
     s = wizard(0, true);

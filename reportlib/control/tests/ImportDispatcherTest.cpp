@@ -1,0 +1,324 @@
+// The import dialog and its dispatcher under the report control, called by
+// name as a host calls it, with the dialog answered by a scripted presenter.
+#include "ControlTestEnv.h"
+
+#include "platform/com/ComError.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/import/frmImport.h"
+#include "reportlib/import/wizard/frmAssistent.h"
+
+#include <QLocale>
+
+using namespace zarp;
+using namespace zarp::control;
+using import::frmImport;
+using Answer = platform::Prompter::Answer;
+
+namespace {
+
+const QString kMasse = QStringLiteral("Ma\u00dfe");
+const QChar kField(20);  // between value, attribute and date of one slot
+const QChar kSlot(15);   // between the characteristics' slots
+
+class ImportDispatcher : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+    std::vector<std::function<void(frmImport&)>> scripts;
+    int shown = 0;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        ASSERT_TRUE(load(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        frmImport::setPresenter([this](frmImport& d) {
+            if (shown >= int(scripts.size())) {
+                ADD_FAILURE() << "the import dialog was shown once more than expected";
+                d.cmdCancel_Click();
+                return;
+            }
+            scripts[size_t(shown++)](d);
+        });
+    }
+    void TearDown() override
+    {
+        frmImport::setPresenter({});
+        c.reset();
+        ControlTest::TearDown();
+    }
+    /// Opened as the desktop opens it; the import then runs in a host that
+    /// is not the stand-alone desktop.
+    bool load(const QString& file)
+    {
+        c->setZarpwinapp(true);
+        const bool ok = testenv::loadAsTheDesktop(*c, file);
+        c->setZarpwinapp(false);
+        return ok;
+    }
+    void run() { c->invoke(u"ImportExterneDaten", com::MemberKind::Method); }
+    /// Option 3 with file and target part report, then Import.
+    static std::function<void(frmImport&)> chooseFile(const QString& file, const QString& target = kMasse)
+    {
+        return [file, target](frmImport& d) {
+            d.optionClick(3);
+            d.DateiPfadTeilImport.text = file;
+            d.ComboTeilberichtImport.index = int(d.ComboTeilberichtImport.items.indexOf(target));
+            d.ComboTeilbericht_Click(d.ComboTeilberichtImport);
+            d.cmdOK_Click();
+        };
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = path(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    }
+    /// A DFQ transfer file with one characteristic (position pos) and one value.
+    static QByteArray dfq(const QString& pos, const QString& value)
+    {
+        const QString slot = value + kField + u'0' + kField + QStringLiteral("14.12.2026/10:00:00") + kSlot;
+        return (QStringLiteral("K0100 1\r\nK2001 ") + pos + QStringLiteral("\r\nK2002 Lagersitz\r\n") + slot + QStringLiteral("\r\n")).toLatin1();
+    }
+    QByteArray saved(const QString& name)
+    {
+        const QString file = path(name);
+        c->SendMessWerte(file);
+        return readAll(file);
+    }
+    void protocolTypes(std::initializer_list<const char*> patterns)
+    {
+        for (const char* p : patterns) {
+            c->AddMessProtokoll(QStringLiteral("NAME=") + QString::fromLatin1(p));
+            c->AddMessProtokoll(QStringLiteral("TYP=") + QString::fromLatin1(p));
+            c->AddMessProtokoll(QStringLiteral("SEARCH=pos"));
+            c->AddMessProtokoll(QStringLiteral("END"));
+        }
+    }
+};
+
+TEST_F(ImportDispatcher, AChosenFileGoesWhereItsOwnExtensionSays)
+{
+    protocolTypes({"*.dfq", "*.dxf", "*.igs", "*.dwg", "*.jpg", "*.xml", "*.doc", "*.docx"});
+    const struct {
+        const char* name;
+        const char* file;
+        bool viewer;
+        const char* notAvailable;  // the import that is not there yet
+        const char* message;       // else: the message told
+    } cases[] = {
+        {"dxf in capitals", "zeichnung.DXF", true, "ImportDXF", nullptr},
+        {"dxf without viewer", "zeichnung.dxf", false, nullptr, "Spicer Viewer is not installed."},
+        {"iges", "teil.igs", true, "ImportIGES", nullptr},
+        {"picture", "bild.jpg", true, "ImportIGES", nullptr},
+        {"picture without viewer", "bild.jpg", false, nullptr, "Spicer Viewer is not installed."},
+        {"cad xml", "teil.xml", false, "ImportCadXmlOLE", nullptr},
+        {"word", "tabelle.doc", false, "ImportWordTabelle", nullptr},
+        {"word docx", "tabelle.docx", false, "ImportWordTabelle", nullptr},
+        // The measuring-protocol import knows no ".dwg" lines.
+        {"dwg without CAD control", "teil.dwg", true, nullptr, "No data found."},
+        {"dfq in a folder named like a drawing", "x.dxf/lauf.dfq", false, nullptr, "Data imported successfully."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        controlState().SpicerVorhanden = k.viewer;
+        const QString file = write(QString::fromLatin1(k.file), dfq(QStringLiteral("5"), QStringLiteral("0.0031")));
+        scripts = {chooseFile(file)};
+        shown = 0;
+        if (k.notAvailable) {
+            try {
+                run();
+                ADD_FAILURE() << "no error";
+            } catch (const com::ComError& e) {
+                EXPECT_TRUE(e.description().contains(QString::fromLatin1(k.notAvailable) + QStringLiteral(" is not available")))
+                    << e.description().toStdString();
+            }
+        } else {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(Answer::Ok, QString::fromLatin1(k.message));
+            run();
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        EXPECT_EQ(shown, 1);
+    }
+}
+
+TEST_F(ImportDispatcher, AMissingFileIsToldAndTheDialogComesAgainWithTheChoicesKept)
+{
+    protocolTypes({"*.dfq"});
+    const QString missing = path(QStringLiteral("fehlt.dfq"));
+    scripts = {chooseFile(missing), [&](frmImport& d) {
+                   EXPECT_TRUE(d.optTeilImport.value);
+                   EXPECT_EQ(d.m_iResult, 3);
+                   EXPECT_EQ(d.DateiPfadTeilImport.text, missing);
+                   EXPECT_TRUE(d.m_sProtokoll.contains(QStringLiteral("|*.dfq|")));
+                   d.cmdCancel_Click();
+               }};
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("File not found."));
+    run();
+    EXPECT_EQ(shown, 2);
+    // Cancel keeps the option for the next dialog.
+    EXPECT_EQ(c->m_iOption, 3);
+}
+
+TEST_F(ImportDispatcher, ARejectedFileTypeShowsTheDialogAgainWithAnEmptyPath)
+{
+    protocolTypes({"*.dfq"});
+    const QString other = write(QStringLiteral("lauf.txt"), "1;A;;;;;2\r\n");
+    scripts = {[&](frmImport& d) {
+                   chooseFile(other)(d);
+                   EXPECT_TRUE(d.hidden);
+               },
+               [](frmImport& d) {
+                   EXPECT_TRUE(d.DateiPfadTeilImport.text.isEmpty());
+                   d.cmdCancel_Click();
+               }};
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("File type not available."));
+    run();
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ImportDispatcher, SpcDataAsksTheHostForThePartNumber)
+{
+    controlState().QDEImport = true;
+    scripts = {[](frmImport& d) {
+        d.optionClick(5);
+        d.txtArtikelNr.text = QStringLiteral("4711");
+        d.cmdOK_Click();
+    }};
+    events.clear();
+    run();
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand(715, 4711)"))) << events.join(u'\n').toStdString();
+    EXPECT_EQ(c->m_iOption, 5);
+}
+
+TEST_F(ImportDispatcher, BackLeadsToTheWizard)
+{
+    // Back shows the wizard's start page with the last choice; Cancel there ends both.
+    int wizardShown = 0;
+    int16_t preselected = -1;
+    import::frmAssistent::setShower([&](import::frmAssistent& page) {
+        ++wizardShown;
+        preselected = page.result;
+        page.cancel();
+    });
+    scripts = {[](frmImport& d) { d.cmdZurueck_Click(); }};
+    run();
+    import::frmAssistent::setShower({});
+    EXPECT_EQ(wizardShown, 1);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ImportDispatcher, ADfqFileIsMergedByPositionSavedAndThereAfterOpeningAgain)
+{
+    protocolTypes({"*.dfq"});
+    const QByteArray before = saved(QStringLiteral("before.bfr"));
+    ASSERT_TRUE(before.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^"));
+    scripts = {chooseFile(write(QStringLiteral("lauf.dfq"), dfq(QStringLiteral("5"), QStringLiteral("0.0031"))))};
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        run();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QByteArray after = saved(QStringLiteral("after.bfr"));
+    EXPECT_TRUE(after.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << after.toStdString();
+    EXPECT_EQ(after.count("MERK="), before.count("MERK="));
+
+    ASSERT_TRUE(load(path(QStringLiteral("after.bfr"))));
+    EXPECT_EQ(saved(QStringLiteral("again.bfr")), after);
+}
+
+TEST_F(ImportDispatcher, AFileThatCannotBeReadLeavesThePartReportByteForByte)
+{
+    protocolTypes({"*.dfq"});
+    const QByteArray before = saved(QStringLiteral("before.bfr"));
+    scripts = {chooseFile(write(QStringLiteral("kaputt.dfq"), dfq(QStringLiteral("5"), QStringLiteral("1,5x"))))};
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
+        run();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(saved(QStringLiteral("after.bfr")), before);
+}
+
+TEST_F(ImportDispatcher, TheOtherOptionsNameTheImportThatIsNotThereYet)
+{
+    const QString workbook = write(QStringLiteral("tabelle.xlsx"), "x");
+    const struct {
+        const char* name;
+        int16_t option;
+        QString file;
+        int16_t gridModeAll;
+        const char* member;
+    } cases[] = {
+        {"excel by schema", 2, workbook, 0, "ExcelImport"},
+        {"excel take-over for all-grid types", 2, workbook, 1, "MerkmalUebernahme"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        foundation::lib().MessModule.GridModeAlle = k.gridModeAll;
+        shown = 0;
+        scripts = {[&k](frmImport& d) {
+            d.optionClick(k.option);
+            (k.option == 2 ? d.txtboxExcelPfad : d.txtEDSPfad).text = k.file;
+            d.cmdOK_Click();
+        }};
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const com::ComError& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(k.member) + QStringLiteral(" is not available"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(c->m_iOption, k.option);
+    }
+}
+
+TEST_F(ImportDispatcher, AnImdsFileGoesToTheHostThroughTheHandOver)
+{
+    const QString imds = write(QStringLiteral("Company.dat"), "x\r\n");
+    scripts = {[&](frmImport& d) {
+        d.optionClick(4);
+        d.txtEDSPfad.text = imds;
+        d.cmdOK_Click();
+    }};
+    events.clear();
+    run();
+    EXPECT_TRUE(events.join(u'\n').contains(QStringLiteral("VarCommand(600"))) << events.join(u'\n').toStdString();
+    EXPECT_EQ(c->m_iOption, 4);
+}
+
+TEST_F(ImportDispatcher, AReportFileWithUnsavedChangesAndEmptyMandatoryFieldsIsNotOpened)
+{
+    mask.change = true;
+    mask.pflicht = false;
+    scripts = {[&](frmImport& d) {
+        d.optionClick(1);
+        d.DateipfadImport.text = example(QStringLiteral("vda25_deckblatt.bfr"));
+        d.cmdOK_Click();
+    }};
+    calls.calls.clear();
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Fill in all mandatory fields."));
+        run();
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("Tessaro. Dialog."));
+    }
+    EXPECT_TRUE(mask.change);
+    EXPECT_FALSE(calls.calls.contains(QStringLiteral("SendeAlleDaten")));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("CheckPflicht")));
+    EXPECT_EQ(foundation::lib().MessModule.ImportBerichtPfad, example(QStringLiteral("vda25_deckblatt.bfr")));
+}
+
+}  // namespace

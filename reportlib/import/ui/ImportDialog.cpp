@@ -1,0 +1,213 @@
+#include "reportlib/import/ui/ImportDialog.h"
+
+#include "reportlib/import/frmImport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zarp::import {
+
+ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setModal(true);
+    auto* frame = new QGroupBox(this);
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    add(frame, m_model.Frame, "Frame");
+    auto* grid = new QGridLayout(frame);
+
+    int row = 0;
+    // Each option sits in its own container, so the rule of the model, not
+    // Qt's grouping, keeps one of them selected.
+    const auto option = [&](ImportControl& c, const char* name, int16_t n) {
+        auto* r = new QRadioButton(frame);
+        r->setAutoExclusive(false);
+        add(r, c, name);
+        connect(r, &QRadioButton::clicked, this, [this, n] { act([this, n] { m_model.optionClick(n); }); });
+        grid->addWidget(r, row++, 0, 1, 4);
+    };
+    const auto label = [&](ImportControl& c, const char* name, int col) {
+        auto* l = new QLabel(frame);
+        add(l, c, name);
+        grid->addWidget(l, row, col);
+    };
+    const auto pathBox = [&](ImportControl& box, const char* boxName, ImportControl& button, const char* buttonName, int16_t n) {
+        auto* e = new QLineEdit(frame);
+        add(e, box, boxName);
+        connect(e, &QLineEdit::textEdited, this, [&box](const QString& t) { box.text = t; });
+        grid->addWidget(e, row, 1, 1, 2);
+        auto* b = new QPushButton(frame);
+        add(b, button, buttonName);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, n] { act([this, n] { m_model.cmdDatei_Click(n); }); });
+        grid->addWidget(b, row++, 3);
+    };
+    const auto list = [&](ImportControl& c, const char* name, bool editable, std::function<void()> click) {
+        auto* combo = new QComboBox(frame);
+        combo->setEditable(editable);
+        add(combo, c, name);
+        connect(combo, &QComboBox::activated, this, [this, &c, click](int i) {
+            if (m_refreshing)
+                return;
+            c.index = i;
+            act(click);
+        });
+        if (editable)
+            connect(combo, &QComboBox::editTextChanged, this, [this, &c](const QString& t) {
+                if (!m_refreshing)
+                    c.text = t;
+            });
+        grid->addWidget(combo, row++, 1, 1, 3);
+    };
+
+    option(m_model.optEDS, "optEDS", 4);
+    label(m_model.lblDatei4, "lblDatei4", 0);
+    pathBox(m_model.txtEDSPfad, "txtEDSPfad", m_model.cmdDatei4, "cmdDatei4", 4);
+    label(m_model.lblEDSWeb, "lblEDSWeb", 1);
+    ++row;
+
+    option(m_model.bfrimport, "bfrimport", 1);
+    label(m_model.lblDatei1, "lblDatei1", 0);
+    pathBox(m_model.DateipfadImport, "DateipfadImport", m_model.cmdDatei1, "cmdDatei1", 1);
+
+    option(m_model.optExcelimport, "optExcelimport", 2);
+    label(m_model.lblDatei2, "lblDatei2", 0);
+    pathBox(m_model.txtboxExcelPfad, "txtboxExcelPfad", m_model.cmdDatei2, "cmdDatei2", 2);
+    label(m_model.lblSchema, "lblSchema", 0);
+    list(m_model.ComboSchema, "ComboSchema", true, [this] { m_model.ComboSchema_Click(); });
+    auto* typ = new QCheckBox(frame);
+    add(typ, m_model.chkTyp, "chkTyp");
+    connect(typ, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.chkTyp.value = on;
+        act([this] { m_model.chkTyp_Click(); });
+    });
+    grid->addWidget(typ, row++, 1);
+    label(m_model.lblBericht, "lblBericht", 0);
+    list(m_model.comBericht, "comBericht", false, [this] { m_model.ComboTeilbericht_Click(m_model.comBericht); });
+
+    option(m_model.optTeilImport, "optTeilImport", 3);
+    label(m_model.lblDatei3, "lblDatei3", 0);
+    pathBox(m_model.DateiPfadTeilImport, "DateiPfadTeilImport", m_model.cmdDatei3, "cmdDatei3", 3);
+    label(m_model.lblTeilbericht, "lblTeilbericht", 0);
+    list(m_model.ComboTeilberichtImport, "ComboTeilberichtImport", false,
+         [this] { m_model.ComboTeilbericht_Click(m_model.ComboTeilberichtImport); });
+
+    option(m_model.optQDEImport, "optQDEImport", 5);
+    label(m_model.lblArtikelNr, "lblArtikelNr", 0);
+    auto* artikel = new QLineEdit(frame);
+    add(artikel, m_model.txtArtikelNr, "txtArtikelNr");
+    connect(artikel, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtArtikelNr.text = t; });
+    grid->addWidget(artikel, row++, 1, 1, 3);
+    label(m_model.lblTeilbericht2, "lblTeilbericht2", 0);
+    list(m_model.ComboTeilberichtImport2, "ComboTeilberichtImport2", false,
+         [this] { m_model.ComboTeilbericht_Click(m_model.ComboTeilberichtImport2); });
+
+    auto* back = new QPushButton(this);
+    add(back, m_model.cmdZurueck, "cmdZurueck");
+    back->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdZurueck_Click(); }); });
+    auto* ok = new QPushButton(this);
+    add(ok, m_model.cmdOK, "cmdOK");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdOK_Click(); }); });
+    auto* cancel = new QPushButton(this);
+    add(cancel, m_model.cmdCancel, "cmdCancel");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdCancel_Click(); }); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(frame);
+    top->addLayout(buttons);
+    refresh();
+}
+
+ImportDialog::~ImportDialog() = default;
+
+QWidget* ImportDialog::add(QWidget* w, ImportControl& c, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    m_widgets.emplace_back(w, &c);
+    return w;
+}
+
+void ImportDialog::refresh()
+{
+    m_refreshing = true;
+    setWindowTitle(m_model.Caption);
+    for (auto& [w, c] : m_widgets) {
+        w->setEnabled(c->enabled);
+        w->setVisible(c->visible);
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            r->setText(c->text);
+            r->setChecked(c->value);
+            QFont f = r->font();
+            f.setBold(c->bold);
+            r->setFont(f);
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            b->setText(c->text);
+            b->setChecked(c->value);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text() != c->text)
+                e->setText(c->text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStringList now;
+            for (int i = 0; i < combo->count(); ++i)
+                now << combo->itemText(i);
+            if (now != c->items) {
+                combo->clear();
+                combo->addItems(c->items);
+            }
+            combo->setCurrentIndex(c->index);
+            if (combo->isEditable())
+                combo->setEditText(c->text);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(c->text);
+        } else if (auto* p = qobject_cast<QPushButton*>(w)) {
+            p->setText(c->text);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(c->text);
+        }
+    }
+    m_refreshing = false;
+}
+
+void ImportDialog::act(const std::function<void()>& handler)
+{
+    handler();
+    if (m_model.hidden)
+        done(0);
+    else
+        refresh();
+}
+
+void ImportDialog::reject()
+{
+    act([this] { m_model.Form_QueryUnload(); });
+}
+
+void ImportDialog::install()
+{
+    frmImport::setPresenter([](frmImport& model) {
+        ImportDialog dialog(model, QApplication::activeWindow());
+        dialog.exec();
+    });
+}
+
+}  // namespace zarp::import

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+namespace zarp::import {
+
+class frmImport;
+struct ImportControl;
+
+/// The import dialog's window: it shows the headless dialog's controls and
+/// hands every action to its handlers; it keeps no state of its own.
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ImportDialog(frmImport& model, QWidget* parent = nullptr);
+    ~ImportDialog() override;
+
+    /// Shows the model's state again.
+    void refresh();
+    /// Makes this window the one that shows import dialogs modally.
+    static void install();
+
+public slots:
+    /// Escape and the close box: Cancel.
+    void reject() override;
+
+private:
+    /// Runs a handler of the model, then closes or shows the new state.
+    void act(const std::function<void()>& handler);
+    QWidget* add(QWidget* w, ImportControl& c, const char* name);
+
+    frmImport& m_model;
+    /// Each widget with the control it shows.
+    std::vector<std::pair<QWidget*, ImportControl*>> m_widgets;
+    bool m_refreshing = false;
+};
+
+}  // namespace zarp::import
