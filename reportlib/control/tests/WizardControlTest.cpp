@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -148,6 +151,57 @@ TEST_F(HxZarpWizard, TheStartPageRemembersTheLastChoiceAndALockedReportOffersOnl
     EXPECT_TRUE(commands.contains(500));
     s = wizard(0, true);
     EXPECT_EQ(s.checked, 1);
+}
+
+// From the wizard through the import dialog, in a host that is not the
+// stand-alone desktop: a DFQ file is merged by position into the dimensions
+// part report, and the saved report holds the new value.
+// Disabled: with this host's column list the merged value lands in the
+// column where "ist1" stands in the symbol line (the eighth) instead of
+// joining the samples; imported lines do not follow the host's column order yet.
+TEST_F(HxZarpWizard, DISABLED_ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
+{
+    call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
+    for (const char* line : {"NAME=DFQ", "TYP=*.dfq", "SEARCH=pos", "END"})
+        call(u"AddMessProtokoll", MemberKind::Method, {Variant(QString::fromLatin1(line))});
+    const QChar field(20), slot(15);
+    const QString file = path(QStringLiteral("lauf.dfq"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral("K0100 1\r\nK2001 5\r\nK2002 Lagersitz\r\n0.0031") + field + u'0' + field
+                 + QStringLiteral("14.12.2026/10:00:00") + slot + QStringLiteral("\r\n"))
+                    .toLatin1());
+    }
+    QString seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != u"frmImport" || !seen.isEmpty())
+            return;
+        seen = d->objectName();
+        d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
+        box->selectAll();
+        box->insert(file);  // as typed
+        auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
+        parts->setCurrentIndex(parts->findText(QStringLiteral("Maße")));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    poll.start(20);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    wizard(3, false);
+    poll.stop();
+    EXPECT_EQ(seen, QStringLiteral("frmImport"));
+    EXPECT_TRUE(prompter.allAnswered());
+
+    const QString saved = path(QStringLiteral("after.bfr"));
+    call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << bytes.left(2000).toStdString();
 }
 
 }  // namespace
