@@ -134,6 +134,15 @@ void frmCAD::tolerant(const std::function<void()>& f)
 
 Variant frmCAD::pageOne() { return call(SpicerDoc, u"pageID", MemberKind::PropertyGet, {L(1)}); }
 
+QRectF frmCAD::pageExtents()
+{
+    const Variant page = pageOne();
+    auto extent = [&](const char16_t* name) { return call(SpicerDoc, name, MemberKind::PropertyGet, {page, L(5)}).toDouble(); };
+    const double x1 = extent(u"ObjectExtentX1"), y1 = extent(u"ObjectExtentY1");
+    const double x2 = extent(u"ObjectExtentX2"), y2 = extent(u"ObjectExtentY2");
+    return QRectF(QPointF(x1, y1), QPointF(x2, y2));
+}
+
 Variant frmCAD::layer(int n)
 {
     const Variant page = call(SpicerView, u"ActivePageID", MemberKind::PropertyGet);
@@ -329,7 +338,7 @@ void frmCAD::MerkmalStempeln(const QString& line, int16_t number)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     r->invoke(u"AddCADMerkmal", MemberKind::Method, {Variant(line)});
     const QString start = f.mid(0, 6).join(u'^') + QStringLiteral("^^^^#") + QString::number(number);
-    const int16_t index = int16_t(r->invoke(u"Count", MemberKind::Method | MemberKind::PropertyGet).toLong() - 1);
+    const int16_t index = int16_t(readerValue(u"Count").toLong() - 1);
     if (!MerkmalKnotenAnlegen(start, index, f[0]))
         return;
     ZeichneStempel(vb::Val(f[7]) - 5 + m_dBotLeftXKoordinate, vb::Val(f[8]) + 10 + m_dBotLeftYKoordinate, f[0]);
@@ -382,12 +391,11 @@ void frmCAD::ZeigeCADMarken(int16_t mode)
     } else {
         m_iMarkerNr = 10000;
     }
-    const Variant page = pageOne();
-    auto extent = [&](const char16_t* name) { return call(SpicerDoc, name, MemberKind::PropertyGet, {page, L(5)}).toDouble(); };
-    m_dExtentX1 = extent(u"ObjectExtentX1");
-    m_dExtentY2 = extent(u"ObjectExtentY2");
-    m_dExtentX2 = extent(u"ObjectExtentX2");
-    m_dExtentY1 = extent(u"ObjectExtentY1");
+    const QRectF e = pageExtents();
+    m_dExtentX1 = e.left();
+    m_dExtentY1 = e.top();
+    m_dExtentX2 = e.right();
+    m_dExtentY2 = e.bottom();
     auto* r = com::comObject(Variant(clsCAD));
     const int count = r ? int(r->invoke(u"Count", MemberKind::Method | MemberKind::PropertyGet).toLong()) : 0;
     const Variant L3 = layer(3);
@@ -762,10 +770,8 @@ void frmCAD::StempelDrehen(int32_t lObjekt, int16_t nArt)
 
 void frmCAD::ZoomAufPunkt(double x, double y)
 {
-    const Variant page = pageOne();
-    auto extent = [&](const char16_t* name) { return call(SpicerDoc, name, MemberKind::PropertyGet, {page, L(5)}).toDouble(); };
-    const double x1 = extent(u"ObjectExtentX1"), y1 = extent(u"ObjectExtentY1");
-    const double x2 = extent(u"ObjectExtentX2"), y2 = extent(u"ObjectExtentY2");
+    const QRectF e = pageExtents();
+    const double x1 = e.left(), y1 = e.top(), x2 = e.right(), y2 = e.bottom();
     // Positions are measured from the extents' lower left corner; one left
     // of or below it is not on the page.
     const double dx = x - x1, dy = y - y1;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QRectF>
 #include <QPointF>
 #include <QString>
 
@@ -247,6 +248,8 @@ private:
     /// Runs f and ignores a failure of the viewer (steps that go on after an error).
     static void tolerant(const std::function<void()>& f);
     vb::Variant pageOne();
+    /// Page 1's object extents (x1, y1) to (x2, y2) in drawing units, y upward.
+    QRectF pageExtents();
     vb::Variant layer(int n);
     void activate(int n);
     void setStyle(const char16_t* member, int32_t object, int32_t value);

@@ -187,12 +187,10 @@ bool frmCAD::chooseZeroPoint()
     method(SpicerMarkup, u"SelectAllObjectsOnLayer");
     method(SpicerMarkup, u"DeleteSelectedObjects");
     method(SpicerView, u"Refresh");
-    const Variant page = pageOne();
-    auto extent = [&](const char16_t* name) {
-        return double(vb::CLng(call(SpicerDoc, name, MemberKind::PropertyGet, {page, Variant(int32_t(5))}).toDouble()));
-    };
-    const double X1 = extent(u"ObjectExtentX1"), Y1 = extent(u"ObjectExtentY1");
-    const double X2 = extent(u"ObjectExtentX2"), Y2 = extent(u"ObjectExtentY2");
+    // Read anew and taken as whole numbers, as the viewer reports them.
+    const QRectF e = pageExtents();
+    const double X1 = double(vb::CLng(e.left())), Y1 = double(vb::CLng(e.top()));
+    const double X2 = double(vb::CLng(e.right())), Y2 = double(vb::CLng(e.bottom()));
     const QPointF clicked = toDrawing(m_lMausX, m_lMausY, X1, Y1, X2, Y2);
 
     frmListView list;

@@ -70,10 +70,7 @@ void frmCAD::readAllCharacteristics()
 int16_t frmCAD::readAllRecords()
 {
     int16_t n = 0;
-    auto* r = com::comObject(Variant(clsCAD));
-    if (!r)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const int records = int(r->invoke(u"Count", MemberKind::Method | MemberKind::PropertyGet).toLong());
+    const int records = int(readerValue(u"Count").toLong());
     QString drawingUnit;
     bool drawingUnitRead = false;
     auto text = [&](const char16_t* name, int k) { return reader(name, int16_t(k)).toString(); };
@@ -88,7 +85,7 @@ int16_t frmCAD::readAllRecords()
         QString unit = text(u"Einheit", k);
         if (unit.isEmpty()) {
             if (!drawingUnitRead) {
-                drawingUnit = r->invoke(u"GesamtEinheit", MemberKind::Method | MemberKind::PropertyGet).toString();
+                drawingUnit = readerValue(u"GesamtEinheit").toString();
                 drawingUnitRead = true;
             }
             unit = drawingUnit;
