@@ -4,6 +4,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         zarp::control::testenv::setUpLikeTheDesktop(*c);
+        // The desktop's column list: report lines travel in its order.
+        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("VDA25")))});
         call(u"DoWork", MemberKind::Method);
         call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
         call(u"Clear", MemberKind::Method);
@@ -155,11 +158,8 @@ TEST_F(HxZarpWizard, TheStartPageRemembersTheLastChoiceAndALockedReportOffersOnl
 
 // From the wizard through the import dialog, in a host that is not the
 // stand-alone desktop: a DFQ file is merged by position into the dimensions
-// part report, and the saved report holds the new value.
-// Disabled: with this host's column list the merged value lands in the
-// column where "ist1" stands in the symbol line (the eighth) instead of
-// joining the samples; imported lines do not follow the host's column order yet.
-TEST_F(HxZarpWizard, DISABLED_ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
+// part report, and the saved report holds the new value among the samples.
+TEST_F(HxZarpWizard, ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
 {
     call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
     for (const char* line : {"NAME=DFQ", "TYP=*.dfq", "SEARCH=pos", "END"})
@@ -201,7 +201,7 @@ TEST_F(HxZarpWizard, DISABLED_ExternalDataFromTheWizardMergesADfqFileIntoThePart
     QFile f(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << bytes.left(2000).toStdString();
+    EXPECT_TRUE(bytes.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << [&] { std::string o; for (const QByteArray& l : bytes.split('\n')) if (l.contains("MERK=5") || l.contains("TBSYM") || l.startsWith("TEIL")) o += l.toStdString() + "\n"; return o; }();
 }
 
 }  // namespace
