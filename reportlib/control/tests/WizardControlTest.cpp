@@ -165,43 +165,73 @@ TEST_F(HxZarpWizard, ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
     for (const char* line : {"NAME=DFQ", "TYP=*.dfq", "SEARCH=pos", "END"})
         call(u"AddMessProtokoll", MemberKind::Method, {Variant(QString::fromLatin1(line))});
     const QChar field(20), slot(15);
-    const QString file = path(QStringLiteral("lauf.dfq"));
-    {
+    auto dfq = [&](const QString& name, const QString& value) {
+        const QString file = path(name);
         QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((QStringLiteral("K0100 1\r\nK2001 5\r\nK2002 Lagersitz\r\n0.0031") + field + u'0' + field
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral("K0100 1\r\nK2001 5\r\nK2002 Lagersitz\r\n") + value + field + u'0' + field
                  + QStringLiteral("14.12.2026/10:00:00") + slot + QStringLiteral("\r\n"))
                     .toLatin1());
-    }
-    QString seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != u"frmImport" || !seen.isEmpty())
-            return;
-        seen = d->objectName();
-        d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
-        auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
-        box->selectAll();
-        box->insert(file);  // as typed
-        auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
-        parts->setCurrentIndex(parts->findText(QStringLiteral("Maße")));
-        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    });
-    poll.start(20);
-    zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    wizard(3, false);
-    poll.stop();
-    EXPECT_EQ(seen, QStringLiteral("frmImport"));
-    EXPECT_TRUE(prompter.allAnswered());
+        return file;
+    };
+    // External data on the start page, then the file typed into the import
+    // dialog for the dimensions part report; `told` is the message expected.
+    auto importFromWizard = [&](const QString& file, const QString& told) {
+        QString seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != u"frmImport" || !seen.isEmpty())
+                return;
+            seen = d->objectName();
+            d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
+            box->selectAll();
+            box->insert(file);  // as typed
+            auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
+            parts->setCurrentIndex(parts->findText(QStringLiteral("Maße")));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        poll.start(20);
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, told);
+        wizard(3, false);
+        poll.stop();
+        EXPECT_EQ(seen, QStringLiteral("frmImport"));
+        EXPECT_TRUE(prompter.allAnswered());
+    };
+    auto characteristicLines = [&](const QString& name) {
+        const QString saved = path(name);
+        call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
+        QFile f(saved);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("MERK="))
+                lines << l;
+        return lines;
+    };
+    const QByteArray merged = "MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^";
+    auto holdsMerged = [&](const QList<QByteArray>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(merged); });
+    };
 
-    const QString saved = path(QStringLiteral("after.bfr"));
-    call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
-    QFile f(saved);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << [&] { std::string o; for (const QByteArray& l : bytes.split('\n')) if (l.contains("MERK=5") || l.contains("TBSYM") || l.startsWith("TEIL")) o += l.toStdString() + "\n"; return o; }();
+    importFromWizard(dfq(QStringLiteral("lauf.dfq"), QStringLiteral("0.0031")), QStringLiteral("Data imported successfully."));
+    const QList<QByteArray> after = characteristicLines(QStringLiteral("after.bfr"));
+    EXPECT_TRUE(holdsMerged(after));
+
+    // Saved and opened again as the desktop opens it, the merged sample is there.
+    call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+    call(u"Clear", MemberKind::Method);
+    ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(path(QStringLiteral("after.bfr")))}).toBool());
+    call(u"DoPruef", MemberKind::Method);
+    QApplication::processEvents();
+    call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
+    EXPECT_EQ(characteristicLines(QStringLiteral("reopened.bfr")), after);
+
+    // A value that is not a number changes no line.
+    importFromWizard(dfq(QStringLiteral("text.dfq"), QStringLiteral("abc")), QStringLiteral("Error while importing data."));
+    EXPECT_EQ(characteristicLines(QStringLiteral("unchanged.bfr")), after);
 }
 
 }  // namespace
