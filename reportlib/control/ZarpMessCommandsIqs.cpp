@@ -9,9 +9,12 @@
 #include "platform/ui/Prompter.h"
 #include "platform/zip/ZipArchive.h"
 #include "common/SystemClock.h"
+#include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/iqs/IqsArchiveImport.h"
+#include "reportlib/iqs/IqsImport.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int kTextSaveChanges = 2062;  // "Save changes?"
 constexpr int kTextMandatory = 2063;    // "Fill in all mandatory fields."
+constexpr int kTextNoMapping = 2830;    // no IQS mapping table supplied
 const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
 
 /// The format markers an IQS export needs on every characteristic.
@@ -210,9 +214,21 @@ void ZarpMess::iqsExport()
 
 void ZarpMess::IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder)
 {
-    if (!m_iqs)
-        notAvailable("IqsImport");
-    m_iqs->IqsImport(sFile, nTeilBericht, sFolder);
+    if (m_iqs) {
+        m_iqs->IqsImport(sFile, nTeilBericht, sFolder);
+        return;
+    }
+    // The table's last row is the spare one the next host line fills.
+    const auto& table = controlState().IQSDaten;
+    QList<model::IQSData> rows = table ? *table : QList<model::IQSData>();
+    if (!rows.isEmpty())
+        rows.removeLast();
+    if (rows.isEmpty()) {
+        Prompter::current().message(platform::ResourceModule::ResText(kTextNoMapping), commonState().AppTitle, Prompter::Buttons::OkOnly,
+                                    Prompter::Icon::Critical);
+        return;
+    }
+    iqs::IqsImport(*m_file, *m_typ, *m_fileHost, [this] { return m_mask; }, std::move(rows)).run(sFile, nTeilBericht, sFolder);
 }
 
 void ZarpMess::IqsExport(const QString& sFile)
