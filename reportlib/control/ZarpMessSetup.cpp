@@ -47,7 +47,8 @@ void ZarpMess::LoadSyntaxFiles()
     m_paSpec = spec;
     m_typ->m_disKopf = spec;
     // The Excel schemas: read once per control, unless the host feeds them.
-    m_schemata.leeren();
+    // Lines a host fed before this set-up stay: the tables start empty with
+    // the control and are emptied by its clear alone.
     if (!m_bServerSyntaxFile) {
         LeseSchemaDatei(model::ExcelSchemaReader::importDatei(), QStringLiteral("<IMPORT>"), false);
         LeseSchemaDatei(model::ExcelSchemaReader::exportDatei(), QStringLiteral("<EXPORT>"), true);

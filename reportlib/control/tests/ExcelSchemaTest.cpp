@@ -181,6 +181,10 @@ TEST_F(ExcelSchemas, HeaderLinesSetTheModeAndOnlyImportSchemasAreListedForTheImp
     s.mapindex = 0;
     EXPECT_EQ(s.TransArrayMap(), QStringLiteral("A^pos^1"));
     EXPECT_TRUE(schemata().schemaEnde());
+    // The end of the control drops them.
+    c->invoke(u"UserControl_Terminate", com::MemberKind::Method);
+    EXPECT_EQ(schemata().anzSchemas(), 0);
+    EXPECT_EQ(schemata().schema(1), nullptr);
 }
 
 TEST_F(ExcelSchemas, EndLinesCloseSchemaAndBlockAndTheServerLinesSwitchTheFilesOff)
@@ -405,10 +409,14 @@ TEST_F(ExcelSchemas, TheImportFileSkipsCommentsAndAHostFeedingTheLinesKeepsTheFi
     EXPECT_EQ(schemata().schema(1)->uboundTransArrayRow(), 1);
     EXPECT_EQ(schemata().schema(2)->m_sType, QStringLiteral("export"));
 
+    // A host that feeds the lines itself, also before the set-up.
     auto host = makeControl();
     host->invoke(u"m_bServerSyntaxFile", com::MemberKind::PropertyLet, {vb::Variant(true)});
+    host->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QStringLiteral("NAME=fed"))});
     host->setBerichtstyp(QStringLiteral("vda25"));
-    EXPECT_EQ(host->schemata().anzSchemas(), 0);
+    host->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QStringLiteral("NAME=fed later"))});
+    ASSERT_EQ(host->schemata().anzSchemas(), 2);
+    EXPECT_EQ(host->schemata().importSchemas(), QStringLiteral("fed^fed later^"));
 }
 
 // --- as a host reaches it: the built library's control created by ProgID --------------
