@@ -268,6 +268,9 @@ void ZarpMess::UserControl_Terminate()
 
 void ZarpMess::ReleaseObjects()
 {
+    // Closing the report and the end of the control drop the Excel schemas
+    // (they are not read again for this control).
+    m_schemata.clear();
     try {
         if (controlState().liveControls <= 1)
             model::modelState().MerkmalDaten = {nullptr};

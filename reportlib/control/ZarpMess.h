@@ -9,6 +9,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
+#include "reportlib/model/ExcelSchemaReader.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
@@ -250,7 +251,24 @@ public:
     void UserControl_Terminate();
     void Sync();
     void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr);
+    /// One line of the Excel schema files (or of the host): a line that
+    /// cannot be taken shows message 2065 and reading goes on.
     void AddSchema(const QString& synzeile);
+    /// The Excel schemas this control has read.
+    const model::ExcelSchemaReader& schemata() const { return m_schemata; }
+    /// Part-report number of the entry containing sName in the schema block
+    /// of the open report's type; keeps that entry's symbol line.
+    int16_t SchemaTeilberichtNr(const QString& sName);
+    /// The symbol line the last SchemaTeilberichtNr found.
+    QString SchemaTbSymZeile() const { return m_schemata.tbSymZeile(); }
+    /// The export template and its schema position: 1 chosen (one template
+    /// is taken without asking, several are offered in a pick list), 0 the
+    /// user cancelled, -1 none (a message was shown). sWunsch, when given,
+    /// is the template to use.
+    int16_t GetExcelVorlage(QString& sVorlage, int16_t& nSchema, const QString& sWunsch);
+    /// The file of a template in the data folder's "vorlagen"; nothing when
+    /// there is no data folder or the name is not a plain file name.
+    std::optional<QString> ExcelVorlagePfad(const QString& sVorlage) const;
     void xmlsave(const QString& sStr);
     bool xmllesen(const QString& sFile);
     void SetFeldFocus(const QString& sSym);
@@ -469,8 +487,8 @@ public:
     bool updatePanelShown() const { return m_bUpdatePanel; }
     /// The caption of that panel (the note of an accepted type update).
     const QString& updatePanelCaption() const { return m_sUpdateCaption; }
-    /// The AUSWERTUNG= symbol list of the Excel schema (the schema reader sets it).
-    void setAuswertung(const QString& s) { m_sAuswertung = s; }
+    /// The AUSWERTUNG= symbol list of the Excel schema, as a host line would set it.
+    void setAuswertung(const QString& s) { m_schemata.setAuswertung(s); }
     /// The characteristics dialog of the article catalog request, as far as
     /// the host's answer fills it.
     struct ArtikelDialog {
@@ -551,6 +569,9 @@ private:
 
     void construct();
     void LoadSyntaxFiles();
+    /// Reads the schema file `name` of the library folder into AddSchema,
+    /// after the header line; with bKommentare the "#" lines are passed on.
+    void LeseSchemaDatei(const QString& name, const QString& kopf, bool bKommentare);
     /// Reads "messprotokol.txt" line by line into AddMessProtokoll unless
     /// its "<ENDE>" line has been read.
     void LeseMessProtokolle();
@@ -644,7 +665,6 @@ private:
     std::unique_ptr<MaskAdapter> m_ownMask;
     // --- import dialog choices kept for the next dialog ---
     QString m_sSchemaWahl;          ///< import schema chosen last
-    QString m_sImportSchemas;       ///< import schema names, each followed by "^"
     QString m_sTeilberichtImport;   ///< target part report of the file imports
     bool m_bExcelUebernahme = false;
     /// The maker's CAD control is not part of this system, so the drawing
@@ -749,7 +769,6 @@ private:
     QString m_sLbnrOld, m_sLbnrNew;
     bool m_bVorschau = false;
     bool m_bVersionKopie = false;
-    QString m_sAuswertung;
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
 
@@ -842,6 +861,8 @@ private:
 
     // definition files: this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
+    // and its Excel exchange schemas
+    model::ExcelSchemaReader m_schemata;
 
     // the IMDS hand-over's waiting window while it exists (m_frmWarten)
     std::unique_ptr<dialogs::frmWaiting> m_frmWarten;

@@ -68,7 +68,7 @@ void ZarpMess::ImportExterneDaten()
         if (zarp)
             dlg.m_sArtikelNr = zarp->VariSym(mm.ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
         dlg.m_sProtokoll = filter.join(u'|');
-        dlg.m_sSyntaxSchema = m_sImportSchemas;
+        dlg.m_sSyntaxSchema = m_schemata.importSchemas();
         dlg.Form_Load();
         dlg.ComboSchema.text = m_sSchemaWahl;
         if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)

@@ -637,12 +637,6 @@ void ZarpMess::Sync()
 }
 
 
-void ZarpMess::AddSchema(const QString& synzeile)
-{
-    callLog().LongArg(QStringLiteral(".AddSchema"), synzeile, false);
-    notAvailable("AddSchema");
-}
-
 void ZarpMess::xmlsave(const QString& sStr) { m_file->xmlsave(sStr); }
 
 bool ZarpMess::xmllesen(const QString& sFile) { return m_file->xmllesen(sFile) != 0; }

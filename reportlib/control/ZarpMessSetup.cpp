@@ -4,6 +4,7 @@
 #include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/SpecTextBlock.h"
@@ -23,13 +24,13 @@ constexpr int kTextProtocolError = 2064;
 /// The folder of the library file that holds the control.
 QString ownFolder() { return QFileInfo(com::ComModule::libraryPathOf(&kLibraryAnchor)).absolutePath(); }
 
-/// The measuring-protocol definitions: beside the library file, where an
-/// installed system keeps them with the library; else in the installation
-/// folder, which holds the library folder's files when the library runs
-/// from a build tree. Empty when neither has the file.
-QString messProtokollDatei()
+/// A definition file of the library folder (measuring protocols, Excel
+/// schemas): beside the library file, where an installed system keeps them
+/// with the library; else in the installation folder, which holds the
+/// library folder's files when the library runs from a build tree. Empty
+/// when neither has the file.
+QString bibliotheksDatei(const QString& name)
 {
-    const QString name = model::MessProtokollDefinitionen::dateiName();
     for (const QString& folder : {ownFolder(), platform::Installation::root()}) {
         const QString file = folder + u'/' + name;
         if (QFileInfo(file).isFile())
@@ -45,8 +46,13 @@ void ZarpMess::LoadSyntaxFiles()
     auto spec = std::make_shared<SpecTextBlock>();
     m_paSpec = spec;
     m_typ->m_disKopf = spec;
-    // The Excel schema files "excelimp" and "excelexp" are read by the Excel
-    // exchange's schema parser (AddSchema) once it is part of the library.
+    // The Excel schemas: read once per control, unless the host feeds them.
+    // Lines a host fed before this set-up stay: the tables start empty with
+    // the control and are emptied by its clear alone.
+    if (!m_bServerSyntaxFile) {
+        LeseSchemaDatei(model::ExcelSchemaReader::importDatei(), QStringLiteral("<IMPORT>"), false);
+        LeseSchemaDatei(model::ExcelSchemaReader::exportDatei(), QStringLiteral("<EXPORT>"), true);
+    }
     LeseMessProtokolle();
     if (m_menue)
         try {
@@ -56,13 +62,36 @@ void ZarpMess::LoadSyntaxFiles()
     ShowFormControls(false);
 }
 
+void ZarpMess::LeseSchemaDatei(const QString& name, const QString& kopf, bool bKommentare)
+{
+    const QString file = bibliotheksDatei(name);
+    if (file.isEmpty())
+        return;
+    auto stream = foundation::modTextFile::OpenTextFileForReading(file);
+    if (!stream)
+        return;
+    AddSchema(kopf);
+    // AddSchema reports the lines it cannot take and goes on; the export
+    // file's comment lines are skipped by the reader itself.
+    try {
+        while (!stream->AtEndOfStream()) {
+            const QString line = stream->ReadLine();
+            if (bKommentare || !line.startsWith(u'#'))
+                AddSchema(line);
+        }
+        stream->Close();
+    } catch (const vb::VbError&) {
+        // A file that breaks off while being read keeps the lines read so far.
+    }
+}
+
 void ZarpMess::LeseMessProtokolle()
 {
     // Once read to its "<ENDE>" line the file is not read again; without
     // that line every report-type set-up reads it once more.
     if (m_messProtokolle.Komplett())
         return;
-    const QString file = messProtokollDatei();
+    const QString file = bibliotheksDatei(model::MessProtokollDefinitionen::dateiName());
     if (file.isEmpty())
         return;
     try {

@@ -701,3 +701,14 @@ TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)
     c->setAuswertung(QString());
     EXPECT_FALSE(summary().contains(QStringLiteral("TULVOR=")));
 }
+
+TEST_F(ReportCommands, TheSchemasEvaluationLineNamesTheSymbolsOfTheSummaryLine)
+{
+    report()->setBerTyp(QStringLiteral("TULVOR"));
+    for (const char* line : {"<IMPORT>", "NAME=Summary", "AUSWERTUNG=ID^l_b_nr^", "END"})
+        c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QString::fromLatin1(line))});
+    events.clear();
+    c->vmsDialog_VarCommand(2);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.value(0), QStringLiteral("SendData(TULVOR=") + report()->Id() + QStringLiteral("^EMPB-2026-1142^)"));
+}

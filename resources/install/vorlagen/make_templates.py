@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""Writes the Excel export templates of the sample installation (the
+VORLAGE= names of the export schemas in ../excelexp) into this folder.
+
+Usage: /usr/bin/python3 make_templates.py   (needs python3-openpyxl)
+
+The templates hold plain cells and sheets only: titles and the header rows
+of the tables the schema rows fill. The shapes some schema rows need are
+added afterwards by the office fixture script:
+  vda25_deckblatt.xltx   rectangles "Rectangle 1" to "Rectangle 7" in A16:A22
+                         (the reasons for submission, marked with an X)
+  vda25_ergebnisse.xltx  form check boxes "Kontrollkaestchen 1" to 40 on the
+                         first sheet, C8:D27 (row r: 2(r-8)+1 in C, +1 in D)
+The file properties and the archive entries carry a fixed date, so that
+running the script again gives the same workbooks.
+"""
+import datetime
+import io
+import os
+import zipfile
+
+from openpyxl import Workbook
+from openpyxl.styles import Alignment, Border, Font, Side
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXED = datetime.datetime(2026, 1, 1, 0, 0, 0)
+BOLD = Font(bold=True)
+THIN = Side(style='thin')
+BOX = Border(left=THIN, right=THIN, top=THIN, bottom=THIN)
+
+
+def column(n):
+    """Column letters of the 1-based column n."""
+    letters = ''
+    while n:
+        n, r = divmod(n - 1, 26)
+        letters = chr(65 + r) + letters
+    return letters
+
+
+def title(ws, text):
+    ws['A1'] = text
+    ws['A1'].font = Font(bold=True, size=14)
+
+
+def labels(ws, cells):
+    for address, text in cells:
+        ws[address] = text
+        ws[address].font = BOLD
+
+
+def header(ws, row, titles, first=1, width=None):
+    for i, text in enumerate(titles):
+        cell = ws.cell(row=row, column=first + i, value=text)
+        cell.font = BOLD
+        cell.border = BOX
+        cell.alignment = Alignment(wrap_text=True, vertical='top')
+        if width:
+            ws.column_dimensions[column(first + i)].width = width(i)
+
+
+def table_rows(ws, first_row, rows, columns):
+    for r in range(first_row, first_row + rows):
+        for c in range(1, columns + 1):
+            ws.cell(row=r, column=c).border = BOX
+
+
+def save(wb, name):
+    wb.template = True
+    wb.properties.creator = 'ZARP'
+    wb.properties.created = FIXED
+    wb.properties.modified = FIXED
+    # The archive entries get the fixed date too.
+    buffer = io.BytesIO()
+    wb.save(buffer)
+    with zipfile.ZipFile(buffer) as source, zipfile.ZipFile(os.path.join(HERE, name), 'w', zipfile.ZIP_DEFLATED) as target:
+        for info in source.infolist():
+            entry = zipfile.ZipInfo(info.filename, date_time=FIXED.timetuple()[:6])
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            target.writestr(entry, source.read(info.filename))
+
+
+def deckblatt():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Deckblatt'
+    title(ws, 'Erstmusterprüfbericht VDA Band 2 - Deckblatt')
+    labels(ws, [('B4', 'Bericht-Nr.'), ('F4', 'Berichtsdatum'), ('B6', 'Lieferant'), ('F6', 'Lieferanten-Nr.'),
+                ('B7', 'Fertigungsstandort'), ('B8', 'Kunde'), ('F8', 'Abladestelle/Werk'), ('B10', 'Sachnummer'),
+                ('B11', 'Benennung'), ('B12', 'Zeichnungs-Nr.'), ('F12', 'Änderungsstand'), ('B13', 'Bestell-Nr.'),
+                ('F13', 'Liefermenge'), ('B15', 'Vorlagegrund'), ('B23', 'Erläuterung'), ('B25', 'Lieferant'),
+                ('B26', 'Name'), ('F26', 'Datum')])
+    for row, text in enumerate(['Neuteil', 'Produktänderung', 'Prozessänderung', 'Lieferantenwechsel',
+                                'Standortverlagerung', 'Lieferunterbrechung', 'Sonstiges'], start=16):
+        ws.cell(row=row, column=1).border = BOX
+        ws.cell(row=row, column=2, value=text)
+    ws.column_dimensions['A'].width = 4
+    for letter in 'BF':
+        ws.column_dimensions[letter].width = 20
+    for letter in 'CG':
+        ws.column_dimensions[letter].width = 28
+    save(wb, 'vda25_deckblatt.xltx')
+
+
+def kopf(ws, name, extra=()):
+    title(ws, name)
+    labels(ws, [('B3', 'Bericht-Nr.')] + list(extra))
+
+
+def masse():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Maße'
+    kopf(ws, 'Teilbericht Maße', [('B4', 'Sachnummer'), ('F4', 'Benennung')])
+    titles = ['Nr.', 'Merkmal', 'Maßart', 'Merkmalsart', 'Sollwert', 'OT', 'UT', 'Istwerte Lieferant',
+              'Istwerte Kunde', 'Bewertung', 'Prüfmittel', 'Bemerkung']
+    header(ws, 7, titles, width=lambda i: 28 if i in (1, 7, 8, 11) else 11)
+    table_rows(ws, 8, 30, len(titles))
+    save(wb, 'vda25_masse.xltx')
+
+
+def ergebnisse():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Ergebnisse'
+    kopf(ws, 'Ergebnisse der Prüfbereiche')
+    header(ws, 7, ['Nr.', 'Prüfbereich', 'i.O.', 'n.i.O.', 'Bemerkung Lieferant', 'Bewertung Kunde'],
+           width=lambda i: 6 if i == 0 else (9 if i in (2, 3) else 30))
+    table_rows(ws, 8, 20, 6)
+    ws2 = wb.create_sheet('Grenzwerte')
+    kopf(ws2, 'Maße mit Grenzwerten')
+    header(ws2, 7, ['Nr.', 'Merkmal, Maßart', 'Sollwert', 'Untere Grenze', 'Obere Grenze', 'Istwerte', 'n.i.O.'],
+           width=lambda i: 6 if i == 0 else (30 if i in (1, 5) else 13))
+    table_rows(ws2, 8, 30, 7)
+    save(wb, 'vda25_ergebnisse.xltx')
+
+
+def stichproben():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Stichproben'
+    kopf(ws, 'Maße mit Stichproben', [('B4', 'Sachnummer')])
+    samples = 46  # G to AZ
+    header(ws, 9, ['Nr.', 'Merkmal', 'Sollwert', 'OT', 'UT', 'Nest'] + [str(n) for n in range(1, samples + 1)],
+           width=lambda i: 28 if i == 1 else (6 if i in (0, 5) else 9))
+    table_rows(ws, 10, 30, 6 + samples)
+    save(wb, 'vda25_stichproben.xltx')
+
+
+def blattpaare():
+    wb = Workbook()
+    for n, name in enumerate(['Tabelle', 'Tabelle 2. Stichprobe']):
+        ws = wb.active if n == 0 else wb.create_sheet()
+        ws.title = name
+        kopf(ws, 'Maße' + (' - 2. Stichprobe' if n else ''))
+        header(ws, 7, ['Nr.', 'Merkmal', 'Sollwert', 'OT', 'UT', 'Istwert', 'Bewertung'],
+               width=lambda i: 28 if i in (1, 5) else 10)
+        table_rows(ws, 8, 20, 7)  # 20 lines per sheet, as the schema row says
+    save(wb, 'vda25_blattpaare.xltx')
+
+
+def merkmalblatt(ws, name, nests):
+    kopf(ws, name, [('B5', 'Sollwert'), ('B6', 'OT'), ('B7', 'UT')])
+    header(ws, 9, ['Stichprobe'] + ['Nest %d' % n for n in nests], width=lambda i: 12)
+    for s in range(25):  # samples 0 to 24
+        ws.cell(row=10 + s, column=1, value=s + 1)
+    table_rows(ws, 10, 25, 1 + len(nests))
+
+
+def merkmalblaetter():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Merkmal'
+    merkmalblatt(ws, 'Merkmal', range(1, 5))
+    save(wb, 'vda25_merkmalblatt.xltx')
+
+
+def nester():
+    wb = Workbook()
+    ws = wb.active
+    ws.title = 'Nester 1-4'
+    merkmalblatt(ws, 'Merkmal, Nester 1 bis 4', range(1, 5))
+    merkmalblatt(wb.create_sheet('Nester 5-8'), 'Merkmal, Nester 5 bis 8', range(5, 9))
+    save(wb, 'tulvor_nester.xltx')
+
+
+if __name__ == '__main__':
+    deckblatt()
+    masse()
+    ergebnisse()
+    stichproben()
+    blattpaare()
+    merkmalblaetter()
+    nester()
