@@ -258,6 +258,8 @@ TEST_F(IqsImportCommand, TheDrawingsAndCalibrationFilesOfAnArchiveBecomeAttachme
         zip.addFile(f.fileName(), QString());
     }
     zip.closeArchive();
+    // The kept copies go below the test's own data folder.
+    foundation::lib().MessModule.DatenPfad = path(QStringLiteral("data/"));
     import(path(QStringLiteral("iqs.zip")), {QStringLiteral("Data imported successfully.")});
 
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("Z"));
@@ -266,6 +268,7 @@ TEST_F(IqsImportCommand, TheDrawingsAndCalibrationFilesOfAnArchiveBecomeAttachme
     QStringList names;
     for (int i = 1; i <= ole.Count(); ++i) {
         EXPECT_TRUE(QFileInfo::exists(ole.OLEItem(i))) << ole.OLEItem(i).toStdString();
+        EXPECT_TRUE(ole.OLEItem(i).startsWith(path(QStringLiteral("data/iqsanlagen/")))) << ole.OLEItem(i).toStdString();
         names << QFileInfo(ole.OLEItem(i)).fileName();
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("lehre.cal"), QStringLiteral("welle.IGS")}));
