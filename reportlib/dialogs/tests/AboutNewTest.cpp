@@ -60,6 +60,8 @@ TEST(AboutNewBox, TheLibrarysCopyReadsItsOwnTable)
     box.setSystem(true);
     box.setTitel(QStringLiteral("ignored"));
     EXPECT_EQ(box.lblVersion()->text(), QStringLiteral("OCX Version ") + QStringLiteral(ZARP_TEST_VERSION));
+    EXPECT_EQ(aboutLabel(&box, QStringLiteral("pctName")), nullptr);
+    EXPECT_NE(aboutLabel(&box, QStringLiteral("pctLogo")), nullptr);
 }
 
 TEST(AboutBox, TheSystemFormHidesTheReportAreas)

@@ -125,6 +125,7 @@ frmAboutNew::Texts frmAboutNew::libraryTexts()
     t.versionPrefix = table.LadeResText(platform::StringTable::kDefaultLanguage, 1003);
     t.hxName = {table.ResText(1004), table.ResText(1005)};
     t.web = {table.ResText(1006), QString()};
+    t.namePicture = false;
     return t;
 }
 
@@ -165,7 +166,8 @@ frmAboutNew::frmAboutNew(const Texts& texts, QWidget* parent)
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     auto* side = new QVBoxLayout;
-    side->addWidget(picture("pctName", namePicture(), this));
+    if (texts.namePicture)
+        side->addWidget(picture("pctName", namePicture(), this));
     side->addWidget(picture("pctLogo", logo(), this));
     side->addStretch();
     side->addWidget(m_ok, 0, Qt::AlignRight);

@@ -29,6 +29,8 @@ public:
         std::array<QString, 2> hxName;   ///< the maker's name lines
         std::array<QString, 2> web;      ///< web and e-mail
         std::array<QString, 8> offices;  ///< postal, telephone and fax lines of two offices
+        /// The product name picture beside the lines (the library's copy has none).
+        bool namePicture = true;
     };
 
     explicit frmAboutNew(const Texts& texts, QWidget* parent = nullptr);
