@@ -5,6 +5,7 @@
 #include "host/HostRegistry.h"
 #include "host/WindowPlacement.h"
 #include "platform/com/ClassFactory.h"
+#include "reportlib/dialogs/ui/frmAboutNew.h"
 #include "platform/registry/Installation.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
@@ -77,9 +78,13 @@ constexpr int kTextReplaceFile = 2219;
 constexpr int kTextLostUnicodeOrMarkers = 2220;
 constexpr int kTextLostUnicode = 2221;
 constexpr int kTextNoHelp = 2222;
-constexpr int kTextProduct = 1059;
-constexpr int kTextCompany = 2045;
-constexpr int kTextCompanyLine = 2047;
+// The about box: caption, version prefix and the maker's lines (name,
+// tagline, web, e-mail, then four lines of each of two offices).
+constexpr int kTextAboutCaption = 2044;
+constexpr int kTextVersion = 2033;
+constexpr int kTextAboutName[] = {2045, 2047};
+constexpr int kTextAboutWeb[] = {2046, 2048};
+constexpr int kTextAboutOffices[] = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056};
 // text numbers: end
 
 const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
@@ -1040,9 +1045,17 @@ void MainWindow::ShowDocument(const QString& path)
 
 void MainWindow::mnuHelpAbout_Click()
 {
-    const QString version = QStringLiteral("Version %1.%2.%3").arg(ZARP_VERSION_MAJOR).arg(ZARP_VERSION_MINOR).arg(ZARP_VERSION_PATCH);
-    prompter().inform(text(kTextProduct) + u'\n' + version + QStringLiteral("\n\n") + text(kTextCompany) + u'\n' + text(kTextCompanyLine),
-                      text(1033).remove(u'&'), Prompter::Icon::Information);
+    dialogs::frmAboutNew::Texts texts;
+    texts.caption = text(kTextAboutCaption);
+    texts.versionPrefix = text(kTextVersion);
+    for (size_t i = 0; i < texts.hxName.size(); ++i)
+        texts.hxName[i] = text(kTextAboutName[i]);
+    for (size_t i = 0; i < texts.web.size(); ++i)
+        texts.web[i] = text(kTextAboutWeb[i]);
+    for (size_t i = 0; i < texts.offices.size(); ++i)
+        texts.offices[i] = text(kTextAboutOffices[i]);
+    dialogs::frmAboutNew about(texts, this);
+    about.exec();
 }
 
 // --- menu and toolbar states -------------------------------------------------------

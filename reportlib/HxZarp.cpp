@@ -6,7 +6,10 @@
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
+#include "reportlib/dialogs/ui/FormularDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/dialogs/ui/TitelDialog.h"
+#include "reportlib/dialogs/ui/UpdateDialog.h"
 #include "reportlib/dialogs/ui/WaitingDialog.h"
 #include "reportlib/import/wizard/ui/WizardDialog.h"
 #include "reportlib/control/ui/DrawingWindow.h"
@@ -27,6 +30,9 @@ const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::FormatDialog::install();
     dialogs::WaitingDialog::install();
+    dialogs::FormularDialog::install();
+    dialogs::TitelDialog::install();
+    dialogs::UpdateDialog::install();
     import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.

@@ -1,6 +1,8 @@
 #pragma once
 
-class QString;
+#include <QString>
+#include <QVariant>
+
 class QWidget;
 
 namespace zarp::foundation::ResourceModule {
@@ -28,6 +30,17 @@ inline constexpr char kTagProperty[] = "zarpTag";
 /// translation quietly; what was translated stays. Failures in the tool-tip
 /// step of other widgets are skipped.
 void FormSprache(QWidget* frm);
+
+/// Stores a text number in a widget's tag (and a tool-tip number in its tool
+/// tip) for FormSprache to translate when the form loads.
+template <class W>
+W* tagged(W* w, int tag, int toolTip = 0)
+{
+    w->setProperty(kTagProperty, QString::number(tag));
+    if (toolTip > 0)
+        w->setToolTip(QString::number(toolTip));
+    return w;
+}
 
 /// Parts of composite widgets (tab bars of tab widgets, tool bar buttons,
 /// header views) that the composite itself translates: form walkers skip them.

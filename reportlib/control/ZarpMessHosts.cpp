@@ -1,6 +1,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 
 #include "reportlib/control/ControlState.h"
+#include "reportlib/dialogs/frmUpdate.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -21,10 +22,15 @@ void ZarpMess::BerichtHost::clearFormGeometrien() { printform::PrintForm::ResetF
 
 bool ZarpMess::BerichtHost::formViewClosed() const { return controlState().FormGeschlossen; }
 
-bool ZarpMess::BerichtHost::showUpdateNotice(const QString&, const QString&, const QString&)
+bool ZarpMess::BerichtHost::showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu)
 {
-    // The form server's update comes with the form-update protocol.
-    return false;
+    dialogs::frmUpdate notice;
+    notice.lblBericht = sBerTyp;
+    notice.lblAlt = sAlt;
+    notice.lblNeu = sNeu;
+    notice.setUpdate(true);
+    notice.Show();
+    return notice.m_bNeu;
 }
 
 void ZarpMess::FileHost::SendData(const QString& sLine)

@@ -7,16 +7,8 @@
 
 namespace zarp::mask::forms {
 
-/// Stores a design-time text number in a widget's tag (and, when given, its
-/// tool tip), for Module1::LoadFormLanguage.
-template <class W>
-W* tagged(W* w, int tag, int toolTip = 0)
-{
-    w->setProperty(foundation::ResourceModule::kTagProperty, QString::number(tag));
-    if (toolTip > 0)
-        w->setToolTip(QString::number(toolTip));
-    return w;
-}
+/// Text numbers in tags, for Module1::LoadFormLanguage.
+using foundation::ResourceModule::tagged;
 
 /// A form measured in twips at the screen's 96 dots per inch.
 inline int px(int twips) { return twips / 15; }

@@ -80,8 +80,12 @@ frmAbout::frmAbout(QWidget* parent)
     auto* description = centred(text(1004), this);
     description->setObjectName(QStringLiteral("lblDescription"));
     head->addWidget(description);
-    head->addWidget(centred(text(1005), this));
-    head->addWidget(centred(text(1006), this));
+    auto* label1 = centred(text(1005), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    head->addWidget(label1);
+    auto* label2 = centred(text(1006), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    head->addWidget(label2);
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addLayout(head, 1);
