@@ -72,8 +72,12 @@ void ZarpMess::IqsImportExport()
     int16_t result = -1;
     {
         iqs::frmIQS_ImportExport dialog;
+        const ControlState& cs = controlState();
+        dialog.m_bGesperrt = cs.BerichtGesperrt || m_bLastAreaLocked;
+        dialog.m_sArbeitspfad = cs.ArbeitsPfad;
         dialog.m_berBericht = bericht();
         dialog.ComboTeilBerInit();
+        dialog.Form_Load();
         dialog.m_iTeilBericht = 1;
         dialog.Show();
         teil = dialog.m_iTeilBericht;

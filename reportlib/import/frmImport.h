@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/foundation/DialogControl.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,15 +20,7 @@ class Bericht;
 namespace zarp::import {
 
 /// One control of the import dialog as the widget shows it.
-struct ImportControl {
-    QString text;            ///< caption or box text
-    bool enabled = true;
-    bool visible = true;
-    bool value = false;      ///< option selected, box ticked
-    bool bold = false;       ///< option caption in bold
-    QStringList items;       ///< entries of a list or combo
-    int index = -1;          ///< selected entry (0-based), -1 none
-};
+using ImportControl = foundation::DialogControl;
 
 /// The import dialog without its window: the user says what to import into
 /// the open report and from which file. It only collects the choice and

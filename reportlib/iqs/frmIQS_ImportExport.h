@@ -1,11 +1,17 @@
 #pragma once
 
+#include "reportlib/foundation/DialogControl.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+namespace zarp::foundation {
+class ClsDialog;
+}
 namespace zarp::model {
 class Bericht;
 }
@@ -23,6 +29,11 @@ class frmIQS_ImportExport {
 public:
     using Shower = std::function<void(frmIQS_ImportExport&)>;
     static void setShower(Shower shower);
+
+    frmIQS_ImportExport();
+    ~frmIQS_ImportExport();
+    frmIQS_ImportExport(const frmIQS_ImportExport&) = delete;
+    frmIQS_ImportExport& operator=(const frmIQS_ImportExport&) = delete;
 
     /// 1 import, 2 export, -1 cancelled.
     int16_t m_iResult = -1;
@@ -42,9 +53,37 @@ public:
     /// Shows the dialog modally.
     void Show();
 
+    // --- set by the caller before Form_Load ---
+    bool m_bGesperrt = false;   ///< the open report is locked: export only
+    QString m_sArbeitspfad;     ///< first folder of the file dialogs
+
+    // --- controls by name, as the window shows them ---
+    using Control = foundation::DialogControl;
+    Control optImport, Label3, txtDateiPfadImport, cmdImportDurchsuch, Label4, ComboTeilberichtImport;
+    Control optExport, Label1, txtDateiPfadExport, cmdExportDurchsuch, cmdOK, cmdCancel;
+    QString Caption;
+    bool hidden = false;  ///< OK, Cancel or the close box ended the modal run
+
+    /// Captions, the mode by the lock, the two kept paths.
+    void Form_Load();
+    void optImport_Click();
+    void optExport_Click();
+    /// The file dialogs; a cancelled one keeps the path shown.
+    void cmdImportDurchsuch_Click();
+    void cmdExportDurchsuch_Click();
+    /// Entry nPos (0-based) of the part-report list chosen.
+    void ComboTeilberichtImport_Click(int nPos);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    /// The close box: the same as Cancel.
+    void Form_QueryUnload();
+
 private:
+    void browse(bool import);
+
     QStringList m_names;
     QList<int16_t> m_numbers;
+    std::unique_ptr<foundation::ClsDialog> m_importDialog, m_exportDialog;
 };
 
 }  // namespace zarp::iqs

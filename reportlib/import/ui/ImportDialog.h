@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/foundation/DialogControl.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -8,7 +10,7 @@
 namespace zarp::import {
 
 class frmImport;
-struct ImportControl;
+using ImportControl = foundation::DialogControl;
 
 /// The import dialog's window: it shows the headless dialog's controls and
 /// hands every action to its handlers; it keeps no state of its own.
