@@ -9,16 +9,20 @@
 #include "platform/ui/Prompter.h"
 #include "platform/zip/ZipArchive.h"
 #include "common/SystemClock.h"
+#include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/iqs/IqsArchiveImport.h"
+#include "reportlib/iqs/IqsExchange.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace zarp::control {
 
@@ -206,6 +210,26 @@ void ZarpMess::iqsExport()
         if (isAttachmentForIqs(ole.OLEItem(i)))
             zip.addFile(platform::PathHelper::toSlashes(ole.OLEItem(i)), QString());
     zip.closeArchive();
+}
+
+void ZarpMess::installIqsExchange()
+{
+    iqs::IqsExchange::Context context;
+    context.report = [this] { return bericht(); };
+    context.mapping = []() -> const QList<model::IQSData>* {
+        const auto& table = controlState().IQSDaten;
+        return table ? &*table : nullptr;
+    };
+    context.busy = [](bool on) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    m_ownIqs = std::make_unique<iqs::IqsExchange>(std::move(context));
+    m_iqs = m_ownIqs.get();
 }
 
 void ZarpMess::IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder)
