@@ -508,6 +508,11 @@ void IqsExportWalk::characteristicStart(int i)
     } else if (format.contains(QStringLiteral("#vonbis"))) {
         m_attributive = false;
         m_range = true;
+    } else {
+        // Only part reports without a "format" column have unmarked lines;
+        // they count as variable, not as whatever the line before was.
+        m_attributive = false;
+        m_range = false;
     }
 }
 
