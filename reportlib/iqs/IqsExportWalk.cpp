@@ -49,13 +49,6 @@ std::optional<double> eitherDecimal(QString s)
 /// nest header ("*3/2*").
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
-/// The value of an item, without a nest header in front of it.
-QString withoutHeader(const QString& item)
-{
-    const qsizetype star = headerEnd(item);
-    return star >= 0 ? item.mid(star + 1) : item;
-}
-
 bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
@@ -133,6 +126,7 @@ QDomDocument IqsExportWalk::run()
     if (auto refusal = checkMapping(m_in.rows))
         throw IqsExportError{refusal->textNumber, refusal->args, {}};
     m_doc = QDomDocument();
+    m_tagChecked.assign(size_t(m_in.rows.size()), 0);
     m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"windows-1250\"")));
     // Every jump back starts a further item of a group, and every group has
     // at most 32767 items of a kind: a walk far beyond that goes round in
@@ -174,7 +168,10 @@ int IqsExportWalk::handle(int i)
 QDomElement IqsExportWalk::add(int level, int row, const QString& text, bool hasText)
 {
     const QString& tag = m_in.rows[row].tag;
-    if (!validTag(tag))
+    // Each row's name is checked once, when it first writes.
+    if (m_tagChecked[size_t(row)] == 0)
+        m_tagChecked[size_t(row)] = validTag(tag) ? 1 : 2;
+    if (m_tagChecked[size_t(row)] == 2)
         throw IqsExportError{kTextBadTag, {tag, QString::number(row + 1)}, {}};
     QDomElement& parent = m_level[size_t(level - 1)];
     if (parent.isNull())
@@ -378,8 +375,7 @@ int IqsExportWalk::level3(int i)
     }
     if (m_nestNr > 0 && m_nestStarted && m_nestPassed) {
         m_nestPassed = false;
-        m_samples.clear();
-        m_samplesSplit = false;
+        m_samplesSplit = false;  // the list is made anew for the next nest
         return jumpTo(m_nestReturnRow, i + 1);
     }
     const QString& s = m_in.rows[i].symbol;
@@ -641,12 +637,23 @@ int16_t IqsExportWalk::nestCountOfLine() const
 
 QString IqsExportWalk::nestItem(int16_t nest, bool* exists) const
 {
-    const QString sample = m_samples.value(m_sampleNr - 1);
-    // "*2/" samples hold their mean first and then the nest values.
+    // Item k of the sample with ":" added and split at ":"; "*2/" samples
+    // hold their mean first and then the nest values.
     const int item = nest + (m_actual.startsWith(QStringLiteral("*2/")) ? 1 : 0);
-    const QStringList items = (sample + u':').split(u':');
-    *exists = item <= items.size() - 1;
-    return *exists ? withoutHeader(items[item - 1]) : QString();
+    QStringView rest = m_sampleNr >= 1 && m_sampleNr <= m_samples.size() ? QStringView(m_samples[m_sampleNr - 1]) : QStringView();
+    for (int k = 1; k < item; ++k) {
+        const qsizetype colon = rest.indexOf(u':');
+        if (colon < 0) {
+            *exists = false;
+            return {};
+        }
+        rest = rest.mid(colon + 1);
+    }
+    *exists = true;
+    const qsizetype colon = rest.indexOf(u':');
+    const QStringView value = colon < 0 ? rest : rest.left(colon);
+    const qsizetype star = value.indexOf(u'*', 1);
+    return (star >= 0 ? value.mid(star + 1) : value).toString();
 }
 
 int IqsExportWalk::level4(int i)
@@ -717,8 +724,13 @@ int IqsExportWalk::level5(int i)
     if (m_actual.isEmpty())
         return samplesDone();
     if (!m_samplesSplit) {
-        m_samples = (m_actual + u';').split(u';');
-        m_samples.removeLast();
+        // The list is made again for every sample and nest of a line; the
+        // line's string is split only once.
+        if (!m_samplesOf.isSharedWith(m_actual) || m_samples.isEmpty()) {
+            m_samples = (m_actual + u';').split(u';');
+            m_samples.removeLast();
+            m_samplesOf = m_actual;
+        }
         m_sampleCount = int16_t(std::min<qsizetype>(m_samples.size(), 32767));
         m_samplesSplit = true;
     }
@@ -743,8 +755,8 @@ void IqsExportWalk::actualValueRow(int i)
 {
     const IqsMappingRow& r = m_in.rows[i];
     const QString& s = r.symbol;
-    const QString ok = cell(QStringLiteral("ok"));
-    const QString sample = m_samples.value(m_sampleNr - 1);
+    // The line's evaluation, read where a row needs it.
+    const auto ok = [this] { return cell(QStringLiteral("ok")); };
     if (s == u"istwert_nest_id") {
         add(5, i, QString::number(m_nestId));
     } else if (s == u"istwert_merkmal_id") {
@@ -772,21 +784,22 @@ void IqsExportWalk::actualValueRow(int i)
             const QString value = nestItem(m_nestNr, &exists);
             add(5, i, exists ? quoted(value) : QString());
         }
-        if (ok.isEmpty())
+        if (ok().isEmpty())
             m_attributive = false;
     } else if (s == u"istwert_attributiv_ok") {
-        if (m_attributive && positive(ok)) {
+        if (m_attributive && positive(ok())) {
             add(5, i, QStringLiteral("1"));
             m_attributive = false;
         }
     } else if (s == u"istwert_attributiv_nok") {
-        if (m_attributive && negative(ok)) {
+        if (m_attributive && negative(ok())) {
             add(5, i, QStringLiteral("1"));
             m_attributive = false;
         }
     } else if (s == u"istwert_kleinswert_l" || s == u"istwert_groestwert_l") {
         if (!m_range)
             return;
+        const QString sample = m_samples.value(m_sampleNr - 1);
         const qsizetype dash = sample.indexOf(u'-');
         if (dash < 0)
             return;
@@ -796,17 +809,22 @@ void IqsExportWalk::actualValueRow(int i)
         const double v = s == u"istwert_kleinswert_l" ? std::min(*a, *b) : std::max(*a, *b);
         add(5, i, vb::formatNumber(v));
     } else if (s == u"istwert_kleinswert_l_ok" || s == u"istwert_groestwert_l_ok") {
-        if (m_range)
-            add(5, i, positive(ok) ? QStringLiteral("1") : negative(ok) ? QStringLiteral("0") : QStringLiteral("2"));
+        if (m_range) {
+            const QString v = ok();
+            add(5, i, positive(v) ? QStringLiteral("1") : negative(v) ? QStringLiteral("0") : QStringLiteral("2"));
+        }
     } else if (s == u"istwert_ok" || s == u"istwert_bewertung") {
         const bool bewertung = s == u"istwert_bewertung";
-        if (ok.isEmpty() || (!bewertung && m_attributive))
+        if (!bewertung && m_attributive)
+            return;
+        const QString okValue = ok();
+        if (okValue.isEmpty())
             return;
         for (const QString& entry : r.value.split(u'^')) {
             const qsizetype eq = entry.indexOf(u'=');
             if (entry.isEmpty() || eq < 0)
                 return;
-            if (entry.mid(eq + 1) == ok && (!bewertung || eq > 0))
+            if (QStringView(entry).mid(eq + 1) == okValue && (!bewertung || eq > 0))
                 return void(add(5, i, bewertung ? quoted(entry.left(eq)) : entry.left(eq)));
         }
     }
@@ -815,19 +833,9 @@ void IqsExportWalk::actualValueRow(int i)
 QByteArray exportIqsXml(const IqsExportInput& input)
 {
     IqsExportWalk walk(input);
-    QDomDocument doc = walk.run();
-    // The declaration names a code page Qt's writer does not know: it is
-    // written as it stands, and the elements after it by the document.
-    QString xml;
-    const QDomNode first = doc.firstChild();
-    if (first.isProcessingInstruction()) {
-        const QDomProcessingInstruction pi = first.toProcessingInstruction();
-        xml = QStringLiteral("<?") + pi.target() + u' ' + pi.data() + QStringLiteral("?>\n");
-        doc.removeChild(first);
-    }
-    xml += doc.toString(2);
+    const QDomDocument doc = walk.run();
     QString bad;
-    QByteArray bytes = IqsXmlEncoding::encode(xml, &bad);
+    QByteArray bytes = IqsXmlEncoding::write(doc, &bad);
     if (!bad.isEmpty())
         throw IqsExportError{kTextBadCharacter, {bad}, {}};
     return bytes;

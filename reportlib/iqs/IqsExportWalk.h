@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zarp::model {
 class Zarp;
@@ -100,6 +101,7 @@ private:
 
     QDomDocument m_doc;
     std::array<QDomElement, 6> m_level;  ///< the element written last on levels 1..5
+    std::vector<char> m_tagChecked;      ///< per row: 0 not yet, 1 a valid name, 2 not
 
     // report header, nest list and files
     bool m_groupActive = false;
@@ -130,6 +132,7 @@ private:
     int16_t m_highestNest = 0;
     bool m_nestStarted = false;
     QStringList m_samples;
+    QString m_samplesOf;        ///< the actual-value string m_samples was split from
     int16_t m_sampleCount = 0;
     bool m_samplesSplit = false;
     int16_t m_sampleNr = 0;

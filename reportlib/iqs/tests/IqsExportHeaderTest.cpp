@@ -149,7 +149,7 @@ TEST_F(IqsExportTest, CharactersOutsideTheCodePageBecomeCharacterReferences)
     const TestReport report({{QStringLiteral("name"), QStringLiteral("Жуков Łódź <ß> \U0001F600")}}, {});
     const QByteArray bytes = exportIqsXml(input({kRoot, row(QStringLiteral("N"), QStringLiteral("name"), QStringLiteral("1.1"), {}, QStringLiteral("char"))}, &report));
     // Ł, ó and ź are in windows-1250 (A3, F3, 9F); ß is DF.
-    EXPECT_EQ(bytes.toStdString(), std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<IQS>\n  <N>'&#1046;&#1091;&#1082;&#1086;&#1074; \xA3\xF3""d\x9F &lt;\xDF> &#128512;'</N>\n</IQS>\n"));
+    EXPECT_EQ(bytes.toStdString(), std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<IQS>\n  <N>'&#1046;&#1091;&#1082;&#1086;&#1074; \xA3\xF3""d\x9F &lt;\xDF&gt; &#128512;'</N>\n</IQS>\n"));
 }
 
 TEST_F(IqsExportTest, AMissingAttachmentFailsTheExport)
