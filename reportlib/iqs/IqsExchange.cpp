@@ -103,6 +103,9 @@ void IqsExchange::IqsExport(const QString& sFile)
             throw IqsExportError{kTextNotWritten, {sFile, error}, {}};
     } catch (const IqsExportError& e) {
         return fail(textOf(e));
+    } catch (const std::exception& e) {
+        // A report that cannot be read as it claims (a missing part report ...).
+        return fail(QString::fromUtf8(e.what()));
     }
     busy.end();
     platform::Prompter::current().message(platform::ResourceModule::ResText(kTextExported), title, platform::Prompter::Buttons::OkOnly,

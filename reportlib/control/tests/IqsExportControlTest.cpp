@@ -172,3 +172,16 @@ TEST_F(IqsExportControl, AFailedExportSaysWhyAndLeavesTheTargetAsItWas)
         EXPECT_EQ(readAll(target), QByteArray("old"));
     }
 }
+
+TEST_F(IqsExportControl, TheImportIsNotAvailableYet)
+{
+    iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 1; });
+    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("in.xml"));
+    try {
+        com::Args none;
+        c->maskEvent(QStringLiteral("IqsImportExport"), none);
+        ADD_FAILURE() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("ZarpMess.IqsImport is not available in this version of the report library."));
+    }
+}

@@ -143,12 +143,12 @@ TEST_F(IqsExportTest, CharacteristicsNestsAndActualValues)
          "<M><MID>1</MID><NEST><NID>1</NID><NNR>1</NNR><IST><IID>1</IID><INEST>1</INEST><IIST>3</IIST></IST>"
          "<IST><IID>2</IID><INEST>1</INEST></IST></NEST></M>"},
         {"a range sample gives its bounds in the locale's form",
-         {part("Maßprüfung", {line({{"format", "#vonbis"}, {"ist1", "5,2-4,8;-1-2"}, {"ok", "n.i.O."}})})},
+         {part("Maßprüfung", {line({{"format", "#vonbis"}, {"ist1", "4,8-5,2;5,2-4,8;-1-2"}, {"ok", "n.i.O."}})})},
          {},
          {r("MIN", "istwert_kleinswert_l", "1.127.35.7.2"), r("MAX", "istwert_groestwert_l", "1.127.35.7.3"),
           r("MINOK", "istwert_kleinswert_l_ok", "1.127.35.7.4")},
          "<M><MID>1</MID><NEST><NID>1</NID><NNR>1</NNR><IST><IID>1</IID><MIN>4,8</MIN><MAX>5,2</MAX><MINOK>0</MINOK></IST>"
-         "<IST><IID>2</IID><MINOK>0</MINOK></IST></NEST></M>",
+         "<IST><IID>2</IID><MIN>4,8</MIN><MAX>5,2</MAX><MINOK>0</MINOK></IST><IST><IID>3</IID><MINOK>0</MINOK></IST></NEST></M>",
          true},
         {"evaluations through the value list",
          {part("Maßprüfung", {line({{"format", "#var"}, {"ist1", "1"}, {"ok", "n.i.O."}}), line({{"format", "#var"}, {"ist1", "1"}, {"ok", "??"}})})},
