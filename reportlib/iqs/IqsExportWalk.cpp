@@ -149,9 +149,9 @@ int IqsExportWalk::handle(int i)
 {
     switch (m_in.rows[i].level) {
     case 1: {
-        QDomElement root = m_doc.createElement(m_in.rows[i].tag);
         if (!validTag(m_in.rows[i].tag))
             throw IqsExportError{kTextBadTag, {m_in.rows[i].tag, QString::number(i + 1)}, {}};
+        QDomElement root = m_doc.createElement(m_in.rows[i].tag);
         m_doc.appendChild(root);
         m_level[1] = root;
         return i + 1;

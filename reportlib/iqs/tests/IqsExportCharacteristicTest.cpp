@@ -41,16 +41,16 @@ Line line(std::initializer_list<std::pair<const char*, const char*>> values)
 
 struct CharacteristicCase {
     const char* name;
-    QList<Part> parts;
+    QList<PartReport> parts;
     QStringList level3;
     QStringList level5;
     const char* expected;  ///< the root's content without the closing level-2 row
     bool german = false;   ///< decimal comma
 };
 
-const Part kEquipment{QStringLiteral("Prüfmittelliste"), {line({{"pos", "1"}, {"artnummer", "PM-7"}, {"artbez", "Messschieber"}})}};
+const PartReport kEquipment{QStringLiteral("Prüfmittelliste"), {line({{"pos", "1"}, {"artnummer", "PM-7"}, {"artbez", "Messschieber"}})}};
 
-Part part(const char* name, const QList<Line>& lines) { return Part{QString::fromUtf8(name), lines}; }
+PartReport part(const char* name, const QList<Line>& lines) { return PartReport{QString::fromUtf8(name), lines}; }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ inline const QStringList kColumns{QStringLiteral("pos"),     QStringLiteral("mer
 
 using Line = std::map<QString, QString>;
 
-struct Part {
+struct PartReport {
     QString name;
     QList<Line> lines;
 };
@@ -37,7 +37,7 @@ struct Part {
 /// symbol, part reports with lines in the columns above.
 class TestReport {
 public:
-    TestReport(const QList<std::pair<QString, QString>>& cover, const QList<Part>& parts)
+    TestReport(const QList<std::pair<QString, QString>>& cover, const QList<PartReport>& parts)
     {
         QString symbols, values;
         for (const auto& [s, v] : cover) {
@@ -48,7 +48,7 @@ public:
         zarp.csvSym(m_symbols);
         zarp.setDataString(values);
         int16_t n = 0;
-        for (const Part& p : parts) {
+        for (const PartReport& p : parts) {
             zarp.AddTeilbericht(++n, p.name);
             model::TeilBericht* tb = zarp.teilBericht(n);
             tb->setSymbols(kColumns.join(u'^') + u'^');
