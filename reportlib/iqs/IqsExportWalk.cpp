@@ -165,7 +165,7 @@ int IqsExportWalk::handle(int i)
 
 // --- writing ------------------------------------------------------------------
 
-QDomElement IqsExportWalk::add(int level, int row, const QString& text, bool hasText)
+QDomElement IqsExportWalk::addElement(int level, int row, const QString& text, bool hasText)
 {
     const QString& tag = m_in.rows[row].tag;
     // Each row's name is checked once, when it first writes.
@@ -268,7 +268,7 @@ void IqsExportWalk::coverRow(int i)
     const QString& s = r.symbol;
     if (s.isEmpty()) {
         if (r.mandatory)
-            add(2, i, r.value);
+            addElement(2, i, r.value);
         return;
     }
     if (s.contains(u'^'))
@@ -278,7 +278,7 @@ void IqsExportWalk::coverRow(int i)
         for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
             const QString v = cover(parts[k]);
             if (!v.isEmpty() && v != u"nein") {
-                add(2, i, QStringLiteral("1"));
+                addElement(2, i, QStringLiteral("1"));
                 return;
             }
         }
@@ -291,44 +291,44 @@ void IqsExportWalk::coverRow(int i)
             if (v.isEmpty())
                 continue;
             if (r.value.isEmpty())
-                add(2, i, quoted(v));
+                addElement(2, i, quoted(v));
             else if (auto code = firstEntry(r.value, v))
-                add(2, i, *code);
+                addElement(2, i, *code);
             return;
         }
         return;
     }
     if (s == u"id")
-        return void(add(2, i, reportId()));
+        return void(addElement(2, i, reportId()));
     if (s == u"export_datum")
-        return void(add(2, i, quoted(m_in.today.toString(QStringLiteral("yyyy/MM/dd")))));
+        return void(addElement(2, i, quoted(m_in.today.toString(QStringLiteral("yyyy/MM/dd")))));
     if (s == u"vda")
-        return void(add(2, i, m_in.reportType.toLower().contains(QStringLiteral("vda")) ? QStringLiteral("4") : QStringLiteral("3")));
+        return void(addElement(2, i, m_in.reportType.toLower().contains(QStringLiteral("vda")) ? QStringLiteral("4") : QStringLiteral("3")));
     if (s == u"ausfertigung")
-        return void(add(2, i, QStringLiteral("1")));
+        return void(addElement(2, i, QStringLiteral("1")));
     if (s == u"a_bok_text" && !cover(QStringLiteral("a_bok")).isEmpty())
-        return void(add(2, i, QStringLiteral("1")));
+        return void(addElement(2, i, QStringLiteral("1")));
     if (s.size() == 6 && s.startsWith(QStringLiteral("level")) && s[5] >= u'1' && s[5] <= u'5' &&
         cover(QStringLiteral("level")) == QStringLiteral("Level ") + s[5])
-        return void(add(2, i, QStringLiteral("1")));
+        return void(addElement(2, i, QStringLiteral("1")));
     if (s == u"a_bok" && !cover(s).isEmpty())
-        return void(add(2, i, quoted(cover(s))));
+        return void(addElement(2, i, quoted(cover(s))));
     if (const QString v = cover(s); !v.isEmpty()) {
         if (!r.value.isEmpty()) {
             if (auto code = firstEntry(r.value, v))
-                add(2, i, *code);
+                addElement(2, i, *code);
         } else if (r.dataType == u"char") {
-            add(2, i, quoted(v));
+            addElement(2, i, quoted(v));
         } else if (r.dataType == u"date") {
             if (auto d = iqsDate(v))
-                add(2, i, *d);
+                addElement(2, i, *d);
         } else if (isNumeric(v)) {
-            add(2, i, v);
+            addElement(2, i, v);
         }
         return;
     }
     if (r.repeated) {
-        add(2, i, QString(), false);
+        addElement(2, i, QString(), false);
         m_returnRow = i;
         m_groupPassed = true;
     }
@@ -345,19 +345,19 @@ void IqsExportWalk::choiceList(int i)
         const QString v = cover(s);
         if (s == u"agrund" || s == u"b_art7") {
             if (!v.isEmpty())
-                add(2, i, quoted(v));
+                addElement(2, i, quoted(v));
             continue;
         }
         if (s == u"a_name2" && symbols.size() >= 2) {
             if (v.isEmpty())
                 continue;
-            add(2, i, quoted(v + u' ' + cover(symbols[1])));
+            addElement(2, i, quoted(v + u' ' + cover(symbols[1])));
             return;
         }
         if (v == u"ja") {
             const QString entry = values.value(k);
             if (const qsizetype eq = entry.indexOf(u'='); eq >= 0)
-                add(2, i, entry.left(eq));
+                addElement(2, i, entry.left(eq));
             return;
         }
     }
@@ -401,15 +401,15 @@ void IqsExportWalk::nestAndFileRow(int i)
             m_groupActive = false;
             removeFromParent(m_level[2]);
         } else {
-            add(3, i, QString::number(m_nestListNr));
+            addElement(3, i, QString::number(m_nestListNr));
         }
         return;
     }
     if (m_nestListNr != 0) {
         if (s == u"nestliste_zarp_id")
-            add(3, i, reportId());
+            addElement(3, i, reportId());
         else if (s == u"nestlite_nest_nr")
-            add(3, i, QString::number(m_nestListNr));
+            addElement(3, i, QString::number(m_nestListNr));
         return;
     }
     if (s == u"datei_id") {
@@ -428,7 +428,7 @@ void IqsExportWalk::nestAndFileRow(int i)
             removeFromParent(m_level[2]);
             m_fileIncluded = false;
         } else {
-            add(3, i, QString::number(m_fileNr));
+            addElement(3, i, QString::number(m_fileNr));
             m_fileIncluded = true;
         }
         return;
@@ -448,17 +448,17 @@ void IqsExportWalk::fileRow(int i)
         return *f;
     };
     if (s == u"datei_bezug" || s == u"datei_ablage") {
-        add(3, i, QStringLiteral("1"));
+        addElement(3, i, QStringLiteral("1"));
     } else if (s == u"datei_erstelldatum") {
         if (auto d = iqsDate(facts().created.toString(QStringLiteral("dd.MM.yy"))))
-            add(3, i, *d);
+            addElement(3, i, *d);
     } else if (s == u"datei_name") {
-        add(3, i, quoted(facts().name));
+        addElement(3, i, quoted(facts().name));
     } else if (s == u"id") {
-        add(3, i, reportId());
+        addElement(3, i, reportId());
     } else if (s == u"datei_zeichnung") {
         const QString lower = p.toLower();
-        add(3, i, lower.contains(QStringLiteral("cal")) || lower.contains(QStringLiteral("igs")) ? QStringLiteral("1") : QStringLiteral("0"));
+        addElement(3, i, lower.contains(QStringLiteral("cal")) || lower.contains(QStringLiteral("igs")) ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
@@ -491,7 +491,7 @@ void IqsExportWalk::characteristicStart(int i)
         }
     }
     m_charNr = next(m_charNr);
-    add(3, i, QString::number(m_charNr));
+    addElement(3, i, QString::number(m_charNr));
     m_actual = cell(QStringLiteral("ist1"));
     m_nominal.clear();
     const QString format = cell(QStringLiteral("format"));
@@ -518,43 +518,43 @@ void IqsExportWalk::characteristicRow(int i)
     const QString& s = r.symbol;
     const QString number = QString::number(m_charNr);
     if (s == u"merkmal_lfd_id" || s == u"merkmal_sort_id" || s == u"merkmal_pos")
-        return void(add(3, i, number));
+        return void(addElement(3, i, number));
     if (s == u"merkmal_attributiv")
-        return void(add(3, i, m_attributive ? QStringLiteral("2") : m_range ? QStringLiteral("3") : QStringLiteral("1")));
+        return void(addElement(3, i, m_attributive ? QStringLiteral("2") : m_range ? QStringLiteral("3") : QStringLiteral("1")));
     if (s == u"merkmal_teilbericht") {
         const model::TeilBericht* tb = part(m_partNr);
         const QString name = tb ? tb->Name() : QString();
-        return void(add(3, i, name == u"Funktionsprüfung" ? QStringLiteral("2") : name == u"Werkstoffprüfung" ? QStringLiteral("3") : QStringLiteral("1")));
+        return void(addElement(3, i, name == u"Funktionsprüfung" ? QStringLiteral("2") : name == u"Werkstoffprüfung" ? QStringLiteral("3") : QStringLiteral("1")));
     }
     if ((s == u"merkmal_xkoordinate" || s == u"merkmal_ykoordinate") && drawingRecordsInUse()) {
         if (const model::clsMerkmalData* rec = drawingRecord()) {
             const QString& v = s == u"merkmal_xkoordinate" ? rec->XCadKoordinate : rec->YCadKoordinate;
             if (!v.isEmpty())
-                add(3, i, v);
+                addElement(3, i, v);
         }
         return;
     }
     if (s == u"merkmal_sicher_merk") {
         if (const QString v = cell(QStringLiteral("sicher_merk")); !v.isEmpty())
-            return void(add(3, i, safetyClass(v)));
+            return void(addElement(3, i, safetyClass(v)));
         return generalRule(i);
     }
     if (s == u"merkmal_lagetoleranz") {
         if (auto code = geometricCode(cell(QStringLiteral("merkbez"))))
-            add(3, i, *code);
+            addElement(3, i, *code);
         return;
     }
     if (s == u"merkmal_datei_bezug")
-        return void(add(3, i, QStringLiteral("1")));
+        return void(addElement(3, i, QStringLiteral("1")));
     if (s == u"nest" && r.repeated) {
         equipmentList();
-        add(3, i, QString(), false);
+        addElement(3, i, QString(), false);
         m_nestReturnRow = i;
         m_nestPassed = true;
         return;
     }
     if (s == u"id")
-        return void(add(3, i, reportId()));
+        return void(addElement(3, i, reportId()));
     if (s.contains(u'_'))
         generalRule(i);
 }
@@ -566,7 +566,7 @@ void IqsExportWalk::generalRule(int i)
     const QString column = s.mid(s.indexOf(u'_') + 1);
     if (s == u"merkmal_sollwert") {
         if (const QString v = cell(column); isNumeric(v)) {
-            add(3, i, v);
+            addElement(3, i, v);
             m_nominal = v;
             return;
         }
@@ -577,7 +577,7 @@ void IqsExportWalk::generalRule(int i)
             return;
         const auto a = eitherDecimal(m_nominal), b = eitherDecimal(tolerance);
         if (a && b)
-            add(3, i, vb::formatNumber(*a + *b, QLocale::c()).replace(u',', u'.'));
+            addElement(3, i, vb::formatNumber(*a + *b, QLocale::c()).replace(u',', u'.'));
         return;
     }
     const QString v = cell(column);
@@ -591,7 +591,7 @@ void IqsExportWalk::generalRule(int i)
     else if (isNumeric(v))
         text = v;
     // The element stands even when the value has the wrong form.
-    add(3, i, text);
+    addElement(3, i, text);
 }
 
 void IqsExportWalk::equipmentList()
@@ -693,17 +693,17 @@ int IqsExportWalk::level4(int i)
             return nestsDone();
         m_highestNest = std::max(m_highestNest, m_nestNr);
         m_nestId = next(m_nestId);
-        add(4, i, QString::number(m_nestId));
+        addElement(4, i, QString::number(m_nestId));
         return i + 1;
     }
     if (m_nestNr == 0)
         return i + 1;
     if (s == u"nest_merkmal_id") {
-        add(4, i, QString::number(m_charNr));
+        addElement(4, i, QString::number(m_charNr));
     } else if (s == u"nest_nr") {
-        add(4, i, QString::number(m_nestNr));
+        addElement(4, i, QString::number(m_nestNr));
     } else if (r.repeated) {
-        add(4, i, QString(), false);
+        addElement(4, i, QString(), false);
         m_actualReturnRow = i;
         m_actualPassed = true;
     }
@@ -743,7 +743,7 @@ int IqsExportWalk::level5(int i)
         if (m_sampleNr > m_sampleCount)
             return samplesDone();
         m_actualId = next(m_actualId);
-        add(5, i, QString::number(m_actualId));
+        addElement(5, i, QString::number(m_actualId));
         return i + 1;
     }
     if (m_sampleNr != 0)
@@ -758,13 +758,13 @@ void IqsExportWalk::actualValueRow(int i)
     // The line's evaluation, read where a row needs it.
     const auto ok = [this] { return cell(QStringLiteral("ok")); };
     if (s == u"istwert_nest_id") {
-        add(5, i, QString::number(m_nestId));
+        addElement(5, i, QString::number(m_nestId));
     } else if (s == u"istwert_merkmal_id") {
-        add(5, i, QString::number(m_charNr));
+        addElement(5, i, QString::number(m_charNr));
     } else if (s == u"istwert_ist1") {
         if (m_attributive || m_range)
             return;
-        QDomElement e = add(5, i, QString());
+        QDomElement e = addElement(5, i, QString());
         bool exists = false;
         const QString value = nestItem(m_nestNr, &exists);
         if (!exists)
@@ -782,18 +782,18 @@ void IqsExportWalk::actualValueRow(int i)
         if (m_attributive) {
             bool exists = false;
             const QString value = nestItem(m_nestNr, &exists);
-            add(5, i, exists ? quoted(value) : QString());
+            addElement(5, i, exists ? quoted(value) : QString());
         }
         if (ok().isEmpty())
             m_attributive = false;
     } else if (s == u"istwert_attributiv_ok") {
         if (m_attributive && positive(ok())) {
-            add(5, i, QStringLiteral("1"));
+            addElement(5, i, QStringLiteral("1"));
             m_attributive = false;
         }
     } else if (s == u"istwert_attributiv_nok") {
         if (m_attributive && negative(ok())) {
-            add(5, i, QStringLiteral("1"));
+            addElement(5, i, QStringLiteral("1"));
             m_attributive = false;
         }
     } else if (s == u"istwert_kleinswert_l" || s == u"istwert_groestwert_l") {
@@ -807,11 +807,11 @@ void IqsExportWalk::actualValueRow(int i)
         if (!a || !b)
             return;
         const double v = s == u"istwert_kleinswert_l" ? std::min(*a, *b) : std::max(*a, *b);
-        add(5, i, vb::formatNumber(v));
+        addElement(5, i, vb::formatNumber(v));
     } else if (s == u"istwert_kleinswert_l_ok" || s == u"istwert_groestwert_l_ok") {
         if (m_range) {
             const QString v = ok();
-            add(5, i, positive(v) ? QStringLiteral("1") : negative(v) ? QStringLiteral("0") : QStringLiteral("2"));
+            addElement(5, i, positive(v) ? QStringLiteral("1") : negative(v) ? QStringLiteral("0") : QStringLiteral("2"));
         }
     } else if (s == u"istwert_ok" || s == u"istwert_bewertung") {
         const bool bewertung = s == u"istwert_bewertung";
@@ -825,7 +825,7 @@ void IqsExportWalk::actualValueRow(int i)
             if (entry.isEmpty() || eq < 0)
                 return;
             if (QStringView(entry).mid(eq + 1) == okValue && (!bewertung || eq > 0))
-                return void(add(5, i, bewertung ? quoted(entry.left(eq)) : entry.left(eq)));
+                return void(addElement(5, i, bewertung ? quoted(entry.left(eq)) : entry.left(eq)));
         }
     }
 }

@@ -81,7 +81,7 @@ private:
     void equipmentList();
     void actualValueRow(int i);
 
-    QDomElement add(int level, int row, const QString& text, bool hasText = true);
+    QDomElement addElement(int level, int row, const QString& text, bool hasText = true);
     QDomElement addChild(QDomElement& parent, const QString& tag, const QString& text);
     void removeFromParent(const QDomElement& e);
     int jumpTo(int row, int fallback) const { return row == kNone ? fallback : row; }
