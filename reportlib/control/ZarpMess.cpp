@@ -94,6 +94,7 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
     QObject::connect(m_timer1.get(), &QTimer::timeout, this, [this] { Timer1_Timer(); });
     m_wait.setPatience(HostWait::configuredPatience());
     construct();
+    installIqsExchange();
 }
 
 void ZarpMess::construct()

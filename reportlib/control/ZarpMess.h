@@ -10,6 +10,7 @@
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
 #include "reportlib/model/ExcelSchemaReader.h"
+#include "reportlib/iqs/IIqsExchange.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
@@ -57,19 +58,8 @@ namespace zarp::control {
 class IMenueControl;
 class MaskAdapter;
 
-/// The IQS import and export of the open report (the XML mapping) as the
-/// IQS command uses them. Until the IQS exchange is built the control's own
-/// answers "not available"; in-process hosts and tests may put one in.
-class IIqsExchange {
-public:
-    virtual ~IIqsExchange() = default;
-    /// Reads sFile into a new report; nTeilBericht takes the characteristics
-    /// the file does not place; the ".cal" and ".igs" files of sFolder (when
-    /// not empty) become attachments.
-    virtual void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) = 0;
-    /// Writes the open report as IQS XML into sFile.
-    virtual void IqsExport(const QString& sFile) = 0;
-};
+/// The IQS import and export as the IQS command uses them.
+using IIqsExchange = iqs::IIqsExchange;
 
 /// The report library's module: its classes, object count and registration.
 com::ComModule& module();
@@ -498,6 +488,7 @@ public:
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
 
     /// The IQS import and export to use (not owned; null: not available).
+    /// Every control starts with the library's own (installIqsExchange).
     void setIqsExchange(IIqsExchange* exchange) { m_iqs = exchange; }
     /// Where the attachments of IQS archive imports are kept.
     static QString iqsAttachmentFolder();
@@ -763,6 +754,8 @@ private:
     std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
     ArtikelDialog* m_artikelDialog = nullptr;
     IIqsExchange* m_iqs = nullptr;
+    std::unique_ptr<IIqsExchange> m_ownIqs;
+    void installIqsExchange();
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
     bool m_bNeuAnlage = false;

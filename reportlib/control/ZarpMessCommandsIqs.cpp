@@ -15,13 +15,16 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/iqs/IqsArchiveImport.h"
 #include "reportlib/iqs/IqsImport.h"
+#include "reportlib/iqs/IqsExchange.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace zarp::control {
 
@@ -33,7 +36,6 @@ namespace {
 
 constexpr int kTextSaveChanges = 2062;  // "Save changes?"
 constexpr int kTextMandatory = 2063;    // "Fill in all mandatory fields."
-constexpr int kTextNoMapping = 2830;    // no IQS mapping table supplied
 const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
 
 /// The format markers an IQS export needs on every characteristic.
@@ -216,23 +218,34 @@ void ZarpMess::iqsExport()
     zip.closeArchive();
 }
 
+void ZarpMess::installIqsExchange()
+{
+    iqs::IqsExchange::Context context;
+    context.report = [this] { return bericht(); };
+    context.mapping = []() -> const QList<model::IQSData>* {
+        const auto& table = controlState().IQSDaten;
+        return table ? &*table : nullptr;
+    };
+    context.busy = [](bool on) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
+        iqs::IqsImport(*m_file, *m_typ, *m_fileHost, [this] { return m_mask; }, std::move(rows)).run(sFile, nTeil, sFolder);
+    };
+    m_ownIqs = std::make_unique<iqs::IqsExchange>(std::move(context));
+    m_iqs = m_ownIqs.get();
+}
+
 void ZarpMess::IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder)
 {
-    if (m_iqs) {
-        m_iqs->IqsImport(sFile, nTeilBericht, sFolder);
-        return;
-    }
-    // The table's last row is the spare one the next host line fills.
-    const auto& table = controlState().IQSDaten;
-    QList<model::IQSData> rows = table ? *table : QList<model::IQSData>();
-    if (!rows.isEmpty())
-        rows.removeLast();
-    if (rows.isEmpty()) {
-        Prompter::current().message(platform::ResourceModule::ResText(kTextNoMapping), commonState().AppTitle, Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
-        return;
-    }
-    iqs::IqsImport(*m_file, *m_typ, *m_fileHost, [this] { return m_mask; }, std::move(rows)).run(sFile, nTeilBericht, sFolder);
+    if (!m_iqs)
+        notAvailable("IqsImport");
+    m_iqs->IqsImport(sFile, nTeilBericht, sFolder);
 }
 
 void ZarpMess::IqsExport(const QString& sFile)

@@ -1,0 +1,174 @@
+// The IQS export as a host reaches it: the mapping rows through
+// IQS_Daten_Event, then the mask's IQS command with export chosen.
+#include "ControlTestEnv.h"
+
+#include "common/SystemClock.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/control/tests/data/iqs/");
+
+class IqsExportControl : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        // Numbers are judged in the user's locale: the golden files are made in C.
+        QLocale::setDefault(QLocale::c());
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
+        c = makeControl();
+        desktopStart(*c);
+        c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
+        c->DoWork();
+        c->Clear();
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_erstmuster.bfr"))));
+        iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 2; });
+    }
+    void TearDown() override
+    {
+        iqs::frmIQS_ImportExport::setShower({});
+        c.reset();
+        foundation::SystemClock::setForTesting({});
+        QLocale::setDefault(QLocale::c());
+        ControlTest::TearDown();
+    }
+    model::Zarp& zarp() const { return *c->bericht()->zrpZarp(); }
+    /// The host's table: UnixMode empties it, then one call per line.
+    void supply(const QString& mapFile)
+    {
+        c->invoke(u"UnixMode", com::MemberKind::PropertyLet, {vb::Variant(true)});
+        const QStringList lines = QString::fromUtf8(readAll(kFixtures + mapFile)).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << mapFile.toStdString();
+        for (const QString& line : lines)
+            c->invoke(u"IQS_Daten_Event", com::MemberKind::Method, {vb::Variant(line)});
+    }
+    /// The IQS command with export chosen; the message the user gets.
+    QString exportTo(const QString& target)
+    {
+        foundation::lib().MessModule.IqsExportPfad = target;
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok);
+        com::Args none;
+        c->maskEvent(QStringLiteral("IqsImportExport"), none);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass stayed";
+        return prompter.seen().isEmpty() ? QString() : prompter.seen().last().text;
+    }
+    /// Compares with the golden file, or rewrites it when asked to.
+    void expectGolden(const QString& written, const QString& golden)
+    {
+        const QByteArray bytes = readAll(written);
+        if (qEnvironmentVariableIsSet("ZARP_WRITE_GOLDEN")) {
+            writeBytes(kFixtures + golden, bytes);
+            return;
+        }
+        EXPECT_EQ(bytes.toStdString(), readAll(kFixtures + golden).toStdString());
+    }
+};
+
+}  // namespace
+
+TEST_F(IqsExportControl, TheCoverSheetAndTheFilesGiveTheGoldenFile)
+{
+    // Any path holding "igs" or "cal" counts as a drawing, the folder's included.
+    if (path(QString()).contains(QStringLiteral("igs")) || path(QString()).contains(QStringLiteral("cal")))
+        GTEST_SKIP() << "the test folder's own name marks every attachment as a drawing";
+    // Cyrillic is not in windows-1250: it travels as character references.
+    zarp().SetVariSym(QStringLiteral("Жуков Łukasz"), QStringLiteral("l_name_lief"));
+    zarp().SetVariSym(QStringLiteral("ja"), QStringLiteral("l_grund_prozess"));
+    QDir().mkpath(path(QStringLiteral("Anlagen")));
+    writeBytes(path(QStringLiteral("Anlagen/plan.pdf")), "PDF");
+    writeBytes(path(QStringLiteral("Anlagen/Zeichnung.igs")), "IGES");
+    writeBytes(path(QStringLiteral("Anlagen/Pruefmittel.cal")), "CAL");
+    model::OLEClass& ole = c->bericht()->ole();
+    ole.Clear();
+    for (const char* name : {"plan.pdf", "Zeichnung.igs", "Pruefmittel.cal"})
+        ole.AddOLE(path(QStringLiteral("Anlagen/") + QString::fromLatin1(name)), QString());
+    supply(QStringLiteral("deckblatt.map"));
+    // 23 rows of 24 lines: the short line adds none; the spare row follows.
+    ASSERT_EQ(controlState().IQSDaten->size(), 24);
+
+    EXPECT_EQ(exportTo(path(QStringLiteral("deckblatt.xml"))), QStringLiteral("Data exported successfully."));
+    expectGolden(path(QStringLiteral("deckblatt.xml")), QStringLiteral("deckblatt.xml"));
+    EXPECT_TRUE(readAll(path(QStringLiteral("deckblatt.xml"))).contains("<LIEF_NAME>'&#1046;&#1091;&#1082;&#1086;&#1074; \xA3ukasz'</LIEF_NAME>"));
+}
+
+TEST_F(IqsExportControl, CharacteristicsNestsAndActualValuesGiveTheGoldenFile)
+{
+    // The dimensions get a "format" column: variable lines, the last attributive.
+    model::TeilBericht* masse = zarp().teilBericht(2);
+    masse->setSymbols(masse->Symbols() + QStringLiteral("format^"));
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
+        masse->SetSymString(k, QStringLiteral("format"), k == masse->anzmerk() ? QStringLiteral("#attr") : QStringLiteral("#var"));
+    supply(QStringLiteral("merkmale.map"));
+
+    EXPECT_EQ(exportTo(path(QStringLiteral("merkmale.xml"))), QStringLiteral("Data exported successfully."));
+    expectGolden(path(QStringLiteral("merkmale.xml")), QStringLiteral("merkmale.xml"));
+}
+
+TEST_F(IqsExportControl, TheGoldenFilesAreWellFormedWithTheirDeclaration)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    for (const QString& golden : {QStringLiteral("deckblatt.xml"), QStringLiteral("merkmale.xml")}) {
+        SCOPED_TRACE(golden.toStdString());
+        const QByteArray bytes = readAll(kFixtures + golden);
+        EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"));
+        QProcess p;
+        p.start(xmllint, {QStringLiteral("--noout"), kFixtures + golden});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+}
+
+TEST_F(IqsExportControl, AFailedExportSaysWhyAndLeavesTheTargetAsItWas)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;  ///< null: no table supplied
+        bool supplied;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no table", {}, false, "No IQS mapping table has been supplied."},
+        {"an empty table", {}, true, "The first row of the IQS mapping table must be its row of level 1 (the root element)."},
+        {"two roots", {"0#A##char#0#muss#1##", "0#B##char#0#muss#2##"}, true, "Row 2 of the IQS mapping table is a second row of level 1"},
+        {"a missing attachment",
+         {"0#A##char#0#muss#1##", "0#D#datei#char#0#mehrfach#1.1##", "0#DI#datei_id#int#1#muss#1.1.1##", "0#DN#datei_name#char#1#muss#1.1.2##"},
+         true,
+         "The attachment C:\\Zarp\\Anlagen\\weg.igs cannot be found."},
+    };
+    c->bericht()->ole().Clear();
+    c->bericht()->ole().AddOLE(QStringLiteral("C:\\Zarp\\Anlagen\\weg.igs"), QString());
+    const QString target = path(QStringLiteral("alt.xml"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        controlState().IQSDaten.reset();
+        if (k.supplied)
+            c->invoke(u"UnixMode", com::MemberKind::PropertyLet, {vb::Variant(true)});
+        for (const QString& line : k.lines)
+            c->invoke(u"IQS_Daten_Event", com::MemberKind::Method, {vb::Variant(line)});
+        writeBytes(target, "old");
+        const QString message = exportTo(target);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The IQS export failed.\n") + QString::fromUtf8(k.reason))) << message.toStdString();
+        EXPECT_EQ(readAll(target), QByteArray("old"));
+    }
+}
