@@ -77,11 +77,11 @@ private:
         return cells;
     }
 
-    // The cell's text as Word gives it: every paragraph ended by CR, then
-    // the end-of-cell mark (BEL).
+    // The cell's text as Word gives it: the paragraphs separated by CR, the
+    // last one ended by the end-of-cell mark (CR and BEL).
     QString cell(bool* continued)
     {
-        QString text;
+        QStringList pieces;
         while (!m_reader.atEnd()) {
             const auto token = m_reader.readNext();
             if (token == QXmlStreamReader::EndElement && isWord(u"tc"))
@@ -92,15 +92,17 @@ private:
                 const QString v = m_reader.attributes().value(kWordNs, QStringLiteral("val")).toString();
                 *continued = v.isEmpty() || v == u"continue";
             } else if (isWord(u"p")) {
-                text += paragraph() + QChar(13);
+                pieces << paragraph();
             } else if (isWord(u"tbl")) {
+                QString nestedText;
                 const WordTable nested = table();
                 for (const QStringList& r : nested.rows)
                     for (const QString& c : r)
-                        text += c;
+                        nestedText += c;
+                pieces << nestedText;
             }
         }
-        return text + QChar(13) + QChar(7);
+        return pieces.join(QChar(13)) + QChar(13) + QChar(7);
     }
 
     QString paragraph()
@@ -169,7 +171,7 @@ WordDocument WordDocument::open(const QString& path)
     for (const Relationship& r : package.relationships(QString()))
         if (r.type.endsWith(QLatin1String("/officeDocument")))
             main = r.targetPart;
-    if (main.isEmpty() || !package.has(main))
+    if (main.isEmpty() || !package.has(main) || !package.contentType(main).contains(QLatin1String("wordprocessingml")))
         throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The file \"%1\" is not a Word document.").arg(path));
     WordDocument document;
     document.m_tables = TableReader(package.text(main), main).read();

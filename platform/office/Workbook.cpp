@@ -443,7 +443,8 @@ void WorkbookModel::readWorkbook()
         sheets << s;
         return false;
     }, workbookPart);
-    if (package.contentType(workbookPart).isEmpty())
+    const QString type = package.contentType(workbookPart);
+    if (!type.contains(QLatin1String("spreadsheetml")) && !type.contains(QLatin1String("ms-excel")))
         throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The file \"%1\" is not a workbook.").arg(fileName));
 }
 
@@ -752,13 +753,657 @@ QString Workbook::saveAs(const QString& requested)
     return path;
 }
 
-QString Workbook::shapeText(int, const QString&) const { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-void Workbook::setShapeText(int, const QString&, const QString&) { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-CheckState Workbook::checkBox(int, const QString&) const { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-void Workbook::setCheckBox(int, const QString&, CheckState) { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-int Workbook::copySheetAfter(int, int) { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-void Workbook::copyRow(int, int, int, int) { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-void Workbook::protectSheet(int) { throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("not yet")); }
-bool Workbook::isSheetProtected(int) const { return false; }
+namespace {
+
+const QString kXdrNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+const QString kVmlNs = QStringLiteral("urn:schemas-microsoft-com:vml");
+
+[[noreturn]] void noShape(const QString& sheet, const QString& name)
+{
+    throw OfficeError(Reason::NoSuchShape, 1004, QStringLiteral("The sheet \"%1\" has no shape named \"%2\".").arg(sheet, name));
+}
+
+bool inside(const xml::Element& inner, const xml::Element& outer)
+{
+    return inner.start >= outer.start && inner.end <= outer.end;
+}
+
+// The named shape of a drawing part and the elements of its text body.
+struct ShapeText {
+    xml::Element shape;
+    std::optional<xml::Element> body;
+    QList<xml::Element> parts;  // p, r, t, br, pPr, rPr inside the body, in order
+    QString drawingPrefix;      // of DrawingML elements anywhere in the part
+};
+
+std::optional<ShapeText> findShape(const QString& text, const QString& name, const QString& part)
+{
+    const QList<xml::Element> all = xml::scan(text, [](const xml::Element& e) {
+        return (e.namespaceUri == kXdrNs && (e.localName == u"sp" || e.localName == u"cNvPr" || e.localName == u"txBody"))
+            || e.namespaceUri == kDrawingMlNs;
+    }, part);
+    ShapeText found;
+    bool have = false;
+    for (const xml::Element& e : all) {
+        if (e.namespaceUri == kDrawingMlNs && found.drawingPrefix.isEmpty())
+            found.drawingPrefix = e.prefix();
+        if (have || e.localName != u"cNvPr" || e.attribute(u"name").compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        // The innermost shape holding this name.
+        for (const xml::Element& sp : all)
+            if (sp.localName == u"sp" && sp.namespaceUri == kXdrNs && inside(e, sp) && (!have || sp.start > found.shape.start)) {
+                found.shape = sp;
+                have = true;
+            }
+    }
+    if (!have)
+        return std::nullopt;
+    for (const xml::Element& e : all)
+        if (e.localName == u"txBody" && e.namespaceUri == kXdrNs && inside(e, found.shape))
+            found.body = e;
+    if (found.body)
+        for (const xml::Element& e : all)
+            if (e.namespaceUri == kDrawingMlNs && inside(e, *found.body)
+                && (e.localName == u"p" || e.localName == u"t" || e.localName == u"br" || e.localName == u"pPr" || e.localName == u"rPr"))
+                found.parts << e;
+    return found;
+}
+
+QString bodyText(const QString& text, const ShapeText& shape)
+{
+    QStringList paragraphs;
+    for (const xml::Element& p : shape.parts) {
+        if (p.localName != u"p")
+            continue;
+        QString line;
+        for (const xml::Element& e : shape.parts) {
+            if (!inside(e, p))
+                continue;
+            if (e.localName == u"t")
+                line += xml::unescape(QStringView(text).mid(e.tagEnd, e.contentEnd - e.tagEnd));
+            else if (e.localName == u"br")
+                line += u'\n';
+        }
+        paragraphs << line;
+    }
+    return paragraphs.join(u'\n');
+}
+
+// The part behind the relationship id of part.
+QString relTarget(const OoxmlPackage& package, const QString& part, const QString& id)
+{
+    for (const Relationship& r : package.relationships(part))
+        if (r.id == id)
+            return r.targetPart;
+    return {};
+}
+
+// A check box's shape in the legacy drawing and its Checked element.
+struct VmlBox {
+    xml::Element clientData;
+    std::optional<xml::Element> checked;
+};
+
+std::optional<VmlBox> findVmlBox(const QString& text, const QString& shapeId, const QString& part)
+{
+    const QString id = QStringLiteral("_x0000_s") + shapeId;
+    const QList<xml::Element> all = xml::scan(text, [](const xml::Element& e) {
+        return e.localName == u"shape" || e.localName == u"ClientData" || e.localName == u"Checked";
+    }, part);
+    for (const xml::Element& shape : all) {
+        if (shape.localName != u"shape" || shape.namespaceUri != kVmlNs)
+            continue;
+        if (shape.attribute(u"id") != id && shape.attribute(u"spid") != id)
+            continue;
+        for (const xml::Element& data : all) {
+            if (data.localName != u"ClientData" || !inside(data, shape))
+                continue;
+            VmlBox box{data, std::nullopt};
+            for (const xml::Element& c : all)
+                if (c.localName == u"Checked" && inside(c, data))
+                    box.checked = c;
+            return box;
+        }
+    }
+    return std::nullopt;
+}
+
+QString legacyDrawingPart(const OoxmlPackage& package, const SheetModel& sheet)
+{
+    QString doc;
+    const auto legacy = sheet.tailChild(QStringLiteral("legacyDrawing"), &doc);
+    if (!legacy)
+        return {};
+    return relTarget(package, sheet.part, legacy->attributes.value(kRelNs, QStringLiteral("id")).toString());
+}
+
+}  // namespace
+
+QString WorkbookModel::shapeText(int position, const QString& name) const
+{
+    const SheetEntry& s = entry(position);
+    const QString drawing = relatedPart(s.part, u"drawing");
+    if (drawing.isEmpty())
+        noShape(s.name, name);
+    const QString text = package.text(drawing);
+    const auto shape = findShape(text, name, drawing);
+    if (!shape)
+        noShape(s.name, name);
+    return bodyText(text, *shape);
+}
+
+void WorkbookModel::setShapeText(int position, const QString& name, const QString& value)
+{
+    const SheetEntry& s = entry(position);
+    const QString drawing = relatedPart(s.part, u"drawing");
+    if (drawing.isEmpty())
+        noShape(s.name, name);
+    QString text = package.text(drawing);
+    const auto shape = findShape(text, name, drawing);
+    if (!shape)
+        noShape(s.name, name);
+    const QString a = shape->drawingPrefix.isEmpty() ? QStringLiteral("a") : shape->drawingPrefix;
+    // The first paragraph's and the first run's formats carry over to the new text.
+    QString pPr;
+    QString rPr;
+    std::optional<xml::Element> firstP;
+    for (const xml::Element& e : shape->parts) {
+        if (e.localName == u"p" && !firstP)
+            firstP = e;
+        else if (firstP && inside(e, *firstP) && e.localName == u"pPr" && pPr.isEmpty())
+            pPr = text.mid(e.start, e.end - e.start);
+        else if (firstP && inside(e, *firstP) && e.localName == u"rPr" && rPr.isEmpty())
+            rPr = text.mid(e.start, e.end - e.start);
+    }
+    QString paragraphs;
+    for (const QString& line : value.split(u'\n')) {
+        paragraphs += QStringLiteral("<%1:p>").arg(a) + pPr;
+        if (!line.isEmpty())
+            paragraphs += QStringLiteral("<%1:r>%2<%1:t>%3</%1:t></%1:r>").arg(a, rPr, xml::escape(line));
+        paragraphs += QStringLiteral("</%1:p>").arg(a);
+    }
+    if (shape->body && firstP) {
+        qsizetype last = firstP->end;
+        for (const xml::Element& e : shape->parts)
+            if (e.localName == u"p")
+                last = std::max(last, e.end);
+        text.replace(firstP->start, last - firstP->start, paragraphs);
+    } else if (shape->body) {
+        text.insert(shape->body->contentEnd, paragraphs);
+    } else {
+        const QString xdr = shape->shape.prefix().isEmpty() ? QString() : shape->shape.prefix() + u':';
+        const QString declare = shape->drawingPrefix.isEmpty() ? QStringLiteral(" xmlns:a=\"%1\"").arg(kDrawingMlNs) : QString();
+        text.insert(shape->shape.contentEnd, QStringLiteral("<%1txBody%2><%3:bodyPr/><%3:lstStyle/>%4</%1txBody>").arg(xdr, declare, a, paragraphs));
+    }
+    package.setText(drawing, text);
+    changed = true;
+}
+
+const Control& WorkbookModel::control(int position, const QString& name, SheetModel** sheetOut) const
+{
+    SheetModel& sheet = worksheet(position);
+    if (sheetOut)
+        *sheetOut = &sheet;
+    for (const Control& c : std::as_const(sheet.controls))
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    noShape(entry(position).name, name);
+}
+
+QString Workbook::shapeText(int position, const QString& name) const { return m->shapeText(position, name); }
+
+void Workbook::setShapeText(int position, const QString& name, const QString& text) { m->setShapeText(position, name, text); }
+
+CheckState Workbook::checkBox(int position, const QString& name) const
+{
+    SheetModel* sheet = nullptr;
+    const Control& c = m->control(position, name, &sheet);
+    const QString props = relTarget(m->package, sheet->part, c.relId);
+    if (!props.isEmpty() && m->package.has(props)) {
+        const auto root = xml::first(m->package.text(props), [](const xml::Element& e) { return e.depth == 0; }, props);
+        const QString checked = root ? root->attribute(u"checked") : QString();
+        if (checked.compare(u"Checked", Qt::CaseInsensitive) == 0)
+            return CheckState::Checked;
+        if (checked.compare(u"Mixed", Qt::CaseInsensitive) == 0)
+            return CheckState::Mixed;
+        return CheckState::Unchecked;
+    }
+    const QString vml = legacyDrawingPart(m->package, *sheet);
+    const QString text = m->package.text(vml);
+    const auto box = vml.isEmpty() ? std::nullopt : findVmlBox(text, c.shapeId, vml);
+    if (!box)
+        noShape(sheetName(position), name);
+    if (!box->checked)
+        return CheckState::Unchecked;
+    const QString v = text.mid(box->checked->tagEnd, box->checked->contentEnd - box->checked->tagEnd).trimmed();
+    return v == u"1" ? CheckState::Checked : v == u"2" ? CheckState::Mixed : CheckState::Unchecked;
+}
+
+void Workbook::setCheckBox(int position, const QString& name, CheckState state)
+{
+    SheetModel* sheet = nullptr;
+    const Control& c = m->control(position, name, &sheet);
+    const QString props = relTarget(m->package, sheet->part, c.relId);
+    const QString vml = legacyDrawingPart(m->package, *sheet);
+    // Both places are prepared before either is stored, so that a box found
+    // in one place only changes nothing.
+    QString propsText;
+    if (!props.isEmpty() && m->package.has(props)) {
+        propsText = m->package.text(props);
+        const auto root = xml::first(propsText, [](const xml::Element& e) { return e.depth == 0; }, props);
+        const QString tag = propsText.mid(root->start, root->tagEnd - root->start);
+        const std::optional<QString> value = state == CheckState::Checked ? std::optional<QString>(QStringLiteral("Checked"))
+                                             : state == CheckState::Mixed ? std::optional<QString>(QStringLiteral("Mixed"))
+                                                                          : std::nullopt;
+        propsText.replace(root->start, root->tagEnd - root->start, xml::withAttribute(tag, QStringLiteral("checked"), value));
+    }
+    QString vmlText;
+    if (!vml.isEmpty()) {
+        vmlText = m->package.text(vml);
+        const auto box = findVmlBox(vmlText, c.shapeId, vml);
+        if (box) {
+            const QString x = box->clientData.prefix().isEmpty() ? QString() : box->clientData.prefix() + u':';
+            const QString value = state == CheckState::Checked ? QStringLiteral("1") : QStringLiteral("2");
+            if (box->checked && state == CheckState::Unchecked)
+                vmlText.remove(box->checked->start, box->checked->end - box->checked->start);
+            else if (box->checked)
+                vmlText.replace(box->checked->start, box->checked->end - box->checked->start, QStringLiteral("<%1Checked>%2</%1Checked>").arg(x, value));
+            else if (state != CheckState::Unchecked && box->clientData.contentEnd != box->clientData.tagEnd)
+                vmlText.insert(box->clientData.contentEnd, QStringLiteral("<%1Checked>%2</%1Checked>").arg(x, value));
+            else if (state != CheckState::Unchecked) {
+                const xml::Element& d = box->clientData;
+                const QString open = vmlText.mid(d.start, d.tagEnd - d.start - 2) + u'>';
+                vmlText.replace(d.start, d.end - d.start, open + QStringLiteral("<%1Checked>%2</%1Checked></%3>").arg(x, value, d.qualifiedName));
+            }
+        } else {
+            vmlText.clear();
+        }
+    }
+    if (propsText.isEmpty() && vmlText.isEmpty())
+        noShape(sheetName(position), name);
+    if (!propsText.isEmpty())
+        m->package.setText(props, propsText);
+    if (!vmlText.isEmpty())
+        m->package.setText(vml, vmlText);
+    m->changed = true;
+}
+
+namespace {
+
+// Relationship types whose parts belong to one sheet and are duplicated with
+// it; parts of other types (pictures, embedded files) are shared.
+bool ownedBySheet(const QString& type)
+{
+    for (QStringView t : {u"drawing", u"vmlDrawing", u"ctrlProp", u"comments", u"chart", u"chartUserShapes",
+                          u"printerSettings", u"chartStyle", u"chartColorStyle", u"themeOverride"})
+        if (relType(type, t))
+            return true;
+    return false;
+}
+
+// Types a copy cannot share and this stand-in does not rename.
+bool refusedInCopy(const QString& type)
+{
+    for (QStringView t : {u"table", u"pivotTable", u"threadedComment", u"slicer", u"timeline", u"queryTable"})
+        if (relType(type, t))
+            return true;
+    return false;
+}
+
+QString uniqueSheetName(const QList<SheetEntry>& sheets, const QString& name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = numbered.match(name);
+    const QString base = m.hasMatch() ? m.captured(1) : name;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        // Sheet names hold at most 31 characters.
+        const QString candidate = base.left(31 - suffix.size()) + suffix;
+        if (std::none_of(sheets.cbegin(), sheets.cend(), [&](const SheetEntry& s) { return s.name.compare(candidate, Qt::CaseInsensitive) == 0; }))
+            return candidate;
+    }
+}
+
+QString quotedSheet(const QString& name)
+{
+    return u'\'' + QString(name).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+}  // namespace
+
+QString WorkbookModel::duplicatePart(const QString& part, QHash<QString, QString>& copied, const QHash<QString, QString>& idmap)
+{
+    if (copied.contains(part))
+        return copied.value(part);
+    const QString name = package.freePartName(part);
+    copied.insert(part, name);
+    QByteArray bytes = package.data(part);
+    package.setData(name, bytes);  // reserves the name for the parts below
+    const QString suffix = QFileInfo(part).suffix().toLower();
+    if (suffix == u"xml" || suffix == u"vml") {
+        QString text = xml::decode(bytes);
+        if (!idmap.isEmpty()) {
+            // Legacy shape ids are unique in the workbook: the copy's shapes
+            // move to blocks of 1024 of their own.
+            static const QRegularExpression shapeIds(QStringLiteral("(_x0000_s|shapeId=\")(\\d+)"));
+            static const QRegularExpression idmapData(QStringLiteral("(<[\\w]*:?idmap\\b[^>]*\\bdata=\")([^\"]*)(\")"));
+            QString out;
+            qsizetype last = 0;
+            for (auto it = shapeIds.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const qint64 id = m.captured(2).toLongLong();
+                const QString block = QString::number(id / 1024);
+                out += QStringView(text).mid(last, m.capturedStart() - last);
+                out += m.captured(1);
+                out += idmap.contains(block) ? QString::number(idmap.value(block).toLongLong() * 1024 + id % 1024) : m.captured(2);
+                last = m.capturedEnd();
+            }
+            out += QStringView(text).mid(last);
+            text = out;
+            const QRegularExpressionMatch d = idmapData.match(text);
+            if (d.hasMatch()) {
+                QStringList blocks = d.captured(2).split(u',');
+                for (QString& b : blocks)
+                    b = idmap.value(b.trimmed(), b);
+                text.replace(d.capturedStart(2), d.capturedLength(2), blocks.join(u','));
+            }
+        }
+        bytes = xml::encode(text);
+    }
+    const QList<Relationship> rels = package.relationships(part);
+    if (!rels.isEmpty()) {
+        QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+        for (const Relationship& r : rels) {
+            if (refusedInCopy(r.type))
+                throw OfficeError(Reason::Unsupported, 1004,
+                                  QStringLiteral("The sheet holds a part that cannot be copied (%1).").arg(r.type.section(u'/', -1)));
+            QString target = r.target;
+            if (!r.external && ownedBySheet(r.type) && package.has(r.targetPart))
+                target = OoxmlPackage::relativeTarget(name, duplicatePart(r.targetPart, copied, idmap));
+            out += QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"%4/>")
+                       .arg(xml::escape(r.id), xml::escape(r.type), xml::escape(target),
+                            r.external ? QStringLiteral(" TargetMode=\"External\"") : QString());
+        }
+        out += QStringLiteral("</Relationships>");
+        package.setText(OoxmlPackage::relsName(name), out);
+    }
+    if (package.hasOverride(part))
+        package.setContentType(name, package.contentType(part));
+    package.setData(name, bytes);
+    return name;
+}
+
+int WorkbookModel::copySheetAfter(int source, int after)
+{
+    const SheetEntry src = entry(source);
+    entry(after);
+    if (!src.worksheet)
+        throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("Only worksheets can be copied (\"%1\" is a chart sheet).").arg(src.name));
+    SheetModel& model = worksheet(source);
+    // Everything happens on a copy of the package, which replaces it at the end.
+    const OoxmlPackage before = package;
+    try {
+        if (model.changed)
+            package.setText(src.part, model.text());
+        // The legacy shape-id blocks of the sheet's drawings, and the first
+        // free block of the workbook.
+        static const QRegularExpression idmapData(QStringLiteral("<[\\w]*:?idmap\\b[^>]*\\bdata=\"([^\"]*)\""));
+        int highest = 0;
+        QStringList sourceBlocks;
+        const QString ownVml = legacyDrawingPart(package, model);
+        for (const QString& name : package.partNames()) {
+            if (!name.endsWith(QLatin1String(".vml"), Qt::CaseInsensitive))
+                continue;
+            const QRegularExpressionMatch d = idmapData.match(package.text(name));
+            if (!d.hasMatch())
+                continue;
+            for (const QString& b : d.captured(1).split(u',')) {
+                highest = std::max(highest, b.trimmed().toInt());
+                if (name.compare(ownVml, Qt::CaseInsensitive) == 0)
+                    sourceBlocks << b.trimmed();
+            }
+        }
+        QHash<QString, QString> idmap;
+        for (const QString& b : std::as_const(sourceBlocks))
+            idmap.insert(b, QString::number(++highest));
+
+        QHash<QString, QString> copied;
+        const QString newPart = duplicatePart(src.part, copied, idmap);
+        // The copy is not selected: two selected tabs would group the sheets.
+        QString sheetText = package.text(newPart);
+        const auto view = xml::first(sheetText, [](const xml::Element& e) { return e.localName == u"sheetView"; }, newPart);
+        if (view) {
+            const QString tag = sheetText.mid(view->start, view->tagEnd - view->start);
+            sheetText.replace(view->start, view->tagEnd - view->start, xml::withAttribute(tag, QStringLiteral("tabSelected"), std::nullopt));
+            package.setText(newPart, sheetText);
+        }
+
+        QString relType;
+        for (const Relationship& r : package.relationships(workbookPart))
+            if (r.id == src.relId)
+                relType = r.type;
+        const QString relId = package.addRelationship(workbookPart, relType, OoxmlPackage::relativeTarget(workbookPart, newPart));
+        const QString newName = uniqueSheetName(sheets, src.name);
+
+        QString workbook = package.text(workbookPart);
+        const QList<xml::Element> found = xml::scan(workbook, [](const xml::Element& e) {
+            return (e.depth == 2 && (e.localName == u"sheet" || e.localName == u"definedName")) || (e.depth == 1 && e.localName == u"sheets");
+        }, workbookPart);
+        QList<xml::Element> sheetElements;
+        QList<xml::Element> names;
+        int highestId = 0;
+        for (const xml::Element& e : found) {
+            if (e.localName == u"sheet") {
+                sheetElements << e;
+                highestId = std::max(highestId, e.attribute(u"sheetId").toInt());
+            } else if (e.localName == u"definedName") {
+                names << e;
+            }
+        }
+        // Edits from the end of the text backwards keep the earlier ranges valid.
+        struct Edit {
+            qsizetype start;
+            qsizetype length;
+            QString text;
+        };
+        QList<Edit> edits;
+        const int sourceIndex = source - 1;
+        const int newIndex = after;  // 0-based index of the copy
+        for (const xml::Element& n : std::as_const(names)) {
+            bool ok = false;
+            const int local = n.attribute(u"localSheetId").toInt(&ok);
+            if (!ok)
+                continue;
+            const QString tag = workbook.mid(n.start, n.tagEnd - n.start);
+            if (local >= newIndex)
+                edits << Edit{n.start, n.tagEnd - n.start, xml::withAttribute(tag, QStringLiteral("localSheetId"), QString::number(local + 1))};
+            if (local == sourceIndex) {
+                QString content = workbook.mid(n.tagEnd, n.contentEnd - n.tagEnd);
+                const QString target = xml::escape(quotedSheet(newName)) + u'!';
+                content.replace(xml::escape(quotedSheet(src.name)) + u'!', target);
+                static const QRegularExpression plainNameChars(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+                if (plainNameChars.match(src.name).hasMatch())
+                    content.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9_.'])%1!").arg(QRegularExpression::escape(src.name))), target);
+                const QString copyTag = xml::withAttribute(tag, QStringLiteral("localSheetId"), QString::number(newIndex));
+                edits << Edit{n.end, 0, copyTag + content + workbook.mid(n.contentEnd, n.end - n.contentEnd)};
+            }
+        }
+        const xml::Element& anchor = sheetElements.at(after - 1);
+        QString tag = workbook.mid(sourceIndex < sheetElements.size() ? sheetElements[sourceIndex].start : anchor.start,
+                                   (sourceIndex < sheetElements.size() ? sheetElements[sourceIndex] : anchor).tagEnd
+                                       - (sourceIndex < sheetElements.size() ? sheetElements[sourceIndex] : anchor).start);
+        if (!tag.endsWith(QLatin1String("/>")))
+            tag = tag.left(tag.size() - 1) + QStringLiteral("/>");
+        QString relAttribute = QStringLiteral("r:id");
+        for (const QXmlStreamAttribute& a : sheetElements[sourceIndex].attributes)
+            if (a.namespaceUri() == kRelNs && a.name() == u"id")
+                relAttribute = a.qualifiedName().toString();
+        tag = xml::withAttribute(tag, QStringLiteral("name"), newName);
+        tag = xml::withAttribute(tag, QStringLiteral("sheetId"), QString::number(highestId + 1));
+        tag = xml::withAttribute(tag, relAttribute, relId);
+        tag = xml::withAttribute(tag, QStringLiteral("state"), std::nullopt);
+        edits << Edit{anchor.end, 0, tag};
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start > b.start; });
+        for (const Edit& e : std::as_const(edits))
+            workbook.replace(e.start, e.length, e.text);
+        package.setText(workbookPart, workbook);
+
+        SheetEntry entry;
+        entry.name = newName;
+        entry.part = newPart;
+        entry.relId = relId;
+        entry.worksheet = true;
+        sheets.insert(after, entry);
+        changed = true;
+        return after + 1;
+    } catch (...) {
+        package = before;
+        throw;
+    }
+}
+
+int Workbook::copySheetAfter(int source, int after) { return m->copySheetAfter(source, after); }
+
+namespace {
+
+struct MergeRange {
+    int top, left, bottom, right;
+};
+
+std::optional<MergeRange> mergeRange(const QString& ref)
+{
+    const QStringList ends = ref.split(u':');
+    const auto a = CellAddress::parse(ends.value(0));
+    const auto b = CellAddress::parse(ends.value(1, ends.value(0)));
+    if (!a || !b)
+        return std::nullopt;
+    return MergeRange{std::min(a->row, b->row), std::min(a->column, b->column), std::max(a->row, b->row), std::max(a->column, b->column)};
+}
+
+QStringList merges(const SheetModel& sheet)
+{
+    QString doc;
+    QStringList refs;
+    const auto block = sheet.tailChild(QStringLiteral("mergeCells"), &doc);
+    if (!block)
+        return refs;
+    for (const xml::Element& e : xml::scan(doc, [](const xml::Element& e) { return e.depth == 2 && e.localName == u"mergeCell"; }, sheet.part))
+        if (e.start > block->start && e.end <= block->end)
+            refs << e.attribute(u"ref");
+    return refs;
+}
+
+void setMerges(SheetModel& sheet, const QStringList& refs)
+{
+    QString text;
+    if (!refs.isEmpty()) {
+        text = QStringLiteral("<%1mergeCells count=\"%2\">").arg(sheet.prefix).arg(refs.size());
+        for (const QString& r : refs)
+            text += QStringLiteral("<%1mergeCell ref=\"%2\"/>").arg(sheet.prefix, xml::escape(r));
+        text += QStringLiteral("</%1mergeCells>").arg(sheet.prefix);
+    }
+    sheet.putTailChild(QStringLiteral("mergeCells"), text);
+}
+
+}  // namespace
+
+void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
+{
+    SheetModel& from = m->worksheet(fromPosition);
+    SheetModel& to = m->worksheet(toPosition);
+    for (int r : {fromRow, toRow})
+        if (r < 1 || r > CellAddress::kMaxRow)
+            throw OfficeError(Reason::BadAddress, 1004, QStringLiteral("Row %1 does not exist.").arg(r));
+    if (&from == &to && fromRow == toRow)
+        return;
+    Row copy;
+    const auto source = from.rows.find(fromRow);
+    if (source != from.rows.end()) {
+        copy.attributes = source->second.attributes;
+        static const QRegularExpression formula(QStringLiteral("<(\\w+:)?f(\\s[^>]*)?(/>|>.*?</(\\w+:)?f>)"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (const auto& [column, cell] : source->second.cells) {
+            Cell c = cell;
+            const QString address = CellAddress{toRow, column}.toString();
+            const qsizetype close = c.raw.indexOf(u'>');
+            c.raw.replace(0, close + 1, xml::withAttribute(c.raw.left(close + 1), QStringLiteral("r"), address));
+            const QRegularExpressionMatch f = formula.match(c.raw);
+            // A formula keeps its meaning only on the same row; a shared or
+            // array formula only where its group is.
+            const bool keep = fromRow == toRow && (f.captured(2).isEmpty() || !f.captured(2).contains(QLatin1String("t=")));
+            if (f.hasMatch() && !keep) {
+                if (c.type == u"str") {
+                    c.type = QStringLiteral("inlineStr");
+                    c.inlineText = c.value;
+                    c.value.clear();
+                    c.raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
+                                .arg(to.prefix, address, c.style ? QStringLiteral(" s=\"%1\"").arg(c.style) : QString(), xml::escape(c.inlineText));
+                } else {
+                    c.raw.remove(f.capturedStart(), f.capturedLength());
+                }
+            }
+            copy.cells[column] = c;
+        }
+    }
+    // Merges lying in the source row replace those touching the target row.
+    const QStringList fromMerges = merges(from);
+    QStringList toMerges = merges(to);
+    QStringList kept;
+    for (const QString& ref : std::as_const(toMerges)) {
+        const auto r = mergeRange(ref);
+        if (!r || toRow < r->top || toRow > r->bottom)
+            kept << ref;
+    }
+    for (const QString& ref : fromMerges) {
+        const auto r = mergeRange(ref);
+        if (r && r->top == fromRow && r->bottom == fromRow)
+            kept << CellAddress{toRow, r->left}.toString() + u':' + CellAddress{toRow, r->right}.toString();
+    }
+    if (kept != toMerges)
+        setMerges(to, kept);
+    if (copy.cells.empty() && copy.attributes.isEmpty())
+        to.rows.erase(toRow);
+    else
+        to.rows[toRow] = copy;
+    to.changed = true;
+    m->changed = true;
+}
+
+void Workbook::protectSheet(int position)
+{
+    const SheetEntry& s = m->entry(position);
+    if (s.worksheet) {
+        SheetModel& sheet = m->worksheet(position);
+        sheet.putTailChild(QStringLiteral("sheetProtection"),
+                           QStringLiteral("<%1sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>").arg(sheet.prefix));
+        sheet.changed = true;
+    } else {
+        QString text = m->package.text(s.part);
+        const auto root = xml::first(text, [](const xml::Element& e) { return e.depth == 0; }, s.part);
+        if (!root)
+            throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The sheet \"%1\" cannot be read.").arg(s.name));
+        const QString p = root->prefix().isEmpty() ? QString() : root->prefix() + u':';
+        putChild(text, kChartsheetOrder, QStringLiteral("sheetProtection"), QStringLiteral("<%1sheetProtection content=\"1\" objects=\"1\"/>").arg(p), s.part);
+        m->package.setText(s.part, text);
+    }
+    m->changed = true;
+}
+
+bool Workbook::isSheetProtected(int position) const
+{
+    const SheetEntry& s = m->entry(position);
+    std::optional<xml::Element> protection;
+    if (s.worksheet) {
+        QString doc;
+        protection = m->worksheet(position).tailChild(QStringLiteral("sheetProtection"), &doc);
+    } else {
+        protection = xml::first(m->package.text(s.part), [](const xml::Element& e) { return e.depth == 1 && e.localName == u"sheetProtection"; }, s.part);
+    }
+    if (!protection)
+        return false;
+    const QString v = protection->attribute(s.worksheet ? u"sheet" : u"content");
+    return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace zarp::platform::office

@@ -117,6 +117,44 @@ QString escape(const QString& text)
     return out;
 }
 
+QString unescape(QStringView raw)
+{
+    if (!raw.contains(u'&'))
+        return raw.toString();
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != u'&') {
+            out += raw[i];
+            continue;
+        }
+        const qsizetype semi = raw.indexOf(u';', i);
+        if (semi < 0) {
+            out += raw.mid(i);
+            break;
+        }
+        const QStringView name = raw.mid(i + 1, semi - i - 1);
+        if (name == u"amp")
+            out += u'&';
+        else if (name == u"lt")
+            out += u'<';
+        else if (name == u"gt")
+            out += u'>';
+        else if (name == u"quot")
+            out += u'"';
+        else if (name == u"apos")
+            out += u'\'';
+        else if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = name.startsWith(u"#x") ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok)
+                out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        }
+        i = semi;
+    }
+    return out;
+}
+
 QString withAttribute(const QString& startTag, const QString& qualifiedName, const std::optional<QString>& value)
 {
     const QRegularExpression existing(QStringLiteral("\\s+%1\\s*=\\s*(\"[^\"]*\"|'[^']*')")

@@ -41,6 +41,9 @@ std::optional<Element> first(const QString& text, const Want& want, const QStrin
 /// Text escaped for element content and double-quoted attribute values.
 QString escape(const QString& text);
 
+/// Raw element content with its character and entity references resolved.
+QString unescape(QStringView raw);
+
 /// The start tag (from "<" to ">") with the attribute qualifiedName set to
 /// value, or removed when value is empty; every other byte of the tag stays.
 QString withAttribute(const QString& startTag, const QString& qualifiedName, const std::optional<QString>& value);
