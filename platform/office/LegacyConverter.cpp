@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +28,21 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 )";
+
+// The LibreOffice profile of this process: made once (the first start of a
+// profile takes most of a conversion's time), private to the user, removed
+// when the process ends.
+QString privateProfile()
+{
+    static QTemporaryDir folder;
+    static const bool ready = [] {
+        if (!folder.isValid() || !QDir().mkpath(folder.filePath(QStringLiteral("user"))))
+            return false;
+        QFile settings(folder.filePath(QStringLiteral("user/registrymodifications.xcu")));
+        return settings.open(QIODevice::WriteOnly) && settings.write(kProfileSettings) > 0;
+    }();
+    return ready ? folder.path() : QString();
+}
 
 }  // namespace
 
@@ -56,19 +73,18 @@ QString LegacyConverter::convert(const QString& path, const QString& outFolder, 
                               .arg(QFileInfo(path).fileName(), suffix == u"doc" ? QStringLiteral(".docx") : QStringLiteral(".xlsx")));
     }
     const QString target = !extension.isEmpty() ? extension : suffix == u"doc" ? QStringLiteral("docx") : QStringLiteral("xlsx");
+    // One conversion at a time: they share the profile, and LibreOffice
+    // hands a second start with the same profile to the running one.
+    static QMutex running;
+    const QMutexLocker lock(&running);
+    const QString profile = privateProfile();
     QTemporaryDir work;
-    if (!work.isValid())
+    if (!work.isValid() || profile.isEmpty())
         throw OfficeError(Reason::NotWritten, 75, QStringLiteral("No temporary folder for converting \"%1\".").arg(path));
-    const QString profile = QDir(work.path()).filePath(QStringLiteral("profile"));
     const QString input = QDir(work.path()).filePath(QStringLiteral("in"));
     const QString output = QDir(work.path()).filePath(QStringLiteral("out"));
-    QDir().mkpath(profile + QStringLiteral("/user"));
     QDir().mkpath(input);
     QDir().mkpath(output);
-    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
-    if (settings.open(QIODevice::WriteOnly))
-        settings.write(kProfileSettings);
-    settings.close();
     // A copy under a plain name: the user's file name never reaches the
     // command line, and LibreOffice's output name is known.
     const QString copy = QDir(input).filePath(QStringLiteral("document.") + suffix);

@@ -490,7 +490,7 @@ const QStringList& WorkbookModel::strings() const
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::DTD)
-            break;
+            throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: document type declarations are not accepted").arg(part));
         if (token == QXmlStreamReader::StartElement) {
             if (reader.name() == u"si") {
                 inItem = true;

@@ -260,6 +260,18 @@ TEST(Workbook, RefusesAPartThatInflatesBeyondTheLimit)
     EXPECT_EQ(reasonOf([&] { OoxmlPackage::load(fixture("template.xltx"), fewParts); }), OfficeError::Reason::Unreadable);
 }
 
+TEST(Workbook, RefusesDocumentTypeDeclarations)
+{
+    const Workbook book = Workbook::open(fixture("doctype.xlsx"));
+    try {
+        book.cellText(1, QStringLiteral("A1"));
+        FAIL() << "read";
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.reason(), OfficeError::Reason::Unreadable);
+        EXPECT_TRUE(e.description().contains(QLatin1String("document type declarations"))) << e.description().toStdString();
+    }
+}
+
 TEST(Workbook, RefusesWhatIsNoWorkbook)
 {
     QTemporaryDir dir;
