@@ -97,7 +97,13 @@ QString codeCellText(const QString& text)
 {
     static const QRegularExpression literal(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
     QString t = text;
-    t.replace(literal, QStringLiteral("_x005F_\\1"));
+    if (t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        t.replace(literal, QStringLiteral("_x005F_\\1"));
+    bool plain = true;
+    for (const QChar c : std::as_const(t))
+        plain = plain && c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE;
+    if (plain)
+        return t;
     QString out;
     out.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -137,17 +143,35 @@ QString unescapeCellText(const QString& text)
 // 15 significant digits, without leading zeros, so that nothing is lost.
 bool isPlainNumber(const QString& text)
 {
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    if (!plain.match(text).hasMatch())
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?, counting the significant digits
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype n = text.size();
+    if (i >= n || !text[i].isDigit() || text[i].unicode() > u'9')
         return false;
-    QString digits = text;
-    digits.remove(u'-').remove(u'.');
-    while (digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    if (text.contains(u'.'))
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-    return digits.size() <= 15;
+    const qsizetype intStart = i;
+    while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+        ++i;
+    if (text[intStart] == u'0' && i - intStart > 1)
+        return false;
+    qsizetype significant = text[intStart] == u'0' ? 0 : i - intStart;
+    if (i < n) {
+        if (text[i] != u'.' || i + 1 >= n)
+            return false;
+        const qsizetype fracStart = ++i;
+        while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+            ++i;
+        if (i != n)
+            return false;
+        qsizetype fracEnd = n;
+        while (fracEnd > fracStart && text[fracEnd - 1] == u'0')
+            --fracEnd;
+        qsizetype fracFirst = fracStart;
+        if (significant == 0)
+            while (fracFirst < fracEnd && text[fracFirst] == u'0')
+                ++fracFirst;
+        significant += fracEnd - fracFirst;
+    }
+    return significant <= 15;
 }
 
 struct Cell {
@@ -185,13 +209,23 @@ struct SheetModel {
     QString text() const
     {
         QString out = head;
-        out.reserve(head.size() + tail.size() + int(rows.size()) * 64);
+        qsizetype size = head.size() + tail.size();
+        for (const auto& [number, row] : rows) {
+            size += 32;
+            for (const auto& [column, cell] : row.cells)
+                size += cell.raw.size();
+        }
+        out.reserve(size + 64);
         if (rows.empty()) {
             out += marker();
         } else {
             out += QStringLiteral("<%1sheetData>").arg(prefix);
             for (const auto& [number, row] : rows) {
-                out += QStringLiteral("<%1row r=\"%2\"").arg(prefix).arg(number);
+                out += u'<';
+                out += prefix;
+                out += QLatin1String("row r=\"");
+                out += QString::number(number);
+                out += u'"';
                 for (const auto& [name, value] : row.attributes)
                     out += QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value));
                 if (row.cells.empty()) {
@@ -201,7 +235,9 @@ struct SheetModel {
                 out += u'>';
                 for (const auto& [column, cell] : row.cells)
                     out += cell.raw;
-                out += QStringLiteral("</%1row>").arg(prefix);
+                out += QLatin1String("</");
+                out += prefix;
+                out += QLatin1String("row>");
             }
             out += QStringLiteral("</%1sheetData>").arg(prefix);
         }
@@ -458,12 +494,14 @@ const SheetEntry& WorkbookModel::entry(int position) const
 SheetModel& WorkbookModel::worksheet(int position) const
 {
     const SheetEntry& s = entry(position);
+    if (s.worksheet) {
+        const auto it = sheetModels.find(s.part);
+        if (it != sheetModels.end())
+            return it->second;
+    }
     if (!s.worksheet || !package.has(s.part))
         throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
-    auto it = sheetModels.find(s.part);
-    if (it == sheetModels.end())
-        it = sheetModels.emplace(s.part, parseSheet(s.part, package.text(s.part))).first;
-    return it->second;
+    return sheetModels.emplace(s.part, parseSheet(s.part, package.text(s.part))).first->second;
 }
 
 QString WorkbookModel::relatedPart(const QString& part, QStringView type) const
@@ -680,21 +718,50 @@ void Workbook::setCellText(int position, const QString& addressText, const QStri
     const auto old = row.cells.find(a.column);
     if (old != row.cells.end())
         cell.style = old->second.style;
-    const QString p = sheet.prefix;
-    QString open = QStringLiteral("<%1c r=\"%2\"").arg(p, a.toString());
-    if (cell.style)
-        open += QStringLiteral(" s=\"%1\"").arg(cell.style);
+    // One buffer per cell: a long column of writes is mostly allocation.
+    const QString& p = sheet.prefix;
+    QString& raw = cell.raw;
+    raw.reserve(48 + 4 * p.size() + text.size());
+    raw += u'<';
+    raw += p;
+    raw += QLatin1String("c r=\"");
+    raw += CellAddress::columnName(a.column);
+    raw += QString::number(a.row);
+    raw += u'"';
+    if (cell.style) {
+        raw += QLatin1String(" s=\"");
+        raw += QString::number(cell.style);
+        raw += u'"';
+    }
+    auto close = [&](QLatin1String element) {
+        raw += QLatin1String("</");
+        raw += p;
+        raw += element;
+    };
     if (text.isEmpty()) {
-        cell.raw = open + QStringLiteral("/>");
+        raw += QLatin1String("/>");
     } else if (isPlainNumber(text)) {
         cell.value = text;
-        cell.raw = open + QStringLiteral("><%1v>%2</%1v></%1c>").arg(p, text);
+        raw += QLatin1String("><");
+        raw += p;
+        raw += QLatin1String("v>");
+        raw += text;
+        close(QLatin1String("v>"));
+        close(QLatin1String("c>"));
     } else {
         cell.type = QStringLiteral("inlineStr");
         cell.inlineText = codeCellText(text);
-        cell.raw = open + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>").arg(p, xml::escape(cell.inlineText));
+        raw += QLatin1String(" t=\"inlineStr\"><");
+        raw += p;
+        raw += QLatin1String("is><");
+        raw += p;
+        raw += QLatin1String("t xml:space=\"preserve\">");
+        raw += xml::escape(cell.inlineText);
+        close(QLatin1String("t>"));
+        close(QLatin1String("is>"));
+        close(QLatin1String("c>"));
     }
-    row.cells[a.column] = cell;
+    row.cells[a.column] = std::move(cell);
     sheet.changed = true;
     m->changed = true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/office/OfficeError.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <memory>

@@ -102,6 +102,11 @@ std::optional<Element> first(const QString& text, const Want& want, const QStrin
 
 QString escape(const QString& text)
 {
+    bool plain = true;
+    for (const QChar c : text)
+        plain = plain && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\r';
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
