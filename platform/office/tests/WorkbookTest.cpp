@@ -193,8 +193,9 @@ TEST(Workbook, SavingATemplateMakesAWorkbookAndKeepsUntouchedPartsByteForByte)
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         ASSERT_TRUE(after.contains(it.key()));
-        if (!changed.contains(it.key()))
+        if (!changed.contains(it.key())) {
             EXPECT_EQ(after.value(it.key()), it.value());
+        }
     }
     EXPECT_EQ(after.size(), before.size());
     // The chart, the picture, the comment and the defined name are among the untouched parts.
