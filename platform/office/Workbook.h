@@ -29,7 +29,6 @@ enum class CheckState { Unchecked = -4146, Checked = 1, Mixed = 2 };
 /// settings, unknown parts) is saved back byte for byte.
 class Workbook {
 public:
-    Workbook();
     ~Workbook();
     Workbook(Workbook&&) noexcept;
     Workbook& operator=(Workbook&&) noexcept;
@@ -107,6 +106,7 @@ public:
     static QString ooxmlPath(const QString& path);
 
 private:
+    Workbook();
     std::unique_ptr<WorkbookModel> m;
 };
 

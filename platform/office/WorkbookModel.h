@@ -105,6 +105,9 @@ QString legacyDrawingPart(const OoxmlPackage& package, const SheetModel& sheet);
 
 }  // namespace detail
 
+/// The state behind Workbook: the package as read (changed parts replaced
+/// in it as they change), the sheets in tab order, the worksheets read into
+/// rows when first used, and the shared strings and cell formats read once.
 class WorkbookModel {
     using SheetEntry = detail::SheetEntry;
     using SheetModel = detail::SheetModel;
@@ -123,17 +126,25 @@ public:
     bool date1904 = false;
     bool changed = false;
 
+    /// Finds the workbook part and its sheets.
     void readWorkbook();
+    /// The sheet at a 1-based position; NoSuchSheet otherwise.
     const SheetEntry& entry(int position) const;
+    /// The worksheet at a position, read when first used; NoSuchSheet for a chart sheet.
     SheetModel& worksheet(int position) const;
     const QStringList& strings() const;
     NumberKind styleKind(int style) const;
+    /// A cell's value as text.
     QString display(const Cell& cell, const QLocale& locale) const;
+    /// The first part related to part by a relationship of the type ending in "/type".
     QString relatedPart(const QString& part, QStringView type) const;
     QString shapeText(int position, const QString& name) const;
     void setShapeText(int position, const QString& name, const QString& text);
+    /// The named form control of a worksheet; NoSuchShape otherwise.
     const Control& control(int position, const QString& name, SheetModel** sheet = nullptr) const;
     int copySheetAfter(int source, int after);
+    /// Copies part with the parts it owns (see ownedBySheet) under new names;
+    /// copied maps old to new names, idmap old to new legacy shape-id blocks.
     QString duplicatePart(const QString& part, QHash<QString, QString>& copied, const QHash<QString, QString>& idmap);
 };
 

@@ -42,29 +42,57 @@ TEST(LegacyConverter, WithoutLibreOfficeALegacyFileGetsAClearMessage)
     qputenv("PATH", path);
 }
 
-TEST(LegacyConverter, SavedWorkbooksOpenInLibreOfficeAndLegacyFilesComeBack)
+namespace {
+
+// A workbook with every kind of change this stand-in makes.
+QString changedWorkbook(const QTemporaryDir& dir)
+{
+    Workbook book = Workbook::open(fixture("template.xltx"));
+    book.setCellText(1, QStringLiteral("B4"), QStringLiteral("EMP-4711"));
+    book.setShapeText(2, QStringLiteral("Rectangle 1"), QStringLiteral("X"));
+    book.setCheckBox(2, QStringLiteral("Kontrollkästchen 5"), CheckState::Checked);
+    book.copySheetAfter(2, 2);
+    book.copyRow(2, 8, 3, 9);
+    book.protectSheet(1);
+    return book.saveAs(dir.filePath(QStringLiteral("bericht.xlsx")));
+}
+
+}  // namespace
+
+// The conversions start LibreOffice, one test each so that they run side by side.
+TEST(LegacyConverter, SavedWorkbooksAndTheFixturesOpenInLibreOffice)
 {
     if (LegacyConverter::program().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     QTemporaryDir dir;
-    Workbook book = Workbook::open(fixture("template.xltx"));
-    book.setCellText(1, QStringLiteral("B4"), QStringLiteral("EMP-4711"));
-    book.setCheckBox(2, QStringLiteral("Kontrollkästchen 5"), CheckState::Checked);
-    book.copySheetAfter(2, 2);
-    book.protectSheet(1);
-    const QString saved = book.saveAs(dir.filePath(QStringLiteral("bericht.xlsx")));
-    // A workbook LibreOffice can lay out as PDF is a valid one.
-    const QString pdf = LegacyConverter::convert(saved, dir.path(), QStringLiteral("pdf"));
+    // A workbook LibreOffice lays out as PDF is one it reads.
+    const QString pdf = LegacyConverter::convert(changedWorkbook(dir), dir.path(), QStringLiteral("pdf"));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    for (const char* name : {"cells.xlsx", "tables.docx"})
-        EXPECT_GT(QFileInfo(LegacyConverter::convert(fixture(name), dir.path(), QStringLiteral("pdf"))).size(), 1000) << name;
+    EXPECT_GT(QFileInfo(LegacyConverter::convert(fixture("cells.xlsx"), dir.path(), QStringLiteral("pdf"))).size(), 1000);
+}
 
-    // The way back: a legacy .xls made from the workbook opens through the conversion.
-    const QString xls = LegacyConverter::convert(saved, dir.path(), QStringLiteral("xls"));
+TEST(LegacyConverter, ALegacyWorkbookOpensThroughTheConversion)
+{
+    if (LegacyConverter::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    const QString xls = LegacyConverter::convert(changedWorkbook(dir), dir.path(), QStringLiteral("xls"));
     const Workbook legacy = Workbook::open(xls);
-    EXPECT_EQ(legacy.sheetCount(), 4);
-    EXPECT_EQ(legacy.cellText(1, QStringLiteral("B4")), QStringLiteral("EMP-4711"));
     EXPECT_EQ(legacy.name(), QStringLiteral("bericht.xls"));
+    EXPECT_EQ(legacy.sheetCount(), 4);
+    EXPECT_EQ(legacy.sheetName(3), QStringLiteral("Merkmale (2)"));
+    EXPECT_EQ(legacy.cellText(1, QStringLiteral("B4")), QStringLiteral("EMP-4711"));
+    EXPECT_EQ(legacy.cellText(3, QStringLiteral("A9")), QStringLiteral("vorlage"));
+}
+
+TEST(LegacyConverter, ALegacyWordDocumentOpensThroughTheConversion)
+{
+    if (LegacyConverter::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
     const QString doc = LegacyConverter::convert(fixture("tables.docx"), dir.path(), QStringLiteral("doc"));
-    EXPECT_EQ(WordDocument::open(doc).tables().size(), 3);
+    const WordDocument document = WordDocument::open(doc);
+    ASSERT_EQ(document.tables().size(), 3);
+    EXPECT_EQ(document.tables()[2].firstCellOfColumn(2),
+              QStringLiteral("10,5±0,1\r20±0,2\r") + QChar(7));
 }
