@@ -225,7 +225,6 @@ int WorkbookModel::copySheetAfter(int source, int after)
         tag = xml::withAttribute(tag, QStringLiteral("name"), newName);
         tag = xml::withAttribute(tag, QStringLiteral("sheetId"), QString::number(highestId + 1));
         tag = xml::withAttribute(tag, relAttribute, relId);
-        tag = xml::withAttribute(tag, QStringLiteral("state"), std::nullopt);
         edits << Edit{anchor.end, 0, tag};
         std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start > b.start; });
         for (const Edit& e : std::as_const(edits))

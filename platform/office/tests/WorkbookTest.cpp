@@ -261,6 +261,39 @@ TEST(Workbook, RefusesAPartThatInflatesBeyondTheLimit)
     EXPECT_EQ(reasonOf([&] { OoxmlPackage::load(fixture("template.xltx"), fewParts); }), OfficeError::Reason::Unreadable);
 }
 
+TEST(Workbook, RefusesAPartLargerThanItsDirectorySays)
+{
+    EXPECT_EQ(reasonOf([&] { Workbook::open(fixture("lying.xlsx")); }), OfficeError::Reason::Unreadable);
+}
+
+TEST(Workbook, WritesCellsBehindANamespacePrefix)
+{
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("prefixed.xlsx"));
+    // Rows and cells without numbers count on from the one before.
+    EXPECT_EQ(book.cellText(1, QStringLiteral("A1")), QStringLiteral("1"));
+    EXPECT_EQ(book.cellText(1, QStringLiteral("B1")), QStringLiteral("b"));
+    EXPECT_EQ(book.cellText(1, QStringLiteral("C3")), QStringLiteral("3"));
+    book.setCellText(1, QStringLiteral("B2"), QStringLiteral("neu"));
+    book.setCellText(1, QStringLiteral("C3"), QStringLiteral("4.5"));
+    book.copyRow(1, 1, 1, 5);
+    const QString out = book.saveAs(dir.filePath(QStringLiteral("p.xlsx")));
+    const QByteArray sheet = zipEntries(out).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">neu</x:t></x:is></x:c>")) << sheet.constData();
+    const Workbook again = Workbook::open(out);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(again.cellText(1, QStringLiteral("C3"), english), QStringLiteral("4.5"));
+    EXPECT_EQ(again.cellText(1, QStringLiteral("B5")), QStringLiteral("b"));
+
+    if (office_test::pythonWithOpenpyxl().isEmpty())
+        GTEST_SKIP() << "/usr/bin/python3 has no openpyxl";
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws['A1'].value, ws['B2'].value, ws['C3'].value, ws['A5'].value, ws['B5'].value)\n");
+    EXPECT_EQ(office_test::runPython(script, {out}), QStringLiteral("1 neu 4.5 1 b\n"));
+}
+
 TEST(Workbook, RefusesDocumentTypeDeclarations)
 {
     const Workbook book = Workbook::open(fixture("doctype.xlsx"));
