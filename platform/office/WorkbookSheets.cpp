@@ -212,14 +212,17 @@ int WorkbookModel::copySheetAfter(int source, int after)
                 edits << Edit{n.end, 0, copyTag + content + workbook.mid(n.contentEnd, n.end - n.contentEnd)};
             }
         }
+        if (sheetElements.size() != sheets.size())
+            throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The sheet list of the workbook cannot be read."));
+        // The copy's entry is the source's with a new name, id and
+        // relationship, so that namespace declarations made on it stay.
         const xml::Element& anchor = sheetElements.at(after - 1);
-        QString tag = workbook.mid(sourceIndex < sheetElements.size() ? sheetElements[sourceIndex].start : anchor.start,
-                                   (sourceIndex < sheetElements.size() ? sheetElements[sourceIndex] : anchor).tagEnd
-                                       - (sourceIndex < sheetElements.size() ? sheetElements[sourceIndex] : anchor).start);
+        const xml::Element& original = sheetElements.at(sourceIndex);
+        QString tag = workbook.mid(original.start, original.tagEnd - original.start);
         if (!tag.endsWith(QLatin1String("/>")))
             tag = tag.left(tag.size() - 1) + QStringLiteral("/>");
         QString relAttribute = QStringLiteral("r:id");
-        for (const QXmlStreamAttribute& a : sheetElements[sourceIndex].attributes)
+        for (const QXmlStreamAttribute& a : original.attributes)
             if (a.namespaceUri() == kRelNs && a.name() == u"id")
                 relAttribute = a.qualifiedName().toString();
         tag = xml::withAttribute(tag, QStringLiteral("name"), newName);
