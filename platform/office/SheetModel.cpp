@@ -1,0 +1,373 @@
+#include "platform/office/WorkbookModel.h"
+
+#include "platform/office/CellAddress.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace zarp::platform::office::detail {
+
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kDrawingMlNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+
+bool relType(const QString& type, QStringView name)
+{
+    return type.endsWith(u'/' + name.toString(), Qt::CaseInsensitive);
+}
+
+// Worksheet children in the order the file format requires; a new child goes
+// in front of the first one that must follow it. Controls and OLE objects
+// come wrapped in AlternateContent, which takes their place.
+const QStringList kWorksheetOrder = {
+    QStringLiteral("sheetPr"), QStringLiteral("dimension"), QStringLiteral("sheetViews"), QStringLiteral("sheetFormatPr"),
+    QStringLiteral("cols"), QStringLiteral("sheetData"), QStringLiteral("sheetCalcPr"), QStringLiteral("sheetProtection"),
+    QStringLiteral("protectedRanges"), QStringLiteral("scenarios"), QStringLiteral("autoFilter"), QStringLiteral("sortState"),
+    QStringLiteral("dataConsolidate"), QStringLiteral("customSheetViews"), QStringLiteral("mergeCells"), QStringLiteral("phoneticPr"),
+    QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidations"), QStringLiteral("hyperlinks"),
+    QStringLiteral("printOptions"), QStringLiteral("pageMargins"), QStringLiteral("pageSetup"), QStringLiteral("headerFooter"),
+    QStringLiteral("rowBreaks"), QStringLiteral("colBreaks"), QStringLiteral("customProperties"), QStringLiteral("cellWatches"),
+    QStringLiteral("ignoredErrors"), QStringLiteral("smartTags"), QStringLiteral("drawing"), QStringLiteral("legacyDrawing"),
+    QStringLiteral("legacyDrawingHF"), QStringLiteral("drawingHF"), QStringLiteral("picture"), QStringLiteral("oleObjects"),
+    QStringLiteral("AlternateContent"), QStringLiteral("controls"), QStringLiteral("webPublishItems"), QStringLiteral("tableParts"),
+    QStringLiteral("extLst")};
+const QStringList kChartsheetOrder = {
+    QStringLiteral("sheetPr"), QStringLiteral("sheetViews"), QStringLiteral("sheetProtection"), QStringLiteral("customSheetViews"),
+    QStringLiteral("pageMargins"), QStringLiteral("pageSetup"), QStringLiteral("headerFooter"), QStringLiteral("drawing"),
+    QStringLiteral("legacyDrawing"), QStringLiteral("legacyDrawingHF"), QStringLiteral("drawingHF"), QStringLiteral("picture"),
+    QStringLiteral("webPublishItems"), QStringLiteral("extLst")};
+const QStringList kWorkbookOrder = {
+    QStringLiteral("fileVersion"), QStringLiteral("fileSharing"), QStringLiteral("workbookPr"), QStringLiteral("AlternateContent"),
+    QStringLiteral("revisionPtr"), QStringLiteral("workbookProtection"), QStringLiteral("bookViews"), QStringLiteral("sheets"),
+    QStringLiteral("functionGroups"), QStringLiteral("externalReferences"), QStringLiteral("definedNames"), QStringLiteral("calcPr"),
+    QStringLiteral("oleSize"), QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"), QStringLiteral("smartTagPr"),
+    QStringLiteral("smartTagTypes"), QStringLiteral("webPublishing"), QStringLiteral("fileRecoveryPr"),
+    QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
+
+// Sets the child localName of doc's root: replaces an existing one or
+// inserts elementText where the order puts it.
+void putChild(QString& doc, const QStringList& order, const QString& localName, const QString& elementText, const QString& part)
+{
+    const QList<xml::Element> all = xml::scan(doc, [](const xml::Element& e) { return e.depth <= 1; }, part);
+    const xml::Element& root = all.first();
+    const qsizetype rank = order.indexOf(localName);
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        const xml::Element& child = all[i];
+        if (child.localName == localName) {
+            doc.replace(child.start, child.end - child.start, elementText);
+            return;
+        }
+        if (order.indexOf(child.localName) > rank) {
+            doc.insert(child.start, elementText);
+            return;
+        }
+    }
+    doc.insert(root.contentEnd, elementText);
+}
+
+// The format's _xHHHH_ form for characters XML cannot carry (and for a
+// literal "_x0041_" that would otherwise read back as "A").
+QString codeCellText(const QString& text)
+{
+    static const QRegularExpression literal(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString t = text;
+    if (t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        t.replace(literal, QStringLiteral("_x005F_\\1"));
+    bool plain = true;
+    for (const QChar c : std::as_const(t))
+        plain = plain && c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE;
+    if (plain)
+        return t;
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF)
+            out += QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, u'0'));
+        else if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            out += c;
+            out += t[++i];
+        } else if (c.isSurrogate())
+            continue;  // a lone half of a pair has no XML form
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeCellText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression coded(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = coded.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// A text that becomes a number cell: a plain decimal with "." and at most
+// 15 significant digits, without leading zeros, so that nothing is lost.
+bool isPlainNumber(const QString& text)
+{
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?, counting the significant digits
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype n = text.size();
+    if (i >= n || !text[i].isDigit() || text[i].unicode() > u'9')
+        return false;
+    const qsizetype intStart = i;
+    while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+        ++i;
+    if (text[intStart] == u'0' && i - intStart > 1)
+        return false;
+    qsizetype significant = text[intStart] == u'0' ? 0 : i - intStart;
+    if (i < n) {
+        if (text[i] != u'.' || i + 1 >= n)
+            return false;
+        const qsizetype fracStart = ++i;
+        while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+            ++i;
+        if (i != n)
+            return false;
+        qsizetype fracEnd = n;
+        while (fracEnd > fracStart && text[fracEnd - 1] == u'0')
+            --fracEnd;
+        qsizetype fracFirst = fracStart;
+        if (significant == 0)
+            while (fracFirst < fracEnd && text[fracFirst] == u'0')
+                ++fracFirst;
+        significant += fracEnd - fracFirst;
+    }
+    return significant <= 15;
+}
+
+QString SheetModel::text() const
+{
+    QString out = head;
+    qsizetype size = head.size() + tail.size();
+    for (const auto& [number, row] : rows) {
+        size += 32;
+        for (const auto& [column, cell] : row.cells)
+            size += cell.raw.size();
+    }
+    out.reserve(size + 64);
+    if (rows.empty()) {
+        out += marker();
+    } else {
+        out += QStringLiteral("<%1sheetData>").arg(prefix);
+        for (const auto& [number, row] : rows) {
+            out += u'<';
+            out += prefix;
+            out += QLatin1String("row r=\"");
+            out += QString::number(number);
+            out += u'"';
+            for (const auto& [name, value] : row.attributes)
+                out += QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value));
+            if (row.cells.empty()) {
+                out += QLatin1String("/>");
+                continue;
+            }
+            out += u'>';
+            for (const auto& [column, cell] : row.cells)
+                out += cell.raw;
+            out += QLatin1String("</");
+            out += prefix;
+            out += QLatin1String("row>");
+        }
+        out += QStringLiteral("</%1sheetData>").arg(prefix);
+    }
+    out += tail;
+    return out;
+}
+
+
+void SheetModel::putTailChild(const QString& localName, const QString& elementText)
+{
+    QString doc = head + marker() + tail;
+    putChild(doc, kWorksheetOrder, localName, elementText, part);
+    tail = doc.mid(head.size() + marker().size());
+}
+
+std::optional<xml::Element> SheetModel::tailChild(const QString& localName, QString* doc) const
+{
+    *doc = head + marker() + tail;
+    return xml::first(*doc, [&](const xml::Element& e) { return e.depth == 1 && e.localName == localName; }, part);
+}
+
+SheetModel parseSheet(const QString& part, const QString& text)
+{
+    SheetModel sheet;
+    sheet.part = part;
+    QXmlStreamReader reader(text);
+    qsizetype dataStart = -1;
+    qsizetype dataEnd = -1;
+    int depth = 0;
+    int rowNumber = 0;
+    Row* row = nullptr;
+    Cell cell;
+    qsizetype cellStart = 0;
+    bool inCell = false;
+    QString textOf;   // "v", "t" (inline), or ""
+    bool inPhonetic = false;
+    auto fail = [&](const QString& why) {
+        throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: %2").arg(part, why));
+    };
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        const qsizetype after = qsizetype(reader.characterOffset());
+        if (token == QXmlStreamReader::DTD)
+            fail(QStringLiteral("document type declarations are not accepted"));
+        if (token == QXmlStreamReader::StartElement) {
+            const QStringView name = reader.name();
+            if (depth == 0) {
+                const QString q = reader.qualifiedName().toString();
+                sheet.prefix = q.contains(u':') ? q.left(q.indexOf(u':') + 1) : QString();
+            } else if (depth == 1 && name == u"sheetData") {
+                dataStart = text.lastIndexOf(u'<', after - 1);
+            } else if (depth == 2 && name == u"row" && dataStart >= 0) {
+                const QXmlStreamAttributes attrs = reader.attributes();
+                const QString r = attrs.value(QStringLiteral("r")).toString();
+                rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
+                if (rowNumber < 1 || rowNumber > CellAddress::kMaxRow)
+                    fail(QStringLiteral("row number \"%1\"").arg(r));
+                row = &sheet.rows[rowNumber];
+                for (const QXmlStreamAttribute& a : attrs)
+                    if (a.qualifiedName() != u"r" && a.qualifiedName() != u"spans")
+                        row->attributes.append({a.qualifiedName().toString(), a.value().toString()});
+            } else if (depth == 3 && name == u"c" && row) {
+                cell = Cell();
+                cellStart = text.lastIndexOf(u'<', after - 1);
+                inCell = true;
+                const QXmlStreamAttributes attrs = reader.attributes();
+                const QString r = attrs.value(QStringLiteral("r")).toString();
+                if (r.isEmpty()) {
+                    cell.column = row->cells.empty() ? 1 : row->cells.rbegin()->first + 1;
+                } else {
+                    const auto address = CellAddress::parse(r);
+                    if (!address)
+                        fail(QStringLiteral("cell address \"%1\"").arg(r));
+                    cell.column = address->column;
+                }
+                cell.type = attrs.value(QStringLiteral("t")).toString();
+                cell.style = attrs.value(QStringLiteral("s")).toInt();
+            } else if (inCell && depth == 4 && name == u"v") {
+                textOf = QStringLiteral("v");
+            } else if (inCell && name == u"rPh") {
+                inPhonetic = true;
+            } else if (inCell && depth >= 5 && name == u"t" && !inPhonetic) {
+                textOf = QStringLiteral("t");
+            } else if (name == u"control") {
+                const QXmlStreamAttributes attrs = reader.attributes();
+                sheet.controls.append({attrs.value(QStringLiteral("shapeId")).toString(),
+                                       attrs.value(kRelNs, QStringLiteral("id")).toString(),
+                                       attrs.value(QStringLiteral("name")).toString()});
+            }
+            ++depth;
+        } else if (token == QXmlStreamReader::Characters) {
+            if (textOf == u"v")
+                cell.value += reader.text();
+            else if (textOf == u"t")
+                cell.inlineText += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            const QStringView name = reader.name();
+            if (inCell && (name == u"v" || name == u"t"))
+                textOf.clear();
+            else if (inCell && name == u"rPh")
+                inPhonetic = false;
+            else if (inCell && depth == 3 && name == u"c") {
+                cell.raw = text.mid(cellStart, after - cellStart);
+                if (cell.column < 1 || cell.column > CellAddress::kMaxColumn)
+                    fail(QStringLiteral("cell column %1").arg(cell.column));
+                row->cells[cell.column] = cell;
+                inCell = false;
+            } else if (depth == 2 && name == u"row") {
+                row = nullptr;
+            } else if (depth == 1 && name == u"sheetData") {
+                dataEnd = after;
+            }
+        }
+    }
+    if (reader.hasError())
+        fail(reader.errorString());
+    if (dataStart < 0 || dataEnd < 0)
+        fail(QStringLiteral("no cell table"));
+    sheet.head = text.left(dataStart);
+    sheet.tail = text.mid(dataEnd);
+    return sheet;
+}
+
+NumberKind kindOfFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return NumberKind::Date;
+    if (id == 22)
+        return NumberKind::DateTime;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return NumberKind::Time;
+    if (code.isEmpty())
+        return NumberKind::Plain;
+    // The first section without quoted text, escapes and bracketed parts
+    // (colours, conditions, locales) tells what the format shows.
+    QString section;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (quoted) {
+            quoted = c != u'"';
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype close = code.indexOf(u']', i);
+            const QString inner = code.mid(i + 1, close - i - 1).toLower();
+            if (inner == u"h" || inner == u"hh" || inner == u"mm" || inner == u"ss")
+                section += u'h';
+            i = close < 0 ? code.size() : close;
+        } else if (c == u';') {
+            break;
+        } else {
+            section += c.toLower();
+        }
+    }
+    const bool date = section.contains(u'y') || section.contains(u'd') || section.contains(u'e');
+    const bool time = section.contains(u'h') || section.contains(u's');
+    if (date && time)
+        return NumberKind::DateTime;
+    if (date)
+        return NumberKind::Date;
+    if (time)
+        return NumberKind::Time;
+    if (section.contains(u'm'))
+        return NumberKind::Date;
+    return NumberKind::Plain;
+}
+
+// The part behind the relationship id of part.
+QString relTarget(const OoxmlPackage& package, const QString& part, const QString& id)
+{
+    for (const Relationship& r : package.relationships(part))
+        if (r.id == id)
+            return r.targetPart;
+    return {};
+}
+
+QString legacyDrawingPart(const OoxmlPackage& package, const SheetModel& sheet)
+{
+    QString doc;
+    const auto legacy = sheet.tailChild(QStringLiteral("legacyDrawing"), &doc);
+    if (!legacy)
+        return {};
+    return relTarget(package, sheet.part, legacy->attributes.value(kRelNs, QStringLiteral("id")).toString());
+}
+
+}  // namespace zarp::platform::office::detail

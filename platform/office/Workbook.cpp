@@ -1,0 +1,411 @@
+#include "platform/office/Workbook.h"
+
+#include "platform/office/CellAddress.h"
+#include "platform/office/LegacyConverter.h"
+#include "platform/office/OoxmlPackage.h"
+#include "platform/office/WorkbookModel.h"
+#include "platform/office/XmlScan.h"
+#include "platform/text/AtomicFile.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Variant.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace zarp::platform::office {
+
+using namespace detail;
+
+namespace {
+
+const QString kOfficeDocument = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+const QString kTemplateType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml");
+const QString kWorkbookType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+const QString kMacroTemplateType = QStringLiteral("application/vnd.ms-excel.template.macroEnabled.main+xml");
+const QString kMacroWorkbookType = QStringLiteral("application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+// The most characters a cell holds.
+constexpr int kMaxCellText = 32767;
+
+}  // namespace
+
+void WorkbookModel::readWorkbook()
+{
+    for (const Relationship& r : package.relationships(QString()))
+        if (r.type == kOfficeDocument || relType(r.type, u"officeDocument"))
+            workbookPart = r.targetPart;
+    if (workbookPart.isEmpty() || !package.has(workbookPart))
+        throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The file \"%1\" is not a workbook.").arg(fileName));
+    QHash<QString, Relationship> rels;
+    for (const Relationship& r : package.relationships(workbookPart))
+        rels.insert(r.id, r);
+    const QString text = package.text(workbookPart);
+    sheets.clear();
+    xml::scan(text, [&](const xml::Element& e) {
+        if (e.localName == u"workbookPr" && e.depth == 1) {
+            const QString v = e.attribute(u"date1904");
+            date1904 = v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
+        }
+        if (e.localName != u"sheet" || e.depth != 2)
+            return false;
+        SheetEntry s;
+        s.name = e.attribute(u"name");
+        s.relId = e.attributes.value(kRelNs, QStringLiteral("id")).toString();
+        const Relationship r = rels.value(s.relId);
+        s.part = r.targetPart;
+        s.worksheet = relType(r.type, u"worksheet");
+        s.chart = relType(r.type, u"chartsheet");
+        sheets << s;
+        return false;
+    }, workbookPart);
+    const QString type = package.contentType(workbookPart);
+    if (!type.contains(QLatin1String("spreadsheetml")) && !type.contains(QLatin1String("ms-excel")))
+        throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The file \"%1\" is not a workbook.").arg(fileName));
+}
+
+const SheetEntry& WorkbookModel::entry(int position) const
+{
+    if (position < 1 || position > sheets.size())
+        throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Subscript out of range: the workbook has no sheet %1.").arg(position));
+    return sheets[position - 1];
+}
+
+SheetModel& WorkbookModel::worksheet(int position) const
+{
+    const SheetEntry& s = entry(position);
+    if (s.worksheet) {
+        const auto it = sheetModels.find(s.part);
+        if (it != sheetModels.end())
+            return it->second;
+    }
+    if (!s.worksheet || !package.has(s.part))
+        throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
+    return sheetModels.emplace(s.part, parseSheet(s.part, package.text(s.part))).first->second;
+}
+
+QString WorkbookModel::relatedPart(const QString& part, QStringView type) const
+{
+    for (const Relationship& r : package.relationships(part))
+        if (relType(r.type, type) && !r.external)
+            return r.targetPart;
+    return {};
+}
+
+const QStringList& WorkbookModel::strings() const
+{
+    if (sharedStrings)
+        return *sharedStrings;
+    sharedStrings.emplace();
+    const QString part = relatedPart(workbookPart, u"sharedStrings");
+    if (part.isEmpty())
+        return *sharedStrings;
+    QXmlStreamReader reader(package.text(part));
+    QString current;
+    bool inItem = false;
+    bool inText = false;
+    int phonetic = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: document type declarations are not accepted").arg(part));
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader.name() == u"si") {
+                inItem = true;
+                current.clear();
+            } else if (reader.name() == u"rPh") {
+                ++phonetic;
+            } else if (inItem && reader.name() == u"t" && phonetic == 0) {
+                inText = true;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (reader.name() == u"si") {
+                sharedStrings->append(unescapeCellText(current));
+                inItem = false;
+            } else if (reader.name() == u"rPh") {
+                --phonetic;
+            } else if (reader.name() == u"t") {
+                inText = false;
+            }
+        } else if (token == QXmlStreamReader::Characters && inText) {
+            current += reader.text();
+        }
+    }
+    if (reader.hasError())
+        throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: %2").arg(part, reader.errorString()));
+    return *sharedStrings;
+}
+
+NumberKind WorkbookModel::styleKind(int style) const
+{
+    if (!styleKinds) {
+        styleKinds.emplace();
+        const QString part = relatedPart(workbookPart, u"styles");
+        if (!part.isEmpty()) {
+            QHash<int, QString> codes;
+            qsizetype xfsStart = -1;
+            qsizetype xfsEnd = -1;
+            const QList<xml::Element> found = xml::scan(package.text(part), [](const xml::Element& e) {
+                return (e.depth == 2 && (e.localName == u"numFmt" || e.localName == u"xf")) || (e.depth == 1 && e.localName == u"cellXfs");
+            }, part);
+            for (const xml::Element& e : found) {
+                if (e.localName == u"numFmt")
+                    codes.insert(e.attribute(u"numFmtId").toInt(), e.attribute(u"formatCode"));
+                else if (e.localName == u"cellXfs") {
+                    xfsStart = e.start;
+                    xfsEnd = e.end;
+                }
+            }
+            for (const xml::Element& e : found)
+                if (e.localName == u"xf" && e.start > xfsStart && e.end <= xfsEnd) {
+                    const int id = e.attribute(u"numFmtId").toInt();
+                    styleKinds->append(kindOfFormat(id, codes.value(id)));
+                }
+        }
+    }
+    return style >= 0 && style < styleKinds->size() ? styleKinds->at(style) : NumberKind::Plain;
+}
+
+QString WorkbookModel::display(const Cell& cell, const QLocale& locale) const
+{
+    const QString& t = cell.type;
+    if (t == u"inlineStr")
+        return unescapeCellText(cell.inlineText);
+    if (t == u"s") {
+        bool ok = false;
+        const int index = cell.value.trimmed().toInt(&ok);
+        const QStringList& all = strings();
+        return ok && index >= 0 && index < all.size() ? all[index] : QString();
+    }
+    if (t == u"str" || t == u"e")
+        return unescapeCellText(cell.value);
+    if (t == u"b")
+        return vb::Variant(cell.value.trimmed() == u"1" || cell.value.trimmed() == u"true").toString();
+    if (t == u"d") {
+        const QDateTime when = QDateTime::fromString(cell.value.trimmed(), Qt::ISODate);
+        return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : cell.value;
+    }
+    if (cell.value.trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double v = cell.value.trimmed().toDouble(&ok);
+    if (!ok)
+        return cell.value;
+    const NumberKind kind = styleKind(cell.style);
+    if (kind == NumberKind::Plain || v < 0 || v >= 2958466)
+        return vb::formatNumber(v, locale);
+    // Serial days: from 1900-01-01 = 1 with the fictitious 29 February 1900
+    // (serial 60) of the 1900 system, or from 1904-01-01 = 0.
+    const double days = std::floor(v);
+    QDate date;
+    if (date1904)
+        date = QDate(1904, 1, 1).addDays(qint64(days));
+    else if (days >= 61)
+        date = QDate(1899, 12, 30).addDays(qint64(days));
+    else if (days >= 1)
+        date = QDate(1899, 12, 31).addDays(qint64(days) - (days == 60 ? 1 : 0));
+    else
+        date = QDate(1899, 12, 30);
+    const int seconds = int(std::lround((v - days) * 86400.0)) % 86400;
+    const QString time = QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+    switch (kind) {
+    case NumberKind::Time:
+        return time;
+    case NumberKind::DateTime:
+        return seconds == 0 ? date.toString(QStringLiteral("dd.MM.yy")) : date.toString(QStringLiteral("dd.MM.yy")) + u' ' + time;
+    default:
+        return date.toString(QStringLiteral("dd.MM.yy"));
+    }
+}
+
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+Workbook Workbook::open(const QString& path)
+{
+    Workbook book;
+    book.m = std::make_unique<WorkbookModel>();
+    book.m->fileName = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile())
+        throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The file \"%1\" was not found.").arg(path));
+    if (LegacyConverter::isLegacy(path)) {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw OfficeError(Reason::NotWritten, 75, QStringLiteral("No temporary folder for converting \"%1\".").arg(path));
+        book.m->package = OoxmlPackage::load(LegacyConverter::convert(path, folder.path()));
+    } else {
+        book.m->package = OoxmlPackage::load(path);
+    }
+    book.m->readWorkbook();
+    return book;
+}
+
+QString Workbook::name() const { return m->fileName; }
+
+int Workbook::sheetCount() const { return int(m->sheets.size()); }
+
+int Workbook::worksheetCount() const
+{
+    return int(std::count_if(m->sheets.cbegin(), m->sheets.cend(), [](const SheetEntry& s) { return s.worksheet; }));
+}
+
+int Workbook::worksheetPosition(int n) const
+{
+    int seen = 0;
+    for (qsizetype i = 0; i < m->sheets.size(); ++i)
+        if (m->sheets[i].worksheet && ++seen == n)
+            return int(i) + 1;
+    throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Subscript out of range: the workbook has no worksheet %1.").arg(n));
+}
+
+QString Workbook::sheetName(int position) const { return m->entry(position).name; }
+
+bool Workbook::isChartSheet(int position) const { return m->entry(position).chart; }
+
+namespace {
+CellAddress address(const QString& text)
+{
+    const auto a = CellAddress::parse(text);
+    if (!a)
+        throw OfficeError(Reason::BadAddress, 1004, QStringLiteral("\"%1\" is not the address of a cell.").arg(text));
+    return *a;
+}
+}  // namespace
+
+QString Workbook::cellText(int position, const QString& addressText, const QLocale& locale) const
+{
+    const SheetModel& sheet = m->worksheet(position);
+    const CellAddress a = address(addressText);
+    const auto row = sheet.rows.find(a.row);
+    if (row == sheet.rows.end())
+        return {};
+    const auto cell = row->second.cells.find(a.column);
+    return cell == row->second.cells.end() ? QString() : m->display(cell->second, locale);
+}
+
+void Workbook::setCellText(int position, const QString& addressText, const QString& text)
+{
+    SheetModel& sheet = m->worksheet(position);
+    const CellAddress a = address(addressText);
+    if (text.size() > kMaxCellText)
+        throw OfficeError(Reason::TooLong, 1004,
+                          QStringLiteral("The text for cell %1 is longer than a cell holds (%2 characters).").arg(a.toString()).arg(kMaxCellText));
+    Row& row = sheet.rows[a.row];
+    Cell cell;
+    cell.column = a.column;
+    const auto old = row.cells.find(a.column);
+    if (old != row.cells.end())
+        cell.style = old->second.style;
+    // One buffer per cell: a long column of writes is mostly allocation.
+    const QString& p = sheet.prefix;
+    QString& raw = cell.raw;
+    raw.reserve(48 + 4 * p.size() + text.size());
+    raw += u'<';
+    raw += p;
+    raw += QLatin1String("c r=\"");
+    raw += CellAddress::columnName(a.column);
+    raw += QString::number(a.row);
+    raw += u'"';
+    if (cell.style) {
+        raw += QLatin1String(" s=\"");
+        raw += QString::number(cell.style);
+        raw += u'"';
+    }
+    auto close = [&](QLatin1String element) {
+        raw += QLatin1String("</");
+        raw += p;
+        raw += element;
+    };
+    if (text.isEmpty()) {
+        raw += QLatin1String("/>");
+    } else if (isPlainNumber(text)) {
+        cell.value = text;
+        raw += QLatin1String("><");
+        raw += p;
+        raw += QLatin1String("v>");
+        raw += text;
+        close(QLatin1String("v>"));
+        close(QLatin1String("c>"));
+    } else {
+        cell.type = QStringLiteral("inlineStr");
+        cell.inlineText = codeCellText(text);
+        raw += QLatin1String(" t=\"inlineStr\"><");
+        raw += p;
+        raw += QLatin1String("is><");
+        raw += p;
+        raw += QLatin1String("t xml:space=\"preserve\">");
+        raw += xml::escape(cell.inlineText);
+        close(QLatin1String("t>"));
+        close(QLatin1String("is>"));
+        close(QLatin1String("c>"));
+    }
+    row.cells[a.column] = std::move(cell);
+    sheet.changed = true;
+    m->changed = true;
+}
+
+QString Workbook::ooxmlPath(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".xlt"), Qt::CaseInsensitive))
+        return path + (path.back().isLower() ? u'x' : u'X');
+    return path;
+}
+
+QString Workbook::saveAs(const QString& requested)
+{
+    const QString path = ooxmlPath(requested);
+    OoxmlPackage out = m->package;
+    for (const auto& [part, sheet] : m->sheetModels)
+        if (sheet.changed)
+            out.setText(part, sheet.text());
+    QString workbook = out.text(m->workbookPart);
+    bool workbookChanged = false;
+    if (m->changed) {
+        // Cached results of formulas may be stale now; the calculation chain
+        // may name cells that hold no formula any more. Both are rebuilt by
+        // the spreadsheet when it opens the file.
+        const QString chain = m->relatedPart(m->workbookPart, u"calcChain");
+        if (!chain.isEmpty()) {
+            out.remove(chain);
+            out.removeContentType(chain);
+            out.removeRelationshipsTo(m->workbookPart, chain);
+        }
+        const auto calc = xml::first(workbook, [](const xml::Element& e) { return e.depth == 1 && e.localName == u"calcPr"; }, m->workbookPart);
+        const QString prefix = xml::first(workbook, [](const xml::Element& e) { return e.depth == 0; }, m->workbookPart)->prefix();
+        const QString p = prefix.isEmpty() ? QString() : prefix + u':';
+        const QString calcTag = calc ? xml::withAttribute(workbook.mid(calc->start, calc->tagEnd - calc->start), QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"))
+                                     : QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(p);
+        if (calc)
+            workbook.replace(calc->start, calc->tagEnd - calc->start, calcTag);
+        else
+            putChild(workbook, kWorkbookOrder, QStringLiteral("calcPr"), calcTag, m->workbookPart);
+        workbookChanged = true;
+    }
+    if (workbookChanged)
+        out.setText(m->workbookPart, workbook);
+    const QString type = out.contentType(m->workbookPart);
+    const bool asTemplate = path.endsWith(QLatin1String(".xltx"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".xltm"), Qt::CaseInsensitive);
+    if (!asTemplate && type == kTemplateType)
+        out.setContentType(m->workbookPart, kWorkbookType);
+    else if (!asTemplate && type == kMacroTemplateType)
+        out.setContentType(m->workbookPart, kMacroWorkbookType);
+    else if (asTemplate && type == kWorkbookType)
+        out.setContentType(m->workbookPart, kTemplateType);
+    const QByteArray bytes = out.zip();
+    QString error;
+    if (!AtomicFile::write(path, bytes, &error))
+        throw OfficeError(Reason::NotWritten, 75, QStringLiteral("The workbook \"%1\" could not be saved: %2").arg(path, error));
+    return path;
+}
+
+}  // namespace zarp::platform::office

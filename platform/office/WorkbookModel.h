@@ -1,0 +1,151 @@
+#pragma once
+
+// The inside of Workbook, shared by the files that implement it: the package,
+// the sheets in tab order and the worksheets read into rows.
+
+#include "platform/office/OfficeError.h"
+#include "platform/office/OoxmlPackage.h"
+#include "platform/office/XmlScan.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+namespace zarp::platform::office {
+
+namespace detail {
+
+using Reason = OfficeError::Reason;
+
+extern const QString kRelNs;
+extern const QString kDrawingMlNs;
+/// Children of a worksheet, a chart sheet and a workbook in the order the
+/// file format requires.
+extern const QStringList kWorksheetOrder;
+extern const QStringList kChartsheetOrder;
+extern const QStringList kWorkbookOrder;
+
+/// True when a relationship type ends in "/name".
+bool relType(const QString& type, QStringView name);
+/// Sets the child localName of doc's root: replaces an existing one or
+/// inserts elementText where the order puts it.
+void putChild(QString& doc, const QStringList& order, const QString& localName, const QString& elementText, const QString& part);
+/// Cell text in the format's _xHHHH_ form and back.
+QString codeCellText(const QString& text);
+QString unescapeCellText(const QString& text);
+/// A text that becomes a number cell.
+bool isPlainNumber(const QString& text);
+
+struct Cell {
+    int column = 0;
+    QString raw;
+    QString type;     // t attribute
+    int style = 0;    // s attribute
+    QString value;    // <v>
+    QString inlineText;
+};
+
+struct Row {
+    QList<QPair<QString, QString>> attributes;  // besides r and spans
+    std::map<int, Cell> cells;
+};
+
+struct Control {
+    QString shapeId;
+    QString relId;
+    QString name;
+};
+
+// A worksheet read into rows; the rest of its text is kept as it was.
+struct SheetModel {
+    QString part;
+    QString head;    // up to <sheetData
+    QString tail;    // behind </sheetData>
+    QString prefix;  // of the main namespace, with its colon
+    std::map<int, Row> rows;
+    QList<Control> controls;
+    bool changed = false;
+
+    QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
+
+    /// The whole part with the rows written out.
+    QString text() const;
+    /// Sets a child behind the cells (in the order the format requires); the
+    /// head never changes this way.
+    void putTailChild(const QString& localName, const QString& elementText);
+    /// A child behind the cells, found in *doc (the part with empty cells).
+    std::optional<xml::Element> tailChild(const QString& localName, QString* doc) const;
+};
+
+/// Reads a worksheet part into rows.
+SheetModel parseSheet(const QString& part, const QString& text);
+
+struct SheetEntry {
+    QString name;
+    QString part;
+    QString relId;
+    bool worksheet = false;
+    bool chart = false;
+};
+
+enum class NumberKind { Plain, Date, Time, DateTime };
+
+/// What a cell's number format shows.
+NumberKind kindOfFormat(int id, const QString& code);
+
+/// The part behind a relationship id of part ("" when none).
+QString relTarget(const OoxmlPackage& package, const QString& part, const QString& id);
+/// The legacy (VML) drawing of a worksheet ("" when none).
+QString legacyDrawingPart(const OoxmlPackage& package, const SheetModel& sheet);
+
+}  // namespace detail
+
+/// The state behind Workbook: the package as read (changed parts replaced
+/// in it as they change), the sheets in tab order, the worksheets read into
+/// rows when first used, and the shared strings and cell formats read once.
+class WorkbookModel {
+    using SheetEntry = detail::SheetEntry;
+    using SheetModel = detail::SheetModel;
+    using Cell = detail::Cell;
+    using Control = detail::Control;
+    using NumberKind = detail::NumberKind;
+
+public:
+    OoxmlPackage package;
+    QString fileName;
+    QString workbookPart;
+    QList<SheetEntry> sheets;
+    mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
+    mutable std::optional<QStringList> sharedStrings;
+    mutable std::optional<QList<NumberKind>> styleKinds;
+    bool date1904 = false;
+    bool changed = false;
+
+    /// Finds the workbook part and its sheets.
+    void readWorkbook();
+    /// The sheet at a 1-based position; NoSuchSheet otherwise.
+    const SheetEntry& entry(int position) const;
+    /// The worksheet at a position, read when first used; NoSuchSheet for a chart sheet.
+    SheetModel& worksheet(int position) const;
+    const QStringList& strings() const;
+    NumberKind styleKind(int style) const;
+    /// A cell's value as text.
+    QString display(const Cell& cell, const QLocale& locale) const;
+    /// The first part related to part by a relationship of the type ending in "/type".
+    QString relatedPart(const QString& part, QStringView type) const;
+    QString shapeText(int position, const QString& name) const;
+    void setShapeText(int position, const QString& name, const QString& text);
+    /// The named form control of a worksheet; NoSuchShape otherwise.
+    const Control& control(int position, const QString& name, SheetModel** sheet = nullptr) const;
+    int copySheetAfter(int source, int after);
+    /// Copies part with the parts it owns (see ownedBySheet) under new names;
+    /// copied maps old to new names, idmap old to new legacy shape-id blocks.
+    QString duplicatePart(const QString& part, QHash<QString, QString>& copied, const QHash<QString, QString>& idmap);
+};
+
+}  // namespace zarp::platform::office

@@ -1,0 +1,329 @@
+#include "OfficeTestSupport.h"
+
+#include "platform/office/CellAddress.h"
+#include "platform/office/OoxmlPackage.h"
+#include "platform/office/Workbook.h"
+#include "platform/text/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace zarp::platform::office;
+using zarp::platform::AtomicFile;
+using office_test::fixture;
+using office_test::zipEntries;
+
+namespace {
+
+OfficeError::Reason reasonOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const OfficeError& e) {
+        return e.reason();
+    }
+    ADD_FAILURE() << "no error";
+    return OfficeError::Reason::Unsupported;
+}
+
+}  // namespace
+
+TEST(CellAddress, ReadsA1Addresses)
+{
+    struct Case { const char* text; int row; int column; } cases[] = {
+        {"A1", 1, 1}, {"b4", 4, 2}, {"$B$4", 4, 2}, {"$c7", 7, 3}, {"XFD1048576", 1048576, 16384}, {"aa10", 10, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto a = CellAddress::parse(QString::fromLatin1(c.text));
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(a->row, c.row);
+        EXPECT_EQ(a->column, c.column);
+        EXPECT_EQ(CellAddress::parse(a->toString())->column, c.column);
+    }
+}
+
+TEST(CellAddress, RefusesWhatIsNoSingleCell)
+{
+    for (const char* text : {"", "A", "1", "A0", "XFE1", "A1048577", "A1:B2", "AAAA1", "A01", "A1 ", "$$A1", "Ä1", "R1C1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(CellAddress::parse(QString::fromUtf8(text)).has_value());
+    }
+}
+
+TEST(Workbook, CountsSheetsWithChartSheetsAndWorksheetsWithout)
+{
+    const Workbook book = Workbook::open(fixture("cells.xlsx"));
+    EXPECT_EQ(book.name(), QStringLiteral("cells.xlsx"));
+    EXPECT_EQ(book.sheetCount(), 3);
+    EXPECT_EQ(book.worksheetCount(), 2);
+    EXPECT_EQ(book.sheetName(2), QStringLiteral("Diagramm"));
+    EXPECT_TRUE(book.isChartSheet(2));
+    EXPECT_EQ(book.worksheetPosition(2), 3);
+    EXPECT_EQ(book.cellText(3, QStringLiteral("a1")), QStringLiteral("zweite"));
+}
+
+TEST(Workbook, ReadsEveryKindOfCellAsText)
+{
+    const Workbook book = Workbook::open(fixture("cells.xlsx"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case { const char* address; const char* german; const char* english; } cases[] = {
+        {"A1", "12,5", "12.5"},                      // number
+        {"A2", "3", "3"},
+        {"A3", "05.03.24", "05.03.24"},              // date by its custom number format
+        {"A4", "True", "True"},                      // boolean
+        {"A5", "25", "25"},                          // cached result, never evaluated
+        {"A6", "0,3", "0.3"},                        // 0.1 + 0.2 in 15 digits
+        {"A7", "1E+20", "1E+20"},
+        {"A8", "-0,05", "-0.05"},
+        {"A9", "13:45:30", "13:45:30"},              // time
+        {"A10", "Text mit Ümlaut", "Text mit Ümlaut"}, // shared string
+        {"A11", "1234567,891", "1234567.891"},
+        {"A12", "False", "False"},
+        {"A13", "xy", "xy"},                          // string result of a formula
+        {"B1", "inline", "inline"},                   // inline string in two runs
+        {"B2", "rich text", "rich text"},             // rich shared string without its phonetic run
+        {"B3", "a\rb", "a\rb"},                       // _x000D_ escape
+        {"C2", "15.03.23", "15.03.23"},               // serial 45000 with a date-and-time format, midnight
+        {"D9", "", ""},                               // missing cell
+        {"$a$1", "12,5", "12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(book.cellText(1, QString::fromLatin1(c.address), german), QString::fromUtf8(c.german));
+        EXPECT_EQ(book.cellText(1, QString::fromLatin1(c.address), english), QString::fromUtf8(c.english));
+    }
+}
+
+TEST(Workbook, BadSheetsAndAddressesAreErrorsTheCallerCatches)
+{
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    using R = OfficeError::Reason;
+    EXPECT_EQ(reasonOf([&] { book.cellText(0, QStringLiteral("A1")); }), R::NoSuchSheet);
+    EXPECT_EQ(reasonOf([&] { book.cellText(4, QStringLiteral("A1")); }), R::NoSuchSheet);
+    EXPECT_EQ(reasonOf([&] { book.setCellText(2, QStringLiteral("A1"), QStringLiteral("x")); }), R::NoSuchSheet);  // chart sheet
+    EXPECT_EQ(reasonOf([&] { book.setCellText(1, QStringLiteral("XFE1"), QStringLiteral("x")); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.cellText(1, QStringLiteral("A1:B2")); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.setCellText(1, QStringLiteral("A1"), QString(32768, u'x')); }), R::TooLong);
+    try {
+        book.cellText(9, QStringLiteral("A1"));
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+    // Nothing was changed by the failed calls.
+    EXPECT_EQ(book.cellText(1, QStringLiteral("A1")), QStringLiteral("12.5"));
+}
+
+// Written texts come back as the same text; numbers only from plain decimals.
+struct WriteCase {
+    const char* name;
+    const char* text;
+    bool number;
+};
+
+TEST(Workbook, WritesPlainDecimalsAsNumbersAndEverythingElseAsText)
+{
+    const WriteCase cases[] = {
+        {"integer", "12", true},        {"negative decimal", "-0.05", true}, {"zero point", "0.5", true},
+        {"comma decimal", "9,95", false}, {"formula text", "=A1*2", false},  {"leading zero", "007", false},
+        {"sixteen digits", "1234567890123456", false}, {"exponent", "1E5", false}, {"blank around", " 5", false},
+        {"umlaut", "Prüfmaß ±0,1", false}, {"markup", "<b>&amp;</b>", false}, {"escape look-alike", "_x0041_", false},
+        {"control char", "a\tb\x01" "c", false}, {"line feed", "a\nb", false},
+    };
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    {
+        Workbook book = Workbook::open(fixture("cells.xlsx"));
+        int row = 20;
+        for (const WriteCase& c : cases)
+            book.setCellText(1, QStringLiteral("D%1").arg(row++), QString::fromUtf8(c.text));
+        book.setCellText(1, QStringLiteral("A1"), QString());  // emptied
+        EXPECT_EQ(book.saveAs(out), out);
+    }
+    const Workbook again = Workbook::open(out);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    int row = 20;
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(again.cellText(1, QStringLiteral("D%1").arg(row++), english), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(again.cellText(1, QStringLiteral("A1")), QString());
+    EXPECT_EQ(again.cellText(1, QStringLiteral("A10")), QStringLiteral("Text mit Ümlaut"));
+
+    if (office_test::pythonWithOpenpyxl().isEmpty())
+        GTEST_SKIP() << "/usr/bin/python3 has no openpyxl";
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1])['Daten']\n"
+        "for r in range(20, %1):\n"
+        "    v = ws.cell(row=r, column=4).value\n"
+        "    print(type(v).__name__, repr(v))\n").arg(20 + int(std::size(cases)));
+    const QStringList lines = office_test::runPython(script, {out}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases))) << lines.join(u'\n').toStdString();
+    row = 0;
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kind = lines[row++].section(u' ', 0, 0);
+        EXPECT_EQ(kind, c.number ? (QString::fromLatin1(c.text).contains(u'.') ? QStringLiteral("float") : QStringLiteral("int"))
+                                 : QStringLiteral("str"));
+    }
+}
+
+TEST(Workbook, SavingATemplateMakesAWorkbookAndKeepsUntouchedPartsByteForByte)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("bericht.xls"));  // as the batch import passes it
+    Workbook book = Workbook::open(fixture("template.xltx"));
+    book.setCellText(1, QStringLiteral("B4"), QStringLiteral("EMP-4711"));
+    const QString written = book.saveAs(out);
+    EXPECT_EQ(written, out + u'x');
+    EXPECT_FALSE(QFile::exists(out));
+
+    const QMap<QString, QByteArray> before = zipEntries(fixture("template.xltx"));
+    const QMap<QString, QByteArray> after = zipEntries(written);
+    const QStringList changed = {QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/worksheets/sheet1.xml")};
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(after.contains(it.key()));
+        if (!changed.contains(it.key())) {
+            EXPECT_EQ(after.value(it.key()), it.value());
+        }
+    }
+    EXPECT_EQ(after.size(), before.size());
+    // The chart, the picture, the comment and the defined name are among the untouched parts.
+    for (const char* part : {"xl/charts/chart1.xml", "xl/media/image1.png", "xl/comments/comment1.xml", "xl/drawings/drawing1.xml"})
+        EXPECT_TRUE(before.contains(QString::fromLatin1(part))) << part;
+    const QString workbook = QString::fromUtf8(after.value(QStringLiteral("xl/workbook.xml")));
+    EXPECT_TRUE(workbook.contains(QLatin1String("<definedName name=\"Berichtsnummer\">Deckblatt!$B$4</definedName>")));
+    EXPECT_TRUE(workbook.contains(QLatin1String("fullCalcOnLoad=\"1\"")));
+    const QString types = QString::fromUtf8(after.value(QStringLiteral("[Content_Types].xml")));
+    EXPECT_TRUE(types.contains(QLatin1String("spreadsheetml.sheet.main+xml")));
+    EXPECT_FALSE(types.contains(QLatin1String("spreadsheetml.template.main+xml")));
+    EXPECT_EQ(Workbook::open(written).cellText(1, QStringLiteral("B4")), QStringLiteral("EMP-4711"));
+}
+
+TEST(Workbook, AChangedWorkbookDropsItsCalculationChain)
+{
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    book.setCellText(1, QStringLiteral("A5"), QStringLiteral("1"));  // the formula cell the chain names
+    const QMap<QString, QByteArray> after = zipEntries(book.saveAs(dir.filePath(QStringLiteral("a.xlsx"))));
+    EXPECT_FALSE(after.contains(QStringLiteral("xl/calcChain.xml")));
+    EXPECT_FALSE(after.value(QStringLiteral("xl/_rels/workbook.xml.rels")).contains("calcChain"));
+    EXPECT_FALSE(after.value(QStringLiteral("[Content_Types].xml")).contains("calcChain"));
+}
+
+TEST(Workbook, AnUnchangedWorkbookIsSavedWithTheSameParts)
+{
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    EXPECT_EQ(zipEntries(book.saveAs(dir.filePath(QStringLiteral("same.xlsx")))), zipEntries(fixture("cells.xlsx")));
+}
+
+TEST(Workbook, AFailedSaveLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    QFile::copy(fixture("cells.xlsx"), target);
+    Workbook book = Workbook::open(fixture("template.xltx"));
+    book.setCellText(1, QStringLiteral("A1"), QStringLiteral("neu"));
+    // The last step of the save, putting the file in place, fails.
+    AtomicFile::setRenameFunctionForTesting([](const char*, const char*) { errno = EIO; return -1; });
+    EXPECT_EQ(reasonOf([&] { book.saveAs(target); }), OfficeError::Reason::NotWritten);
+    AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_EQ(zipEntries(target), zipEntries(fixture("cells.xlsx")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.xlsx")});
+}
+
+TEST(Workbook, RefusesAPartThatInflatesBeyondTheLimit)
+{
+    try {
+        Workbook::open(fixture("bomb.xlsx"));
+        FAIL() << "opened";
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.reason(), OfficeError::Reason::Unreadable);
+        EXPECT_TRUE(e.description().contains(QLatin1String("larger than allowed"))) << e.description().toStdString();
+    }
+    // The same limit counts the bytes that come out, not only those declared.
+    PackageLimits small;
+    small.maxPartBytes = 1000;
+    EXPECT_EQ(reasonOf([&] { OoxmlPackage::load(fixture("template.xltx"), small); }), OfficeError::Reason::Unreadable);
+    PackageLimits fewParts;
+    fewParts.maxParts = 5;
+    EXPECT_EQ(reasonOf([&] { OoxmlPackage::load(fixture("template.xltx"), fewParts); }), OfficeError::Reason::Unreadable);
+}
+
+TEST(Workbook, RefusesAPartLargerThanItsDirectorySays)
+{
+    EXPECT_EQ(reasonOf([&] { Workbook::open(fixture("lying.xlsx")); }), OfficeError::Reason::Unreadable);
+}
+
+TEST(Workbook, WritesCellsBehindANamespacePrefix)
+{
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("prefixed.xlsx"));
+    // Rows and cells without numbers count on from the one before.
+    EXPECT_EQ(book.cellText(1, QStringLiteral("A1")), QStringLiteral("1"));
+    EXPECT_EQ(book.cellText(1, QStringLiteral("B1")), QStringLiteral("b"));
+    EXPECT_EQ(book.cellText(1, QStringLiteral("C3")), QStringLiteral("3"));
+    book.setCellText(1, QStringLiteral("B2"), QStringLiteral("neu"));
+    book.setCellText(1, QStringLiteral("C3"), QStringLiteral("4.5"));
+    book.copyRow(1, 1, 1, 5);
+    const QString out = book.saveAs(dir.filePath(QStringLiteral("p.xlsx")));
+    const QByteArray sheet = zipEntries(out).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">neu</x:t></x:is></x:c>")) << sheet.constData();
+    const Workbook again = Workbook::open(out);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(again.cellText(1, QStringLiteral("C3"), english), QStringLiteral("4.5"));
+    EXPECT_EQ(again.cellText(1, QStringLiteral("B5")), QStringLiteral("b"));
+
+    if (office_test::pythonWithOpenpyxl().isEmpty())
+        GTEST_SKIP() << "/usr/bin/python3 has no openpyxl";
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws['A1'].value, ws['B2'].value, ws['C3'].value, ws['A5'].value, ws['B5'].value)\n");
+    EXPECT_EQ(office_test::runPython(script, {out}), QStringLiteral("1 neu 4.5 1 b\n"));
+}
+
+TEST(Workbook, RefusesDocumentTypeDeclarations)
+{
+    const Workbook book = Workbook::open(fixture("doctype.xlsx"));
+    try {
+        book.cellText(1, QStringLiteral("A1"));
+        FAIL() << "read";
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.reason(), OfficeError::Reason::Unreadable);
+        EXPECT_TRUE(e.description().contains(QLatin1String("document type declarations"))) << e.description().toStdString();
+    }
+}
+
+TEST(Workbook, RefusesWhatIsNoWorkbook)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("x.xlsx"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a zip");
+    f.close();
+    EXPECT_EQ(reasonOf([&] { Workbook::open(text); }), OfficeError::Reason::Unreadable);
+    EXPECT_EQ(reasonOf([&] { Workbook::open(dir.filePath(QStringLiteral("missing.xlsx"))); }), OfficeError::Reason::Unreadable);
+    EXPECT_EQ(reasonOf([&] { Workbook::open(fixture("tables.docx")); }), OfficeError::Reason::Unreadable);
+}
+
+TEST(Workbook, OoxmlPathTurnsLegacyExtensions)
+{
+    EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x/r.xls")), QStringLiteral("/x/r.xlsx"));
+    EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x/R.XLS")), QStringLiteral("/x/R.XLSX"));
+    EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x/r.xlt")), QStringLiteral("/x/r.xltx"));
+    EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x/r.xlsx")), QStringLiteral("/x/r.xlsx"));
+    EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x.xls/r")), QStringLiteral("/x.xls/r"));
+}
