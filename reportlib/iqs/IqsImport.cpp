@@ -169,11 +169,14 @@ QString decodeFile(const QByteArray& bytes)
     if (!m.hasMatch() && head.trimmed().startsWith(QStringLiteral("<?xml")) && !head.contains(QStringLiteral("encoding")))
         return QString::fromUtf8(bytes);  // a declaration without encoding means UTF-8
     if (m.hasMatch()) {
-        const QString name = m.captured(1).toLower();
-        if (name == u"utf-8" || name == u"utf8")
-            return QString::fromUtf8(bytes);
-        if (name == u"iso-8859-1" || name == u"latin1")
-            return QString::fromLatin1(bytes);
+        // The encoding the file names (windows-1250 as the IQS system and
+        // our export write it); an unknown name falls back to ANSI.
+        QStringDecoder decoder(m.captured(1).toLatin1().constData());
+        if (decoder.isValid()) {
+            QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return text;
+        }
     }
     return platform::TextFile::decode(bytes);
 }

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace zarp;
@@ -170,5 +171,101 @@ TEST_F(IqsExportControl, AFailedExportSaysWhyAndLeavesTheTargetAsItWas)
         const QString message = exportTo(target);
         EXPECT_TRUE(message.startsWith(QStringLiteral("The IQS export failed.\n") + QString::fromUtf8(k.reason))) << message.toStdString();
         EXPECT_EQ(readAll(target), QByteArray("old"));
+    }
+}
+
+// A report exported with a mapping used in both directions, written in the
+// line layout the IQS system uses, imports back to the same values.
+TEST_F(IqsExportControl, AnExportedReportImportsBackToTheSameValues)
+{
+    // Only the dimensions keep lines: the import puts every characteristic
+    // into the part report chosen.
+    for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
+        if (t != 2)
+            zarp().teilBericht(t)->Clear();
+    model::TeilBericht* masse = zarp().teilBericht(2);
+    masse->setSymbols(masse->Symbols() + QStringLiteral("format^"));
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
+        masse->SetSymString(k, QStringLiteral("format"), QStringLiteral("#var"));
+    zarp().SetVariSym(QStringLiteral("Łukasz & Söhne <Werk 2>"), QStringLiteral("l_name_lief"));
+    // A coded value travels only for the first entry of its list ("1=ja").
+    zarp().SetVariSym(QStringLiteral("ja"), QStringLiteral("l_anf_erfuellt"));
+    const QStringList cover{QStringLiteral("l_b_nr"), QStringLiteral("l_b_datum"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"),
+                            QStringLiteral("l_menge"), QStringLiteral("l_gewicht"), QStringLiteral("l_anf_erfuellt")};
+    QStringList coverBefore;
+    for (const QString& sym : cover)
+        coverBefore << zarp().VariSym(sym);
+    struct Line {
+        QString merkbez, sollwert, ist1, ok;
+    };
+    QList<Line> before;
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
+        before << Line{masse->GetSymString(k, QStringLiteral("merkbez")), masse->GetSymString(k, QStringLiteral("sollwert")),
+                       masse->GetSymString(k, QStringLiteral("ist1")), masse->GetSymString(k, QStringLiteral("ok"))};
+    ASSERT_GT(before.size(), 2);
+
+    // Cover rows whose values map both ways, and the characteristic rows.
+    c->invoke(u"UnixMode", com::MemberKind::PropertyLet, {vb::Variant(true)});
+    const QStringList deck = QString::fromUtf8(readAll(kFixtures + QStringLiteral("deckblatt.map"))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList merk = QString::fromUtf8(readAll(kFixtures + QStringLiteral("merkmale.map"))).split(u'\n', Qt::SkipEmptyParts);
+    QStringList table{deck.first()};
+    for (const QString& line : deck)
+        if (cover.contains(line.section(u'#', 2, 2)))
+            table << line;
+    table << merk.mid(2);
+    for (const QString& line : std::as_const(table))
+        c->invoke(u"IQS_Daten_Event", com::MemberKind::Method, {vb::Variant(line)});
+    ASSERT_EQ(exportTo(path(QStringLiteral("out.xml"))), QStringLiteral("Data exported successfully."));
+
+    // Every tag and every value on a line of its own.
+    QString text = QString::fromLatin1(readAll(path(QStringLiteral("out.xml"))));
+    static const QRegularExpression leaf(QStringLiteral(R"(<(\w+)>([^<]*)</\1>)"));
+    text.replace(leaf, QStringLiteral("\n<\\1>\n\\2\n</\\1>\n"));
+    static const QRegularExpression tagGap(QStringLiteral(R"(>\s*<)"));
+    text.replace(tagGap, QStringLiteral(">\n<"));
+    writeBytes(path(QStringLiteral("in.xml")), text.toLatin1());
+
+    iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) {
+        d.m_iResult = 1;
+        d.chooseTeilBericht(1);
+    });
+    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("in.xml"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data imported successfully."));
+        com::Args none;
+        c->maskEvent(QStringLiteral("IqsImportExport"), none);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+
+    QStringList coverAfter;
+    for (const QString& sym : cover)
+        coverAfter << zarp().VariSym(sym);
+    EXPECT_EQ(coverAfter, coverBefore);
+    ASSERT_EQ(masse->anzmerk(), before.size());
+    // The values of a cell; a sample's mean ("*2/" form) does not travel.
+    auto numbers = [](QString cell) {
+        QList<double> out;
+        static const QRegularExpression header(QStringLiteral(R"(^\*(\d)/\d+\*)"));
+        const bool meanFirst = header.match(cell).captured(1) == u"2";
+        cell.remove(header);
+        for (const QString& sample : cell.split(u';', Qt::SkipEmptyParts)) {
+            QStringList values = sample.split(u':', Qt::SkipEmptyParts);
+            if (meanFirst && !values.isEmpty())
+                values.removeFirst();
+            for (const QString& v : std::as_const(values))
+                out << QString(v).replace(u',', u'.').toDouble();
+        }
+        return out;
+    };
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k) {
+        SCOPED_TRACE(k);
+        const Line& b = before.at(k - 1);
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("pos")), QString::number(k));
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified(),
+                  QString(b.merkbez).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified());
+        EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("sollwert"))), numbers(b.sollwert));
+        EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("ist1"))), numbers(b.ist1));
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("ok")), b.ok);
     }
 }
