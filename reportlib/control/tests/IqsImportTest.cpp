@@ -203,6 +203,17 @@ TEST_F(IqsImportCommand, ACharacteristicRoutedToItsPartReportAndTestEquipmentInT
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(2,true)")));
 }
 
+TEST_F(IqsImportCommand, OnlyThePositionsOfADateCount)
+{
+    for (const char* date : {"2004/05/17", "2004-05-17", "'2004/05/17'"}) {
+        SCOPED_TRACE(date);
+        import(write(QStringLiteral("datum.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("DATUM"), QString::fromLatin1(date))
+                                                       + QStringLiteral("</IQS_EXPORT>\n")),
+               {QStringLiteral("Data imported successfully.")});
+        EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.05.04"));
+    }
+}
+
 TEST_F(IqsImportCommand, AFileThatIsNotReadLeavesAnEmptyReport)
 {
     const QString unclosed = write(QStringLiteral("kaputt.xml"), QStringLiteral("<IQS_EXPORT>\n<BERICHT_NR>\n'X'\n</IQS_EXPORT>\n"));
