@@ -102,6 +102,17 @@ QList<QDomElement> childElements(const QDomElement& e)
     return out;
 }
 
+/// The child elements with their texts; an element with an empty text is
+/// skipped at every level.
+QList<std::pair<QDomElement, QString>> textChildren(const QDomElement& parent)
+{
+    QList<std::pair<QDomElement, QString>> out;
+    for (const QDomElement& e : childElements(parent))
+        if (QString t = elementText(e); !t.isEmpty())
+            out.append({e, std::move(t)});
+    return out;
+}
+
 std::optional<double> zahl(const QString& text)
 {
     QString t = text.trimmed();
@@ -255,6 +266,15 @@ std::optional<QString> IqsImport::dezimalWert(const QString& text)
         return std::nullopt;
     const double r = Runden(*v, 4);
     return QString::number(r == 0 ? 0.0 : r, 'f', QLocale::FloatingPointShortest);
+}
+
+QList<model::IQSData> IqsImport::rowsNamed(const QDomElement& e) const
+{
+    QList<model::IQSData> out;
+    for (const model::IQSData& row : m_rows)
+        if (matches(e, row))
+            out << row;
+    return out;
 }
 
 model::TeilBericht* IqsImport::teil(int16_t n) const
@@ -452,14 +472,9 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
     const model::Bericht* b = m_typ.bericht();
     const int16_t parts = b->zrpZarp()->m_nAnzTeilberichte;
 
-    for (const QDomElement& e : childElements(element)) {
-        const QString t = elementText(e);
-        if (t.isEmpty())
-            continue;
+    for (const auto& [e, t] : textChildren(element)) {
         const QString clean = IqsTextBereinigen(t);
-        for (const model::IQSData& row : std::as_const(m_rows)) {
-            if (!matches(e, row))
-                continue;
+        for (const model::IQSData& row : rowsNamed(e)) {
             if (row.m_sEbene == kNest) {
                 IqsNest(e, c);
                 break;
@@ -581,13 +596,8 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
 
 void IqsImport::IqsNest(const QDomElement& element, Characteristic& c)
 {
-    for (const QDomElement& e : childElements(element)) {
-        const QString t = elementText(e);
-        if (t.isEmpty())
-            continue;
-        for (const model::IQSData& row : std::as_const(m_rows)) {
-            if (!matches(e, row))
-                continue;
+    for (const auto& [e, t] : textChildren(element)) {
+        for (const model::IQSData& row : rowsNamed(e)) {
             if (row.m_sEbene == kActualValue) {
                 // Every value is closed by ":", a range or a text too, so
                 // that the next value of the nest does not run into it.
@@ -613,14 +623,9 @@ QString IqsImport::IqsIstwert(const QDomElement& element, Characteristic& c)
 {
     QString v;
     auto firstOk = [&]() -> qsizetype { return c.spalte(u"ok"); };
-    for (const QDomElement& e : childElements(element)) {
-        const QString t = elementText(e);
-        if (t.isEmpty())
-            continue;
+    for (const auto& [e, t] : textChildren(element)) {
         const QString clean = IqsTextBereinigen(t);
-        for (const model::IQSData& row : std::as_const(m_rows)) {
-            if (!matches(e, row))
-                continue;
+        for (const model::IQSData& row : rowsNamed(e)) {
             const QString& s = row.m_sHx_Symantik;
             if (s == u"istwert_ist1") {
                 const auto d = dezimalWert(clean);
@@ -660,13 +665,8 @@ QString IqsImport::IqsIstwert(const QDomElement& element, Characteristic& c)
 void IqsImport::IqsPruefmittel(const QDomElement& element)
 {
     QString line;
-    for (const QDomElement& e : childElements(element)) {
-        const QString t = elementText(e);
-        if (t.isEmpty())
-            continue;
-        for (const model::IQSData& row : std::as_const(m_rows)) {
-            if (!matches(e, row))
-                continue;
+    for (const auto& [e, t] : textChildren(element)) {
+        for (const model::IQSData& row : rowsNamed(e)) {
             const QString& s = row.m_sHx_Symantik;
             if (s == u"pruefmittel_pos") {
                 line += t + u'^';

@@ -59,6 +59,8 @@ private:
     struct Characteristic;
 
     model::TeilBericht* teil(int16_t n) const;
+    /// The mapping rows whose element name is e's, in table order.
+    QList<model::IQSData> rowsNamed(const QDomElement& e) const;
     void setCurrentPart(int16_t n);
     void readCoverField(const QString& t, const model::IQSData& row);
     void IqsMerkmal(const QDomElement& element, QString& symbolLine, int16_t nTeil);

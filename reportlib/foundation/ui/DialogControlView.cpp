@@ -46,4 +46,17 @@ void showControl(QWidget* w, const DialogControl& c)
     }
 }
 
+QWidget* DialogControls::add(QWidget* w, DialogControl& c, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    m_pairs.emplace_back(w, &c);
+    return w;
+}
+
+void DialogControls::show() const
+{
+    for (const auto& [w, c] : m_pairs)
+        showControl(w, *c);
+}
+
 }  // namespace zarp::foundation

@@ -26,7 +26,7 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     QFont bold = frame->font();
     bold.setBold(true);
     frame->setFont(bold);
-    add(frame, m_model.Frame, "Frame");
+    m_controls.add(frame, m_model.Frame, "Frame");
     auto* grid = new QGridLayout(frame);
 
     int row = 0;
@@ -35,22 +35,22 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     const auto option = [&](ImportControl& c, const char* name, int16_t n) {
         auto* r = new QRadioButton(frame);
         r->setAutoExclusive(false);
-        add(r, c, name);
+        m_controls.add(r, c, name);
         connect(r, &QRadioButton::clicked, this, [this, n] { act([this, n] { m_model.optionClick(n); }); });
         grid->addWidget(r, row++, 0, 1, 4);
     };
     const auto label = [&](ImportControl& c, const char* name, int col) {
         auto* l = new QLabel(frame);
-        add(l, c, name);
+        m_controls.add(l, c, name);
         grid->addWidget(l, row, col);
     };
     const auto pathBox = [&](ImportControl& box, const char* boxName, ImportControl& button, const char* buttonName, int16_t n) {
         auto* e = new QLineEdit(frame);
-        add(e, box, boxName);
+        m_controls.add(e, box, boxName);
         connect(e, &QLineEdit::textEdited, this, [&box](const QString& t) { box.text = t; });
         grid->addWidget(e, row, 1, 1, 2);
         auto* b = new QPushButton(frame);
-        add(b, button, buttonName);
+        m_controls.add(b, button, buttonName);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, n] { act([this, n] { m_model.cmdDatei_Click(n); }); });
         grid->addWidget(b, row++, 3);
@@ -58,7 +58,7 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     const auto list = [&](ImportControl& c, const char* name, bool editable, std::function<void()> click) {
         auto* combo = new QComboBox(frame);
         combo->setEditable(editable);
-        add(combo, c, name);
+        m_controls.add(combo, c, name);
         connect(combo, &QComboBox::activated, this, [this, &c, click](int i) {
             if (m_refreshing)
                 return;
@@ -89,7 +89,7 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     label(m_model.lblSchema, "lblSchema", 0);
     list(m_model.ComboSchema, "ComboSchema", true, [this] { m_model.ComboSchema_Click(); });
     auto* typ = new QCheckBox(frame);
-    add(typ, m_model.chkTyp, "chkTyp");
+    m_controls.add(typ, m_model.chkTyp, "chkTyp");
     connect(typ, &QCheckBox::clicked, this, [this](bool on) {
         m_model.chkTyp.value = on;
         act([this] { m_model.chkTyp_Click(); });
@@ -108,7 +108,7 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     option(m_model.optQDEImport, "optQDEImport", 5);
     label(m_model.lblArtikelNr, "lblArtikelNr", 0);
     auto* artikel = new QLineEdit(frame);
-    add(artikel, m_model.txtArtikelNr, "txtArtikelNr");
+    m_controls.add(artikel, m_model.txtArtikelNr, "txtArtikelNr");
     connect(artikel, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtArtikelNr.text = t; });
     grid->addWidget(artikel, row++, 1, 1, 3);
     label(m_model.lblTeilbericht2, "lblTeilbericht2", 0);
@@ -116,15 +116,15 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
          [this] { m_model.ComboTeilbericht_Click(m_model.ComboTeilberichtImport2); });
 
     auto* back = new QPushButton(this);
-    add(back, m_model.cmdZurueck, "cmdZurueck");
+    m_controls.add(back, m_model.cmdZurueck, "cmdZurueck");
     back->setAutoDefault(false);
     connect(back, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdZurueck_Click(); }); });
     auto* ok = new QPushButton(this);
-    add(ok, m_model.cmdOK, "cmdOK");
+    m_controls.add(ok, m_model.cmdOK, "cmdOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdOK_Click(); }); });
     auto* cancel = new QPushButton(this);
-    add(cancel, m_model.cmdCancel, "cmdCancel");
+    m_controls.add(cancel, m_model.cmdCancel, "cmdCancel");
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdCancel_Click(); }); });
 
@@ -141,19 +141,11 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
 
 ImportDialog::~ImportDialog() = default;
 
-QWidget* ImportDialog::add(QWidget* w, ImportControl& c, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    m_widgets.emplace_back(w, &c);
-    return w;
-}
-
 void ImportDialog::refresh()
 {
     m_refreshing = true;
     setWindowTitle(m_model.Caption);
-    for (auto& [w, c] : m_widgets)
-        foundation::showControl(w, *c);
+    m_controls.show();
     m_refreshing = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include "reportlib/foundation/DialogControl.h"
 
+#include "reportlib/foundation/ui/DialogControlView.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -32,11 +34,9 @@ public slots:
 private:
     /// Runs a handler of the model, then closes or shows the new state.
     void act(const std::function<void()>& handler);
-    QWidget* add(QWidget* w, ImportControl& c, const char* name);
 
     frmImport& m_model;
-    /// Each widget with the control it shows.
-    std::vector<std::pair<QWidget*, ImportControl*>> m_widgets;
+    foundation::DialogControls m_controls;
     bool m_refreshing = false;
 };
 

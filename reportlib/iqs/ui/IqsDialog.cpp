@@ -26,20 +26,20 @@ IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
     auto option = [&](foundation::DialogControl& c, const char* name, std::function<void()> click) {
         auto* r = new QRadioButton(this);
         r->setAutoExclusive(false);  // the model keeps one of them selected
-        add(r, c, name);
+        m_controls.add(r, c, name);
         connect(r, &QRadioButton::clicked, this, [this, click] { act(click); });
         grid->addWidget(r, row++, 0, 1, 3);
     };
     auto pathRow = [&](foundation::DialogControl& label, const char* labelName, foundation::DialogControl& box, const char* boxName,
                        foundation::DialogControl& button, const char* buttonName, std::function<void()> click) {
-        grid->addWidget(add(new QLabel(this), label, labelName), row, 0);
+        grid->addWidget(m_controls.add(new QLabel(this), label, labelName), row, 0);
         // Only the browse button sets a path: the box shows it.
         auto* e = new QLineEdit(this);
         e->setReadOnly(true);
-        grid->addWidget(add(e, box, boxName), row, 1);
+        grid->addWidget(m_controls.add(e, box, boxName), row, 1);
         auto* b = new QPushButton(this);
         b->setAutoDefault(false);
-        add(b, button, buttonName);
+        m_controls.add(b, button, buttonName);
         connect(b, &QPushButton::clicked, this, [this, click] { act(click); });
         grid->addWidget(b, row++, 2);
     };
@@ -47,10 +47,10 @@ IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
     option(m_model.optImport, "optImport", [this] { m_model.optImport_Click(); });
     pathRow(m_model.Label3, "Label3", m_model.txtDateiPfadImport, "txtDateiPfadImport", m_model.cmdImportDurchsuch, "cmdImportDurchsuch",
             [this] { m_model.cmdImportDurchsuch_Click(); });
-    grid->addWidget(add(new QLabel(this), m_model.Label4, "Label4"), row, 0);
+    grid->addWidget(m_controls.add(new QLabel(this), m_model.Label4, "Label4"), row, 0);
     auto* combo = new QComboBox(this);
     combo->setEditable(true);
-    add(combo, m_model.ComboTeilberichtImport, "ComboTeilberichtImport");
+    m_controls.add(combo, m_model.ComboTeilberichtImport, "ComboTeilberichtImport");
     // Only an entry chosen from the list counts; typed text changes nothing.
     connect(combo, &QComboBox::activated, this, [this](int i) {
         if (!m_refreshing)
@@ -70,11 +70,11 @@ IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     auto* ok = new QPushButton(this);
-    add(ok, m_model.cmdOK, "cmdOK");
+    m_controls.add(ok, m_model.cmdOK, "cmdOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdOK_Click(); }); });
     auto* cancel = new QPushButton(this);
-    add(cancel, m_model.cmdCancel, "cmdCancel");
+    m_controls.add(cancel, m_model.cmdCancel, "cmdCancel");
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdCancel_Click(); }); });
     auto* buttons = new QHBoxLayout;
@@ -91,19 +91,11 @@ IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
 
 IqsDialog::~IqsDialog() = default;
 
-QWidget* IqsDialog::add(QWidget* w, foundation::DialogControl& c, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    m_widgets.emplace_back(w, &c);
-    return w;
-}
-
 void IqsDialog::refresh()
 {
     m_refreshing = true;
     setWindowTitle(m_model.Caption);
-    for (auto& [w, c] : m_widgets)
-        foundation::showControl(w, *c);
+    m_controls.show();
     m_refreshing = false;
 }
 

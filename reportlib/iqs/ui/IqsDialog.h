@@ -1,14 +1,10 @@
 #pragma once
 
+#include "reportlib/foundation/ui/DialogControlView.h"
+
 #include <QDialog>
 
 #include <functional>
-#include <utility>
-#include <vector>
-
-namespace zarp::foundation {
-struct DialogControl;
-}
 
 namespace zarp::iqs {
 
@@ -32,10 +28,9 @@ public slots:
 
 private:
     void act(const std::function<void()>& handler);
-    QWidget* add(QWidget* w, foundation::DialogControl& c, const char* name);
 
     frmIQS_ImportExport& m_model;
-    std::vector<std::pair<QWidget*, foundation::DialogControl*>> m_widgets;
+    foundation::DialogControls m_controls;
     bool m_refreshing = false;
 };
 
