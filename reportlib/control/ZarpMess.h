@@ -207,6 +207,9 @@ public:
     /// named sTeilbericht of the open report (the kind by the file's
     /// extension) and tells the outcome.
     void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
+    /// Appends the characteristics of a Word document's tables to the part
+    /// report named sTeilbericht.
+    void ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht);
     /// The import dialog and what follows it: shows the dialog prepared from
     /// this control's state, keeps the choices for the next time and hands
     /// the chosen file to the import that suits its extension.

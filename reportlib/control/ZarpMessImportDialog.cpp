@@ -146,8 +146,10 @@ void ZarpMess::importVerzweigen(const QString& sPfad, const QString& sZiel)
         notAvailable("ImportCadXmlViewer");
     if (e == u"xml")
         notAvailable("ImportCadXmlOLE");
-    if (e == u"doc" || e == u"docx")
-        notAvailable("ImportWordTabelle");
+    if (e == u"doc" || e == u"docx") {
+        ImportWordTabelle(sPfad, sZiel);
+        return;
+    }
     ImportMessProtokoll(sPfad, sZiel);
 }
 

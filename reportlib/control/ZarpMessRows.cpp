@@ -161,6 +161,7 @@ com::RowList memberRows()
         rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
         rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
                                        byRef("sModus")),
+        rows.method<&Z::ImportWordTabelle>("ImportWordTabelle", met(155), byRef("sPfad"), byRef("sTeilbericht")),
         // The IMDS hand-over.
         rows.method<&Z::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
         rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),

@@ -1,4 +1,5 @@
 #include "reportlib/import/MessProtokollImport.h"
+#include "reportlib/import/ImportFrame.h"
 
 #include "common/csvSep.h"
 #include "platform/text/ResourceModule.h"
@@ -27,9 +28,6 @@ using platform::ResourceModule::ResText;
 
 namespace {
 
-constexpr int kTextPartMissing = 2066;   // "Part report not found."
-constexpr int kTextNoSemantics = 2067;   // "Semantics not found."
-constexpr int kTextImportError = 2070;   // "Error while importing data."
 constexpr int kTextBadImportFile = 2079; // "Error in import file."
 constexpr int kTextTooLarge = 2818;      // "The measuring protocol %1 is larger than %2 MB ..."
 constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
@@ -39,12 +37,6 @@ const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
 
 /// The line of a ".3dz", ".prn" or ".clp" protocol row that held no value.
 bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^') == 10; }
-
-struct Busy {
-    model::IReportFileHost& host;
-    explicit Busy(model::IReportFileHost& h) : host(h) { host.setBusy(true); }
-    ~Busy() { host.setBusy(false); }
-};
 
 }  // namespace
 
@@ -132,10 +124,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
     if (!bericht)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const auto& zarp = bericht->zrpZarp();
-    int16_t n = 0;
-    for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte && !n; ++i)
-        if (const model::TeilBericht* t = zarp->teilBericht(i); t && t->Name() == sTeilbericht)
-            n = i;
+    const int16_t n = teilberichtNr(*zarp, sTeilbericht);
     auto& reader = m_file.reader();
     if (!n) {
         reader.setPosition(0, 1);

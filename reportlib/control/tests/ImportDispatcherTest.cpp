@@ -119,8 +119,10 @@ TEST_F(ImportDispatcher, AChosenFileGoesWhereItsOwnExtensionSays)
         {"picture", "bild.jpg", true, "ImportIGES", nullptr},
         {"picture without viewer", "bild.jpg", false, nullptr, "Spicer Viewer is not installed."},
         {"cad xml", "teil.xml", false, "ImportCadXmlOLE", nullptr},
-        {"word", "tabelle.doc", false, "ImportWordTabelle", nullptr},
-        {"word docx", "tabelle.docx", false, "ImportWordTabelle", nullptr},
+        // Not a Word document: the Word table import tells its failure (a
+        // ".doc" is converted first where LibreOffice is installed).
+        {"word", "tabelle.doc", false, nullptr, ""},
+        {"word docx", "tabelle.docx", false, nullptr, "Error while importing data."},
         // The measuring-protocol import knows no ".dwg" lines.
         {"dwg without CAD control", "teil.dwg", true, nullptr, "No data found."},
         {"dfq in a folder named like a drawing", "x.dxf/lauf.dfq", false, nullptr, "Data imported successfully."},
