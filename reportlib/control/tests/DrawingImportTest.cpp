@@ -22,6 +22,7 @@
 
 using namespace zarp;
 using namespace zarp::control;
+using namespace zarp::control::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
