@@ -312,9 +312,10 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
         w.m_sFilePath = sFile;
         w.clsCAD = reader;
         w.m_bTIF_JPG = !dxf;
+        // Stamping mode before the window shows anything: it offers no Back.
+        w.m_bStempelExtra = stempeln;
         w.Work();
         if (stempeln) {
-            w.m_bStempelExtra = true;
             auto wert = [&](int16_t j, const QString& sym) { return tb->GetSymValue(j, sym, QString()); };
             const QString einheit = einheitSpalte(*tb);
             for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
