@@ -472,6 +472,26 @@ def nester_report():
     return lines
 
 
+def zeichnung_report():
+    """A report of drawing characteristics: two balloons of the housing's
+    drawing already taken over, with their stamps in wert_1 to wert_4."""
+    header, grids = mask_symbols(os.path.join(DATEN, "zeichnung.msk"))
+    cover = {"l_b_nr": "ZM-2026-1214", "l_lieferant": "Hallberg Druckguss GmbH", "l_kunde": "Musterwerke AG",
+             "l_sach_nr": "4G0 301 117 C", "l_zeichnr": "Z-301-117", "l_name_lief": "Vogt"}
+    lines = ["TYP=zeichnung", "ID=20261214_1214", "VERSION=2.2", "SEP=;", "ANL=0",
+             "PROPS=Vogt^Merkmale aus der Zeichnung^", "SPERRE=",
+             "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
+    merkmale = [
+        {"pos": "1", "merkbez": "Gesamtlänge", "sollwert": "148", "ot": "0.2", "ut": "-0.2", "mass": "mm",
+         "wert_1": "120.5", "wert_2": "40", "wert_3": "1", "wert_4": "Gehaeuse.dxf"},
+        {"pos": "2", "merkbez": "Lagersitz Ø 62 H7", "sollwert": "62", "ot": "0.03", "ut": "0", "mass": "mm",
+         "wert_1": "88", "wert_2": "61.25", "wert_3": "4", "wert_4": "Gehaeuse.dxf"},
+    ]
+    lines += grid_lines(["Zeichnungsmerkmale"], grids, [merkmale])
+    lines += ["HIST=1^14.12.26^09:00:00^Vogt^^", "END"]
+    return lines
+
+
 if __name__ == "__main__":
     header, grids = mask_symbols()
     write("vda25_erstmuster.bfr", report(header, grids, True))
@@ -482,3 +502,4 @@ if __name__ == "__main__":
     write("vda25eng_bearing_housing.bfr", realistic(eng_header, eng_grids, ENGLISH))
     write("Beispiel2.bfr", master(header, grids), DATEN)
     write("tulvor_neu_nester.bfr", nester_report())
+    write("zeichnung_merkmale.bfr", zeichnung_report())

@@ -398,6 +398,9 @@ BORROWED_GRIDS = {
     "tulvor_neu_anlage_n1": ["pos", "merkbez", "mass", "frei1", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
     "tulvor_neu_anlage06": ["pos", "merkbez", "mass", "zchganp", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
     "tulvor_neu_deckblatt": [],
+    # The drawing characteristics: the drawing's name in the kind column.
+    "zeichnung_merkmale": ["pos", "merkbez", "mass", "wert_4", "sollwert", "ot", "ut", "ist1", "ist2", "ok", "pmittel", "bem1"],
+    "zeichnung_deckblatt": [],
 }
 
 

@@ -111,6 +111,11 @@ public:
     virtual void setCADMode(bool) {}
     /// Maximum text length of column nCol (from 0) of grid nnr.
     virtual int16_t GetColLenth(int16_t, int16_t) { return 0; }
+    /// Removes row nRow of grid nGrid and raises DeleteRow for it; the grid
+    /// stays hidden until RefreshGrid.
+    virtual void DeleteGridRow(int16_t /*nGrid*/, int16_t /*nRow*/) {}
+    /// Numbers the grid changed last, raises ReBind for it and shows it.
+    virtual void RefreshGrid() {}
     /// The mask's text entry dialog with special characters and text
     /// blocks: the text after OK, sText after Cancel.
     virtual QString TextEntryDialog(int16_t /*nMaxLength*/, const QString& sText) { return sText; }

@@ -136,6 +136,8 @@ int16_t MaskAdapter::GetAktGrid() const { return call("GetAktGrid", kGet).toInte
 void MaskAdapter::MessWert_AutoVergleich(const QString& sSchwellWert) { call("MessWert_AutoVergleich", kMethod, {str(sSchwellWert)}); }
 
 
+void MaskAdapter::DeleteGridRow(int16_t nGrid, int16_t nRow) { call("DeleteGridRow", kMethod, {i16(nGrid), i16(nRow)}); }
+void MaskAdapter::RefreshGrid() { call("RefreshGrid", kMethod); }
 int16_t MaskAdapter::AnzRows(int16_t nBereich) const { return call("AnzRows", kGet, {i16(nBereich)}).toInteger(); }
 QString MaskAdapter::GetGridData(int16_t nBereich, int16_t nRow) const { return call("GetGridData", kMethod, {i16(nBereich), i16(nRow)}).toString(); }
 QString MaskAdapter::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const

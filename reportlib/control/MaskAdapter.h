@@ -83,6 +83,8 @@ public:
     bool m_bChange() const override;
     void set_m_bChange(bool bValue) override;
     bool m_bReadOnly() const override;
+    void DeleteGridRow(int16_t nGrid, int16_t nRow) override;
+    void RefreshGrid() override;
     void SendeAlleDaten() override;
     void setIQS(bool bOn) override;
     void setRUF(bool bOn) override;

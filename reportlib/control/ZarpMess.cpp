@@ -181,6 +181,7 @@ void ZarpMess::construct()
     m_file->import().m_sImportZeilen.clear();
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
+    model::modelState().CADStempelListe = {nullptr};
     // The mail client (the comparison is exact).
     vb::step([&] {
         const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
@@ -213,6 +214,9 @@ void ZarpMess::construct()
     const bool doc = com::ClassFactory::instance().tryCreate(cad::progid::Document) != nullptr;
     const bool view = com::ClassFactory::instance().tryCreate(cad::progid::View) != nullptr;
     cs.SpicerVorhanden = doc && view;
+    // Lines read while the viewer is there record their drawing places.
+    if (cs.SpicerVorhanden)
+        m_file->settings().cadRecords = true;
 }
 
 ZarpMess::~ZarpMess()
@@ -250,6 +254,7 @@ void ZarpMess::UserControl_Terminate()
             model::controlSession().Unterschriften = {};
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();
+            model::modelState().CADStempelListe.clear();
             cs.IQSDaten.reset();
             vb::step([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
@@ -273,8 +278,10 @@ void ZarpMess::ReleaseObjects()
     // (they are not read again for this control).
     m_schemata.clear();
     try {
-        if (controlState().liveControls <= 1)
+        if (controlState().liveControls <= 1) {
             model::modelState().MerkmalDaten = {nullptr};
+            model::modelState().CADStempelListe = {nullptr};
+        }
         emit progressChanged(true, 2);
         m_paSpec.reset();
         emit progressChanged(true, 3);

@@ -661,12 +661,16 @@ private:
     QString m_sSchemaWahl;          ///< import schema chosen last
     QString m_sTeilberichtImport;   ///< target part report of the file imports
     bool m_bExcelUebernahme = false;
-    /// The maker's CAD control is not part of this system, so the drawing
-    /// files take the DXF and picture imports.
-    bool m_bHxCAD = false;
-    /// The import dispatcher's steps whose imports come with later work:
-    /// each raises a "not available" error naming its member.
+    /// The import of a chosen file by its own extension; the Word route
+    /// raises a "not available" error naming its member.
     void importVerzweigen(const QString& sPfad, const QString& sZiel);
+    // --- drawing imports (forwarded to import::CadImport) ---
+    class CadHost;
+    friend class CadHost;
+    void ImportDXF(const QString& sFile, const QString& sTeilbericht, int16_t nMode);
+    void ImportIGES(const QString& sFile, const QString& sTeilbericht, int16_t nMode, int16_t nBild);
+    void ImportCadXmlOLE(const QString& sFile, const QString& sTeilbericht);
+    void ImportCadXmlViewer(const QString& sFile, const QString& sTeilbericht, int16_t nMode);
     /// Asks to save unsaved changes, then opens the report file.
     void berichtDateiOeffnen(const QString& sPfad);
 
@@ -716,6 +720,9 @@ private:
     bool m_bFormControls = false;
     int16_t m_nGrafMode = 0;
     QString m_sIstSpalte;
+    /// The maker's CAD control, created by its class name at start (the
+    /// program registers none: the drawing files then take the imports
+    /// through the drawing window).
     bool m_bCADControl = false;
     std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1
     int16_t m_nCADViewObjekt = -1;

@@ -426,11 +426,27 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
         Prompter::current().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
-    if (!drawing && !picture && !(ext == u".dwg" && m_bCADControl))
+    const bool dwg = ext == u".dwg" && m_bCADControl;
+    if (!drawing && !picture && !dwg)
         return;
-    // The drawing imports come with the CAD and import parts of the library.
-    Prompter::current().message(QStringLiteral("ZarpMess.CADImportAnhang is not available in this version of the report library."), title,
-                                Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+    // The part report that holds stamp records of this drawing.
+    const QString key = (cs.CADViewer2 == 1 ? sPfad : file).toLower();
+    QString target;
+    model::Bericht* b = bericht();
+    const auto zarp = b ? b->zrpZarp() : nullptr;
+    for (const auto& r : std::as_const(model::modelState().CADStempelListe))
+        if (r && r->m_strZeichnung.toLower() == key) {
+            if (zarp && r->TeilberichtNr >= 1 && r->TeilberichtNr <= zarp->m_nAnzTeilberichte)
+                if (const model::TeilBericht* tb = zarp->teilBericht(r->TeilberichtNr))
+                    target = tb->Name();
+            break;
+        }
+    if (m_bCADControl && (ext == u".dxf" || dwg))
+        ImportCadXmlViewer(sPfad, target, 1);
+    else if (ext == u".dxf")
+        ImportDXF(sPfad, target, 1);
+    else
+        ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 
 namespace {
@@ -507,7 +523,7 @@ void ZarpMess::ZoomAktRow(int16_t row)
             }
         if (m_nTeilBericht < 0)
             return;
-        const auto& list = model::modelState().MerkmalDaten;
+        const auto& list = model::modelState().CADStempelListe;
         if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
             return;
         const auto& record = *list.at(row - 1);

@@ -138,14 +138,22 @@ void ZarpMess::importVerzweigen(const QString& sPfad, const QString& sZiel)
             tell(kTextNoViewer, Prompter::Icon::Critical);
             return;
         }
-        if (m_bHxCAD)
-            notAvailable("ImportCadXmlViewer");
-        notAvailable(e == u"dxf" ? "ImportDXF" : "ImportIGES");
+        if (m_bCADControl)
+            ImportCadXmlViewer(sPfad, sZiel, 0);
+        else if (e == u"dxf")
+            ImportDXF(sPfad, sZiel, 0);
+        else
+            ImportIGES(sPfad, sZiel, 0, e == u"igs" ? 0 : 1);
+        return;
     }
-    if (e == u"dwg" && m_bHxCAD)
-        notAvailable("ImportCadXmlViewer");
-    if (e == u"xml")
-        notAvailable("ImportCadXmlOLE");
+    if (e == u"dwg" && m_bCADControl) {
+        ImportCadXmlViewer(sPfad, sZiel, 0);
+        return;
+    }
+    if (e == u"xml") {
+        ImportCadXmlOLE(sPfad, sZiel);
+        return;
+    }
     if (e == u"doc" || e == u"docx") {
         ImportWordTabelle(sPfad, sZiel);
         return;

@@ -426,7 +426,7 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         record->TeilberichtNr = m_nAktTeilbericht;
         // The list ends with an empty record: a line's record goes before
         // it, so that position n holds the n-th line read.
-        auto& list = modelState().MerkmalDaten;
+        auto& list = modelState().CADStempelListe;
         if (!list.isEmpty() && !list.last())
             list.insert(list.size() - 1, record);
         else

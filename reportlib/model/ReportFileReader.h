@@ -42,6 +42,8 @@ public:
     bool takeCancelled();
     /// The part report and line the next MERK= line goes to.
     void setPosition(int16_t nTeil, int16_t nZeile);
+    /// The line number the next MERK= line is stored under.
+    int16_t position() const { return m_nAktZeile; }
 
 private:
     /// The open report; a line that needs one before TYP= made it is refused.

@@ -15,6 +15,12 @@ struct ReportModelState {
     /// imports and the Excel exchange fill and the IQS export and the
     /// drawing link read.
     QList<std::shared_ptr<clsMerkmalData>> MerkmalDaten;
+    /// The stamp records: one per characteristic line with a place on a
+    /// drawing (the reader adds them while the drawing viewer is there, the
+    /// drawing imports rebuild a drawing's records). A list of its own, so
+    /// that an Excel exchange, which empties the list above, keeps them.
+    /// Ends with one empty entry, as the list above does.
+    QList<std::shared_ptr<clsMerkmalData>> CADStempelListe;
 };
 
 ReportModelState& modelState();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,6 +90,26 @@ public:
     std::map<int16_t, bool> securityEntries;
     // Rows of the grids (the open report's AddScroll fills them; tests may too).
     int16_t AnzRows(int16_t n) const override { return int16_t(grids.value(n).size()); }
+    /// The mask's events as the real mask raises them (tests connect the control).
+    std::function<void(const QString&, com::Args&)> raiseEvent;
+    int16_t lastGrid = 0;
+    void DeleteGridRow(int16_t n, int16_t r) override
+    {
+        m_log.add(QStringLiteral("DeleteGridRow(%1,%2)").arg(n).arg(r));
+        lastGrid = n;
+        if (r >= 1 && r <= grids.value(n).size())
+            grids[n].removeAt(r - 1);
+        com::Args a{vb::Variant(r), vb::Variant(true), vb::Variant(QString())};
+        if (raiseEvent)
+            raiseEvent(QStringLiteral("DeleteRow"), a);
+    }
+    void RefreshGrid() override
+    {
+        m_log.add(QStringLiteral("RefreshGrid"));
+        com::Args a{vb::Variant(lastGrid)};
+        if (raiseEvent)
+            raiseEvent(QStringLiteral("ReBind"), a);
+    }
     QString GetGridData(int16_t n, int16_t r) const override { return grids.value(n).value(r - 1); }
     QString GetGridDataMatrix(int16_t n, int16_t r, int16_t c) const override { return GetGridData(n, r).split(u'^').value(c - 1); }
     void SetFeldNoFocus(const QString& s, const QString& v) override { m_log.add(QStringLiteral("SetFeldNoFocus(%1,%2)").arg(s, v)); }

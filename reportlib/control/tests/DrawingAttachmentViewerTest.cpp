@@ -284,7 +284,7 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
             r->ViewObjectID = id;
             return r;
         };
-        model::modelState().MerkmalDaten = {record(first, 1), record(second, 4), nullptr};
+        model::modelState().CADStempelListe = {record(first, 1), record(second, 4), nullptr};
 
         auto* view = qobject_cast<QGraphicsView*>(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")));
         ASSERT_NE(view, nullptr);
@@ -619,7 +619,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     record->XCadKoordinate = QString::number(slot.x);
     record->YCadKoordinate = QString::number(slot.y);
     record->ViewObjectID = 1;
-    model::modelState().MerkmalDaten = {record, nullptr};
+    model::modelState().CADStempelListe = {record, nullptr};
     c->bericht()->setActivePage(3);
     const auto* sheet = dynamic_cast<const printform::PrintForm*>(c->bericht()->frdFormular().get());
     ASSERT_NE(sheet, nullptr);

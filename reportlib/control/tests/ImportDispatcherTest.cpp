@@ -12,6 +12,7 @@
 
 using namespace zarp;
 using namespace zarp::control;
+using namespace zarp::control::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
@@ -113,12 +114,14 @@ TEST_F(ImportDispatcher, AChosenFileGoesWhereItsOwnExtensionSays)
         const char* notAvailable;  // the import that is not there yet
         const char* message;       // else: the message told
     } cases[] = {
-        {"dxf in capitals", "zeichnung.DXF", true, "ImportDXF", nullptr},
+        // The drawing and CAD-XML imports take the file (and refuse its
+        // contents, a DFQ transfer file), where the protocol import reads it.
+        {"dxf in capitals", "zeichnung.DXF", true, nullptr, "Error while importing data."},
         {"dxf without viewer", "zeichnung.dxf", false, nullptr, "Spicer Viewer is not installed."},
-        {"iges", "teil.igs", true, "ImportIGES", nullptr},
-        {"picture", "bild.jpg", true, "ImportIGES", nullptr},
+        {"iges", "teil.igs", true, nullptr, "Error while importing data."},
+        {"picture", "bild.jpg", true, nullptr, "Error while importing data."},
         {"picture without viewer", "bild.jpg", false, nullptr, "Spicer Viewer is not installed."},
-        {"cad xml", "teil.xml", false, "ImportCadXmlOLE", nullptr},
+        {"cad xml", "teil.xml", false, nullptr, "Error while importing data."},
         // Not a Word document: the Word table import tells its failure (a
         // ".doc" is converted first where LibreOffice is installed).
         {"word", "tabelle.doc", false, nullptr, ""},

@@ -5,6 +5,7 @@
 #include "reportlib/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/import/cad/CadImport.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,50 +13,6 @@
 #include <memory>
 
 namespace zarp::control {
-
-QString ControlCadWindowHost::stampFolder() const { return controlState().CADStempelPfad; }
-
-bool ControlCadWindowHost::viewInverse() const { return controlState().CADViewInverse; }
-
-void ControlCadWindowHost::setStampFolder(const QString& folder)
-{
-    controlState().CADStempelPfad = folder;
-    cad::CadUserSettings::saveStampFolder(folder);
-}
-
-bool ControlCadWindowHost::allTexts() const { return controlState().CADAlleTexteAn; }
-
-void ControlCadWindowHost::setAllTexts(bool on)
-{
-    controlState().CADAlleTexteAn = on;
-    cad::CadUserSettings::saveAllTexts(on);
-}
-
-bool ControlCadWindowHost::blockRefs() const { return controlState().CADBlockRefAn; }
-
-void ControlCadWindowHost::setBlockRefs(bool on)
-{
-    controlState().CADBlockRefAn = on;
-    cad::CadUserSettings::saveBlockRefs(on);
-}
-
-bool ControlCadWindowHost::blockAllTexts() const { return controlState().CADStempelBlockAlleTexteAn; }
-
-void ControlCadWindowHost::setBlockAllTexts(bool on)
-{
-    controlState().CADStempelBlockAlleTexteAn = on;
-    cad::CadUserSettings::saveBlockAllTexts(on);
-}
-
-QString ControlCadWindowHost::workingFolder() const { return controlState().ArbeitsPfad; }
-
-cad::DxfSwitches dxfReaderSwitches()
-{
-    const ControlState& cs = controlState();
-    return cad::DxfSwitches{cs.CADBlockRefAn, cs.CADStempelBlockAlleTexteAn};
-}
-
-cad::IgesImportOptions igesReaderOptions() { return cad::IgesImportOptions{controlState().CADAlleTexteAn}; }
 
 void DrawingWindow::openViewOnly(const QString& path)
 {
@@ -82,6 +39,33 @@ void DrawingWindow::openViewOnly(const QString& path)
         engine->Form_Unload();
 }
 
-void DrawingWindow::install() { ZarpMess::setDrawingWindowOpener(&DrawingWindow::openViewOnly); }
+namespace {
+
+/// The drawing window of the CAD imports on screen: made before the window
+/// loads (its tree becomes the widget's), shown modally, gone with the import.
+class StampingWindow : public import::CadWindowPresenter {
+public:
+    void prepare(cad::frmCAD& engine) override { m_window = std::make_unique<cad::CadWindowWidget>(engine, QApplication::activeWindow()); }
+    void show(cad::frmCAD&) override
+    {
+        if (!m_window)
+            return;
+        m_window->attachView();
+        m_window->resize(1200, 820);
+        m_window->exec();
+    }
+    void close(cad::frmCAD&) override { m_window.reset(); }
+
+private:
+    std::unique_ptr<cad::CadWindowWidget> m_window;
+};
+
+}  // namespace
+
+void DrawingWindow::install()
+{
+    ZarpMess::setDrawingWindowOpener(&DrawingWindow::openViewOnly);
+    import::CadImport::setPresenter(std::make_shared<StampingWindow>());
+}
 
 }  // namespace zarp::control

@@ -719,9 +719,12 @@ TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
     // As the control keeps the list while the drawing viewer is installed:
     // one empty record to begin with, one record per characteristic line read.
     engine.settings().cadRecords = true;
-    auto& list = modelState().MerkmalDaten;
+    auto& list = modelState().CADStempelListe;
     list = {nullptr};
+    // The records the Excel exchange fills and empties are another list.
+    modelState().MerkmalDaten = {nullptr};
     ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    EXPECT_EQ(modelState().MerkmalDaten.size(), 1);
     const auto& zarp = bericht()->zrpZarp();
     QList<int16_t> lineParts;  // the part report of each line, in reading order
     for (int16_t n = 1; n <= zarp->m_nAnzTeilberichte; ++n)

@@ -38,6 +38,12 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
       m_ok(new QPushButton(ResText(1048), this)), m_cancel(new QPushButton(ResText(1017), this)), m_menu(new QMenu(this))
 {
     setModal(true);
+    // Named as the window and its controls are, for hosts and their tests.
+    setObjectName(QStringLiteral("frmCAD"));
+    m_tree->setObjectName(QStringLiteral("treeMerkmale"));
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_back->setObjectName(QStringLiteral("cmdZurueck"));
     m_engine.setTreeNodes(&m_tree->Nodes());
     m_file->setReadOnly(true);
     m_count->setToolTip(QStringLiteral("Anzahl der gestempelten Merkmale."));
@@ -61,6 +67,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     };
     for (const auto& c : commands) {
         auto* a = new QAction(ResText(c.text), this);
+        a->setObjectName(QString::fromLatin1(c.key));
         a->setCheckable(c.checkable);
         connect(a, &QAction::triggered, this, [this, run = c.run] { (m_engine.*run)(); });
         if (c.toolbar)

@@ -1,0 +1,52 @@
+#include "reportlib/control/CadWindowSettings.h"
+
+#include "reportlib/cad/window/CadUserSettings.h"
+#include "reportlib/control/ControlState.h"
+
+namespace zarp::control {
+
+QString ControlCadWindowHost::stampFolder() const { return controlState().CADStempelPfad; }
+
+bool ControlCadWindowHost::viewInverse() const { return controlState().CADViewInverse; }
+
+void ControlCadWindowHost::setStampFolder(const QString& folder)
+{
+    controlState().CADStempelPfad = folder;
+    cad::CadUserSettings::saveStampFolder(folder);
+}
+
+bool ControlCadWindowHost::allTexts() const { return controlState().CADAlleTexteAn; }
+
+void ControlCadWindowHost::setAllTexts(bool on)
+{
+    controlState().CADAlleTexteAn = on;
+    cad::CadUserSettings::saveAllTexts(on);
+}
+
+bool ControlCadWindowHost::blockRefs() const { return controlState().CADBlockRefAn; }
+
+void ControlCadWindowHost::setBlockRefs(bool on)
+{
+    controlState().CADBlockRefAn = on;
+    cad::CadUserSettings::saveBlockRefs(on);
+}
+
+bool ControlCadWindowHost::blockAllTexts() const { return controlState().CADStempelBlockAlleTexteAn; }
+
+void ControlCadWindowHost::setBlockAllTexts(bool on)
+{
+    controlState().CADStempelBlockAlleTexteAn = on;
+    cad::CadUserSettings::saveBlockAllTexts(on);
+}
+
+QString ControlCadWindowHost::workingFolder() const { return controlState().ArbeitsPfad; }
+
+cad::DxfSwitches dxfReaderSwitches()
+{
+    const ControlState& cs = controlState();
+    return cad::DxfSwitches{cs.CADBlockRefAn, cs.CADStempelBlockAlleTexteAn};
+}
+
+cad::IgesImportOptions igesReaderOptions() { return cad::IgesImportOptions{controlState().CADAlleTexteAn}; }
+
+}  // namespace zarp::control

@@ -1,0 +1,287 @@
+// The CAD-XML imports as a user reaches them: a test plan file chosen in the
+// import dialog, and a drawing stamped in the maker's CAD control, which a
+// fake class registered under its class name stands in for (the program
+// registers none).
+#include "ControlTestEnv.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/cad/window/tests/FakeViewer.h"
+#include "reportlib/import/frmImport.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/OLEClass.h"
+#include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QLocale>
+
+using namespace zarp;
+using namespace zarp::control;
+using namespace zarp::control::testenv;
+using import::frmImport;
+using Answer = platform::Prompter::Answer;
+using cad::test::FakeViewerState;
+
+namespace {
+
+const QString kPlan = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/cadxml/tests/fixtures/plan_teil.xml");
+
+/// The maker's CAD control as a recording fake: every call logged,
+/// `Stamp` answering what the test set.
+class FakeCadControl {
+public:
+    FakeCadControl()
+    {
+        FakeViewerState::current() = &state;
+        slot() = &m_info;
+        m_info = com::ClassInfo{QStringLiteral("HxCAD"), QStringLiteral("HxCAD.Hx_CAD"), QStringLiteral("HxCAD.Hx_CAD"), QStringLiteral("HxCAD"),
+                                QUuid::createUuid(), QUuid::createUuid(), QUuid(), &m_table, &create};
+        com::ClassFactory::instance().registerClass(m_info);
+    }
+    ~FakeCadControl()
+    {
+        com::ClassFactory::instance().revokeClass(m_info.clsid);
+        FakeViewerState::current() = nullptr;
+    }
+    void answer(const QString& xml) { state.answers[QStringLiteral("HxCAD.Stamp")] = vb::Variant(xml); }
+    FakeViewerState state;
+
+private:
+    static const com::ClassInfo*& slot()
+    {
+        static const com::ClassInfo* s = nullptr;
+        return s;
+    }
+    static std::shared_ptr<com::ComObject> create() { return std::make_shared<cad::test::FakeControl>(*slot()); }
+    com::MemberTable m_table = cad::test::fakeTable(QStringLiteral("HxCAD"),
+                                                    {QStringLiteral("SetCADViewer"), QStringLiteral("SetMode"), QStringLiteral("AddStempelExtern"),
+                                                     QStringLiteral("Stamp")},
+                                                    {});
+    com::ClassInfo m_info;
+};
+
+/// A CAD-XML document of one drawing with characteristics "no|unit|x|y|object".
+QString plan(const QString& drawing, const QStringList& characteristics)
+{
+    QString xml = QStringLiteral("<cad_xml><test_plan_head><drawing_file>") + drawing +
+                  QStringLiteral("</drawing_file></test_plan_head><characteristic_level>");
+    for (const QString& c : characteristics) {
+        const QStringList f = c.split(u'|');
+        xml += QStringLiteral("<characteristic><characteristic_no>%1</characteristic_no><characteristic_denotation>M%1</characteristic_denotation>"
+                              "<nominal_dimension>10</nominal_dimension><upper_tol>0.1</upper_tol><lower_tol>-0.1</lower_tol><unit>%2</unit>"
+                              "<drawing_position><x_pos>%3</x_pos><y_pos>%4</y_pos><z_pos>0</z_pos><viewobject_id>%5</viewobject_id>"
+                              "</drawing_position></characteristic>")
+                   .arg(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4));
+    }
+    return xml + QStringLiteral("</characteristic_level></cad_xml>");
+}
+
+class CadXmlImport : public ControlTest {
+protected:
+    std::unique_ptr<FakeCadControl> cadControl;
+    std::shared_ptr<ZarpMess> c;
+    const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
+
+    void start(bool withCadControl, const QString& report = QStringLiteral("zeichnung_merkmale.bfr"))
+    {
+        QLocale::setDefault(QLocale::c());
+        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        if (withCadControl)
+            cadControl = std::make_unique<FakeCadControl>();
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        mask.raiseEvent = [this](const QString& name, com::Args& a) { c->maskEvent(name, a); };
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(report)));
+        c->OLE_Event();
+        for (const QString& line : {QStringLiteral("NAME=plan"), QStringLiteral("TYP=*.xml"), QStringLiteral("SEARCH=pos"), QStringLiteral("END")})
+            c->AddMessProtokoll(line);
+    }
+    void TearDown() override
+    {
+        frmImport::setPresenter({});
+        c.reset();
+        cadControl.reset();
+        com::ClassFactory::instance().freeUnusedLibraries();
+        ControlTest::TearDown();
+    }
+    model::TeilBericht& teil(int16_t n = 1) const { return *c->bericht()->zrpZarp()->teilBericht(n); }
+    QStringList column(const char* sym, int16_t n = 1) const
+    {
+        QStringList out;
+        for (int16_t j = 1; j <= teil(n).anzmerk(); ++j)
+            out << teil(n).GetSymValue(j, QString::fromLatin1(sym), QString());
+        return out;
+    }
+    void importFile(const QString& file, const QString& target)
+    {
+        int shown = 0;
+        frmImport::setPresenter([&](frmImport& d) {
+            if (shown++) {
+                d.cmdCancel_Click();
+                return;
+            }
+            d.optionClick(3);
+            d.DateiPfadTeilImport.text = file;
+            d.ComboTeilberichtImport.index = int(d.ComboTeilberichtImport.items.indexOf(target));
+            d.ComboTeilbericht_Click(d.ComboTeilberichtImport);
+            d.cmdOK_Click();
+        });
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    void stampAgain(const QString& file)
+    {
+        auto connection = QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& menu) {
+            if (menu == u"mnuAnsicht")
+                c->mnuSicht_Click(3);
+        });
+        c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
+        QObject::disconnect(connection);
+    }
+    /// The drawing the CAD control is handed (it reads it, not we).
+    QString touch(const QString& name)
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    }
+    QStringList stampRecords() const
+    {
+        QStringList out;
+        for (const auto& r : model::modelState().CADStempelListe)
+            if (r)
+                out << r->nr + u'@' + r->m_strZeichnung;
+        return out;
+    }
+};
+
+}  // namespace
+
+// --- through the CAD control ---------------------------------------------------------------------
+
+TEST_F(CadXmlImport, StampedAgainTheControlGetsTheLinesAndTheDeletedRowsAndAnEmptyAnswerChangesNothing)
+{
+    start(true);
+    teil().SetSymString(1, QStringLiteral("merkbez"), QStringLiteral("L\u00e4nge $ gesamt"));
+    cad::clsCADData deleted;
+    deleted.CharacteristicNumber = 7;
+    deleted.MerkmalBezeichnung = QStringLiteral("Fase");
+    deleted.sollwert = QStringLiteral("1");
+    deleted.XKoordinate = QStringLiteral("5");
+    deleted.YKoordinate = QStringLiteral("6");
+    deleted.m_strZeichnung = QStringLiteral("gehaeuse.dxf");
+    controlState().CADDaten.open() = deleted;
+    controlState().CADDaten.commit();
+    const QStringList before = column("pos");
+    cadControl->answer(QString());
+    const QString drawing = path(QStringLiteral("Zeichnungen/Gehaeuse.dxf"));
+    stampAgain(drawing);
+    EXPECT_EQ(cadControl->state.actions(),
+              (QStringList{QStringLiteral("HxCAD.SetCADViewer(1%)"), QStringLiteral("HxCAD.SetMode(1%)"),
+                           QStringLiteral("HxCAD.AddStempelExtern(\"1^L\u00e4nge \u00a7\u00b0 gesamt^148^0.2^-0.2^mm^Gehaeuse.dxf^120.5^40^$0$\")"),
+                           QStringLiteral("HxCAD.AddStempelExtern(\"2^Lagersitz \u00d8 62 H7^62^0.03^0^mm^Gehaeuse.dxf^88^61.25^$0$\")"),
+                           QStringLiteral("HxCAD.AddStempelExtern(\"7^Fase^1^^^^gehaeuse.dxf^5^6^$1$\")"),
+                           QStringLiteral("HxCAD.Stamp(\"") + drawing + QStringLiteral("\", \"\")")}));
+    EXPECT_EQ(column("pos"), before);
+    EXPECT_EQ(controlState().CADDaten.at(0).m_strZeichnung, u"gehaeuse.dxf");
+}
+
+TEST_F(CadXmlImport, TheUnitGivesTheKindTextAndAnEmptyObjectNumberLeavesZero)
+{
+    start(true);
+    // A part report with a kind column, empty.
+    teil().Clear();
+    mask.grids.clear();
+    teil().setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^art^bem1^ist1^ist2^ok^wert_1^wert_2^wert_3^wert_4^"));
+    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("1|mm|1.5|2|11"), QStringLiteral("2|\u00b0|3|4|12"),
+                                                          QStringLiteral("3|MM|5|6|")}));
+    c->AddMessProtokoll(QStringLiteral("NAME=dxf"));
+    c->AddMessProtokoll(QStringLiteral("TYP=*.dxf"));
+    c->AddMessProtokoll(QStringLiteral("END"));
+    controlState().SpicerVorhanden = true;
+    importFile(touch(QStringLiteral("Teil.DXF")), kTeil);
+    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(column("art"), (QStringList{QStringLiteral("Cartesian Distance"), QStringLiteral("Angle"), QStringLiteral("?")}));
+    EXPECT_EQ(column("mass"), (QStringList{QStringLiteral("mm"), QStringLiteral("\u00b0"), QStringLiteral("MM")}));
+    EXPECT_EQ(column("wert_3"), (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("0")}));
+    EXPECT_EQ(column("wert_1"), (QStringList{QStringLiteral("1.5"), QStringLiteral("3"), QStringLiteral("5")}));
+    // The reader hands the drawing's name back in lower case.
+    EXPECT_EQ(column("wert_4"), (QStringList(3, QStringLiteral("teil.dxf"))));
+}
+
+// A drawing named with capitals, stamped again without one of its balloons,
+// loses that balloon's line: names are compared ignoring case.
+TEST_F(CadXmlImport, ADrawingWithCapitalsStampedAgainWithoutABalloonLosesItsLine)
+{
+    start(true);
+    const QString drawing = touch(QStringLiteral("Teil.DXF"));
+    c->AddMessProtokoll(QStringLiteral("NAME=dxf"));
+    c->AddMessProtokoll(QStringLiteral("TYP=*.dxf"));
+    c->AddMessProtokoll(QStringLiteral("END"));
+    controlState().SpicerVorhanden = true;
+    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11"), QStringLiteral("6|mm|3|4|12")}));
+    importFile(drawing, kTeil);
+    ASSERT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("6")}));
+    cadControl->state.calls.clear();
+    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("6|mm|3|4|12")}));
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    stampAgain(drawing);
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.AddStempelExtern")).size(), 2) << "both lines were offered";
+    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6")}));
+    EXPECT_EQ(stampRecords(), (QStringList{QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("6@teil.dxf")}));
+}
+
+// --- from a file -----------------------------------------------------------------------------------
+
+TEST_F(CadXmlImport, APlanFileGivesLinesAndRecordsAndAttachesItsDrawingOnce)
+{
+    start(false);
+    const QString file = path(QStringLiteral("plaene/plan_teil.xml"));
+    QDir().mkpath(path(QStringLiteral("plaene")));
+    ASSERT_TRUE(QFile::copy(kPlan, file));
+    importFile(file, kTeil);
+    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                          QStringLiteral("4")}));
+    EXPECT_EQ(column("merkbez").value(2), QStringLiteral("Bohrung \u00d8"));
+    EXPECT_EQ(column("mass").mid(2), (QStringList{QStringLiteral("mm"), QStringLiteral("\u00b0"), QString(), QString()}));
+    EXPECT_EQ(column("wert_1").mid(2), QStringList(4, QString())) << "no drawing position goes into the lines";
+    const QString drawing = path(QStringLiteral("plaene/teil.dxf"));
+    EXPECT_EQ(c->bericht()->ole().Count(), 1);
+    EXPECT_EQ(c->bericht()->ole().OLEItem(1), drawing);
+    EXPECT_EQ(c->attachmentLabel(), u"Attachment: 1  Document");
+    EXPECT_EQ(stampRecords().mid(2), (QStringList{QStringLiteral("1@"), QStringLiteral("2@"), QStringLiteral("3@"), QStringLiteral("4@")}));
+
+    // Twice: the lines and records twice, the drawing once.
+    importFile(file, kTeil);
+    EXPECT_EQ(teil().anzmerk(), 10);
+    EXPECT_EQ(stampRecords().size(), 10);
+    EXPECT_EQ(c->bericht()->ole().Count(), 1);
+    c->bericht()->ole().AddOLE(path(QStringLiteral("andere.pdf")), QString());
+    importFile(file, kTeil);
+    EXPECT_EQ(c->attachmentLabel(), u"Attachment: 2  Documents");
+}
+
+// Values go to their columns by symbol, in a part report whose columns come
+// in another order.
+TEST_F(CadXmlImport, ValuesLandInTheirColumnsWhateverTheirOrder)
+{
+    start(false, QStringLiteral("vda25_lagergehaeuse.bfr"));
+    const QString masse = QStringLiteral("Ma\u00dfe");
+    const int16_t before = teil(2).anzmerk();
+    importFile(kPlan, masse);
+    ASSERT_EQ(teil(2).anzmerk(), before + 4);
+    auto cell = [&](const char* sym) { return teil(2).GetSymString(int16_t(before + 1), QString::fromLatin1(sym)); };
+    EXPECT_EQ(cell("pos"), u"1");
+    EXPECT_EQ(cell("merkbez"), u"Bohrung \u00d8");
+    EXPECT_EQ(cell("sollwert"), u"12.5");
+    EXPECT_EQ(cell("ot"), u"+0.1");
+    EXPECT_EQ(cell("ut"), u"-0.05");
+    EXPECT_EQ(cell("mass"), u"mm");
+    EXPECT_EQ(cell("art"), QString());
+}

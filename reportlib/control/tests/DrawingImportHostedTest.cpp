@@ -1,0 +1,279 @@
+// A DXF drawing from the wizard into the drawing part report of the sample
+// report, in a test host that is not the stand-alone desktop (the desktop
+// offers only Back and Cancel in the import dialog): the control created by
+// ProgID in a window, the wizard, the import dialog and the drawing window
+// worked through their widgets; then the drawing stamped again from the
+// attachment bar. With ZARP_SCENARIO_SHOTS set (and an X display) the
+// drawing window is captured there.
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/model/ReportFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
+using Answer = zarp::platform::Prompter::Answer;
+
+const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
+
+class HostedDrawingImport : public zarp::control::testenv::HxZarpLibrary {
+protected:
+    /// Answers what no step expects, so that a failing step cannot leave a
+    /// question waiting for a user.
+    zarp::testing::TestPrompter stray;
+    std::shared_ptr<zarp::com::ComObject> c;
+    QWidget window;
+    QWidget* surface = nullptr;
+
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        window.resize(1200, 800);
+        surface = c->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(1200, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        zarp::control::testenv::setUpLikeTheDesktop(*c);
+        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("zeichnung")))});
+        call(u"DoWork", MemberKind::Method);
+        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
+        call(u"Clear", MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/zeichnung_merkmale.bfr"))}).toBool());
+        call(u"DoPruef", MemberKind::Method);
+        QApplication::processEvents();
+        call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
+        for (const char* line : {"NAME=DXF drawing", "TYP=*.dxf", "END"})
+            call(u"AddMessProtokoll", MemberKind::Method, {Variant(QString::fromLatin1(line))});
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", MemberKind::Method);
+            call(u"UserControl_Terminate", MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
+
+    /// The characteristic lines of the report as saved.
+    QList<QByteArray> characteristicLines(const QString& name)
+    {
+        const QString saved = path(name);
+        call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
+        QFile f(saved);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("MERK="))
+                lines << l.trimmed();
+        return lines;
+    }
+    QStringList attachments()
+    {
+        QStringList out;
+        for (QAction* a : attachmentMenu()->actions())
+            if (a->text().contains(u") "))
+                out << a->text();
+        return out;
+    }
+    /// The drop-down menu of the attachment bar's button.
+    /// The drop-down menu is filled as it opens.
+    QMenu* attachmentMenu() const
+    {
+        QMenu* menu = surface->findChild<QToolButton*>(QStringLiteral("toolbarAnhang"))->menu();
+        emit menu->aboutToShow();
+        return menu;
+    }
+    QString attachmentLabel() const { return surface->findChild<QLabel*>(QStringLiteral("lblAnhang"))->text(); }
+    static void capture(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ZARP_SCENARIO_SHOTS");
+        const QString display = qEnvironmentVariable("DISPLAY");
+        if (folder.isEmpty() || display.isEmpty() || !QTest::qWaitForWindowExposed(w))
+            return;
+        QTest::qWait(400);
+        QDir().mkpath(folder);
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -silent -id %1 -display %2 | xwdtopnm 2>/dev/null | pnmtopng > '%3/%4.png'")
+                                                                        .arg(QString::number(w->winId()), display, folder, name)});
+    }
+    /// The balloon numbers shown in the drawing window's tree.
+    static QStringList balloons(QDialog* d)
+    {
+        QStringList out;
+        auto* tree = d->findChild<QTreeView*>();
+        const QAbstractItemModel* m = tree->model();
+        const QModelIndex root = m->index(0, 0);
+        for (int r = 0; r < m->rowCount(root); ++r)
+            out << m->index(r, 0, root).data().toString();
+        return out;
+    }
+    /// Selects the balloon of that number and deletes it by the balloon menu.
+    static void deleteBalloon(QDialog* d, const QString& number)
+    {
+        auto* tree = d->findChild<QTreeView*>();
+        const QAbstractItemModel* m = tree->model();
+        const QModelIndex root = m->index(0, 0);
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const QModelIndex i = m->index(r, 0, root);
+            if (i.data().toString() != number)
+                continue;
+            tree->scrollTo(i);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(i).center());
+            d->findChild<QAction*>(QStringLiteral("mnu_delete"))->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no balloon " << number.toStdString();
+    }
+};
+
+TEST_F(HostedDrawingImport, ADxfDrawingFromTheWizardIsStampedAcceptedAndStampedAgainFromTheAttachmentBar)
+{
+    QDir().mkpath(path(QStringLiteral("zeichnungen")));
+    const QString drawing = path(QStringLiteral("zeichnungen/Welle.dxf"));
+    ASSERT_TRUE(QFile::copy(kDxf, drawing));
+    const QList<QByteArray> before = characteristicLines(QStringLiteral("before.bfr"));
+    ASSERT_EQ(before.size(), 2);
+
+    // Wizard: external data; import dialog: the drawing for the drawing part
+    // report; drawing window: read_all, balloon 2 deleted, Accept.
+    QStringList seen;
+    QStringList shown;
+    QTimer poll;
+    const auto first = QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || seen.contains(d->objectName()))
+            return;
+        seen << d->objectName();
+        if (d->objectName() == u"frmAssistent") {
+            d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        } else if (d->objectName() == u"frmImport") {
+            d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
+            box->selectAll();
+            box->insert(drawing);
+            auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
+            // Chosen as a user chooses (the report type's only part report is not preselected).
+            const int index = parts->findText(QStringLiteral("Zeichnungsmerkmale"));
+            parts->setCurrentIndex(index);
+            emit parts->activated(index);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        } else if (d->objectName() == u"frmCAD") {
+            d->findChild<QAction*>(QStringLiteral("read_all"))->trigger();
+            capture(d, QStringLiteral("1-read-all"));
+            shown = balloons(d);
+            deleteBalloon(d, QStringLiteral("2"));
+            capture(d, QStringLiteral("2-balloon-2-deleted"));
+            d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        }
+    });
+    poll.start(20);
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
+        QApplication::processEvents();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    poll.stop();
+    QObject::disconnect(first);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), QStringLiteral("frmCAD")}));
+    ASSERT_GE(shown.size(), 3);
+
+    const QList<QByteArray> after = characteristicLines(QStringLiteral("after.bfr"));
+    EXPECT_EQ(after.mid(0, 2), before) << "the lines of the other drawing stay";
+    ASSERT_EQ(after.size(), 2 + shown.size() - 1);
+    for (qsizetype i = 2; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The host's column order: wert_1 to wert_4 are its columns 19 to 22.
+        const QList<QByteArray> cells = after.at(i).mid(5).split('^');
+        EXPECT_NE(cells.value(0), "2");
+        EXPECT_FALSE(cells.value(19).isEmpty());
+        EXPECT_FALSE(cells.value(20).isEmpty());
+        EXPECT_FALSE(cells.value(21).isEmpty());
+        EXPECT_EQ(cells.value(22), "Welle.dxf");
+    }
+    const QString smf = path(QStringLiteral("zeichnungen/Welle_stempel_1.smf"));
+    EXPECT_TRUE(QFileInfo::exists(smf));
+    EXPECT_EQ(attachments(), (QStringList{QStringLiteral("1) ") + drawing, QStringLiteral("2) ") + smf}));
+    EXPECT_EQ(attachmentLabel(), QStringLiteral("Attachment: 2  Documents"));
+
+    // Again from the attachment bar: its lines come as balloons; one deleted
+    // deletes its line only.
+    QStringList again;
+    seen.clear();
+    QString gone;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->objectName() == u"mnuAnsicht") {
+            // "CAD import", the fourth entry, clicked once the menu is up.
+            QAction* cadImport = menu->actions().value(3);
+            if (menu->isVisible() && cadImport)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cadImport).center());
+            return;
+        }
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != u"frmCAD" || seen.contains(d->objectName()))
+            return;
+        seen << d->objectName();
+        again = balloons(d);
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("cmdZurueck"))->isEnabled());
+        capture(d, QStringLiteral("3-stamped-again"));
+        gone = again.value(0);
+        deleteBalloon(d, gone);
+        d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    poll.start(20);
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        QAction* entry = nullptr;
+        for (QAction* a : attachmentMenu()->actions())
+            if (a->text() == QStringLiteral("1) ") + drawing)
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    poll.stop();
+    QStringList expected = shown;
+    expected.removeAll(QStringLiteral("2"));
+    EXPECT_EQ(again, expected);
+    const QList<QByteArray> last = characteristicLines(QStringLiteral("again.bfr"));
+    EXPECT_EQ(last.size(), after.size() - 1);
+    EXPECT_EQ(last.mid(0, 2), before);
+    for (const QByteArray& l : last)
+        EXPECT_FALSE(l.startsWith("MERK=" + gone.toLatin1() + '^') && l.contains("Welle.dxf"));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("zeichnungen/Welle_stempel_2.smf"))));
+}
+
+}  // namespace
+
