@@ -1,3 +1,4 @@
+#include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/control/ZarpMessHosts.h"
 
 #include "reportlib/control/ControlState.h"
@@ -21,10 +22,16 @@ void ZarpMess::BerichtHost::clearFormGeometrien() { printform::PrintForm::ResetF
 
 bool ZarpMess::BerichtHost::formViewClosed() const { return controlState().FormGeschlossen; }
 
-bool ZarpMess::BerichtHost::showUpdateNotice(const QString&, const QString&, const QString&)
+bool ZarpMess::BerichtHost::showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu)
 {
-    // The form server's update comes with the form-update protocol.
-    return false;
+    // The report control always shows the warning form; without the notice
+    // the update waits ("transfer later").
+    const auto& notice = settings::settingsDialogs().update;
+    if (!notice)
+        return false;
+    settings::UpdateNoticeCall call{sBerTyp, sAlt, sNeu, true, false};
+    notice(call);
+    return call.m_bNeu;
 }
 
 void ZarpMess::FileHost::SendData(const QString& sLine)

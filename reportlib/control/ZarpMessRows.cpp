@@ -4,6 +4,7 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/settings/ZarpInst.h"
 #include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
 
@@ -217,10 +218,13 @@ const com::ClassInfo& ZarpMess::staticClassInfo()
 
 com::ComModule& module()
 {
-    // The protocol readers are public classes that hosts may create too.
+    // The protocol readers are public classes that hosts may create too;
+    // the settings control is the library's second control.
     static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"),
-                            {&ZarpMess::staticClassInfo(), &protocol::clsMessProtokollImpSTA::staticClassInfo(),
-                             &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
+                            {&ZarpMess::staticClassInfo(), &settings::ZarpInst::staticClassInfo(),
+                             &protocol::clsMessProtokollImpSTA::staticClassInfo(), &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
+    static const bool counted = (settings::ZarpInst::setModule(&m), true);
+    (void)counted;
     return m;
 }
 
