@@ -4,6 +4,7 @@
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/settings/ZarpInst.h"
 
+#include "reportlib/foundation/MessModuleProtokoll.h"
 #include "reportlib/model/clsFormular.h"
 
 namespace zarp::settings {
@@ -44,8 +45,11 @@ void ZarpInst::AddFormular(const QString& sStr)
     const QStringList head = sStr.left(colon).split(u'^');
     if (head.size() < 3)
         return;
-    if (liste().size() >= kMaxFormulare)
+    if (liste().size() >= kMaxFormulare) {
+        // The start log tells the administrator which type was left out.
+        foundation::MessModule::Protokoll(QStringLiteral("AddFormular: more than %1 form types, not taken: ").arg(kMaxFormulare) + sStr.left(80));
         return;
+    }
     auto formular = std::make_shared<model::clsFormular>();
     formular->m_strName = head[0];
     formular->m_strDescription = head[1];
