@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QProcess>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -88,6 +89,58 @@ TEST_F(Properties, CancelLeavesTheSettingsAsTheyWere)
     QTest::qWait(0);
     EXPECT_FALSE(w.settingsControl());
     EXPECT_TRUE(setting("Nachkomma").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(Properties, DecimalsSavedThereShowInTheNextOpenedReportsPrintedValues)
+{
+    const QString report = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    const auto printed = [&](MainWindow& w, const QString& name) {
+        openThroughFileMenu(w, report);
+        EXPECT_TRUE(w.docOpen());
+        const QString pdf = path(name);
+        // Flag 12: the PDF is written without the print dialog.
+        w.reportControl()->invoke(u"SetFlag_Event", zarp::com::MemberKind::Method, {zarp::vb::Variant(QString()), zarp::vb::Variant(int16_t(12))});
+        w.reportControl()->invoke(u"CreatePDFFile", zarp::com::MemberKind::Method, {zarp::vb::Variant(pdf)});
+        return pdfText(pdf);
+    };
+    // Nothing stored: the decimals follow each line's nominal value and limits
+    // (96 -0.2 +0.2: one decimal).
+    {
+        MainWindow w;
+        const QString before = printed(w, QStringLiteral("before.pdf"));
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_TRUE(before.contains(QStringLiteral("95.9")));
+        EXPECT_FALSE(before.contains(QStringLiteral("95.930")));
+    }
+    {
+        MainWindow w;
+        w.Form_Load();
+        w.show();
+        w.mnuFileProperties_Click();
+        ASSERT_TRUE(w.settingsControl());
+        clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
+        auto* number = part<QLineEdit>(w, "txtNachkomma");
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("3"));
+        clickOn(part<QAbstractButton>(w, "btnSave"));
+        QTest::qWait(0);
+    }
+    // The next report the desktop opens prints three decimals.
+    MainWindow w;
+    EXPECT_TRUE(printed(w, QStringLiteral("after.pdf")).contains(QStringLiteral("95.930")));
 }
 
 }  // namespace

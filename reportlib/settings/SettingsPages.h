@@ -30,6 +30,7 @@ struct PageControl {
     bool enabled = true;
     bool visible = true;
     bool bold = false;
+    bool marked = false;    ///< carries a settings-string position: blue text
     int maxLength = 0;      ///< most characters typed (0: no limit)
     Filter filter = Filter::None;
     QString group;          ///< option group

@@ -333,6 +333,15 @@ void ZarpInst::AddInst(const QString& sStr)
 void ZarpInst::DoWork()
 {
     foundation::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel);
+    // The controls that carry positions of the settings string stand out.
+    m_pages[QStringLiteral("chkAutoSave")].marked = true;
+    for (const char* n : {"txtAuto", "txtAutoSave", "txtAutoAbnehmer", "txtAutoIntern", "txtarbeitspfad", "txtNachkomma", "txtNestAnzahl",
+                          "txtFreiDef(0)", "txtFreiDef(1)", "txtFreiDef(2)", "txtFreiDef(3)", "txtFreiDef(4)", "txtFreiDef(5)", "txtVerStartNr",
+                          "txtVerInterval", "txtSchwellwert"}) {
+        PageControl& c = m_pages[QString::fromLatin1(n)];
+        c.marked = true;
+        c.bold = true;
+    }
     m_pages.applyRule(QStringLiteral("chkVerAuto"));
     m_pages.notify();
 }

@@ -144,3 +144,18 @@ TEST_F(SettingsWidget, SaveFromTheWindowHandsTheHostTheChangedString)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsWidget, EscapeCancelsAndDoWorkMarksThePositionBoxes)
+{
+    c->DoWork();
+    EXPECT_TRUE(part<QLineEdit>("txtNestAnzahl")->font().bold());
+    EXPECT_EQ(part<QLineEdit>("txtNestAnzahl")->palette().color(QPalette::Text), QColor(Qt::blue));
+    events.clear();
+    QLineEdit* folder = box("txtarbeitspfad");
+    QTest::keyClick(folder, Qt::Key_Escape);
+    EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
+}
+
+}  // namespace

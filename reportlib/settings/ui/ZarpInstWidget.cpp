@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -324,6 +325,12 @@ void ZarpInstWidget::refresh()
         QFont font = w->font();
         font.setBold(c.bold);
         w->setFont(font);
+        if (c.marked) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Text, Qt::blue);
+            palette.setColor(QPalette::WindowText, Qt::blue);
+            w->setPalette(palette);
+        }
         if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(c.caption);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -357,6 +364,16 @@ void ZarpInstWidget::refresh()
         }
     }
     m_filling = false;
+}
+
+void ZarpInstWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels while Cancel can be pressed.
+    if (event->key() == Qt::Key_Escape && m_control->pages().usable(QStringLiteral("btnCancel"))) {
+        m_control->btnCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ZarpInstWidget::eventFilter(QObject* watched, QEvent* event)
