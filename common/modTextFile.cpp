@@ -195,6 +195,20 @@ void TextStream::Close()
     }
 }
 
+void TextStream::Abandon()
+{
+    if (m_closed)
+        return;
+    if (m_mode != Mode::Writing) {
+        Close();
+        return;
+    }
+    m_closed = true;
+    m_pending = QByteArray();
+    m_writer->abandon();
+    m_writer.reset();
+}
+
 namespace modTextFile {
 
 QString nativePath(const QString& sPath) { return platform::PathHelper::toSlashes(sPath); }

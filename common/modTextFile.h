@@ -49,6 +49,9 @@ public:
     /// Ends the stream; for a new file this is when it is written. Further
     /// calls do nothing.
     void Close();
+    /// Ends a new file's stream without writing it: the old file stays.
+    /// Other streams just close.
+    void Abandon();
 
 private:
     friend struct TextStreamFactory;

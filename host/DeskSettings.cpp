@@ -13,11 +13,6 @@ QString get(const char* section, const char* key, const QString& defaultValue = 
 }
 }  // namespace
 
-QString DeskSettings::reportControlSettings()
-{
-    return get("Inst", "ZarpMess", QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"));
-}
-
 int DeskSettings::splashSeconds()
 {
     bool ok = false;

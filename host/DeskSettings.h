@@ -4,15 +4,12 @@
 
 namespace zarp::host {
 
-/// The program's own small settings store until the settings control takes
-/// over: the settings string it hands the report control, the splash time
-/// and the supplier database connection. Kept per user under the
-/// application "ZARP Varir-Edition".
+/// The program's own small settings: the splash time, the lock rights and
+/// the supplier database connection. Kept per user under the application
+/// "ZARP Varir-Edition". The report library's settings are the settings
+/// control's (File > Properties).
 class DeskSettings {
 public:
-    /// Section "Inst", key "ZarpMess": the "^"-separated settings string for
-    /// the report control's AddInst; default 16 empty items, "ja", "-1".
-    static QString reportControlSettings();
     /// Section "Settings", key "SplashSeconds" (default 3, 0 = no splash).
     static int splashSeconds();
 

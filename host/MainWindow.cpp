@@ -12,6 +12,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
+#include "common/csvSep.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileFormat.h"
@@ -85,6 +86,17 @@ constexpr int kTextVersion = 2033;
 constexpr int kTextAboutName[] = {2045, 2047};
 constexpr int kTextAboutWeb[] = {2046, 2048};
 constexpr int kTextAboutOffices[] = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056};
+
+// The fixed set-up of the two controls.
+const QString kReportSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^");
+const QString kSettingsSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^2^");
+const QString kFormularData = QStringLiteral("1:7:9:10:12:16:^2:9:^3:12:9:^4:7:9:12:^");
+const QString kExplorerSymbols =
+    QStringLiteral("f_typ^l_b_nr^a_b_nr^l_name1^l_ben^l_sach_nr^l_zch^l_name^faellig^a_name1^a_name2^best_nr^best_dat^ls_nr^ls_dat^");
+const QString kExplorerLabels = QString::fromUtf8(
+    "Formulartyp^Berichtsnummer (Lieferant)^Berichtsnummer (Abnehmer)^Lieferantenname (1)^Bennenung (Lieferant)^Sachnummer (Lieferant)^"
+    "Zeichen (Lieferant)^Lieferantenname^F\xc3\xa4lligkeitsdatum^Abnehmer (1)^Abnehmer (2)^Bestellnummer^Bestelldatum^Lieferscheinnummer^"
+    "Lieferscheindatum^");
 // text numbers: end
 
 const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
@@ -352,6 +364,13 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize && m_zarpInstTmp)
+        m_zarpInstTmp->setGeometry(m_client->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::Form_Resize()
 {
     // The hosted control fills the client area (layout); a low window makes
@@ -447,7 +466,7 @@ bool MainWindow::CreateReportControl()
     call(QStringLiteral("adoaccess"), Let, {Variant(false)});
     m_ctlZarpTmp->hide();
     SetMenuState(0);
-    call(QStringLiteral("AddInst"), Method, {Variant(DeskSettings::reportControlSettings())});
+    call(QStringLiteral("AddInst"), Method, {Variant(kReportSettings)});
     Form_Resize();
     return true;
 }
@@ -912,14 +931,99 @@ void MainWindow::mnuFilePageSetup_Click()
 
 void MainWindow::mnuFileProperties_Click()
 {
-    // The settings control comes with the settings subsystem; until then its
-    // creation fails and says so.
+    // A second Properties while the settings are shown brings them to the front.
+    if (!m_zarpInst)
+        CreateSettingsControl();
+    if (!m_zarpInstTmp)
+        return;
+    m_zarpInstTmp->setGeometry(m_client->rect());
+    m_zarpInstTmp->raise();
+    m_zarpInstTmp->show();
+}
+
+void MainWindow::CreateSettingsControl()
+{
     try {
-        auto settings = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
-        settings->invoke(u"zarpwinapp", Let, {Variant(true)});
+        m_zarpInst = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
     } catch (const ComError& e) {
         prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Information);
+        return;
     }
+    m_settingsConnection = connect(m_zarpInst.get(), &com::ComObject::eventRaised, this,
+                                   [this](int, const QString& name, Args& args) { onSettingsEvent(name, args); }, Qt::DirectConnection);
+    // The container lies over the client area, in front of the report
+    // control, and follows the client area's size.
+    m_zarpInstTmp = new QWidget(m_client);
+    m_client->installEventFilter(this);
+    m_zarpInstTmp->setObjectName(QStringLiteral("ZarpInst1_tmp"));
+    m_zarpInstTmp->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(m_zarpInstTmp);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* surface = m_zarpInst->surfaceWidget(m_zarpInstTmp)) {
+        surface->setObjectName(QStringLiteral("ZarpInst1"));
+        layout->addWidget(surface);
+    }
+    m_zarpInstTmp->hide();
+    const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
+        try {
+            m_zarpInst->invoke(QString::fromLatin1(name), kind, args);
+        } catch (const std::exception& e) {
+            qWarning("settings control: %s failed: %s", name, e.what());
+        }
+    };
+    set("zarpwinapp", Let, {Variant(true)});
+    set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
+    m_sWahlSyms = kExplorerSymbols;
+    set("m_sWahlVaris", Let, {Variant(QString(kExplorerSymbols).replace(u'^', u'$'))});
+    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(2))});
+    set("AddSymData", Method, {Variant(kExplorerSymbols), Variant(int16_t(3))});
+    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(4))});
+    set("SetAktFormularData", Method, {Variant(kFormularData)});
+    set("AddInst", Method, {Variant(kSettingsSettings)});
+    set("DoWork", Method);
+    Form_Resize();
+}
+
+void MainWindow::onSettingsEvent(const QString& name, Args& args)
+{
+    const QString event = name.toLower();
+    if (event == u"ende")
+        CloseSettingsControl();
+    else if (event == u"senddata" && !args.empty())
+        TakeExplorerSymbols(args[0].toString());
+}
+
+void MainWindow::TakeExplorerSymbols(const QString& sStr)
+{
+    foundation::csvSep items;
+    items.setQuellstring(sStr);
+    m_sWahlSyms = items.varis(5).replace(u'$', u'^');
+}
+
+void MainWindow::CloseSettingsControl()
+{
+    if (m_zarpInstTmp)
+        m_zarpInstTmp->hide();
+    RemoveSettingsControl();
+}
+
+void MainWindow::RemoveSettingsControl()
+{
+    if (!m_zarpInst)
+        return;
+    disconnect(m_settingsConnection);
+    if (m_zarpInstTmp) {
+        m_zarpInstTmp->setParent(nullptr);
+        m_zarpInstTmp->deleteLater();
+    }
+    m_zarpInstTmp = nullptr;
+    // Removed from within its own event (Save, Cancel): it goes when the event is over.
+    m_retired.push_back(std::move(m_zarpInst));
+    QTimer::singleShot(0, this, [this] {
+        if (m_eventDepth == 0)
+            m_retired.clear();
+    });
+    m_zarpInst.reset();
 }
 
 void MainWindow::mnuOptions_Click()

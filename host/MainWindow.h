@@ -71,6 +71,11 @@ public:
     // --- state, for the program's tests ---
     com::ComObject* reportControl() const { return m_ctlZarp.get(); }
     QWidget* reportContainer() const { return m_ctlZarpTmp; }
+    /// The settings control of File > Properties while it is shown.
+    com::ComObject* settingsControl() const { return m_zarpInst.get(); }
+    QWidget* settingsContainer() const { return m_zarpInstTmp; }
+    /// The explorer's symbol list ("^" list), as the settings control last saved it.
+    const QString& explorerSymbols() const { return m_sWahlSyms; }
     QString fileName() const { return m_sFile; }
     bool docOpen() const { return m_bDocOpen; }
     QString installPath() const { return m_sInstallPath; }
@@ -82,6 +87,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Hosting (the report control's life).
@@ -132,6 +138,16 @@ private:
     QPointer<QWidget> m_ctlZarpTmp;
     QMetaObject::Connection m_eventConnection;
     std::vector<std::shared_ptr<com::ComObject>> m_retired;  // removed inside their own event
+    // The settings control of File > Properties: at most one, in front of the report control.
+    void CreateSettingsControl();
+    void RemoveSettingsControl();
+    void CloseSettingsControl();
+    void TakeExplorerSymbols(const QString& sStr);
+    void onSettingsEvent(const QString& name, com::Args& args);
+    std::shared_ptr<com::ComObject> m_zarpInst;
+    QPointer<QWidget> m_zarpInstTmp;
+    QMetaObject::Connection m_settingsConnection;
+    QString m_sWahlSyms;
     int m_eventDepth = 0;
     QString m_lastError;
 

@@ -18,6 +18,7 @@
 #include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/iqs/ui/IqsDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
+#include "reportlib/settings/ui/ZarpInstWidget.h"
 
 namespace zarp::report {
 
@@ -52,6 +53,9 @@ const bool drawingWindowInstalled = (control::DrawingWindow::install(), true);
 
 // The drawing window's CAD options open in their Qt dialog.
 const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
+
+// The settings control shows its pages on Qt widgets.
+const bool settingsWidgetInstalled = (settings::ZarpInstWidget::install(), true);
 
 // The import dialog opens in its Qt window.
 const bool importDialogInstalled = (import::ImportDialog::install(), true);

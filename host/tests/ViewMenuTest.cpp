@@ -81,14 +81,16 @@ TEST_F(ViewMenuTest, TheFormViewCountsTheLinesAndPagesOfThePartReportItShows)
     ASSERT_NE(maskTabs, nullptr);
     // The sample holds 3, 30, 9 and 11 characteristics in its part reports.
     // The cover sheet counts all of them and has one page; the dimension
-    // report's measured values and wrapped names need about 140 grid lines, on pages of 30
-    // lines (grid height 10205 twips at 340 per line).
+    // report's measured values and wrapped names need 91 to 120 grid lines, on pages of 30
+    // lines (grid height 10205 twips at 340 per line). The desktop prints
+    // values with their line's decimals (automatic decimals), which keeps
+    // measured values such as 95.93 from wrapping as 95.930 did.
     const struct {
         int tab;
         const char* positions;
         const char* pages;
     } cases[] = {
-        {2, " 30", " 5"},  // dimensions
+        {2, " 30", " 4"},  // dimensions
         {1, " 3", " 1"},   // results
         {0, "53", " 1"},   // cover sheet
     };

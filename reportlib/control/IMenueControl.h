@@ -85,6 +85,8 @@ public:
     virtual void set_m_iGridSpalteNr(int16_t nValue) = 0;
     virtual void set_m_bRightValue(bool bValue) = 0;
     virtual void set_m_bBlock(bool bValue) = 0;
+    /// Copying a report marks its source invalid (settings position 20).
+    virtual void set_m_bSourceUngueltig(bool bValue) = 0;
     virtual void set_m_bMessWertErfassung(bool bValue) = 0;
     /// Lock areas of the SECURITY menu.
     virtual void SetSperre(bool bGesperrt) = 0;

@@ -179,6 +179,7 @@ QString MaskAdapter::TextEntryDialog(int16_t nMaxLength, const QString& sText)
     return call("TextEntryDialog", kMethod, {i16(nMaxLength), str(sText)}).toString();
 }
 void MaskAdapter::set_m_bBlock(bool bValue) { call("m_bBlock", kLet, {flag(bValue)}); }
+void MaskAdapter::set_m_bSourceUngueltig(bool bValue) { call("m_bSourceUngueltig", kLet, {flag(bValue)}); }
 void MaskAdapter::set_m_bMessWertErfassung(bool bValue) { call("m_bMessWertErfassung", kLet, {flag(bValue)}); }
 void MaskAdapter::SetSperre(bool bGesperrt) { call("SetSperre", kMethod, {flag(bGesperrt)}); }
 void MaskAdapter::SetSecurityToolBar(bool bEnabled, int16_t nIndex) { call("SetSecurityToolBar", kMethod, {flag(bEnabled), i16(nIndex)}); }

@@ -126,6 +126,7 @@ public:
     void set_m_iGridSpalteNr(int16_t nValue) override;
     void set_m_bRightValue(bool bValue) override;
     void set_m_bBlock(bool bValue) override;
+    void set_m_bSourceUngueltig(bool bValue) override;
     void set_m_bMessWertErfassung(bool bValue) override;
     void SetSperre(bool bGesperrt) override;
     void SetSecurityToolBar(bool bEnabled, int16_t nIndex) override;

@@ -16,6 +16,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/GetSysPath.h"
 #include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/Registry.h"
 #include "common/UserLocale.h"
@@ -116,46 +117,8 @@ void ZarpMess::construct()
     // The form view's picture list (tolerance bars, process steps).
     if (!lib().g_imlToleranz)
         lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
-    // The installation folder; without a registered one the built-in one.
-    vb::step([&] {
-        using foundation::Registry::RegLesen;
-        using foundation::Registry::Root;
-        QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
-        if (path.isEmpty())
-            path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path")).toString();
-        if (path.isEmpty())
-            path = platform::Installation::root();
-        cs.InstallPfad = platform::PathHelper::toSlashes(path);
-        QDir().mkpath(cs.InstallPfad + QStringLiteral("/tmp"));
-    });
-    // The data folder and its folders for templates, types and temporary files;
-    // one that cannot be made leaves the data folder empty.
-    vb::step([&] {
-        QString daten = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("zarp_formspath")).toString();
-        if (daten.isEmpty())
-            daten = foundation::GetSysPath::AppDatenPfad();
-        mm.DatenPfad = withSlash(daten);
-        mm.LogPfad.clear();
-        if (mm.DatenPfad.isEmpty())
-            return;
-        auto make = [&](const QString& dir) {
-            if (!QDir().mkpath(dir))
-                throw vb::VbError(75, QStringLiteral("Path/File access error"));
-        };
-        try {
-            make(mm.DatenPfad);
-            mm.DatenPfad += QStringLiteral("HxZarp/");
-            make(mm.DatenPfad);
-            make(mm.DatenPfad + QStringLiteral("vorlagen/"));
-            make(mm.DatenPfad + QStringLiteral("daten/"));
-            make(mm.DatenPfad + QStringLiteral("tmp/"));
-            mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
-        } catch (const vb::VbError& e) {
-            platform::Prompter::current().message(e.description() + u' ' + QString::number(e.number()), foundation::commonState().AppTitle,
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-            mm.DatenPfad.clear();
-        }
-    });
+    // The installation and data folders, as every control of the library finds them.
+    vb::step([&] { cs.InstallPfad = foundation::MessModule::StartOrdner(); });
     // Without a data folder the logs and work files go to the user-only
     // per-user folder: never straight into the shared temporary folder,
     // where another user may have planted links under the names we use.

@@ -145,6 +145,10 @@ public:
     void DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK);
     void FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK);
     void vmsdialog_zarpwinappquit();
+    /// The per-user settings as the twelve key=value entries of the settings list.
+    QString GetInst() const;
+    /// Takes the per-user values back without their keys (nothing is stored).
+    void AddInst_User(const QString& sStr);
     void AddInst(const QString& sStr);
     void setPathName(const QString& value);
     QString PathName() const { return m_sPathName; }
@@ -511,6 +515,19 @@ public:
     const QString& department() const { return m_sDepartment; }
     const QString& maxVersionNr() const { return m_sMaxVersionNr; }
     const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
+    /// Settings that AddInst read from the host's string.
+    bool printSaves() const { return m_bSpeichernBeimDruck; }
+    const QString& schwellWert() const { return m_sSchwellWert; }
+    bool reportVersions() const { return m_bBerichtVersionen; }
+    const QString& startVersion() const { return m_sStartVersion; }
+    const QString& versionStep() const { return m_sVersionSchritt; }
+    int16_t formularUpdateMode() const { return m_nFormularUpdateMode; }
+    /// The title-line symbol and the label of one variable, from the
+    /// host's symbol lists (AddSymData 7, 3 and 4).
+    QString KopfSymbol(const QString& sSym) const;
+    QString QuellLabel(const QString& sSym) const;
+    /// Maps a server path to one below the data folder (in place).
+    static void PfadAnpassen(QString& sPfad);
     bool behaviourFlag(int iMode) const;
 
     // --- the form view and its full-page view ---

@@ -5,6 +5,7 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Zarp.h"
@@ -46,11 +47,8 @@ QString caseTwin(const QString& s)
     return t;
 }
 
-bool autoSheetFill()
-{
-    return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("FillAutoMaterialBlatt"), QString()) ==
-           u"1";
-}
+// The user's setting as the last AddInst read it.
+bool autoSheetFill() { return controlState().AutoMaterialBlatt; }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
+#include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/control/ZarpMessHosts.h"
 
 #include "reportlib/control/ControlState.h"
-#include "reportlib/dialogs/frmUpdate.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -24,13 +24,14 @@ bool ZarpMess::BerichtHost::formViewClosed() const { return controlState().FormG
 
 bool ZarpMess::BerichtHost::showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu)
 {
-    dialogs::frmUpdate notice;
-    notice.lblBericht = sBerTyp;
-    notice.lblAlt = sAlt;
-    notice.lblNeu = sNeu;
-    notice.setUpdate(true);
-    notice.Show();
-    return notice.m_bNeu;
+    // The report control always shows the warning form; without the notice
+    // the update waits ("transfer later").
+    const auto& notice = settings::settingsDialogs().update;
+    if (!notice)
+        return false;
+    settings::UpdateNoticeCall call{sBerTyp, sAlt, sNeu, true, false};
+    notice(call);
+    return call.m_bNeu;
 }
 
 void ZarpMess::FileHost::SendData(const QString& sLine)

@@ -60,7 +60,6 @@ void ZarpMess::failNotAvailable(const com::Member& member) const { notAvailable(
 
 // --- 1 to 20 ----------------------------------------------------------------------
 
-QString ZarpMess::GetDefWahlKopf(const QString&) { notAvailable("GetDefWahlKopf"); }
 
 void ZarpMess::SetFormularUpdateMode(int16_t nTyp)
 {
@@ -290,41 +289,10 @@ void ZarpMess::DisplayPropertys()
 }
 
 
-void ZarpMess::AddInst(const QString& sStr)
-{
-    callLog().LongArg(QStringLiteral(".AddInst"), sStr, false);
-    // Auto-save: item 1 switches it on, item 2 gives its minutes. The other
-    // items come with the settings string's own members.
-    foundation::csvSep items;
-    items.setQuellstring(sStr);
-    m_bAutoSave = items.varis(1) == u"1";
-    m_nAutoSaveMinuten = int32_t(vb::Val(items.varis(2)));
-    // Item 9: the default number of cavities of the measured-value entry.
-    values::valuesState().AnzahlNester = items.varis(9).isEmpty() ? int16_t(8) : int16_t(vb::Val(items.varis(9)));
-    m_sSchwellWert = items.varis(31);
-    // Printing: save the report first (item 19); pages numbered over the
-    // whole report unless the user's setting SeitenAnzahl says "1".
-    m_bSpeichernBeimDruck = items.varis(19) == u"ja" || items.varis(19) == u"1";
-    m_typ->m_bSeitenAnzahl =
-        platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("SeitenAnzahl")) != u"1";
-    // Report versions: switch, start version and step, kept with the
-    // user's decimal sign.
-    const QString dec = QLocale().decimalPoint();
-    m_bBerichtVersionen = items.varis(28) == u"1";
-    m_sStartVersion = items.varis(29).replace(u'.', dec);
-    m_sVersionSchritt = items.varis(30).replace(u'.', dec);
-}
-
 void ZarpMess::setPathName(const QString& value)
 {
     log(QStringLiteral(".PathName = ") + q(value));
     m_sPathName = value;
-}
-
-void ZarpMess::setSetMerkSym(const QString& value)
-{
-    m_file->SetMerkSym(value);  // writes the call-log line
-    m_bMerkmalLineal = !value.isEmpty();
 }
 
 // --- 52 to 64: report files -------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/settings/ZarpInst.h"
 #include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
 
@@ -79,8 +80,8 @@ com::RowList memberRows()
         rows.method<&Z::DMSReturn>("DMSReturn", met(44), byRef("strMode"), byRef("strURI"), byRef("strOK")),
         rows.method<&Z::FileUploadReturn>("FileUploadReturn", met(45), byRef("strMode"), byRef("strURL"), byRef("strOK")),
         rows.method<&Z::vmsdialog_zarpwinappquit>("vmsdialog_zarpwinappquit", met(46)),
-        unavailable("GetInst", pro(47), Get, {}, VarType::String),
-        unavailable("AddInst_User", met(48), Method, {byRef("sStr", VarType::String)}),
+        rows.property<&Z::GetInst>("GetInst", pro(47)),
+        rows.method<&Z::AddInst_User>("AddInst_User", met(48), s),
         rows.method<&Z::AddInst>("AddInst", met(49), s),
         rows.property<&Z::setPathName, &Z::PathName>("PathName", pro(50)),
         rows.property<&Z::setSetMerkSym>("SetMerkSym", pro(51)),
@@ -218,10 +219,13 @@ const com::ClassInfo& ZarpMess::staticClassInfo()
 
 com::ComModule& module()
 {
-    // The protocol readers are public classes that hosts may create too.
+    // The protocol readers are public classes that hosts may create too;
+    // the settings control is the library's second control.
     static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"),
-                            {&ZarpMess::staticClassInfo(), &protocol::clsMessProtokollImpSTA::staticClassInfo(),
-                             &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
+                            {&ZarpMess::staticClassInfo(), &settings::ZarpInst::staticClassInfo(),
+                             &protocol::clsMessProtokollImpSTA::staticClassInfo(), &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
+    static const bool counted = (settings::ZarpInst::setModule(&m), true);
+    (void)counted;
     return m;
 }
 

@@ -29,6 +29,7 @@ struct MessModuleState {
     QString LogPfad;                   ///< start-log and temporary folder ending with "\"
     std::array<QString, 2> WertTrenner;  ///< [0] own measured-value separator, [1] the one declared by SEP=
     bool BizLayerModus = false;
+    QString BizLayerArt;               ///< the business-layer mode text ("0" and "1" mean something)
     bool FpartModus = false;
     std::array<QString, 5> HerkunftNamen;  ///< names of origin codes 0..4 in the current language
     bool StartProtokollAn = false;

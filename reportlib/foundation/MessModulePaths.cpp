@@ -1,6 +1,12 @@
 #include "reportlib/foundation/MessModulePaths.h"
 
+#include "common/CommonState.h"
+#include "common/Registry.h"
+#include "platform/registry/Installation.h"
+#include "platform/text/PathHelper.h"
 #include "platform/ui/Prompter.h"
+
+#include <QDir>
 #include "reportlib/foundation/GetSysPath.h"
 #include "reportlib/foundation/LibraryState.h"
 
@@ -17,7 +23,57 @@ void replaceFirst(QString& sPfad, const QString& what, const QString& replacemen
         sPfad.replace(pos, what.size(), replacement);
 }
 
+// A folder in the slash form with one final "/" (a registered folder may
+// come without its separator).
+QString withSlash(QString dir)
+{
+    dir = platform::PathHelper::toSlashes(dir);
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
 }  // namespace
+
+QString StartOrdner()
+{
+    using Registry::RegLesen;
+    using Registry::Root;
+    auto& mm = lib().MessModule;
+    QString install = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
+    if (install.isEmpty())
+        install = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path")).toString();
+    if (install.isEmpty())
+        install = platform::Installation::root();
+    install = platform::PathHelper::toSlashes(install);
+    QDir().mkpath(install + QStringLiteral("/tmp"));
+
+    QString daten = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath")).toString();
+    if (daten.isEmpty())
+        daten = GetSysPath::AppDatenPfad();
+    mm.DatenPfad = withSlash(daten);
+    mm.LogPfad.clear();
+    if (mm.DatenPfad.isEmpty())
+        return install;
+    QString failed;
+    for (const QString& sub : {QString(), QStringLiteral("HxZarp/"), QStringLiteral("vorlagen/"), QStringLiteral("daten/"), QStringLiteral("tmp/")}) {
+        if (sub == u"HxZarp/")
+            mm.DatenPfad += sub;
+        const QString dir = sub == u"HxZarp/" || sub.isEmpty() ? mm.DatenPfad : mm.DatenPfad + sub;
+        if (!QDir().mkpath(dir)) {
+            failed = dir;
+            break;
+        }
+    }
+    if (failed.isEmpty()) {
+        mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
+    } else {
+        platform::Prompter::current().message(QStringLiteral("Path/File access error 75"), commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Critical);
+        mm.DatenPfad.clear();
+    }
+    return install;
+}
 
 void PfadAnpassen(QString& sPfad)
 {

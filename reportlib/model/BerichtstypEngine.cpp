@@ -23,11 +23,6 @@ constexpr int kTextUpdateAuf = 2477;  // "Update to %s"
 struct TypVersion {
     double nummer = 0;
     int buchstabe = 0;  // character code of the letter in upper case
-
-    // The log keeps its single-number form.
-    double summe() const { return nummer + buchstabe; }
-    // Number first, then letter: "12z" is older than "13a".
-    auto key() const { return std::tie(nummer, buchstabe); }
 };
 
 std::optional<TypVersion> leseVersion(const QString& text)
@@ -123,6 +118,52 @@ QString BerichtstypEngine::berichtstyp() const { return m_bericht ? m_bericht->B
 
 int16_t BerichtstypEngine::InitState() const { return m_bericht ? m_bericht->InitState() : int16_t(0); }
 
+bool TypVersionStand::aktuell(int16_t nModus) const
+{
+    const auto client = std::tie(clientNummer, clientBuchstabe);
+    const auto server = std::tie(serverNummer, serverBuchstabe);
+    if (nModus == 0)
+        return client >= server;
+    if (nModus == 5)
+        return false;
+    return client == server;
+}
+
+std::optional<TypVersionStand> TypVersionStand::lesen(const QString& sBerTyp, const QString& sVersion, const QString& pathName)
+{
+    TypVersionStand stand;
+    stand.server = sVersion;
+    if (stand.server.endsWith(u'\n'))
+        stand.server.chop(1);
+    if (!Bericht::IstTypSchluessel(sBerTyp))
+        return std::nullopt;
+    const auto path = Bericht::TypOrdnerDatei(sBerTyp + QStringLiteral(".zrp"), pathName);
+    if (!path)
+        return std::nullopt;
+    const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+    if (!stream)
+        return std::nullopt;
+    bool found = false;
+    while (!stream->AtEndOfStream()) {
+        const QString line = stream->ReadLine();
+        if (line.startsWith(u"INDEX=")) {
+            stand.client = line.mid(6);
+            found = true;
+            break;
+        }
+    }
+    stream->Close();
+    const auto vServer = leseVersion(stand.server);
+    const auto vClient = leseVersion(stand.client);
+    if (!found || !vServer || !vClient)
+        return std::nullopt;
+    stand.clientNummer = vClient->nummer;
+    stand.clientBuchstabe = vClient->buchstabe;
+    stand.serverNummer = vServer->nummer;
+    stand.serverBuchstabe = vServer->buchstabe;
+    return stand;
+}
+
 bool BerichtstypEngine::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
 {
     auto& log = foundation::callLog();
@@ -130,45 +171,16 @@ bool BerichtstypEngine::CheckBerTyp(const QString& sBerTyp, const QString& sVers
     if (m_nFormularUpdateMode == 2)
         return true;
     try {
-        QString server = sVersion;
-        if (server.endsWith(u'\n'))
-            server.chop(1);
-        if (!Bericht::IstTypSchluessel(sBerTyp))
+        const auto stand = TypVersionStand::lesen(sBerTyp, sVersion, m_host.pathName());
+        if (!stand)
             return false;
-        const auto path = Bericht::TypOrdnerDatei(sBerTyp + QStringLiteral(".zrp"), m_host.pathName());
-        if (!path)
-            return false;
-        const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
-        if (!stream)
-            return false;
-        QString client;
-        bool found = false;
-        while (!stream->AtEndOfStream()) {
-            const QString line = stream->ReadLine();
-            if (line.startsWith(u"INDEX=")) {
-                client = line.mid(6);
-                found = true;
-                break;
-            }
-        }
-        stream->Close();
-        const auto vServer = leseVersion(server);
-        const auto vClient = leseVersion(client);
-        if (!found || !vServer || !vClient)
-            return false;
-        log.AddLog(QStringLiteral("ServerFormularVer:") + QString::number(vServer->summe()) +
-                   QStringLiteral(" ClientFormularVer:") + QString::number(vClient->summe()));
-
-        bool aktuell = false;
-        if (m_nFormularUpdateMode == 0)
-            aktuell = vClient->key() >= vServer->key();
-        else if (m_nFormularUpdateMode != 5)
-            aktuell = vClient->key() == vServer->key();
-        if (aktuell)
+        log.AddLog(QStringLiteral("ServerFormularVer:") + QString::number(stand->serverWert()) +
+                   QStringLiteral(" ClientFormularVer:") + QString::number(stand->clientWert()));
+        if (stand->aktuell(m_nFormularUpdateMode))
             return true;
-        if (!m_host.showUpdateNotice(sBerTyp, client, server))
+        if (!m_host.showUpdateNotice(sBerTyp, stand->client, stand->server))
             return true;
-        m_sUpdateNote = client + u' ' + platform::ResourceModule::ResText(kTextUpdateAuf).replace(QStringLiteral("%s"), server);
+        m_sUpdateNote = stand->client + u' ' + platform::ResourceModule::ResText(kTextUpdateAuf).replace(QStringLiteral("%s"), stand->server);
         return false;
     } catch (const std::exception&) {
         return false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zarp::model {
 
@@ -19,6 +20,26 @@ class IMaskControl;
 /// CheckBerTyp, ZarpMode) without the control: the control owns one engine,
 /// sets its inputs and forwards the members; the engine owns the open
 /// report. Each member writes its own call-log line.
+/// A report type's local version (the text behind "INDEX=" in its type
+/// file) and the server's version, as both controls compare them before an
+/// update: the number, then the letter, so 3B is older than 4A.
+struct TypVersionStand {
+    QString client;
+    QString server;       ///< without a final line feed
+    double clientNummer = 0, serverNummer = 0;
+    int clientBuchstabe = 0, serverBuchstabe = 0;
+    /// The single numbers of the call log (number plus letter code).
+    double clientWert() const { return clientNummer + clientBuchstabe; }
+    double serverWert() const { return serverNummer + serverBuchstabe; }
+    /// Mode 0: current unless older than the server's; 5: never current;
+    /// any other mode: current when equal.
+    bool aktuell(int16_t nModus) const;
+    /// The versions of type sBerTyp below the data folder (else below
+    /// pathName); nothing when the type file is missing or unreadable,
+    /// holds no "INDEX=" line, or a version is empty.
+    static std::optional<TypVersionStand> lesen(const QString& sBerTyp, const QString& sVersion, const QString& pathName);
+};
+
 class BerichtstypEngine {
 public:
     // --- inputs, set by the report control ---

@@ -1,6 +1,7 @@
 #include "reportlib/model/FormServerExchange.h"
 
 #include "platform/text/ResourceModule.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
@@ -75,9 +76,12 @@ FormServerExchange::FormServerExchange(Host& host, Fetch fetch) : m_host(host), 
 
 FormServerExchange::~FormServerExchange()
 {
-    closeBinary();
+    // A push the host broke off (no "ENDE" or "CLOSE" before the control
+    // ended) leaves the installed files as they were.
+    if (m_binary)
+        m_binary->abandon();
     if (m_text)
-        m_text->Close();
+        m_text->Abandon();
 }
 
 QString FormServerExchange::baseFolder() const
@@ -209,14 +213,18 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             m_text = foundation::modTextFile::CreateTextFile(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"ENDE")) {
+            const bool stored = closeBinary();
             if (m_text)
                 m_text->Close();
             m_text.reset();
+            if (!stored)
+                throw vb::VbError(75, QStringLiteral("Path/File access error"));
         } else if (sStr.startsWith(u"UPDATE")) {
-            bool ok = false;
-            const int n = sStr.mid(6).trimmed().toInt(&ok);
+            // The number from the seventh character on, as Val reads it:
+            // "UPDATE 12" and "UPDATE12" announce 12, "UPDATE=12" none.
+            const double n = vb::Val(sStr.mid(6));
             m_nProgress = 1;
-            m_host.showPanel(m_sCaption, (ok ? n : 0) + 2);
+            m_host.showPanel(m_sCaption, (n > 0 && n < 30000 ? int(n) : 0) + 2);
             m_host.setProgress(m_nProgress);
         } else if (sStr.startsWith(u"CLOSE")) {
             // The pushed binary file is complete once the panel closes.

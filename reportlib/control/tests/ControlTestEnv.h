@@ -146,6 +146,7 @@ public:
     void set_m_iGridSpalteNr(int16_t v) override { gridSpalteNr = v; }
     void set_m_bRightValue(bool v) override { rightValue = v; }
     void set_m_bBlock(bool v) override { block = v; }
+    void set_m_bSourceUngueltig(bool v) override { m_log.add(QStringLiteral("m_bSourceUngueltig=") + model::testenv::b(v)); }
     void set_m_bMessWertErfassung(bool v) override { messWertErfassung = v; }
     void SetSperre(bool v) override { m_log.add(QStringLiteral("SetSperre=") + model::testenv::b(v)); }
     void SetSecurityToolBar(bool e, int16_t n) override

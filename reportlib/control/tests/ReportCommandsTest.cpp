@@ -575,6 +575,8 @@ TEST_F(ReportCommands, SupplierAddressGoesToTheMaterialSheetOnlyWithTheFillOn)
     EXPECT_TRUE(fieldWrites(calls.calls).isEmpty());
 
     platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("1"));
+    // The setting reaches the control with the host's next settings string.
+    c->AddInst(QString());
     c->BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
     const QStringList writes = fieldWrites(calls.calls);
     ASSERT_EQ(writes.size(), 15);

@@ -1,0 +1,11 @@
+#include "reportlib/settings/SettingsDialogs.h"
+
+namespace zarp::settings {
+
+SettingsDialogs& settingsDialogs()
+{
+    static SettingsDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace zarp::settings
