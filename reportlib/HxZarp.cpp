@@ -16,6 +16,7 @@
 #include "reportlib/cad/window/ui/CadOptionsDialog.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/import/ui/ImportDialog.h"
+#include "reportlib/export/ui/LoginDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 
 namespace zarp::report {
@@ -54,6 +55,9 @@ const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
 
 // The import dialog opens in its Qt window.
 const bool importDialogInstalled = (import::ImportDialog::install(), true);
+
+// The mail logon dialog opens in its Qt window.
+const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report
