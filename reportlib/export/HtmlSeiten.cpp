@@ -1,12 +1,14 @@
 #include "reportlib/export/HtmlSeiten.h"
 
 #include "common/modTextFile.h"
+#include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -110,6 +112,17 @@ QString HtmlSeiten::vorlagenOrdner() const
     return folder + QStringLiteral("vorlagen/");
 }
 
+QString HtmlSeiten::vorlage(const QString& name) const
+{
+    // Report-type keys come in any case ("VDA25"); the installation's
+    // files are found whatever case their names have.
+    const QString folder = vorlagenOrdner();
+    if (folder.isEmpty() || HtmlNamen::idTeil(name) != name)
+        return {};
+    const auto resolved = platform::PathHelper::resolveInside(folder, name);
+    return resolved && QFileInfo(*resolved).isFile() ? *resolved : QString();
+}
+
 QString HtmlSeiten::wert(const QString& sym) const { return m_zarp.VariSym(sym); }
 
 bool HtmlSeiten::HtmlStart(const QString& path) const
@@ -138,7 +151,8 @@ bool HtmlSeiten::HtmlKopf(const QString& path) const
             schreibe(path, {});
             return false;
         }
-        auto in = foundation::modTextFile::OpenTextFileForReading(vorlagenOrdner() + QStringLiteral("zarpkopf"));
+        const QString kopf = vorlage(QStringLiteral("zarpkopf"));
+        auto in = kopf.isEmpty() ? nullptr : foundation::modTextFile::OpenTextFileForReading(kopf);
         if (!in) {
             schreibe(path, {});
             platform::Prompter::current().message(platform::ResourceModule::ResText(kTextKopfFehlt), QString(),
@@ -183,12 +197,12 @@ bool HtmlSeiten::HtmlNavleiste(const QString& path) const
 bool HtmlSeiten::HtmlDeckblatt(const QString& path) const
 {
     try {
-        const QString vorlage = m_datenPfad.isEmpty() ? QString() : vorlagenOrdner() + m_berTyp + QStringLiteral(".htm");
-        if (vorlage.isEmpty() || !QFile::exists(vorlage) || HtmlNamen::idTeil(m_berTyp) != m_berTyp) {
+        const QString datei = vorlage(m_berTyp + QStringLiteral(".htm"));
+        if (datei.isEmpty()) {
             schreibe(path, {});
             return false;
         }
-        return fuelleVorlage(vorlage, path, QString(), false, nullptr, 0);
+        return fuelleVorlage(datei, path, QString(), false, nullptr, 0);
     } catch (const std::exception&) {
         return false;
     }
@@ -205,7 +219,7 @@ QString HtmlSeiten::teilberichtVorlage(const QString& sName) const
         suffix = QStringLiteral("_teilbericht_mat.htm");
     else if (sName == u"Inhaltsstoffe 1")
         suffix = QStringLiteral("_teilbericht_in.htm");
-    return vorlagenOrdner() + m_berTyp + suffix;
+    return vorlage(m_berTyp + suffix);
 }
 
 bool HtmlSeiten::HtmlTeilberichtVorlage(const QString& path, int16_t n, const QString& sName) const
@@ -213,20 +227,20 @@ bool HtmlSeiten::HtmlTeilberichtVorlage(const QString& path, int16_t n, const QS
     const model::TeilBericht* tb = m_zarp.teilBericht(n);
     if (!tb)
         throw std::runtime_error("no part report");
-    const QString vorlage = teilberichtVorlage(sName);
-    if (vorlage.isEmpty() || !QFile::exists(vorlage) || HtmlNamen::idTeil(m_berTyp) != m_berTyp) {
+    const QString datei = teilberichtVorlage(sName);
+    if (datei.isEmpty()) {
         schreibe(path, {});
         return false;
     }
-    if (!fuelleVorlage(vorlage, path, sName, true, tb, n))
+    if (!fuelleVorlage(datei, path, sName, true, tb, n))
         throw std::runtime_error("template line without \">\"");
     return true;
 }
 
-bool HtmlSeiten::fuelleVorlage(const QString& vorlage, const QString& path, const QString& sName, bool teilbericht,
+bool HtmlSeiten::fuelleVorlage(const QString& datei, const QString& path, const QString& sName, bool teilbericht,
                                const model::TeilBericht* tb, int16_t n) const
 {
-    auto in = foundation::modTextFile::OpenTextFileForReading(vorlage);
+    auto in = foundation::modTextFile::OpenTextFileForReading(datei);
     if (!in)
         return false;
     QStringList out;

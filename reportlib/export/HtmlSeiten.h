@@ -66,8 +66,11 @@ public:
     /// The generated page of part report n; the path, or "" on failure.
     QString HtmlTeilbericht(const QString& path, int16_t n, const QString& sKuerzel) const;
 
-    /// The template file of a part report by its name ("" without a data folder).
+    /// The template file of a part report by its name ("" when there is none).
     QString teilberichtVorlage(const QString& sName) const;
+    /// The file of a template by its name, found whatever the case of its
+    /// name; "" without a data folder, a plain name or such a file.
+    QString vorlage(const QString& name) const;
     /// The folder of the templates ("" without a data folder).
     QString vorlagenOrdner() const;
 
@@ -82,7 +85,7 @@ private:
     /// Fills one template line; false for a line whose "id=" has no ">".
     bool fuelle(const QString& line, QStringList& out, const QString& sName, bool teilbericht, const model::TeilBericht* tb,
                 int16_t n) const;
-    bool fuelleVorlage(const QString& vorlage, const QString& path, const QString& sName, bool teilbericht,
+    bool fuelleVorlage(const QString& datei, const QString& path, const QString& sName, bool teilbericht,
                        const model::TeilBericht* tb, int16_t n) const;
 
     const model::Zarp& m_zarp;
