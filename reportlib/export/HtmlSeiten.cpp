@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace zarp::exports {
 
@@ -27,13 +29,21 @@ const QStringList& kopfZeilen()
     return lines;
 }
 
-/// Writes the lines as one page; throws when the page cannot be written.
-void schreibe(const QString& path, const QStringList& lines)
+/// Writes the text as one page in one piece (encoding line by line costs
+/// more than the page itself); throws when the page cannot be written.
+void schreibe(const QString& path, const QString& text)
 {
     auto out = foundation::modTextFile::CreateTextFile(path);
-    for (const QString& l : lines)
-        out->WriteLine(l);
+    out->Write(text);
     out->Close();
+}
+
+void schreibe(const QString& path, const QStringList& lines)
+{
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    schreibe(path, text);
 }
 
 QString bgZelle(const QString& colour, int fontSize)
@@ -69,20 +79,26 @@ const QStringList& HtmlNamen::bilder()
     return names;
 }
 
+void appendEscaped(QString& out, QStringView text)
+{
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        const char16_t* entity = ch == u'<' ? u"&lt;" : ch == u'>' ? u"&gt;" : ch == u'&' ? u"&amp;" : ch == u'"' ? u"&quot;" : ch == u'\'' ? u"&#39;" : nullptr;
+        if (!entity)
+            continue;
+        out += text.mid(done, i - done);
+        out += QStringView(entity);
+        done = i + 1;
+    }
+    out += text.mid(done);
+}
+
 QString htmlEscaped(const QString& text)
 {
     QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\'': out += QStringLiteral("&#39;"); break;
-        default: out += ch;
-        }
-    }
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
@@ -148,13 +164,13 @@ bool HtmlSeiten::HtmlKopf(const QString& path) const
 {
     try {
         if (m_datenPfad.isEmpty()) {
-            schreibe(path, {});
+            schreibe(path, QString());
             return false;
         }
         const QString kopf = vorlage(QStringLiteral("zarpkopf"));
         auto in = kopf.isEmpty() ? nullptr : foundation::modTextFile::OpenTextFileForReading(kopf);
         if (!in) {
-            schreibe(path, {});
+            schreibe(path, QString());
             platform::Prompter::current().message(platform::ResourceModule::ResText(kTextKopfFehlt), QString(),
                                                   platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
             return false;
@@ -199,7 +215,7 @@ bool HtmlSeiten::HtmlDeckblatt(const QString& path) const
     try {
         const QString datei = vorlage(m_berTyp + QStringLiteral(".htm"));
         if (datei.isEmpty()) {
-            schreibe(path, {});
+            schreibe(path, QString());
             return false;
         }
         return fuelleVorlage(datei, path, QString(), false, nullptr, 0);
@@ -229,7 +245,7 @@ bool HtmlSeiten::HtmlTeilberichtVorlage(const QString& path, int16_t n, const QS
         throw std::runtime_error("no part report");
     const QString datei = teilberichtVorlage(sName);
     if (datei.isEmpty()) {
-        schreibe(path, {});
+        schreibe(path, QString());
         return false;
     }
     if (!fuelleVorlage(datei, path, sName, true, tb, n))
@@ -314,50 +330,66 @@ bool HtmlSeiten::fuelle(const QString& line, QStringList& out, const QString& sN
         return true;
     }
     if (teilbericht && tb && !checkbox && line.contains(QStringLiteral("<!---->"))) {
-        tabelle(out, *tb, n, 1);
+        QString table;
+        tabelle(table, *tb, n, 1);
+        table.chop(2);
+        out << table;
         return true;
     }
     out << line;
     return true;
 }
 
-void HtmlSeiten::tabelle(QStringList& out, const model::TeilBericht& tb, int16_t n, int fontSize) const
+void HtmlSeiten::tabelle(QString& out, const model::TeilBericht& tb, int16_t n, int fontSize) const
 {
+    static const QString crlf = QStringLiteral("\r\n");
     const QStringList symbols = tb.Symbols().split(u'^');
     const qsizetype spalten = symbols.size() - 2;  // the last symbol gets no column, the empty tail none either
     const QString size = QString::number(fontSize);
-    if (fontSize == 1) {
-        out << QStringLiteral("<table width=100% border=1 cellpadding=0 cellspacing=0 bordercolordark=white bordercolorlight=black>")
-            << QStringLiteral("<thead><tr>");
-    } else {
-        out << QStringLiteral("<thead>") << QStringLiteral("<tr>");
-    }
+    const int16_t zeilen = tb.anzmerk();
+    out.reserve(out.size() + qsizetype(zeilen) * std::max<qsizetype>(spalten, 1) * 90);
+    if (fontSize == 1)
+        out += QStringLiteral("<table width=100% border=1 cellpadding=0 cellspacing=0 bordercolordark=white bordercolorlight=black>\r\n<thead><tr>\r\n");
+    else
+        out += QStringLiteral("<thead>\r\n<tr>\r\n");
     for (qsizetype k = 1; k <= spalten; ++k) {
         const QString caption = m_colName ? m_colName(n, int16_t(k)) : symbols.at(k - 1);
-        out << QStringLiteral("<th bgcolor=#B0B0B0 align=center valign=top><font face=Arial size=") + size + u'>' + htmlEscaped(caption) +
-                   QStringLiteral("</font></th>");
+        out += QStringLiteral("<th bgcolor=#B0B0B0 align=center valign=top><font face=Arial size=") + size + u'>' + htmlEscaped(caption) +
+               QStringLiteral("</font></th>\r\n");
     }
-    if (fontSize == 1)
-        out << QStringLiteral("</tr></thead>");
-    else
-        out << QStringLiteral("</tr>") << QStringLiteral("</thead>");
+    out += fontSize == 1 ? QStringLiteral("</tr></thead>\r\n") : QStringLiteral("</tr>\r\n</thead>\r\n");
     const QString grau = bgZelle(QStringLiteral("#B0B0B0"), fontSize);
     const QString weiss = bgZelle(QStringLiteral("white"), fontSize);
     const QString gelb = bgZelle(QStringLiteral("#FFFFC0"), fontSize);
-    static const QString leer = QStringLiteral("&nbsp</td>");
-    static const QString ende = QStringLiteral("</td>");
-    const int16_t zeilen = tb.anzmerk();
+    static const QString leer = QStringLiteral("&nbsp</td>\r\n");
+    static const QString ende = QStringLiteral("</td>\r\n");
+    static const QString trAuf = QStringLiteral("<tr>\r\n");
+    static const QString trZu = QStringLiteral("</tr>\r\n");
+    // The stored item of each column's symbol (its first place in the
+    // symbol line, as GetSymString finds it), looked up once for all rows.
+    std::vector<int16_t> platz(size_t(std::max<qsizetype>(spalten, 0)));
+    for (qsizetype k = 1; k <= spalten; ++k)
+        platz[size_t(k - 1)] = tb.SymPosi(symbols.at(k - 1));
     for (int16_t r = 1; r <= zeilen; ++r) {
-        out << QStringLiteral("<tr>");
+        out += trAuf;
         const QString& farbe = (r % 2) ? weiss : gelb;
+        const QString merkStr = tb.MerkStr(r);
+        const QList<QStringView> items = QStringView(merkStr).split(u'^');
         for (qsizetype k = 1; k <= spalten; ++k) {
-            const QString v = tb.GetSymString(r, symbols.at(k - 1));
-            out << (k == 1 ? grau : farbe) + (v.isEmpty() ? leer : htmlEscaped(v) + ende);
+            const int16_t i = platz[size_t(k - 1)];
+            const QStringView v = i < 0 ? QStringView() : items.value(i);
+            out += k == 1 ? grau : farbe;
+            if (v.isEmpty()) {
+                out += leer;
+            } else {
+                appendEscaped(out, v);
+                out += ende;
+            }
         }
-        out << QStringLiteral("</tr>");
+        out += trZu;
     }
     if (fontSize == 1)
-        out << QStringLiteral("</table>");
+        out += QStringLiteral("</table>") + crlf;
 }
 
 QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QString& sKuerzel) const
@@ -374,7 +406,6 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
         };
         const QString leer6 = QStringLiteral("<TD></TD>").repeated(6);
         QStringList l = kopfZeilen();
-        l.reserve(tb->anzmerk() * 12 + 64);
         l << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=#C0C0C0>") << QStringLiteral("<!-- generated table from Tessaro -->")
           << QStringLiteral("<font face=Arial size=2>")
           << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>Erstmusterprüfbericht</H2></P></Center>") << QStringLiteral("</font><br>")
@@ -389,12 +420,16 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
           << QStringLiteral("<center><table width=100% border=1 bgcolor=beige cellpadding=2 cellspacing=0 bordercolordark=white bordercolorlight=black>")
           << QStringLiteral("<caption align=top><h3><font size=4 color=blue> Teilbericht: '") + htmlEscaped(tb->Name()) +
                  QStringLiteral("'</font></h3></caption>");
-        tabelle(l, *tb, n, 2);
+        QString text = l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        tabelle(text, *tb, n, 2);
+        l.clear();
         l << QStringLiteral("</table>")
           << QStringLiteral("<br><font size=2>Erstellt mit Tessaro 9000 von <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
           << QStringLiteral("<!-- generated table from Tessaro -->") << QStringLiteral("</center>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
-        schreibe(path, l);
+        for (const QString& line : l)
+            text += line + QStringLiteral("\r\n");
+        schreibe(path, text);
     } catch (const std::exception&) {
         return {};
     }

@@ -31,6 +31,8 @@ const QStringList& bilder();
 
 /// Text as it may stand in HTML content or in a quoted attribute value.
 QString htmlEscaped(const QString& text);
+/// Appends text escaped so.
+void appendEscaped(QString& out, QStringView text);
 
 /// The display name of a part report on the pages ("Inhaltsstoffe" is the
 /// material data sheet, "Inhaltsstoffe 1" the ingredients list).
@@ -74,9 +76,9 @@ public:
     /// The folder of the templates ("" without a data folder).
     QString vorlagenOrdner() const;
 
-    /// The rows of the characteristic table of part report n: the header
-    /// and body lines of a generated (fontSize 2) or template (1) table.
-    void tabelle(QStringList& out, const model::TeilBericht& tb, int16_t n, int fontSize) const;
+    /// Appends the lines (each ending CR LF) of the characteristic table of
+    /// part report n: a generated page's (fontSize 2) or a template's (1).
+    void tabelle(QString& out, const model::TeilBericht& tb, int16_t n, int fontSize) const;
 
 private:
     QString wert(const QString& sym) const;
