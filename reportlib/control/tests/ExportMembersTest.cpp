@@ -2,6 +2,7 @@
 // and ".zfs"), and the mail of an export through a fake "xdg-email" or the
 // outbox, on the sample report; every member called by name.
 #include "reportlib/control/tests/ControlTestEnv.h"
+#include "reportlib/control/tests/HostedLibrary.h"
 
 #include "common/SystemClock.h"
 #include "platform/registry/RegistryStore.h"
@@ -315,6 +316,29 @@ TEST_F(ExportMembers, TheLogonDialogsCloseBoxEndsTheMailAndThePasswordStaysOutOf
     const QByteArray log = bytesOf(path(QStringLiteral("calls.log")));
     EXPECT_TRUE(log.contains(".SendMAPI"));
     EXPECT_FALSE(log.contains("Geheim-4711"));
+}
+
+/// The built library as a host sees it: the pages of an example report by
+/// name, the table's captions from the mask's grid.
+class HostedExports : public testenv::HostedControl {};
+
+TEST_F(HostedExports, AHostWritesThePagesOfAnExampleReportByName)
+{
+    call(u"Clear", MemberKind::Method);
+    ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))}).toBool());
+    const QString start = path(QStringLiteral("start.htm"));
+    EXPECT_TRUE(call(u"HtmlStart", MemberKind::Method, {Variant(start)}).toBool());
+    EXPECT_TRUE(bytesOf(start).contains("src=\"data/zarpkopf_20261124_0912\""));
+
+    testing::TestPrompter prompter;
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("Data exported successfully."));
+    const QString page = path(QStringLiteral("masse.htm"));
+    EXPECT_EQ(call(u"HtmlTeilbericht", MemberKind::Method, {Variant(page), Variant(int16_t(2)), Variant(QStringLiteral("ma"))}).toString(), page);
+    const QByteArray html = bytesOf(page);
+    // Twelve column symbols: eleven columns, captioned as the grid shows them.
+    EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 11);
+    EXPECT_FALSE(html.contains(">pos</font></th>"));
+    EXPECT_TRUE(html.contains("Teilbericht: 'Ma"));
 }
 
 }  // namespace
