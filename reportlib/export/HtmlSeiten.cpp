@@ -29,7 +29,7 @@ const QStringList& kopfZeilen()
     return lines;
 }
 
-/// Writes the text as one page in one piece (encoding line by line costs
+/// Writes the text as one page in one go (encoding line by line costs
 /// more than the page itself); throws when the page cannot be written.
 void schreibe(const QString& path, const QString& text)
 {
