@@ -17,6 +17,7 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/iqs/ui/IqsDialog.h"
+#include "reportlib/export/ui/LoginDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 
@@ -62,6 +63,9 @@ const bool importDialogInstalled = (import::ImportDialog::install(), true);
 
 // The IQS import and export dialog opens in its Qt window.
 const bool iqsDialogInstalled = (iqs::IqsDialog::install(), true);
+
+// The mail logon dialog opens in its Qt window.
+const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

@@ -290,6 +290,37 @@ public:
     void RightFlag_Event();
     bool CreatePDFFile(const QString& strFilename);
 
+    // --- exports of the open report: HTML pages, through the host, ZIP, mail ---
+    /// The frameset start page, the banner, the navigation and the cover
+    /// sheet of the HTML page set; false when the page was not written.
+    bool HtmlStart(const QString& path);
+    bool HtmlKopf(const QString& path);
+    bool HtmlNavleiste(const QString& path);
+    bool HtmlDeckblatt(const QString& path);
+    /// The page of part report nTeilbericht (named sName) from its template.
+    bool HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbericht, const QString& sName);
+    /// The generated page of part report nTeilbericht; path, or "" on failure.
+    QString HtmlTeilbericht(const QString& path, int16_t nTeilbericht, const QString& sKuerzel);
+    /// QDX export through the host (commands 717 and 718).
+    bool ExportQDX(const QString& path);
+    /// DFQ export of one part report through the host (command 712); the
+    /// command text, or "" when the wait for the host was abandoned.
+    QString ExportDFQ(const QString& sFile, int16_t nTeilbericht);
+    /// Report XML through the host (command 708); with host flag 21 packed
+    /// with its ".tif" attachments and a PDF into "<name>.zfs".
+    bool ZipBericht(const QString& path);
+    /// A new mail holding only the file, for the user to address.
+    void SendLotusNotes(const QString& path);
+    /// The file (or "html": the HTML page set, packed) mailed with the
+    /// recipients, subject and note text of the export dialog.
+    void SendMAPI(const QString& path);
+    /// Writes the HTML page set of a mail into the temporary folder and
+    /// lists it (pages, then pictures) for SendMAPI("html"); false after a
+    /// message, with nothing left to mail.
+    bool HtmlMailSeiten();
+    /// The HTML file list: the files of the set, then one empty slot.
+    const QStringList& htmlDateien() const { return m_aHtmlDateien; }
+
     // --- the C++ side for an in-process host and for tests ---
 
     /// The control's surface widget for a host window (created once).
@@ -886,6 +917,16 @@ private:
 
     // the IMDS hand-over's waiting window while it exists (m_frmWarten)
     std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
+
+    // the HTML file list of a mail: files, then one empty slot
+    QStringList m_aHtmlDateien{QString()};
+    /// Ends a failed host export: message 2287 with the reason, editing unlocked.
+    bool exportFehler(const QString& reason);
+    /// Deletes what a mail leaves in the temporary folder.
+    void mailAufraeumen(const QString& path);
+    /// The report's attachment files for a mail: missing and unreadable
+    /// ones reported and left out, the rest confirmed by the user.
+    QStringList berichtsAnlagen();
 
     // the wizard's last choice
     int16_t m_iAssistentWahl = 0;

@@ -166,6 +166,18 @@ com::RowList memberRows()
         // The IMDS hand-over.
         rows.method<&Z::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
         rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),
+        // The exports the report control writes or has the host write, and the mail.
+        rows.method<&Z::HtmlStart>("HtmlStart", met(180), byRef("path")),
+        rows.method<&Z::HtmlKopf>("HtmlKopf", met(181), byRef("path")),
+        rows.method<&Z::HtmlNavleiste>("HtmlNavleiste", met(182), byRef("path")),
+        rows.method<&Z::HtmlDeckblatt>("HtmlDeckblatt", met(183), byRef("path")),
+        rows.method<&Z::HtmlTeilberichtVorlage>("HtmlTeilberichtVorlage", met(184), byRef("path"), byRef("nTeilbericht"), byRef("sName")),
+        rows.method<&Z::HtmlTeilbericht>("HtmlTeilbericht", met(185), byRef("path"), byRef("nTeilbericht"), byRef("sKuerzel")),
+        rows.method<&Z::ExportQDX>("ExportQDX", met(186), byRef("path")),
+        rows.method<&Z::ExportDFQ>("ExportDFQ", met(187), byRef("sFile"), byRef("nTeilbericht")),
+        rows.method<&Z::ZipBericht>("ZipBericht", met(188), byRef("path")),
+        rows.method<&Z::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
+        rows.method<&Z::SendMAPI>("SendMAPI", met(190), byRef("path")),
     };
 }
 

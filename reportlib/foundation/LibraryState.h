@@ -68,6 +68,20 @@ struct MessModuleState {
     QString ImportTeilExt;
     QString ImportEDSPfad;
 
+    // --- mail ---
+    /// The report's own attachments go with a mailed export as further
+    /// attachments (settings item 8, the per-user "EmailAnhang"); filled by
+    /// AddInst.
+    bool EmailAnhang = false;
+    /// The mail fields of the export dialog, kept after it closed:
+    /// recipients (";"-separated), subject, note text, attachment name and
+    /// attachment kind.
+    QString MailAdresse;
+    QString MailBetreff;
+    QString MailText;
+    QString MailDateiname;
+    QString MailAnhangArt;
+
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line
     int16_t NachkommaFest = -1;        ///< fixed decimals; -1 = none

@@ -1,0 +1,110 @@
+// The generated HTML page of a part report with 10,000 lines against a
+// floor that writes the same cells as table rows with a QTextStream into a
+// file, both timed in every iteration so that load on a shared machine does
+// not skew the ratio. The page escapes every value and encodes the file in
+// the ANSI code page; the floor does neither.
+#include "reportlib/export/HtmlSeiten.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "platform/ui/Prompter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace zarp;
+
+namespace {
+
+constexpr int kLines = 10000;
+const QString kSymbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^ist1^ok^bem1^");
+
+/// Answers the success message without showing anything.
+class SilentPrompter : public platform::Prompter {
+public:
+    Answer message(const QString&, const QString&, Buttons, Icon, int) override { return Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<FileResult> fileDialog(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
+};
+
+struct Report {
+    model::Zarp zarp;
+    std::shared_ptr<foundation::csvSep> symbols = std::make_shared<foundation::csvSep>();
+    Report()
+    {
+        symbols->setQuellstring(QStringLiteral("l_b_nr^l_name1^"));
+        zarp.csvSym(symbols);
+        zarp.setDataString(QStringLiteral("EMPB-2026-1142^Hallberg & Söhne^"));
+        zarp.AddTeilbericht(1, QStringLiteral("Maßprüfung"));
+        zarp.m_nAnzTeilberichte = 1;
+        model::TeilBericht& tb = *zarp.teilBericht(1);
+        tb.setSymbols(kSymbols);
+        for (int n = 1; n <= kLines; ++n)
+            tb.AddMerkStr(int16_t(n), QString::number(n) + QStringLiteral("^Bohrung Ø 12 <H7>^12^+0.018^0^12.0") + QString::number(n % 10) +
+                                          QStringLiteral(";12.011^i.O.^") + (n % 3 ? QString() : QStringLiteral("Nest 2")) + u'^');
+    }
+};
+
+/// The floor: the same cells, one row per line, written with a QTextStream.
+void floorPage(const model::TeilBericht& tb, const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream out(&f);
+    const QStringList symbols = tb.Symbols().split(u'^');
+    out << "<table>\r\n";
+    for (int16_t r = 1; r <= tb.anzmerk(); ++r) {
+        out << "<tr>\r\n";
+        for (qsizetype k = 0; k + 2 < symbols.size(); ++k)
+            out << "<td>" << tb.GetSymString(r, symbols.at(k)) << "</td>\r\n";
+        out << "</tr>\r\n";
+    }
+    out << "</table>\r\n";
+}
+
+void BM_RatioHtmlTeilberichtToFloor(benchmark::State& state)
+{
+    SilentPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    Report report;
+    QTemporaryDir dir;
+    const exports::HtmlSeiten seiten(report.zarp, QStringLiteral("1"), QStringLiteral("vda25"), QString(), {});
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    const QString floor = dir.filePath(QStringLiteral("floor.htm"));
+    double pageNs = 0;
+    double floorNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(seiten.HtmlTeilbericht(page, 1, QStringLiteral("ma")));
+        pageNs += double(t.nsecsElapsed());
+        t.restart();
+        floorPage(*report.zarp.teilBericht(1), floor);
+        floorNs += double(t.nsecsElapsed());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["page_ms"] = pageNs / iterations / 1e6;
+    state.counters["floor_ms"] = floorNs / iterations / 1e6;
+    state.counters["ratio"] = floorNs > 0 ? pageNs / floorNs : 0;
+}
+BENCHMARK(BM_RatioHtmlTeilberichtToFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
