@@ -33,6 +33,9 @@ PropDialog::PropDialog(frmProp& model, QWidget* parent)
       m_cancel(tagged(new QPushButton(QStringLiteral("1017"), this), 1017))
 {
     setObjectName(QStringLiteral("frmProp"));
+    m_sperre->setObjectName(QStringLiteral("lblSperre"));
+    m_more->setObjectName(QStringLiteral("btnMore"));
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
     tagged(this, 2014);
     auto* grid = new QGridLayout;
     auto label = [this](int tag) { return tagged(new QLabel(QString::number(tag), this), tag); };
