@@ -9,6 +9,7 @@
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/FormularDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/dialogs/ui/KopieDialog.h"
 #include "reportlib/dialogs/ui/PropDialog.h"
 #include "reportlib/dialogs/ui/TitelDialog.h"
 #include "reportlib/dialogs/ui/UpdateDialog.h"
@@ -37,6 +38,7 @@ const bool g_dialogsInstalled = [] {
     dialogs::UpdateDialog::install();
     dialogs::PropDialog::install();
     dialogs::AnhangDialog::install();
+    dialogs::KopieDialog::install();
     import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -98,6 +99,43 @@ protected:
                 out << QString::fromLatin1(line.mid(4)).trimmed();
         return out;
     }
+    /// The lines of a report file as a host hands them to TransDataKopie
+    /// after command 500; `drive` works the copy dialog meanwhile.
+    void kopie(const QString& master, const std::function<void(QDialog&)>& drive)
+    {
+        QFile f(master);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != u"frmZarpKopie")
+                return;
+            seen = true;
+            drive(*d);
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
+        });
+        for (const QByteArray& line : lines) {
+            const QString text = QString::fromLatin1(line).remove(u'\r');
+            if (!text.isEmpty())
+                call(u"TransDataKopie", MemberKind::Method, {Variant(text)});
+        }
+        call(u"TransDataKopie", MemberKind::Method, {Variant(QString())});
+        QApplication::processEvents();
+        EXPECT_TRUE(seen);
+    }
+    /// The cover and line data of the report as the control saves it.
+    QStringList savedData()
+    {
+        const QString file = path(QStringLiteral("data.bfr"));
+        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        QStringList out;
+        for (const QByteArray& line : bytesOf(file).split('\n'))
+            if (line.startsWith("MERK=") || line.startsWith("KOPFDATA=") || line.startsWith("BERICHT="))
+                out << QString::fromLatin1(line).trimmed();
+        return out;
+    }
     QString file(const QString& name)
     {
         const QString p = path(name);
@@ -172,6 +210,137 @@ TEST_F(HxZarpEditingDialogs, CancelInTheAttachmentsDialogLeavesTheListAfterADele
     surface->findChild<QToolButton*>(QStringLiteral("toolbarAnhang"))->click();
     QApplication::processEvents();
     EXPECT_EQ(savedAttachments(), paths);
+}
+
+QTreeWidgetItem* node(QDialog& d, const char* tree, const QString& text, int nth = 0)
+{
+    const auto found = d.findChild<QTreeWidget*>(QLatin1String(tree))->findItems(text, Qt::MatchRecursive | Qt::MatchStartsWith);
+    return found.value(nth);
+}
+
+void click(QDialog& d, const char* tree, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ASSERT_NE(item, nullptr);
+    auto* t = d.findChild<QTreeWidget*>(QLatin1String(tree));
+    t->scrollToItem(item);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, t->visualItemRect(item).center());
+}
+
+QStringList childTexts(QTreeWidgetItem* item)
+{
+    QStringList out;
+    for (int i = 0; i < item->childCount(); ++i)
+        out << item->child(i)->text(0);
+    return out;
+}
+
+bool marked(QTreeWidgetItem* item) { return item->background(0).color() == QColor(0, 0, 255); }
+
+const QString kMaster = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/Beispiel2.bfr");
+const QString kMasse = QStringLiteral("Ma\u00dfe");
+
+TEST_F(HxZarpEditingDialogs, CopyFromTheMasterInsertsMarkedLinesAfterTheTargetAndRenumbers)
+{
+    open({});
+    const QStringList before = savedData();
+    QStringList master, inserted;
+    QList<bool> marks;
+    kopie(kMaster, [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtArt0"))->text(), QStringLiteral("VDA25"));
+        EXPECT_NE(node(d, "tvTreeQuell", QStringLiteral("Cover")), nullptr);
+        QTreeWidgetItem* part = node(d, "tvTreeQuell", kMasse);
+        ASSERT_NE(part, nullptr);
+        ASSERT_GE(part->childCount(), 6);
+        master = childTexts(part);
+        // Line 3 alone, then Ctrl on line 6: 4 and 5 follow up to the marked 3.
+        click(d, "tvTreeQuell", part->child(2));
+        click(d, "tvTreeQuell", node(d, "tvTreeQuell", kMasse)->child(5), Qt::ControlModifier);
+        part = node(d, "tvTreeQuell", kMasse);
+        for (int i = 0; i < 6; ++i)
+            marks << marked(part->child(i));
+        QTreeWidgetItem* target = node(d, "tvTreeZiel", kMasse)->child(1);
+        click(d, "tvTreeZiel", target);
+        d.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        const QStringList now = childTexts(node(d, "tvTreeZiel", kMasse));
+        // In source order, right after the target (their text lists the
+        // fields as the master line holds them; the first is the position).
+        for (const QString& t : now.mid(2, 4))
+            inserted << t.section(u' ', 0, 0);
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    EXPECT_EQ(marks, (QList<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(inserted, (QStringList{"3", "4", "5", "6"}));
+    const QStringList after = savedData();
+    EXPECT_EQ(after.size(), before.size() + 4);
+    EXPECT_NE(after, before);
+}
+
+TEST_F(HxZarpEditingDialogs, CancelBackAndNewLeaveTheReportAsItWas)
+{
+    open({});
+    const QStringList before = savedData();
+    zarp::testing::TestPrompter prompter;
+    // 2213 (cover onto a part report), 2214 Yes, 2215, then New: Yes.
+    prompter.answerMessage(Answer::Ok).answerMessage(Answer::Yes).answerMessage(Answer::Ok).answerMessage(Answer::Yes);
+    kopie(kMaster, [&](QDialog& d) {
+        click(d, "tvTreeQuell", node(d, "tvTreeQuell", QStringLiteral("Cover")));
+        click(d, "tvTreeZiel", node(d, "tvTreeZiel", kMasse));
+        d.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        click(d, "tvTreeZiel", node(d, "tvTreeZiel", QStringLiteral("Cover")));
+        d.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("btnNeu"))->click();
+        // After New the report's own data come back: Copy writes nothing new.
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    ASSERT_EQ(prompter.seen().size(), 4);
+    EXPECT_EQ(prompter.seen()[0].text, QStringLiteral("Unable to copy cover to other part reports."));
+    EXPECT_EQ(prompter.seen()[1].text, QStringLiteral("Overwrite the data in the cover ?"));
+    EXPECT_EQ(prompter.seen()[2].text, QStringLiteral("Data already available in the cover."));
+    EXPECT_EQ(savedData(), before);
+    // Cancel after a copy step, and Back, change nothing either.
+    for (const char* button : {"btnCancel", "cmdZurueck"}) {
+        SCOPED_TRACE(button);
+        kopie(kMaster, [&](QDialog& d) {
+            click(d, "tvTreeQuell", node(d, "tvTreeQuell", kMasse));
+            click(d, "tvTreeZiel", node(d, "tvTreeZiel", kMasse));
+            d.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+            if (QByteArray(button) == "cmdZurueck") {
+                // Back opens the wizard again: leave it.
+                QTimer::singleShot(0, [] {
+                    if (auto* w = QApplication::activeModalWidget())
+                        if (auto* dlg = qobject_cast<QDialog*>(w))
+                            dlg->done(0);
+                });
+            }
+            d.findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        EXPECT_EQ(savedData(), before);
+    }
+}
+
+TEST_F(HxZarpEditingDialogs, AMasterOfAnotherTypeOffersNoCoverAndTheDesktopOnlyBackAndCancel)
+{
+    open({});
+    QStringList parts;
+    kopie(QStringLiteral(ZARP_SOURCE_DIR "/examples/tulvor_neu_nester.bfr"), [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtArt0"))->text(), QStringLiteral("TULVOR_NEU"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtArt1"))->text(), QStringLiteral("VDA25"));
+        parts = childTexts(d.findChild<QTreeWidget*>(QStringLiteral("tvTreeQuell"))->topLevelItem(0));
+    });
+    EXPECT_FALSE(parts.isEmpty());
+    EXPECT_FALSE(parts.contains(QStringLiteral("Cover")));
+    EXPECT_FALSE(parts.contains(QStringLiteral("Material data sheet")));
+    call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+    QStringList enabled;
+    kopie(kMaster, [&](QDialog& d) {
+        for (auto* b : d.findChildren<QPushButton*>())
+            if (b->isEnabled())
+                enabled << b->objectName();
+        EXPECT_FALSE(d.findChild<QTreeWidget*>(QStringLiteral("tvTreeQuell"))->isEnabled());
+    });
+    enabled.sort();
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("btnCancel"), QStringLiteral("cmdZurueck")}));
 }
 
 }  // namespace
