@@ -10,6 +10,9 @@
 #include "reportlib/dialogs/ui/FormularDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
 #include "reportlib/dialogs/ui/KopieDialog.h"
+#include "reportlib/dialogs/ui/LanguageDialog.h"
+#include "reportlib/dialogs/ui/SetupDialog.h"
+#include "reportlib/dialogs/ui/TextEingabeDialog.h"
 #include "reportlib/dialogs/ui/PropDialog.h"
 #include "reportlib/dialogs/ui/TitelDialog.h"
 #include "reportlib/dialogs/ui/UpdateDialog.h"
@@ -39,6 +42,9 @@ const bool g_dialogsInstalled = [] {
     dialogs::PropDialog::install();
     dialogs::AnhangDialog::install();
     dialogs::KopieDialog::install();
+    dialogs::SetupDialog::install();
+    dialogs::LanguageDialog::install();
+    dialogs::TextEingabeDialog::install();
     import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.
