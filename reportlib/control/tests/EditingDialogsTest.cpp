@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,6 +327,8 @@ TEST_F(HxZarpEditingDialogs, AMasterOfAnotherTypeOffersNoCoverAndTheDesktopOnlyB
     kopie(QStringLiteral(ZARP_SOURCE_DIR "/examples/tulvor_neu_nester.bfr"), [&](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtArt0"))->text(), QStringLiteral("TULVOR_NEU"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtArt1"))->text(), QStringLiteral("VDA25"));
+        // Both halves are captioned in the user's language.
+        EXPECT_EQ(d.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(), QStringLiteral("Current report"));
         parts = childTexts(d.findChild<QTreeWidget*>(QStringLiteral("tvTreeQuell"))->topLevelItem(0));
     });
     EXPECT_FALSE(parts.isEmpty());

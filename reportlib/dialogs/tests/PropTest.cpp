@@ -50,6 +50,8 @@ TEST_F(PropTest, FieldsShowTheReportOrUnknown)
         EXPECT_EQ(w.sperreLabel()->isVisibleTo(&w), c.closed);
         EXPECT_EQ(w.sperreLabel()->text(), QStringLiteral("Closed"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Properties"));
+        EXPECT_EQ(w.moreButton()->text(), QStringLiteral("Advanced..."));
+        EXPECT_EQ(w.cancelButton()->text(), QStringLiteral("Cancel"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reportlib/dialogs/ui/KopieDialog.h"
 
 #include "common/ui/FormSprache.h"
+#include "platform/text/StringTable.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ QGroupBox* side(QWidget* parent, const char* frameName, int caption, int index, 
     field("txtNummer", 1009, model.txtNummer[index], 0);
     field("txtArt", 1010, model.txtArt[index], 1);
     tree->setHeaderHidden(true);
+    // A header without a text number: the form translation passes it by.
+    tree->headerItem()->setData(0, Qt::UserRole, QStringLiteral("0"));
     grid->addWidget(tree, 2, 0, 1, 2);
     return frame;
 }
@@ -53,8 +56,8 @@ KopieDialog::KopieDialog(frmZarpKopie& model, QWidget* parent)
       m_ziel(new QTreeWidget(this)),
       m_phase1(tagged(new QLabel(QStringLiteral("1018"), this), 1018)),
       m_phase2(tagged(new QLabel(QStringLiteral("1015"), this), 1015)),
-      m_add(tagged(new QPushButton(QStringLiteral(">>"), this), 0, 1021)),
-      m_sub(tagged(new QPushButton(QStringLiteral("<<"), this), 0, 1022))
+      m_add(new QPushButton(QStringLiteral(">>"), this)),
+      m_sub(new QPushButton(QStringLiteral("<<"), this))
 {
     setObjectName(QStringLiteral("frmZarpKopie"));
     tagged(this, 1014);
@@ -62,9 +65,6 @@ KopieDialog::KopieDialog(frmZarpKopie& model, QWidget* parent)
     m_quelle->setObjectName(QStringLiteral("tvTreeQuell"));
     m_quelle->viewport()->installEventFilter(this);
     m_ziel->setObjectName(QStringLiteral("tvTreeZiel"));
-    // The arrows carry no text number, only their tool tips do.
-    m_add->setProperty(foundation::ResourceModule::kTagProperty, QString());
-    m_sub->setProperty(foundation::ResourceModule::kTagProperty, QString());
     m_add->setObjectName(QStringLiteral("btnAdd"));
     m_sub->setObjectName(QStringLiteral("btnSub"));
     auto* neu = tagged(new QPushButton(QStringLiteral("1011"), this), 1011, 1019);
@@ -104,6 +104,9 @@ KopieDialog::KopieDialog(frmZarpKopie& model, QWidget* parent)
     layout->addWidget(m_phase2);
     layout->addLayout(buttons);
     foundation::ResourceModule::FormSprache(this);
+    // The arrows carry no text number of their own, only their tool tips.
+    m_add->setToolTip(platform::ownStringTable().ResText(1021));
+    m_sub->setToolTip(platform::ownStringTable().ResText(1022));
 
     connect(m_quelle, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         m_model.clickQuelle(m_quellNodes.value(item), m_bStrg);

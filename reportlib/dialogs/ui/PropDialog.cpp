@@ -62,6 +62,10 @@ PropDialog::PropDialog(frmProp& model, QWidget* parent)
     layout->addLayout(grid);
     m_list->setObjectName(QStringLiteral("lstView"));
     m_list->setRootIsDecorated(false);
+    // The column headers translate from their text numbers with the form.
+    m_list->setColumnCount(int(frmProp::kHeaders.size()));
+    for (size_t c = 0; c < frmProp::kHeaders.size(); ++c)
+        m_list->headerItem()->setData(int(c), Qt::UserRole, QString::number(frmProp::kHeaders[c]));
     m_list->setVisible(false);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
