@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     std::function<void()> run = [&] {
         if (next == 0)
             shoot(QStringLiteral("report loaded"));
-        if (next >= attachments.size() || !toolbar) {
+        if (next >= attachments.size() || !toolbar || !open.isEmpty()) {
             if (!stay)
                 QTimer::singleShot(300, &app, [] { QApplication::quit(); });
             return;
