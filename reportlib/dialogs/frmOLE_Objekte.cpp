@@ -307,6 +307,9 @@ void frmOLE_Objekte::deleteAll()
     m_tiles.clear();
     m_sPfade = QStringList{QString()};
     m_iZeileOben = 0;
+    // "All" includes the entries the page had no place for.
+    m_unshownPaths.clear();
+    m_unshownAliases.clear();
 }
 
 void frmOLE_Objekte::openTile(int k, bool view)

@@ -1,6 +1,7 @@
 #include "reportlib/dialogs/frmZarpKopie.h"
 
 #include "common/CommonState.h"
+#include "common/modTextFile.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -10,6 +11,8 @@
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -217,6 +220,57 @@ QString frmZarpKopie::kopfDatenUmsetzen(const QString& data) const
     return out;
 }
 
+namespace {
+
+QStringList typDateiZeilen(const QString& name, const QString& programPath)
+{
+    const auto path = model::Bericht::TypOrdnerDatei(name, programPath);
+    if (!path)
+        return {};
+    const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+    return stream ? stream->ReadAll().split(QRegularExpression(QStringLiteral("\\r?\\n"))) : QStringList();
+}
+
+}  // namespace
+
+QString frmZarpKopie::typSymbole(const QString& masterTyp, const QString& teilName, const QString& programPath)
+{
+    // The type comes from a file someone sent: it names files only as a
+    // plain name, and they must lie in the data folder.
+    if (!model::Bericht::IstTypSchluessel(masterTyp))
+        return {};
+    const QString typ = masterTyp.toUpper();
+    const QStringList definition = typDateiZeilen(typ + QStringLiteral(".zrp"), programPath);
+    qsizetype stelle = -1, anzahl = 0;
+    QString maske = typ + QStringLiteral(".vm");
+    for (const QString& line : definition) {
+        if (line.startsWith(u"TEILBERICHT=")) {
+            if (stelle < 0 && line.mid(12).compare(teilName, Qt::CaseInsensitive) == 0)
+                stelle = anzahl;
+            ++anzahl;
+        } else if (line.startsWith(u"DIALOG=")) {
+            // The mask file by its own name, when that is a plain file name too.
+            const QString name = line.mid(7).trimmed();
+            const QString stem = name.section(u'.', 0, 0);
+            if (model::Bericht::IstTypSchluessel(stem) && name.count(u'.') <= 1)
+                maske = name;
+        }
+    }
+    if (stelle < 0)
+        return {};
+    QString out;
+    qsizetype grid = -1;
+    for (const QString& line : typDateiZeilen(maske, programPath)) {
+        if (line.startsWith(u'<'))
+            grid += line.startsWith(u"<SCROLL>") ? 1 : 0;
+        else if (grid == stelle && line.startsWith(u"POSI="))
+            out += line.mid(5).section(u',', 0, 0) + u'^';
+        if (grid > stelle)
+            break;
+    }
+    return out;
+}
+
 void frmZarpKopie::Work()
 {
     m_bStandAlone = model::session().StandAlone;
@@ -235,7 +289,7 @@ void frmZarpKopie::buildQuelle()
     const auto& zarp = *m_berBericht->zrpZarp();
     txtArt[1] = m_berBericht->BerTyp().toUpper();
     const QStringList eigeneSym = symbolList(zarp.SymString());
-    QString mapped, symbols;
+    QString mapped, symbols, teilName;
     Node* teil = nullptr;
     for (const QString& line : m_colQuell) {
         if (line.startsWith(u"TYP=")) {
@@ -264,6 +318,7 @@ void frmZarpKopie::buildQuelle()
                     name = tb->Name();
             teil = nullptr;
             symbols.clear();
+            teilName = name;
             const Kind kind = kindOf(name, true);
             if (kind.art == Art::Blatt) {
                 if (m_bTypUngleich)
@@ -288,6 +343,8 @@ void frmZarpKopie::buildQuelle()
             }
         } else if (line.startsWith(u"TBSYM=")) {
             symbols = line.mid(6);
+            if (symbols.isEmpty() && teil)
+                symbols = typSymbole(m_sQuellTyp, teilName, m_berBericht->ProgramPath());
         } else if (line.startsWith(u"MERK=")) {
             QString translated = line;
             foundation::MessModule::SymboleUebersetzen(translated);

@@ -93,6 +93,13 @@ public:
     /// Symbols of the cover that a material data sheet shows.
     static bool istInhaltsSymbol(const QString& symbol);
 
+    /// The column symbols of a master part report whose TBSYM= line is
+    /// empty, from the master type's definition and mask files in the data
+    /// folder: the grid of the part report's place among the type's part
+    /// reports. Empty when the type is no plain name, the name is not one of
+    /// its part reports or a file is missing.
+    static QString typSymbole(const QString& typ, const QString& teilName, const QString& programPath);
+
 private:
     QString kopfDatenUmsetzen(const QString& data) const;
     void buildQuelle();

@@ -87,6 +87,14 @@ TEST_F(AnhangTest, ThirtyAttachmentsFillTwentyFourPlacesAndAcceptKeepsAllThirty)
     // The shown ones now carry their path as alias; the others kept theirs.
     EXPECT_EQ(report.ole().OLEItemAlias(1), paths[0]);
     EXPECT_EQ(report.ole().OLEItemAlias(30), QStringLiteral("alias 30"));
+    // "Delete all" takes the ones without a place too.
+    prompter.answerMessage(Answer::Ok).answerMessage(Answer::Yes);
+    frmOLE_Objekte again;
+    again.berBericht = &report;
+    again.Work();
+    again.deleteAll();
+    again.accept();
+    EXPECT_EQ(report.ole().Count(), 0);
 }
 
 TEST_F(AnhangTest, ADeletedPlaceInTheMiddleIsReusedAndAcceptLeavesNoGap)
