@@ -5,9 +5,15 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/ui/AnhangDialog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/FormularDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
+#include "reportlib/dialogs/ui/KopieDialog.h"
+#include "reportlib/dialogs/ui/LanguageDialog.h"
+#include "reportlib/dialogs/ui/SetupDialog.h"
+#include "reportlib/dialogs/ui/TextEingabeDialog.h"
+#include "reportlib/dialogs/ui/PropDialog.h"
 #include "reportlib/dialogs/ui/TitelDialog.h"
 #include "reportlib/dialogs/ui/UpdateDialog.h"
 #include "reportlib/dialogs/ui/WaitingDialog.h"
@@ -36,6 +42,12 @@ const bool g_dialogsInstalled = [] {
     dialogs::FormularDialog::install();
     dialogs::TitelDialog::install();
     dialogs::UpdateDialog::install();
+    dialogs::PropDialog::install();
+    dialogs::AnhangDialog::install();
+    dialogs::KopieDialog::install();
+    dialogs::SetupDialog::install();
+    dialogs::LanguageDialog::install();
+    dialogs::TextEingabeDialog::install();
     import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.

@@ -416,10 +416,6 @@ public:
     static void setDrawingWindowOpener(DrawingWindowOpener opener);
     /// Text change of the enclosure box.
     void txtAnlagen_Change(const QString& text);
-    /// The attachments dialog (frmOLE_Objekte): gets the open report, the
-    /// lock state and the working folder; answers 1 for OK. Without one the
-    /// bar reports that the dialog is not there.
-    std::function<int(model::Bericht&, bool locked, const QString& workFolder)> attachmentsDialog;
     /// The CAD control's generic object event.
     void HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params);
 

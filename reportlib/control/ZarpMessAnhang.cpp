@@ -11,6 +11,7 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/dialogs/frmOLE_Objekte.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
@@ -42,6 +43,12 @@ constexpr int kTextAllFiles = 2179;
 constexpr int kTextNoSpicer = 2455;
 constexpr int kTextOpenReceived = 2581;
 constexpr int kUriLength = 100;
+
+ZarpMess::DrawingWindowOpener& drawingWindowOpener()
+{
+    static ZarpMess::DrawingWindowOpener opener = nullptr;
+    return opener;
+}
 
 [[noreturn]] void noReport() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 
@@ -107,9 +114,22 @@ void ZarpMess::AnhangDialog()
         model::Bericht* b = bericht();
         if (!b)
             noReport();
-        if (!attachmentsDialog)
-            throw vb::VbError(445, QStringLiteral("The attachments dialog is not available in this version of the report library."));
-        const int result = attachmentsDialog(*b, cs.BerichtGesperrt || m_bLastAreaLocked, cs.ArbeitsPfad);
+        int result = 0;
+        {
+            dialogs::frmOLE_Objekte dialog;
+            dialog.m_bGespert = cs.BerichtGesperrt || m_bLastAreaLocked;
+            dialog.berBericht = b;
+            dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
+            dialog.drawingOpener = drawingWindowOpener();
+            dialog.cadViewerDa = bool(dialog.drawingOpener);
+            dialog.Work();
+            dialog.Show();
+            result = dialog.m_iResult;
+            // Adding from the file list and deleting mark the mask changed,
+            // also after Cancel.
+            if (dialog.anhangGeaendert())
+                cs.AnhangGeaendert = true;
+        }
         if (cs.AnhangGeaendert) {
             if (m_mask)
                 m_mask->setChangeMode(true);
@@ -449,13 +469,6 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
         ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 
-namespace {
-ZarpMess::DrawingWindowOpener& drawingWindowOpener()
-{
-    static ZarpMess::DrawingWindowOpener opener = nullptr;
-    return opener;
-}
-}  // namespace
 
 void ZarpMess::setDrawingWindowOpener(DrawingWindowOpener opener) { drawingWindowOpener() = opener; }
 

@@ -1,5 +1,6 @@
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/dialogs/frmZarpKopie.h"
 
 #include "reportlib/control/ControlState.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -55,6 +56,21 @@ bool ZarpMess::FileHost::waitForHost(int16_t nNr)
 void ZarpMess::FileHost::DoEvents() { QCoreApplication::processEvents(); }
 
 void ZarpMess::FileHost::DisplayForm() {}
+
+int ZarpMess::FileHost::KopierDialog(const QStringList& quelle)
+{
+    model::Bericht* b = m_c.bericht();
+    if (!b)
+        return 0;
+    dialogs::frmZarpKopie dialog;
+    dialog.m_colQuell = quelle;
+    dialog.m_berBericht = b;
+    dialog.Work();
+    dialog.Show();
+    if (dialog.result == 3)
+        return 3;
+    return dialog.m_bOk ? 1 : 0;
+}
 
 void ZarpMess::FileHost::LocFormular(int16_t) {}
 

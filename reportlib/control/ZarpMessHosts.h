@@ -74,7 +74,7 @@ public:
     void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
     int MerkmalCheckliste(const QStringList&, QList<MerkmalWahl>&) override { return -1; }
     void TestplanAnfrage(const QString&) override {}
-    int KopierDialog(const QStringList&) override { return 0; }
+    int KopierDialog(const QStringList& quelle) override;
     void Assistent() override { m_c.vmsDialog_Assistent(); }
     void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }

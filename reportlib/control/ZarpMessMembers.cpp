@@ -6,6 +6,7 @@
 #include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/frmProp.h"
 #include "reportlib/values/ValuesState.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
@@ -284,8 +285,17 @@ void ZarpMess::setClientInstallPath(const QString& value)
 void ZarpMess::DisplayPropertys()
 {
     log(QStringLiteral(".DisplayPropertys"));
-    // The properties dialog comes with the report editing dialogs; every
-    // failure of this member is ignored.
+    // Every failure on this path ends the member silently.
+    try {
+        model::Bericht* b = bericht();
+        if (!b)
+            return;
+        dialogs::frmProp prop;
+        prop.setBericht(b);
+        prop.Show();
+        prop.setBericht(nullptr);
+    } catch (...) {
+    }
 }
 
 

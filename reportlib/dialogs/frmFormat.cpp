@@ -47,7 +47,9 @@ void frmFormat::setShower(Shower s) { formatShower() = std::move(s); }
 void frmFormat::setFormStr(const QString& value)
 {
     setText(value);
-    m_initial = m_text;
+    // Kept whole: Cancel hands back exactly what came in, even a string the
+    // box itself cannot hold.
+    m_initial = value;
 }
 
 void frmFormat::Show()

@@ -1,7 +1,7 @@
 // Shows the report control in a window as a host carries it, to try its
 // surface as a user would:
 //   zarpmess_show [report.bfr] [--size WxH] [--form TWIPS] [--attach FILE]... [--shots DIR]
-//                 [--labels KINDS] [--stay]
+//                 [--labels KINDS] [--stay] [--host] [--open kopie|anhang]
 // The control is created by its ProgID from the built report library and
 // hands the window its surface widget; the mask inside it is the mask
 // control's own widget. With --attach the files become attachments and
@@ -9,14 +9,19 @@
 // after another, through the real menus. With --shots the screen is saved
 // after each step. --labels switches label printing on with the "^"-joined
 // label kinds ("name$kind$template"), as a host does; --stay keeps the
-// window open for the user instead of closing it after the steps.
+// window open for the user instead of closing it after the steps. --host
+// leaves the desktop mode after loading, as a host embedding the control
+// runs it; --open then opens the copy dialog (the host answering command
+// 500 with daten/Beispiel2.bfr) or the attachments dialog (its button).
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/Installation.h"
 #include "platform/ui/QtPrompter.h"
+#include "reportlib/model/ReportFileFormat.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -71,6 +76,8 @@ int main(int argc, char** argv)
     QString shots;
     QString labels;
     bool stay = false;
+    bool host = false;
+    QString open;
     int formTop = 0;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
@@ -86,6 +93,10 @@ int main(int argc, char** argv)
             labels = args[++i];
         } else if (args[i] == QLatin1String("--stay")) {
             stay = true;
+        } else if (args[i] == QLatin1String("--host")) {
+            host = true;
+        } else if (args[i] == QLatin1String("--open") && i + 1 < args.size()) {
+            open = args[++i];
         } else {
             report = args[i];
         }
@@ -125,6 +136,12 @@ int main(int argc, char** argv)
             call(*control, "AddEtikettenArt", MemberKind::Method, {com::Variant(kind)});
     }
     call(*control, "DoWork", MemberKind::Method);
+    // The desktop's column list of the report's type: its lines travel in that order.
+    if (QFile f(report); f.open(QIODevice::ReadOnly)) {
+        const QString first = QString::fromLatin1(f.readLine()).trimmed();
+        if (first.startsWith(u"TYP="))
+            call(*control, "SetMerkSym", MemberKind::PropertyLet, {com::Variant(model::ReportFileFormat::HostSpalten(first.mid(4)))});
+    }
     call(*control, "LoadMessWerte", MemberKind::Method, {com::Variant(report)});
     call(*control, "DoPruef", MemberKind::Method);
     if (formTop > 0)
@@ -133,6 +150,24 @@ int main(int argc, char** argv)
     for (const QString& a : attachments)
         call(*control, "TransData", MemberKind::Method, {com::Variant(QStringLiteral("OLE=") + a)});
 
+    if (host)
+        call(*control, "zarpwinapp", MemberKind::PropertyLet, {com::Variant(false)});
+    if (open == u"kopie") {
+        QTimer::singleShot(1000, &app, [&] {
+            QFile master(platform::Installation::root() + QStringLiteral("/daten/Beispiel2.bfr"));
+            if (!master.open(QIODevice::ReadOnly))
+                return;
+            for (const QByteArray& line : master.readAll().split('\n'))
+                if (const QString text = QString::fromLatin1(line).remove(u'\r'); !text.isEmpty())
+                    call(*control, "TransDataKopie", MemberKind::Method, {com::Variant(text)});
+            call(*control, "TransDataKopie", MemberKind::Method, {com::Variant(QString())});
+        });
+    } else if (open == u"anhang") {
+        QTimer::singleShot(1000, &app, [&] {
+            if (auto* b = surface->findChild<QToolButton*>(QStringLiteral("toolbarAnhang")))
+                b->click();
+        });
+    }
     int step = 0;
     auto shoot = [&](const QString& what) {
         std::printf("%02d %s\n", step, qPrintable(what));
@@ -146,7 +181,7 @@ int main(int argc, char** argv)
     std::function<void()> run = [&] {
         if (next == 0)
             shoot(QStringLiteral("report loaded"));
-        if (next >= attachments.size() || !toolbar) {
+        if (next >= attachments.size() || !toolbar || !open.isEmpty()) {
             if (!stay)
                 QTimer::singleShot(300, &app, [] { QApplication::quit(); });
             return;

@@ -65,6 +65,24 @@ TEST(FormatString, DeleteRemovesTheLastTokenAndCancelRestores)
     EXPECT_EQ(f.FormStr(), QStringLiteral("#xq #cmk"));
 }
 
+TEST(FormatString, CancelReturnsALongerStringUnchanged)
+{
+    // A cell may hold more than the box does; Cancel must not cut it.
+    const QString seventy = QStringLiteral("#wert ") + QString(64, u'z');
+    frmFormat f;
+    f.setFormStr(seventy);
+    EXPECT_EQ(f.FormStr().size(), frmFormat::kMaxLength);
+    f.insertToken(indexOf("#xq"));
+    f.cancel();
+    EXPECT_EQ(f.FormStr(), seventy);
+    // Without a window the dialog ends as cancelled, as the control meets it.
+    frmFormat::setShower({});
+    frmFormat g;
+    g.setFormStr(seventy);
+    g.Show();
+    EXPECT_EQ(g.FormStr(), seventy);
+}
+
 TEST(FormatDialogWindow, ShowsTheValueKindsOnlyInIqsModeAndAcceptsTheBuiltString)
 {
     for (const bool iqs : {false, true}) {

@@ -1,0 +1,61 @@
+#include "reportlib/dialogs/frmZarpKopie.h"
+
+#include "reportlib/foundation/LibraryState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using zarp::dialogs::frmZarpKopie;
+
+namespace {
+
+void write(const QString& file, const QByteArray& text)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST(KopieLines, MerkTextListsTheItemsBeforeTheLastSeparator)
+{
+    EXPECT_EQ(frmZarpKopie::MerkText(QStringLiteral("1^Bore^12^")), QStringLiteral("1 Bore 12 "));
+    EXPECT_EQ(frmZarpKopie::MerkText(QStringLiteral("1^Bore")), QStringLiteral("1 "));
+    EXPECT_EQ(frmZarpKopie::MerkText(QStringLiteral("no separator")), QString());
+    EXPECT_TRUE(frmZarpKopie::istInhaltsSymbol(QStringLiteral("blei_in")));
+    EXPECT_TRUE(frmZarpKopie::istInhaltsSymbol(QStringLiteral("x_chemg_ok")));
+    EXPECT_FALSE(frmZarpKopie::istInhaltsSymbol(QStringLiteral("l_b_nr")));
+}
+
+TEST(KopieLines, AnEmptyColumnListComesFromThePlainMasterTypesFiles)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("daten"));
+    write(dir.filePath(QStringLiteral("daten/vda99.zrp")), "NAME=VDA99\r\nTEILBERICHT=Eins\r\nTEILBERICHT=Zwei\r\nDIALOG=vda99.msk\r\n");
+    write(dir.filePath(QStringLiteral("daten/vda99.msk")),
+          "<KOPF>\r\nPOSI=Nr.,l_b_nr,1\r\n<SCROLL>\r\nPOSI=pos,Nr.,5\r\n<SCROLL>\r\nPOSI=pos,Nr.,5\r\nPOSI=merkbez,Merkmal,60\r\n");
+    // A secret beside the data folder that a crafted type must not reach.
+    write(dir.filePath(QStringLiteral("evil.zrp")), "TEILBERICHT=Zwei\r\nDIALOG=evil.msk\r\n");
+    zarp::foundation::resetLibraryState();
+    zarp::foundation::lib().MessModule.DatenPfad = dir.path() + u'/';
+    const struct {
+        const char* name;
+        QString typ, teil, symbols;
+    } cases[] = {
+        {"second part report, second grid", "vda99", "zwei", "pos^merkbez^"},
+        {"first part report", "VDA99", "Eins", "pos^"},
+        {"not one of its part reports", "vda99", "Drei", ""},
+        {"no such type", "vda98", "Eins", ""},
+        {"a path instead of a name", "../evil", "Zwei", ""},
+        {"a name with a dot", "vda99.zrp", "Zwei", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frmZarpKopie::typSymbole(c.typ, c.teil, QString()), c.symbols);
+    }
+    zarp::foundation::resetLibraryState();
+}
+
+}  // namespace
