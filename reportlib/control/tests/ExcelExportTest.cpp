@@ -3,11 +3,14 @@
 // workbooks read back with openpyxl, zipfile and ElementTree.
 #include "ControlTestEnv.h"
 
+#include "platform/office/LegacyConverter.h"
 #include "platform/office/Workbook.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ControlStart.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/Zarp.h"
 
 #include <QDir>
 #include <QFile>
@@ -597,4 +600,50 @@ TEST_F(ExcelExport, AMeasuredValueTheSheetRefusesIsShownForPagedAndPerLineRowsTo
                                   QStringLiteral("Bad contents=1.1\r\nExcel table=2 Excel column=112"),
                                   QStringLiteral("Bad contents=1.2\r\nExcel table=2 Excel column=113"),
                                   QStringLiteral("Bad contents=1.3\r\nExcel table=2 Excel column=114")}));
+}
+
+TEST_F(ExcelExport, EverySampleSchemaExportsItsSampleReportAndLibreOfficeOpensTheWorkbooks)
+{
+    struct Case {
+        const char* sample;
+        const char* templateName;
+    };
+    const QList<Case> cases{
+        {"vda25_erstmuster.bfr", "vda25_deckblatt.xltx"},  {"vda25_erstmuster.bfr", "vda25_masse.xltx"},
+        {"vda25_erstmuster.bfr", "vda25_ergebnisse.xltx"}, {"vda25_erstmuster.bfr", "vda25_stichproben.xltx"},
+        {"vda25_erstmuster.bfr", "vda25_blattpaare.xltx"}, {"vda25_erstmuster.bfr", "vda25_merkmalblatt.xltx"},
+        {"tulvor_neu_nester.bfr", "tulvor_nester.xltx"},
+    };
+    QStringList written;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.templateName);
+        c->Clear();
+        const QString sample = QString::fromLatin1(k.sample);
+        if (sample.startsWith(u"vda25"))
+            ASSERT_TRUE(loadAsTheDesktop(*c, example(sample)));
+        else
+            ASSERT_TRUE(c->LoadMessWerte(example(sample)));
+        const QString target = path(QString::fromLatin1(k.templateName).replace(QStringLiteral(".xltx"), QStringLiteral(".xlsx")));
+        ASSERT_EQ(exportTo(target, QString::fromLatin1(k.templateName)), QStringLiteral("True")) << shown.join(u'|').toStdString();
+        const Workbook wb = Workbook::open(target);
+        EXPECT_TRUE(wb.isSheetProtected(1));
+        const QString number = c->bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+        EXPECT_TRUE(wb.cellText(1, QStringLiteral("C3")) == number || wb.cellText(1, QStringLiteral("C4")) == number);
+        written << target;
+    }
+    // All workbooks in one LibreOffice run (its start-up is the slow part),
+    // with a private profile.
+    const QString office = platform::office::LegacyConverter::program();
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed: the workbooks were not opened by it";
+    QProcess p;
+    p.start(office, QStringList{QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("profile")), QStringLiteral("--headless"),
+                                QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                path(QStringLiteral("pdf"))}
+                        + written);
+    ASSERT_TRUE(p.waitForFinished(300000));
+    for (const QString& file : written) {
+        const QString pdf = path(QStringLiteral("pdf/") + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+        EXPECT_GT(QFileInfo(pdf).size(), 0) << pdf.toStdString();
+    }
 }
