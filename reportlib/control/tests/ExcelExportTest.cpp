@@ -268,7 +268,7 @@ TEST_F(ExcelExport, LimitsComeFromTheLinesOwnNominalWhateverTheColumnOrder)
                               "MERK=1^Durchmesser^L^202^10^+0.1^-0.05^^^^^^\r\nMERK=2^Dicke^L^202^32^0.2^-0.2^^^^^^\r\n"));
     // "pos" and "merkbez" stand before "sollwert", "ist1" behind it.
     schema(QStringLiteral("limits"), QStringLiteral("vda25_ergebnisse.xltx"),
-           {QStringLiteral("ROW=2:2::8:ut$D$$2:ot$E$$3:pos$F$$2:merkbez$G$$3:ist1$H$$2^1^1^2")});
+           {QStringLiteral("ROW=2:2::8:pos$F$$2:merkbez$G$$3:ut$D$$2:ot$E$$3:ist1$H$$2^1^1^2")});
     const QString target = path(QStringLiteral("limits.xlsx"));
     ASSERT_EQ(exportTo(target, QStringLiteral("limits.xltx")), QStringLiteral("True")) << shown.join(u'|').toStdString();
     const ReadBack r = read(target);
