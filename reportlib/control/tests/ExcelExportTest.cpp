@@ -332,6 +332,7 @@ TEST_F(ExcelExport, MoreSamplesThanTheColumnsHoldEndTheExportAndWriteNothing)
     EXPECT_EQ(exportTo(target, QStringLiteral("many.xltx"), 1), QStringLiteral("False"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Mehr als 50 Strichproben f\u00fcr den Export gefunden")});
     EXPECT_EQ(readAll(target), QByteArray("the old file"));
+    EXPECT_EQ(model::modelState().MerkmalDaten.size(), 1);
 }
 
 TEST_F(ExcelExport, AFailingRowEndsTheExportWithItsMessageAndKeepsTheTarget)

@@ -91,6 +91,7 @@ QString ExcelExportWriter::run(model::SchemaSyntax schema, const QString& templa
     m_schema = std::move(schema);
     m_partReport = 0;
     m_checkBoxOffset = 0;
+    m_recordsFilled = false;
     platform::office::Workbook wb = platform::office::Workbook::open(templatePath);
     m_wb = &wb;
     struct Release {
@@ -98,21 +99,29 @@ QString ExcelExportWriter::run(model::SchemaSyntax schema, const QString& templa
         ~Release() { wb = nullptr; }
     } release{m_wb};
 
-    for (int16_t i = 0; i <= m_schema.uboundTransArrayRow(); ++i) {
-        m_schema.artindex = i;
-        const QString kind = m_schema.TransArrayArt();
-        if (kind.isEmpty())
-            plainRow(i);
-        else if (kind == u"1")
-            columnsRow(i);
-        else if (kind == u"2")
-            composedRow(i);
-        else if (kind == u"3")
-            samplesRow(i);
-        else if (kind == u"4")
-            pagedRow(i);
-        else if (kind == u"5")
-            perLineRow(i);
+    try {
+        for (int16_t i = 0; i <= m_schema.uboundTransArrayRow(); ++i) {
+            m_schema.artindex = i;
+            const QString kind = m_schema.TransArrayArt();
+            if (kind.isEmpty())
+                plainRow(i);
+            else if (kind == u"1")
+                columnsRow(i);
+            else if (kind == u"2")
+                composedRow(i);
+            else if (kind == u"3")
+                samplesRow(i);
+            else if (kind == u"4")
+                pagedRow(i);
+            else if (kind == u"5")
+                perLineRow(i);
+        }
+    } catch (const vb::VbError&) {
+        // The characteristic record list is shared: a row that stopped half
+        // way leaves it as every finished row does.
+        if (m_recordsFilled)
+            clearRecords();
+        throw;
     }
     // Protected in the same save: a protection that fails leaves no
     // unprotected workbook behind.
@@ -161,6 +170,7 @@ void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const
 
 void ExcelExportWriter::fillRecords(const model::TeilBericht& tb)
 {
+    m_recordsFilled = true;
     auto& list = model::modelState().MerkmalDaten;
     list.clear();
     const int16_t count = tb.anzmerk();

@@ -69,7 +69,7 @@ private:
     /// apostrophes, ignoring a failure of that.
     void guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value);
     /// Sets the characteristic record list to one record per line of tb.
-    static void fillRecords(const model::TeilBericht& tb);
+    void fillRecords(const model::TeilBericht& tb);
     /// The list left with its single empty slot.
     static void clearRecords();
 
@@ -81,6 +81,7 @@ private:
     // Counters of one export.
     int16_t m_partReport = 0;
     int m_checkBoxOffset = 0;
+    bool m_recordsFilled = false;
 };
 
 /// Helpers shared by the row kinds.
