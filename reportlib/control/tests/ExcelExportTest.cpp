@@ -314,7 +314,7 @@ TEST_F(ExcelExport, SamplesGoAcrossColumnsOneRowPerLineAndNest)
                 EXPECT_EQ(r.text(1, address), row[i + 1]) << address.toStdString();
         }
     }
-    EXPECT_EQ(model::modelState().MerkmalDaten.size(), 1);
+    EXPECT_EQ(model::modelState().MerkmalDaten, (QList<std::shared_ptr<model::clsMerkmalData>>{nullptr}));
 }
 
 TEST_F(ExcelExport, MoreSamplesThanTheColumnsHoldEndTheExportAndWriteNothing)
@@ -332,7 +332,7 @@ TEST_F(ExcelExport, MoreSamplesThanTheColumnsHoldEndTheExportAndWriteNothing)
     EXPECT_EQ(exportTo(target, QStringLiteral("many.xltx"), 1), QStringLiteral("False"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Mehr als 50 Strichproben f\u00fcr den Export gefunden")});
     EXPECT_EQ(readAll(target), QByteArray("the old file"));
-    EXPECT_EQ(model::modelState().MerkmalDaten.size(), 1);
+    EXPECT_EQ(model::modelState().MerkmalDaten, (QList<std::shared_ptr<model::clsMerkmalData>>{nullptr}));
 }
 
 TEST_F(ExcelExport, AFailingRowEndsTheExportWithItsMessageAndKeepsTheTarget)
@@ -472,7 +472,7 @@ TEST_F(ExcelExport, PagedLinesFillOneSheetAfterTheOtherWithAsManyCopiesAsTheyNee
         EXPECT_FALSE(r.has(1, QStringLiteral("C8")));
         for (int s = k.sheets / 2 + 1; s <= k.sheets; ++s)
             EXPECT_FALSE(r.has(s, QStringLiteral("A8"))) << "sheet " << s;
-        EXPECT_EQ(model::modelState().MerkmalDaten.size(), 1);
+        EXPECT_EQ(model::modelState().MerkmalDaten, (QList<std::shared_ptr<model::clsMerkmalData>>{nullptr}));
     }
 }
 
