@@ -254,7 +254,7 @@ TEST_F(ExcelExport, ComposedCellsTickCheckBoxesAndJoinColumnsWithTheSeparator)
     EXPECT_TRUE(r.ticked(1).isEmpty());
     EXPECT_EQ(r.text(2, QStringLiteral("B8")), QStringLiteral("Einbau / ohne Nacharbeit"));
     EXPECT_EQ(r.text(2, QStringLiteral("B9")), QStringLiteral("Dichtheit / 2 bar"));
-    // An empty specification still adds its separator; only the last one is cut.
+    // An empty "spezifikation" still adds its separator; only the last one is cut.
     EXPECT_EQ(r.text(2, QStringLiteral("B10")), QStringLiteral("Ger\u00e4usch / "));
     EXPECT_EQ(r.text(2, QStringLiteral("A10")), QStringLiteral("3"));
 }
