@@ -266,6 +266,12 @@ public:
     /// The file of a template in the data folder's "vorlagen"; nothing when
     /// there is no data folder or the name is not a plain file name.
     std::optional<QString> ExcelVorlagePfad(const QString& sVorlage) const;
+    /// Writes the open report into a copy of an export schema's template
+    /// (sVorlage, or the user's choice when empty) saved at sPfad (".xls"
+    /// becomes ".xlsx"): "True" when saved, "False" after a failure (shown;
+    /// an existing file at sPfad stays as it was), "" when the user
+    /// cancelled the template choice.
+    QString ExcelExport(const QString& sPfad, const QString& sVorlage);
     void xmlsave(const QString& sStr);
     bool xmllesen(const QString& sFile);
     void SetFeldFocus(const QString& sSym);

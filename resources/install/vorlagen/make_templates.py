@@ -4,9 +4,11 @@ VORLAGE= names of the export schemas in ../excelexp) into this folder.
 
 Usage: /usr/bin/python3 make_templates.py   (needs python3-openpyxl)
 
-The templates hold plain cells and sheets only: titles and the header rows
-of the tables the schema rows fill. The shapes some schema rows need are
-added afterwards by the office fixture script:
+The templates hold titles and the header rows of the tables the schema
+rows fill. The shapes some schema rows need are added afterwards in the
+OOXML layout the spreadsheet itself writes (as the office fixtures do: a
+drawing part for the rectangles; for each check box a control entry in the
+sheet, a control-properties part and a shape in the legacy VML drawing):
   vda25_deckblatt.xltx   rectangles "Rectangle 1" to "Rectangle 7" in A16:A22
                          (the reasons for submission, marked with an X)
   vda25_ergebnisse.xltx  form check boxes "Kontrollkaestchen 1" to 40 on the
@@ -80,6 +82,92 @@ def save(wb, name):
             target.writestr(entry, source.read(info.filename))
 
 
+REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+XDR = 'http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing'
+
+
+def anchor(col, row, tag='xdr:'):
+    """From-to anchor of one cell (0-based column and row)."""
+    return (f'<{tag}from><xdr:col>{col}</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>{row}</xdr:row><xdr:rowOff>0</xdr:rowOff></{tag}from>'
+            f'<{tag}to><xdr:col>{col + 1}</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>{row + 1}</xdr:row><xdr:rowOff>0</xdr:rowOff></{tag}to>')
+
+
+def rectangle_xml(n, col, row):
+    return ('<xdr:twoCellAnchor>' + anchor(col, row) +
+            f'<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id="{n + 1}" name="Rectangle {n}"/><xdr:cNvSpPr/></xdr:nvSpPr>'
+            '<xdr:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="200000" cy="180000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+            '<a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:ln><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:ln></xdr:spPr>'
+            '<xdr:txBody><a:bodyPr vertOverflow="clip" rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/>'
+            '<a:endParaRPr lang="de-DE" sz="1100"/></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>')
+
+
+def checkbox_vml(n, col, row):
+    return (f'<v:shape id="_x0000_s{1024 + n}" type="#_x0000_t201" style="position:absolute;z-index:{n}" filled="f" stroked="f" '
+            'o:insetmode="auto"><v:textbox style="mso-direction-alt:auto" o:singleclick="f"><div style="text-align:left"></div></v:textbox>'
+            f'<x:ClientData ObjectType="Checkbox"><x:SizeWithCells/><x:Anchor>{col}, 10, {row}, 2, {col + 1}, 0, {row + 1}, 0</x:Anchor>'
+            '<x:AutoFill>False</x:AutoFill><x:AutoLine>False</x:AutoLine><x:TextVAlign>Center</x:TextVAlign><x:NoThreeD/></x:ClientData></v:shape>')
+
+
+def add_shapes(name, rectangles=(), checkboxes=()):
+    """Adds rectangles [(n, col, row)] and check boxes [(n, col, row)] to the
+    first sheet of the template name, rewriting its archive."""
+    path = os.path.join(HERE, name)
+    sheet = 'xl/worksheets/sheet1.xml'
+    rels = []
+    extra = {}
+    tail = ''
+    types = ''
+    if rectangles:
+        rels.append(f'<Relationship Id="rIdDrw" Type="{REL}/drawing" Target="../drawings/drawing1.xml"/>')
+        extra['xl/drawings/drawing1.xml'] = (
+            f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<xdr:wsDr xmlns:xdr="{XDR}" '
+            'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+            + ''.join(rectangle_xml(*r) for r in rectangles) + '</xdr:wsDr>')
+        tail += '<drawing r:id="rIdDrw"/>'
+        types += '<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>'
+    if checkboxes:
+        rels.append(f'<Relationship Id="rIdVml" Type="{REL}/vmlDrawing" Target="../drawings/vmlDrawing1.vml"/>')
+        extra['xl/drawings/vmlDrawing1.vml'] = (
+            '<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
+            'xmlns:x="urn:schemas-microsoft-com:office:excel"><o:shapelayout v:ext="edit"><o:idmap v:ext="edit" data="1"/></o:shapelayout>'
+            '<v:shapetype id="_x0000_t201" coordsize="21600,21600" o:spt="201" path="m,l,21600r21600,l21600,xe">'
+            '<v:stroke joinstyle="miter"/><v:path shadowok="f" o:extrusionok="f" strokeok="f" fillok="f" o:connecttype="rect"/>'
+            '<o:lock v:ext="edit" shapetype="t"/></v:shapetype>' + ''.join(checkbox_vml(*c) for c in checkboxes) + '</xml>')
+        tail += '<legacyDrawing r:id="rIdVml"/>'
+        controls = ''
+        for n, col, row in checkboxes:
+            rels.append(f'<Relationship Id="rIdCtrl{n}" Type="{REL}/ctrlProp" Target="../ctrlProps/ctrlProp{n}.xml"/>')
+            extra[f'xl/ctrlProps/ctrlProp{n}.xml'] = (
+                '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<formControlPr '
+                'xmlns="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" objectType="CheckBox" lockText="1" noThreeD="1"/>')
+            controls += ('<mc:AlternateContent><mc:Choice Requires="x14">'
+                         f'<control shapeId="{1024 + n}" r:id="rIdCtrl{n}" name="Kontrollk\u00e4stchen {n}">'
+                         '<controlPr defaultSize="0" autoFill="0" autoLine="0" autoPict="0"><anchor moveWithCells="1">'
+                         + anchor(col, row, '') + '</anchor></controlPr></control></mc:Choice></mc:AlternateContent>')
+            types += f'<Override PartName="/xl/ctrlProps/ctrlProp{n}.xml" ContentType="application/vnd.ms-excel.controlproperties+xml"/>'
+        tail += ('<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                 f'xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" xmlns:xdr="{XDR}">'
+                 '<mc:Choice Requires="x14"><controls>' + controls + '</controls></mc:Choice></mc:AlternateContent>')
+        types += '<Default Extension="vml" ContentType="application/vnd.openxmlformats-officedocument.vmlDrawing"/>'
+    extra['xl/worksheets/_rels/sheet1.xml.rels'] = (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' + ''.join(rels) + '</Relationships>')
+    with zipfile.ZipFile(path) as z:
+        items = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for filename, data in items:
+            if filename == sheet:
+                text = data.decode('utf-8')
+                if 'xmlns:r=' not in text.split('>', 2)[1]:
+                    text = text.replace('<worksheet ', f'<worksheet xmlns:r="{REL}" ', 1)
+                data = text.replace('</worksheet>', tail + '</worksheet>').encode('utf-8')
+            elif filename == '[Content_Types].xml':
+                data = data.decode('utf-8').replace('</Types>', types + '</Types>').encode('utf-8')
+            z.writestr(zipfile.ZipInfo(filename, date_time=FIXED.timetuple()[:6]), data, zipfile.ZIP_DEFLATED)
+        for filename, text in sorted(extra.items()):
+            z.writestr(zipfile.ZipInfo(filename, date_time=FIXED.timetuple()[:6]), text.encode('utf-8'), zipfile.ZIP_DEFLATED)
+
+
 def deckblatt():
     wb = Workbook()
     ws = wb.active
@@ -100,6 +188,7 @@ def deckblatt():
     for letter in 'CG':
         ws.column_dimensions[letter].width = 28
     save(wb, 'vda25_deckblatt.xltx')
+    add_shapes('vda25_deckblatt.xltx', rectangles=[(n, 0, 14 + n) for n in range(1, 8)])
 
 
 def kopf(ws, name, extra=()):
@@ -133,6 +222,8 @@ def ergebnisse():
            width=lambda i: 6 if i == 0 else (30 if i in (1, 5) else 13))
     table_rows(ws2, 8, 30, 7)
     save(wb, 'vda25_ergebnisse.xltx')
+    add_shapes('vda25_ergebnisse.xltx',
+               checkboxes=[(2 * (r - 8) + 1 + c, 2 + c, r - 1) for r in range(8, 28) for c in (0, 1)])
 
 
 def stichproben():
