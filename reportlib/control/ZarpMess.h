@@ -44,6 +44,10 @@ namespace zarp::printform {
 class frmVollBild;
 }
 
+namespace zarp::platform::office {
+class Workbook;
+}
+
 namespace zarp::dialogs {
 class frmWaiting;
 }
@@ -211,6 +215,11 @@ public:
     /// this control's state, keeps the choices for the next time and hands
     /// the chosen file to the import that suits its extension.
     void ImportExterneDaten();
+    /// Reads the workbook sPfad into the open report by an import schema
+    /// (the user picks one when there are several): a single-report schema
+    /// fills cover fields and part reports, a batch schema makes one report
+    /// per workbook row. True when it ran to its end (message 2068 shown).
+    bool ExcelImport(const QString& sPfad);
     /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
     QString WinkelDezimal(const QString& sWinkel);
     /// A value line re-ordered from the symbol line sSymbole into the host's column list.
@@ -658,6 +667,17 @@ private:
     QString m_sSchemaWahl;          ///< import schema chosen last
     QString m_sTeilberichtImport;   ///< target part report of the file imports
     bool m_bExcelUebernahme = false;
+    // --- the Excel import ---
+    class ExcelImportMaske;
+    /// Clears the mask (with its events) and empties the open report.
+    void ClearBericht();
+    /// The batch import of the open workbook by schema nSchema: one report
+    /// per row between its start and end markers, each sent to the host.
+    bool ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe);
+    QString m_sExcelVorlage;      ///< export template of a dvi_new batch import
+    QString m_sExcelExportPfad;   ///< its export folder, with a closing "\"
+    int16_t m_nExcelTeilbericht = 0;  ///< part report of the last table entry imported
+    int16_t m_nExcelZeile = 0;        ///< the next line number it left
     /// The maker's CAD control is not part of this system, so the drawing
     /// files take the DXF and picture imports.
     bool m_bHxCAD = false;

@@ -12,6 +12,7 @@
 
 using namespace zarp;
 using namespace zarp::control;
+using namespace zarp::control::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
@@ -261,7 +262,6 @@ TEST_F(ImportDispatcher, TheOtherOptionsNameTheImportThatIsNotThereYet)
         int16_t gridModeAll;
         const char* member;
     } cases[] = {
-        {"excel by schema", 2, workbook, 0, "ExcelImport"},
         {"excel take-over for all-grid types", 2, workbook, 1, "MerkmalUebernahme"},
     };
     for (const auto& k : cases) {
