@@ -669,6 +669,7 @@ private:
     bool m_bExcelUebernahme = false;
     // --- the Excel import ---
     class ExcelImportMaske;
+    class ExcelBerichteHost;
     /// Clears the mask (with its events) and empties the open report.
     void ClearBericht();
     /// The batch import of the open workbook by schema nSchema: one report

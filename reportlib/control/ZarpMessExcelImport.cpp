@@ -9,11 +9,13 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/export/excel/import/ExcelBerichteImport.h"
 #include "reportlib/export/excel/import/ExcelSchemaImport.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IMaskControl.h"
+#include "platform/registry/Installation.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -185,7 +187,48 @@ bool ZarpMess::ExcelImport(const QString& sPfad)
     return true;
 }
 
-bool ZarpMess::ExcelImportBerichte(int16_t, const platform::office::Workbook&) { notAvailable("ExcelImportBerichte"); }
+/// The report control as the batch import uses it: its host commands and
+/// waits, the host's answers, and its report operations.
+class ZarpMess::ExcelBerichteHost : public excelimport::IExcelBerichteHost {
+public:
+    explicit ExcelBerichteHost(ZarpMess& c) : m_c(c) {}
+    model::Bericht& bericht() override { return *m_c.bericht(); }
+    void befehl(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr); }
+    std::optional<QString> hostAntwort() override
+    {
+        if (!m_c.m_bExcelImportiert)
+            return std::nullopt;
+        m_c.m_bExcelImportiert = false;
+        return m_c.m_sExcelImportiert;
+    }
+    QStringList exportDaten() const override { return m_c.m_sExcelExportDaten; }
+    void exportDatenLeeren() override { m_c.m_sExcelExportDaten = QStringList{QString()}; }
+    void neuerBericht() override { m_c.NewZarp(); }
+    void berichtLeeren() override { m_c.ClearBericht(); }
+    void berichtSenden() override { m_c.SendMessWerte(QString()); }
+    void zeileSenden(const QString& sZeile) override { m_c.ErzeugeStr(-1, sZeile); }
+    void zeileLaden(const QString& sZeile) override { m_c.TransData(sZeile); }
+    // The export of a report into a copy of the template comes with the
+    // Excel export; until then each export tells that it failed.
+    bool exportieren(const QString&, const QString&) override { return false; }
+
+private:
+    ZarpMess& m_c;
+};
+
+bool ZarpMess::ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe)
+{
+    const auto& mm = foundation::lib().MessModule;
+    excelimport::ExcelBerichteImport::Einstellungen e;
+    e.dvi = berichtstyp().toLower() == u"dvi_new";
+    e.vorlage = m_sExcelVorlage;
+    e.exportPfad = m_sExcelExportPfad;
+    const QString logOrdner = mm.LogPfad.isEmpty() ? platform::Installation::userDir() + u'/' : mm.LogPfad;
+    e.logDatei = logOrdner + QStringLiteral("ExcelImport.log");
+    e.arbeitsModus = mm.ArbeitsModus;
+    ExcelBerichteHost host(*this);
+    return excelimport::ExcelBerichteImport(mappe, host).einlesen(*m_schemata.schema(nSchema), e);
+}
 
 void ZarpMess::ClearBericht()
 {

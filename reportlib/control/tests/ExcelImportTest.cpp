@@ -14,6 +14,7 @@
 #include "reportlib/model/Zarp.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -312,4 +313,78 @@ TEST_F(ExcelImport, ACharacteristicTableWithAFixedRowCountWritesNothing)
     EXPECT_EQ(lines(2), before);
     EXPECT_EQ(model::modelState().MerkmalDaten, (QList<std::shared_ptr<model::clsMerkmalData>>{nullptr}));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(2,true)")));
+}
+
+namespace {
+
+/// A batch schema over the columns of batch.xlsx.
+const QStringList kBatchSchema{
+    QStringLiteral("ART=2"),
+    QStringLiteral("ROW=l_b_nr:B1:1^1^1^"),
+    QStringLiteral("ROW=l_lieferant:C1:1^1^1^"),
+    QStringLiteral("ROW=l_b_datum:D1:1^1^1^"),
+    QStringLiteral("ROW=export_type:E1:1^1^1^"),
+    QStringLiteral("ROW=export_path:F1:1^1^1^"),
+    QStringLiteral("ROW=l_grund_neuteil:G1:1^1^1^^x:ok"),
+    QStringLiteral("STARTZEILE=3"),
+    QStringLiteral("STARTSPALTE=A"),
+};
+
+const QString kDiscard = QStringLiteral("Are you sure you do not want to save the changes?");
+
+}  // namespace
+
+TEST_F(ExcelImport, ABatchWorkbookSendsEveryRowAsAReportOfItsOwn)
+{
+    schema(QStringLiteral("Stapel"), kBatchSchema);
+    workbook = kFixtures + QStringLiteral("batch.xlsx");
+    events.clear();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, kDiscard).answerMessage(Answer::Ok, kImported);
+    run();
+    EXPECT_TRUE(prompter.allAnswered());
+    const QString all = events.join(u'\n');
+    EXPECT_EQ(events.filter(QStringLiteral("VarCommand(82, )")).size(), 3) << all.toStdString();
+    EXPECT_TRUE(events.filter(QRegularExpression(QStringLiteral("VarCommand\\(80[789]"))).isEmpty());
+    EXPECT_TRUE(events.filter(QStringLiteral("EXCELEXPORT=")).isEmpty());
+    // Each report went with its own row's values before its command: the
+    // date keeps its form outside dvi_new, the ticked field says "ja".
+    const qsizetype first = events.indexOf(QStringLiteral("VarCommand(82, )"));
+    const QString report1 = events.mid(0, first).join(u'\n');
+    EXPECT_TRUE(report1.contains(QStringLiteral("Lieferant Eins"))) << report1.toStdString();
+    EXPECT_TRUE(report1.contains(QStringLiteral("12/05/26")));
+    EXPECT_FALSE(report1.contains(QStringLiteral("Lieferant Zwei")));
+    const QString report2 = events.mid(first + 1, events.indexOf(QStringLiteral("VarCommand(82, )"), first + 1) - first - 1).join(u'\n');
+    EXPECT_TRUE(report2.contains(QStringLiteral("Lieferant Zwei"))) << report2.toStdString();
+    EXPECT_FALSE(report2.contains(QStringLiteral("Lieferant Eins")));
+    // The run ends on a new empty report.
+    EXPECT_TRUE(zarp().VariSym(QStringLiteral("l_lieferant")).isEmpty());
+}
+
+TEST_F(ExcelImport, ABatchWorkbookWithoutItsEndMarkerSendsNothing)
+{
+    schema(QStringLiteral("Stapel"), kBatchSchema);
+    workbook = kFixtures + QStringLiteral("batch_ohne_ende.xlsx");
+    events.clear();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, kDiscard).answerMessage(Answer::Ok, QStringLiteral("Wrong file format selected."));
+    run();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(events.filter(QStringLiteral("VarCommand(82")).isEmpty()) << events.join(u'\n').toStdString();
+}
+
+TEST_F(ExcelImport, TheBatchAsksAt500And1000ReportsOnly)
+{
+    schema(QStringLiteral("Stapel"), {QStringLiteral("ART=2"), QStringLiteral("ROW=l_b_nr:B1:1^1^1^"), QStringLiteral("STARTZEILE=3"),
+                                      QStringLiteral("STARTSPALTE=A")});
+    workbook = kFixtures + QStringLiteral("batch_viele.xlsx");
+    events.clear();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, kDiscard)
+        .answerMessage(Answer::No, QStringLiteral("More than 500 reports have been imported.\r\nCancel the import?"))
+        .answerMessage(Answer::Yes, QStringLiteral("More than 1000 reports have been imported."))
+        .answerMessage(Answer::Ok, QStringLiteral("No data in Excel file found."));
+    run();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(events.filter(QStringLiteral("VarCommand(82, )")).size(), 1000);
 }
