@@ -52,6 +52,9 @@ int16_t zahl16(const QString& text)
 /// the report; other texts keep their commas.
 QString punktZahl(const QString& v)
 {
+    // Only a comma changes, so the locale's number test runs only then.
+    if (!v.contains(u','))
+        return v;
     return vb::IsNumeric(v) ? QString(v).replace(u',', u'.') : v;
 }
 
