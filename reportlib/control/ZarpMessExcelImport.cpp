@@ -18,6 +18,7 @@
 #include "platform/registry/Installation.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QGuiApplication>
 
 namespace zarp::control {
@@ -228,6 +229,15 @@ bool ZarpMess::ExcelImportBerichte(int16_t nSchema, const platform::office::Work
     e.arbeitsModus = mm.ArbeitsModus;
     ExcelBerichteHost host(*this);
     return excelimport::ExcelBerichteImport(mappe, host).einlesen(*m_schemata.schema(nSchema), e);
+}
+
+void ZarpMess::setImportProgress(int max, int value, bool visible)
+{
+    const ImportFortschritt neu{std::max(0, max), std::clamp(value, 0, std::max(0, max)), visible};
+    if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
+        return;
+    m_importFortschritt = neu;
+    emit importProgressChanged();
 }
 
 void ZarpMess::ClearBericht()
