@@ -118,6 +118,11 @@ public:
     virtual void DeleteGridRow(int16_t /*nGrid*/, int16_t /*nRow*/) {}
     /// Numbers the grid changed last, raises ReBind for it and shows it.
     virtual void RefreshGrid() {}
+    /// The header field sSym, or grid n given as its number in text, lies
+    /// in a locked section.
+    virtual bool CheckBlockFelder(const QString& /*sSym*/) { return false; }
+    /// Replaces row nRow of grid nIndex by the "^" row sStr.
+    virtual void SetScrollRow(int16_t /*nIndex*/, const QString& /*sStr*/, int16_t /*nRow*/) {}
     /// The mask's text entry dialog with special characters and text
     /// blocks: the text after OK, sText after Cancel.
     virtual QString TextEntryDialog(int16_t /*nMaxLength*/, const QString& sText) { return sText; }

@@ -74,6 +74,8 @@ void MaskAdapter::setToolmode(int16_t nMode) { call("Toolmode", kLet, {i16(nMode
 void MaskAdapter::AddData(const QString& sStr) { call("AddData", kMethod, {str(sStr)}); }
 void MaskAdapter::set_m_bBerichtOpen(bool bOpen) { call("m_bBerichtOpen", kLet, {flag(bOpen)}); }
 void MaskAdapter::SetID(const QString& sId) { call("SetID", kLet, {str(sId)}); }
+bool MaskAdapter::CheckBlockFelder(const QString& sSym) { return call("CheckBlockFelder", kMethod, {str(sSym)}).toBool(); }
+void MaskAdapter::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow) { call("SetScrollRow", kMethod, {i16(nIndex), str(sStr), i16(nRow)}); }
 void MaskAdapter::AddScroll(int16_t nIndex, const QString& sStr) { call("AddScroll", kMethod, {i16(nIndex), str(sStr)}); }
 void MaskAdapter::GridEnable(int16_t nIndex, bool bVisi) { call("GridEnable", kMethod, {i16(nIndex), flag(bVisi)}); }
 void MaskAdapter::ClearGrid(int16_t nIndex) { call("ClearGrid", kMethod, {i16(nIndex)}); }

@@ -110,6 +110,8 @@ public:
     QString GetGridData(int16_t nBereich, int16_t nRow) const override;
     QString GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const override;
     void SetFeldNoFocus(const QString& sSym, const QString& sInhalt) override;
+    bool CheckBlockFelder(const QString& sSym) override;
+    void SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow) override;
     void SetCellText(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sText, bool bNoEvents) override;
     void SetCellFocus(int16_t nNr, int16_t nRow, int16_t nCol) override;
     void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr) override;

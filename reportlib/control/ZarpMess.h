@@ -44,6 +44,10 @@ namespace zarp::printform {
 class frmVollBild;
 }
 
+namespace zarp::platform::office {
+class Workbook;
+}
+
 namespace zarp::dialogs {
 class frmWaiting;
 }
@@ -218,6 +222,21 @@ public:
     /// this control's state, keeps the choices for the next time and hands
     /// the chosen file to the import that suits its extension.
     void ImportExterneDaten();
+    /// Reads the workbook sPfad into the open report by an import schema
+    /// (the user picks one when there are several): a single-report schema
+    /// fills cover fields and part reports, a batch schema makes one report
+    /// per workbook row. True when it ran to its end (message 2068 shown).
+    bool ExcelImport(const QString& sPfad);
+    /// The import progress bar (ImportPrgbar): its maximum, value and
+    /// visibility, set by the imports that walk many rows.
+    struct ImportFortschritt {
+        int max = 0;
+        int value = 0;
+        bool visible = false;
+    };
+    const ImportFortschritt& importProgress() const { return m_importFortschritt; }
+    /// Sets the import progress bar (the value is kept within 0 and max).
+    void setImportProgress(int max, int value, bool visible);
     /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
     QString WinkelDezimal(const QString& sWinkel);
     /// A value line re-ordered from the symbol line sSymbole into the host's column list.
@@ -592,6 +611,8 @@ signals:
     void fullViewRequested(const QString& path);
     /// The progress bar of the control (bar range, value; hidden when visible is false).
     void progressChanged(bool visible, int value);
+    /// The import progress bar (ImportPrgbar) changed: see importProgress().
+    void importProgressChanged();
     /// Something its surface shows changed (report, auto-save label, edit lock).
     void surfaceChanged();
     /// The sketch box shows another picture (skizzeBild) or none.
@@ -711,8 +732,20 @@ private:
     QString m_sSchemaWahl;          ///< import schema chosen last
     QString m_sTeilberichtImport;   ///< target part report of the file imports
     bool m_bExcelUebernahme = false;
-    /// The import of a chosen file by its own extension; the Word route
-    /// raises a "not available" error naming its member.
+    // --- the Excel import ---
+    class ExcelImportMaske;
+    class ExcelBerichteHost;
+    /// Clears the mask (with its events) and empties the open report.
+    void ClearBericht();
+    /// The batch import of the open workbook by schema nSchema: one report
+    /// per row between its start and end markers, each sent to the host.
+    bool ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe);
+    ImportFortschritt m_importFortschritt;
+    QString m_sExcelVorlage;      ///< export template of a dvi_new batch import
+    QString m_sExcelExportPfad;   ///< its export folder, with a closing "\"
+    int16_t m_nExcelTeilbericht = 0;  ///< part report of the last table entry imported
+    int16_t m_nExcelZeile = 0;        ///< the next line number it left
+    /// The import of a chosen file by its own extension.
     void importVerzweigen(const QString& sPfad, const QString& sZiel);
     // --- drawing imports (forwarded to import::CadImport) ---
     class CadHost;

@@ -119,7 +119,8 @@ void ZarpMess::ImportExterneDaten()
                 m_bExcelUebernahme = true;
                 notAvailable("MerkmalUebernahme");
             }
-            notAvailable("ExcelImport");
+            ExcelImport(pfad);
+            break;
         case 3: importVerzweigen(pfad, m_sTeilberichtImport); break;
         case 4: ImportEDS(pfad); break;
         }

@@ -14,6 +14,7 @@
 
 using namespace zarp;
 using namespace zarp::control;
+using namespace zarp::control::testenv;
 
 namespace {
 

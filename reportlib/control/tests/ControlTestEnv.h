@@ -171,6 +171,15 @@ public:
     bool m_bReadOnly() const override { return readOnly; }
     void SendeAlleDaten() override { m_log.add(QStringLiteral("SendeAlleDaten")); }
     bool CheckAutoFelder(const QString& s, const QString& area) override { return autoAreas.count(s) && autoAreas.at(s) == area; }
+    /// Header symbols and grid numbers (as text) that lie in a locked section.
+    QStringList blocked;
+    bool CheckBlockFelder(const QString& s) override { return blocked.contains(s); }
+    void SetScrollRow(int16_t n, const QString& s, int16_t r) override
+    {
+        m_log.add(QStringLiteral("SetScrollRow(%1,%2,%3)").arg(n).arg(s).arg(r));
+        if (r >= 1 && r <= grids[n].size())
+            grids[n][r - 1] = s;
+    }
 
 private:
     model::testenv::CallLog& m_log;

@@ -266,7 +266,6 @@ TEST_F(ImportDispatcher, TheOtherOptionsNameTheImportThatIsNotThereYet)
         int16_t gridModeAll;
         const char* member;
     } cases[] = {
-        {"excel by schema", 2, workbook, 0, "ExcelImport"},
         {"excel take-over for all-grid types", 2, workbook, 1, "MerkmalUebernahme"},
     };
     for (const auto& k : cases) {

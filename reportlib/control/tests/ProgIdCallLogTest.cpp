@@ -163,6 +163,8 @@ TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
         {"m_bBerichtOpen", [&] { mask.set_m_bBerichtOpen(true); }},
         {"SetID", [&] { mask.SetID(s); }},
         {"AddScroll", [&] { mask.AddScroll(1, s); }},
+        {"SetScrollRow", [&] { menue.SetScrollRow(1, QStringLiteral("y^"), 1); }},
+        {"CheckBlockFelder", [&] { (void)menue.CheckBlockFelder(QStringLiteral("1")); }},
         {"GridEnable", [&] { mask.GridEnable(1, true); }},
         {"ClearGrid", [&] { mask.ClearGrid(1); }},
         {"MakeDataString", [&] { (void)mask.MakeDataString(); }},

@@ -318,3 +318,36 @@ TEST_F(SurfaceWidget, TheProgressBarSkipsValuesFasterThanItsIntervalAndEndsOnThe
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(bar->value(), last);
 }
+
+// The import progress bar beside the status bar's own: hidden until an
+// import walks its rows, then showing their count and the row reached.
+TEST_F(SurfaceWidget, TheImportProgressBarFollowsTheImportAndHidesAfterIt)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1200, 700);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    auto* bar = surface.findChild<QProgressBar*>(QStringLiteral("ImportPrgbar"));
+    ASSERT_NE(bar, nullptr);
+    // The bar's own state: the status bar around it shows with a report.
+    EXPECT_TRUE(bar->isHidden());
+    const struct {
+        const char* name;
+        int max, value;
+        bool visible;
+        int shownValue;
+    } steps[] = {
+        {"start", 40, 0, true, 0},
+        {"row 10", 40, 10, true, 10},
+        {"beyond the end", 40, 55, true, 40},
+        {"done", 40, 40, false, 40},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        c->setImportProgress(s.max, s.value, s.visible);
+        EXPECT_EQ(!bar->isHidden(), s.visible);
+        EXPECT_EQ(bar->maximum(), s.max);
+        EXPECT_EQ(bar->value(), s.shownValue);
+    }
+}

@@ -204,6 +204,11 @@ void ZarpMessSurface::build()
     m_bar->setMaximumWidth(120);
     m_bar->hide();
     bar->addWidget(m_bar);
+    m_importBar = new QProgressBar(m_data);
+    m_importBar->setObjectName(QStringLiteral("ImportPrgbar"));
+    m_importBar->setMaximumWidth(120);
+    m_importBar->hide();
+    bar->addWidget(m_importBar);
     m_barTimer = new QTimer(this);
     m_barTimer->setSingleShot(true);
     connect(m_barTimer, &QTimer::timeout, this, &ZarpMessSurface::paintProgress);
@@ -366,6 +371,7 @@ void ZarpMessSurface::build()
     connect(&c, &ZarpMess::formPictureChanged, m_picture, qOverload<>(&QWidget::update));
     connect(&c, &ZarpMess::surfaceChanged, this, &ZarpMessSurface::refresh);
     connect(&c, &ZarpMess::progressChanged, this, &ZarpMessSurface::showProgress);
+    connect(&c, &ZarpMess::importProgressChanged, this, &ZarpMessSurface::showImportProgress);
     connect(&c, &ZarpMess::popupMenu, this, &ZarpMessSurface::showPopup);
     connect(&c, &ZarpMess::fullViewRequested, this, &ZarpMessSurface::showFullView);
     connect(m_scrV, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormScroll_Change(v, 1); });
@@ -694,6 +700,14 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
 // waits for the timer, so the bar always ends on the latest value.
 namespace {
 constexpr int kBarInterval = 50;  // ms
+}
+
+void ZarpMessSurface::showImportProgress()
+{
+    const ZarpMess::ImportFortschritt& f = m_control->importProgress();
+    m_importBar->setRange(0, f.max);
+    m_importBar->setValue(f.value);
+    m_importBar->setVisible(f.visible);
 }
 
 void ZarpMessSurface::showProgress(bool visible, int value)

@@ -76,6 +76,7 @@ public:
     QLineEdit* txtAnlagen() const { return m_anlagen; }
     QComboBox* comLanguage() const { return m_language; }
     QProgressBar* prgBar() const { return m_bar; }
+    QProgressBar* importPrgbar() const { return m_importBar; }
     printform::PictureBox* pictureBox() const { return m_box.get(); }
     /// The menu shown last for a popup request, with its entries' indexes.
     QMenu* lastMenu() const { return m_lastMenu; }
@@ -148,6 +149,8 @@ private:
     QLineEdit* m_anlagen = nullptr;
     QComboBox* m_language = nullptr;
     QProgressBar* m_bar = nullptr;
+    QProgressBar* m_importBar = nullptr;  // ImportPrgbar
+    void showImportProgress();
     /// The value the bar shows next; the clock of its last paint; the timer
     /// that paints a value that came too soon after the last.
     int m_barValue = 0;

@@ -1,0 +1,136 @@
+// Importing a workbook of 5,000 rows by 10 number columns through a kind-1
+// schema entry (columns by letters, read until the first empty row) into a
+// dimensions part report, against a floor that reads the same sheet's XML
+// into strings with QuaZip and QXmlStreamReader. Goal: at most 2.
+#include "bench/BenchMain.h"
+#include "platform/office/Workbook.h"
+#include "platform/registry/Installation.h"
+#include "reportlib/export/excel/import/ExcelSchemaImport.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ExcelSchemaReader.h"
+#include "reportlib/model/ReportSession.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/model/tests/BerichtFakesCore.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using namespace zarp;
+using namespace zarp::model;
+using namespace zarp::model::testenv;
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kColumns = 10;
+constexpr int16_t kTeil = 2;  // the dimensions part report of VDA25
+constexpr int16_t kSheet = 2;
+
+class NoMask : public excelimport::IExcelImportMask {
+public:
+    bool CheckBlockFelder(const QString&) override { return false; }
+    void SetFeldNoFocus(const QString&, const QString&) override {}
+    void AddScroll(int16_t, const QString&) override {}
+    void SetScrollRow(int16_t, const QString&, int16_t) override {}
+    void GridEnable(int16_t, bool) override {}
+};
+
+struct Environment {
+    QTemporaryDir dir;
+    CallLog log;
+    FakeMask mask{log};
+    FakeHost host{log};
+    BerichtstypEngine typ{host};
+    QString book;
+    SchemaSyntax schema;
+
+    Environment()
+    {
+        foundation::resetLibraryState();
+        auto& mm = foundation::lib().MessModule;
+        mm.DatenPfad = platform::Installation::root() + u'/';
+        mm.LogPfad = dir.path() + u'/';
+        model::controlSession().StandAlone = true;
+        typ.m_pMask = &mask;
+        typ.m_disKopf = std::make_shared<FakeDisplay>();
+        typ.setBerichtstyp(QStringLiteral("VDA25"));
+
+        // The table is written into the fixture's second sheet once.
+        auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/einzel.xlsx"));
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kColumns; ++c)
+                wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r),
+                               QString::number(r * 0.01 + c, 'f', 2));
+        for (int r = kRows + 1; r <= kRows + 3; ++r)  // the fixture's own rows below go
+            for (int c = 1; c <= 3; ++c)
+                wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r), QString());
+        book = wb.saveAs(dir.filePath(QStringLiteral("gross.xlsx")));
+
+        ExcelSchemaReader reader;
+        QString row = QStringLiteral("ROW=2:2:-1:1");
+        for (int c = 1; c <= kColumns; ++c)
+            row += u':' + excelimport::ExcelSchemaImport::spaltenName(c);
+        for (const QString& line : {QStringLiteral("<IMPORT>"), QStringLiteral("NAME=Gross"), row + QStringLiteral("^1^1^1"), QStringLiteral("END")})
+            reader.AddZeile(line);
+        schema = *reader.schema(1);
+    }
+};
+
+/// The floor: the sheet part unzipped and every value read into a string.
+QStringList floorRead(const QString& path)
+{
+    QStringList values;
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet2.xml"));
+    QuaZipFile f(&zip);
+    f.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&f);
+    while (!x.atEnd()) {
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"v")
+            values << x.readElementText();
+    }
+    return values;
+}
+
+static void BM_RatioExcelImportToFloor(benchmark::State& state)
+{
+    Environment e;
+    NoMask mask;
+    double floor = 0;
+    double import = 0;
+    double open = 0;  // of the import: opening the workbook and parsing the sheet
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList values = floorRead(e.book);
+        floor += double(t.nsecsElapsed());
+        benchmark::DoNotOptimize(values);
+
+        e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->Clear();
+        t.restart();
+        const auto book = platform::office::Workbook::open(e.book);
+        benchmark::DoNotOptimize(book.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
+        open += double(t.nsecsElapsed());
+        const auto result = excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask).einlesen(e.schema);
+        import += double(t.nsecsElapsed());
+        if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != kRows || values.size() < kRows * kColumns)
+            state.SkipWithError("the import did not read every row");
+    }
+    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["import_ms"] = benchmark::Counter(import / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? import / floor : 0;
+}
+BENCHMARK(BM_RatioExcelImportToFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }
