@@ -209,9 +209,12 @@ public:
     void berichtSenden() override { m_c.SendMessWerte(QString()); }
     void zeileSenden(const QString& sZeile) override { m_c.ErzeugeStr(-1, sZeile); }
     void zeileLaden(const QString& sZeile) override { m_c.TransData(sZeile); }
-    // The export of a report into a copy of the template comes with the
-    // Excel export; until then each export tells that it failed.
-    bool exportieren(const QString&, const QString&) override { return false; }
+    /// Each stored report is written through the Excel export, with the
+    /// batch's template.
+    bool exportieren(const QString& sDatei, const QString& sVorlage) override
+    {
+        return m_c.ExcelExport(sDatei, sVorlage) == QStringLiteral("True");
+    }
 
 private:
     ZarpMess& m_c;
