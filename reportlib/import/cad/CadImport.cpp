@@ -1,4 +1,5 @@
 #include "reportlib/import/cad/CadImport.h"
+#include "reportlib/import/ImportFrame.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
@@ -33,9 +34,6 @@ using vb::Variant;
 
 namespace {
 
-constexpr int kCadTextPartMissing = 2066;  // "Part report not found."
-constexpr int kCadTextNoSemantics = 2067;  // "Semantics not found."
-constexpr int kCadTextImportError = 2070;  // "Error while importing data."
 constexpr int kCadTextDistance = 2487;     // "Cartesian Distance"
 constexpr int kCadTextAngle = 2490;        // "Angle"
 /// A characteristic line of the CAD-control import has this many cells.
@@ -77,25 +75,6 @@ struct CadImportLaeuft {
     model::ReportFileEngine& file;
     explicit CadImportLaeuft(model::ReportFileEngine& f) : file(f) { file.opening().cadImport = true; }
     ~CadImportLaeuft() { file.opening().cadImport = false; }
-};
-
-struct Beschaeftigt {
-    model::IReportFileHost& host;
-    bool on = true;
-    explicit Beschaeftigt(model::IReportFileHost& h) : host(h) { host.setBusy(true); }
-    void an()
-    {
-        if (!on)
-            host.setBusy(true);
-        on = true;
-    }
-    void aus()
-    {
-        if (on)
-            host.setBusy(false);
-        on = false;
-    }
-    ~Beschaeftigt() { aus(); }
 };
 
 /// The drawing window for one import, released with it.
@@ -168,7 +147,7 @@ void CadImport::tell(const QString& text, int icon) const
 
 void CadImport::fehler(const QString& beschreibung) const
 {
-    tell(ResText(kCadTextImportError) + QStringLiteral("\r\n") + beschreibung, int(Prompter::Icon::Critical));
+    tell(ResText(kTextImportError) + QStringLiteral("\r\n") + beschreibung, int(Prompter::Icon::Critical));
 }
 
 int16_t CadImport::ziel(const QString& sTeilbericht)
@@ -176,16 +155,14 @@ int16_t CadImport::ziel(const QString& sTeilbericht)
     model::Bericht* b = m_typ.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const auto& zarp = b->zrpZarp();
-    for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
-        if (const model::TeilBericht* t = zarp->teilBericht(i); t && t->Name() == sTeilbericht) {
-            m_cad.setTarget(i);
-            m_file.reader().setPosition(i, int16_t(t->anzmerk() + 1));
-            return i;
-        }
+    if (const int16_t i = teilberichtNr(*b->zrpZarp(), sTeilbericht)) {
+        m_cad.setTarget(i);
+        m_file.reader().setPosition(i, int16_t(b->zrpZarp()->teilBericht(i)->anzmerk() + 1));
+        return i;
+    }
     m_cad.setTarget(0);
     m_file.reader().setPosition(0, 1);
-    tell(u'\'' + sTeilbericht + QStringLiteral("' ") + ResText(kCadTextPartMissing), int(Prompter::Icon::Information));
+    tell(u'\'' + sTeilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), int(Prompter::Icon::Information));
     return 0;
 }
 
@@ -262,7 +239,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
     using cad::window::kImageLive;
     const bool stempeln = nMode == 1;
     const bool dxf = art == Art::Dxf;
-    Beschaeftigt busy(m_host);
+    Busy busy(m_host);
     CadImportLaeuft laeuft(m_file);
     Fenster fenster;
     try {
@@ -275,7 +252,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
         model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
         QString symbole = tb->Symbols();
         if (dxf && symbole.isEmpty()) {
-            tell(ResText(kCadTextNoSemantics), int(Prompter::Icon::Critical));
+            tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             busy.aus();
             fehler(QString());
             return;
@@ -368,7 +345,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
         if (!dxf) {
             busy.an();
             if (symbole.isEmpty()) {
-                tell(ResText(kCadTextNoSemantics), int(Prompter::Icon::Critical));
+                tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
                 return;
             }
         }
@@ -495,7 +472,7 @@ private:
 void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilbericht)
 {
     foundation::callLog().AddLog(QStringLiteral(".ImportCadXmlOLE \"%1\", \"%2\"").arg(sFile, sTeilbericht));
-    Beschaeftigt busy(m_host);
+    Busy busy(m_host);
     CadImportLaeuft laeuft(m_file);
     try {
         const int16_t n = ziel(sTeilbericht);
@@ -555,7 +532,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
         const QString symbole = tb->Symbols();
         if (symbole.isEmpty()) {
-            tell(ResText(kCadTextNoSemantics), int(Prompter::Icon::Critical));
+            tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             return;
         }
         if (!control)
@@ -602,7 +579,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             return;
 
         cad::clsCADXML reader;
-        Beschaeftigt busy(m_host);
+        Busy busy(m_host);
         reader.CADXML_Import(xml, 1);
         CadImportLaeuft laeuft(m_file);
         vergiss(zeichnung);
