@@ -63,6 +63,8 @@ TEST_F(SettingsWidget, FiveTabsWithTheirTexts)
     EXPECT_EQ(w->tabs()->tabText(1), QStringLiteral("Operating Mode"));
     EXPECT_EQ(part<QPushButton>("btnSave")->text(), QStringLiteral("&Save"));
     EXPECT_TRUE(part<QPushButton>("btnSave")->isDefault());
+    // A label has no control to jump to: no accelerator mark shows.
+    EXPECT_EQ(part<QLabel>("lblAutoSave")->text(), QStringLiteral("Automatically save the report while processing"));
 }
 
 TEST_F(SettingsWidget, TypedKeysPassTheFiltersOfTheirBoxes)

@@ -47,6 +47,22 @@ protected:
 
 QString withAccel(const QString& caption) { return caption; }
 
+/// A label shows its caption without the accelerator mark: it has no
+/// control of its own to jump to ("&&" stays one "&").
+QString withoutAccel(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && i + 1 < caption.size()) {
+            out += caption.at(++i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
 }  // namespace
 
 void ZarpInstWidget::install()
@@ -379,7 +395,7 @@ void ZarpInstWidget::refresh()
             w->setPalette(palette);
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(c.caption);
+            label->setText(withoutAccel(c.caption));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (edit->text() != c.text)
                 edit->setText(c.text);
