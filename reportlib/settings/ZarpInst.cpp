@@ -189,7 +189,7 @@ void ZarpInst::AddInst(const QString& sStr)
 {
     auto& p = m_pages;
     const bool standAlone = model::session().StandAlone;
-    // 1. On the desktop only the general settings can be changed.
+    // On the desktop only the general settings can be changed.
     vb::step([&] {
         if (!standAlone)
             return;
@@ -202,7 +202,7 @@ void ZarpInst::AddInst(const QString& sStr)
                               "lblUpdate", "prgUP"})
             p[QString::fromLatin1(n)].enabled = true;
     });
-    // 2. The release of opened reports is for the administrator alone.
+    // The release of opened reports is for the administrator alone.
     vb::step([&] {
         const bool admin = m_sUser == lockReleaseUser();
         p[QStringLiteral("Label14")].visible = admin;
@@ -211,7 +211,7 @@ void ZarpInst::AddInst(const QString& sStr)
     foundation::csvSep items;
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
-    // 3. Positions 0, 1, 2, 4, 5 and 6.
+    // Positions 0, 1, 2, 4, 5 and 6.
     vb::step([&] { p[QStringLiteral("txtAuto")].text = item(0); });
     vb::step([&] { setCheck(p, QStringLiteral("chkAutoSave"), item(1)); });
     vb::step([&] { p[QStringLiteral("txtAutoSave")].text = item(2); });
@@ -226,7 +226,7 @@ void ZarpInst::AddInst(const QString& sStr)
         else if (mode == 2)
             p.choose(QStringLiteral("optKeinUpdate"));
     });
-    // 4. The origins of the three working modes.
+    // The origins of the three working modes.
     for (int i = 0; i < 3; ++i)
         vb::step([&] {
             const int16_t code = vb::CInt(vb::Val(stored(QStringLiteral("Herkunft_") + QString::number(i), QStringLiteral("0"))));
@@ -234,7 +234,7 @@ void ZarpInst::AddInst(const QString& sStr)
             c.text = foundation::MessModule::BerichtsTypName(code);
             c.listIndex = int(c.items.indexOf(c.text));
         });
-    // 5. Positions 9, 10, 11, 12 and 15.
+    // Positions 9, 10, 11, 12 and 15.
     vb::step([&] { setCheck(p, QStringLiteral("chkExpSuch"), item(9)); });
     vb::step([&] { setCheck(p, QStringLiteral("chkRud"), item(10)); });
     vb::step([&] {
