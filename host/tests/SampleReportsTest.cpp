@@ -174,7 +174,8 @@ TEST_F(SampleReports, NoPrintedCellTextCrossesItsColumn)
     // Checked on the values as they print without decimal processing: with
     // the desktop's automatic decimals a nominal 62 of a line whose limits
     // carry three decimals prints as 62.000, a tenth of a point wider than
-    // the sollwert column of these forms (left open, see the branch note).
+    // the sollwert column of these forms; widening it moves rows across pages
+    // and is left for its own change.
     zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Nachkomma"), QStringLiteral("kein"));
     for (const char* name : kPrintedSamples) {
         SCOPED_TRACE(name);
