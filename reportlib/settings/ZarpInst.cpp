@@ -248,7 +248,7 @@ void ZarpInst::AddInst(const QString& sStr)
     });
     vb::step([&] { setCheck(p, QStringLiteral("chkEinTll"), item(12)); });
     vb::step([&] { p[QStringLiteral("txtarbeitspfad")].text = item(15); });
-    // 6. Decimals: the user's own settings on the desktop, else the host's.
+    // Decimals: the user's own settings on the desktop, else the host's.
     vb::step([&] {
         QString mode, anzahl;
         if (standAlone) {
@@ -261,17 +261,17 @@ void ZarpInst::AddInst(const QString& sStr)
         p.choose(mode == u"ja" ? idx("optNachkomma", 1) : mode == u"nein" ? idx("optNachkomma", 0) : idx("optNachkomma", 2));
         p[QStringLiteral("txtNachkomma")].text = anzahl;
     });
-    // 7. Positions 19, 20, 18 and 21; the digit the control once wrote counts as checked.
+    // Positions 19, 20, 18 and 21; the digit the control once wrote counts as checked.
     const auto yes = [](const QString& v) { return v == u"ja" || v == u"1"; };
     vb::step([&] { p.check(QStringLiteral("chkPrintSave"), yes(item(19)) ? 1 : 0); });
     vb::step([&] { p.check(QStringLiteral("chkUngueltig"), yes(item(20)) ? 1 : 0); });
     vb::step([&] { p[QStringLiteral("txtAutoAbnehmer")].text = item(18); });
     vb::step([&] { p[QStringLiteral("txtAutoIntern")].text = item(21); });
-    // 8. The free field titles, only from a string that reaches them.
+    // The free field titles, only from a string that reaches them.
     if (items.Count() >= 26)
         for (int i = 0; i < 6; ++i)
             p[idx("txtFreiDef", i)].text = item(22 + i);
-    // 9. Versioning and threshold.
+    // Versioning and threshold.
     vb::step([&] {
         if (item(28).isEmpty() || !vb::valPlain(item(28)))
             return;
@@ -295,9 +295,9 @@ void ZarpInst::AddInst(const QString& sStr)
             c.text = c.items.value(entry);
         }
     });
-    // 10. Parts history.
+    // Parts history.
     EinTllFreigabe();
-    // 11. The user's own settings.
+    // The user's own settings.
     vb::step([&] {
         const int n = vb::CInt(vb::Val(stored(QStringLiteral("ArbeitsModus"), QStringLiteral("0"))));
         if (n >= 0 && n <= 3)
@@ -310,7 +310,7 @@ void ZarpInst::AddInst(const QString& sStr)
     for (const auto& [box, key] : checks)
         vb::step([&] { setCheck(p, QString::fromLatin1(box), stored(QString::fromLatin1(key), QStringLiteral("0"))); });
     vb::step([&] { p[QStringLiteral("txtNestAnzahl")].text = stored(QStringLiteral("AnzahlNester"), QStringLiteral("8")); });
-    // 12. Versioned selection only where the host allows it.
+    // Versioned selection only where the host allows it.
     if (!m_bVersioniert) {
         p[QStringLiteral("chkVersionierung")].enabled = false;
         p[QStringLiteral("comVersionierung")].enabled = false;
