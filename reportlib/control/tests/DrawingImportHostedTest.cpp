@@ -39,49 +39,22 @@ using Answer = zarp::platform::Prompter::Answer;
 
 const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
 
-class HostedDrawingImport : public zarp::control::testenv::HxZarpLibrary {
+class HostedDrawingImport : public zarp::control::testenv::HostedWindowControl {
 protected:
     /// Answers what no step expects, so that a failing step cannot leave a
     /// question waiting for a user.
     zarp::testing::TestPrompter stray;
-    std::shared_ptr<zarp::com::ComObject> c;
-    QWidget window;
-    QWidget* surface = nullptr;
 
     void SetUp() override
     {
-        HxZarpLibrary::SetUp();
+        HostedWindowControl::SetUp();
         registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
-        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        ASSERT_TRUE(c);
-        window.resize(1200, 800);
-        surface = c->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(1200, 800);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        zarp::control::testenv::setUpLikeTheDesktop(*c);
-        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("zeichnung")))});
-        call(u"DoWork", MemberKind::Method);
-        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
-        call(u"Clear", MemberKind::Method);
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/zeichnung_merkmale.bfr"))}).toBool());
-        call(u"DoPruef", MemberKind::Method);
-        QApplication::processEvents();
+        startInWindow(QStringLiteral("zeichnung"));
+        openReport(QStringLiteral(ZARP_SOURCE_DIR "/examples/zeichnung_merkmale.bfr"));
         call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
         for (const char* line : {"NAME=DXF drawing", "TYP=*.dxf", "END"})
             call(u"AddMessProtokoll", MemberKind::Method, {Variant(QString::fromLatin1(line))});
     }
-    void TearDown() override
-    {
-        if (c) {
-            call(u"Clear", MemberKind::Method);
-            call(u"UserControl_Terminate", MemberKind::Method);
-        }
-        c.reset();
-        HxZarpLibrary::TearDown();
-    }
-    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
 
     /// The characteristic lines of the report as saved.
     QList<QByteArray> characteristicLines(const QString& name)

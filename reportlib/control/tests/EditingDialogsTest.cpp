@@ -29,38 +29,13 @@ using zarp::com::MemberKind;
 using zarp::vb::Variant;
 using Answer = zarp::platform::Prompter::Answer;
 
-class HxZarpEditingDialogs : public zarp::control::testenv::HxZarpLibrary {
+class HxZarpEditingDialogs : public zarp::control::testenv::HostedWindowControl {
 protected:
-    std::shared_ptr<zarp::com::ComObject> c;
-    QWidget window;
-    QWidget* surface = nullptr;
-
     void SetUp() override
     {
-        HxZarpLibrary::SetUp();
-        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        ASSERT_TRUE(c);
-        window.resize(1200, 800);
-        surface = c->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(1200, 800);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        zarp::control::testenv::setUpLikeTheDesktop(*c);
-        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("VDA25")))});
-        call(u"DoWork", MemberKind::Method);
-        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
+        HostedWindowControl::SetUp();
+        startInWindow(QStringLiteral("VDA25"));
     }
-    void TearDown() override
-    {
-        if (c) {
-            call(u"Clear", MemberKind::Method);
-            call(u"UserControl_Terminate", MemberKind::Method);
-        }
-        c.reset();
-        HxZarpLibrary::TearDown();
-    }
-    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
 
     /// The sample report with its attachment lines replaced, saved in the
     /// test folder and opened (as the desktop opens it; then the host mode).
@@ -82,9 +57,7 @@ protected:
         }
         const QString file = path(QStringLiteral("report.bfr"));
         writeBytes(file, out.left(out.size() - 1));
-        call(u"Clear", MemberKind::Method);
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
-        call(u"DoPruef", MemberKind::Method);
+        openReport(file);
         // From here on embedded in a host, not the desktop program.
         call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
         QApplication::processEvents();

@@ -5,6 +5,11 @@
 #include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/vb/Variant.h"
+#include "reportlib/model/ReportFileFormat.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <QString>
 
@@ -62,6 +67,51 @@ protected:
         setUpLikeTheDesktop(*c);
         call(u"DoWork", com::MemberKind::Method);
         call(u"ClientInstallPath", com::MemberKind::PropertyLet, {vb::Variant(platform::Installation::root() + u'\\')});
+    }
+    void TearDown() override
+    {
+        if (c) {
+            call(u"Clear", com::MemberKind::Method);
+            call(u"UserControl_Terminate", com::MemberKind::Method);
+        }
+        c.reset();
+        HxZarpLibrary::TearDown();
+    }
+    vb::Variant call(QStringView name, com::MemberKind kind, com::Args args = {}) { return c->invoke(name, kind, args); }
+};
+
+/// A report control of the built library shown on its surface in a
+/// window, set up as the desktop program sets up its own with the column
+/// list it hands for a report type, ready for a report to be opened.
+class HostedWindowControl : public HxZarpLibrary {
+protected:
+    std::shared_ptr<com::ComObject> c;
+    QWidget window;
+    QWidget* surface = nullptr;
+
+    /// Creates the control in the window; type names the column list.
+    void startInWindow(const QString& type)
+    {
+        c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
+        ASSERT_TRUE(c);
+        window.resize(1200, 800);
+        surface = c->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(1200, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        setUpLikeTheDesktop(*c);
+        call(u"SetMerkSym", com::MemberKind::PropertyLet, {vb::Variant(model::ReportFileFormat::HostSpalten(type))});
+        call(u"DoWork", com::MemberKind::Method);
+        call(u"ClientInstallPath", com::MemberKind::PropertyLet, {vb::Variant(platform::Installation::root() + u'\\')});
+    }
+    /// Opens a report as the desktop opens it.
+    void openReport(const QString& file)
+    {
+        call(u"Clear", com::MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", com::MemberKind::Method, {vb::Variant(file)}).toBool());
+        call(u"DoPruef", com::MemberKind::Method);
+        QApplication::processEvents();
     }
     void TearDown() override
     {

@@ -31,48 +31,21 @@ struct Seen {
     QList<bool> enabled;
 };
 
-class HxZarpWizard : public zarp::control::testenv::HxZarpLibrary {
+class HxZarpWizard : public zarp::control::testenv::HostedWindowControl {
 protected:
-    std::shared_ptr<zarp::com::ComObject> c;
-    QWidget window;
-    QWidget* surface = nullptr;
     QList<int> commands;
 
     void SetUp() override
     {
-        HxZarpLibrary::SetUp();
-        c = zarp::com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        ASSERT_TRUE(c);
-        window.resize(1200, 800);
-        surface = c->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(1200, 800);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        zarp::control::testenv::setUpLikeTheDesktop(*c);
+        HostedWindowControl::SetUp();
         // The desktop's column list: report lines travel in its order.
-        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("VDA25")))});
-        call(u"DoWork", MemberKind::Method);
-        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(zarp::platform::Installation::root() + u'\\')});
-        call(u"Clear", MemberKind::Method);
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))}).toBool());
-        call(u"DoPruef", MemberKind::Method);
-        QApplication::processEvents();
+        startInWindow(QStringLiteral("VDA25"));
+        openReport(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
         QObject::connect(c.get(), &zarp::com::ComObject::eventRaised, c.get(), [this](int, const QString& name, zarp::com::Args& args) {
             if (name == u"VarCommand")
                 commands << args[0].toLong();
         });
     }
-    void TearDown() override
-    {
-        if (c) {
-            call(u"Clear", MemberKind::Method);
-            call(u"UserControl_Terminate", MemberKind::Method);
-        }
-        c.reset();
-        HxZarpLibrary::TearDown();
-    }
-    Variant call(QStringView name, MemberKind kind, zarp::com::Args args = {}) { return c->invoke(name, kind, args); }
 
     /// The mask's wizard command, as a host's toolbar gives it; `choose` (1 to 4, 0 none) is
     /// clicked, then Next, or Cancel when `cancel`.
@@ -222,10 +195,7 @@ TEST_F(HxZarpWizard, ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
 
     // Saved and opened again as the desktop opens it, the merged sample is there.
     call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
-    call(u"Clear", MemberKind::Method);
-    ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(path(QStringLiteral("after.bfr")))}).toBool());
-    call(u"DoPruef", MemberKind::Method);
-    QApplication::processEvents();
+    openReport(path(QStringLiteral("after.bfr")));
     call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
     EXPECT_EQ(characteristicLines(QStringLiteral("reopened.bfr")), after);
 
