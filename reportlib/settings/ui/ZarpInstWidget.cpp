@@ -45,8 +45,6 @@ protected:
     }
 };
 
-QString withAccel(const QString& caption) { return caption; }
-
 /// A label shows its caption without the accelerator mark: it has no
 /// control of its own to jump to ("&&" stays one "&").
 QString withoutAccel(const QString& caption)
@@ -400,10 +398,10 @@ void ZarpInstWidget::refresh()
             if (edit->text() != c.text)
                 edit->setText(c.text);
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-            box->setText(withAccel(c.caption));
+            box->setText(c.caption);
             box->setCheckState(c.value == 2 ? Qt::PartiallyChecked : c.value ? Qt::Checked : Qt::Unchecked);
         } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
-            option->setText(withAccel(c.caption));
+            option->setText(c.caption);
             option->setChecked(c.value != 0);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             QStringList items;
@@ -418,7 +416,7 @@ void ZarpInstWidget::refresh()
             else
                 combo->setCurrentIndex(c.listIndex);
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(withAccel(c.caption));
+            button->setText(c.caption);
         } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
             bar->setRange(c.minimum, c.maximum);
             bar->setValue(c.value);
