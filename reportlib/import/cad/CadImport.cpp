@@ -110,6 +110,22 @@ QString stempelZeile(const QStringList& werte)
     return s;
 }
 
+/// The stamp record of characteristic v of a CAD-XML file for part report n:
+/// number, nominal value, tolerances and coordinates.
+model::clsMerkmalData stempelSatz(cad::clsCADXML& reader, const Variant& v, int16_t n)
+{
+    model::clsMerkmalData r;
+    r.TeilberichtNr = n;
+    r.nr = QString::number(reader.CharacteristicNumber(v));
+    r.sollwert = reader.sollwert(v);
+    r.ot = reader.ot(v);
+    r.ut = reader.ut(v);
+    r.XCadKoordinate = reader.XKoordinate(v);
+    r.YCadKoordinate = reader.YKoordinate(v);
+    r.ZCadKoordinate = reader.ZKoordinate(v);
+    return r;
+}
+
 }  // namespace
 
 void CadImport::setPresenter(std::shared_ptr<CadWindowPresenter> presenter) { cadPresenterSlot() = std::move(presenter); }
@@ -488,15 +504,7 @@ void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilberich
         const QString einheit = einheitSpalte(*tb);
         for (int16_t i = 0; i < reader.Count(); ++i) {
             const Variant v(i);
-            model::clsMerkmalData r;
-            r.TeilberichtNr = n;
-            r.nr = QString::number(reader.CharacteristicNumber(v));
-            r.sollwert = reader.sollwert(v);
-            r.ot = reader.ot(v);
-            r.ut = reader.ut(v);
-            r.XCadKoordinate = reader.XKoordinate(v);
-            r.YCadKoordinate = reader.YKoordinate(v);
-            r.ZCadKoordinate = reader.ZKoordinate(v);
+            model::clsMerkmalData r = stempelSatz(reader, v, n);
             merke(r);
             // Each value in its own column, whatever order the part report has.
             Zellen z(*tb);
@@ -586,15 +594,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         const bool art = tb->SymPosi(QStringLiteral("art")) >= 0;
         for (int16_t i = 0; i < reader.Count(); ++i) {
             const Variant v(i);
-            model::clsMerkmalData r;
-            r.TeilberichtNr = n;
-            r.nr = QString::number(reader.CharacteristicNumber(v));
-            r.sollwert = reader.sollwert(v);
-            r.ot = reader.ot(v);
-            r.ut = reader.ut(v);
-            r.XCadKoordinate = reader.XKoordinate(v);
-            r.YCadKoordinate = reader.YKoordinate(v);
-            r.ZCadKoordinate = reader.ZKoordinate(v);
+            model::clsMerkmalData r = stempelSatz(reader, v, n);
             if (const QString objekt = reader.EntityNumber(v); !objekt.isEmpty())
                 r.ViewObjectID = int32_t(std::floor(vb::Val(objekt)));
             r.m_strZeichnung = reader.Zeichnung(v);
