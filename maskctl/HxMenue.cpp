@@ -1,3 +1,4 @@
+#include "maskctl/defects/FehlhistWidget.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/MenueModule.h"
 #include "platform/com/ComModule.h"
@@ -5,6 +6,8 @@
 namespace {
 // A mask control made from this library hands its host the mask widget.
 const bool maskWidgetInstalled = (zarp::mask::installMaskWidget(), true);
+// A defect history made from it shows its frames, grid and toolbar.
+const bool fehlhistWidgetInstalled = (zarp::mask::defects::installFehlhistWidget(), true);
 }  // namespace
 
 ZARP_COM_EXPORT_MODULE(zarp::mask::module)

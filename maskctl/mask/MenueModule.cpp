@@ -1,5 +1,6 @@
 #include "maskctl/mask/MenueModule.h"
 
+#include "maskctl/defects/Fehlhist.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
 #include "platform/com/ComModule.h"
@@ -8,7 +9,7 @@ namespace zarp::mask {
 
 com::ComModule& module()
 {
-    static com::ComModule m(ids::LIBID_HxMenue, QStringLiteral("1.0"), QStringLiteral("HxMenue 1.0 Type Library"), {&Menue::staticClassInfo()});
+    static com::ComModule m(ids::LIBID_HxMenue, QStringLiteral("1.0"), QStringLiteral("HxMenue 1.0 Type Library"), {&Menue::staticClassInfo(), &defects::Fehlhist::staticClassInfo()});
     return m;
 }
 

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "common/csvSep.h"
+#include "maskctl/defects/DisplayModes.h"
+#include "maskctl/defects/EmbeddedMask.h"
+#include "maskctl/defects/HistoryRecords.h"
+#include "maskctl/defects/KopfBlock.h"
+#include "maskctl/defects/SurfaceLayout.h"
+#include "platform/com/ComObject.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace zarp::mask::defects {
+
+/// The defect history control (ProgID "HxMenue.Fehlhist"): a host feeds it
+/// the inspection and defect history of a part as "^" lines, calls Work,
+/// and learns of the user's corrective actions through its events. It
+/// carries one mask control `vmsDialog`, called by dispatch identifier, in
+/// which one record at a time is edited, and shows the records side by side
+/// in the history grid. Headless: the widget surface shows the layout, the
+/// grid and the buttons this object holds and hands the user's clicks back.
+class Fehlhist : public com::ComObject {
+    Q_OBJECT
+public:
+    Fehlhist();
+    ~Fehlhist() override;
+
+    static const com::ClassInfo& staticClassInfo();
+    const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+
+    // --- members of the control, in interface order ---
+    void SetLanguage(int32_t nLangNr);
+    void setMenIndex(int16_t n) { m_modes.setMenIndex(n); }
+    void setFirmenName(const QString& firma) { m_sFirma = firma; }
+    void AddKopfDaten(const QString& sKopf, const QString& sStr);
+    void setPpMode(int16_t value);
+    void AddGrid(const QString& sStr, const QString& sSym) { m_records.addGridRow(sStr, sSym); }
+    void SetScrollCell(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sStr) { m_mask.SetScrollCell(nnr, nRow, nCol, sStr); }
+    void SetScrollCellFocus(int16_t nnr, int16_t nRow, int16_t nCol) { m_mask.SetScrollCellFocus(nnr, nRow, nCol); }
+    void ClearGrid(int16_t nnr) { m_mask.ClearGrid(nnr); }
+    void CreateFields() { m_mask.CreateFields(); }
+    void AddScrollData(int16_t nIndex, const QString& sStr, bool bLast);
+    void AddScroll(int16_t nIndex, const QString& sStr, std::optional<QString> sSym) { m_mask.AddScroll(nIndex, sStr, sSym.value_or(QString())); }
+    void AddDisplayData(const QString& sStr) { m_mask.AddData(sStr); }
+    void AddData(const QString& sStr);
+    void Work();
+    void SetFeld(const QString& sSym, const QString& sInhalt);
+    void SetFeldFocus(const QString& sSym) { m_mask.SetFeldFocus(sSym); }
+    void AddMaskPos(const QString& sStr);
+    void setSetPages(const QString& pages);
+    void setMaskenName(const QString& name) { m_mask.setMaskenName(name); }
+    void setFontName(const QString& name) { m_mask.setFontName(name); }
+    void AddText(const QString& sStr);
+    void UserControl_Terminate();
+    void setSetKopf(const QString& sStr);
+    void MakeGeometrie();
+
+    // --- what the surface shows and the user does ---
+    /// The commands of the buttons and toolbar keys.
+    enum class Command { New, Apply, Delete, Save, Cancel, Refresh, Previous, Next, Documents };
+    void run(Command c);
+    /// A toolbar key; keys without a command do nothing.
+    void toolbarClick(const QString& key);
+    /// A mouse button went down over a grid column.
+    void gridMouseDown(int col);
+    /// The control's inner size and the toolbar's height, in twips.
+    void resized(int32_t width, int32_t height, int32_t toolbarHeight);
+
+    const SurfaceLayout& layout() const { return m_layout; }
+    platform::FlexGrid& grid() { return m_grid; }
+    const StoredKopfBlock& kopf() const { return *m_kopf; }
+    com::ComObject& maskObject() { return m_mask.object(); }
+    struct ButtonStates {
+        bool eraEnabled = false;  ///< btnEra starts disabled
+        bool leftEnabled = true, rightEnabled = true;
+    };
+    const ButtonStates& buttons() const { return m_buttons; }
+    /// The title of the header and of the control's questions.
+    QString KopfTitel() const;
+    /// Called after every change the surface shows (layout, buttons, header, language).
+    void setSurfaceChanged(std::function<void()> f) { m_surfaceChanged = std::move(f); }
+
+    QWidget* surfaceWidget(QWidget* parent) override;
+    using WidgetFactory = QWidget* (*)(Fehlhist& control, QWidget* parent);
+    static void setWidgetFactory(WidgetFactory factory);
+
+private:
+    void onMaskEvent(int dispId, com::Args& args);
+    void surfaceChanged();
+    SurfaceLayout::Texts layoutTexts() const;
+    void raise(com::DispId id, com::Args&& args = {});
+
+    // records and actions
+    void showRecord();
+    void markHistCol(int col);
+    void showHistCol(bool load);
+    bool storeMassnahme();
+    void presetMassnahme();
+    void takeShared(int16_t prfLfdNr);
+    void spreadShared();
+    void sendAll();
+    /// A new action was started in the mask but not applied yet.
+    bool newActionStarted();
+    /// Keeps the mask's edits before another record replaces them: a
+    /// started new action is applied, an edited record stored. False when
+    /// storing was refused.
+    bool keepMaskEdits();
+    void doNew();
+    void doApply();
+    void doDelete();
+    void doSave();
+    void doCancel();
+    void doRefresh();
+    void stepColumn(int delta);
+    void showError(const QString& description);
+
+    DisplayModes m_modes;
+    SurfaceLayout m_layout;
+    platform::FlexGrid m_grid{1, 1};
+    HistoryRecords m_records{m_grid};
+    EmbeddedMask m_mask;
+    std::unique_ptr<StoredKopfBlock> m_kopf;
+    QString m_sFirma;
+    foundation::csvSep m_kopfSchluessel, m_kopfFelder;
+
+    int m_iAktDatensatz = -1;
+    int m_iAktSpalte = -1;
+    bool m_bGeaendert = false;
+    bool m_bNeueMassnahme = true;
+    int16_t m_iPrfLfdNr = 1;
+    int16_t m_iMaxNutzen = 0;
+    /// Defaults of anr, snr, merknummer, fehl_ts, fehl_pers, artnummer, artindex.
+    std::array<QString, 7> m_defaults;
+    /// Area of the record shown in the mask in the mask modes; none before
+    /// the series tree showed one, so Save and Delete do nothing until then.
+    int16_t m_iAktBereich = -1;
+    /// The mask's data as a new action was prepared, to tell a started one.
+    QString m_presetData;
+    ButtonStates m_buttons;
+    bool m_terminated = false;
+
+    std::function<void()> m_surfaceChanged;
+    QPointer<QWidget> m_widget;
+};
+
+}  // namespace zarp::mask::defects

@@ -1,0 +1,151 @@
+#include "maskctl/defects/FehlhistWidget.h"
+
+#include "maskctl/defects/Fehlhist.h"
+#include "maskctl/defects/FehlhistIds.h"
+#include "maskctl/mask/MaskWidgets.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/FlexGridView.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace zarp::mask::defects {
+
+using platform::ResourceModule::ResText;
+using Part = SurfaceLayout::Part;
+
+namespace {
+constexpr int32_t kTwipsPerPixel = 15;
+}  // namespace
+
+/// Mouse presses in the history grid, with the column under the mouse.
+struct FehlhistWidget::GridInput : platform::FlexGridInput {
+    explicit GridInput(Fehlhist& c) : control(c) {}
+    void mouseDown(int16_t, int16_t, float, float) override { control.gridMouseDown(control.grid().mouseCol()); }
+    Fehlhist& control;
+};
+
+FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(parent), m_control(control)
+{
+    auto make = [this](Part p, QWidget* w) {
+        w->setObjectName(QString::fromLatin1(SurfaceLayout::partName(p)));
+        m_parts[size_t(p)] = w;
+        return w;
+    };
+    auto frame = [&](Part p, bool border) {
+        auto* f = new QFrame(this);
+        f->setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+        return make(p, f);
+    };
+    // The tree frames lie lowest: where the history view leaves them at
+    // their design places, the header, record and history frames cover them.
+    QWidget* ereig = frame(Part::frmEreig, true);
+    make(Part::lblEreig, new QLabel(ereig));
+    make(Part::tvSerie, new QTreeWidget(ereig));
+    QWidget* art = frame(Part::frmTreeArt, true);
+    make(Part::lblArtikel, new QLabel(art));
+    make(Part::tvArtikel, new QTreeWidget(art));
+    QWidget* kopf = frame(Part::frmKopf, false);
+    auto* pic = new QLabel(kopf);
+    pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pic->setAutoFillBackground(true);
+    make(Part::picKopf, pic);
+    QWidget* data = frame(Part::frmData, false);
+    make(Part::lblDetail, new QLabel(data));
+    make(Part::lstView, new QListWidget(data));
+    QWidget* mask = control.maskObject().surfaceWidget(data);
+    if (!mask)
+        mask = new QWidget(data);
+    make(Part::vmsDialog, mask);
+    QWidget* hist = frame(Part::frmHist, false);
+    make(Part::tvMerk, new QTreeWidget(hist));
+    m_gridInput = std::make_unique<GridInput>(control);
+    m_gridView = new platform::FlexGridView(control.grid(), m_gridInput.get(), hist);
+    make(Part::grdHist, m_gridView);
+    QWidget* auf = frame(Part::frmAufgabe, false);
+    make(Part::lblDetailAuf, new QLabel(auf));
+    m_toolbar = new QToolBar(this);
+    make(Part::tbToolbar, m_toolbar);
+    for (const QString& key : SurfaceLayout::buttonKeys()) {
+        QAction* a = m_toolbar->addAction(key);
+        a->setObjectName(key);
+        connect(a, &QAction::triggered, this, [this, key] { m_control.toolbarClick(key); });
+        m_actions[key] = a;
+    }
+    // The hidden command buttons: the toolbar keys stand for them.
+    const std::tuple<const char*, int, Fehlhist::Command> buttons[] = {
+        {"btnDoku", texts::Documents, Fehlhist::Command::Documents}, {"btnRefresh", texts::Refresh, Fehlhist::Command::Refresh},
+        {"btnInsert", texts::Apply, Fehlhist::Command::Apply},       {"btnEra", texts::DeleteAction, Fehlhist::Command::Delete},
+        {"btnNew", texts::NewAction, Fehlhist::Command::New},        {"btnSave", texts::Save, Fehlhist::Command::Save},
+        {"btnCancel", texts::Cancel, Fehlhist::Command::Cancel},     {"btnLeft", 0, Fehlhist::Command::Previous},
+        {"btnRight", 0, Fehlhist::Command::Next},
+    };
+    for (const auto& [name, text, command] : buttons) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, c = command] { m_control.run(c); });
+        if (text)
+            m_captioned[text] = b;
+    }
+    m_btnEra = findChild<QPushButton*>(QStringLiteral("btnEra"));
+    m_btnLeft = findChild<QPushButton*>(QStringLiteral("btnLeft"));
+    m_btnRight = findChild<QPushButton*>(QStringLiteral("btnRight"));
+    m_btnLeft->setText(QStringLiteral("<"));
+    m_btnRight->setText(QStringLiteral(">"));
+    findChild<QPushButton*>(QStringLiteral("btnSave"))->setDefault(true);
+    control.setSurfaceChanged([this] { sync(); });
+    resize(SurfaceLayout::kDesignWidth / kTwipsPerPixel, SurfaceLayout::kDesignHeight / kTwipsPerPixel);
+    sync();
+}
+
+FehlhistWidget::~FehlhistWidget() { m_control.setSurfaceChanged({}); }
+
+void FehlhistWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int bar = m_toolbar->sizeHint().height();
+    m_control.resized(width() * kTwipsPerPixel, height() * kTwipsPerPixel, bar * kTwipsPerPixel);
+}
+
+void FehlhistWidget::sync()
+{
+    const SurfaceLayout& layout = m_control.layout();
+    for (int p = 0; p < SurfaceLayout::PartCount; ++p) {
+        const SurfaceLayout::Rect& r = layout[Part(p)];
+        QWidget* w = part(p);
+        w->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+        w->setVisible(r.visible);
+    }
+    for (auto& [key, action] : m_actions) {
+        action->setVisible(layout.buttonVisible(key));
+        action->setToolTip(layout.buttonTip(key));
+    }
+    for (auto& [text, button] : m_captioned)
+        button->setText(ResText(text));
+    m_actions[QStringLiteral("Doku")]->setToolTip(ResText(texts::Documents));
+    static_cast<QLabel*>(part(Part::lblDetail))->setText(ResText(texts::Details) + QStringLiteral("  "));
+    static_cast<QLabel*>(part(Part::lblDetailAuf))->setText(ResText(texts::Details) + QStringLiteral("  "));
+    static_cast<QLabel*>(part(Part::lblEreig))->setText(ResText(texts::Events) + QStringLiteral("  "));
+    const QString article = layout.articleLabel();
+    static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? ResText(texts::PartName) + QStringLiteral("  ") : article);
+    static_cast<QLabel*>(part(Part::picKopf))->setText(m_control.kopf().plainText());
+    const Fehlhist::ButtonStates& b = m_control.buttons();
+    m_btnEra->setEnabled(b.eraEnabled);
+    m_btnLeft->setEnabled(b.leftEnabled);
+    m_btnRight->setEnabled(b.rightEnabled);
+    m_gridView->syncLook();
+}
+
+void installFehlhistWidget()
+{
+    Fehlhist::setWidgetFactory([](Fehlhist& control, QWidget* parent) -> QWidget* { return new FehlhistWidget(control, parent); });
+}
+
+}  // namespace zarp::mask::defects

@@ -1,0 +1,542 @@
+// The defect history control as a host uses it: made by ProgID from the
+// built library, placed in a window, filled and driven late-bound by name,
+// with the real mask control embedded; the user's clicks go through its
+// toolbar and grid, and the host sees its events.
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComObject.h"
+#include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+#include <map>
+
+using zarp::com::Args;
+using zarp::com::ClassFactory;
+using zarp::com::ComError;
+using zarp::com::MemberKind;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+using Answer = zarp::platform::Prompter::Answer;
+
+// A named namespace: the test files are compiled as one unit.
+namespace fehlhist_tests {
+
+constexpr MemberKind Let = MemberKind::PropertyLet;
+constexpr MemberKind Method = MemberKind::Method;
+// The surface measures 15 twips to a pixel.
+constexpr int kTwipsPerPixel = 15;
+
+/// The mask of the corrective actions: caption and symbol of each field,
+/// in the order of the record strings.
+const char* const kFields[][2] = {{"Inspection", "prf_lfdnr"}, {"Action", "prf_fehl_lfdnr"}, {"Order", "anr"},    {"Characteristic", "merknummer"},
+                                  {"Use", "erguser2"},         {"Stored", "prf_fehl_ts"},     {"Text", "text"}};
+
+/// A defect history made by ProgID, in a shown window of its design size
+/// (989 x 721 pixels); its events written down as "Name arg ...".
+class FehlhistByProgId : public zarp::testing::IsolatedTest {
+protected:
+    FehlhistByProgId() : IsolatedTest(true) {}
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        window.resize(989, 721);
+        window.show();
+        makeControl();
+    }
+    /// A new control in the window, placed before it is filled, as a host does.
+    void makeControl()
+    {
+        control.reset();
+        events.clear();
+        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
+        ASSERT_TRUE(control);
+        surface = control->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(989, 721);
+        surface->show();
+        QApplication::processEvents();
+        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
+            QString line = name;
+            for (const Variant& a : args)
+                line += u' ' + a.toString();
+            events << line;
+        });
+    }
+    void TearDown() override
+    {
+        control.reset();
+        IsolatedTest::TearDown();
+    }
+
+    void call(const char16_t* name, Args args = {}) { control->invoke(name, Method, args); }
+    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
+
+    /// Mode, the action mask, the grid rows and the records; then Work.
+    void build(int mode, const QStringList& records, const QStringList& gridSymbols = {QStringLiteral("anr"), QStringLiteral("text")})
+    {
+        let(u"PpMode", Variant(int16_t(mode)));
+        for (const auto& f : kFields)
+            call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+        for (const QString& sym : gridSymbols)
+            call(u"AddGrid", {Variant(sym.toUpper()), Variant(sym)});
+        for (const QString& r : records)
+            call(u"AddData", {Variant(r)});
+        call(u"Work");
+        QApplication::processEvents();
+        events.clear();
+    }
+    QWidget* part(const char* name) const { return surface->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QAction* action(const QString& key) const { return surface->findChild<QAction*>(key); }
+    /// A toolbar key pressed by the user.
+    void press(const char* key)
+    {
+        QAction* a = action(QString::fromLatin1(key));
+        ASSERT_NE(a, nullptr) << key;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    QTableView* gridView() const { return surface->findChild<QTableView*>(QStringLiteral("grdHist")); }
+    /// The record numbers over the grid's record columns.
+    QStringList columnHeads() const
+    {
+        QStringList heads;
+        QAbstractItemModel* m = gridView()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            heads << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        return heads;
+    }
+    QString gridCell(int row, int col) const { return gridView()->model()->index(row - 1, col - 1).data().toString(); }
+    /// A mouse click on a record column of the history grid.
+    void clickColumn(int col)
+    {
+        QTableView* v = gridView();
+        const QRect cell = v->visualRect(v->model()->index(0, col - 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    /// A part's place in twips, within its parent.
+    static QRect twips(const QWidget* w)
+    {
+        const QRect g = w->geometry();
+        return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel};
+    }
+    /// Toolbar keys the user sees, in toolbar order.
+    QStringList visibleKeys() const
+    {
+        QStringList keys;
+        if (!part("tbToolbar")->isVisibleTo(surface))
+            return keys;
+        for (const char* k : {"Open", "NEWMASS", "ERAMASS", "Back", "Forward", "Delete", "Print", "Doku", "Insert", "_MSKOK", "_MSKNIO"})
+            if (action(QString::fromLatin1(k))->isVisible())
+                keys << QString::fromLatin1(k);
+        return keys;
+    }
+    QStringList visibleFrames() const
+    {
+        QStringList frames;
+        for (const char* f : {"frmKopf", "frmData", "frmHist", "frmEreig", "frmTreeArt", "frmAufgabe"})
+            if (part(f)->isVisibleTo(surface))
+                frames << QString::fromLatin1(f);
+        return frames;
+    }
+    /// The records the host received with SendData, in order.
+    QStringList sent() const
+    {
+        QStringList out;
+        for (const QString& e : events)
+            if (e.startsWith(QLatin1String("SendData ")))
+                out << e.mid(9);
+        return out;
+    }
+
+    std::shared_ptr<zarp::com::ComObject> control;
+    QWidget window;
+    QWidget* surface = nullptr;
+    QStringList events;
+};
+
+void expectNear(const QRect& actual, const QRect& expected, const char* what)
+{
+    SCOPED_TRACE(what);
+    // Each measure is rounded to whole pixels once.
+    EXPECT_NEAR(actual.x(), expected.x(), kTwipsPerPixel);
+    EXPECT_NEAR(actual.y(), expected.y(), kTwipsPerPixel);
+    EXPECT_NEAR(actual.width(), expected.width(), kTwipsPerPixel);
+    EXPECT_NEAR(actual.height(), expected.height(), kTwipsPerPixel);
+}
+
+const QStringList kHistoryKeys{"NEWMASS", "ERAMASS", "Back", "Forward", "Insert", "_MSKOK", "_MSKNIO"};
+const QStringList kTreeKeys{"Open", "Delete", "_MSKOK", "_MSKNIO"};
+
+TEST_F(FehlhistByProgId, EachDisplayModeShowsItsFramesAndToolbarKeys)
+{
+    const struct {
+        const char* name;
+        int mode;
+        QStringList frames;
+        QStringList keys;
+    } cases[] = {
+        // The tree frames keep their design state under the history frames.
+        {"history", 0, {"frmKopf", "frmData", "frmHist", "frmEreig", "frmTreeArt"}, kHistoryKeys},
+        {"history with characteristics", 1, {"frmKopf", "frmData", "frmHist", "frmEreig", "frmTreeArt"}, kHistoryKeys},
+        // A control is laid out in mode 0 as it gets its size; mode 2 keeps that.
+        {"no layout keeps the arrangement", 2, {"frmKopf", "frmData", "frmHist", "frmEreig", "frmTreeArt"}, kHistoryKeys},
+        {"series tree", 3, {"frmKopf", "frmData", "frmEreig"}, kTreeKeys},
+        {"article above series", 4, {"frmKopf", "frmData", "frmEreig", "frmTreeArt"}, kTreeKeys},
+        {"grid data", 5, {"frmKopf", "frmData", "frmTreeArt"}, kTreeKeys},
+        {"grid data 2", 6, {"frmKopf", "frmData", "frmTreeArt"}, kTreeKeys},
+        {"articles", 7, {"frmKopf", "frmData", "frmTreeArt"}, kTreeKeys},
+        {"tasks", 8, {"frmKopf", "frmEreig", "frmAufgabe"}, {"_MSKOK", "_MSKNIO"}},
+        {"series tree alone", 9, {"frmKopf", "frmEreig"}, {}},
+        {"record list", 10, {"frmKopf", "frmData", "frmTreeArt"}, kTreeKeys},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every layout starts from a fresh control in its design state.
+        makeControl();
+        let(u"PpMode", Variant(int16_t(c.mode)));
+        QApplication::processEvents();
+        EXPECT_EQ(visibleFrames(), c.frames);
+        EXPECT_EQ(visibleKeys(), c.keys);
+
+        const int W = 989 * kTwipsPerPixel, H = 721 * kTwipsPerPixel;
+        const int T = twips(part("tbToolbar")).height(), U = H - T;
+        const int K = twips(part("frmKopf")).height();
+        const int L = 4450, A = 4326;  // 0.3 and 0.4 of the design size, taken at creation
+        switch (c.mode) {
+        case 0:
+        case 1: {
+            const QRect data(0, K, W, U - 2055 - K);
+            expectNear(twips(part("frmData")), data, "frmData");
+            expectNear(twips(part("frmHist")), QRect(0, data.bottom() + 1, W, 2055), "frmHist");
+            const int merk = c.mode == 1 ? int(std::lround(0.25 * W)) : 0;
+            EXPECT_EQ(part("tvMerk")->isVisibleTo(surface), c.mode == 1);
+            EXPECT_NEAR(twips(part("grdHist")).x(), c.mode == 1 ? merk + 100 : 0, kTwipsPerPixel);
+            break;
+        }
+        case 3:
+            expectNear(twips(part("frmEreig")), QRect(0, K, L, U - K), "frmEreig");
+            expectNear(twips(part("frmData")), QRect(L, K, W - L, U - K), "frmData");
+            break;
+        case 4:
+            expectNear(twips(part("frmTreeArt")), QRect(0, K, L, A), "frmTreeArt");
+            expectNear(twips(part("frmEreig")), QRect(0, K + A, L, U - A - K), "frmEreig");
+            break;
+        case 5:
+            expectNear(twips(part("frmTreeArt")), QRect(0, K, L, U - K), "frmTreeArt");
+            break;
+        case 8: {
+            const int L8 = int(std::lround(0.3 * W));
+            expectNear(twips(part("frmAufgabe")), QRect(L8, K, W - L8, U - K), "frmAufgabe");
+            break;
+        }
+        case 9:
+            expectNear(twips(part("frmEreig")), QRect(0, 0, W, H), "frmEreig");
+            break;
+        case 10: {
+            const QRect data = twips(part("frmData"));
+            const int label = twips(part("lblDetail")).height();
+            EXPECT_TRUE(part("lstView")->isVisibleTo(surface));
+            expectNear(twips(part("lstView")), QRect(0, label, data.width(), data.height() - label), "lstView");
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+TEST_F(FehlhistByProgId, SwitchesLeaveTheModeAndItsArrangement)
+{
+    let(u"PpMode", Variant(int16_t(3)));
+    std::map<QString, QRect> before;
+    for (const char* f : {"frmKopf", "frmData", "frmHist", "frmEreig", "frmTreeArt"})
+        before[QString::fromLatin1(f)] = part(f)->geometry();
+    const QStringList framesBefore = visibleFrames();
+    // Mode 2 has no layout: the tree arrangement stays on screen.
+    let(u"PpMode", Variant(int16_t(2)));
+    EXPECT_EQ(visibleFrames(), framesBefore);
+    for (const auto& [name, g] : before)
+        EXPECT_EQ(part(name.toLatin1().constData())->geometry(), g) << name.toStdString();
+
+    // 111 sets the mask's grid navigation and keeps mode 3: a resize lays the tree out again.
+    let(u"PpMode", Variant(int16_t(3)));
+    let(u"PpMode", Variant(int16_t(111)));
+    surface->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(visibleFrames(), (QStringList{"frmKopf", "frmData", "frmEreig"}));
+
+    // 103 then 101: saving is allowed again, deleting is not.
+    let(u"PpMode", Variant(int16_t(103)));
+    let(u"PpMode", Variant(int16_t(101)));
+    let(u"PpMode", Variant(int16_t(5)));
+    EXPECT_FALSE(action(QStringLiteral("Delete"))->isVisible());
+    EXPECT_TRUE(action(QStringLiteral("_MSKOK"))->isVisible());
+    // The grid-data modes send the rows of the mask's grid, whose
+    // definitions go straight to the mask.
+    call(u"AddMaskPos", {Variant(QStringLiteral(",,-1,-1,-1,-1,15,1000,1,0,,,,,grid,500,"))});
+    call(u"CreateFields");
+    call(u"AddScrollData", {Variant(int16_t(1)), Variant(QStringLiteral("POSI=t,Text,20,1200,0,I,0,0,1,0,")), Variant(false)});
+    call(u"AddScrollData", {Variant(int16_t(1)), Variant(QString()), Variant(true)});
+    call(u"AddScroll", {Variant(int16_t(1)), Variant(QStringLiteral("a^"))});
+    events.clear();
+    press("_MSKOK");
+    EXPECT_EQ(events, (QStringList{"SendScrollData 1 a^", "CommClick $buchkett  0 "}));
+    let(u"PpMode", Variant(int16_t(102)));
+    let(u"PpMode", Variant(int16_t(5)));
+    EXPECT_TRUE(action(QStringLiteral("Delete"))->isVisible());
+}
+
+TEST_F(FehlhistByProgId, AnAreaStoresThreeHundredDefinitionLines)
+{
+    let(u"PpMode", Variant(int16_t(3)));
+    let(u"MenIndex", Variant(int16_t(2)));
+    for (int i = 0; i < 300; ++i)
+        call(u"AddMaskPos", {Variant(QStringLiteral("F%1,f%1,-1,0,2000,285,20,73,1,0,,0").arg(i))});
+    try {
+        call(u"AddMaskPos", {Variant(QStringLiteral("Extra,extra,-1,0,2000,285,20,73,1,0,,0"))});
+        ADD_FAILURE() << "the 301st line was taken";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Subscript out of range"));
+    }
+    // Another area still has room, an area beyond 10 none.
+    let(u"MenIndex", Variant(int16_t(10)));
+    call(u"AddMaskPos", {Variant(QStringLiteral("G,g,-1,0,2000,285,20,73,1,0,,0"))});
+    let(u"MenIndex", Variant(int16_t(11)));
+    EXPECT_THROW(call(u"AddMaskPos", {Variant(QStringLiteral("G,g,-1,0,2000,285,20,73,1,0,,0"))}), ComError);
+}
+
+TEST_F(FehlhistByProgId, AResizeKeepsTheLeftColumnOfTheSeriesTreeAndRecomputesTheTaskOne)
+{
+    const struct {
+        int mode;
+        const char* frame;
+        bool follows;
+    } cases[] = {{3, "frmData", false}, {8, "frmAufgabe", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        let(u"PpMode", Variant(int16_t(c.mode)));
+        surface->resize(600, 500);
+        QApplication::processEvents();
+        const int expected = c.follows ? int(std::lround(0.3 * 600 * kTwipsPerPixel)) : 4450;
+        EXPECT_NEAR(twips(part(c.frame)).x(), expected, kTwipsPerPixel);
+        surface->resize(989, 721);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FehlhistByProgId, MembersOfLaterVersionsSayTheyAreNotAvailable)
+{
+    for (const char16_t* name : {u"AddBuildList", u"AddMerkmal", u"AddCadData"}) {
+        try {
+            call(name, {Variant(QStringLiteral("x"))});
+            ADD_FAILURE() << "no failure";
+        } catch (const ComError& e) {
+            EXPECT_EQ(uint32_t(e.code()), 0x80004001u);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("not available"))) << e.description().toStdString();
+        }
+    }
+    let(u"PpMode", Variant(int16_t(8)));
+    EXPECT_THROW(call(u"AddData", {Variant(QStringLiteral("task^"))}), ComError);
+}
+
+// --- history grid and actions ---------------------------------------------------
+
+TEST_F(FehlhistByProgId, TheGridShowsOneColumnPerRecordAndASymbolLosesItsLineEnd)
+{
+    build(1, {"1^1^A1^10^^^first^", "1^2^A2^20^^^second^"}, {QStringLiteral("anr\r\n"), QStringLiteral("text\nrest")});
+    EXPECT_EQ(columnHeads(), (QStringList{"1", "2"}));
+    EXPECT_EQ(gridCell(1, 1), QStringLiteral("A1"));
+    EXPECT_EQ(gridCell(2, 2), QStringLiteral("second"));
+    // The first record is current and shown in the mask: a click on the
+    // other column loads it, unchanged, and Save asks before it sends.
+    clickColumn(2);
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::No, QStringLiteral("Save changes?"));
+    press("_MSKOK");
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(FehlhistByProgId, TheStoreHoldsThreeThousandAndOneRecords)
+{
+    let(u"PpMode", Variant(int16_t(1)));
+    for (int i = 0; i < 3001; ++i)
+        call(u"AddData", {Variant(QStringLiteral("1^%1^^^^^^").arg(i + 1))});
+    EXPECT_THROW(call(u"AddData", {Variant(QStringLiteral("1^9999^^^^^^"))}), ComError);
+    for (const auto& f : kFields)
+        call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+    call(u"AddGrid", {Variant(QStringLiteral("No")), Variant(QStringLiteral("prf_fehl_lfdnr"))});
+    call(u"Work");
+    EXPECT_EQ(gridView()->model()->columnCount(), 3001);
+    EXPECT_EQ(gridCell(1, 3001), QStringLiteral("3001"));
+}
+
+TEST_F(FehlhistByProgId, ANewActionTakesTheNextNumberOverTheWholeStore)
+{
+    TestPrompter prompter;
+    let(u"SetKopf", Variant(QStringLiteral("A9^^^^^^3^^")));
+    build(0, {"1^1^A1^^^^^", "2^2^A2^^^^^", "1^7^A3^^^^^"});
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("new"))});
+    press("Insert");
+    EXPECT_EQ(columnHeads(), (QStringList{"1", "2", "3", "4"}));
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+    press("_MSKOK");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    ASSERT_EQ(sent().size(), 4);
+    EXPECT_EQ(sent()[3], QStringLiteral("3^8^A9^^^%1^new^").arg(today));
+    EXPECT_EQ(events.last(), QStringLiteral("ende"));
+}
+
+TEST_F(FehlhistByProgId, UseIsCheckedAgainstItsLimit)
+{
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {{"", true}, {"1", true}, {"4", true}, {"0", false}, {"5", false}, {"-1", false}};
+    let(u"SetKopf", Variant(QStringLiteral("^^^^^^1^4^")));
+    build(0, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TestPrompter prompter;
+        press("NEWMASS");
+        call(u"SetFeld", {Variant(QStringLiteral("erguser2")), Variant(QString::fromLatin1(c.value))});
+        if (!c.accepted)
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Wrong contents in the field \"Use\""));
+        const int before = int(columnHeads().size());
+        press("Insert");
+        EXPECT_EQ(int(columnHeads().size()), before + (c.accepted ? 1 : 0));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+}
+
+TEST_F(FehlhistByProgId, SavingAnEmptyHistoryAsksAndEndsWithCommand46)
+{
+    build(0, {});
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::No, QStringLiteral("Save changes?"));
+        press("_MSKOK");
+        EXPECT_TRUE(events.isEmpty());
+    }
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+    press("_MSKOK");
+    EXPECT_EQ(events, (QStringList{"VarCommand 46", "ende"}));
+}
+
+TEST_F(FehlhistByProgId, ApplyDeleteSaveAndCancelReachTheHostInStoreOrder)
+{
+    const QStringList records{"1^1^A1^^^^one^", "1^2^A2^^^^two^", "1^3^A3^^^^three^"};
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    {
+        SCOPED_TRACE("apply stores into the current record, save sends them all");
+        TestPrompter prompter;
+        build(1, records);
+        call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("ONE"))});
+        press("Insert");
+        EXPECT_TRUE(events.isEmpty());
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+        press("_MSKOK");
+        EXPECT_EQ(events, (QStringList{"SendData 1^1^A1^^^" + today + "^ONE^", "SendData " + records[1], "SendData " + records[2], "ende"}));
+    }
+    {
+        SCOPED_TRACE("a deletion reaches the host with the next save");
+        makeControl();
+        TestPrompter prompter;
+        build(1, records);
+        clickColumn(2);
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Delete the entry?"));
+        press("ERAMASS");
+        EXPECT_EQ(columnHeads(), (QStringList{"1", "2"}));
+        EXPECT_TRUE(events.isEmpty());
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+        press("_MSKOK");
+        EXPECT_EQ(events, (QStringList{"SendData " + records[0], "SendData " + records[2], "ende"}));
+    }
+    {
+        SCOPED_TRACE("cancel after a store offers to send");
+        makeControl();
+        TestPrompter prompter;
+        build(1, records);
+        call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("ONE"))});
+        press("Insert");
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+        press("_MSKNIO");
+        EXPECT_EQ(events, (QStringList{"SendData 1^1^A1^^^" + today + "^ONE^", "SendData " + records[1], "SendData " + records[2], "ende"}));
+    }
+    {
+        SCOPED_TRACE("cancel with nothing stored asks to end only");
+        makeControl();
+        TestPrompter prompter;
+        build(1, records);
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Cancel processing?"));
+        press("_MSKNIO");
+        EXPECT_EQ(events, (QStringList{"ende"}));
+    }
+}
+
+TEST_F(FehlhistByProgId, AnEditIsKeptWhenTheUserStepsToTheNextRecord)
+{
+    TestPrompter prompter;
+    build(1, {"1^1^A1^^^^one^", "1^2^A2^^^^two^"});
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("edited"))});
+    press("Forward");
+    press("Back");
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+    press("_MSKOK");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    EXPECT_EQ(sent(), (QStringList{"1^1^A1^^^" + today + "^edited^", "1^2^A2^^^^two^"}));
+}
+
+TEST_F(FehlhistByProgId, AStartedNewActionIsKeptWhenTheUserPicksARecord)
+{
+    build(0, {"1^1^A1^^^^one^"});
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("typed"))});
+    clickColumn(1);
+    EXPECT_EQ(columnHeads(), (QStringList{"1", "2"}));
+    EXPECT_EQ(gridCell(2, 2), QStringLiteral("typed"));
+}
+
+TEST_F(FehlhistByProgId, AStartedNewActionIsSavedWithTheOthers)
+{
+    TestPrompter prompter;
+    build(0, {"1^1^A1^^^^one^"});
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("typed"))});
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+    press("_MSKOK");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    EXPECT_EQ(sent(), (QStringList{"1^1^A1^^^^one^", "1^2^^^^" + today + "^typed^"}));
+}
+
+TEST_F(FehlhistByProgId, AnEmptyKeyListSpreadsTheSharedFieldsIntoEveryRecord)
+{
+    TestPrompter prompter;
+    call(u"AddKopfDaten", {Variant(QString()), Variant(QStringLiteral("anr^"))});
+    build(1, {"1^1^A1^^^^one^", "2^2^A2^^^^two^"});
+    call(u"SetFeld", {Variant(QStringLiteral("anr")), Variant(QStringLiteral("Z"))});
+    press("Insert");
+    EXPECT_EQ(gridCell(1, 1), QStringLiteral("Z"));
+    EXPECT_EQ(gridCell(1, 2), QStringLiteral("Z"));
+}
+
+TEST_F(FehlhistByProgId, TheMasksOwnDataEndAndCommandsStayWithTheControl)
+{
+    // Work clears the mask, which raises its numbered commands 300 and 3.
+    build(1, {"1^1^A1^^^^one^"});
+    let(u"PpMode", Variant(int16_t(1)));
+    call(u"Work");
+    for (const QString& e : events)
+        EXPECT_FALSE(e.startsWith(QLatin1String("VarCommand")) || e.startsWith(QLatin1String("SendData")) || e == QLatin1String("ende")) << e.toStdString();
+}
+
+}  // namespace fehlhist_tests
