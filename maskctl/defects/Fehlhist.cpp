@@ -291,6 +291,19 @@ void Fehlhist::resized(int32_t width, int32_t height, int32_t toolbarHeight)
     MakeGeometrie();
 }
 
+void Fehlhist::LoadBereichMaske(int16_t area)
+{
+    m_iAktBereich = area;
+    step([this] { m_mask.ClearMask(); });
+    step([this, area] { m_mask.setSetPages(m_modes.pages(area)); });
+    for (const QString& line : m_modes.fieldLines(area))
+        step([this, &line] { m_mask.AddMaskPos(line); });
+    step([this] {
+        m_mask.CreateFields();
+        m_mask.ArrangeFields();
+    });
+}
+
 void Fehlhist::setSetPages(const QString& pages)
 {
     if (m_modes.storesPages())

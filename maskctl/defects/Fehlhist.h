@@ -87,6 +87,9 @@ public:
     const ButtonStates& buttons() const { return m_buttons; }
     /// The title of the header and of the control's questions.
     QString KopfTitel() const;
+    /// Builds the stored mask of an area in the embedded mask and makes it
+    /// the area shown (for the trees that select a record of that area).
+    void LoadBereichMaske(int16_t area);
     /// Called after every change the surface shows (layout, buttons, header, language).
     void setSurfaceChanged(std::function<void()> f) { m_surfaceChanged = std::move(f); }
 
