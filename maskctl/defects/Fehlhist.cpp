@@ -407,7 +407,8 @@ void Fehlhist::Work()
         m_records.fillGrid();
         markHistCol(1);
     }
-    m_grid.setColWidth(0, vb::CLng(std::floor(widest) * 1.2));
+    // The widest caption is kept as a 16-bit whole number of twips.
+    step([&] { m_grid.setColWidth(0, vb::CLng(vb::CInt(widest) * 1.2)); });
     for (int c = 0; c < m_grid.cols(); ++c)
         m_grid.setColAlignment(c, platform::CellAlignment::LeftBottom);
     m_layout[SurfaceLayout::vmsDialog].visible = true;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -527,6 +528,23 @@ TEST_F(FehlhistByProgId, AnEmptyKeyListSpreadsTheSharedFieldsIntoEveryRecord)
     press("Insert");
     EXPECT_EQ(gridCell(1, 1), QStringLiteral("Z"));
     EXPECT_EQ(gridCell(1, 2), QStringLiteral("Z"));
+}
+
+TEST_F(FehlhistByProgId, AMaskCommandButtonReachesTheHost)
+{
+    let(u"PpMode", Variant(int16_t(1)));
+    call(u"AddMaskPos", {Variant(QStringLiteral("Name,name,-1,0,2000,285,20,73,1,0,,0"))});
+    call(u"AddMaskPos", {Variant(QStringLiteral("Run,cmd,-1,0,2000,285,20,1310,1,0,Run,0"))});
+    call(u"Work");
+    QApplication::processEvents();
+    QPushButton* run = nullptr;
+    for (QPushButton* b : part("vmsDialog")->findChildren<QPushButton*>())
+        if (b->text().contains(QLatin1String("Run")))
+            run = b;
+    ASSERT_NE(run, nullptr);
+    events.clear();
+    run->click();
+    EXPECT_EQ(events, (QStringList{"CommClick Run ^ 0 "}));
 }
 
 TEST_F(FehlhistByProgId, TheMasksOwnDataEndAndCommandsStayWithTheControl)
