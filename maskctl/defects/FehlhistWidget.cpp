@@ -41,16 +41,24 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     auto frame = [&](Part p, bool border) {
         auto* f = new QFrame(this);
         f->setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+        // A frame covers whatever lies below it.
+        f->setAutoFillBackground(true);
         return make(p, f);
+    };
+    // The trees are empty places until the trees themselves come.
+    auto tree = [](QWidget* parent) {
+        auto* t = new QTreeWidget(parent);
+        t->setHeaderHidden(true);
+        return t;
     };
     // The tree frames lie lowest: where the history view leaves them at
     // their design places, the header, record and history frames cover them.
     QWidget* ereig = frame(Part::frmEreig, true);
     make(Part::lblEreig, new QLabel(ereig));
-    make(Part::tvSerie, new QTreeWidget(ereig));
+    make(Part::tvSerie, tree(ereig));
     QWidget* art = frame(Part::frmTreeArt, true);
     make(Part::lblArtikel, new QLabel(art));
-    make(Part::tvArtikel, new QTreeWidget(art));
+    make(Part::tvArtikel, tree(art));
     QWidget* kopf = frame(Part::frmKopf, false);
     auto* pic = new QLabel(kopf);
     pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -64,7 +72,7 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
         mask = new QWidget(data);
     make(Part::vmsDialog, mask);
     QWidget* hist = frame(Part::frmHist, false);
-    make(Part::tvMerk, new QTreeWidget(hist));
+    make(Part::tvMerk, tree(hist));
     m_gridInput = std::make_unique<GridInput>(control);
     m_gridView = new platform::FlexGridView(control.grid(), m_gridInput.get(), hist);
     make(Part::grdHist, m_gridView);
@@ -123,10 +131,19 @@ void FehlhistWidget::sync()
         w->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
         w->setVisible(r.visible);
     }
+    // The keys show the captions of the commands they stand for.
+    static const std::map<QString, int> keyTexts{{QStringLiteral("Open"), texts::Refresh},    {QStringLiteral("NEWMASS"), texts::NewAction},
+                                                 {QStringLiteral("ERAMASS"), texts::DeleteAction}, {QStringLiteral("Delete"), texts::DeleteAction},
+                                                 {QStringLiteral("Doku"), texts::Documents}, {QStringLiteral("Insert"), texts::Apply},
+                                                 {QStringLiteral("_MSKOK"), texts::Save},    {QStringLiteral("_MSKNIO"), texts::Cancel}};
     for (auto& [key, action] : m_actions) {
         action->setVisible(layout.buttonVisible(key));
         action->setToolTip(layout.buttonTip(key));
+        if (auto it = keyTexts.find(key); it != keyTexts.end())
+            action->setText(ResText(it->second));
     }
+    m_actions[QStringLiteral("Back")]->setText(QStringLiteral("<"));
+    m_actions[QStringLiteral("Forward")]->setText(QStringLiteral(">"));
     for (auto& [text, button] : m_captioned)
         button->setText(ResText(text));
     m_actions[QStringLiteral("Doku")]->setToolTip(ResText(texts::Documents));
