@@ -47,7 +47,7 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
             m_menue->MerkSave();
         break;
     case 2:
-        AssistentTestplaene(m_mask ? m_mask->MakeDataString() : QString());
+        vmsDialog_GetMerkMal(m_mask ? m_mask->MakeDataString() : QString());
         break;
     case 3:
         ImportExterneDaten();
@@ -59,10 +59,6 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
         break;
     }
 }
-
-// The test-plan exchange (the handler of the mask event GetMerkMal with the
-// header data) belongs to a later part of the library.
-void ZarpMess::AssistentTestplaene(const QString&) { notAvailable("GetMerkMal"); }
 
 // The export and send dispatcher ExportBericht belongs to a later part of the library.
 void ZarpMess::AssistentExport() { notAvailable("ExportBericht"); }
