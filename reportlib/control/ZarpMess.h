@@ -988,12 +988,14 @@ private:
 
     // the wizard's last choice
     int16_t m_iAssistentWahl = 0;
+    // the test-plan exchange's last choices
+    TestplanWahl m_testplan;
     /// The wizard's branches that other parts of the library build.
     void runAssistentWahl(int16_t wahl);
     /// Unsaved changes are saved first when the user says so; false when
     /// mandatory fields are empty and nothing may go on.
     bool saveChangesFirst();
-    TestplanWahl m_testplan;
+    void AssistentTestplaene(const QString& sDaten);
     void AssistentExport();
 };
 

@@ -47,7 +47,7 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
             m_menue->MerkSave();
         break;
     case 2:
-        vmsDialog_GetMerkMal(m_mask ? m_mask->MakeDataString() : QString());
+        AssistentTestplaene(m_mask ? m_mask->MakeDataString() : QString());
         break;
     case 3:
         ImportExterneDaten();

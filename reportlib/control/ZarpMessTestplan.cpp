@@ -88,4 +88,7 @@ void ZarpMess::vmsDialog_GetMerkMal(const QString&)
     }
 }
 
+// The wizard's choice 2 and the Back of the test-plan lists run the same exchange.
+void ZarpMess::AssistentTestplaene(const QString& sDaten) { vmsDialog_GetMerkMal(sDaten); }
+
 }  // namespace zarp::control

@@ -163,4 +163,58 @@ TEST_F(HxZarpExchangeDialog, InTheDesktopProgramOnlyBackAndCancelReact)
     EXPECT_EQ(host, QStringList{"VarCommand 200"});
 }
 
+// The catalog button asks the host for a test plan of the chosen origin;
+// the host's answers land in the open dialog.
+TEST_F(HxZarpExchangeDialog, TheCatalogAnswerFillsTheOpenDialog)
+{
+    standAlone(false);
+    QObject::connect(c.get(), &zarp::com::ComObject::eventRaised, c.get(), [this](int, const QString& name, zarp::com::Args& args) {
+        if (name != u"KatAufruf" || args[0].toString() != u"artsel")
+            return;
+        host << QStringLiteral("KatAufruf ") + args[2].toString();
+        call(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_sach_nr")), Variant(QStringLiteral("K-1"))});
+        call(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_ben")), Variant(QStringLiteral("Deckel"))});
+        call(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_sach_ver")), Variant(QStringLiteral("2"))});
+    });
+    QStringList shown;
+    ASSERT_TRUE(merk([&](QDialog& d) {
+        child<QRadioButton>(d, "optModul1")->click();
+        type(child<QLineEdit>(d, "txtArtBez"), QStringLiteral("Lager"));
+        child<QAbstractButton>(d, "cmdKatalog")->click();
+        for (const char* box : {"txtArtNr", "txtArtBez", "txtVersion"})
+            shown << child<QLineEdit>(d, box)->text();
+        child<QPushButton>(d, "btnCancel")->click();
+    }));
+    EXPECT_EQ(shown, (QStringList{"K-1", "Deckel", "2"}));
+    // The origin told for the catalog, the one in use again, then the dialog's.
+    EXPECT_EQ(host, (QStringList{"VarCommand 201", "KatAufruf 4G0 301 117 C^Lager^", "VarCommand 200", "VarCommand 201"}));
+}
+
+// The wizard's second choice leads to the same dialog.
+TEST_F(HxZarpExchangeDialog, TheWizardsTestPlanChoiceOpensTheDialog)
+{
+    standAlone(false);
+    QStringList pages;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || (!pages.isEmpty() && pages.last() == d->objectName()))
+            return;
+        pages << d->objectName();
+        if (d->objectName() == u"frmAssistent") {
+            d->findChild<QRadioButton*>(QStringLiteral("optImpExp"))->click();
+            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        } else {
+            d->reject();
+        }
+    });
+    poll.start(20);
+    call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
+    QApplication::processEvents();
+    poll.stop();
+    EXPECT_EQ(pages, (QStringList{"frmAssistent", "frmMerk"}));
+    // Escape is Cancel: the origin is told.
+    EXPECT_EQ(host, QStringList{"VarCommand 200"});
+}
+
 }  // namespace
