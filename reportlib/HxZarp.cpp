@@ -11,6 +11,7 @@
 #include "reportlib/dialogs/ui/KatalogDialog.h"
 #include "reportlib/dialogs/ui/KopieDialog.h"
 #include "reportlib/dialogs/ui/LanguageDialog.h"
+#include "reportlib/dialogs/ui/MerkDialog.h"
 #include "reportlib/dialogs/ui/SetupDialog.h"
 #include "reportlib/dialogs/ui/TextEingabeDialog.h"
 #include "reportlib/dialogs/ui/PropDialog.h"
@@ -48,6 +49,7 @@ const bool g_dialogsInstalled = [] {
     dialogs::SetupDialog::install();
     dialogs::LanguageDialog::install();
     dialogs::TextEingabeDialog::install();
+    dialogs::MerkDialog::install();
     import::WizardDialog::install();
     dialogs::frmKatalog::setLabelKindSource([] { return control::controlState().EtikettenArten; });
     // The print command shows its dialogs and prints through Qt.

@@ -255,6 +255,29 @@ public:
     void vmsDialog_Assistent();
     /// The wizard's last choice (0 none, 1 to 4); kept for the control's life.
     int16_t assistentWahl() const { return m_iAssistentWahl; }
+    /// The test-plan exchange with the host's other modules (the handler of
+    /// the mask event GetMerkMal; the wizard's choice 2 and the Back of the
+    /// test-plan lists reach it too): the exchange dialog opened with the
+    /// last choices, the data origin announced to the host, then the import
+    /// request, the export or the wizard. sDaten is not used.
+    void vmsDialog_GetMerkMal(const QString& sDaten);
+    /// What the exchange dialog was left with; the next call opens with it.
+    /// The data origin is herkunft(), the target part report the one
+    /// AddMerkTb fills.
+    struct TestplanWahl {
+        int16_t nMode = 0;       ///< direction: 1 import, 2 export, 3 back, 0 cancelled
+        int16_t nModeKopie = 0;  ///< the direction read once more after the dialog closed
+        bool bOver = true;       ///< "Exchange existing characteristics"
+        bool bPPNeu = true;      ///< "Modify existing test plan"
+        bool bNew = true;        ///< "Generate test plan, if not available"
+        QString sArtNr, sArtBez, sVersion;
+        QString sSachNrPid;      ///< the cover value of l_sach_nr_pid
+        QString sKopf;           ///< the exchange header handed to the export
+    };
+    const TestplanWahl& testplanWahl() const { return m_testplan; }
+    /// Offers the characteristics of the target part report for export to
+    /// the module the exchange header sKopf names.
+    void MerkmalUebernahme(const QString& sKopf);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -965,6 +988,8 @@ private:
 
     // the wizard's last choice
     int16_t m_iAssistentWahl = 0;
+    // the test-plan exchange's last choices
+    TestplanWahl m_testplan;
     /// The wizard's branches that other parts of the library build.
     void runAssistentWahl(int16_t wahl);
     /// Unsaved changes are saved first when the user says so; false when

@@ -60,10 +60,6 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
     }
 }
 
-// The test-plan exchange (the handler of the mask event GetMerkMal with the
-// header data) belongs to a later part of the library.
-void ZarpMess::AssistentTestplaene(const QString&) { notAvailable("GetMerkMal"); }
-
 // The export and send dispatcher ExportBericht belongs to a later part of the library.
 void ZarpMess::AssistentExport() { notAvailable("ExportBericht"); }
 

@@ -203,6 +203,8 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
         onSaveMerk();
     else if (name == u"Assistent")
         vmsDialog_Assistent();
+    else if (name == u"GetMerkMal")
+        vmsDialog_GetMerkMal(argString(a, 0));
     else if (name == u"ButClick")
         onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5));
     else if (name == u"CheckModeAlleArray") {
