@@ -104,14 +104,19 @@ std::optional<QString> FormServerExchange::localPath(const QString& sServerPath)
         rel.remove(0, 1);
     if (rel.contains(u':'))
         return std::nullopt;
-    // One file directly in one of the type's folders: the server has no
-    // business anywhere else in the installation.
+    // A file in one of the type's folders or in a subfolder of it: the
+    // server has no business anywhere else in the installation. Every step
+    // below the folder must be a plain name, so "." and ".." (which begin
+    // with a point) never move the path up.
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() != 2 || !reportTypeFolders().contains(parts[0]) || !isFormFileName(parts[1]))
+    if (parts.size() < 2 || !reportTypeFolders().contains(parts[0]))
         return std::nullopt;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!isFormFileName(parts[i]))
+            return std::nullopt;
     // Resolved inside the folder itself and checked against the base
     // folder, so that a link leading out of either is refused.
-    const auto target = platform::PathHelper::resolveInside(base + parts[0], parts[1]);
+    const auto target = platform::PathHelper::resolveInside(base + parts[0], parts.mid(1).join(u'/'));
     if (!target || !platform::PathHelper::isInside(base, *target))
         return std::nullopt;
     return target;
