@@ -258,6 +258,7 @@ bool FormServerExchange::uncheckedHttpsAllowed() const
 
 void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
 {
+    m_host.hourglass(false);
     QString text = platform::ResourceModule::ResText(nText);
     text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
@@ -274,6 +275,12 @@ void FormServerExchange::httpTransfer()
     if (!m_files)
         throw vb::VbError::subscript();
     const QList<Listed> files = *m_files;
+    // Whatever way the transfer ends, the pointer is the arrow again.
+    struct Hourglass {
+        Host& host;
+        explicit Hourglass(Host& h) : host(h) { host.hourglass(true); }
+        ~Hourglass() { host.hourglass(false); }
+    } hourglass{m_host};
     m_nProgress = 1;
     m_host.showPanel(m_sCaption, int(files.size()) + 2);
     m_host.setProgress(m_nProgress);
@@ -343,6 +350,7 @@ void FormServerExchange::httpTransfer()
         }
         if (!answer.ok()) {
             staged.clear();
+            m_host.hourglass(false);
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
             fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
             return;
@@ -395,6 +403,7 @@ void FormServerExchange::finishTransfer()
 void FormServerExchange::fail(const QString& sLine, const QString& sFailure)
 {
     if (m_bTransfer) {
+        m_host.hourglass(false);
         m_sHost.clear();
         m_sPort.clear();
         m_host.VarCommand(299, QString());

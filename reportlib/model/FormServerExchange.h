@@ -61,6 +61,10 @@ public:
         virtual void hidePanel() = 0;
         /// A message box (OK only); critical or plain.
         virtual void message(const QString& sText, bool bCritical) = 0;
+        /// The hourglass pointer while an HTTP transfer fetches its files,
+        /// back to the arrow before any message and at its end; a host
+        /// without one ignores it.
+        virtual void hourglass(bool /*bOn*/) {}
     };
     using Fetch = std::function<foundation::MessModule::UrlAntwort(const QString& sUrl)>;
 
