@@ -227,10 +227,11 @@ TEXTS = {
 # their mask grid: (symbol, German heading, English heading, width in mm).
 # A column is as wide as the longest word it holds at TEXT_SIZE plus its
 # margins (1.6 mm), since a word wider than its column is cut: "art" the
-# longest kind of characteristic ("Perpendicularity", 21 mm), "pmittel" and
+# longest kind of characteristic ("Perpendicularity", 20.3 mm), "pmittel" and
 # "pmethode" gauge and method names ("Höhenmessgerät", "Funkenspektrometer",
-# 22-27 mm), tolerances "+0.030" (9 mm); the customer's values column is
-# mostly empty at sampling and gives up the most.
+# 22-27 mm), tolerances "+0.030" (9 mm), nominal values with the three
+# decimals of automatic decimal places ("62.000", 8.7 mm); the customer's
+# values column is mostly empty at sampling and gives up the most.
 PART_REPORTS = [
     ("ergebnisse", 1, "Ergebnisse", "Results", [
         ("pos", "Nr.", "No.", 10), ("merkbez", "Prüfbereich", "Area of examination", 62),
@@ -238,7 +239,7 @@ PART_REPORTS = [
         ("bem2", "Bewertung Kunde", "Customer's evaluation", 42)]),
     ("masse", 2, "Maße", "Dimensions", [
         ("pos", "Nr.", "No.", 7), ("merkbez", "Merkmal", "Characteristic", 30), ("mass", "Maßart", "Type", 7),
-        ("art", "Merkmals-art", "Class", 23), ("sollwert", "Sollwert", "Nominal", 10), ("ot", "OT", "Upper tol.", 11),
+        ("art", "Merkmals-art", "Class", 22), ("sollwert", "Sollwert", "Nominal", 11), ("ot", "OT", "Upper tol.", 11),
         ("ut", "UT", "Lower tol.", 11), ("ist1", "Istwerte Lieferant", "Actual values supplier", 14),
         ("ist2", "Istwerte Kunde", "Actual values customer", 12), ("ok", "i.O. / n.i.O.", "OK / not OK", 9),
         ("pmittel", "Prüfmittel", "Gauge", 24), ("bem1", "Bemerkung", "Remark", 22)]),

@@ -3,7 +3,6 @@
 // the PDF file of each keeps every cell text inside its grid column and shows
 // the values of its geometric-tolerance frames.
 #include "host/tests/DeskTestEnv.h"
-#include "platform/registry/UserSettings.h"
 
 #include "platform/pdf/tests/PdfTestTools.h"
 #include "platform/testsupport/TestPrompter.h"
@@ -171,12 +170,9 @@ std::vector<GridWord> gridWords(const std::vector<zarp::pdf::testtools::Word>& p
 
 TEST_F(SampleReports, NoPrintedCellTextCrossesItsColumn)
 {
-    // Checked on the values as they print without decimal processing: with
-    // the desktop's automatic decimals a nominal 62 of a line whose limits
-    // carry three decimals prints as 62.000, a tenth of a point wider than
-    // the sollwert column of these forms; widening it moves rows across pages
-    // and is left for its own change.
-    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Nachkomma"), QStringLiteral("kein"));
+    // With the desktop's automatic decimals, as a user prints them: a
+    // nominal 62 of a line whose limits carry three decimals prints as
+    // 62.000, the widest nominal of the samples.
     for (const char* name : kPrintedSamples) {
         SCOPED_TRACE(name);
         const QString pdf = printedSample(QString::fromLatin1(name));

@@ -104,14 +104,19 @@ std::optional<QString> FormServerExchange::localPath(const QString& sServerPath)
         rel.remove(0, 1);
     if (rel.contains(u':'))
         return std::nullopt;
-    // One file directly in one of the type's folders: the server has no
-    // business anywhere else in the installation.
+    // A file in one of the type's folders or in a subfolder of it: the
+    // server has no business anywhere else in the installation. Every step
+    // below the folder must be a plain name, so "." and ".." (which begin
+    // with a point) never move the path up.
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() != 2 || !reportTypeFolders().contains(parts[0]) || !isFormFileName(parts[1]))
+    if (parts.size() < 2 || !reportTypeFolders().contains(parts[0]))
         return std::nullopt;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!isFormFileName(parts[i]))
+            return std::nullopt;
     // Resolved inside the folder itself and checked against the base
     // folder, so that a link leading out of either is refused.
-    const auto target = platform::PathHelper::resolveInside(base + parts[0], parts[1]);
+    const auto target = platform::PathHelper::resolveInside(base + parts[0], parts.mid(1).join(u'/'));
     if (!target || !platform::PathHelper::isInside(base, *target))
         return std::nullopt;
     return target;
@@ -253,6 +258,7 @@ bool FormServerExchange::uncheckedHttpsAllowed() const
 
 void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
 {
+    m_host.hourglass(false);
     QString text = platform::ResourceModule::ResText(nText);
     text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
@@ -269,6 +275,12 @@ void FormServerExchange::httpTransfer()
     if (!m_files)
         throw vb::VbError::subscript();
     const QList<Listed> files = *m_files;
+    // Whatever way the transfer ends, the pointer is the arrow again.
+    struct Hourglass {
+        Host& host;
+        explicit Hourglass(Host& h) : host(h) { host.hourglass(true); }
+        ~Hourglass() { host.hourglass(false); }
+    } hourglass{m_host};
     m_nProgress = 1;
     m_host.showPanel(m_sCaption, int(files.size()) + 2);
     m_host.setProgress(m_nProgress);
@@ -338,6 +350,7 @@ void FormServerExchange::httpTransfer()
         }
         if (!answer.ok()) {
             staged.clear();
+            m_host.hourglass(false);
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
             fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
             return;
@@ -390,6 +403,7 @@ void FormServerExchange::finishTransfer()
 void FormServerExchange::fail(const QString& sLine, const QString& sFailure)
 {
     if (m_bTransfer) {
+        m_host.hourglass(false);
         m_sHost.clear();
         m_sPort.clear();
         m_host.VarCommand(299, QString());

@@ -24,8 +24,8 @@ namespace zarp::model {
 ///
 /// Targets are confined to the folders a report type owns: the local forms
 /// of the server's "data" and "pcx" folders (daten/ and vorlagen/ below the
-/// data folder, else data/ and pcx/ below the PathName folder), one file
-/// directly in one of them. Stores (*.reg), libraries and programs are
+/// data folder, else data/ and pcx/ below the PathName folder), a file in
+/// one of them or in a subfolder of it. Stores (*.reg), libraries and programs are
 /// never written, nor anything reached through "..", an absolute name or a
 /// symbolic link leading out of the folder.
 ///
@@ -61,6 +61,10 @@ public:
         virtual void hidePanel() = 0;
         /// A message box (OK only); critical or plain.
         virtual void message(const QString& sText, bool bCritical) = 0;
+        /// The hourglass pointer while an HTTP transfer fetches its files,
+        /// back to the arrow before any message and at its end; a host
+        /// without one ignores it.
+        virtual void hourglass(bool /*bOn*/) {}
     };
     using Fetch = std::function<foundation::MessModule::UrlAntwort(const QString& sUrl)>;
 

@@ -156,9 +156,13 @@ SettingsPages::SettingsPages()
     add(QStringLiteral("btnInfo"), ctl(K::Button, {}, 1165));
     add(QStringLiteral("btnSave"), ctl(K::Button, {}, 1210));
     add(QStringLiteral("btnCancel"), ctl(K::Button, {}, 1017));
-    // The update panel, hidden until a transfer runs.
-    add(QStringLiteral("fraUpdate"), ctl(K::Frame, {}, 1315));
+    // The update panel, hidden until a transfer runs: its title bar, the
+    // control's picture (set by DoWork), what is updated, the file being
+    // written and the progress.
+    add(QStringLiteral("fraUpdate"), ctl(K::Frame, {}, 0));
     m_controls[QStringLiteral("fraUpdate")].visible = false;
+    add(QStringLiteral("lblTop"), ctl(K::Label, QStringLiteral("fraUpdate"), 1315));
+    add(QStringLiteral("picIcon"), ctl(K::Picture, QStringLiteral("fraUpdate"), 0));
     add(QStringLiteral("lblWas"), ctl(K::Label, QStringLiteral("fraUpdate"), 0));
     add(QStringLiteral("lblUpdate"), ctl(K::Label, QStringLiteral("fraUpdate"), 0));
     add(QStringLiteral("prgUP"), ctl(K::Progress, QStringLiteral("fraUpdate"), 0));

@@ -16,7 +16,7 @@ inline QString idx(const char* name, int i) { return QStringLiteral("%1(%2)").ar
 /// One control of the settings control's pages as the engine sees it; the
 /// widget layer shows it and reports the user's changes back.
 struct PageControl {
-    enum class Kind { Frame, Label, Text, Check, Option, Combo, Button, Progress, Tab };
+    enum class Kind { Frame, Label, Text, Check, Option, Combo, Button, Progress, Picture, Tab };
     enum class Filter { None, Digits, Decimal };
 
     Kind kind = Kind::Label;
@@ -24,7 +24,7 @@ struct PageControl {
     int textNr = 0;         ///< caption by text number (0: fixed caption)
     QString caption;
     QString text;           ///< text box and combo text
-    int16_t value = 0;      ///< check box 0/1/2; option 1 when chosen
+    int16_t value = 0;      ///< check box 0/1/2; option 1 when chosen; picture number (0: none)
     QStringList items;      ///< combo entries
     int listIndex = -1;     ///< chosen combo entry
     bool enabled = true;
@@ -75,6 +75,17 @@ public:
     /// The captions from the text numbers in the current language.
     void translate();
 
+    /// The hourglass pointer: on while an HTTP transfer of report forms
+    /// runs (the exchange is its one writer).
+    bool hourglass() const { return m_hourglass; }
+    void setHourglass(bool on)
+    {
+        if (m_hourglass == on)
+            return;
+        m_hourglass = on;
+        notify();
+    }
+
     /// Called after every change made by the engine.
     std::function<void()> changed;
     void notify() const
@@ -87,6 +98,7 @@ private:
     void add(const QString& name, PageControl c);
     std::map<QString, PageControl> m_controls;
     std::vector<QString> m_order;
+    bool m_hourglass = false;
 };
 
 }  // namespace zarp::settings

@@ -198,7 +198,7 @@ void ZarpInst::AddInst(const QString& sStr)
         for (const char* n : {"TabStrip1", "Tab(1)", "Tab(2)", "Tab(3)", "Tab(4)", "Tab(5)", "frmTab(0)", "LabelPath", "txtarbeitspfad", "CmdPfad",
                               "frmNachkomma", "Label3", "Label4", "Label5", "optNachkomma(0)", "optNachkomma(1)", "optNachkomma(2)", "txtNachkomma",
                               "btnCancel", "btnInfo", "btnSave", "frmAllgemein", "Label10", "Label16", "Label17", "Label18", "Label19",
-                              "chkFont_Fontsize", "chkSeitenAnzahl", "chkmailanhang", "txtNestAnzahl", "chkAutoMatBlatt", "fraUpdate", "lblWas",
+                              "chkFont_Fontsize", "chkSeitenAnzahl", "chkmailanhang", "txtNestAnzahl", "chkAutoMatBlatt", "fraUpdate", "lblTop", "picIcon", "lblWas",
                               "lblUpdate", "prgUP"})
             p[QString::fromLatin1(n)].enabled = true;
     });
@@ -321,6 +321,8 @@ void ZarpInst::AddInst(const QString& sStr)
 void ZarpInst::DoWork()
 {
     foundation::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel);
+    // The update panel shows the control's picture from now on.
+    m_pages[QStringLiteral("picIcon")].value = 1;
     // The controls that carry positions of the settings string stand out.
     m_pages[QStringLiteral("chkAutoSave")].marked = true;
     for (const char* n : {"txtAuto", "txtAutoSave", "txtAutoAbnehmer", "txtAutoIntern", "txtarbeitspfad", "txtNachkomma", "txtNestAnzahl",

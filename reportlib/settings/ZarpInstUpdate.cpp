@@ -42,6 +42,7 @@ public:
     }
     // Also after a failed transfer: the buttons work again.
     void hidePanel() override { m_c.busy(false, 0); }
+    void hourglass(bool bOn) override { m_c.m_pages.setHourglass(bOn); }
     void message(const QString& sText, bool bCritical) override
     {
         platform::Prompter::current().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,

@@ -292,11 +292,19 @@ TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
         {"a versioned library", "/pcx/libhxzarp.so.1"},
         {"a script", "/data/update.sh"},
         {"the temporary folder", "/tmp/typ1.zrp"},
-        {"a subfolder of a type folder", "/data/neu/typ1.zrp"},
         {"a hidden file", "/data/.typ1.zrp"},
+        {"a hidden subfolder", "/data/.git/typ1.zrp"},
+        {"a store in a subfolder", "/data/neu/machine.reg"},
+        {"a library in a subfolder", "/pcx/neu/libhxzarp.so"},
         {"a step up from a type folder", "/data/../machine.reg"},
+        {"a step up from a subfolder", "/data/neu/../../machine.reg"},
         {"a step out of the installation", "/../typ1.zrp"},
+        {"steps out with backslashes", "/data\\..\\..\\typ1.zrp"},
+        {"a step out with backslashes only", "\\..\\typ1.zrp"},
+        {"a network share", "\\\\server\\share\\typ1.zrp"},
         {"a drive path", "C:/zarp/daten/typ1.zrp"},
+        {"a drive path with backslashes", "C:\\zarp\\daten\\typ1.zrp"},
+        {"a drive inside a type folder", "/data/C:/typ1.zrp"},
         {"an absolute path", "//home/typ1.zrp"},
     };
     for (const Case& k : cases) {
@@ -346,21 +354,91 @@ TEST_F(FormExchangeHosted, LinksLeadingOutOfTheInstallationAreRefused)
     server.files[QStringLiteral("/zrp_kunde/typ3.svg")] = "replaced";
     // A form file that is a link to a file elsewhere, and a picture folder
     // that is a link to a folder elsewhere.
+    put(elsewhere.filePath(QStringLiteral("typ5.zrp")), "elsewhere");
+    server.files[QStringLiteral("/zrp_kunde/typ4.zrp")] = "replaced";
+    server.files[QStringLiteral("/zrp_kunde/typ5.zrp")] = "replaced";
+    // A form file that is a link to a file elsewhere, a picture folder that
+    // is a link to a folder elsewhere, a subfolder of the forms that is one
+    // and a linked file in a real subfolder.
     ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("typ2.zrp")), root + QStringLiteral("daten/typ2.zrp")));
     ASSERT_TRUE(QDir(root + QStringLiteral("vorlagen")).removeRecursively());
     ASSERT_TRUE(QFile::link(elsewhere.path(), root + QStringLiteral("vorlagen")));
-    for (const char* serverPath : {"/data/typ2.zrp", "/pcx/typ3.svg"}) {
+    ASSERT_TRUE(QFile::link(elsewhere.path(), root + QStringLiteral("daten/ext")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("daten/sub")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("typ5.zrp")), root + QStringLiteral("daten/sub/typ5.zrp")));
+    const auto before = snapshot();
+    for (const char* serverPath : {"/data/typ2.zrp", "/pcx/typ3.svg", "/data/ext/typ4.zrp", "/data/ext/deeper/typ4.zrp", "/data/sub/typ5.zrp"}) {
         SCOPED_TRACE(serverPath);
         events.clear();
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            transfer({server.checked(QString::fromLatin1(serverPath))});
+        }
+        EXPECT_EQ(events, failed());
+        // Pushed by the host, the same file is refused the same way.
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(QString::fromLatin1(serverPath))});
-        EXPECT_EQ(events, failed());
+        send(QStringLiteral("FILE ") + QString::fromLatin1(serverPath));
+        send(QStringLiteral("DATA 41"));
+        send(QStringLiteral("CLOSE"));
     }
     EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral("typ2.zrp"))), QByteArray("elsewhere"));
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral("typ5.zrp"))), QByteArray("elsewhere"));
     EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("typ3.svg"))));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("typ4.zrp"))));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("deeper"))));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("typ2.zrp"), QStringLiteral("typ5.zrp")}));
+    EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFolders)
+{
+    // An existing subfolder is found whatever the case of its name, as
+    // every name inside the installation folders is.
+    put(root + QStringLiteral("daten/Kunde/alt.txt"), "kept");
+    struct Case {
+        const char* serverPath;
+        const char* local;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"/data/sub/x.zrp", "daten/sub/x.zrp", "/zrp_kunde/x.zrp"},
+        {"/pcx/sub/deeper/logo.svg", "vorlagen/sub/deeper/logo.svg", "/zrp_kunde/logo.svg"},
+        {"/data/kunde/typ7.zrp", "daten/Kunde/typ7.zrp", "/zrp_kunde/typ7.zrp"},
+    };
+    QStringList lines, requests;
+    for (const Case& k : cases) {
+        server.files[QString::fromLatin1(k.request)] = QByteArray("content of ") + k.serverPath;
+        lines << server.checked(QString::fromLatin1(k.serverPath));
+        requests << QString::fromLatin1(k.request);
+    }
+    transfer(lines);
+    EXPECT_EQ(events, succeeded());
+    EXPECT_EQ(server.requests, requests);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.serverPath);
+        EXPECT_EQ(bytesOf(root + QString::fromLatin1(k.local)), QByteArray("content of ") + k.serverPath);
+    }
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/Kunde/alt.txt")), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("daten/kunde")));
+
+    // The push route, binary and text.
+    events.clear();
+    send(QStringLiteral("UPDATE 2"));
+    send(QStringLiteral("FILE /pcx/sub/p.bin"));
+    send(QStringLiteral("DATA 4142"));
+    send(QStringLiteral("AFILE /data/neu/q.zrp"));
+    send(QStringLiteral("LINE TYP=q"));
+    send(QStringLiteral("ENDE"));
+    send(QStringLiteral("CLOSE"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/sub/p.bin")), QByteArray("AB"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/neu/q.zrp")), QByteArray("TYP=q\r\n"));
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(FormExchangeHosted, PlainHttpTakesAFileOnlyWithItsMatchingChecksum)

@@ -1,4 +1,5 @@
 #include "reportlib/dialogs/ui/frmAbout.h"
+#include "reportlib/dialogs/ui/LibraryPicture.h"
 
 #include "platform/text/StringTable.h"
 
@@ -69,7 +70,7 @@ frmAbout::frmAbout(QWidget* parent)
     QPalette white = icon->palette();
     white.setColor(QPalette::Window, Qt::white);
     icon->setPalette(white);
-    const QIcon picture = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QApplication::windowIcon();
+    const QIcon picture = libraryPicture(*this);
     icon->setPixmap(picture.pixmap(32, 32));
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);

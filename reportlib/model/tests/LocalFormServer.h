@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,9 @@ class LocalFormServer {
 public:
     std::map<QString, QByteArray> files;
     QStringList requests;
+    /// Called with the path of each request before it is answered, while
+    /// the client waits for the answer.
+    std::function<void(const QString&)> onRequest;
 
     LocalFormServer()
     {
@@ -37,6 +41,8 @@ public:
                         return;
                     const QString path = QString::fromLatin1(buffer->split(' ').value(1));
                     requests << path;
+                    if (onRequest)
+                        onRequest(path);
                     const auto it = files.find(path);
                     QByteArray reply;
                     if (it != files.end())

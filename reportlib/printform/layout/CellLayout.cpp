@@ -81,8 +81,13 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     while (!rest.isEmpty()) {
         QString line = rest;
         s.WrapText(line, rest, cell.width, 0);
-        if (rest == kValueSeparator)
+        // A word cut after its last letter leaves only the end mark: it
+        // stays with the word, as on every last line, since a bare word
+        // that names a tolerance symbol would print as that symbol.
+        if (rest == kValueSeparator) {
+            line += rest;
             rest.clear();
+        }
         if (pos.sSym == u"ist1" || pos.sSym == u"ist2")
             balanceValueBrackets(line);
         if (pagePer) {

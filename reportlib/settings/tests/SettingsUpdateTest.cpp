@@ -185,19 +185,28 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureChangesNothing)
     EXPECT_FALSE(ctl(QStringLiteral("fraUpdate")).visible);
 }
 
-TEST_F(SettingsUpdate, TargetsOutsideTheFormsFolderAreRefused)
+TEST_F(SettingsUpdate, ASubfolderOfTheFormsIsServedAndTargetsOutsideTheFormsFolderAreRefused)
 {
     server.files[QStringLiteral("/zrp_kunde/x")] = "x";
-    TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-    transfer({server.checked(QStringLiteral("/data/../../x"))});
-    // The exchange keeps to the type folders themselves: a subfolder is refused too.
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-    transfer({server.checked(QStringLiteral("/data/sub/x"))});
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({server.checked(QStringLiteral("/data/../../x"))});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(QFile::exists(QFileInfo(dataFile(QStringLiteral("../x"))).absoluteFilePath()));
+    EXPECT_TRUE(buttonsWork());
+
+    // A subfolder of a type folder is the type's own: asked for by its file
+    // name, written below the same subfolder.
+    server.files[QStringLiteral("/zrp_kunde/x.zrp")] = "INDEX=1A\r\n";
+    events.clear();
+    transfer({server.checked(QStringLiteral("/data/sub/x.zrp"))});
+    EXPECT_EQ(server.requests, QStringList{QStringLiteral("/zrp_kunde/x.zrp")});
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/sub/x.zrp"))), QByteArray("INDEX=1A\r\n"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
     EXPECT_TRUE(buttonsWork());
 }
 

@@ -2,9 +2,14 @@
 // types into its boxes and clicks its labels and buttons.
 #include "SettingsTestEnv.h"
 
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/model/tests/LocalFormServer.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProgressBar>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +163,137 @@ TEST_F(SettingsWidget, EscapeCancelsAndDoWorkMarksThePositionBoxes)
     QLineEdit* folder = box("txtarbeitspfad");
     QTest::keyClick(folder, Qt::Key_Escape);
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
+}
+
+}  // namespace
+
+namespace {
+
+using com::MemberKind;
+using vb::Variant;
+
+/// The update panel as the user sees it at one moment of a transfer.
+struct PanelSeen {
+    bool hourglass = false;
+    bool shown = false;
+    bool inFront = false;  ///< the middle of the panel is the panel's, not a page's
+    bool buttons = false;  ///< Info, Save and Cancel can be pressed
+    QString title;
+    bool picture = false;
+    QString file;
+};
+
+/// Answers from its queue and notes each message as it comes.
+class NotingPrompter : public zarp::testing::TestPrompter {
+public:
+    std::function<void()> onMessage;
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon, int defaultButton) override
+    {
+        if (onMessage)
+            onMessage();
+        return TestPrompter::message(text, title, buttons, icon, defaultButton);
+    }
+};
+
+class SettingsUpdatePanel : public SettingsWidget {
+protected:
+    model::testenv::LocalFormServer server;
+    QWidget* panel = nullptr;
+    QLabel* title = nullptr;
+    QLabel* picture = nullptr;
+
+    void SetUp() override
+    {
+        SettingsWidget::SetUp();
+        panel = w->part(QStringLiteral("fraUpdate"));
+        title = qobject_cast<QLabel*>(w->part(QStringLiteral("lblTop")));
+        picture = qobject_cast<QLabel*>(w->part(QStringLiteral("picIcon")));
+        ASSERT_TRUE(panel && title && picture) << "the panel with its title bar and picture";
+        server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "INDEX=4A\r\n";
+        server.files[QStringLiteral("/zrp_kunde/typ1.msk")] = "mask";
+    }
+    void send(const QString& line) { call(u"SendFileStr", MemberKind::Method, {Variant(line)}); }
+    void transfer(const QStringList& fileLines)
+    {
+        send(server.hostPort());
+        send(QStringLiteral("HTTP_START"));
+        for (const QString& line : fileLines)
+            send(QStringLiteral("HTTP_FILE=") + line);
+        send(QStringLiteral("HTTP_ENDE"));
+    }
+    PanelSeen now() const
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        QWidget* atMiddle = w->childAt(panel->geometry().center());
+        const auto usable = [this](const char* n) { return w->part(QString::fromLatin1(n))->isEnabled(); };
+        return {cursor && cursor->shape() == Qt::WaitCursor,
+                panel->isVisible(),
+                atMiddle && (atMiddle == panel || panel->isAncestorOf(atMiddle)),
+                usable("btnInfo") && usable("btnSave") && usable("btnCancel"),
+                title->text(),
+                !picture->pixmap().isNull(),
+                qobject_cast<QLabel*>(w->part(QStringLiteral("lblUpdate")))->text()};
+    }
+};
+
+TEST_F(SettingsUpdatePanel, WhileFilesAreFetchedThePanelLiesOverThePagesWithTheHourglass)
+{
+    EXPECT_TRUE(picture->pixmap().isNull()) << "no picture before DoWork";
+    call(u"DoWork", MemberKind::Method);
+    std::vector<PanelSeen> seen;
+    server.onRequest = [&](const QString&) { seen.push_back(now()); };
+    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/data/typ1.msk"))});
+    ASSERT_EQ(seen.size(), 2u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PanelSeen& s = seen[i];
+        EXPECT_TRUE(s.hourglass);
+        EXPECT_TRUE(s.shown);
+        EXPECT_TRUE(s.inFront);
+        EXPECT_FALSE(s.buttons);
+        EXPECT_EQ(s.title, QStringLiteral("Update of reports on client work station"));
+        EXPECT_TRUE(s.picture);
+    }
+    EXPECT_TRUE(seen[0].file.endsWith(QStringLiteral("typ1.zrp"))) << seen[0].file.toStdString();
+    EXPECT_TRUE(seen[1].file.endsWith(QStringLiteral("typ1.msk"))) << seen[1].file.toStdString();
+    EXPECT_TRUE(w->tabs()->geometry().contains(panel->geometry()));
+
+    const PanelSeen after = now();
+    EXPECT_FALSE(after.hourglass);
+    EXPECT_FALSE(after.shown);
+    EXPECT_TRUE(after.buttons);
+}
+
+TEST_F(SettingsUpdatePanel, AFailedFetchAndThePushRouteLeaveTheArrowPointer)
+{
+    call(u"DoWork", MemberKind::Method);
+    // The second file is on neither path: the messages come with the
+    // arrow, and afterwards the control works again.
+    int messagesWithTheHourglass = 0;
+    {
+        NotingPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error 404"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        prompter.onMessage = [&] { messagesWithTheHourglass += now().hourglass; };
+        transfer({server.checked(QStringLiteral("/data/typ1.zrp")), QStringLiteral("/data/typ9.frm^") + QString(64, u'0')});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(messagesWithTheHourglass, 0);
+    PanelSeen s = now();
+    EXPECT_FALSE(s.hourglass);
+    EXPECT_FALSE(s.shown);
+    EXPECT_TRUE(s.buttons);
+
+    // Pushed files show the panel without the hourglass.
+    send(QStringLiteral("UPDATE 1"));
+    s = now();
+    EXPECT_TRUE(s.shown);
+    EXPECT_TRUE(s.inFront);
+    EXPECT_FALSE(s.hourglass);
+    EXPECT_TRUE(s.picture);
+    EXPECT_FALSE(s.buttons);
+    send(QStringLiteral("CLOSE"));
+    EXPECT_FALSE(now().shown);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "reportlib/dialogs/frmFormular.h"
 #include "reportlib/dialogs/frmTitel.h"
 #include "reportlib/dialogs/frmUpdate.h"
+#include "reportlib/dialogs/ui/LibraryPicture.h"
 #include "reportlib/dialogs/ui/frmAbout.h"
 #include "reportlib/model/clsLanguage.h"
 #include "reportlib/settings/SettingsDialogs.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -138,6 +140,8 @@ ZarpInstWidget::~ZarpInstWidget()
 {
     if (m_control)
         m_control->pages().changed = nullptr;
+    if (m_hourglass)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 QWidget* ZarpInstWidget::part(const QString& name) const
@@ -234,6 +238,13 @@ QWidget* ZarpInstWidget::make(const QString& name, QWidget* parent)
     case K::Progress:
         w = new QProgressBar(parent);
         break;
+    case K::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setFixedSize(40, 40);
+        picture->setAlignment(Qt::AlignCenter);
+        w = picture;
+        break;
+    }
     case K::Frame:
     case K::Tab:
         w = new QGroupBox(parent);
@@ -354,11 +365,27 @@ void ZarpInstWidget::build()
         layout->addStretch(1);
     }
 
+    // The update panel lies over the pages (outside the layout): a title
+    // bar, the picture beside what is updated and the file being written,
+    // and the progress below.
     QWidget* panel = make(QStringLiteral("fraUpdate"), this);
+    panel->setAutoFillBackground(true);
     auto* panelLayout = new QVBoxLayout(panel);
-    for (const char* n : {"lblWas", "lblUpdate", "prgUP"})
-        panelLayout->addWidget(make(QString::fromLatin1(n), panel));
-    outer->addWidget(panel);
+    QWidget* title = make(QStringLiteral("lblTop"), panel);
+    title->setAutoFillBackground(true);
+    QPalette bar = title->palette();
+    bar.setColor(QPalette::Window, bar.color(QPalette::Highlight));
+    bar.setColor(QPalette::WindowText, bar.color(QPalette::HighlightedText));
+    title->setPalette(bar);
+    panelLayout->addWidget(title);
+    auto* row = new QHBoxLayout;
+    row->addWidget(make(QStringLiteral("picIcon"), panel), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(make(QStringLiteral("lblWas"), panel));
+    texts->addWidget(make(QStringLiteral("lblUpdate"), panel));
+    row->addLayout(texts, 1);
+    panelLayout->addLayout(row);
+    panelLayout->addWidget(make(QStringLiteral("prgUP"), panel));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(make(QStringLiteral("btnInfo"), this));
@@ -392,7 +419,13 @@ void ZarpInstWidget::refresh()
             palette.setColor(QPalette::WindowText, Qt::blue);
             w->setPalette(palette);
         }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (c.kind == K::Picture) {
+            auto* picture = static_cast<QLabel*>(w);
+            if (!c.value)
+                picture->clear();
+            else if (picture->pixmap().isNull())
+                picture->setPixmap(dialogs::libraryPicture(*this).pixmap(32, 32));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(withoutAccel(c.caption));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (edit->text() != c.text)
@@ -424,7 +457,34 @@ void ZarpInstWidget::refresh()
             group->setTitle(c.caption);
         }
     }
+    if (pages.at(QStringLiteral("fraUpdate")).visible)
+        placePanel();
+    // The whole application waits while the transfer holds the thread.
+    if (pages.hourglass() != m_hourglass) {
+        m_hourglass = pages.hourglass();
+        if (m_hourglass)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
     m_filling = false;
+}
+
+void ZarpInstWidget::placePanel()
+{
+    QWidget* panel = part(QStringLiteral("fraUpdate"));
+    const QRect pages = m_tabs->geometry();
+    constexpr int kMargin = 20;
+    const int width = std::max(pages.width() - 2 * kMargin, panel->minimumSizeHint().width());
+    const int height = panel->sizeHint().height();
+    panel->setGeometry(pages.left() + (pages.width() - width) / 2, pages.top() + (pages.height() - height) / 2, width, height);
+    panel->raise();
+}
+
+void ZarpInstWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePanel();
 }
 
 void ZarpInstWidget::keyPressEvent(QKeyEvent* event)

@@ -12,7 +12,8 @@ namespace zarp::settings {
 class ZarpInst;
 
 /// The settings control on Qt widgets: the five pages as tabs, Info at the
-/// left and Save and Cancel at the right below them, and the update panel.
+/// left and Save and Cancel at the right below them, and the update panel
+/// laid over the pages while report forms are transferred.
 /// Every widget carries the name of its control in the engine
 /// (objectName), shows what the engine holds and hands the user's clicks,
 /// typed keys and choices to the engine's rules.
@@ -35,15 +36,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* make(const QString& name, QWidget* parent);
     void build();
+    /// Lays the update panel over the middle of the pages, in front.
+    void placePanel();
 
     ZarpInst* m_control;
     QTabWidget* m_tabs = nullptr;
     std::map<QString, QWidget*> m_parts;
     bool m_filling = false;  // refresh() is writing: the widgets' own signals are not the user's
+    bool m_hourglass = false;  // this widget set the application's hourglass pointer
 };
 
 }  // namespace zarp::settings
