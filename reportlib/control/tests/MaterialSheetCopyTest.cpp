@@ -249,11 +249,13 @@ TEST_F(HxZarpMaterialSheetCopy, CopiedCoverDataLeaveTheIngredientsToTheSheet)
         const char* name;
         bool contents;   // the master's contents copied onto the sheet too
         bool putBack;    // ... and put back with << before Copy
+        bool neu;        // everything undone with New before Copy
         QString kopf;
     } cases[] = {
-        {"cover alone", false, false, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,5^^^")},
-        {"cover and contents", true, false, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,01^0,002^ja^")},
-        {"contents put back", true, true, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,5^^^")},
+        {"cover alone", false, false, false, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,5^^^")},
+        {"cover and contents", true, false, false, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,01^0,002^ja^")},
+        {"contents put back", true, true, false, QStringLiteral("KOPFDATA=V-1^Gie\u00dferei Vorlage^0,5^^^")},
+        {"all undone", true, false, true, QStringLiteral("KOPFDATA=B-2^Gie\u00dferei Bericht^0,5^^^")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -262,6 +264,8 @@ TEST_F(HxZarpMaterialSheetCopy, CopiedCoverDataLeaveTheIngredientsToTheSheet)
         prompter.answerMessage(Answer::Yes, QStringLiteral("Overwrite the data in the cover ?"));
         if (k.contents)
             prompter.answerMessage(Answer::Yes, QStringLiteral("Overwrite the data in the material data sheet ?"));
+        if (k.neu)
+            prompter.answerMessage(Answer::Yes, QStringLiteral("Undo all entries"));
         kopie(kStoffOrdner + QStringLiteral("/stoff_vorlage.bfr"), [&](QDialog& d) {
             click(d, "tvTreeQuell", child(child(root(d, "tvTreeQuell"), QStringLiteral("Cover")), QString()));
             click(d, "tvTreeZiel", child(root(d, "tvTreeZiel"), QStringLiteral("Cover")));
@@ -272,9 +276,39 @@ TEST_F(HxZarpMaterialSheetCopy, CopiedCoverDataLeaveTheIngredientsToTheSheet)
                 click(d, "tvTreeZiel", child(child(root(d, "tvTreeZiel"), kSheet), QStringLiteral("Contents")));
                 press(d, "btnSub");
             }
+            if (k.neu)
+                press(d, "btnNeu");
             press(d, "btnOK");
         });
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_EQ(kopfdaten(saved()), k.kopf);
     }
+}
+
+TEST_F(HxZarpMaterialSheetCopy, LinesGoOntoTheIngredientsSheetInItsOwnColumns)
+{
+    open(QStringLiteral("stoff_bericht.bfr"));
+    const QStringList before = saved();
+    QStringList stoffe;
+    kopie(kStoffOrdner + QStringLiteral("/stoff_vorlage.bfr"), [&](QDialog& d) {
+        // The master's ingredients line and its sheet's line, in one step.
+        click(d, "tvTreeQuell", child(root(d, "tvTreeQuell"), QStringLiteral("Ingredients")));
+        click(d, "tvTreeQuell", child(child(root(d, "tvTreeQuell"), kSheet), QStringLiteral("1 ")));
+        click(d, "tvTreeZiel", child(root(d, "tvTreeZiel"), QStringLiteral("Ingredients")));
+        press(d, "btnAdd");
+        stoffe = texts(child(root(d, "tvTreeZiel"), QStringLiteral("Ingredients")));
+        press(d, "btnOK");
+    });
+    // Each line in the sheet's columns (pos, substance, CAS number): the
+    // zinc line has no CAS number, its content has no column there.
+    EXPECT_EQ(str(stoffe), str(QStringList{QStringLiteral("1 Zink  "), QStringLiteral("1 Blei 7439-92-1 ")}));
+    const QStringList after = saved();
+    const qsizetype at = after.indexOf(QStringLiteral("BERICHT=Inhaltsstoffe 1"));
+    ASSERT_GE(at, 0);
+    const QStringList lines = after.mid(at + 1);
+    ASSERT_EQ(lines.size(), 2) << str(after);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("^Zink^"))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("^95^"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("^7439-92-1^"))) << lines[1].toStdString();
+    EXPECT_EQ(str(after.mid(0, at + 1)), str(before.mid(0, at + 1)));
 }
