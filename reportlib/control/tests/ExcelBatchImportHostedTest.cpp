@@ -1,10 +1,11 @@
 // The Excel batch import for report type dvi_new as a host sees it: the
 // control created by ProgID in a window, embedded in a host that answers its
 // commands, a dvi_new report open (a small report type of the test's own in
-// data/dvi_new), the import dialog worked through its widgets. Other report
-// types are covered by ExcelImportTest.
+// data/dvi_new, files written by hand), the import dialog worked through its
+// widgets. Other report types are covered by ExcelImportTest.
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,17 +46,8 @@ protected:
         startInWindow(QStringLiteral("dvi_new"));
         // A copy of the sample installation with the test's report type added.
         const QString install = path(QStringLiteral("install"));
-        for (const QString& from : {zarp::platform::Installation::root(), kTypeFolder}) {
-            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                const QString target = install + file.mid(from.size());
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                QFile::remove(target);
-                ASSERT_TRUE(QFile::copy(file, target));
-                QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
+        zarp::control::testenv::copyTree(zarp::platform::Installation::root(), install);
+        zarp::control::testenv::copyTree(kTypeFolder, install);
         call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(install + u'\\')});
         openReport(install + QStringLiteral("/dvi_new_bericht.bfr"));
         ASSERT_EQ(call(u"berichtstyp", MemberKind::PropertyGet).toString().toLower(), QStringLiteral("dvi_new"));

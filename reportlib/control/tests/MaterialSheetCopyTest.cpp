@@ -7,6 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,17 +42,8 @@ protected:
         startInWindow(QStringLiteral("stofftest"));
         // A copy of the sample installation with the test's report type added.
         install = path(QStringLiteral("install"));
-        for (const QString& from : {zarp::platform::Installation::root(), kStoffOrdner}) {
-            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                const QString target = install + file.mid(from.size());
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                QFile::remove(target);
-                ASSERT_TRUE(QFile::copy(file, target));
-                QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
+        zarp::control::testenv::copyTree(zarp::platform::Installation::root(), install);
+        zarp::control::testenv::copyTree(kStoffOrdner, install);
         call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(install + u'\\')});
     }
     /// Opens a report as the desktop opens it, then embeds the control in a host.
