@@ -174,9 +174,62 @@ NumberKind WorkbookModel::styleKind(int style) const
     return style >= 0 && style < styleKinds->size() ? styleKinds->at(style) : NumberKind::Plain;
 }
 
+namespace {
+
+// True for a stored number that vb::formatNumber writes back digit for digit:
+// -?(0|[1-9][0-9]*)(\.[0-9]*[1-9])? with at most 15 significant digits (a
+// double keeps 15), not below 0.0001 (formatNumber turns to an exponent
+// there), not "-0", and not all nines (the one form where the rounded
+// logarithm can pick the next power of ten). Spreadsheets store most
+// numbers this way, and reading them needs no double round trip.
+bool isShortestNumber(QStringView v)
+{
+    qsizetype i = v.startsWith(u'-') ? 1 : 0;
+    const qsizetype n = v.size();
+    if (i >= n || v[i] < u'0' || v[i] > u'9')
+        return false;
+    const qsizetype intStart = i;
+    while (i < n && v[i] >= u'0' && v[i] <= u'9')
+        ++i;
+    const bool zeroInt = v[intStart] == u'0';
+    if (zeroInt && i - intStart > 1)
+        return false;
+    qsizetype significant = zeroInt ? 0 : i - intStart;
+    bool allNines = true;
+    for (qsizetype k = intStart; k < i && !zeroInt; ++k)
+        allNines = allNines && v[k] == u'9';
+    if (i < n) {
+        if (v[i] != u'.' || i + 1 >= n || v[n - 1] == u'0')
+            return false;
+        qsizetype k = ++i;
+        while (i < n && v[i] >= u'0' && v[i] <= u'9')
+            ++i;
+        if (i != n)
+            return false;
+        if (zeroInt) {
+            while (k < n && v[k] == u'0')
+                ++k;
+            if (k - intStart - 2 > 3)  // 0.000d is the smallest
+                return false;
+        }
+        significant += n - k;
+        for (; k < n; ++k)
+            allNines = allNines && v[k] == u'9';
+    } else if (zeroInt && intStart > 0) {
+        return false;  // "-0" reads as "0"
+    }
+    return significant <= 15 && !(allNines && significant > 0);
+}
+
+}  // namespace
+
 QString WorkbookModel::display(const Cell& cell, const QLocale& locale) const
 {
     const QString& t = cell.type;
+    if ((t.isEmpty() || t == u"n") && isShortestNumber(cell.value) && styleKind(cell.style) == NumberKind::Plain) {
+        const QString dec = locale.decimalPoint();
+        return dec == u"." ? cell.value : QString(cell.value).replace(u'.', dec);
+    }
     if (t == u"inlineStr")
         return unescapeCellText(cell.inlineText);
     if (t == u"s") {
@@ -291,6 +344,27 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
         return {};
     const auto cell = row->second.cells.find(a.column);
     return cell == row->second.cells.end() ? QString() : m->display(cell->second, locale);
+}
+
+QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& columns, const QLocale& locale) const
+{
+    const SheetModel& sheet = m->worksheet(position);
+    for (const int column : columns)
+        if (rowNumber < 1 || rowNumber > CellAddress::kMaxRow || column < 1 || column > CellAddress::kMaxColumn)
+            throw OfficeError(Reason::BadAddress, 1004, QStringLiteral("\"%1\" is not the address of a cell.")
+                                                            .arg(CellAddress::columnName(column) + QString::number(rowNumber)));
+    QStringList texts;
+    texts.reserve(columns.size());
+    const auto row = sheet.rows.find(rowNumber);
+    for (const int column : columns) {
+        if (row == sheet.rows.end()) {
+            texts.append(QString());
+            continue;
+        }
+        const auto cell = row->second.cells.find(column);
+        texts.append(cell == row->second.cells.end() ? QString() : m->display(cell->second, locale));
+    }
+    return texts;
 }
 
 void Workbook::setCellText(int position, const QString& addressText, const QString& text)

@@ -2,8 +2,10 @@
 
 #include "platform/office/OfficeError.h"
 
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -57,6 +59,12 @@ public:
     /// result of a formula (never evaluated), error values as stored
     /// ("#DIV/0!"), an empty or missing cell as "".
     QString cellText(int position, const QString& address, const QLocale& locale = QLocale()) const;
+
+    /// The texts of the cells of one row in the given columns (1-based, in
+    /// the order given), each exactly as cellText gives it. A table read row
+    /// by row this way skips addressing every cell by text. A row or column
+    /// outside the sheet fails with BadAddress as cellText does.
+    QStringList rowTexts(int position, int row, const QList<int>& columns, const QLocale& locale = QLocale()) const;
 
     /// Writes text into the cell, keeping its style. A plain decimal number
     /// with "." as its decimal sign ("12", "-0.05"; no leading zeros, at most

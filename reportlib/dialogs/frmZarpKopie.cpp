@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace zarp::dialogs {
 
@@ -526,7 +527,10 @@ void frmZarpKopie::add()
                         m_bInhaltKopiert = true;
                     }
                 } else {
+                    // Before the sheet's own lines: Copy reads the contents
+                    // from the sheet's first child.
                     addChild(*t, kInhalt, n->tag, Farbe::Blau, nullptr);
+                    std::rotate(t->children.begin(), std::prev(t->children.end()), t->children.end());
                     m_bInhaltKopiert = true;
                 }
             } else if (tagIs(n, u'D')) {

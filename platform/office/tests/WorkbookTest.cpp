@@ -4,10 +4,12 @@
 #include "platform/office/OoxmlPackage.h"
 #include "platform/office/Workbook.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/vb/Conversions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -100,6 +102,95 @@ TEST(Workbook, ReadsEveryKindOfCellAsText)
         SCOPED_TRACE(c.address);
         EXPECT_EQ(book.cellText(1, QString::fromLatin1(c.address), german), QString::fromUtf8(c.german));
         EXPECT_EQ(book.cellText(1, QString::fromLatin1(c.address), english), QString::fromUtf8(c.english));
+    }
+}
+
+TEST(Workbook, RowReadsGiveEveryCellAsCellTextDoes)
+{
+    // Every form of cell in the fixture plus written ones: text that looks
+    // like a number, numbers the spreadsheet stores in a longer form.
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("rows.xlsx"));
+    {
+        Workbook book = Workbook::open(fixture("cells.xlsx"));
+        const char* written[][2] = {{"D1", "007"}, {"D2", "1.10"}, {"D3", "0.00001"}, {"D4", "-0"}, {"D5", "999999999999999"},
+                                    {"D6", "=A1"}, {"E1", "12"}, {"E3", "-0.5"}, {"E4", "100000000000000"}, {"C9", "0.0001"}};
+        for (const auto& [address, text] : written)
+            book.setCellText(1, QString::fromLatin1(address), QString::fromLatin1(text));
+        book.saveAs(out);
+    }
+    const Workbook book = Workbook::open(out);
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 2, 1};  // any order, twice, beyond the last used column
+    struct Case { const char* name; QLocale locale; } locales[] = {
+        {"german", QLocale(QLocale::German, QLocale::Germany)},
+        {"english", QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+    for (const auto& [name, locale] : locales) {
+        for (const int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 40, 1048576}) {
+            SCOPED_TRACE(std::string(name) + " row " + std::to_string(row));
+            QStringList cells;
+            for (const int column : columns)
+                cells << book.cellText(1, CellAddress{row, column}.toString(), locale);
+            EXPECT_EQ(book.rowTexts(1, row, columns, locale), cells);
+        }
+    }
+    EXPECT_EQ(book.rowTexts(1, 1, {4}), QStringList{QStringLiteral("007")});
+    EXPECT_EQ(book.rowTexts(3, 1, {1}), QStringList{QStringLiteral("zweite")});
+    EXPECT_TRUE(book.rowTexts(1, 1, {}).isEmpty());
+
+    using R = OfficeError::Reason;
+    EXPECT_EQ(reasonOf([&] { book.rowTexts(1, 0, {1}); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.rowTexts(1, 1048577, {1}); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.rowTexts(1, 1, {1, 0}); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.rowTexts(1, 1, {16385}); }), R::BadAddress);
+    EXPECT_EQ(reasonOf([&] { book.rowTexts(2, 1, {1}); }), R::NoSuchSheet);  // chart sheet
+}
+
+TEST(Workbook, StoredNumbersReadAsTheirShortestFormInEveryLocale)
+{
+    // Number cells read as vb::formatNumber writes the stored value, however
+    // the value is stored: the fixed cases are the edges of the short form
+    // (15 digits, 0.0001, powers of ten, runs of nines), the drawn ones
+    // every length and magnitude.
+    QStringList stored = {
+        QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("0.5"), QStringLiteral("1.10"), QStringLiteral("0.0001"),
+        QStringLiteral("0.00001"), QStringLiteral("-0.00012"), QStringLiteral("0.001"), QStringLiteral("1000"),
+        QStringLiteral("100000000000000"), QStringLiteral("999999999999999"), QStringLiteral("0.000999999999999999"),
+        QStringLiteral("99.9999999999999"), QStringLiteral("9"), QStringLiteral("0.9"), QStringLiteral("123456789012345"),
+        QStringLiteral("1.23456789012345"), QStringLiteral("0.123456789012345"), QStringLiteral("-98765.4321"),
+        QStringLiteral("12.50"), QStringLiteral("3.0"),
+    };
+    QRandomGenerator random(47);
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = random.bounded(1, 16);
+        QString number;
+        for (int d = 0; d < digits; ++d)
+            number += QChar(u'0' + (d == 0 ? random.bounded(1, 10) : (random.bounded(4) == 0 ? 9 : random.bounded(10))));
+        const int point = random.bounded(-5, digits + 1);  // where the decimal sign goes, left of the digits when negative
+        if (point <= 0)
+            number = QStringLiteral("0.") + QString(-point, u'0') + number;
+        else if (point < digits)
+            number.insert(point, u'.');
+        if (random.bounded(2))
+            number.prepend(u'-');
+        stored << number;
+    }
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        book.setCellText(3, QStringLiteral("B%1").arg(i + 1), stored[i]);
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const QStringList column = [&] {
+            QStringList texts;
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                texts << book.rowTexts(3, int(i) + 1, {2}, locale).first();
+            return texts;
+        }();
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            SCOPED_TRACE(stored[i].toStdString());
+            const QString expected = zarp::vb::formatNumber(stored[i].toDouble(), locale);
+            EXPECT_EQ(book.cellText(3, QStringLiteral("B%1").arg(i + 1), locale), expected);
+            EXPECT_EQ(column[i], expected);
+        }
     }
 }
 

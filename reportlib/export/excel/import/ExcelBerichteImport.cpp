@@ -140,6 +140,10 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
             return stopp(kTextWrongFormat);
     }
 
+    // Every report of the run is built in the open report, emptied first:
+    // the report that was open has been given up, and nothing of it (id,
+    // properties, cover values, history) may be stored with the first row.
+    m_host.bericht().Clear();
     int anzahl = 0;
     for (int zeile = startZeile; zeile < endZeile; ++zeile) {
         ++anzahl;

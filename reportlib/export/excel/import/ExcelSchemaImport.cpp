@@ -1,6 +1,7 @@
 #include "reportlib/export/excel/import/ExcelSchemaImport.h"
 
 #include "common/csvSep.h"
+#include "platform/office/CellAddress.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
 #include "platform/text/ResourceModule.h"
@@ -303,14 +304,35 @@ void ExcelSchemaImport::art1(const QStringList& p)
     tabellenStart(p, n, blatt, anzahlText, erste);
     const QStringList spalten = p.mid(4, p.size() - 5);
     const int16_t anzahl = zahl16(anzahlText);
+    // A whole row is read at once when every entry is plain column letters;
+    // anything else (and a row outside the sheet) is addressed cell by cell,
+    // which reports it in the schema's own spelling.
+    QList<int> nummern;
+    for (const QString& s : spalten) {
+        const auto a = platform::office::CellAddress::parse(QString(s + u'1'));
+        if (!a || a->row != 1) {
+            nummern.clear();
+            break;
+        }
+        nummern << a->column;
+    }
+    const auto zeilenWerte = [&](int zeile) {
+        if (nummern.size() == spalten.size() && zeile >= 1 && zeile <= platform::office::CellAddress::kMaxRow)
+            return m_mappe.rowTexts(blatt, zeile, nummern);
+        QStringList werte;
+        for (const QString& s : spalten)
+            werte << zelle(blatt, s + QString::number(zeile));
+        return werte;
+    };
     if (anzahl == -1) {
         for (int zeile = erste;; ++zeile) {
             QString line;
             bool wert = false;
-            for (const QString& s : spalten) {
-                const QString v = punktZahl(zelle(blatt, s + QString::number(zeile)));
+            for (const QString& w : zeilenWerte(zeile)) {
+                const QString v = punktZahl(w);
                 wert = wert || !v.isEmpty();
-                line += v + u'^';
+                line += v;
+                line += u'^';
             }
             if (!wert)
                 break;
@@ -320,8 +342,10 @@ void ExcelSchemaImport::art1(const QStringList& p)
         for (int16_t k = 1; k <= anzahl; ++k) {
             const int zeile = erste + k - 1;
             QString line;
-            for (const QString& s : spalten)
-                line += zelle(blatt, s + QString::number(zeile)) + u'^';
+            for (const QString& w : zeilenWerte(zeile)) {
+                line += w;
+                line += u'^';
+            }
             const QString alt = zeileVon(n, k);
             if (alt == line)
                 continue;
