@@ -45,9 +45,10 @@ void ExplorerList::setColumns(std::vector<Column> columns)
         m_sortCol = 0;
 }
 
-void ExplorerList::clearRows()
+void ExplorerList::clearRows(size_t expected)
 {
     m_rows.clear();
+    m_rows.reserve(expected);
     m_selected = -1;
 }
 

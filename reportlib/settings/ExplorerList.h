@@ -49,8 +49,8 @@ public:
     /// New headers: their types start empty; the rows stay.
     void setColumns(std::vector<Column> columns);
     const std::vector<ExplorerRow>& rows() const { return m_rows; }
-    /// Empties the rows and the selection.
-    void clearRows();
+    /// Empties the rows and the selection; room for `expected` rows.
+    void clearRows(size_t expected = 0);
     /// Adds a row and updates the types of its sub-item columns.
     void addRow(ExplorerRow row);
     /// After a fill: the rows take their place by the sort column.

@@ -29,6 +29,7 @@ constexpr int kRootImage = 6;
 constexpr int kStoreStep = 100;
 constexpr int kMaxColumns = 100;
 constexpr int kProgressMax = 10;
+constexpr int kLogBatch = 1000;  // start-log lines written together
 
 com::ComModule*& moduleRef()
 {
@@ -224,7 +225,9 @@ void ZarpWahl::setLineal(const QString& s)
 
 void ZarpWahl::AddZarp(const QString& sStr)
 {
-    foundation::MessModule::Protokoll(QStringLiteral("addZarp=") + sStr);
+    m_pendingLog << QStringLiteral("addZarp=") + sStr;
+    if (m_pendingLog.size() >= kLogBatch)
+        flushLog();
     if (m_lngZarps < 0 || m_lngZarps > m_lngZarpsMax)
         throw vb::VbError(9, QStringLiteral("Subscript out of range"));
     m_sZarps[size_t(m_lngZarps)] = sStr;
@@ -242,8 +245,20 @@ void ZarpWahl::AddZarp(const QString& sStr)
 void ZarpWahl::setZarpSym(const QString& s) { m_sym = listItems(s); }
 void ZarpWahl::setZarpLbl(const QString& s) { m_lbl = listItems(s); }
 
+void ZarpWahl::flushLog()
+{
+    if (m_pendingLog.isEmpty())
+        return;
+    // One append for many lines, each with the start log's prefix: opening
+    // the log once per record would cost more than the explorer's own work.
+    const QString text = m_pendingLog.join(QStringLiteral("\r\nHxZarp: "));
+    m_pendingLog.clear();
+    foundation::MessModule::Protokoll(text);
+}
+
 bool ZarpWahl::DoWork()
 {
+    flushLog();
     vb::step([&] { ApplyTreeOrder(1); });
     m_sReiheKey = QStringLiteral("M1");
     vb::step([&] { AddNodeCounts(); });
@@ -279,6 +294,7 @@ void ZarpWahl::ButtonClick(const QString& button)
 
 void ZarpWahl::UserControl_Terminate()
 {
+    flushLog();
     m_bTerminated = true;
     m_sym.clear();
     m_lbl.clear();

@@ -155,6 +155,8 @@ private:
     void setBusy(bool on);
     void addRoot();
     void dropCounts() { m_countCache.clear(); }
+    /// Writes the start-log lines of the records added since the last time.
+    void flushLog();
     foundation::TreeNode* childNamed(foundation::TreeNode* parent, const QString& text) const;
     void renameNode(foundation::TreeNode* node, const QString& text);
 
@@ -165,6 +167,7 @@ private:
     std::vector<QStringList> m_fields;
     QStringList m_sym;  // symbol list, the part after the last "^" left out
     QStringList m_lbl;
+    QStringList m_pendingLog;
 
     // Tree.
     foundation::TreeNodes m_tree;

@@ -19,7 +19,7 @@ constexpr int kTextSucheTitel = 1001;
 void ZarpWahl::FillListForNode(const std::array<QString, 3>& texts, const std::array<int, 3>& levels)
 {
     splitRowTags();
-    m_list.clearRows();
+    m_list.clearRows(size_t(std::max(m_lngZarps, 0)));
     int n = 0;
     for (int i = 0; i < m_lngZarps; ++i) {
         bool passes = true;

@@ -3,9 +3,11 @@
 #include "ExplorerTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/MessModuleProtokoll.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 #include "reportlib/settings/ControlStart.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTreeView>
 
@@ -214,6 +216,18 @@ TEST_F(ExplorerTree, ShortcutsSwitchWithoutCountsAndCtrlQEnds)
     EXPECT_EQ(texts(root()), (QStringList{"Hansa (3)", "Nord (1)", "Ostwerk (1)"}));
     c->CtrlShortcut(81);
     EXPECT_EQ(events, QStringList{"ende()"});
+}
+
+TEST_F(ExplorerTree, EveryRecordHasItsLineInTheStartLog)
+{
+    describe();
+    add(kRecords.mid(0, 2));
+    doWork();
+    QFile log(foundation::MessModule::ProtokollDatei());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("HxZarp: addZarp=") + kRecords[0] + QStringLiteral("\r\nHxZarp: addZarp=") + kRecords[1] + QStringLiteral("\r\n")))
+        << text.toStdString();
 }
 
 TEST_F(ExplorerTree, TheRightButtonAnywhereEnds)

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarp::settings {
@@ -228,11 +229,16 @@ void ZarpWahlWidget::showLooks()
     m_toolbar->setGeometry(0, 0, width(), px(390));
     place(part(QStringLiteral("lblTitle(0)")), QStringLiteral("lblTitle(0)"), toolbar);
     place(part(QStringLiteral("lblTitle(1)")), QStringLiteral("lblTitle(1)"), toolbar);
+    // Tree and list also end above the busy bar and the count label, which
+    // their own height rule would let them reach into.
     const int titleBottom = toolbar + px(270);
-    const int down = std::max(0, titleBottom - px(c.layout().part(QStringLiteral("tvTreeView")).top));
-    place(m_tree, QStringLiteral("tvTreeView"), down, down);
-    place(m_view, QStringLiteral("lvListView"), down, down);
-    place(m_handle, QStringLiteral("imgSplitter"), down, down);
+    const auto& treeRect = c.layout().part(QStringLiteral("tvTreeView"));
+    const int down = std::max(0, titleBottom - px(treeRect.top));
+    const int bottom = px(c.layout().part(QStringLiteral("pgProgressbar")).top - 50);
+    const int shorter = down + std::max(0, px(treeRect.top) + px(treeRect.height) - bottom);
+    place(m_tree, QStringLiteral("tvTreeView"), down, shorter);
+    place(m_view, QStringLiteral("lvListView"), down, shorter);
+    place(m_handle, QStringLiteral("imgSplitter"), down, shorter);
     // Only the gap between tree and list takes the drag.
     m_handle->setGeometry(m_handle->x(), m_handle->y(), std::max(1, m_view->x() - m_handle->x()), m_handle->height());
     place(m_dragBar, QStringLiteral("picSplitter"), down, down);
@@ -241,6 +247,7 @@ void ZarpWahlWidget::showLooks()
     place(m_progress, QStringLiteral("pgProgressbar"));
     place(m_count, QStringLiteral("lblToDo"));
     place(m_enter, QStringLiteral("cmdEnter"));
+    m_enter->lower();  // the default button lies behind the tree, as designed
     m_progress->setVisible(c.busy());
     m_progress->setValue(c.progressValue());
     if (!m_resizing && px(c.layout().width()) > width()) {
@@ -267,7 +274,7 @@ void ZarpWahlWidget::showList()
     items.reserve(list.rows().size());
     std::vector<int> withTabs;
     for (const ExplorerRow& row : list.rows()) {
-        if (row.cells.join(QString()).contains(u'\t'))
+        if (std::any_of(row.cells.begin(), row.cells.end(), [](const QString& v) { return v.contains(u'\t'); }))
             withTabs.push_back(int(items.size()));
         items.push_back(row.cells.join(u'\t'));
     }
@@ -356,15 +363,20 @@ void ZarpWahlWidget::nodeChanged(TreeNode* node)
     TreeNode* shown = m_toView.value(node);
     if (!shown)
         return;
-    shown->setText(node->Text());
+    // Each change repaints the view's row: only what differs is set.
+    if (shown->Text() != node->Text())
+        shown->setText(node->Text());
     shown->setTag(node->Tag());
-    shown->setImage(node->Image());
-    shown->setExpandedImage(node->ExpandedImage());
+    if (!(shown->Image() == node->Image()))
+        shown->setImage(node->Image());
+    if (!(shown->ExpandedImage() == node->ExpandedImage()))
+        shown->setExpandedImage(node->ExpandedImage());
 }
 
 void ZarpWahlWidget::expandedChanged(TreeNode* node)
 {
-    if (TreeNode* shown = m_toView.value(node))
+    TreeNode* shown = m_toView.value(node);
+    if (shown && shown->Expanded() != node->Expanded())
         shown->setExpanded(node->Expanded());
 }
 
