@@ -16,7 +16,6 @@
 #include "reportlib/settings/ControlStart.h"
 #include "reportlib/settings/SettingsDialogs.h"
 
-
 namespace zarp::settings {
 
 using foundation::lib;

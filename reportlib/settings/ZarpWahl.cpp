@@ -103,7 +103,6 @@ ZarpWahl::ZarpWahl() : ComObject(moduleRef())
     m_fields.resize(size_t(m_lngZarpsMax) + 1);
     vb::step([&] { m_layout.resize(m_layout.width(), m_layout.height()); });
     addRoot();
-    m_list.countLabel.clear();
     vb::step([&] {
         const double viewCol = vb::Val(viewSetting(QStringLiteral("ViewCol")));
         if (viewCol > 0) {
