@@ -106,10 +106,13 @@ TEST_F(ExplorerList, ChoosingARowHandsItsIdentificationToTheHost)
     c->ListKeyDown(13, 0);
     EXPECT_EQ(get(u"berichtstyp").toString(), QString());
     EXPECT_TRUE(events.isEmpty());
+    // The grid's current cell does not look chosen until the user picks a row.
+    EXPECT_EQ(w->grid().backColorSel(), w->grid().backColor());
     auto* view = qobject_cast<QTableView*>(w->part(QStringLiteral("lvListView")));
     const QRect cell = view->visualRect(view->model()->index(1, 0));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(events, (QStringList{"ZarpWork(L1^)", "ende()"}));
+    EXPECT_NE(w->grid().backColorSel(), w->grid().backColor());
     EXPECT_EQ(get(u"berichtstyp").toString(), QStringLiteral("L1"));
 }
 

@@ -64,6 +64,10 @@ QPixmap picture(int n)
     return QApplication::style()->standardIcon(pixmaps[n - 1]).pixmap(16, 16);
 }
 
+// The system's highlight colours (&H8000000D, &H8000000E).
+constexpr int32_t kSelBack = int32_t(0x8000000D);
+constexpr int32_t kSelFore = int32_t(0x8000000E);
+
 const char* const kButtons[] = {"M1", "M2", "M3", "M4", "Find", "CANCEL"};
 const int kButtonImages[] = {3, 5, 4, 2, 1, 7};
 
@@ -285,6 +289,7 @@ void ZarpWahlWidget::showList()
             m_grid.setTextMatrix(r + 1, c, list.rows()[size_t(r)].cells.value(c));
     if (list.selected() >= 0)
         m_grid.select(list.selected() + 1, 0, list.selected() + 1, cols - 1);
+    showSelection();
     m_view->syncLook();
     m_count->setText(list.countLabel);
     m_filling = false;
@@ -399,6 +404,16 @@ void ZarpWahlWidget::rowColChanged()
     if (m_filling)
         return;
     m_control->list().setSelected(m_grid.rows() > 1 ? m_grid.row() - 1 : -1);
+    showSelection();
+}
+
+void ZarpWahlWidget::showSelection()
+{
+    // The grid always has a current cell; until the user picks a row it is
+    // drawn like the others, since Enter would choose nothing.
+    const bool chosen = m_control->list().selected() >= 0;
+    m_grid.setBackColorSel(chosen ? kSelBack : m_grid.backColor());
+    m_grid.setForeColorSel(chosen ? kSelFore : m_grid.foreColor());
 }
 
 }  // namespace zarp::settings

@@ -78,6 +78,7 @@ private:
     void dblClick() override;
     void click() override { rowColChanged(); }
     void rowColChanged() override;
+    void showSelection();
 
     ZarpWahl* m_control;
     std::unique_ptr<foundation::ImageList> m_images;
