@@ -27,6 +27,7 @@
 #include "reportlib/export/ui/LoginDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
+#include "reportlib/settings/ui/ZarpWahlWidget.h"
 
 namespace zarp::report {
 
@@ -71,6 +72,10 @@ const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
 
 // The settings control shows its pages on Qt widgets.
 const bool settingsWidgetInstalled = (settings::ZarpInstWidget::install(), true);
+
+// The report explorer shows its tree and list on Qt widgets and its search
+// dialog in a Qt window.
+const bool explorerWidgetInstalled = (settings::ZarpWahlWidget::install(), true);
 
 // The import dialog opens in its Qt window.
 const bool importDialogInstalled = (import::ImportDialog::install(), true);

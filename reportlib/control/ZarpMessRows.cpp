@@ -5,6 +5,7 @@
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/settings/ZarpInst.h"
+#include "reportlib/settings/ZarpWahl.h"
 #include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
 
@@ -232,11 +233,11 @@ const com::ClassInfo& ZarpMess::staticClassInfo()
 com::ComModule& module()
 {
     // The protocol readers are public classes that hosts may create too;
-    // the settings control is the library's second control.
+    // the settings control and the report explorer are its further controls.
     static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"),
-                            {&ZarpMess::staticClassInfo(), &settings::ZarpInst::staticClassInfo(),
+                            {&ZarpMess::staticClassInfo(), &settings::ZarpInst::staticClassInfo(), &settings::ZarpWahl::staticClassInfo(),
                              &protocol::clsMessProtokollImpSTA::staticClassInfo(), &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
-    static const bool counted = (settings::ZarpInst::setModule(&m), true);
+    static const bool counted = (settings::ZarpInst::setModule(&m), settings::ZarpWahl::setModule(&m), true);
     (void)counted;
     return m;
 }

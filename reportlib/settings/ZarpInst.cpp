@@ -4,7 +4,6 @@
 
 #include "common/CommonState.h"
 #include "common/Registry.h"
-#include "common/UserLocale.h"
 #include "common/csvSep.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
@@ -14,9 +13,8 @@
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/settings/ControlStart.h"
 #include "reportlib/settings/SettingsDialogs.h"
-
-#include <QCoreApplication>
 
 namespace zarp::settings {
 
@@ -76,8 +74,7 @@ void ZarpInst::setModule(com::ComModule* module) { moduleRef() = module; }
 ZarpInst::ZarpInst() : ComObject(moduleRef())
 {
     // Start-up: language, folders, texts and lists, then an empty form-type list.
-    vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
-    vb::step([] { foundation::MessModule::StartOrdner(); });
+    startControl();
     m_pages.translate();
     m_sUpdateFrage = platform::ResourceModule::ResText(kTextUpdateFrage);
     vb::step([] { foundation::MessModule::FillHerkunftNamen(); });
@@ -470,11 +467,7 @@ void ZarpInst::UserControl_Terminate()
     eraseFormulare();
 }
 
-QString ZarpInst::Version() const
-{
-    QCoreApplication::processEvents();
-    return QStringLiteral("%1.%2.%3").arg(ZARP_VERSION_MAJOR).arg(ZARP_VERSION_MINOR).arg(ZARP_VERSION_PATCH);
-}
+QString ZarpInst::Version() const { return versionText(); }
 
 // --- widget -------------------------------------------------------------------------
 

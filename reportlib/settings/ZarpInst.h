@@ -130,7 +130,8 @@ private:
     QString m_sUpdateText;
     int16_t m_iUpdateModus = 0;
     bool m_bUpdateJetzt = false;
-    std::unique_ptr<ExchangeHost> m_exchangeHost;
+    // Shared: its class is complete only where the update exchange is made.
+    std::shared_ptr<ExchangeHost> m_exchangeHost;
     std::unique_ptr<model::FormServerExchange> m_exchange;
     QWidget* m_surfaceWidget = nullptr;
     QPointer<QObject> m_surfaceObject;  // the same widget, to know when it is gone

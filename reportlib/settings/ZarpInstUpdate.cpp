@@ -110,7 +110,7 @@ bool ZarpInst::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
 vb::Variant ZarpInst::SendFileStr(const QString& sStr)
 {
     if (!m_exchange) {
-        m_exchangeHost = std::make_unique<ExchangeHost>(*this);
+        m_exchangeHost = std::make_shared<ExchangeHost>(*this);
         m_exchange = std::make_unique<model::FormServerExchange>(*m_exchangeHost);
     }
     m_exchange->setUpdateCaption(m_sUpdateText);

@@ -1,0 +1,160 @@
+#include "reportlib/settings/ui/SucheDialog.h"
+
+#include "platform/text/ResourceModule.h"
+#include "reportlib/settings/SettingsPages.h"
+#include "reportlib/settings/ZarpWahl.h"
+#include "reportlib/settings/ui/frmSuche.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zarp::settings {
+
+namespace {
+
+using platform::ResourceModule::ResText;
+
+// The dialog is laid out in twips on a 96-dpi grid, as it was designed.
+int twipsToPx(int twips) { return twips / 15; }
+
+}  // namespace
+
+SucheDialog::SucheDialog(frmSuche& model, QWidget* parent) : QDialog(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("frmSuche"));
+    setWindowTitle(ResText(1220));
+    setFixedSize(twipsToPx(11190), twipsToPx(8385));
+    const auto place = [&](QWidget* w, const QString& name, int l, int t, int wd, int h) {
+        w->setObjectName(name);
+        w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
+        m_parts[name] = w;
+        return w;
+    };
+    struct Key {
+        int frameTop, frameText, wordText, comboLeft, comboTop, textTop;
+    };
+    const Key keys[] = {{240, 1221, 1224, 1170, 270, 720}, {1560, 1226, 1227, 1200, 300, 750}};
+    for (int k = 0; k < 2; ++k) {
+        const Key& key = keys[k];
+        auto* frame = new QGroupBox(ResText(key.frameText), this);
+        place(frame, idx("Frame1", k), 120, key.frameTop, 6375, 1215);
+        place(new QLabel(ResText(1222), frame), idx("Label2", k), 90, 360, 975, 255);
+        place(new QComboBox(frame), idx("comBox", k), key.comboLeft, key.comboTop, 2655, 315);
+        place(new QLabel(ResText(1223), frame), idx("Label1", k), 90, 720, 1095, 375);
+        place(new QLineEdit(frame), idx("txtSuche", k), 1200, key.textTop, 2655, 315);
+        place(new QCheckBox(ResText(key.wordText), frame), idx("chkWort", k), 4080, 240, 2175, 375);
+        place(new QCheckBox(ResText(1225), frame), idx("chkCase", k), 4080, 720, 2175, 375);
+    }
+    auto* range = new QGroupBox(ResText(1228), this);
+    place(range, idx("Frame1", 2), 120, 2880, 6375, 1575);
+    place(new QLabel(ResText(1222), range), idx("Label2", 2), 90, 360, 1110, 255);
+    place(new QComboBox(range), idx("comBox", 2), 1170, 330, 2655, 315);
+    place(new QLabel(ResText(1229), range), idx("Label1", 2), 90, 720, 1185, 255);
+    place(new QLineEdit(range), idx("txtSuche", 2), 1200, 690, 2655, 315);
+    place(new QLabel(ResText(1230), range), QStringLiteral("Label3"), 90, 1080, 1155, 375);
+    place(new QLineEdit(range), idx("txtSuche", 3), 1170, 1080, 2655, 315);
+    auto* type = new QGroupBox(ResText(1231), range);
+    place(type, QStringLiteral("Frame2"), 4080, 240, 2055, 1095);
+    auto* options = new QWidget(type);
+    options->setGeometry(twipsToPx(50), twipsToPx(240), twipsToPx(1935), twipsToPx(735));
+    for (int i = 0; i < 3; ++i)
+        place(new QRadioButton(ResText(1232 + i), options), idx("optBereich", i), 0, 240 * i, 1815, 255);
+    place(new QCheckBox(ResText(1235), this), QStringLiteral("chkOr"), 120, 4725, 3255, 375);
+    place(new QCheckBox(ResText(2472), this), QStringLiteral("chkAnzahl"), 90, 5310, 5505, 375);
+    auto* ok = new QPushButton(ResText(1236), this);
+    place(ok, QStringLiteral("btnOk"), 3765, 5970, 1335, 350);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(ResText(1017), this);
+    place(cancel, QStringLiteral("btnCancel"), 5205, 5970, 1335, 350);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    showModel();
+}
+
+QWidget* SucheDialog::part(const QString& name) const
+{
+    const auto it = m_parts.find(name);
+    return it == m_parts.end() ? nullptr : it->second;
+}
+
+void SucheDialog::showModel()
+{
+    for (int k = 0; k < 3; ++k) {
+        auto* box = static_cast<QComboBox*>(part(idx("comBox", k)));
+        box->addItems(m_model.comBoxItems[size_t(k)]);
+        box->setCurrentIndex(int(m_model.comBoxItems[size_t(k)].indexOf(m_model.comBox[size_t(k)])));
+    }
+    for (int i = 0; i < 4; ++i)
+        static_cast<QLineEdit*>(part(idx("txtSuche", i)))->setText(m_model.txtSuche[size_t(i)]);
+    for (int k = 0; k < 2; ++k) {
+        static_cast<QCheckBox*>(part(idx("chkWort", k)))->setChecked(m_model.chkWort[size_t(k)] != 0);
+        static_cast<QCheckBox*>(part(idx("chkCase", k)))->setChecked(m_model.chkCase[size_t(k)] != 0);
+    }
+    for (int i = 0; i < 3; ++i)
+        static_cast<QRadioButton*>(part(idx("optBereich", i)))->setChecked(m_model.optBereich[size_t(i)]);
+    static_cast<QCheckBox*>(part(QStringLiteral("chkOr")))->setChecked(m_model.chkOr != 0);
+    static_cast<QCheckBox*>(part(QStringLiteral("chkAnzahl")))->setChecked(m_model.chkAnzahl != 0);
+}
+
+void SucheDialog::takeControls()
+{
+    for (int k = 0; k < 3; ++k)
+        m_model.comBox[size_t(k)] = static_cast<QComboBox*>(part(idx("comBox", k)))->currentText();
+    for (int i = 0; i < 4; ++i)
+        m_model.txtSuche[size_t(i)] = static_cast<QLineEdit*>(part(idx("txtSuche", i)))->text();
+    for (int k = 0; k < 2; ++k) {
+        m_model.chkWort[size_t(k)] = static_cast<QCheckBox*>(part(idx("chkWort", k)))->isChecked() ? 1 : 0;
+        m_model.chkCase[size_t(k)] = static_cast<QCheckBox*>(part(idx("chkCase", k)))->isChecked() ? 1 : 0;
+    }
+    for (int i = 0; i < 3; ++i)
+        m_model.optBereich[size_t(i)] = static_cast<QRadioButton*>(part(idx("optBereich", i)))->isChecked();
+    m_model.chkOr = static_cast<QCheckBox*>(part(QStringLiteral("chkOr")))->isChecked() ? 1 : 0;
+    m_model.chkAnzahl = static_cast<QCheckBox*>(part(QStringLiteral("chkAnzahl")))->isChecked() ? 1 : 0;
+}
+
+void SucheDialog::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        takeControls();
+        m_model.btnOK_Click();
+    } else {
+        m_model.btnCancel_Click();
+    }
+    QDialog::done(result);
+}
+
+void SucheDialog::install()
+{
+    ZarpWahl::setSearchDialog([](SearchDialogCall& call) {
+        frmSuche model;
+        for (const QString& label : call.labels)
+            model.AddItem(label);
+        // The explorer's own state first; the user's saved search replaces it.
+        for (int k = 0; k < 3; ++k)
+            model.selectField(k, call.felder[size_t(k)]);
+        model.txtSuche = call.state.text;
+        model.chkWort = call.state.wort;
+        model.chkCase = call.state.casing;
+        model.chkOr = call.state.alleBegriffe;
+        model.setDatentyp(call.state.datentyp);
+        model.ReadSettings();
+        SucheDialog dialog(model);
+        dialog.exec();
+        if (!model.m_bOk)
+            return;
+        call.felder = model.comBox;
+        call.state.text = model.txtSuche;
+        call.state.wort = model.chkWort;
+        call.state.casing = model.chkCase;
+        call.state.alleBegriffe = model.chkOr;
+        call.state.datentyp = model.datentyp();
+        call.ok = true;
+    });
+}
+
+}  // namespace zarp::settings
