@@ -201,7 +201,7 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
     liste.sortiere(kSortSpalte);
     liste.Show();
     if (liste.m_iResult == 0) {
-        AssistentTestplaene(QString());
+        m_fileHost->TestplanAnfrage(QString());
         return;
     }
     if (liste.m_iResult != 1)
