@@ -293,8 +293,10 @@ TEST_F(MerkmalUebernahmeTest, AfterACancelledTakeOverTheNextCallExports)
     }
     EXPECT_EQ(gezeigt.count, 2);
     EXPECT_EQ(gezeigt.ok, QStringLiteral("Export"));
-    EXPECT_EQ(gesendet().value(0), QStringLiteral("SendData(0^4G0 301 117 C^Lagergeh\u00e4use^^1^1^1^)"));
-    EXPECT_EQ(gesendet().last(), QStringLiteral("VarCommand(300, )"));
+    const QStringList lines = gesendet();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("SendData(0^4G0 301 117 C^Lagergeh\u00e4use^^1^1^1^)"));
+    EXPECT_EQ(lines.last(), QStringLiteral("VarCommand(300, )"));
 }
 
 // --- export to another module ---
