@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <optional>
 #include <set>
 
 namespace zarp::control {
@@ -127,10 +128,13 @@ void ZarpMess::ExcelUebernahme()
         return;
 
     // Lines already taken stay when a later row stops the take-over; the
-    // part reports that got lines are shown in every case.
+    // part reports that got lines are shown in every case, and the pointer
+    // is back before anything is told.
     std::set<int16_t> gefuellt;
     const int anzahl = int(liste.zeilen().size());
+    std::optional<Sanduhr> sanduhr;
     auto abschluss = [&] {
+        sanduhr.reset();
         setImportProgress(anzahl, 0, false);
         if (gefuellt.empty())
             return;
@@ -140,7 +144,7 @@ void ZarpMess::ExcelUebernahme()
                 m_mask->GridEnable(n, true);
     };
     try {
-        Sanduhr sanduhr;
+        sanduhr.emplace();
         setImportProgress(anzahl, 0, true);
         QString teilName;
         for (int i = 0; i < anzahl; ++i) {
