@@ -358,6 +358,29 @@ TEST_F(MerkmalUebernahmeTest, ExportSendsHeaderCoverLinesAndTheTickedRowsThen300
     EXPECT_FALSE(gesendet().contains(QStringLiteral("SendData(") + ausgelassen + u')'));
 }
 
+TEST_F(MerkmalUebernahmeTest, WithoutAHostColumnListTheExportShowsTheNumberAndSendsTheLinesAsTheyAre)
+{
+    c->invoke(u"SetMerkSym", com::MemberKind::PropertyLet, {vb::Variant(QString())});
+    model::TeilBericht& masse = tb(kTeilMasse);
+    c->fileEngine().kopie().m_nKopieTeil = kTeilMasse;
+    antwort = [](frmMerkKopie& f) { f.annehmen(); };
+    events.clear();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, kTextExportiert);
+        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    ASSERT_EQ(gezeigt.zeilen.size(), masse.anzmerk());
+    for (const auto& z : gezeigt.zeilen) {
+        EXPECT_EQ(z.texte.value(0), z.tag.section(u'^', 0, 0));
+        EXPECT_EQ(z.texte.mid(1, 6), QStringList(6));
+    }
+    const QStringList lines = gesendet();
+    for (int16_t j = 1; j <= masse.anzmerk(); ++j)
+        EXPECT_TRUE(lines.contains(QStringLiteral("SendData(") + masse.MerkStr(j) + QStringLiteral("^)"))) << j;
+}
+
 TEST_F(MerkmalUebernahmeTest, ExportRefusals)
 {
     const struct {
