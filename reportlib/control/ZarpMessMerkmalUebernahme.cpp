@@ -156,7 +156,9 @@ void ZarpMess::ExcelUebernahme()
             const auto z = Engine::zuordnung(*schema, zeile.tag.section(u'^', 1, 1));
             if (z.gefunden)
                 teilName = z.teilbericht;
-            const int16_t n = SchemaTeilberichtNr(teilName);
+            // An empty name would match the first entry of the type's block:
+            // a first row without map entry has no part report.
+            const int16_t n = teilName.isEmpty() ? int16_t(0) : SchemaTeilberichtNr(teilName);
             const model::TeilBericht* tb = n >= 1 ? b->zrpZarp()->teilBericht(n) : nullptr;
             if (!tb) {
                 abschluss();

@@ -243,6 +243,8 @@ TEST_F(MerkmalUebernahmeTest, TakeOverCases)
         {"an unknown part report stops, rows before it stay", QStringLiteral("Teile"),
          {QStringLiteral("10"), QStringLiteral("22"), QStringLiteral("23")}, {QStringLiteral("10|KRIT|Bohrung|1.5|0.1|-0.1|mm|*3/4*")}, {},
          QStringLiteral("'Zeichnung' Part report not found.")},
+        {"a first row without map entry has no part report", QStringLiteral("Teile"), {QStringLiteral("11")}, {}, {},
+         QStringLiteral("'' Part report not found.")},
         {"a part report without symbol line stops", QStringLiteral("Ohne"), {QStringLiteral("10")}, {}, {}, QStringLiteral("Semantics not found.")},
     };
     for (const auto& k : cases) {
