@@ -25,6 +25,7 @@
 #include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/iqs/ui/IqsDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
+#include "reportlib/foundation/ui/MerkKopieDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 #include "reportlib/settings/ui/ZarpWahlWidget.h"
@@ -85,6 +86,9 @@ const bool iqsDialogInstalled = (iqs::IqsDialog::install(), true);
 
 // The mail logon dialog opens in its Qt window.
 const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
+
+// The characteristic check list opens in its Qt window.
+const bool checkListInstalled = (foundation::MerkKopieDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

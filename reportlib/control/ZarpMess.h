@@ -227,6 +227,14 @@ public:
     /// fills cover fields and part reports, a batch schema makes one report
     /// per workbook row. True when it ran to its end (message 2068 shown).
     bool ExcelImport(const QString& sPfad);
+    /// The characteristic take-over through the check list. With the Excel
+    /// take-over flag set (by the import dialog) the rows of the chosen
+    /// workbook become characteristic lines of the part reports the
+    /// schema's map names, and sKopf is not used. Otherwise the lines of the
+    /// test-plan exchange's part report are offered for export; the chosen
+    /// ones go to the host after the exchange header sKopf, the cover
+    /// sheet's symbol and value lines, then VarCommand 300.
+    void MerkmalUebernahme(const QString& sKopf);
     /// The import progress bar (ImportPrgbar): its maximum, value and
     /// visibility, set by the imports that walk many rows.
     struct ImportFortschritt {
@@ -755,6 +763,9 @@ private:
     QString m_sSchemaWahl;          ///< import schema chosen last
     QString m_sTeilberichtImport;   ///< target part report of the file imports
     bool m_bExcelUebernahme = false;
+    // --- the characteristic take-over (check list frmMerkKopie) ---
+    void ExcelUebernahme();
+    void MerkmalExport(const QString& sKopf);
     // --- the Excel import ---
     class ExcelImportMaske;
     class ExcelBerichteHost;

@@ -7,6 +7,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/Sanduhr.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/export/excel/import/ExcelBerichteImport.h"
@@ -17,9 +18,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "platform/registry/Installation.h"
 
-#include <QCursor>
 #include <algorithm>
-#include <QGuiApplication>
 
 namespace zarp::control {
 
@@ -46,23 +45,6 @@ bool dviMarke(const platform::office::Workbook& mappe)
     const QString a4 = mappe.cellText(1, QStringLiteral("A4")).trimmed().toLower();
     return a4 == u"s1.type du dvi" || a4 == u"s1. dvi  type";
 }
-
-/// The hourglass while a workbook is read.
-struct Sanduhr {
-    bool an = false;
-    Sanduhr()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            an = true;
-        }
-    }
-    ~Sanduhr()
-    {
-        if (an)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 }  // namespace
 

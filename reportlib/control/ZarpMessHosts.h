@@ -72,8 +72,10 @@ public:
     void LocFormular(int16_t nStart) override;
     /// The lock-menu re-check after a report with field rights was read.
     void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
-    int MerkmalCheckliste(const QStringList&, QList<MerkmalWahl>&) override { return -1; }
-    void TestplanAnfrage(const QString&) override {}
+    /// The test-plan rows in the check list frmMerkKopie.
+    int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override;
+    /// Back from that list: the test-plan exchange again.
+    void TestplanAnfrage(const QString& sKopfDaten) override;
     int KopierDialog(const QStringList& quelle) override;
     void Assistent() override { m_c.vmsDialog_Assistent(); }
     void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }

@@ -117,9 +117,10 @@ void ZarpMess::ImportExterneDaten()
         case 2:
             if (mm.GridModeAlle == 1 && typ == 0) {
                 m_bExcelUebernahme = true;
-                notAvailable("MerkmalUebernahme");
+                MerkmalUebernahme(QString());
+            } else {
+                ExcelImport(pfad);
             }
-            ExcelImport(pfad);
             break;
         case 3: importVerzweigen(pfad, m_sTeilberichtImport); break;
         case 4: ImportEDS(pfad); break;

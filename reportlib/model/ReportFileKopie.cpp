@@ -42,21 +42,14 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
         } catch (const std::exception&) {
         }
     };
-    const QStringList header{ResText(1611), ResText(1612), ResText(1613), ResText(1615),
-                           ResText(1614), ResText(1616), ResText(2484), QString()};
-    static const char16_t* const kColumns[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
+    QStringList header;
+    for (const auto& sp : ChecklistenSpalten())
+        header << sp.kopf;
     QList<IReportFileHost::MerkmalWahl> rows;
     for (const QString& row : std::as_const(m_sTestplanZeilen)) {
         tryStep([&] {
-            const QStringList values = row.split(u'^');
             IReportFileHost::MerkmalWahl w;
-            w.spalten << values.value(0);
-            for (const char16_t* sym : kColumns) {
-                const int16_t p = ReportFileWriter::MerkSymPosi(QString::fromUtf16(sym));
-                w.spalten << (p >= 0 ? values.value(p) : QString());
-            }
-            const double nr = std::round(vb::Val(values.value(0)));
-            w.spalten << QStringLiteral("%1").arg(qint64(nr), 7, 10, QChar(u'0'));
+            w.spalten = ChecklistenTexte(row);
             w.zeile = row;
             rows << w;
         });
@@ -96,6 +89,29 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
         IMaskControl* m = m_ctx.mask();
         tryStep([&] { m_ctx.host.TestplanAnfrage(m ? m->MakeDataString() : QString()); });
     }
+}
+
+QList<ReportFileKopie::ChecklistenSpalte> ReportFileKopie::ChecklistenSpalten()
+{
+    return {{ResText(1611), 1000}, {ResText(1612), 1500}, {ResText(1613), 1200}, {ResText(1614), 600},
+            {ResText(1615), 600},  {ResText(1616), 800},  {ResText(2484), 1000}, {QString(), 0}};
+}
+
+QStringList ReportFileKopie::ChecklistenTexte(const QString& sZeile)
+{
+    // Shown under the headers above: "UT" over the upper tolerance "ot",
+    // "LT" over the lower one "ut".
+    static const char16_t* const kSpalten[] = {u"merkbez", u"sollwert", u"ot", u"ut", u"mass", u"messmittel"};
+    const QStringList values = sZeile.split(u'^');
+    QStringList texte{values.value(0)};
+    for (const char16_t* sym : kSpalten) {
+        const int16_t p = ReportFileWriter::MerkSymPosi(QString::fromUtf16(sym));
+        texte << (p >= 0 ? values.value(p) : QString());
+    }
+    // The sort key: the number read from the first value, seven digits.
+    const double nr = std::round(vb::Val(values.value(0)));
+    texte << QStringLiteral("%1").arg(qint64(nr), 7, 10, QChar(u'0'));
+    return texte;
 }
 
 void ReportFileKopie::TransDataKopie(QString& sStr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,20 @@ public:
     /// empty text shows the check list and appends the ticked rows to part
     /// report m_nKopieTeil.
     void AddMerkTb(const QString& sStr);
+
+    /// A column of the characteristic check list: header and width in twips.
+    struct ChecklistenSpalte {
+        QString kopf;
+        int breite = 0;
+    };
+    /// The check list's columns for rows in the host's column order (the
+    /// test-plan rows here, the export to another module): number,
+    /// characteristic, nominal value, upper and lower tolerance, unit,
+    /// inspection device, and a hidden sort key.
+    static QList<ChecklistenSpalte> ChecklistenSpalten();
+    /// The texts of those columns for one row in the host's column order.
+    /// A column whose symbol the host's column list lacks stays empty.
+    static QStringList ChecklistenTexte(const QString& sZeile);
 
     QStringList m_colKopie;          ///< master-copy lines, from the mask's SaveMerk on
     bool m_bKopieLaeuft = false;     ///< the mask is being refilled after a copy

@@ -4,6 +4,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/import/wizard/frmAssistent.h"
@@ -256,35 +257,31 @@ TEST_F(ImportDispatcher, AFileThatCannotBeReadLeavesThePartReportByteForByte)
     EXPECT_EQ(saved(QStringLiteral("after.bfr")), before);
 }
 
-TEST_F(ImportDispatcher, TheOtherOptionsNameTheImportThatIsNotThereYet)
+TEST_F(ImportDispatcher, AnExcelWorkbookGoesToTheTakeOverForAllGridTypes)
 {
+    // The installation's several import schemas: the Excel import would
+    // offer them in its pick list, the take-over uses the one chosen here.
     const QString workbook = write(QStringLiteral("tabelle.xlsx"), "x");
-    const struct {
-        const char* name;
-        int16_t option;
-        QString file;
-        int16_t gridModeAll;
-        const char* member;
-    } cases[] = {
-        {"excel take-over for all-grid types", 2, workbook, 1, "MerkmalUebernahme"},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        foundation::lib().MessModule.GridModeAlle = k.gridModeAll;
-        shown = 0;
-        scripts = {[&k](frmImport& d) {
-            d.optionClick(k.option);
-            (k.option == 2 ? d.txtboxExcelPfad : d.txtEDSPfad).text = k.file;
-            d.cmdOK_Click();
-        }};
-        try {
-            run();
-            ADD_FAILURE() << "no error";
-        } catch (const com::ComError& e) {
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(k.member) + QStringLiteral(" is not available"))) << e.description().toStdString();
-        }
-        EXPECT_EQ(c->m_iOption, k.option);
+    foundation::lib().MessModule.GridModeAlle = 1;
+    scripts = {[&](frmImport& d) {
+        d.optionClick(2);
+        d.txtboxExcelPfad.text = workbook;
+        d.ComboSchema.text = QStringLiteral("VDA 2 Masse");
+        d.cmdOK_Click();
+    }};
+    dialogs::frmKatalog::setShower([](dialogs::frmKatalog& k) {
+        ADD_FAILURE() << "the schema pick list was shown";
+        k.cancel();
+    });
+    {
+        // The workbook the stand-in cannot read is named with its cause.
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("tabelle.xlsx"));
+        run();
+        EXPECT_TRUE(prompter.allAnswered());
     }
+    dialogs::frmKatalog::setShower({});
+    EXPECT_EQ(c->m_iOption, 2);
 }
 
 TEST_F(ImportDispatcher, AnImdsFileGoesToTheHostThroughTheHandOver)

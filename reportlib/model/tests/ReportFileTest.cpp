@@ -618,6 +618,9 @@ TEST_F(ReportFileTest, AddMerkTbAppendsTheTickedRowsInNumberOrder)
     control.onCheckliste = [&](const QStringList& header, QList<IReportFileHost::MerkmalWahl>& zeilen) {
         EXPECT_EQ(header.size(), 8);
         EXPECT_EQ(header.at(0), QStringLiteral("Char. No."));
+        // The upper tolerance "ot" is the fourth column, under "UT".
+        EXPECT_EQ(header.at(3), QStringLiteral("UT"));
+        EXPECT_EQ(header.at(4), QStringLiteral("LT"));
         for (const auto& z : zeilen)
             gezeigt << z.spalten.join(u'|');
         zeilen[1].gewaehlt = false;  // "3a"
