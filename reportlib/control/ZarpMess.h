@@ -283,9 +283,6 @@ public:
         QString sKopf;           ///< the exchange header handed to the export
     };
     const TestplanWahl& testplanWahl() const { return m_testplan; }
-    /// Offers the characteristics of the target part report for export to
-    /// the module the exchange header sKopf names.
-    void MerkmalUebernahme(const QString& sKopf);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();

@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/dialogs/frmMerk.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/import/frmImport.h"
@@ -34,7 +35,6 @@ namespace {
 const QString kUebernahmeMappe = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/uebernahme.xlsx");
 const QString kTextImportiert = QStringLiteral("Data imported successfully.");
 const QString kTextExportiert = QStringLiteral("Data export successful.");
-const QString kTextFehltNoch = QStringLiteral("GetMerkMal is not available");
 constexpr int16_t kTeilMasse = 2, kTeilFunktion = 3, kTeilWerkstoff = 4;
 
 /// What the fake window saw when the list opened.
@@ -85,6 +85,7 @@ protected:
     QString schemaWahl = QStringLiteral("Teile");
     QString workbook = kUebernahmeMappe;
     int importShown = 0;
+    int austauschGezeigt = 0;
     int importShowsAllowed = 1;
     ListeGezeigt gezeigt;
     /// The fake window's answer: it works on the list, then presses a button.
@@ -118,6 +119,11 @@ protected:
             d.cmdOK_Click();
         });
         dialogs::frmKatalog::setShower([](dialogs::frmKatalog&) { ADD_FAILURE() << "the schema pick list was shown"; });
+        // Back leads to the test-plan exchange; its dialog is cancelled here.
+        dialogs::frmMerk::setShower([this](dialogs::frmMerk& d) {
+            ++austauschGezeigt;
+            d.btnCancel_Click();
+        });
         frmMerkKopie::setShower([this](frmMerkKopie& f) {
             ++gezeigt.count;
             gezeigt.caption = f.beschriftung().form;
@@ -132,6 +138,7 @@ protected:
     {
         frmImport::setPresenter({});
         dialogs::frmKatalog::setShower({});
+        dialogs::frmMerk::setShower({});
         frmMerkKopie::setShower({});
         c.reset();
         QLocale::setDefault(QLocale::c());
@@ -426,13 +433,13 @@ TEST_F(MerkmalUebernahmeTest, ExportCancelSendsNothingAndBackGoesToTheTestPlanEx
         TestPrompter prompter;  // Cancel: nothing told
         c->MerkmalUebernahme(QStringLiteral("KOPF^"));
     }
+    EXPECT_EQ(austauschGezeigt, 0);
     antwort = [](frmMerkKopie& f) { f.zurueck(); };
     {
         TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, kTextFehltNoch);
         c->MerkmalUebernahme(QStringLiteral("KOPF^"));
-        EXPECT_TRUE(prompter.allAnswered());
     }
+    EXPECT_EQ(austauschGezeigt, 1);
     EXPECT_EQ(gezeigt.count, 2);
     EXPECT_TRUE(gesendet().isEmpty());
 }
@@ -485,9 +492,8 @@ TEST_F(MerkmalUebernahmeTest, BackFromTheTestPlanListGoesToTheTestPlanExchange)
     c->invoke(u"AddMerkTb", com::MemberKind::Method, {vb::Variant(QStringLiteral("40^Zapfen^"))});
     antwort = [](frmMerkKopie& f) { f.zurueck(); };
     TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, kTextFehltNoch);
     c->invoke(u"AddMerkTb", com::MemberKind::Method, {vb::Variant(QString())});
-    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(austauschGezeigt, 1);
     EXPECT_EQ(gezeigt.count, 1);
     EXPECT_EQ(tb(kTeilMasse).anzmerk(), vorher);
 }

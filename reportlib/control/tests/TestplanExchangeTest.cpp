@@ -232,11 +232,7 @@ TEST_F(TestplanExchange, TheExportHandsTheExchangeHeaderToTheTakeOver)
         d.optNachCaq_Click();
         d.btnOK_Click();
     }};
-    try {
-        merk();
-    } catch (const com::ComError&) {
-        // The take-over may not be there in this build: reaching it is what counts.
-    }
+    merk();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(events.value(0), QStringLiteral("VarCommand(204, )"));
     EXPECT_FALSE(events.join(u' ').contains(QStringLiteral("GetMerkmal")));
