@@ -23,6 +23,7 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/iqs/ui/IqsDialog.h"
+#include "reportlib/export/ui/ExportDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
@@ -78,6 +79,9 @@ const bool iqsDialogInstalled = (iqs::IqsDialog::install(), true);
 
 // The mail logon dialog opens in its Qt window.
 const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
+
+// The export dialog and its address book open in their Qt windows.
+const bool exportDialogInstalled = (exports::ExportDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

@@ -64,7 +64,6 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
 // header data) belongs to a later part of the library.
 void ZarpMess::AssistentTestplaene(const QString&) { notAvailable("GetMerkMal"); }
 
-// The export and send dispatcher ExportBericht belongs to a later part of the library.
-void ZarpMess::AssistentExport() { notAvailable("ExportBericht"); }
+void ZarpMess::AssistentExport() { ExportBericht(); }
 
 }  // namespace zarp::control
