@@ -25,6 +25,7 @@
 #include "reportlib/iqs/ui/IqsDialog.h"
 #include "reportlib/export/ui/ExportDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
+#include "reportlib/export/ui/MapiDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 
@@ -82,6 +83,9 @@ const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
 
 // The export dialog and its address book open in their Qt windows.
 const bool exportDialogInstalled = (exports::ExportDialog::install(), true);
+
+// The combined import, export and mail dialog, for a caller that shows it.
+const bool mapiDialogInstalled = (exports::MapiDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report
