@@ -217,6 +217,28 @@ TEST_F(HxZarpExport, EachFileKindIsWrittenByItsOwnExtensionAndAFailureLeavesNoFi
     EXPECT_TRUE(QDir(blocked).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(HxZarpExport, TheFileDialogStartsInTheWorkingFolderTheHostSet)
+{
+    flag(12);
+    QStringList items;
+    for (int i = 0; i < 18; ++i)
+        items << QString();
+    items[15] = path(QStringLiteral("arbeit/"));
+    items[16] = QStringLiteral("ja");
+    items[17] = QStringLiteral("-1");
+    call(u"AddInst", MemberKind::Method, {Variant(items.join(u'^') + u'^')});
+    TestPrompter prompter;
+    prompter.answerFileDialog(std::nullopt);
+    exportFromWizard([](QDialog& d) {
+        part<QRadioButton>(d, "optdateiexport")->click();
+        part<QPushButton>(d, "CmdDateiExport")->click();
+        part<QPushButton>(d, "cmdCancel")->click();
+    });
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(prompter.lastFileRequest().folder, path(QStringLiteral("arbeit/")));
+    EXPECT_EQ(prompter.lastFileRequest().title, QStringLiteral("Export to file"));
+}
+
 TEST_F(HxZarpExport, ATypedXmlTargetIsRefusedAndTheExportSaysTheTypeIsNotAvailable)
 {
     flag(12);
