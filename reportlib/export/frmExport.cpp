@@ -5,6 +5,7 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/export/DialogHilfen.h"
 #include "reportlib/export/ExportZiel.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -47,19 +48,6 @@ frmExport::AddressPicker& pickerSlot()
 }
 
 foundation::MessModuleState& mm() { return foundation::lib().MessModule; }
-
-void critical(int nText)
-{
-    Prompter::current().message(ResText(nText), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
-}
-
-void select(ExportControl& list, int index)
-{
-    if (index < 0 || index >= list.items.size())
-        return;
-    list.index = index;
-    list.text = list.items.at(index);
-}
 
 }  // namespace
 
@@ -145,7 +133,7 @@ void frmExport::Form_Load()
     for (ExportControl* c : {&optdateiexport, &Label4, &CmdDateiExport})
         c->enabled = m_bExcelExport || PDFAusgabe;
 
-    select(AnhangCombobox, 0);
+    dialog::waehle(AnhangCombobox, 0);
     AnhangCombobox_Click();
 
     txtadresse.text = mm().MailAdresse;
@@ -212,13 +200,13 @@ void frmExport::FillTeilberichte()
         const QString name = tb ? tb->Name() : QString();
         ComboTeilbericht.items << import::frmImport::TeilberichtAnzeige(name);
         if (tb && name == m_sTeilStr && ComboTeilbericht.index < 0) {
-            select(ComboTeilbericht, i - 1);
+            dialog::waehle(ComboTeilbericht, i - 1);
             ComboTeilbericht_Click();
         }
     }
     if (ComboTeilbericht.index < 0) {
         const QString typ = m_berBericht->BerTyp().toLower();
-        select(ComboTeilbericht, (typ == u"vda2" || typ == u"qs9000te") ? 0 : 1);
+        dialog::waehle(ComboTeilbericht, (typ == u"vda2" || typ == u"qs9000te") ? 0 : 1);
         ComboTeilbericht_Click();
     }
 }
@@ -353,18 +341,18 @@ void frmExport::cmdOK_Click()
     switch (m_iResult) {
     case 1:
         if (!MailLotus && txtadresse.text.isEmpty())
-            return critical(kTextNoAddress);
+            return dialog::verweigert(kTextNoAddress);
         if (!MailLotus && txtnote.text.isEmpty())
-            return critical(kTextNoNote);
+            return dialog::verweigert(kTextNoNote);
         if (txtDateiname.text.isEmpty() && !m_bHtmlAnhang)
-            return critical(kTextNoFileName);
+            return dialog::verweigert(kTextNoFileName);
         break;
     case 2: {
         const QString e = dateiEndung(m_sHtmlPfad).toLower();
         if (e != u".htm" && e != u".html" && e != u".dfq")
             m_sHtmlPfad.clear();
         if (txtDateiPfad.text.isEmpty())
-            return critical(kTextNoFile);
+            return dialog::verweigert(kTextNoFile);
         if (m_iTeilBericht == 0)
             m_iTeilBericht = 1;
         break;
@@ -373,7 +361,7 @@ void frmExport::cmdOK_Click()
         if (dateiEndung(m_sEDSPfad).toLower() != u".xml")
             m_sEDSPfad.clear();
         if (txtEDSPfad.text.isEmpty())
-            return critical(kTextNoEdsFile);
+            return dialog::verweigert(kTextNoEdsFile);
         break;
     case 4: {
         // A format the host has not allowed: the dispatcher says the type is not available.
@@ -386,7 +374,7 @@ void frmExport::cmdOK_Click()
         if (exportArt(m_sExportPfad) == ExportArt::Keine)
             m_sExportPfad.clear();
         if (txtExportPfad.text.isEmpty())
-            return critical(kTextNoFile);
+            return dialog::verweigert(kTextNoFile);
         break;
     }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/export/DialogHilfen.h"
 #include "reportlib/export/ExportZiel.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -20,11 +21,6 @@ frmMapi::Presenter& mapiPresenterSlot()
 {
     static frmMapi::Presenter p;
     return p;
-}
-
-void mapiCritical(int nText)
-{
-    Prompter::current().message(ResText(nText), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
 }
 
 QString dateiName(const QString& path) { return path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1); }
@@ -95,7 +91,7 @@ void frmMapi::Form_Load()
     txtDateiPfad.text = m_sHtmlPfad;
     DateiPfadTeilImport.text = m_sImportPfad;
     if (m_sAnhang.isEmpty()) {
-        select(AnhangCombobox, 0);
+        dialog::waehle(AnhangCombobox, 0);
     } else {
         AnhangCombobox.index = int(AnhangCombobox.items.indexOf(m_sAnhang));
         AnhangCombobox.text = m_sAnhang;
@@ -134,17 +130,14 @@ void frmMapi::optionClick(int16_t n)
         for (MapiControl* c : gruppe(i))
             c->enabled = i == n;
     }
-    cmdOK.text = ResText(n <= 2 ? 2141 : n == 3 ? 2127 : 2131);
+    int caption = 2131;
+    if (n <= 2)
+        caption = 2141;
+    else if (n == 3)
+        caption = 2127;
+    cmdOK.text = ResText(caption);
     if ((n == 2 || n == 4) && !m_bListenGefuellt)
         FillTeilberichte();
-}
-
-void frmMapi::select(MapiControl& list, int index)
-{
-    if (index < 0 || index >= list.items.size())
-        return;
-    list.index = index;
-    list.text = list.items.at(index);
 }
 
 void frmMapi::FillTeilberichte()
@@ -163,13 +156,13 @@ void frmMapi::FillTeilberichte()
         ComboTeilberichtImport.items << name;
         ComboTeilbericht.items << name;
         if (tb && name == m_sTeilStr) {
-            select(ComboTeilberichtImport, i - 1);
-            select(ComboTeilbericht, i - 1);
+            dialog::waehle(ComboTeilberichtImport, i - 1);
+            dialog::waehle(ComboTeilbericht, i - 1);
         }
     }
     const int index = m_iTeilBericht > 0 ? m_iTeilBericht - 1 : 1;
-    select(ComboTeilberichtImport, index);
-    select(ComboTeilbericht, index);
+    dialog::waehle(ComboTeilberichtImport, index);
+    dialog::waehle(ComboTeilbericht, index);
 }
 
 void frmMapi::ComboTeilbericht_Click(MapiControl& list)
@@ -241,11 +234,11 @@ void frmMapi::cmdOK_Click()
     switch (m_iOption) {
     case 3:
         if (txtadresse.text.isEmpty())
-            return mapiCritical(2089);
+            return dialog::verweigert(2089);
         if (txtDateiname.text.isEmpty())
-            return mapiCritical(2090);
+            return dialog::verweigert(2090);
         if (txtnote.text.isEmpty())
-            return mapiCritical(2091);
+            return dialog::verweigert(2091);
         break;
     case 1: {
         m_sPfad = Dateipfad.text;
@@ -260,7 +253,7 @@ void frmMapi::cmdOK_Click()
         if (e != u".htm" && e != u".html")
             m_sHtmlPfad.clear();
         if (txtDateiPfad.text.isEmpty())
-            return mapiCritical(2092);
+            return dialog::verweigert(2092);
         break;
     }
     default: return;  // no option chosen

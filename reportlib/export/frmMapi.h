@@ -83,7 +83,6 @@ public:
 
 private:
     std::vector<MapiControl*> gruppe(int16_t n);
-    static void select(MapiControl& list, int index);
 
     int16_t m_iOption = 0;  ///< the option selected (0 none)
     bool m_bListenGefuellt = false;
