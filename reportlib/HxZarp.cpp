@@ -24,8 +24,10 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 #include "reportlib/import/ui/ImportDialog.h"
 #include "reportlib/iqs/ui/IqsDialog.h"
+#include "reportlib/export/ui/ExportDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
 #include "reportlib/foundation/ui/MerkKopieDialog.h"
+#include "reportlib/export/ui/MapiDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 #include "reportlib/settings/ui/ZarpWahlWidget.h"
@@ -89,6 +91,12 @@ const bool loginDialogInstalled = (exports::LoginDialog::install(), true);
 
 // The characteristic check list opens in its Qt window.
 const bool checkListInstalled = (foundation::MerkKopieDialog::install(), true);
+
+// The export dialog and its address book open in their Qt windows.
+const bool exportDialogInstalled = (exports::ExportDialog::install(), true);
+
+// The combined import, export and mail dialog, for a caller that shows it.
+const bool mapiDialogInstalled = (exports::MapiDialog::install(), true);
 }  // namespace
 
 }  // namespace zarp::report

@@ -54,7 +54,6 @@ struct ControlState {
     bool AnhangGeaendert = false;   ///< the attachments dialog changed the list
     QString ArbeitsPfad;            ///< working folder (item 15 of the settings string)
     bool AutoMaterialBlatt = false; ///< cover-sheet header data go into the material data sheet
-    bool MailAnhang = false;        ///< mail export sends attached documents as attachments
     bool CADVollbildOffen = false;  ///< a full-view drawing window is open
 
     // --- behaviour flags that live library-wide ---

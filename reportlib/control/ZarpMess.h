@@ -373,6 +373,10 @@ public:
     bool HtmlMailSeiten();
     /// The HTML file list: the files of the set, then one empty slot.
     const QStringList& htmlDateien() const { return m_aHtmlDateien; }
+    /// The export and send dispatcher: tells the host (706), shows the
+    /// export dialog and mails the report, exports one part report or
+    /// writes the report to a file; Back opens the wizard again.
+    void ExportBericht();
 
     // --- the C++ side for an in-process host and for tests ---
 
@@ -1005,6 +1009,19 @@ private:
     bool saveChangesFirst();
     void AssistentTestplaene(const QString& sDaten);
     void AssistentExport();
+
+    // the export dispatcher's choices, kept for the next export dialog
+    int16_t m_iExportOption = 0;      ///< 1 mail, 2 part report, 3 EDS, 4 file
+    QString m_sHtmlPfad;              ///< target of the part-report export
+    QString m_sExportPfad;            ///< target of the file export
+    int16_t m_iExportTeilbericht = 0; ///< part report chosen (from 1)
+    QString m_sExportTeilbericht;     ///< its entry's text
+    QString m_sMailDatei;             ///< file name of the last mail attachment in the temporary folder
+    void exportMail();
+    void exportTeilbericht();
+    void exportDatei();
+    /// The report file (or its XML twin) written to path; false after the writer's message.
+    bool berichtDatei(const QString& path, bool xml);
 };
 
 }  // namespace zarp::control

@@ -60,7 +60,6 @@ void ZarpMess::runAssistentWahl(int16_t wahl)
     }
 }
 
-// The export and send dispatcher ExportBericht belongs to a later part of the library.
-void ZarpMess::AssistentExport() { notAvailable("ExportBericht"); }
+void ZarpMess::AssistentExport() { ExportBericht(); }
 
 }  // namespace zarp::control

@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/export/ExportZiel.h"
 #include "reportlib/export/HtmlSatz.h"
 #include "reportlib/export/HtmlSeiten.h"
 #include "reportlib/export/ZipPacker.h"
@@ -76,15 +77,6 @@ bool seite(const ZarpMess& c, F&& write)
     }
 }
 
-QString tempOrdner()
-{
-    QString folder = foundation::lib().MessModule.LogPfad;
-    folder.replace(u'\\', u'/');
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 }  // namespace
 
 // --- HTML pages -----------------------------------------------------------------------------
@@ -143,7 +135,7 @@ bool ZarpMess::HtmlMailSeiten()
             const model::TeilBericht* tb = zarp.teilBericht(n);
             names << (tb ? tb->Name() : QString());
         }
-        const auto list = exports::HtmlSatz(*seiten, tempOrdner(), names, bericht()->Id()).schreiben();
+        const auto list = exports::HtmlSatz(*seiten, exports::tempOrdner(), names, bericht()->Id()).schreiben();
         if (!list)
             return false;
         m_aHtmlDateien = *list;
@@ -306,7 +298,7 @@ void ZarpMess::SendMAPI(const QString& path)
             const QStringList files = m_aHtmlDateien.mid(0, m_aHtmlDateien.size() - 1);
             if (!files.isEmpty()) {
                 const model::Bericht* b = bericht();
-                const QString zip = tempOrdner() + QStringLiteral("ZARP_") + exports::HtmlNamen::idTeil(b ? b->Id() : QString()) +
+                const QString zip = exports::tempOrdner() + QStringLiteral("ZARP_") + exports::HtmlNamen::idTeil(b ? b->Id() : QString()) +
                                     QStringLiteral(".zip");
                 exports::packeHtmlArchiv(zip, files);
                 m.attachments << zip;

@@ -155,7 +155,7 @@ void ZarpMess::AddInst(const QString& sStr)
     mm.ArbeitsModusKopf = cintText(stored(QStringLiteral("ArbeitsModusKopf"), QStringLiteral("0"))) == 1;
     lib().g_bUserFont = stored(QStringLiteral("UserFont_Fontsize"), QStringLiteral("0")) == u"1";
     m_typ->m_bSeitenAnzahl = stored(QStringLiteral("SeitenAnzahl"), QStringLiteral("0")) != u"1";
-    cs.MailAnhang = stored(QStringLiteral("EmailAnhang"), QStringLiteral("0")) == u"1";
+    mm.EmailAnhang = stored(QStringLiteral("EmailAnhang"), QStringLiteral("0")) == u"1";
     values::valuesState().AnzahlNester = nester(stored(QStringLiteral("AnzahlNester"), QStringLiteral("8")));
 
     // The free field titles: a later string replaces the titles in use, so
@@ -205,7 +205,7 @@ void ZarpMess::AddInst_User(const QString& sStr)
     controlState().AutoMaterialBlatt = item(5) == u"1";
     lib().g_bUserFont = item(6) == u"1";
     m_typ->m_bSeitenAnzahl = item(7) != u"1";
-    controlState().MailAnhang = item(8) == u"1";
+    mm.EmailAnhang = item(8) == u"1";
     values::valuesState().AnzahlNester = nester(item(9));
     if (items.Count() > 12)
         lib().g_bAdressTausch = item(12) == u"1";

@@ -4,7 +4,7 @@
 
 namespace zarp::exports {
 
-QString mailDateiname(const QString& folder, const QString& name, const QString& anhangArt, bool htmlArt)
+QString mailName(const QString& name)
 {
     // The characters the export dialog's name may not keep, and the path
     // separators of both forms.
@@ -14,6 +14,12 @@ QString mailDateiname(const QString& folder, const QString& name, const QString&
         if (replaced.contains(ch) || ch.unicode() < 0x20)
             ch = u'_';
     }
+    return base;
+}
+
+QString mailDateiname(const QString& folder, const QString& name, const QString& anhangArt, bool htmlArt)
+{
+    QString base = mailName(name);
     const QString ext = anhangArt.left(3).toLower();
     if (base.isEmpty())
         base = htmlArt ? QStringLiteral("temp") : QStringLiteral("ZARP");

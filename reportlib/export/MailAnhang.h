@@ -4,6 +4,11 @@
 
 namespace zarp::exports {
 
+/// The attachment name the user typed with every character that could
+/// change where the file lands or how a mail program reads its name made
+/// "_" (the dots and path separators of both forms among them).
+QString mailName(const QString& name);
+
 /// The file name a mailed export gets in the temporary folder `folder`:
 /// the attachment name the user typed with every character that could
 /// change where the file lands or how a mail program reads its name made

@@ -148,7 +148,7 @@ TEST_F(SettingsMembers, TheUsersSettingsReachTheLibraryAtEachAddInst)
     EXPECT_TRUE(mm.ArbeitsModusKopf);
     EXPECT_TRUE(foundation::lib().g_bUserFont);
     EXPECT_FALSE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_TRUE(controlState().MailAnhang);
+    EXPECT_TRUE(foundation::lib().MessModule.EmailAnhang);
     EXPECT_TRUE(controlState().AutoMaterialBlatt);
 
     store({{"ArbeitsModusKopf", "0"}, {"UserFont_Fontsize", "0"}, {"SeitenAnzahl", "0"}, {"EmailAnhang", "0"}, {"FillAutoMaterialBlatt", "0"}});
@@ -156,7 +156,7 @@ TEST_F(SettingsMembers, TheUsersSettingsReachTheLibraryAtEachAddInst)
     EXPECT_FALSE(mm.ArbeitsModusKopf);
     EXPECT_FALSE(foundation::lib().g_bUserFont);
     EXPECT_TRUE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_FALSE(controlState().MailAnhang);
+    EXPECT_FALSE(foundation::lib().MessModule.EmailAnhang);
     EXPECT_FALSE(controlState().AutoMaterialBlatt);
 
     // A stored origin that is no number fails the member, as the host sees it.
@@ -231,7 +231,7 @@ TEST_F(SettingsMembers, AddInstUserAppliesThePlainValues)
     EXPECT_TRUE(controlState().AutoMaterialBlatt);
     EXPECT_TRUE(lib.g_bUserFont);
     EXPECT_FALSE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_TRUE(controlState().MailAnhang);
+    EXPECT_TRUE(foundation::lib().MessModule.EmailAnhang);
     EXPECT_EQ(values::valuesState().AnzahlNester, 8);
     EXPECT_TRUE(lib.g_bAdressTausch) << "twelve values leave the part fields' exchange alone";
 
