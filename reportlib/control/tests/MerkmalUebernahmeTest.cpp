@@ -441,7 +441,10 @@ TEST_F(MerkmalUebernahmeTest, ExportCancelSendsNothingAndBackGoesToTheTestPlanEx
     }
     EXPECT_EQ(austauschGezeigt, 1);
     EXPECT_EQ(gezeigt.count, 2);
-    EXPECT_TRUE(gesendet().isEmpty());
+    // Only the exchange dialog's Cancel speaks: it announces the data origin.
+    const QStringList lines = gesendet();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("VarCommand(20"))) << lines.first().toStdString();
 }
 
 // --- the host's test-plan rows ---
