@@ -1,0 +1,281 @@
+// The collective entry control as a host uses it: made by ProgID from the
+// built library, placed in a window, its mask built and filled late-bound
+// by name, with the real mask control embedded; the user clicks and types
+// in the mask's grids and presses its toolbar keys, and the host sees the
+// control's events.
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComObject.h"
+#include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+using zarp::com::Args;
+using zarp::com::ClassFactory;
+using zarp::com::MemberKind;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+using Answer = zarp::platform::Prompter::Answer;
+
+// A named namespace: the test files are compiled as one unit.
+namespace sammel_tests {
+
+constexpr MemberKind Let = MemberKind::PropertyLet;
+constexpr MemberKind Method = MemberKind::Method;
+
+// Toolbar positions of the mask's keys: the edit menu (its first entry
+// clears the mask), save, and the OK key that tool set 2 puts on the save place.
+constexpr int kEditMenu = 6, kSave = 24, kOk = 24;
+
+/// Two articles with their lines as a host loads them: grid 1 rows, then
+/// lines for grid 2 under their article numbers.
+const QStringList kArticleRows{"100^Bolt^", "200^Nut^"};
+const QStringList kLines{"100^1.5^a^", "200^2.5^^", "100^1.6^b^"};
+
+/// Events one to a line, for readable failures.
+std::string text(const QStringList& events) { return events.join(u'\n').toStdString(); }
+
+/// A collective entry made by ProgID in a shown window; its events written
+/// down as "Name arg ...".
+class SammelByProgId : public zarp::testing::IsolatedTest {
+protected:
+    SammelByProgId() : IsolatedTest(true) {}
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Sammel"));
+        ASSERT_TRUE(control);
+        window.resize(900, 700);
+        surface = control->surfaceWidget(&window);
+        ASSERT_NE(surface, nullptr);
+        surface->resize(900, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
+            QString line = name;
+            for (const Variant& a : args)
+                line += u' ' + a.toString();
+            events << line;
+            if (onEvent)
+                onEvent(name, args);
+        });
+    }
+    void TearDown() override
+    {
+        onEvent = nullptr;
+        control.reset();
+        IsolatedTest::TearDown();
+    }
+
+    Variant call(const char16_t* name, Args args = {}) { return control->invoke(name, Method, args); }
+    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
+
+    /// The host's mask: the order field and "$visi" above grid 1 (article,
+    /// name) and grid 2 (article, value, note). Tool set 4 makes the mask
+    /// close its send with the end marker; tool set 2 then puts OK and
+    /// cancel on the toolbar.
+    void buildMask(bool okKeys = true)
+    {
+        call(u"ClearMask");
+        let(u"MaskenName", Variant(QStringLiteral("Sammel")));
+        // Places in twips: the two fields side by side, grid 1 below them, grid 2 below grid 1.
+        for (const char* line : {"Order,anr,1200,200,2000,285,20,73,1,0,,0", "Article,$visi,4800,200,2000,285,20,73,1,0,,0",
+                                 ",,200,800,12000,3000,15,1000,1,0,,,,,grid,500,", ",,200,4000,12000,5000,15,1000,1,0,,,,,grid,500,"})
+            call(u"AddMaskPos", {Variant(QString::fromLatin1(line))});
+        call(u"CreateFields");
+        for (const char* column : {"POSI=art,Article,20,1200,0,I,0,0,1,0,", "POSI=name,Name,20,1500,0,I,0,0,1,0,"})
+            call(u"AddScrollData", {Variant(int16_t(1)), Variant(QString::fromLatin1(column)), Variant(false)});
+        call(u"AddScrollData", {Variant(int16_t(1)), Variant(QString()), Variant(true)});
+        for (const char* column : {"POSI=art,Article,20,1200,0,I,0,0,1,0,", "POSI=wert,Value,20,1200,0,I,0,0,1,0,", "POSI=note,Note,20,1500,0,I,0,0,1,0,"})
+            call(u"AddScrollData", {Variant(int16_t(2)), Variant(QString::fromLatin1(column)), Variant(false)});
+        call(u"AddScrollData", {Variant(int16_t(2)), Variant(QString()), Variant(true)});
+        call(u"ArrangeFields");
+        let(u"Toolbar", Variant(true));
+        let(u"Toolmode", Variant(int16_t(4)));
+        if (okKeys)
+            let(u"Toolmode", Variant(int16_t(2)));
+    }
+    /// Header, article rows and lines as the host loads them; then Work.
+    void load(const QStringList& articles = kArticleRows, const QStringList& lines = kLines, int16_t lineGrid = 2)
+    {
+        call(u"AddData", {Variant(QStringLiteral("A1^^"))});
+        for (const QString& row : articles)
+            call(u"AddScroll", {Variant(int16_t(1)), Variant(row)});
+        for (const QString& line : lines)
+            call(u"AddScroll", {Variant(lineGrid), Variant(line)});
+        call(u"Work");
+        QApplication::processEvents();
+        findGrids();
+        events.clear();
+    }
+    void findGrids()
+    {
+        grids.clear();
+        for (QWidget* w : surface->findChildren<QWidget*>())
+            if (QLatin1String(w->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView"))
+                grids << static_cast<QTableView*>(w);
+        std::sort(grids.begin(), grids.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
+        ASSERT_EQ(grids.size(), 2);
+    }
+    /// A mouse click on a cell of grid 1 or 2 (rows and columns from 1).
+    void click(int grid, int row, int col)
+    {
+        QTableView* v = grids[grid - 1];
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row - 1, col - 1)).center());
+        QApplication::processEvents();
+    }
+    /// The filled rows of grid 2 as the user sees them, "^" after each cell.
+    QStringList lineGrid() const
+    {
+        QStringList rows;
+        QAbstractItemModel* m = grids[1]->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QString row;
+            bool filled = false;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString text = m->index(r, c).data().toString();
+                filled = filled || !text.isEmpty();
+                row += text + u'^';
+            }
+            if (filled)
+                rows << row;
+        }
+        return rows;
+    }
+    QAction* toolbarKey(int pos) const
+    {
+        auto* bar = surface->findChild<QToolBar*>(QStringLiteral("Toolbar2"));
+        return bar ? bar->actions().value(pos - 1) : nullptr;
+    }
+    void press(int pos)
+    {
+        QAction* a = toolbarKey(pos);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isVisible());
+        a->trigger();
+        QApplication::processEvents();
+    }
+    /// What the host received of the data, in order.
+    QStringList sent() const
+    {
+        QStringList out;
+        for (const QString& e : events)
+            if (e.startsWith(QLatin1String("SendData ")) || e.startsWith(QLatin1String("SendScrollData ")) || e == QLatin1String("ende"))
+                out << e;
+        return out;
+    }
+
+    std::shared_ptr<zarp::com::ComObject> control;
+    QWidget window;
+    QWidget* surface = nullptr;
+    QList<QTableView*> grids;
+    QStringList events;
+    std::function<void(const QString&, Args&)> onEvent;
+};
+
+TEST_F(SammelByProgId, OkSendsTheHeaderThenEveryArticleRowFollowedByItsStoredLines)
+{
+    buildMask();
+    // A line without an article number is dropped; a line for grid 3 is
+    // kept like one for grid 2.
+    load(kArticleRows, kLines + QStringList{"^lost^^"});
+    call(u"AddScroll", {Variant(int16_t(3)), Variant(QStringLiteral("200^3.5^x^"))});
+    EXPECT_TRUE(lineGrid().isEmpty()) << "the lines are kept, not shown";
+    EXPECT_FALSE(grids[1]->isEnabled()) << "grid 2 waits for an article";
+    press(kOk);
+    // The mask sends grid 1's empty entry row too; it has no article.
+    EXPECT_EQ(text(sent()), text({"SendData A1^^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^1.5^a^", "SendScrollData 2 100^1.6^b^",
+                                  "SendScrollData 1 200^Nut^", "SendScrollData 2 200^2.5^^", "SendScrollData 2 200^3.5^x^", "SendScrollData 1 ^^",
+                                  "SendData HXMENUE_ENDE", "ende"}));
+}
+
+TEST_F(SammelByProgId, ManyArticlesAndLongArticlesArriveWhole)
+{
+    buildMask();
+    // Twelve articles grow the store past its first eleven slots, 150 lines
+    // of one article its line array past index 100.
+    QStringList articles, lines, expected{"SendData A1^^"};
+    for (int i = 0; i < 12; ++i) {
+        articles << QStringLiteral("P%1^Part %1^").arg(i);
+        expected << QStringLiteral("SendScrollData 1 P%1^Part %1^").arg(i);
+        const int count = i == 3 ? 150 : 1;
+        for (int k = 0; k < count; ++k) {
+            lines << QStringLiteral("P%1^%2^^").arg(i).arg(k);
+            expected << QStringLiteral("SendScrollData 2 P%1^%2^^").arg(i).arg(k);
+        }
+    }
+    expected << QStringLiteral("SendScrollData 1 ^^") << QStringLiteral("SendData HXMENUE_ENDE") << QStringLiteral("ende");
+    load(articles, lines);
+    press(kOk);
+    EXPECT_EQ(text(sent()), text(expected));
+}
+
+TEST_F(SammelByProgId, ClickingAnArticleShowsItsLinesAndItsNumber)
+{
+    buildMask();
+    load();
+    const struct {
+        const char* name;
+        int row;
+        QStringList lines;
+        bool enabled;
+        QString visi;
+    } cases[] = {
+        {"first article", 1, {"100^1.5^a^", "100^1.6^b^"}, true, "100"},
+        {"second article", 2, {"200^2.5^^"}, true, "200"},
+        {"the same article again keeps grid 2", 2, {"200^2.5^^"}, true, "200"},
+        {"the empty row clears and disables grid 2", 3, {}, false, ""},
+        {"back to the first", 1, {"100^1.5^a^", "100^1.6^b^"}, true, "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(1, c.row, 1);
+        EXPECT_EQ(lineGrid(), c.lines);
+        EXPECT_EQ(grids[1]->isEnabled(), c.enabled);
+        EXPECT_EQ(events.filter(QStringLiteral("CellClick")), QStringList()) << "the selection is the control's own";
+    }
+    // "$visi" travels with the header.
+    click(1, 2, 1);
+    events.clear();
+    press(kOk);
+    ASSERT_FALSE(sent().isEmpty());
+    EXPECT_EQ(sent().first(), QStringLiteral("SendData A1^200^"));
+}
+
+TEST_F(SammelByProgId, ALineTheUserEditsIsKeptForItsArticleAndSent)
+{
+    buildMask();
+    load();
+    click(1, 1, 1);
+    // The user types a new value into the first line of article 100 and
+    // moves down, leaving the row.
+    click(2, 1, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(text(lineGrid()), text({"100^9^a^", "100^1.6^b^"}));
+    // Away to the other article and back: the edit was stored.
+    click(1, 2, 1);
+    EXPECT_EQ(text(lineGrid()), text({"200^2.5^^"}));
+    click(1, 1, 1);
+    EXPECT_EQ(text(lineGrid()), text({"100^9^a^", "100^1.6^b^"}));
+    events.clear();
+    press(kOk);
+    EXPECT_EQ(text(sent()), text({"SendData A1^100^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^9^a^", "SendScrollData 2 100^1.6^b^",
+                                  "SendScrollData 1 200^Nut^", "SendScrollData 2 200^2.5^^", "SendScrollData 1 ^^", "SendData HXMENUE_ENDE", "ende"}));
+}
+
+}  // namespace sammel_tests
