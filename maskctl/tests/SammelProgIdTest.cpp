@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -276,6 +277,127 @@ TEST_F(SammelByProgId, ALineTheUserEditsIsKeptForItsArticleAndSent)
     press(kOk);
     EXPECT_EQ(text(sent()), text({"SendData A1^100^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^9^a^", "SendScrollData 2 100^1.6^b^",
                                   "SendScrollData 1 200^Nut^", "SendScrollData 2 200^2.5^^", "SendScrollData 1 ^^", "SendData HXMENUE_ENDE", "ende"}));
+}
+
+
+TEST_F(SammelByProgId, ClearingTheMaskEmptiesTheStoreBeforeTheHostHearsOfIt)
+{
+    TestPrompter prompter;
+    // Tool set 4: the edit menu with its clearing entry, and save.
+    buildMask(false);
+    load();
+    // A line the host stores as it hears 300 belongs to the emptied store.
+    onEvent = [this](const QString& name, Args& args) {
+        if (name == QLatin1String("VarCommand") && args[0].toInteger() == 300)
+            call(u"AddScroll", {Variant(int16_t(2)), Variant(QStringLiteral("100^kept^^"))});
+    };
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Clear screen contents"));
+    QAction* edit = toolbarKey(kEditMenu);
+    ASSERT_TRUE(edit && edit->menu());
+    edit->menu()->actions().value(0)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(text(events.filter(QStringLiteral("VarCommand"))), text({"VarCommand 300", "VarCommand 3", "VarCommand 30"}));
+    onEvent = nullptr;
+    call(u"AddScroll", {Variant(int16_t(1)), Variant(QStringLiteral("100^Bolt^"))});
+    events.clear();
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Save changes?"));
+    press(kSave);
+    EXPECT_EQ(text(events), text({"SendData ^^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^kept^^", "SendScrollData 1 ^^", "SendData HXMENUE_ENDE",
+                                  "VarCommand 2"}));
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+TEST_F(SammelByProgId, ClearAndClearMaskEmptyTheStore)
+{
+    const struct {
+        const char* name;
+        const char16_t* member;
+        QStringList heard;
+    } cases[] = {
+        {"Clear clears the values and grids too", u"Clear", {"VarCommand 3"}},
+        {"ClearMask before a new mask", u"ClearMask", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildMask();
+        load();
+        events.clear();
+        call(c.member);
+        EXPECT_EQ(text(events), text(c.heard));
+        if (QStringView(c.member) == u"ClearMask")
+            buildMask();
+        load({"100^Bolt^"}, {});
+        press(kOk);
+        EXPECT_EQ(text(sent()), text({"SendData A1^^", "SendScrollData 1 100^Bolt^", "SendScrollData 1 ^^", "SendData HXMENUE_ENDE", "ende"}));
+    }
+}
+
+TEST_F(SammelByProgId, TheSelectedArticleIsMarkedWhileItsLinesAreEdited)
+{
+    buildMask();
+    load();
+    const auto head = [this](int row) { return grids[0]->model()->headerData(row - 1, Qt::Vertical).toString().trimmed(); };
+    click(1, 1, 1);
+    click(2, 1, 2);
+    EXPECT_EQ(head(1), QStringLiteral(">>"));
+    click(1, 2, 1);
+    EXPECT_EQ(head(1), QStringLiteral("1"));
+    // For a look at the control under a display: ZARP_SHOW_SAMMEL=<milliseconds>.
+    if (const int ms = qEnvironmentVariableIntValue("ZARP_SHOW_SAMMEL"); ms > 0) {
+        click(2, 1, 3);
+        window.setWindowTitle(QStringLiteral("HxMenue.Sammel"));
+        window.move(0, 0);
+        QTest::qWait(ms);
+    }
+}
+
+TEST_F(SammelByProgId, MembersAndEventsAnswerByTheirDispatchIds)
+{
+    const zarp::com::MemberTable& table = *control->classInfo().table;
+    const std::pair<const char16_t*, zarp::com::DispId> members[] = {
+        {u"SetLanguage", 0x6003002d}, {u"SetFeld", 0x6003002e},      {u"SetFeldFocus", 0x6003002f}, {u"AddMaskPos", 0x60030030},
+        {u"Toolbar", 0x6803002c},     {u"SaveGridNr", 0x6803002b},   {u"Toolmode", 0x6803002a},     {u"AddScroll", 0x60030031},
+        {u"AddScrollData", 0x60030032}, {u"AddData", 0x60030033},    {u"AddNorm", 0x60030034},      {u"ArrangeFields", 0x60030035},
+        {u"FeldTabStop", 0x68030029}, {u"CreateFields", 0x60030036}, {u"ClearMask", 0x60030037},    {u"Work", 0x60030039},
+        {u"SetPages", 0x68030028},    {u"MaskenName", 0x68030027},   {u"FontName", 0x68030026},     {u"DoToolNormal", 0x60030042},
+        {u"UserControl_Terminate", 0x60030044}, {u"ZugriffMode", 0x68030025}, {u"SetScrollCell", 0x60030046}, {u"Clear", 0x60030047},
+        {u"ChangeMode", 0x68030024},
+    };
+    for (const auto& [name, id] : members)
+        EXPECT_EQ(table.dispIdOf(name), id) << QString::fromUtf16(name).toStdString();
+    const char* const eventNames[] = {"SendData",   "SendMerk",  "SendMess",      "ende",          "KataAufruf", "KataDB",         "PrintData",
+                                      "SetRud",     "SetQde",    "GetMerkMal",    "TabClick",      "SendScrollData", "KataFest",   "ButClick",
+                                      "CellClick",  "VarCommand", "ChangeFeld",   "SendScrollStr", "ReBind",     "EnterRow",       "GetHelp",
+                                      "CommClick",  "SharedGrid", "CheckFeld",    "CheckScrollFeld", "SaveMerk", "SendChangeMask", "SendKalData"};
+    for (int id = 1; id <= 28; ++id) {
+        const auto* e = table.event(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_EQ(e->name, QString::fromLatin1(eventNames[id - 1]));
+    }
+    // A forwarded let reaches the mask: the tool set 2 keys appear.
+    buildMask(false);
+    EXPECT_FALSE(toolbarKey(25)->isVisible() && !toolbarKey(5)->isVisible());
+    control->invokeById(0x6803002a, Let, {Variant(int16_t(2))});
+    QApplication::processEvents();
+    EXPECT_TRUE(toolbarKey(kOk)->isVisible());
+    EXPECT_FALSE(toolbarKey(5)->isVisible());
+}
+
+TEST_F(SammelByProgId, TheMasksCommandButtonReachesTheHost)
+{
+    call(u"AddMaskPos", {Variant(QStringLiteral("Run,cmd,1200,200,2000,285,20,1310,1,0,Run,0"))});
+    call(u"CreateFields");
+    call(u"ArrangeFields");
+    call(u"Work");
+    QApplication::processEvents();
+    QPushButton* run = nullptr;
+    for (QPushButton* b : surface->findChildren<QPushButton*>())
+        if (b->text().contains(QLatin1String("Run")))
+            run = b;
+    ASSERT_NE(run, nullptr);
+    events.clear();
+    run->click();
+    EXPECT_EQ(text(events), text({"CommClick Run  0 "}));
 }
 
 }  // namespace sammel_tests

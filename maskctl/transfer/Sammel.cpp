@@ -183,6 +183,11 @@ void Sammel::ShowArticle(const QString& sArtNr)
         m_mask.AddScroll(LineGrid, a.Zeile(k));
 }
 
+void Sammel::EnableLineGrid(bool enabled)
+{
+    step([&] { m_mask.setGridLock(LineGrid, enabled); });
+}
+
 void Sammel::ClearArticles()
 {
     m_store.ClearArticles();

@@ -84,7 +84,8 @@ private:
     void StoreArticle(const QString& sArtNr);
     void ShowArticle(const QString& sArtNr);
     void ClearArticles();
-    void EnableLineGrid(bool enabled) { m_mask.setGridLock(conventions::LineGrid, enabled); }
+    /// A mask without grid 2 is the host's concern: nothing happens then.
+    void EnableLineGrid(bool enabled);
 
     EmbeddedMask m_mask;
     ArtikelStore m_store;
