@@ -268,14 +268,20 @@ TEST_F(SammelByProgId, ALineTheUserEditsIsKeptForItsArticleAndSent)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(text(lineGrid()), text({"100^9^a^", "100^1.6^b^"}));
-    // Away to the other article and back: the edit was stored.
+    // A new line whose article cell the user leaves empty.
+    click(2, 3, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    // Away to the other article and back: the edits were stored.
     click(1, 2, 1);
     EXPECT_EQ(text(lineGrid()), text({"200^2.5^^"}));
     click(1, 1, 1);
-    EXPECT_EQ(text(lineGrid()), text({"100^9^a^", "100^1.6^b^"}));
+    EXPECT_EQ(text(lineGrid()), text({"100^9^a^", "100^1.6^b^", "^7^^"}));
     events.clear();
     press(kOk);
-    EXPECT_EQ(text(sent()), text({"SendData A1^100^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^9^a^", "SendScrollData 2 100^1.6^b^",
+    // Every line goes out with its article's number.
+    EXPECT_EQ(text(sent()), text({"SendData A1^100^", "SendScrollData 1 100^Bolt^", "SendScrollData 2 100^9^a^", "SendScrollData 2 100^1.6^b^", "SendScrollData 2 100^7^^",
                                   "SendScrollData 1 200^Nut^", "SendScrollData 2 200^2.5^^", "SendScrollData 1 ^^", "SendData HXMENUE_ENDE", "ende"}));
 }
 
