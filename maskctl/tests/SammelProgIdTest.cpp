@@ -406,4 +406,20 @@ TEST_F(SammelByProgId, TheMasksCommandButtonReachesTheHost)
     EXPECT_EQ(text(events), text({"CommClick Run  0 "}));
 }
 
+
+TEST_F(SammelByProgId, SetLanguageLeavesTheTextsShownAndServesTheNextOnes)
+{
+    call(u"SetLanguage", {Variant(int32_t(1033))});
+    buildMask(false);
+    const QString english = QStringLiteral("Deletes the selected ZARP (Ctrl+L)");
+    ASSERT_EQ(toolbarKey(3)->toolTip(), english);
+    call(u"SetLanguage", {Variant(int32_t(1031))});
+    QApplication::processEvents();
+    EXPECT_EQ(toolbarKey(3)->toolTip(), english);
+    // The tool set built next takes the new language.
+    let(u"Toolmode", Variant(int16_t(4)));
+    QApplication::processEvents();
+    EXPECT_EQ(toolbarKey(3)->toolTip(), QString::fromUtf8("Löscht den ausgewählten ZARP (Strg+L)"));
+}
+
 }  // namespace sammel_tests
