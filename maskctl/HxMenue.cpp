@@ -1,6 +1,7 @@
 #include "maskctl/defects/FehlhistWidget.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/MenueModule.h"
+#include "maskctl/transfer/SammelWidget.h"
 #include "platform/com/ComModule.h"
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 const bool maskWidgetInstalled = (zarp::mask::installMaskWidget(), true);
 // A defect history made from it shows its frames, grid and toolbar.
 const bool fehlhistWidgetInstalled = (zarp::mask::defects::installFehlhistWidget(), true);
+// A collective entry made from it lets its mask fill it.
+const bool sammelWidgetInstalled = (zarp::mask::transfer::installSammelWidget(), true);
 }  // namespace
 
 ZARP_COM_EXPORT_MODULE(zarp::mask::module)

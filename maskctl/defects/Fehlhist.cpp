@@ -34,49 +34,6 @@ namespace mev = zarp::mask::events;
 
 namespace {
 
-com::EventInfo eventRow(const char* name, com::DispId id, std::initializer_list<std::pair<const char*, vb::VarType>> params = {})
-{
-    com::EventInfo e{QString::fromLatin1(name), id, {}, nullptr};
-    for (const auto& [n, t] : params)
-        e.params.push_back({QString::fromLatin1(n), t, false, true});
-    return e;
-}
-
-std::vector<com::EventInfo> eventRows()
-{
-    constexpr vb::VarType S = vb::VarType::String, I = vb::VarType::Integer;
-    return {
-        eventRow("SendData", mev::SendData, {{"sStr", S}}),
-        eventRow("SendMerk", mev::SendMerk, {{"sStr", S}}),
-        eventRow("SendMess", mev::SendMess, {{"sStr", S}}),
-        eventRow("ende", mev::ende),
-        eventRow("KataAufruf", mev::KataAufruf, {{"sKat", S}, {"sSym", S}, {"sStr", S}}),
-        eventRow("KataDB", mev::KataDB, {{"sKat", S}, {"sSym", S}, {"sStr", S}}),
-        eventRow("PrintData", mev::PrintData),
-        eventRow("SetRud", mev::SetRud),
-        eventRow("SetQde", mev::SetQde),
-        eventRow("GetMerkMal", mev::GetMerkMal, {{"sStr", S}}),
-        eventRow("TabClick", mev::TabClick, {{"nIndex", I}}),
-        eventRow("SendScrollData", mev::SendScrollData, {{"nBereich", I}, {"sStr", S}}),
-        eventRow("KataFest", mev::KataFest, {{"sKat", S}, {"sSym", S}, {"sStr", S}}),
-        eventRow("ButClick", mev::ButClick, {{"nnr", I}, {"nRow", I}, {"nCol", I}, {"sText", S}, {"sHxTyp", S}, {"sKatName", S}}),
-        eventRow("CellClick", mev::CellClick, {{"nPage", I}, {"nGrid", I}, {"nRow", I}, {"nCol", I}}),
-        eventRow("VarCommand", mev::VarCommand, {{"nnr", I}}),
-        eventRow("ChangeFeld", mev::ChangeFeld, {{"sStr", S}, {"sSym", S}}),
-        eventRow("SendScrollStr", mev::SendScrollStr, {{"nBereich", I}, {"nRow", I}, {"sStr", S}}),
-        eventRow("ReBind", mev::ReBind, {{"nBereich", I}}),
-        eventRow("EnterRow", mev::EnterRow, {{"nRow", I}}),
-        eventRow("GetHelp", mev::GetHelp, {{"sSym", S}, {"nGrid", I}}),
-        eventRow("CommClick", mev::CommClick, {{"sName", S}, {"sArg", S}, {"nGrid", I}, {"sArg2", S}}),
-        eventRow("SharedGrid", mev::SharedGrid, {{"sName", S}}),
-        eventRow("CheckFeld", mev::CheckFeld, {{"sInhalt", S}, {"sSym", S}, {"nTyp", I}}),
-        eventRow("CheckScrollFeld", mev::CheckScrollFeld, {{"nTab", I}, {"nRow", I}, {"nCol", I}, {"sInhalt", S}, {"sSym", S}, {"sTyp", S}}),
-        eventRow("SaveMerk", mev::SaveMerk, {{"sKopf", S}, {"sMerk", S}}),
-        eventRow("SendChangeMask", events::SendChangeMask, {{"nBereich", I}, {"sStr", S}, {"sSym", S}}),
-        eventRow("SendKalData", events::SendKalData, {{"sStr", S}}),
-    };
-}
-
 // The symbols of a new action's defaults, in the order of m_defaults.
 const char* const kDefaultSymbols[] = {"anr", "snr", "merknummer", "fehl_ts", "fehl_pers", "artnummer", "artindex"};
 
@@ -130,7 +87,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
             unavailable("AddMerkmal", 0x600300E0, Method, {byRef("sStr", S)}),
             rows.method<&Fehlhist::MakeGeometrie>("MakeGeometrie", 0x600300E1),
         };
-        return com::MemberTable::fromRows(all, eventRows());
+        return com::MemberTable::fromRows(all, embeddingControlEvents());
     }();
     static const com::ClassInfo info{QStringLiteral("Fehlhist"),
                                      QStringLiteral("HxMenue.Fehlhist.1"),
@@ -148,21 +105,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
 
 Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().create())
 {
-    step([] { g_nSprache() = foundation::userLanguageId(); });
-    step([] {
-        using foundation::Registry::RegLesen;
-        using foundation::Registry::Root;
-        QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
-        // The built-in folder is this system's installation, not a drive path.
-        if (path.isEmpty())
-            path = QDir::toNativeSeparators(platform::Installation::root()).replace(u'/', u'\\');
-        maskLib().g_sInstallPfad = path;
-    });
-    step([] {
-        const QString tmp = installFolder() + QStringLiteral("/tmp");
-        if (!QFileInfo(tmp).isDir())
-            QDir().mkpath(tmp);
-    });
+    takeLibraryDefaultsForControl();
     m_kopf = std::make_unique<StoredKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
@@ -677,7 +620,7 @@ void Fehlhist::doDelete()
             Prompter::current().inform(ResText(texts::TopAreaNotDeletable), KopfTitel());
             return;
         }
-        raise(events::SendChangeMask, {Variant(int16_t(-m_iAktBereich)), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
+        raise(hostevents::SendChangeMask, {Variant(int16_t(-m_iAktBereich)), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
         return;
     }
     if (m_iAktDatensatz == -1)
@@ -709,7 +652,7 @@ void Fehlhist::doSave()
         }
         if (m_modes.isMaskMode()) {
             if (m_iAktBereich >= 0)
-                raise(events::SendChangeMask, {Variant(m_iAktBereich), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
+                raise(hostevents::SendChangeMask, {Variant(m_iAktBereich), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
             return;
         }
         const QString title = ResText(texts::CommentsTitle);

@@ -2,10 +2,10 @@
 
 #include "common/csvSep.h"
 #include "maskctl/defects/DisplayModes.h"
-#include "maskctl/defects/EmbeddedMask.h"
 #include "maskctl/defects/HistoryRecords.h"
 #include "maskctl/defects/KopfBlock.h"
 #include "maskctl/defects/SurfaceLayout.h"
+#include "maskctl/mask/EmbeddedMask.h"
 #include "platform/com/ComObject.h"
 #include "platform/ui/FlexGrid.h"
 

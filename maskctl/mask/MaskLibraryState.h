@@ -38,4 +38,10 @@ QString& g_sZahlFormat();
 /// The install folder in native form (for the file system).
 QString installFolder();
 
+/// What a control that embeds the mask control sets as it is created: the
+/// library's language from the user's locale, the install folder from the
+/// machine setting (this system's installation when it is missing), and
+/// the install folder's "tmp" folder, made when missing. Failures are skipped.
+void takeLibraryDefaultsForControl();
+
 }  // namespace zarp::mask
