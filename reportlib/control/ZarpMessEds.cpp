@@ -3,6 +3,7 @@
 // progress.
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/Sanduhr.h"
 #include "reportlib/dialogs/frmWaiting.h"
 #include "common/CommonState.h"
 #include "reportlib/foundation/ClsLogging.h"
@@ -12,37 +13,14 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace zarp::control {
 
-namespace {
-
-/// The hourglass while the lines go out and the host works, whatever ends it.
-struct EdsSanduhr {
-    EdsSanduhr()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        else
-            on = false;
-    }
-    ~EdsSanduhr()
-    {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = true;
-};
-
-}  // namespace
 
 void ZarpMess::ImportEDS(const QString& sPfad)
 {
     foundation::callLog().AddLog(QStringLiteral(".ImportEDS \"") + sPfad + u'"');
     try {
-        EdsSanduhr sanduhr;
+        Sanduhr sanduhr;
         const auto send = [this](const QString& line) {
             com::Args args{vb::Variant(line)};
             raise(events::SendData, args);
