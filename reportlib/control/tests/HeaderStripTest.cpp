@@ -79,3 +79,16 @@ TEST_F(HxZarpHeaderStrip, ShowsTheHeaderInColumnsAndGrowsForAStarredEntry)
     if (qEnvironmentVariableIsSet("ZARP_HEADER_SHOT"))
         after.save(QString::fromLocal8Bit(qgetenv("ZARP_HEADER_SHOT")));
 }
+
+TEST_F(HxZarpHeaderStrip, AWindowWiderThan50250TwipsKeepsTheHeaderInOneRow)
+{
+    const QImage narrow = shown();
+    const int rules = etchedRules(narrow);
+    // 4100 pixels: 61,500 twips, more than 101 stops of 500 twips.
+    window.resize(4100, 800);
+    surface->resize(4100, 800);
+    const QImage wide = shown();
+    EXPECT_EQ(wide.width(), 4100);
+    EXPECT_LE(etchedRules(wide), rules);
+    EXPECT_GT(inkPixels(wide), 1000);
+}
