@@ -45,12 +45,12 @@ void ZarpMess::LoadSyntaxFiles()
     m_bInit = true;
     // The header strip: the report library's columns layout on a light
     // grey picture (the layout paints no background of its own).
-    auto spec = std::make_shared<foundation::DisplayText>(foundation::DisplayText::Layout::Columns);
+    auto block = std::make_shared<foundation::DisplayText>(foundation::DisplayText::Layout::Columns);
     auto picture = std::make_shared<foundation::DisplayPicture>();
     picture->BackColor = QColor(0xD3, 0xD3, 0xD3);
-    spec->SetPicBox(std::move(picture));
-    m_paSpec = spec;
-    m_typ->m_disKopf = spec;
+    block->SetPicBox(std::move(picture));
+    m_paSpec = block;
+    m_typ->m_disKopf = block;
     // The Excel schemas: read once per control, unless the host feeds them.
     // Lines a host fed before this set-up stay: the tables start empty with
     // the control and are emptied by its clear alone.

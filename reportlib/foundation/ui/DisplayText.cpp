@@ -108,25 +108,25 @@ DisplayText::DisplayText(Layout layout) : m_layout(layout) {}
 
 void DisplayText::AddSpec(const QString& sStra, int32_t nColour, int16_t nFormel)
 {
-    if (m_specCount >= kMaxSpecs)
+    if (m_count >= kMaxEntries)
         return;
-    m_texts[size_t(m_specCount)] = sStra;
-    m_colours[size_t(m_specCount)] = nColour;
-    m_formeln[size_t(m_specCount)] = nFormel;
-    ++m_specCount;
+    m_texts[size_t(m_count)] = sStra;
+    m_colours[size_t(m_count)] = nColour;
+    m_formeln[size_t(m_count)] = nFormel;
+    ++m_count;
 }
 
 void DisplayText::Clear()
 {
-    m_specCount = 0;
+    m_count = 0;
     for (QString& text : m_texts)
         text.clear();
 }
 
-QStringList DisplayText::specs() const
+QStringList DisplayText::entries() const
 {
     QStringList out;
-    for (int i = 0; i < m_specCount; ++i)
+    for (int i = 0; i < m_count; ++i)
         out << m_texts[size_t(i)];
     return out;
 }
@@ -171,11 +171,11 @@ int32_t DisplayText::drawBoxed(PrintSurface& s)
 
     bool shade = false;
     double H = 0;
-    for (int i = 0; i <= kMaxSpecs && !m_texts[size_t(i)].isEmpty(); ++i) {
-        const QString& spec = m_texts[size_t(i)];
+    for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
+        const QString& entry = m_texts[size_t(i)];
         const double L = whole(s.TextWidth(QStringLiteral("XXXXXXXXXXXXXX")) * 1.4);
         const double x = i % 2 == 0 ? 100 : whole(W / 2 + 200);
-        H = whole(s.TextHeight(spec) + 100);
+        H = whole(s.TextHeight(entry) + 100);
         if (!shade) {
             filledBox(s, x, y, x + C, y + H, bgr(0xF0F0F0));
             box(s, x, y, x + C, y + H, Qt::black);
@@ -183,7 +183,7 @@ int32_t DisplayText::drawBoxed(PrintSurface& s)
             box(s, x, y, x + C, y + H, Qt::black);
         }
         // Label, colon, value; a text after a second colon is not shown.
-        const QStringList parts = spec.split(u':');
+        const QStringList parts = entry.split(u':');
         textAt(s, x + 30, y + 30, parts.value(0), Qt::black);
         textAt(s, x + L, y + 30, QStringLiteral(":"), Qt::black);
         textAt(s, x + L + 100, y + 30, parts.value(1), Qt::black);
@@ -242,12 +242,12 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
     };
 
     bool firstBeside = true;
-    for (int i = 0; i <= kMaxSpecs && !m_texts[size_t(i)].isEmpty(); ++i) {
-        const QString& spec = m_texts[size_t(i)];
-        const qsizetype colon = spec.indexOf(u':');
-        // A spec without a colon is all value, with no label.
-        QString label = colon >= 0 ? spec.left(colon + 1) : QString();
-        const QString value = colon >= 0 ? spec.mid(colon + 1) : spec;
+    for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
+        const QString& entry = m_texts[size_t(i)];
+        const qsizetype colon = entry.indexOf(u':');
+        // An entry without a colon is all value, with no label.
+        QString label = colon >= 0 ? entry.left(colon + 1) : QString();
+        const QString value = colon >= 0 ? entry.mid(colon + 1) : entry;
         const QColor colour = paletteColour(m_colours[size_t(i)]);
 
         s.setFontSize(valueSize);

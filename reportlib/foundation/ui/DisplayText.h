@@ -53,18 +53,18 @@ private:
     QImage m_image;
 };
 
-/// The header text block: "label:value" entries (specs) drawn on a picture
+/// The header text block: "label:value" entries drawn on a picture
 /// in one of two layouts. Each library picks its layout when it creates the
 /// block: the mask library the boxed layout (company band, title, date
 /// line, two columns of boxed cells in alternately shaded rows), the report
 /// library the columns layout (a small label above a bold value, flowing
 /// over evenly spaced tab stops, separated by etched lines). At most 50
-/// specs are held; the drawing stops at the first empty one.
+/// entries are held; the drawing stops at the first empty one.
 class DisplayText : public IDisplayText {
 public:
     enum class Layout { Boxed, Columns };
 
-    static constexpr int kMaxSpecs = 50;
+    static constexpr int kMaxEntries = 50;
 
     explicit DisplayText(Layout layout);
 
@@ -90,18 +90,18 @@ public:
     void SetPicBox(std::shared_ptr<DisplayPicture> picture) { m_picture = std::move(picture); }
     const std::shared_ptr<DisplayPicture>& picBox() const { return m_picture; }
 
-    /// Appends a spec; ignored when 50 are held. The colour is a number of
+    /// Appends an entry; ignored when 50 are held. The colour is a number of
     /// the 16-colour console palette (0 black ... 15 white); another number
     /// draws black. The formula number is kept, no layout reads it.
     void AddSpec(const QString& sStra, int32_t nColour, int16_t nFormel);
     void AddSpec(const QString& sStra, int32_t nColour) override { AddSpec(sStra, nColour, 0); }
-    /// Forgets the specs (colours and formula numbers stay in their slots).
+    /// Forgets the entries (colours and formula numbers stay in their slots).
     void Clear() override;
     /// Draws the block in its layout on the picture and sets its height.
     void Display() override;
 
-    /// The specs held, in the order added.
-    QStringList specs() const;
+    /// The entries held, in the order added.
+    QStringList entries() const;
 
 private:
     /// Draws on surface and returns the picture height the layout ends at.
@@ -113,10 +113,10 @@ private:
     QString m_dateLabel;
     int16_t m_fontSize = 1;
     int16_t m_rows = 1;
-    int m_specCount = 0;
-    std::array<QString, kMaxSpecs + 1> m_texts;
-    std::array<int32_t, kMaxSpecs + 1> m_colours{};
-    std::array<int16_t, kMaxSpecs + 1> m_formeln{};
+    int m_count = 0;
+    std::array<QString, kMaxEntries + 1> m_texts;
+    std::array<int32_t, kMaxEntries + 1> m_colours{};
+    std::array<int16_t, kMaxEntries + 1> m_formeln{};
     // The columns layout keeps its sizes while FontSize names no level.
     double m_labelSize = 0;
     double m_valueSize = 0;

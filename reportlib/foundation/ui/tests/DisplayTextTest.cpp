@@ -25,18 +25,18 @@ constexpr QRgb kShade = 0xFFF0F0F0;
 constexpr QRgb kBand = 0xFFA0A0A0;
 constexpr QRgb kStrip = 0xFFD3D3D3;
 
-/// A block of the layout on a picture `width` pixels wide, filled with specs.
+/// A block of the layout on a picture `width` pixels wide, filled with entries.
 struct Block {
     DisplayText text;
     std::shared_ptr<DisplayPicture> picture = std::make_shared<DisplayPicture>();
 
-    Block(DisplayText::Layout layout, int width, const QStringList& specs = {}, int32_t colour = 0) : text(layout)
+    Block(DisplayText::Layout layout, int width, const QStringList& entries = {}, int32_t colour = 0) : text(layout)
     {
         picture->setWidth(width);
         if (layout == DisplayText::Layout::Columns)
             picture->BackColor = QColor(kStrip);
         text.SetPicBox(picture);
-        for (const QString& s : specs)
+        for (const QString& s : entries)
             text.AddSpec(s, colour);
     }
     const QImage& draw()
@@ -115,7 +115,7 @@ std::optional<int> firstRow(const QImage& img, int x, int from, QRgb colour)
 
 // --- Boxed layout ---------------------------------------------------------------
 
-TEST(DisplayTextBoxed, WithoutSpecsDrawsBandTitleAndBothRulesOnAPicture1400High)
+TEST(DisplayTextBoxed, WithoutEntriesDrawsBandTitleAndBothRulesOnAPicture1400High)
 {
     Block b(DisplayText::Layout::Boxed, 600);  // 9000 twips
     b.text.caption = QStringLiteral("Inspection history");
@@ -147,7 +147,7 @@ TEST(DisplayTextBoxed, WithoutSpecsDrawsBandTitleAndBothRulesOnAPicture1400High)
     EXPECT_FALSE(anyPixel(img, QRect(200, 43, 200, 20), [](QRgb p) { return p != kWhite; }));
 }
 
-TEST(DisplayTextBoxed, ThreeSpecsGiveAShadedRowThenAWhiteRowAndTheRuleOneRowBelow)
+TEST(DisplayTextBoxed, ThreeEntriesGiveAShadedRowThenAWhiteRowAndTheRuleOneRowBelow)
 {
     Block b(DisplayText::Layout::Boxed, 600, {QStringLiteral("Part:4711"), QStringLiteral("Supplier:Tarvenwerk"), QStringLiteral("Drawing:Z-12")});
     const QImage& img = b.draw();
@@ -174,17 +174,17 @@ TEST(DisplayTextBoxed, ThreeSpecsGiveAShadedRowThenAWhiteRowAndTheRuleOneRowBelo
     EXPECT_NEAR(img.height() - *rule, 200 / 15, 1);
 }
 
-TEST(DisplayTextBoxed, SplitsEachSpecIntoLabelColonAndValue)
+TEST(DisplayTextBoxed, SplitsEachEntryIntoLabelColonAndValue)
 {
-    // A second colon and what follows it are not shown; a spec without a
+    // A second colon and what follows it are not shown; an entry without a
     // colon shows its text and the colon alone.
     const struct {
-        const char* spec;
+        const char* entry;
         const char* drawnLike;
     } cases[] = {{"Part:4711:extra", "Part:4711"}, {"Part", "Part:"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        Block one(DisplayText::Layout::Boxed, 600, {QString::fromUtf8(c.spec)});
+        SCOPED_TRACE(c.entry);
+        Block one(DisplayText::Layout::Boxed, 600, {QString::fromUtf8(c.entry)});
         Block two(DisplayText::Layout::Boxed, 600, {QString::fromUtf8(c.drawnLike)});
         const QImage a = one.draw().copy(0, 70, 600, 60);
         EXPECT_EQ(a, two.draw().copy(0, 70, 600, 60));
@@ -193,28 +193,28 @@ TEST(DisplayTextBoxed, SplitsEachSpecIntoLabelColonAndValue)
     }
 }
 
-TEST(DisplayTextBoxed, KeepsTheFirst50SpecsAndStopsAtAnEmptyOne)
+TEST(DisplayTextBoxed, KeepsTheFirst50EntriesAndStopsAtAnEmptyOne)
 {
     Block sixty(DisplayText::Layout::Boxed, 600);
     Block fifty(DisplayText::Layout::Boxed, 600);
     for (int i = 0; i < 60; ++i) {
-        sixty.text.AddSpec(QStringLiteral("Spec %1:%2").arg(i).arg(i * 7), 0);
+        sixty.text.AddSpec(QStringLiteral("Entry %1:%2").arg(i).arg(i * 7), 0);
         if (i < 50)
-            fifty.text.AddSpec(QStringLiteral("Spec %1:%2").arg(i).arg(i * 7), 0);
+            fifty.text.AddSpec(QStringLiteral("Entry %1:%2").arg(i).arg(i * 7), 0);
     }
-    EXPECT_EQ(sixty.text.specs().size(), 50);
-    EXPECT_EQ(sixty.text.specs().last(), QStringLiteral("Spec 49:343"));
+    EXPECT_EQ(sixty.text.entries().size(), 50);
+    EXPECT_EQ(sixty.text.entries().last(), QStringLiteral("Entry 49:343"));
     EXPECT_EQ(sixty.draw(), fifty.draw());
 
-    // An empty spec ends the drawing; the specs after it are held.
+    // An empty entry ends the drawing; the entries after it are held.
     Block gap(DisplayText::Layout::Boxed, 600, {QStringLiteral("A:1"), QString(), QStringLiteral("B:2")});
     Block first(DisplayText::Layout::Boxed, 600, {QStringLiteral("A:1")});
-    EXPECT_EQ(gap.text.specs().size(), 3);
+    EXPECT_EQ(gap.text.entries().size(), 3);
     EXPECT_EQ(gap.draw(), first.draw());
 
     // Clear leaves the header without cells.
     sixty.text.Clear();
-    EXPECT_TRUE(sixty.text.specs().isEmpty());
+    EXPECT_TRUE(sixty.text.entries().isEmpty());
     sixty.draw();
     EXPECT_EQ(sixty.picture->heightTwips(), 1400);
 }
@@ -225,13 +225,13 @@ TEST(DisplayTextColumns, EntriesFlowInOneRowUntilAStarOrALackOfRoomStartsANewOne
 {
     const QString wide = QStringLiteral("Wide:") + QString(60, u'W');
     const struct {
-        QStringList specs;
+        QStringList entries;
         int rules;
     } cases[] = {
         {{QStringLiteral("A:1"), QStringLiteral("B:2"), QStringLiteral("C:3")}, 0},
         {{QStringLiteral("A:1"), QStringLiteral("*B:2"), QStringLiteral("C:3")}, 1},
         {{QStringLiteral("*A:1")}, 1},
-        // Wider than the picture: a row of its own, and the next spec too.
+        // Wider than the picture: a row of its own, and the next entry too.
         {{QStringLiteral("A:1"), wide, QStringLiteral("B:2")}, 2},
     };
     Block single(DisplayText::Layout::Columns, 600, {QStringLiteral("A:1")});
@@ -240,8 +240,8 @@ TEST(DisplayTextColumns, EntriesFlowInOneRowUntilAStarOrALackOfRoomStartsANewOne
     const int row = second.draw().height() - rowPixels;
     EXPECT_GT(row, 20);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.specs.join(u' ').toStdString());
-        Block b(DisplayText::Layout::Columns, 600, c.specs);
+        SCOPED_TRACE(c.entries.join(u' ').toStdString());
+        Block b(DisplayText::Layout::Columns, 600, c.entries);
         const QImage& img = b.draw();
         EXPECT_EQ(etchedRules(img).size(), c.rules);
         EXPECT_NEAR(img.height(), rowPixels + c.rules * row, 1);
@@ -339,5 +339,5 @@ TEST(DisplayTextColumns, WithoutAPictureNothingIsDrawn)
     DisplayText block(DisplayText::Layout::Columns);
     block.AddSpec(QStringLiteral("A:1"), 0);
     block.Display();
-    EXPECT_EQ(block.specs(), QStringList{QStringLiteral("A:1")});
+    EXPECT_EQ(block.entries(), QStringList{QStringLiteral("A:1")});
 }
