@@ -243,6 +243,9 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 ASSERT_NE(strip, nullptr);
                 const QStringList lines = maskcaptions::cutLines(w, *strip) + maskcaptions::cutCaptions(w, *strip);
                 EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+                // The strip is at least as high as its header block's drawing.
+                EXPECT_TRUE(strip->hasHeightForWidth());
+                EXPECT_GE(strip->height(), strip->heightForWidth(strip->width()));
                 // The form view's title stands above its picture, not on it.
                 QGroupBox* form = w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraForm"));
                 ASSERT_NE(form, nullptr);

@@ -28,15 +28,6 @@ int16_t GetEinMode(int16_t nKind)
 
 void SlashToBackslash(QString& sPath) { sPath.replace(u'/', u'\\'); }
 
-int32_t QBColor(int32_t n)
-{
-    static constexpr int32_t palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    if (n < 0 || n > 15)
-        throw vb::VbError::invalidCall();
-    return palette[n];
-}
-
 namespace {
 
 int16_t integerField(const QString& s) { return vb::CInt(vb::Val(s)); }
@@ -45,7 +36,7 @@ int16_t integerField(const QString& s) { return vb::CInt(vb::Val(s)); }
 int32_t colourField(const QString& s)
 {
     if (s.startsWith(u'('))
-        return QBColor(vb::CInt(vb::Val(s.mid(1))));
+        return vb::QBColor(vb::CInt(vb::Val(s.mid(1))));
     return vb::CLng(vb::Val(s));
 }
 

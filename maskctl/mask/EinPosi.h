@@ -81,10 +81,6 @@ int16_t GetEinMode(int16_t nKind);
 /// Every "/" becomes "\".
 void SlashToBackslash(QString& sPath);
 
-/// Colour n of the 16-colour palette of the old BASIC (&H00BBGGRR); error 5
-/// outside 0..15.
-int32_t QBColor(int32_t n);
-
 /// What a field-definition line (the text after "POSI=") gives.
 struct MaskLineResult {
     EinPosi posi;

@@ -17,6 +17,10 @@ double roundHalfEven(double v);
 int16_t CInt(double v);
 int32_t CLng(double v);
 
+/// Colour n of the BASIC 16-colour palette (&H00BBGGRR: 0 black, 1 dark
+/// blue ... 12 red ... 15 white); error 5 outside 0..15.
+int32_t QBColor(int32_t n);
+
 /// Fix truncates toward zero, Int rounds toward minus infinity.
 inline double Fix(double v) { return v < 0 ? -static_cast<double>(static_cast<long long>(-v)) : static_cast<double>(static_cast<long long>(v)); }
 double Int(double v);

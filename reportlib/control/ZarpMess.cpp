@@ -18,6 +18,7 @@
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ui/DisplayText.h"
 #include "common/Registry.h"
 #include "common/UserLocale.h"
 #include "reportlib/model/Bericht.h"

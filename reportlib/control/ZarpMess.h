@@ -35,13 +35,16 @@ class TeilBericht;
 class Zarp;
 class FormServerExchange;
 class BerichtstypEngine;
-class DisplayText;
 class IMaskControl;
 class ReportFileEngine;
 }  // namespace zarp::model
 
 namespace zarp::printform {
 class frmVollBild;
+}
+
+namespace zarp::foundation {
+class DisplayText;
 }
 
 namespace zarp::platform::office {
@@ -626,8 +629,9 @@ public:
     printform::frmVollBild* frmvoll() const { return m_frmvoll; }
     /// Part reports whose full-page view offers the cavity analysis.
     static bool isCavityAnalysisPart(const QString& name);
-    /// The lines the requirement text block holds (AddPaSpec).
-    QStringList specLines() const;
+    /// The header text block of the strip PaSpec (columns layout, on its
+    /// own picture); null before set-up and after the report closed.
+    foundation::DisplayText* headerBlock() const { return m_paSpec.get(); }
     /// The output languages of the open report and the selected one (-1: none).
     QStringList outputLanguages() const;
     int outputLanguage() const;
@@ -799,7 +803,7 @@ private:
     std::unique_ptr<LanguageList> m_languages;
     std::unique_ptr<model::BerichtstypEngine> m_typ;
     std::unique_ptr<model::ReportFileEngine> m_file;
-    std::shared_ptr<model::DisplayText> m_paSpec;
+    std::shared_ptr<foundation::DisplayText> m_paSpec;
     std::unique_ptr<QTimer> m_timer1;
     HostWait m_wait;
     HostVersionGate m_version;

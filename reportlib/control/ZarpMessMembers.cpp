@@ -3,7 +3,6 @@
 
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/frmProp.h"
@@ -21,7 +20,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/model/BerichtstypEngine.h"
-#include "reportlib/model/DisplayText.h"
+#include "reportlib/foundation/ui/DisplayText.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
@@ -630,12 +629,6 @@ void ZarpMess::piczeichnen()
     log(QStringLiteral(".piczeichnen "));
     if (m_mask)
         m_mask->tabStrip_Click();
-}
-
-QStringList ZarpMess::specLines() const
-{
-    const auto* block = dynamic_cast<const SpecTextBlock*>(m_paSpec.get());
-    return block ? block->lines() : QStringList();
 }
 
 }  // namespace zarp::control

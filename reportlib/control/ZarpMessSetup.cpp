@@ -7,9 +7,9 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/SpecTextBlock.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ui/DisplayText.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 
@@ -43,9 +43,14 @@ QString bibliotheksDatei(const QString& name)
 void ZarpMess::LoadSyntaxFiles()
 {
     m_bInit = true;
-    auto spec = std::make_shared<SpecTextBlock>();
-    m_paSpec = spec;
-    m_typ->m_disKopf = spec;
+    // The header strip: the report library's columns layout on a light
+    // grey picture (the layout paints no background of its own).
+    auto block = std::make_shared<foundation::DisplayText>(foundation::DisplayText::Layout::Columns);
+    auto picture = std::make_shared<foundation::DisplayPicture>();
+    picture->BackColor = QColor(0xD3, 0xD3, 0xD3);
+    block->SetPicBox(std::move(picture));
+    m_paSpec = block;
+    m_typ->m_disKopf = block;
     // The Excel schemas: read once per control, unless the host feeds them.
     // Lines a host fed before this set-up stay: the tables start empty with
     // the control and are emptied by its clear alone.

@@ -55,7 +55,7 @@ void Bericht::setProps(const QString& props)
     m_chgStr = items.value(1);
 }
 
-void Bericht::setDisKopf(std::shared_ptr<DisplayText> display)
+void Bericht::setDisKopf(std::shared_ptr<foundation::IDisplayText> display)
 {
     m_disKopf = display;
     m_zarp->m_disKopf = std::move(display);

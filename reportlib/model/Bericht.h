@@ -3,7 +3,7 @@
 #include "reportlib/foundation/clsAutoFelder.h"
 #include "reportlib/foundation/clsSperrBereiche.h"
 #include "common/csvSep.h"
-#include "reportlib/model/DisplayText.h"
+#include "reportlib/foundation/IDisplayText.h"
 #include "reportlib/model/History.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/OLEClass.h"
@@ -101,7 +101,7 @@ public:
     int16_t Anlagen() const { return m_anlagen; }
     void setAnlagen(int16_t n) { m_anlagen = n; }
     /// Keeps the header display and hands it to the report object.
-    void setDisKopf(std::shared_ptr<DisplayText> display);
+    void setDisKopf(std::shared_ptr<foundation::IDisplayText> display);
     IMaskControl* vmsDialog() const { return m_vmsDialog; }
     void setVmsDialog(IMaskControl* mask) { m_vmsDialog = mask; }
     /// Base folder for "\data\" paths when the data folder is empty.
@@ -203,7 +203,7 @@ private:
     int16_t m_gridNr = 0;      // grid of the mask section being read, 0 in the header
     bool m_inGrid = false;     // reading a grid section of the mask
     int16_t m_anzTeilberichte = 0;
-    std::shared_ptr<DisplayText> m_disKopf;
+    std::shared_ptr<foundation::IDisplayText> m_disKopf;
     int32_t m_logik = 0;
     QString m_user;
     int16_t m_activePage = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reportlib/model/Bericht.h"
-#include "reportlib/model/DisplayText.h"
+#include "reportlib/foundation/IDisplayText.h"
 #include "reportlib/model/IPrintForm.h"
 
 #include <QString>
@@ -43,7 +43,7 @@ struct TypVersionStand {
 class BerichtstypEngine {
 public:
     // --- inputs, set by the report control ---
-    std::shared_ptr<DisplayText> m_disKopf;   ///< the header display
+    std::shared_ptr<foundation::IDisplayText> m_disKopf;   ///< the header display
     FormViewControls m_controls;              ///< form view surface and status controls
     IMaskControl* m_pMask = nullptr;          ///< the mask control (not owned)
     ILanguageBox* m_pLanguage = nullptr;      ///< the print-language box (not owned)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/csvSep.h"
-#include "reportlib/model/DisplayText.h"
+#include "reportlib/foundation/IDisplayText.h"
 #include "reportlib/model/SymbolIndex.h"
 #include "reportlib/model/TeilBericht.h"
 
@@ -22,7 +22,7 @@ public:
     /// Number of part reports added by AddTeilbericht.
     int16_t m_nAnzTeilberichte = 0;
     /// The header display, shared with the open report.
-    std::shared_ptr<DisplayText> m_disKopf;
+    std::shared_ptr<foundation::IDisplayText> m_disKopf;
 
     /// Most header entries.
     static constexpr int kMaxKopf = 21;

@@ -8,6 +8,7 @@
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/control/ui/FlowLayout.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ui/DisplayText.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/TeilBericht.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -116,6 +118,77 @@ private:
 
 }  // namespace
 
+/// The strip PaSpec: shows the control's header text block, drawn on the
+/// block's picture at the strip's width. A new width draws the block
+/// again; the height the drawing takes tells the layout how high the strip
+/// must be.
+class HeaderStrip : public QWidget {
+public:
+    HeaderStrip(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(control)
+    {
+        setObjectName(QStringLiteral("PaSpec"));
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    /// The height the block takes at width `w` (it draws there; a paint at
+    /// another width draws again).
+    int heightForWidth(int w) const override { return const_cast<HeaderStrip*>(this)->neededHeight(w); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (foundation::DisplayPicture* picture = hook(); picture && picture->width() != width())
+            neededHeight(width());
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        foundation::DisplayPicture* picture = hook();
+        if (!picture) {
+            p.fillRect(rect(), palette().window());
+            return;
+        }
+        if (picture->width() != width())
+            neededHeight(width());
+        p.fillRect(rect(), picture->BackColor);
+        p.drawImage(0, 0, picture->image());
+    }
+
+private:
+    /// Draws the block at `width` pixels and answers the height it took
+    /// (0 without a block).
+    int neededHeight(int width)
+    {
+        foundation::DisplayPicture* picture = hook();
+        if (!picture)
+            return 0;
+        picture->setWidth(width);
+        m_control.headerBlock()->Display();
+        return picture->height();
+    }
+
+    /// The block's picture, set to repaint this strip after each drawing.
+    foundation::DisplayPicture* hook()
+    {
+        foundation::DisplayText* block = m_control.headerBlock();
+        foundation::DisplayPicture* picture = block ? block->picBox().get() : nullptr;
+        if (picture && picture != m_hooked) {
+            picture->changed = [strip = QPointer<HeaderStrip>(this)] {
+                if (strip)
+                    strip->update();
+            };
+            m_hooked = picture;
+        }
+        return picture;
+    }
+
+    ZarpMess& m_control;
+    const foundation::DisplayPicture* m_hooked = nullptr;
+};
+
+QWidget* ZarpMessSurface::PaSpec() const { return m_spec; }
+
 void ZarpMessSurface::install()
 {
     ZarpMess::setSurfaceFactory([](ZarpMess& control, QWidget* parent) -> QWidget* { return new ZarpMessSurface(control, parent); });
@@ -145,13 +218,7 @@ void ZarpMessSurface::build()
     setAutoFillBackground(true);
 
     // The characteristic text strip.
-    m_spec = new QWidget(this);
-    m_spec->setObjectName(QStringLiteral("PaSpec"));
-    m_spec->setAutoFillBackground(true);
-    // One label a line; the lines flow side by side as far as the width
-    // allows, so the strip stays low and shows every line whole.
-    m_specLayout = new FlowLayout(m_spec, 24, 0);
-    m_specLayout->setContentsMargins(4, 2, 4, 2);
+    m_spec = new HeaderStrip(c, this);
 
     // The part-report bar: its captions in pairs with their values, which
     // flow into a second line when the control is too narrow for one.
@@ -748,16 +815,7 @@ void ZarpMessSurface::refresh()
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
     m_auto->setVisible(c.autoSaveLabelShown());
     m_anhang->setVisible(c.attachmentLabelShown());
-    const QStringList specLines = c.specLines();
-    while (m_specLines.size() < specLines.size()) {
-        auto* line = new QLabel(m_spec);
-        m_specLayout->addWidget(line);
-        m_specLines.append(line);
-    }
-    for (qsizetype i = 0; i < m_specLines.size(); ++i) {
-        m_specLines[i]->setText(specLines.value(i));
-        m_specLines[i]->setVisible(i < specLines.size() && !specLines[i].isEmpty());
-    }
+    m_spec->update();
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
         m_language->clear();
         m_language->addItems(c.outputLanguages());

@@ -26,6 +26,7 @@ namespace zarp::control {
 
 class AttachmentPreview;
 class FlowLayout;
+class HeaderStrip;
 class ZarpMess;
 
 /// The surface of the report control on Qt widgets: a thin layer over the
@@ -55,7 +56,8 @@ public:
     QWidget* vmsDialog() const { return m_mask; }
     /// The header table shown when the mask brings no widget (else null).
     QTableWidget* maskTable() const { return m_maskTable; }
-    QWidget* PaSpec() const { return m_spec; }
+    /// The header strip, the control's header text block drawn.
+    QWidget* PaSpec() const;
     QGroupBox* fraForm() const { return m_form; }
     QGroupBox* fraData() const { return m_data; }
     QGroupBox* fraGraf() const { return m_graf; }
@@ -116,9 +118,7 @@ private:
     std::unique_ptr<printform::PictureBox> m_box;
     QWidget* m_mask = nullptr;
     QTableWidget* m_maskTable = nullptr;
-    QWidget* m_spec = nullptr;
-    FlowLayout* m_specLayout = nullptr;
-    QList<QLabel*> m_specLines;
+    HeaderStrip* m_spec = nullptr;
     QGroupBox* m_form = nullptr;
     QGroupBox* m_data = nullptr;
     QGroupBox* m_graf = nullptr;

@@ -4,7 +4,7 @@
 // that the benchmarks use them too.
 
 #include "platform/text/TextFile.h"
-#include "reportlib/model/DisplayText.h"
+#include "reportlib/foundation/IDisplayText.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
@@ -195,7 +195,7 @@ public:
     void setEnabled(bool e) override { enabled = e; }
 };
 
-class FakeDisplay : public DisplayText {
+class FakeDisplay : public foundation::IDisplayText {
 public:
     QStringList entries;
     void Clear() override { entries.clear(); }

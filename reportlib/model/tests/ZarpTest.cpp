@@ -10,7 +10,7 @@ using namespace zarp::model::testenv;
 namespace {
 
 /// Records what the report object hands to the header display.
-class CoverDisplay : public DisplayText {
+class CoverDisplay : public foundation::IDisplayText {
 public:
     void Clear() override { entries.clear(); }
     void AddSpec(const QString& sText, int32_t nColour) override

@@ -1,0 +1,305 @@
+#include "reportlib/foundation/ui/DisplayText.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/ui/PrintSurface.h"
+#include "reportlib/foundation/ui/modHelpUnicode.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zarp::foundation {
+
+namespace {
+
+constexpr int kTpp = DisplayPicture::kTwipsPerPixel;
+
+/// A stored measure: rounded, halves to even.
+int32_t whole(double v) { return int32_t(vb::roundHalfEven(v)); }
+
+int pixel(double twips) { return int(std::floor(twips / kTpp + 0.5)); }
+
+QColor bgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+/// Palette colour n; a number outside the palette draws black rather than
+/// failing the whole header.
+QColor paletteColour(int32_t n)
+{
+    try {
+        return bgr(vb::QBColor(n));
+    } catch (const vb::VbError&) {
+        return Qt::black;
+    }
+}
+
+/// A filled box from (x1, y1) to (x2, y2) in twips, both corners included.
+void filledBox(PrintSurface& s, double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    const QRect r(QPoint(pixel(x1), pixel(y1)), QPoint(pixel(x2), pixel(y2)));
+    s.painter().fillRect(r, colour);
+}
+
+/// The outline of that box.
+void box(PrintSurface& s, double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    QPainter& p = s.painter();
+    p.save();
+    p.setPen(QPen(colour, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(pixel(x1), pixel(y1)), QPoint(pixel(x2) - 1, pixel(y2) - 1)));
+    p.restore();
+}
+
+/// A one-pixel line between two pixel positions.
+void pixelLine(PrintSurface& s, QPoint a, QPoint b, const QColor& colour)
+{
+    QPainter& p = s.painter();
+    p.save();
+    p.setPen(QPen(colour, 0));
+    p.drawLine(a, b);
+    p.restore();
+}
+
+void textAt(PrintSurface& s, double x, double y, const QString& text, const QColor& colour)
+{
+    s.CurrentX = x;
+    s.CurrentY = y;
+    s.ForeColor = colour;
+    modHelpUnicode::PrintUnicodeOnBox(s, text);
+}
+
+/// Runs one drawing on a cleared image of the picture's width and height.
+int32_t drawOn(QImage& image, const DisplayPicture& picture, const std::function<int32_t(PrintSurface&)>& draw)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PrintSurface surface(painter, picture.widthTwips(), image.height() * double(kTpp));
+    return draw(surface);
+}
+
+}  // namespace
+
+void DisplayPicture::setWidth(int pixels) { m_width = std::max(0, pixels); }
+
+QImage DisplayPicture::blankImage(int heightPixels) const
+{
+    QImage image(std::max(1, m_width), std::max(1, heightPixels), QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(kDpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(BackColor);
+    return image;
+}
+
+void DisplayPicture::setDrawing(QImage image, int32_t heightTwips)
+{
+    m_image = std::move(image);
+    m_heightTwips = heightTwips;
+    if (changed)
+        changed();
+}
+
+DisplayText::DisplayText(Layout layout) : m_layout(layout) {}
+
+void DisplayText::AddSpec(const QString& sStra, int32_t nColour, int16_t nFormel)
+{
+    if (m_count >= kMaxEntries)
+        return;
+    m_texts[size_t(m_count)] = sStra;
+    m_colours[size_t(m_count)] = nColour;
+    m_formeln[size_t(m_count)] = nFormel;
+    ++m_count;
+}
+
+void DisplayText::Clear()
+{
+    m_count = 0;
+    for (QString& text : m_texts)
+        text.clear();
+}
+
+QStringList DisplayText::entries() const
+{
+    QStringList out;
+    for (int i = 0; i < m_count; ++i)
+        out << m_texts[size_t(i)];
+    return out;
+}
+
+void DisplayText::Display()
+{
+    if (!m_picture)
+        return;
+    DisplayPicture& picture = *m_picture;
+    if (m_layout == Layout::Boxed)
+        picture.BackColor = Qt::white;
+    auto draw = [this](PrintSurface& s) { return m_layout == Layout::Boxed ? drawBoxed(s) : drawColumns(s); };
+    // The layout decides the height as it goes: a first run on a one-pixel
+    // strip learns it, the second draws on a picture of that height.
+    QImage probe = picture.blankImage(1);
+    const int32_t height = drawOn(probe, picture, draw);
+    QImage image = picture.blankImage(pixel(height));
+    drawOn(image, picture, draw);
+    picture.setDrawing(std::move(image), height);
+}
+
+int32_t DisplayText::drawBoxed(PrintSurface& s)
+{
+    const double W = whole(s.ScaleWidth());
+    double y = 100;
+    s.setFontSize(12);
+    s.setFontBold(true);
+    filledBox(s, 0, y, W, y + 300, bgr(0xA0A0A0));
+    textAt(s, 100, y + 50, m_firma, Qt::white);
+    y += 500;
+    textAt(s, 100, y, caption, Qt::black);
+
+    s.setFontSize(8);
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString dateLine = m_dateLabel.isEmpty() ? date : m_dateLabel + QStringLiteral(": ") + date;
+    textAt(s, W - s.TextWidth(dateLine) - 100, y + 50, dateLine, Qt::black);
+
+    y += 400;
+    filledBox(s, 0, y, W, y + 40, bgr(0xE0E0E0));
+    const double C = whole((W - 1000) / 2);
+    y += 100;
+
+    bool shade = false;
+    double H = 0;
+    for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
+        const QString& entry = m_texts[size_t(i)];
+        const double L = whole(s.TextWidth(QStringLiteral("XXXXXXXXXXXXXX")) * 1.4);
+        const double x = i % 2 == 0 ? 100 : whole(W / 2 + 200);
+        H = whole(s.TextHeight(entry) + 100);
+        if (!shade) {
+            filledBox(s, x, y, x + C, y + H, bgr(0xF0F0F0));
+            box(s, x, y, x + C, y + H, Qt::black);
+        } else {
+            box(s, x, y, x + C, y + H, Qt::black);
+        }
+        // Label, colon, value; a text after a second colon is not shown.
+        const QStringList parts = entry.split(u':');
+        textAt(s, x + 30, y + 30, parts.value(0), Qt::black);
+        textAt(s, x + L, y + 30, QStringLiteral(":"), Qt::black);
+        textAt(s, x + L + 100, y + 30, parts.value(1), Qt::black);
+        if (i % 2 == 1) {
+            y += H;
+            shade = !shade;
+        }
+    }
+    y += H + 100;
+    filledBox(s, 0, y, W, y + 40, bgr(0xE0E0E0));
+    return whole(y + 200);
+}
+
+int32_t DisplayText::drawColumns(PrintSurface& s)
+{
+    double y = 0;
+    double x = 0;
+    s.font().setFamily(QStringLiteral("Arial"));
+    s.setFontBold(false);
+    switch (m_fontSize) {
+    case 0: m_labelSize = 6, m_valueSize = 8; break;
+    case 1: m_labelSize = 8, m_valueSize = 12; break;
+    case 2: m_labelSize = 12, m_valueSize = 16; break;
+    default: break;
+    }
+    // A size level never given draws at the smallest size a font has.
+    const double labelSize = std::max(1.0, m_labelSize);
+    const double valueSize = std::max(1.0, m_valueSize);
+
+    s.setFontSize(valueSize);
+    const double xw = whole(s.TextWidth(QStringLiteral("x")));
+    const double width = whole(s.ScaleWidth());
+    // At least one stop, however narrow the picture; as many as its width
+    // gives, however wide.
+    const int32_t n = std::max<int32_t>(1, whole(width / 500));
+    const double step = whole(width / n);
+    std::vector<double> stops(size_t(n) + 1);
+    for (int32_t k = 0; k <= n; ++k)
+        stops[size_t(k)] = k * step;
+
+    const double vh = whole(s.TextHeight(QStringLiteral("X")));
+    s.setFontSize(labelSize);
+    const double lh = whole(s.TextHeight(QStringLiteral("X")));
+    const double R = whole(lh * 1.1 + m_rows * vh);
+
+    // Etched: a black line with a white one a pixel beside it.
+    auto etchedVertical = [&](double ex) {
+        const int px = pixel(ex);
+        pixelLine(s, QPoint(px, pixel(y)), QPoint(px, pixel(y + R)), Qt::black);
+        pixelLine(s, QPoint(px + 1, pixel(y)), QPoint(px + 1, pixel(y + R)), Qt::white);
+    };
+    auto etchedHorizontal = [&] {
+        const int py = pixel(y);
+        pixelLine(s, QPoint(0, py), QPoint(pixel(width), py), Qt::black);
+        pixelLine(s, QPoint(0, py + 1), QPoint(pixel(width), py + 1), Qt::white);
+    };
+
+    bool firstBeside = true;
+    for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
+        const QString& entry = m_texts[size_t(i)];
+        const qsizetype colon = entry.indexOf(u':');
+        // An entry without a colon is all value, with no label.
+        QString label = colon >= 0 ? entry.left(colon + 1) : QString();
+        const QString value = colon >= 0 ? entry.mid(colon + 1) : entry;
+        const QColor colour = paletteColour(m_colours[size_t(i)]);
+
+        s.setFontSize(valueSize);
+        s.setFontBold(true);
+        const double wv = whole(2 * xw + s.TextWidth(value));
+        s.setFontSize(labelSize);
+        s.setFontBold(false);
+        const double wl = whole(2 * xw + s.TextWidth(label));
+        const double need = std::max(wv, wl);
+        const double columnStep = need;
+        bool fits = false;
+        for (int32_t k = 0; k < n; ++k) {
+            if (stops[size_t(k)] >= x && stops[size_t(k)] + need < width) {
+                x = stops[size_t(k)];
+                fits = true;
+                break;
+            }
+        }
+
+        if (fits && !label.startsWith(u'*')) {
+            s.setFontSize(labelSize);
+            s.setFontBold(false);
+            textAt(s, x + xw, y + 0.1 * vh, label, Qt::black);
+            s.setFontSize(valueSize);
+            s.setFontBold(true);
+            if (m_rows >= 2) {
+                const QStringList lines = value.split(u'\t');
+                for (qsizetype j = 0; j < lines.size(); ++j)
+                    textAt(s, x + xw, y + lh + double(j) * vh, lines[j], colour);
+            } else {
+                textAt(s, x + xw, y + lh, value, colour);
+            }
+            if (!firstBeside)
+                etchedVertical(x);
+            firstBeside = false;
+        } else {
+            if (label.startsWith(u'*'))
+                label.remove(0, 1);
+            y += R;
+            x = 0;
+            s.setFontSize(labelSize);
+            s.setFontBold(false);
+            textAt(s, xw, y + 0.1 * vh, label, Qt::black);
+            s.setFontSize(valueSize);
+            s.setFontBold(true);
+            textAt(s, xw, y + lh, value, colour);
+            etchedHorizontal();
+        }
+        x += columnStep;
+    }
+    y += R;
+    return whole(y + 0.2 * vh);
+}
+
+}  // namespace zarp::foundation
