@@ -23,7 +23,7 @@ namespace zarp::dialogs {
 using platform::ResourceModule::ResText;
 
 MerkDialog::MerkDialog(frmMerk& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+    : ModelDialog(model, parent)
 {
     setObjectName(QStringLiteral("frmMerk"));
     setModal(true);
@@ -152,23 +152,6 @@ MerkDialog::MerkDialog(frmMerk& model, QWidget* parent)
 }
 
 MerkDialog::~MerkDialog() = default;
-
-void MerkDialog::refresh()
-{
-    m_refreshing = true;
-    setWindowTitle(m_model.Caption);
-    m_controls.show();
-    m_refreshing = false;
-}
-
-void MerkDialog::act(const std::function<void()>& handler)
-{
-    handler();
-    if (m_model.hidden)
-        done(0);
-    else
-        refresh();
-}
 
 void MerkDialog::reject()
 {

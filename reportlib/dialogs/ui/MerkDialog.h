@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/ui/DialogControlView.h"
+#include "reportlib/foundation/ui/ModelDialog.h"
 
 #include <QDialog>
 
@@ -14,14 +14,12 @@ class frmMerk;
 /// fields with the catalog button, the origin list and the module options,
 /// the direction, the part report and the export options, then Back, OK and
 /// Cancel. It shows the dialog's controls and hands every action to it.
-class MerkDialog : public QDialog {
+class MerkDialog : public foundation::ModelDialog<frmMerk> {
     Q_OBJECT
 public:
     explicit MerkDialog(frmMerk& model, QWidget* parent = nullptr);
     ~MerkDialog() override;
 
-    /// Shows the controls again (after an action, or the catalog's answer).
-    void refresh();
     /// Makes the library's exchange dialogs show in this window.
     static void install();
 
@@ -34,11 +32,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void act(const std::function<void()>& handler);
 
-    frmMerk& m_model;
-    foundation::DialogControls m_controls;
-    bool m_refreshing = false;
 };
 
 }  // namespace zarp::dialogs

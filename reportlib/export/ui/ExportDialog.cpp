@@ -21,7 +21,7 @@
 namespace zarp::exports {
 
 ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+    : ModelDialog(model, parent)
 {
     setObjectName(QStringLiteral("frmExport"));
     setModal(true);
@@ -158,16 +158,13 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
 
 ExportDialog::~ExportDialog() = default;
 
-void ExportDialog::refresh()
+void ExportDialog::showMore()
 {
-    m_refreshing = true;
-    setWindowTitle(m_model.Caption);
-    m_controls.show();
+    // The note is a plain-text box, which the shared binder does not know.
     if (m_note->toPlainText() != m_model.txtnote.text)
         m_note->setPlainText(m_model.txtnote.text);
     m_note->setEnabled(m_model.txtnote.enabled);
     m_note->setVisible(m_model.txtnote.visible);
-    m_refreshing = false;
 }
 
 void ExportDialog::leaveTypedBoxes()
@@ -180,15 +177,6 @@ void ExportDialog::leaveTypedBoxes()
         m_htmlTyped = false;
         m_model.txtDateiPfad_LostFocus();
     }
-}
-
-void ExportDialog::act(const std::function<void()>& handler)
-{
-    handler();
-    if (m_model.hidden)
-        done(0);
-    else
-        refresh();
 }
 
 void ExportDialog::reject()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/ui/DialogControlView.h"
+#include "reportlib/foundation/ui/ModelDialog.h"
 
 #include <QDialog>
 
@@ -14,14 +14,12 @@ class frmExport;
 
 /// The export dialog's window: it shows the headless dialog's controls and
 /// hands every action to its handlers; it keeps no state of its own.
-class ExportDialog : public QDialog {
+class ExportDialog : public foundation::ModelDialog<frmExport> {
     Q_OBJECT
 public:
     explicit ExportDialog(frmExport& model, QWidget* parent = nullptr);
     ~ExportDialog() override;
 
-    /// Shows the model's state again.
-    void refresh();
     /// Makes this window the one that shows export dialogs modally, and a
     /// list of the known addresses their address book.
     static void install();
@@ -33,17 +31,13 @@ public slots:
 protected:
     /// The close box: back to the wizard.
     void closeEvent(QCloseEvent* event) override;
+    void showMore() override;
 
 private:
-    /// Runs a handler of the model, then closes or shows the new state.
-    void act(const std::function<void()>& handler);
     /// A path box typed into and not yet left is left now (before OK).
     void leaveTypedBoxes();
 
-    frmExport& m_model;
-    foundation::DialogControls m_controls;
     QPlainTextEdit* m_note = nullptr;
-    bool m_refreshing = false;
     bool m_htmlTyped = false;
     bool m_fileTyped = false;
 };

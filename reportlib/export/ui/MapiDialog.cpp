@@ -16,7 +16,7 @@
 namespace zarp::exports {
 
 MapiDialog::MapiDialog(frmMapi& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+    : ModelDialog(model, parent)
 {
     setObjectName(QStringLiteral("frmMapi"));
     setModal(true);
@@ -146,23 +146,6 @@ MapiDialog::MapiDialog(frmMapi& model, QWidget* parent)
 }
 
 MapiDialog::~MapiDialog() = default;
-
-void MapiDialog::refresh()
-{
-    m_refreshing = true;
-    setWindowTitle(m_model.Caption);
-    m_controls.show();
-    m_refreshing = false;
-}
-
-void MapiDialog::act(const std::function<void()>& handler)
-{
-    handler();
-    if (m_model.hidden)
-        done(0);
-    else
-        refresh();
-}
 
 void MapiDialog::reject()
 {

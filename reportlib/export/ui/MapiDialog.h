@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/ui/DialogControlView.h"
+#include "reportlib/foundation/ui/ModelDialog.h"
 
 #include <QDialog>
 
@@ -12,13 +12,12 @@ class frmMapi;
 
 /// The combined import, export and mail dialog's window: it shows the
 /// headless dialog's controls and hands every action to its handlers.
-class MapiDialog : public QDialog {
+class MapiDialog : public foundation::ModelDialog<frmMapi> {
     Q_OBJECT
 public:
     explicit MapiDialog(frmMapi& model, QWidget* parent = nullptr);
     ~MapiDialog() override;
 
-    void refresh();
     /// Makes this window the one that shows the combined dialog modally.
     static void install();
 
@@ -27,11 +26,7 @@ public slots:
     void reject() override;
 
 private:
-    void act(const std::function<void()>& handler);
 
-    frmMapi& m_model;
-    foundation::DialogControls m_controls;
-    bool m_refreshing = false;
     bool m_htmlTyped = false;
 };
 

@@ -18,7 +18,7 @@
 namespace zarp::import {
 
 ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+    : ModelDialog(model, parent)
 {
     setObjectName(QStringLiteral("frmImport"));
     setModal(true);
@@ -140,23 +140,6 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
 }
 
 ImportDialog::~ImportDialog() = default;
-
-void ImportDialog::refresh()
-{
-    m_refreshing = true;
-    setWindowTitle(m_model.Caption);
-    m_controls.show();
-    m_refreshing = false;
-}
-
-void ImportDialog::act(const std::function<void()>& handler)
-{
-    handler();
-    if (m_model.hidden)
-        done(0);
-    else
-        refresh();
-}
 
 void ImportDialog::reject()
 {

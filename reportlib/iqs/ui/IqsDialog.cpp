@@ -17,7 +17,7 @@
 namespace zarp::iqs {
 
 IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
+    : ModelDialog(model, parent)
 {
     setObjectName(QStringLiteral("frmIQS_ImportExport"));
     setModal(true);
@@ -90,23 +90,6 @@ IqsDialog::IqsDialog(frmIQS_ImportExport& model, QWidget* parent)
 }
 
 IqsDialog::~IqsDialog() = default;
-
-void IqsDialog::refresh()
-{
-    m_refreshing = true;
-    setWindowTitle(m_model.Caption);
-    m_controls.show();
-    m_refreshing = false;
-}
-
-void IqsDialog::act(const std::function<void()>& handler)
-{
-    handler();
-    if (m_model.hidden)
-        done(0);
-    else
-        refresh();
-}
 
 void IqsDialog::reject()
 {
