@@ -4,6 +4,7 @@
 // data/dvi_new, files written by hand), the import dialog worked through its
 // widgets. Other report types are covered by ExcelImportTest.
 #include "platform/com/ClassFactory.h"
+#include "platform/testsupport/EachModalDialog.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -79,12 +79,8 @@ protected:
     void importieren(zarp::testing::TestPrompter& prompter)
     {
         QStringList dialogs;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d->property("handled").toBool())
-                return;
-            d->setProperty("handled", true);
+        zarp::testing::EachModalDialog answer([&](QDialog& dialog) {
+            QDialog* d = &dialog;
             dialogs << d->windowTitle();
             if (d->objectName() == u"frmImport") {
                 d->findChild<QRadioButton*>(QStringLiteral("optExcelimport"))->click();
@@ -102,11 +98,9 @@ protected:
                 d->reject();
             }
         });
-        poll.start(20);
         seen.clear();
         call(u"ImportExterneDaten", MemberKind::Method);
         QApplication::processEvents();
-        poll.stop();
         EXPECT_EQ(dialogs.join(u'|').toStdString(), "Import of external data/characteristics|ZARP Catalogue=Stapel|Select Excel Export Template=dvi.xltx");
         EXPECT_TRUE(prompter.allAnswered());
     }

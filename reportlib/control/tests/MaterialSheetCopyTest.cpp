@@ -6,6 +6,7 @@
 // sheet "Inhaltsstoffe" and the ingredients sheet "Inhaltsstoffe 1".
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
+#include "platform/testsupport/EachModalDialog.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
@@ -19,10 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,12 +74,9 @@ protected:
             call(u"TransDataKopie", MemberKind::Method, {Variant(QString())});
         });
         QStringList seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d->property("handled").toBool())
-                return;
-            d->setProperty("handled", true);
+        std::optional<zarp::testing::EachModalDialog> answer;
+        answer.emplace([&](QDialog& dialog) {
+            QDialog* d = &dialog;
             seen << d->objectName();
             if (d->objectName() == u"frmAssistent") {
                 d->findChild<QRadioButton*>(QStringLiteral("optImport"))->click();
@@ -89,10 +87,9 @@ protected:
                     d->done(QDialog::Rejected);
             }
         });
-        poll.start(20);
         call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
         QApplication::processEvents();
-        poll.stop();
+        answer.reset();
         QObject::disconnect(host);
         EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmZarpKopie")}));
     }
