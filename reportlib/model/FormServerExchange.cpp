@@ -195,7 +195,6 @@ void FormServerExchange::SendFileStr(const QString& sStr)
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
             }
             m_sCurrentLocal = *local;
-            QDir().mkpath(QFileInfo(*local).path());
             // The pushed bytes replace the old file only once it is complete.
             auto file = std::make_unique<platform::AtomicFile::Writer>(*local);
             if (!file->ok())
@@ -214,7 +213,6 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             if (m_text)
                 m_text->Close();
             m_text.reset();
-            QDir().mkpath(QFileInfo(*local).path());
             m_text = foundation::modTextFile::CreateTextFile(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"ENDE")) {
@@ -360,7 +358,6 @@ void FormServerExchange::httpTransfer()
             refuse(kTextWrongChecksum, f.path);
             return;
         }
-        QDir().mkpath(QFileInfo(locals[i]).path());
         auto writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
         if (!writer->append(answer.body))
             throw vb::VbError(75, QStringLiteral("Path/File access error"));

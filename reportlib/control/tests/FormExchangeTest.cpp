@@ -190,6 +190,7 @@ TEST_F(FormExchange, WithoutADataFolderFilesGoBelowThePathNameFolderUnmapped)
 {
     foundation::lib().MessModule.DatenPfad.clear();
     c->setPathName(path(QStringLiteral("install/report.bfr")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("install/data"))));
     c->SendFileStr(QStringLiteral("FILE /data/x.bin"));
     c->SendFileStr(QStringLiteral("DATA 41"));
     c->SendFileStr(QStringLiteral("CLOSE"));
@@ -401,6 +402,8 @@ TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFold
     // An existing subfolder is found whatever the case of its name, as
     // every name inside the installation folders is.
     put(root + QStringLiteral("daten/Kunde/alt.txt"), "kept");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("daten/sub")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("vorlagen/sub/deeper")));
     struct Case {
         const char* serverPath;
         const char* local;
@@ -427,7 +430,18 @@ TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFold
     EXPECT_EQ(bytesOf(root + QStringLiteral("daten/Kunde/alt.txt")), QByteArray("kept"));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("daten/kunde")));
 
+    // A subfolder the installation lacks is not made: the file fails.
+    server.files[QStringLiteral("/zrp_kunde/y.zrp")] = "y";
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({server.checked(QStringLiteral("/data/fehlt/y.zrp"))});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("daten/fehlt")));
+
     // The push route, binary and text.
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("daten/neu")));
     events.clear();
     send(QStringLiteral("UPDATE 2"));
     send(QStringLiteral("FILE /pcx/sub/p.bin"));

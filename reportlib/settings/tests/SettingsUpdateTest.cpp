@@ -202,6 +202,7 @@ TEST_F(SettingsUpdate, ASubfolderOfTheFormsIsServedAndTargetsOutsideTheFormsFold
     // A subfolder of a type folder is the type's own: asked for by its file
     // name, written below the same subfolder.
     server.files[QStringLiteral("/zrp_kunde/x.zrp")] = "INDEX=1A\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dataFile(QStringLiteral("daten/sub/x.zrp"))).path()));
     events.clear();
     transfer({server.checked(QStringLiteral("/data/sub/x.zrp"))});
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/zrp_kunde/x.zrp")});
