@@ -107,7 +107,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
 Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().create())
 {
     takeLibraryDefaultsForControl();
-    m_kopf = std::make_unique<StoredKopfBlock>();
+    m_kopf = std::make_unique<BoxedKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
     // The mask's events reach this control inside the mask's call.
@@ -233,6 +233,19 @@ void Fehlhist::resized(int32_t width, int32_t height, int32_t toolbarHeight)
 {
     m_layout.setSize(width, height, toolbarHeight);
     MakeGeometrie();
+    // The drawing is as wide as the header: a new width draws it again.
+    if (m_layout[SurfaceLayout::picKopf].width != m_kopf->width() && m_kopf->height() > 0) {
+        drawKopf();
+        MakeGeometrie();
+    }
+}
+
+void Fehlhist::drawKopf()
+{
+    m_kopf->setWidth(m_layout[SurfaceLayout::picKopf].width);
+    m_kopf->Display();
+    m_layout[SurfaceLayout::picKopf].height = m_kopf->height();
+    m_layout[SurfaceLayout::frmKopf].height = m_kopf->height();
 }
 
 void Fehlhist::LoadBereichMaske(int16_t area)
@@ -408,9 +421,7 @@ void Fehlhist::Work()
 {
     m_kopf->setCaption(KopfTitel());
     m_kopf->setFirma(m_sFirma);
-    m_kopf->Display();
-    m_layout[SurfaceLayout::picKopf].height = m_kopf->height();
-    m_layout[SurfaceLayout::frmKopf].height = m_kopf->height();
+    drawKopf();
     MakeGeometrie();
     if (!m_modes.isMaskMode()) {
         m_mask.CreateFields();

@@ -82,7 +82,7 @@ public:
 
     const SurfaceLayout& layout() const { return m_layout; }
     platform::FlexGrid& grid() { return m_grid; }
-    const StoredKopfBlock& kopf() const { return *m_kopf; }
+    const BoxedKopfBlock& kopf() const { return *m_kopf; }
     com::ComObject& maskObject() { return m_mask.object(); }
     struct ButtonStates {
         bool eraEnabled = false;  ///< btnEra starts disabled
@@ -156,7 +156,9 @@ private:
     SeriesTree m_serie{m_records};
     RecordList m_recordList;
     EmbeddedMask m_mask;
-    std::unique_ptr<StoredKopfBlock> m_kopf;
+    std::unique_ptr<BoxedKopfBlock> m_kopf;
+    /// Draws the header at the layout's width and gives it the height it needs.
+    void drawKopf();
     QString m_sFirma;
     foundation::csvSep m_kopfSchluessel, m_kopfFelder;
 

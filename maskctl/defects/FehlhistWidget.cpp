@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolBar>
@@ -172,7 +172,7 @@ void FehlhistWidget::sync()
     static_cast<QLabel*>(part(Part::lblEreig))->setText(ResText(texts::Events) + QStringLiteral("  "));
     const QString article = layout.articleLabel();
     static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? ResText(texts::PartName) + QStringLiteral("  ") : article);
-    static_cast<QLabel*>(part(Part::picKopf))->setText(m_control.kopf().plainText());
+    static_cast<QLabel*>(part(Part::picKopf))->setPixmap(QPixmap::fromImage(m_control.kopf().image()));
     const Fehlhist::ButtonStates& b = m_control.buttons();
     m_btnEra->setEnabled(b.eraEnabled);
     findChild<QPushButton*>(QStringLiteral("btnSave"))->setEnabled(b.saveEnabled);

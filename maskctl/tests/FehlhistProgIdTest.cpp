@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -759,6 +761,29 @@ TEST_F(SeriesTreeByProgId, ADoubleClickOnAnEventPointingToAnotherSeriesAsksForIt
             EXPECT_EQ(raised, QStringList{});
             EXPECT_EQ(outline(), before);
         }
+    }
+}
+
+// --- header ---------------------------------------------------------------------
+
+TEST_F(FehlhistByProgId, TheHeaderIsDrawnAsWideAsItsFrameAndGrowsWithItsSpecs)
+{
+    int previous = 0;
+    for (int specs : {0, 2, 6}) {
+        SCOPED_TRACE(specs);
+        makeControl();
+        call(u"AddText", {Variant(QString())});
+        for (int i = 0; i < specs; ++i)
+            call(u"AddText", {Variant(QStringLiteral("Label %1:Value %1").arg(i))});
+        build(0, {});
+        auto* pic = surface->findChild<QLabel*>(QStringLiteral("picKopf"));
+        ASSERT_NE(pic, nullptr);
+        const QPixmap drawn = pic->pixmap();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn.width(), pic->width());
+        EXPECT_EQ(drawn.height(), part("frmKopf")->height());
+        EXPECT_GT(drawn.height(), previous);
+        previous = drawn.height();
     }
 }
 
