@@ -104,8 +104,7 @@ void SeriesTree::addRecord(const QString& record, const QString& kopf, int16_t a
         m_root->setTag(u'X' + QString::number(slot));
         m_ownNode.back() = m_root;
         for (int k = 1; k <= 6; ++k) {
-            TreeNode* header = m_nodes.Add(m_root, TreeRelationship::Child, QString(),
-                                           headerText(k));
+            TreeNode* header = addSorted(m_root, headerText(k));
             header->setTag(QStringLiteral("Y ") + QString::number(k));
             if (const QColor c = areaColor(k); c.isValid())
                 header->setForeColor(c);

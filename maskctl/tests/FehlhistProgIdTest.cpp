@@ -764,6 +764,20 @@ TEST_F(SeriesTreeByProgId, ADoubleClickOnAnEventPointingToAnotherSeriesAsksForIt
     }
 }
 
+TEST_F(SeriesTreeByProgId, RefreshEmptiesTheTreeAndAsksForTheSeriesAgain)
+{
+    send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}});
+    // The root is named by the series record and keeps its headers in text order.
+    EXPECT_EQ(childrenOf(QStringLiteral("Series 7")),
+              (QStringList{"Checked Characteristics", "Complaints", "Error characteristics", "Events", "Inspections", "Part Master Data"}));
+    press("Open");
+    EXPECT_EQ(outline(), QStringList{});
+    EXPECT_EQ(events, QStringList{"VarCommand 500"});
+    // The series sent again makes a new root with its headers.
+    send({{2, QStringLiteral("A2^2^"), QStringLiteral("Insp 2")}});
+    EXPECT_EQ(childrenOf(QStringLiteral("Inspections")), QStringList{"Insp 2"});
+}
+
 // --- header ---------------------------------------------------------------------
 
 TEST_F(FehlhistByProgId, TheHeaderIsDrawnAsWideAsItsFrameAndGrowsWithItsSpecs)
