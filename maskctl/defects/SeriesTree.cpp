@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <deque>
 
 namespace zarp::mask::defects {
 
@@ -135,29 +136,44 @@ bool SeriesTree::matches(int source, int target, const Link& link) const
                        [&](const auto& pq) { return HistoryRecords::valueAt(src, pq.first) == HistoryRecords::valueAt(dst, pq.second); });
 }
 
-void SeriesTree::expand(int record, TreeNode* parent, std::vector<int>& path)
+void SeriesTree::expand(int record, TreeNode* own)
 {
-    const int sourceArea = area(record);
-    for (const Link& link : m_links) {
-        if (link.from != sourceArea)
-            continue;
-        for (int b = 0; b < int(m_area.size()); ++b) {
-            if (m_area[size_t(b)] != link.to || !matches(record, b, link))
+    // Level by level, so that a budget cut leaves the nearest links shown.
+    struct Pending {
+        int record;
+        TreeNode* node;
+        std::vector<int> path;
+    };
+    std::deque<Pending> pending{{record, own, {record}}};
+    int copies = 0;
+    while (!pending.empty()) {
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        const int sourceArea = area(p.record);
+        for (const Link& link : m_links) {
+            if (link.from != sourceArea)
                 continue;
-            TreeNode* own = ownNode(b);
-            // A record without a node of its own has no text to copy; one
-            // already on the path would repeat the path without end.
-            if (!own || std::find(path.begin(), path.end(), b) != path.end())
-                continue;
-            TreeNode* copy = m_nodes.Add(parent, TreeRelationship::Child, QString(), own->Text());
-            copy->setTag(own->Tag());
-            if (const QColor c = areaColor(link.to); c.isValid())
-                copy->setForeColor(c);
-            if (path.size() == 1)
-                m_copies.push_back(copy);
-            path.push_back(b);
-            expand(b, copy, path);
-            path.pop_back();
+            for (int b = 0; b < int(m_area.size()); ++b) {
+                if (m_area[size_t(b)] != link.to || !matches(p.record, b, link))
+                    continue;
+                TreeNode* target = ownNode(b);
+                // A record without a node of its own has no text to copy; one
+                // already on the path would repeat the path without end.
+                if (!target || std::find(p.path.begin(), p.path.end(), b) != p.path.end())
+                    continue;
+                if (copies >= kMaxCopiesPerRecord || m_nodes.Count() >= kMaxNodes)
+                    return;
+                TreeNode* copy = m_nodes.Add(p.node, TreeRelationship::Child, QString(), target->Text());
+                ++copies;
+                copy->setTag(target->Tag());
+                if (const QColor c = areaColor(link.to); c.isValid())
+                    copy->setForeColor(c);
+                if (p.node == own)
+                    m_copies.push_back(copy);
+                std::vector<int> path = p.path;
+                path.push_back(b);
+                pending.push_back({b, copy, std::move(path)});
+            }
         }
     }
 }
@@ -168,10 +184,8 @@ void SeriesTree::expandLinks()
         m_nodes.Remove(copy);
     m_copies.clear();
     for (int i = 0; i < int(m_ownNode.size()); ++i) {
-        if (TreeNode* own = m_ownNode[size_t(i)]) {
-            std::vector<int> path{i};
-            expand(i, own, path);
-        }
+        if (TreeNode* own = m_ownNode[size_t(i)])
+            expand(i, own);
     }
 }
 

@@ -25,6 +25,11 @@ public:
     static constexpr int kAreas = 11;          ///< areas 0..10
     static constexpr int kMaxLinks = 11;       ///< links 0..10
     static constexpr int kMaxTreeRecords = 3000;
+    /// Links that match widely nest copies in every order of the records:
+    /// each record gets at most this many copies below its node, nearest
+    /// levels first, and the tree no more than kMaxNodes nodes.
+    static constexpr int kMaxCopiesPerRecord = 1000;
+    static constexpr int kMaxNodes = 100000;
     /// Node colours: blue for inspections and checked characteristics, red for error characteristics.
     static QColor areaColor(int area);
 
@@ -66,7 +71,7 @@ private:
         int merkNull = -1;  ///< position of "merknummer" in the target list, -1: no test
     };
     bool matches(int source, int target, const Link& link) const;
-    void expand(int record, foundation::TreeNode* parent, std::vector<int>& path);
+    void expand(int record, foundation::TreeNode* own);
     foundation::TreeNode* addSorted(foundation::TreeNode* parent, const QString& text);
     foundation::TreeNode* ownNode(int record) const;
 

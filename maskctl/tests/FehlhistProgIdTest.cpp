@@ -701,6 +701,24 @@ TEST_F(SeriesTreeByProgId, LinksFormingACycleGiveAFiniteTreeAndASecondSetKopfThe
     }
 }
 
+TEST_F(SeriesTreeByProgId, AWidelyMatchingSelfLinkGivesEachRecordAThousandCopiesNearestFirst)
+{
+    // Nine inspections all linked to each other would nest them in every
+    // order, close to a million copies.
+    link(2, 2, QString());
+    std::vector<std::tuple<int, QString, QString>> records;
+    for (int i = 1; i <= 9; ++i)
+        records.emplace_back(2, QStringLiteral("A%1^%1^").arg(i), QStringLiteral("Insp %1").arg(i));
+    send(records);
+    // Root, six headers, nine records and a thousand copies under each.
+    EXPECT_EQ(outline().size(), 1 + 6 + 9 + 9 * 1000);
+    // Every record shows all its eight links at the first level.
+    const QModelIndex inspections = find(QStringLiteral("Inspections"));
+    ASSERT_EQ(tree()->model()->rowCount(inspections), 9);
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(tree()->model()->rowCount(tree()->model()->index(r, 0, inspections)), 8) << r;
+}
+
 TEST_F(SeriesTreeByProgId, AHeaderClickListsItsAreaAndDisablesSaving)
 {
     send({{2, QStringLiteral("B7^2^"), QStringLiteral("Insp 2")}, {2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}, {3, QStringLiteral("1^M1^"), QStringLiteral("Char")}});
