@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zarp::mask::defects {
 
@@ -50,16 +51,16 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
     static const com::MemberTable table = [] {
         using namespace com::rowNames;
         const com::Rows<> rows;
-        const vb::VarType S = vb::VarType::String, I = vb::VarType::Integer;
+        const vb::VarType S = vb::VarType::String;
         const com::RowList all{
             rows.method<&Fehlhist::SetLanguage>("SetLanguage", 0x60030078, byVal("nLangNr")),
             rows.property<&Fehlhist::setMenIndex>("MenIndex", 0x68030077, byRef("nIndex")),
-            // The series tree, the article tree, the characteristic tree and
-            // the board picture come with later versions of the control.
-            unavailable("AddTreeSym", 0x60030079, Method, {byRef("sStr", S), byRef("nBereich", I)}),
-            unavailable("AddKett", 0x6003007A, Method, {byRef("nVon", I), byRef("nBis", I), byRef("sKett", S)}),
+            // The article tree, the characteristic tree and the board
+            // picture come with later versions of the control.
+            rows.method<&Fehlhist::AddTreeSym>("AddTreeSym", 0x60030079, byRef("sStr"), byRef("nBereich")),
+            rows.method<&Fehlhist::AddKett>("AddKett", 0x6003007A, byRef("nVon"), byRef("nBis"), byRef("sKett")),
             rows.property<&Fehlhist::setFirmenName>("FirmenName", 0x68030076, byRef("sFirma")),
-            unavailable("AddTreeData", 0x6003008D, Method, {byRef("sStr", S), byRef("sKopf", S), byRef("nBereich", I)}),
+            rows.method<&Fehlhist::AddTreeData>("AddTreeData", 0x6003008D, byRef("sStr"), byRef("sKopf"), byRef("nBereich")),
             rows.method<&Fehlhist::AddKopfDaten>("AddKopfDaten", 0x6003008F, byRef("sKopf"), byRef("sStr")),
             rows.property<&Fehlhist::setPpMode>("PpMode", 0x68030075, byRef("nMode")),
             rows.method<&Fehlhist::AddGrid>("AddGrid", 0x60030090, byRef("sStr"), byRef("sSym")),
@@ -106,7 +107,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
 Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().create())
 {
     takeLibraryDefaultsForControl();
-    m_kopf = std::make_unique<StoredKopfBlock>();
+    m_kopf = std::make_unique<BoxedKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
     // The mask's events reach this control inside the mask's call.
@@ -232,6 +233,19 @@ void Fehlhist::resized(int32_t width, int32_t height, int32_t toolbarHeight)
 {
     m_layout.setSize(width, height, toolbarHeight);
     MakeGeometrie();
+    // The drawing is as wide as the header: a new width draws it again.
+    if (m_layout[SurfaceLayout::picKopf].width != m_kopf->width() && m_kopf->height() > 0) {
+        drawKopf();
+        MakeGeometrie();
+    }
+}
+
+void Fehlhist::drawKopf()
+{
+    m_kopf->setWidth(m_layout[SurfaceLayout::picKopf].width);
+    m_kopf->Display();
+    m_layout[SurfaceLayout::picKopf].height = m_kopf->height();
+    m_layout[SurfaceLayout::frmKopf].height = m_kopf->height();
 }
 
 void Fehlhist::LoadBereichMaske(int16_t area)
@@ -296,8 +310,109 @@ void Fehlhist::setSetKopf(const QString& sStr)
     // A number beyond 16 bits leaves the previous value.
     step([&] { m_iPrfLfdNr = vb::CInt(vb::Val(items.varis(6))); });
     step([&] { m_iMaxNutzen = vb::CInt(vb::Val(items.varis(7))); });
+    step([this] { m_serie.expandLinks(); });
     step([this] { m_kopf->Display(); });
     surfaceChanged();
+}
+
+// --- series tree ------------------------------------------------------------------
+
+void Fehlhist::AddTreeData(const QString& sStr, const QString& sKopf, int16_t nBereich)
+{
+    // The article view reaches its records through the article tree and the
+    // task view shows tasks: neither gets record nodes here.
+    const bool makeNode = m_modes.mode() != 7 && !m_modes.isTaskMode();
+    m_serie.addRecord(sStr, sKopf, nBereich, makeNode, [](int area) { return ResText(texts::AreaHeaderBase + area); });
+}
+
+void Fehlhist::serieNodeClick(const QString& tag)
+{
+    if (m_modes.isTaskMode())
+        return;
+    m_iAktBereich = -1;
+    if (tag.isEmpty())
+        return;
+    step([&] {
+        const int n = vb::CInt(vb::Val(tag.mid(1)));
+        if (tag.front() == u'Y') {
+            m_buttons.saveEnabled = false;
+            showRecordList(n);
+        } else {
+            const int16_t area = SeriesTree::areaOfTag(tag);
+            m_buttons.eraEnabled = m_modes.eraAllowed();
+            m_buttons.saveEnabled = m_modes.saveAllowed();
+            m_layout[SurfaceLayout::lstView].visible = false;
+            LoadBereichMaske(area);
+            showTreeRecord(n, area);
+        }
+    });
+    surfaceChanged();
+}
+
+void Fehlhist::serieDblClick(const foundation::TreeNode* node)
+{
+    if (m_modes.isTaskMode() || !node || !node->Bold())
+        return;
+    const QString text = node->Text();
+    m_serie.clear();
+    raise(mev::CommClick, {Variant(QStringLiteral("$refresh")), Variant(text), Variant(int16_t(0)), Variant(QString())});
+}
+
+void Fehlhist::showRecordList(int area)
+{
+    RecordList list;
+    list.revision = m_recordList.revision + 1;
+    const QFontMetricsF metrics{QFont()};
+    auto width = [&metrics](const QString& t) { return metrics.horizontalAdvance(t) * 15.0; };
+    const int n = m_serie.symbolCount(area);
+    std::vector<double> w;
+    for (int j = 0; j < n; ++j) {
+        list.columns << m_serie.symbol(area, j);
+        w.push_back(2 * width(list.columns.back()));
+    }
+    for (int i = 0; i < m_records.count(); ++i) {
+        if (m_serie.area(i) != area)
+            continue;
+        foundation::csvSep items;
+        items.setQuellstring(m_records.record(i));
+        QStringList row;
+        // The empty item after the last "^" is no value.
+        for (int16_t k = 0; k < items.Count(); ++k) {
+            row << items.varis(k);
+            if (k >= int16_t(w.size()))
+                w.resize(size_t(k) + 1, 0);
+            w[size_t(k)] = std::max(w[size_t(k)], k == 0 ? width(row.back()) + 200 : 2 * width(row.back()));
+        }
+        list.rows.push_back(row);
+    }
+    std::stable_sort(list.rows.begin(), list.rows.end(), [](const QStringList& a, const QStringList& b) { return a.value(0).localeAwareCompare(b.value(0)) < 0; });
+    for (int j = 0; j < n; ++j)
+        list.widths.push_back(int32_t(std::nearbyint(w[size_t(j)])));
+    m_recordList = std::move(list);
+    m_layout[SurfaceLayout::lstView].visible = true;
+    m_layout.setButtonVisible(QStringLiteral("Doku"), false);
+}
+
+void Fehlhist::showTreeRecord(int record, int area)
+{
+    foundation::csvSep items, syms, mapped;
+    items.setQuellstring(m_records.record(record));
+    syms.setQuellstring(m_mask.SymString());
+    for (int16_t j = 0; j < items.Count(); ++j) {
+        const QString sym = m_serie.symbol(area, j);
+        for (int16_t r = 0; r < syms.Count(); ++r) {
+            if (syms.varis(r) == sym) {
+                mapped.setVaris(r, items.varis(j));
+                break;
+            }
+        }
+    }
+    m_mask.AddData(mapped.quellstring());
+    // The documents key shows when one of the record's document fields holds a value.
+    bool documents = false;
+    for (int d = 0; d <= 9 && !documents; ++d)
+        step([&] { documents = !m_mask.GetFeld(QStringLiteral("dokref_0%1").arg(d)).isEmpty(); });
+    m_layout.setButtonVisible(QStringLiteral("Doku"), documents);
 }
 
 // --- Work -----------------------------------------------------------------------
@@ -306,9 +421,7 @@ void Fehlhist::Work()
 {
     m_kopf->setCaption(KopfTitel());
     m_kopf->setFirma(m_sFirma);
-    m_kopf->Display();
-    m_layout[SurfaceLayout::picKopf].height = m_kopf->height();
-    m_layout[SurfaceLayout::frmKopf].height = m_kopf->height();
+    drawKopf();
     MakeGeometrie();
     if (!m_modes.isMaskMode()) {
         m_mask.CreateFields();
@@ -709,7 +822,7 @@ void Fehlhist::doCancel()
 
 void Fehlhist::doRefresh()
 {
-    m_records.clear();
+    m_serie.clear();
     raise(mev::VarCommand, {Variant(int16_t(500))});
 }
 

@@ -4,6 +4,7 @@
 #include "maskctl/defects/DisplayModes.h"
 #include "maskctl/defects/HistoryRecords.h"
 #include "maskctl/defects/KopfBlock.h"
+#include "maskctl/defects/SeriesTree.h"
 #include "maskctl/defects/SurfaceLayout.h"
 #include "maskctl/mask/EmbeddedMask.h"
 #include "platform/com/ComObject.h"
@@ -64,6 +65,9 @@ public:
     void UserControl_Terminate();
     void setSetKopf(const QString& sStr);
     void MakeGeometrie();
+    void AddTreeSym(const QString& sStr, int16_t nBereich) { m_serie.setSymbols(nBereich, sStr); }
+    void AddKett(int16_t nVon, int16_t nBis, const QString& sKett) { m_serie.addLink(nVon, nBis, sKett); }
+    void AddTreeData(const QString& sStr, const QString& sKopf, int16_t nBereich);
 
     // --- what the surface shows and the user does ---
     /// The commands of the buttons and toolbar keys.
@@ -78,13 +82,29 @@ public:
 
     const SurfaceLayout& layout() const { return m_layout; }
     platform::FlexGrid& grid() { return m_grid; }
-    const StoredKopfBlock& kopf() const { return *m_kopf; }
+    const BoxedKopfBlock& kopf() const { return *m_kopf; }
     com::ComObject& maskObject() { return m_mask.object(); }
     struct ButtonStates {
         bool eraEnabled = false;  ///< btnEra starts disabled
         bool leftEnabled = true, rightEnabled = true;
+        bool saveEnabled = true;
     };
     const ButtonStates& buttons() const { return m_buttons; }
+    const foundation::TreeNodes& serieNodes() const { return m_serie.nodes(); }
+    foundation::TreeNodes& serieNodes() { return m_serie.nodes(); }
+    /// A click on a node of the series tree, by the node's tag.
+    void serieNodeClick(const QString& tag);
+    /// A double click on a node of the series tree.
+    void serieDblClick(const foundation::TreeNode* node);
+    /// The records of one area as the list view shows them: one column per
+    /// symbol, one row per record, sorted by the first column.
+    struct RecordList {
+        QStringList columns;
+        std::vector<int32_t> widths;  ///< twips
+        std::vector<QStringList> rows;
+        int revision = 0;
+    };
+    const RecordList& recordList() const { return m_recordList; }
     /// The title of the header and of the control's questions.
     QString KopfTitel() const;
     /// Builds the stored mask of an area in the embedded mask and makes it
@@ -126,13 +146,19 @@ private:
     void doRefresh();
     void stepColumn(int delta);
     void showError(const QString& description);
+    void showRecordList(int area);
+    void showTreeRecord(int record, int area);
 
     DisplayModes m_modes;
     SurfaceLayout m_layout;
     platform::FlexGrid m_grid{1, 1};
     HistoryRecords m_records{m_grid};
+    SeriesTree m_serie{m_records};
+    RecordList m_recordList;
     EmbeddedMask m_mask;
-    std::unique_ptr<StoredKopfBlock> m_kopf;
+    std::unique_ptr<BoxedKopfBlock> m_kopf;
+    /// Draws the header at the layout's width and gives it the height it needs.
+    void drawKopf();
     QString m_sFirma;
     foundation::csvSep m_kopfSchluessel, m_kopfFelder;
 

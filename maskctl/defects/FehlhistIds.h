@@ -25,6 +25,8 @@ constexpr int32_t AskDelete = 1161, CommentsTitle = 1162, AskSave = 1163, AskCan
 constexpr int32_t Details = 1230, SerialNo = 1231, PartName = 1258;
 constexpr int32_t TipNew = 1259, TipDelete = 1260, TipBack = 1261, TipForward = 1262, TipApply = 1265;
 constexpr int32_t TitleEvents = 1270, TitleInspections = 1271, WrongUse = 1276;
+/// The header of series-tree area k (1 to 6) is text AreaHeaderBase + k.
+constexpr int32_t AreaHeaderBase = 1269;
 // Texts of this control's own, from 1880.
 constexpr int32_t TopAreaNotDeletable = 1880;
 constexpr int32_t RecordListLabel = 1881;

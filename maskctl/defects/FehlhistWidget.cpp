@@ -5,14 +5,17 @@
 #include "maskctl/mask/MaskWidgets.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/FlexGridView.h"
+#include "reportlib/foundation/ui/TreeNodeItemModel.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolBar>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace zarp::mask::defects {
@@ -53,9 +56,24 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     };
     // The tree frames lie lowest: where the history view leaves them at
     // their design places, the header, record and history frames cover them.
+    // The series tree shows the control's own nodes; clicks go back by node.
+    auto serieTree = [this, &control](QWidget* parent) {
+        auto* view = new QTreeView(parent);
+        view->setHeaderHidden(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* model = new foundation::TreeNodeItemModel(control.serieNodes(), view);
+        view->setModel(model);
+        connect(model, &foundation::TreeNodeItemModel::expansionRequested, view, [view](const QModelIndex& i, bool on) { view->setExpanded(i, on); });
+        connect(view, &QTreeView::clicked, this, [this, model](const QModelIndex& i) {
+            if (const foundation::TreeNode* node = model->nodeOf(i))
+                m_control.serieNodeClick(node->Tag());
+        });
+        connect(view, &QTreeView::doubleClicked, this, [this, model](const QModelIndex& i) { m_control.serieDblClick(model->nodeOf(i)); });
+        return view;
+    };
     QWidget* ereig = frame(Part::frmEreig, true);
     make(Part::lblEreig, new QLabel(ereig));
-    make(Part::tvSerie, tree(ereig));
+    make(Part::tvSerie, serieTree(ereig));
     QWidget* art = frame(Part::frmTreeArt, true);
     make(Part::lblArtikel, new QLabel(art));
     make(Part::tvArtikel, tree(art));
@@ -66,7 +84,9 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     make(Part::picKopf, pic);
     QWidget* data = frame(Part::frmData, false);
     make(Part::lblDetail, new QLabel(data));
-    make(Part::lstView, new QListWidget(data));
+    m_lstView = new QTreeWidget(data);
+    m_lstView->setRootIsDecorated(false);
+    make(Part::lstView, m_lstView);
     QWidget* mask = control.maskObject().surfaceWidget(data);
     if (!mask)
         mask = new QWidget(data);
@@ -152,12 +172,32 @@ void FehlhistWidget::sync()
     static_cast<QLabel*>(part(Part::lblEreig))->setText(ResText(texts::Events) + QStringLiteral("  "));
     const QString article = layout.articleLabel();
     static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? ResText(texts::PartName) + QStringLiteral("  ") : article);
-    static_cast<QLabel*>(part(Part::picKopf))->setText(m_control.kopf().plainText());
+    static_cast<QLabel*>(part(Part::picKopf))->setPixmap(QPixmap::fromImage(m_control.kopf().image()));
     const Fehlhist::ButtonStates& b = m_control.buttons();
     m_btnEra->setEnabled(b.eraEnabled);
+    findChild<QPushButton*>(QStringLiteral("btnSave"))->setEnabled(b.saveEnabled);
+    m_actions[QStringLiteral("_MSKOK")]->setEnabled(b.saveEnabled);
+    syncRecordList();
     m_btnLeft->setEnabled(b.leftEnabled);
     m_btnRight->setEnabled(b.rightEnabled);
     m_gridView->syncLook();
+}
+
+void FehlhistWidget::syncRecordList()
+{
+    const Fehlhist::RecordList& list = m_control.recordList();
+    if (m_lstView->isVisible())
+        m_lstView->raise();
+    if (list.revision == m_listRevision)
+        return;
+    m_listRevision = list.revision;
+    m_lstView->clear();
+    m_lstView->setColumnCount(int(list.columns.size()));
+    m_lstView->setHeaderLabels(list.columns);
+    for (const QStringList& row : list.rows)
+        m_lstView->addTopLevelItem(new QTreeWidgetItem(row));
+    for (size_t j = 0; j < list.widths.size(); ++j)
+        m_lstView->setColumnWidth(int(j), twipsToPixels(list.widths[j]));
 }
 
 void installFehlhistWidget()

@@ -10,6 +10,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QToolBar;
+class QTreeWidget;
 
 namespace zarp::platform {
 class FlexGridView;
@@ -34,6 +35,7 @@ protected:
 
 private:
     void sync();
+    void syncRecordList();
     QWidget* part(int p) const { return m_parts[size_t(p)]; }
 
     Fehlhist& m_control;
@@ -42,6 +44,8 @@ private:
     std::map<QString, QAction*> m_actions;
     std::map<int, QPushButton*> m_captioned;  ///< text number -> button
     QPushButton* m_btnEra = nullptr;
+    QTreeWidget* m_lstView = nullptr;
+    int m_listRevision = 0;
     QPushButton* m_btnLeft = nullptr;
     QPushButton* m_btnRight = nullptr;
     platform::FlexGridView* m_gridView = nullptr;

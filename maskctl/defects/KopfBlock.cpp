@@ -1,26 +1,14 @@
 #include "maskctl/defects/KopfBlock.h"
 
+#include "maskctl/mask/HeaderTextBlock.h"
+
 namespace zarp::mask::defects {
 
-namespace {
-// The boxed header's measures in twips: company band and title (1000),
-// date line and rule (500), one row per two specs, closing rule and margin.
-constexpr int32_t kTop = 1100;
-constexpr int32_t kRowHeight = 295;
-constexpr int32_t kBottom = 340;
-}  // namespace
-
-void StoredKopfBlock::Display()
+BoxedKopfBlock::BoxedKopfBlock() : m_text(newHeaderTextBlock()), m_picture(std::make_shared<foundation::DisplayPicture>())
 {
-    const int32_t rows = int32_t((m_specs.size() + 1) / 2);
-    m_height = kTop + rows * kRowHeight + kBottom;
+    m_text->SetPicBox(m_picture);
 }
 
-QString StoredKopfBlock::plainText() const
-{
-    QStringList lines{m_firma, m_caption};
-    lines << m_specs;
-    return lines.join(u'\n');
-}
+void BoxedKopfBlock::setWidth(int32_t twips) { m_picture->setWidth(std::max(0, twips / foundation::DisplayPicture::kTwipsPerPixel)); }
 
 }  // namespace zarp::mask::defects

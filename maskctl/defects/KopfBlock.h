@@ -1,16 +1,18 @@
 #pragma once
 
+#include "reportlib/foundation/ui/DisplayText.h"
+
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace zarp::mask::defects {
 
 /// The header text block of the defect history as the control drives it:
-/// a title, a company line and up to 50 "label:value" specs. The drawing
-/// block takes this place once it is shared by both libraries; until then
-/// the control keeps the entries and its surface shows them as plain text.
+/// a title, a company line and up to 50 "label:value" specs.
 class KopfBlock {
 public:
     static constexpr int kMaxSpecs = 50;
@@ -26,30 +28,27 @@ public:
     virtual int32_t height() const = 0;
 };
 
-/// The block that keeps its entries without drawing them.
-class StoredKopfBlock : public KopfBlock {
+/// The block drawn in the mask library's boxed layout on a picture as
+/// wide as the header.
+class BoxedKopfBlock : public KopfBlock {
 public:
-    void setCaption(const QString& caption) override { m_caption = caption; }
-    void setFirma(const QString& firma) override { m_firma = firma; }
-    void AddSpec(const QString& text, int32_t, int16_t) override
-    {
-        if (m_specs.size() < kMaxSpecs)
-            m_specs << text;
-    }
-    void Clear() override { m_specs.clear(); }
-    void Display() override;
-    int32_t height() const override { return m_height; }
+    BoxedKopfBlock();
+    void setCaption(const QString& caption) override { m_text->caption = caption; }
+    void setFirma(const QString& firma) override { m_text->setFirma(firma); }
+    void AddSpec(const QString& text, int32_t color, int16_t formel) override { m_text->AddSpec(text, color, formel); }
+    void Clear() override { m_text->Clear(); }
+    void Display() override { m_text->Display(); }
+    int32_t height() const override { return m_picture->heightTwips(); }
 
-    QString caption() const { return m_caption; }
-    QString firma() const { return m_firma; }
-    const QStringList& specs() const { return m_specs; }
-    /// Title, company and specs as lines of text.
-    QString plainText() const;
+    /// The header's width in twips; the next Display draws at it.
+    void setWidth(int32_t twips);
+    int32_t width() const { return m_picture->widthTwips(); }
+    const QImage& image() const { return m_picture->image(); }
+    QStringList specs() const { return m_text->entries(); }
 
 private:
-    QString m_caption, m_firma;
-    QStringList m_specs;
-    int32_t m_height = 1800;
+    std::shared_ptr<foundation::DisplayText> m_text;
+    std::shared_ptr<foundation::DisplayPicture> m_picture;
 };
 
 }  // namespace zarp::mask::defects

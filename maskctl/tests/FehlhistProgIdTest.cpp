@@ -12,8 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -555,6 +559,264 @@ TEST_F(FehlhistByProgId, TheMasksOwnDataEndAndCommandsStayWithTheControl)
     call(u"Work");
     for (const QString& e : events)
         EXPECT_FALSE(e.startsWith(QLatin1String("VarCommand")) || e.startsWith(QLatin1String("SendData")) || e == QLatin1String("ende")) << e.toStdString();
+}
+
+// --- series tree ----------------------------------------------------------------
+
+/// A series in display mode 3: area 0 the series, area 1 events, area 2
+/// inspections, area 3 checked characteristics and area 4 defects; each
+/// area has a stored mask with the fields of its symbols. The tree is the
+/// user's: nodes are clicked in the shown view.
+class SeriesTreeByProgId : public FehlhistByProgId {
+protected:
+    void SetUp() override
+    {
+        FehlhistByProgId::SetUp();
+        let(u"PpMode", Variant(int16_t(3)));
+        const char* const symbols[] = {"nr^name", "anr^text", "anr^prf", "prf^merk", "anr^merknummer^text"};
+        for (int area = 0; area < 5; ++area) {
+            let(u"MenIndex", Variant(int16_t(area)));
+            for (const QString& sym : QString::fromLatin1(symbols[area]).split(u'^'))
+                call(u"AddMaskPos", {Variant(QStringLiteral("%1,%1,-1,0,2000,285,20,73,1,0,,0").arg(sym))});
+            call(u"AddTreeSym", {Variant(QString::fromLatin1(symbols[area])), Variant(int16_t(area))});
+        }
+    }
+    void link(int from, int to, const QString& keys) { call(u"AddKett", {Variant(int16_t(from)), Variant(int16_t(to)), Variant(keys)}); }
+    void record(int area, const QString& values, const QString& kopf) { call(u"AddTreeData", {Variant(values), Variant(kopf), Variant(int16_t(area))}); }
+    /// The series record first, then the host's records; SetKopf and Work.
+    void send(const std::vector<std::tuple<int, QString, QString>>& records)
+    {
+        record(0, QStringLiteral("7^Series 7^"), QStringLiteral("ignored"));
+        for (const auto& [area, values, kopf] : records)
+            record(area, values, kopf);
+        let(u"SetKopf", Variant(QStringLiteral("^")));
+        call(u"Work");
+        tree()->expandAll();
+        QApplication::processEvents();
+        events.clear();
+    }
+    QTreeView* tree() const { return surface->findChild<QTreeView*>(QStringLiteral("tvSerie")); }
+    /// The tree as text: one line per node, indented two blanks per level.
+    QStringList outline(const QModelIndex& parent = {}, int depth = 0) const
+    {
+        QStringList lines;
+        const QAbstractItemModel* m = tree()->model();
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            lines << QString(depth * 2, u' ') + i.data().toString();
+            lines << outline(i, depth + 1);
+        }
+        return lines;
+    }
+    /// The texts of the children of the first node with a text.
+    QStringList childrenOf(const QString& text) const
+    {
+        const QModelIndex i = find(text);
+        QStringList texts;
+        for (int r = 0; r < tree()->model()->rowCount(i); ++r)
+            texts << tree()->model()->index(r, 0, i).data().toString();
+        return texts;
+    }
+    QModelIndex find(const QString& text) const
+    {
+        const QModelIndexList found = tree()->model()->match(tree()->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
+    void click(const QString& text, bool twice = false)
+    {
+        const QModelIndex i = find(text);
+        ASSERT_TRUE(i.isValid()) << text.toStdString();
+        tree()->scrollTo(i);
+        const QPoint at = tree()->visualRect(i).center();
+        // A double click is a click whose second press arrives as a double click.
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(SeriesTreeByProgId, ALinkNestsTheRecordsWhoseKeysAgreeAndWhoseCharacteristicReadsAsZero)
+{
+    link(2, 4, QStringLiteral("anr=anr^$merknull^"));
+    const struct {
+        const char* merknummer;
+        bool nested;
+    } cases[] = {{"", true}, {"0", true}, {"abc", true}, {"5", false}, {"0.5", false}};
+    std::vector<std::tuple<int, QString, QString>> records{{2, QStringLiteral("A1^1^"), QStringLiteral("Insp A1")},
+                                                           {2, QStringLiteral("A2^2^"), QStringLiteral("Insp A2")}};
+    QStringList expected;
+    for (const auto& c : cases) {
+        const QString kopf = QStringLiteral("Defect [%1]").arg(QLatin1String(c.merknummer));
+        records.emplace_back(4, QStringLiteral("A1^%1^t^").arg(QLatin1String(c.merknummer)), kopf);
+        if (c.nested)
+            expected << kopf;
+    }
+    send(records);
+    EXPECT_EQ(childrenOf(QStringLiteral("Insp A1")), expected);
+    EXPECT_EQ(childrenOf(QStringLiteral("Insp A2")), QStringList{});
+}
+
+TEST_F(SeriesTreeByProgId, AnEmptyKeyListNestsEveryTargetRecordUnderEverySourceRecord)
+{
+    link(2, 3, QString());
+    send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")},
+          {2, QStringLiteral("A2^2^"), QStringLiteral("Insp 2")},
+          {3, QStringLiteral("1^M1^"), QStringLiteral("Char M1")},
+          {3, QStringLiteral("2^M2^"), QStringLiteral("Char M2")}});
+    for (const char* source : {"Insp 1", "Insp 2"})
+        EXPECT_EQ(childrenOf(QString::fromLatin1(source)), (QStringList{"Char M1", "Char M2"})) << source;
+}
+
+TEST_F(SeriesTreeByProgId, LinksFormingACycleGiveAFiniteTreeAndASecondSetKopfTheSameOne)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> links;
+        QStringList underFirst;  ///< the subtree of the first inspection's own node
+    } cases[] = {
+        {"an area linked to itself", {{2, 2}}, {"Inspections", "  Insp 1", "    Insp 2", "  Insp 2", "    Insp 1"}},
+        {"two areas linked both ways",
+         {{2, 3}, {3, 2}},
+         {"Inspections", "  Insp 1", "    Char M1", "      Insp 2", "  Insp 2", "    Char M1", "      Insp 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeControl();
+        SetUp();
+        for (const auto& [from, to] : c.links)
+            link(from, to, QString());
+        send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")},
+              {2, QStringLiteral("A2^2^"), QStringLiteral("Insp 2")},
+              {3, QStringLiteral("1^M1^"), QStringLiteral("Char M1")}});
+        const QStringList tree = outline();
+        const qsizetype at = tree.indexOf(QStringLiteral("  Inspections"));
+        ASSERT_GE(at, 0);
+        QStringList inspections;
+        for (qsizetype i = at; i < tree.size() && (i == at || tree[i].startsWith(QLatin1String("    "))); ++i)
+            inspections << tree[i].mid(2);
+        EXPECT_EQ(inspections, c.underFirst);
+        let(u"SetKopf", Variant(QStringLiteral("^")));
+        EXPECT_EQ(outline(), tree);
+    }
+}
+
+TEST_F(SeriesTreeByProgId, AWidelyMatchingSelfLinkGivesEachRecordAThousandCopiesNearestFirst)
+{
+    // Nine inspections all linked to each other would nest them in every
+    // order, close to a million copies.
+    link(2, 2, QString());
+    std::vector<std::tuple<int, QString, QString>> records;
+    for (int i = 1; i <= 9; ++i)
+        records.emplace_back(2, QStringLiteral("A%1^%1^").arg(i), QStringLiteral("Insp %1").arg(i));
+    send(records);
+    // Root, six headers, nine records and a thousand copies under each.
+    EXPECT_EQ(outline().size(), 1 + 6 + 9 + 9 * 1000);
+    // Every record shows all its eight links at the first level.
+    const QModelIndex inspections = find(QStringLiteral("Inspections"));
+    ASSERT_EQ(tree()->model()->rowCount(inspections), 9);
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(tree()->model()->rowCount(tree()->model()->index(r, 0, inspections)), 8) << r;
+}
+
+TEST_F(SeriesTreeByProgId, AHeaderClickListsItsAreaAndDisablesSaving)
+{
+    send({{2, QStringLiteral("B7^2^"), QStringLiteral("Insp 2")}, {2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}, {3, QStringLiteral("1^M1^"), QStringLiteral("Char")}});
+    click(QStringLiteral("Inspections"));
+    auto* list = surface->findChild<QTreeWidget*>(QStringLiteral("lstView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(surface));
+    QStringList heads, rows;
+    for (int c = 0; c < list->columnCount(); ++c)
+        heads << list->headerItem()->text(c);
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        rows << list->topLevelItem(r)->text(0) + u'|' + list->topLevelItem(r)->text(1);
+    EXPECT_EQ(heads, (QStringList{"anr", "prf"}));
+    EXPECT_EQ(rows, (QStringList{"A1|1", "B7|2"}));
+    EXPECT_FALSE(surface->findChild<QPushButton*>(QStringLiteral("btnSave"))->isEnabled());
+    EXPECT_FALSE(action(QStringLiteral("_MSKOK"))->isEnabled());
+    // No record is shown: Save reports nothing.
+    surface->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    EXPECT_EQ(events, QStringList{});
+}
+
+TEST_F(SeriesTreeByProgId, ARecordClickShowsItInItsAreasMaskAndTheSeriesCannotBeDeleted)
+{
+    send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}});
+    click(QStringLiteral("Insp 1"));
+    press("_MSKOK");
+    EXPECT_EQ(events, QStringList{"SendChangeMask 2 A1^1^ anr^prf^"});
+    events.clear();
+    click(QStringLiteral("Series 7"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Records of the top area cannot be deleted here."));
+    press("Delete");
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(events, QStringList{});
+}
+
+TEST_F(SeriesTreeByProgId, ADoubleClickOnAnEventPointingToAnotherSeriesAsksForIt)
+{
+    const struct {
+        const char* node;
+        bool refresh;
+    } cases[] = {{"Moved => Series 9", true}, {"Delivered", false}, {"Events", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        makeControl();
+        SetUp();
+        send({{1, QStringLiteral("A1^Moved^"), QStringLiteral("Moved => Series 9")}, {1, QStringLiteral("A1^Delivered^"), QStringLiteral("Delivered")}});
+        const QStringList before = outline();
+        click(QString::fromLatin1(c.node), true);
+        QStringList raised;
+        for (const QString& e : events)
+            if (e.startsWith(QLatin1String("CommClick")))
+                raised << e;
+        if (c.refresh) {
+            EXPECT_EQ(raised, QStringList{QStringLiteral("CommClick $refresh %1 0 ").arg(QLatin1String(c.node))});
+            EXPECT_EQ(outline(), QStringList{});
+        } else {
+            EXPECT_EQ(raised, QStringList{});
+            EXPECT_EQ(outline(), before);
+        }
+    }
+}
+
+TEST_F(SeriesTreeByProgId, RefreshEmptiesTheTreeAndAsksForTheSeriesAgain)
+{
+    send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}});
+    // The root is named by the series record and keeps its headers in text order.
+    EXPECT_EQ(childrenOf(QStringLiteral("Series 7")),
+              (QStringList{"Checked Characteristics", "Complaints", "Error characteristics", "Events", "Inspections", "Part Master Data"}));
+    press("Open");
+    EXPECT_EQ(outline(), QStringList{});
+    EXPECT_EQ(events, QStringList{"VarCommand 500"});
+    // The series sent again makes a new root with its headers.
+    send({{2, QStringLiteral("A2^2^"), QStringLiteral("Insp 2")}});
+    EXPECT_EQ(childrenOf(QStringLiteral("Inspections")), QStringList{"Insp 2"});
+}
+
+// --- header ---------------------------------------------------------------------
+
+TEST_F(FehlhistByProgId, TheHeaderIsDrawnAsWideAsItsFrameAndGrowsWithItsSpecs)
+{
+    int previous = 0;
+    for (int specs : {0, 2, 6}) {
+        SCOPED_TRACE(specs);
+        makeControl();
+        call(u"AddText", {Variant(QString())});
+        for (int i = 0; i < specs; ++i)
+            call(u"AddText", {Variant(QStringLiteral("Label %1:Value %1").arg(i))});
+        build(0, {});
+        auto* pic = surface->findChild<QLabel*>(QStringLiteral("picKopf"));
+        ASSERT_NE(pic, nullptr);
+        const QPixmap drawn = pic->pixmap();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn.width(), pic->width());
+        EXPECT_EQ(drawn.height(), part("frmKopf")->height());
+        EXPECT_GT(drawn.height(), previous);
+        previous = drawn.height();
+    }
 }
 
 }  // namespace fehlhist_tests
