@@ -100,7 +100,7 @@ std::optional<RivoImportListe::Table> RivoImportListe::read(const QString& path,
 }
 
 int16_t RivoImportListe::run(const QString& path, int16_t columns, const std::optional<QStringList>& types,
-                             const Chooser& choose, const RivoImportEvents& events, const std::function<void()>& back)
+                             const Chooser& choose, const RivoImportEvents& events, const std::function<void(int16_t mode)>& back)
 {
     const auto table = read(path, columns, types);
     if (!table)
@@ -113,7 +113,7 @@ int16_t RivoImportListe::run(const QString& path, int16_t columns, const std::op
         return RivoImport::kDone;
     }
     if (choice.result == 0) {
-        back();
+        back(1);
         return RivoImport::kBack;
     }
     if (choice.result == -1)

@@ -38,10 +38,11 @@ public:
     static std::optional<Table> read(const QString& path, int16_t columns, const std::optional<QStringList>& types);
 
     /// The whole reader: read, let the user choose, send the chosen lines.
-    /// back runs the import again with the Excel picker (the "&Zurück"
-    /// answer); the result is a RivoImport reader result.
+    /// back runs the whole import again with the picker mode it is given,
+    /// always 1 (the "&Zurück" answer); the result is a RivoImport reader
+    /// result.
     static int16_t run(const QString& path, int16_t columns, const std::optional<QStringList>& types,
-                       const Chooser& choose, const RivoImportEvents& events, const std::function<void()>& back);
+                       const Chooser& choose, const RivoImportEvents& events, const std::function<void(int16_t mode)>& back);
 };
 
 }  // namespace zarp::mask::transfer

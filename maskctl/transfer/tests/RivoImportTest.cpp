@@ -344,7 +344,10 @@ TEST(RivoImportListe, ChoiceDecidesWhatIsSent)
                 EXPECT_EQ(t.lines.size(), 2);
                 return c.choice;
             },
-            host.events(), [&] { wentBack = true; });
+            host.events(), [&](int16_t mode) {
+                EXPECT_EQ(mode, 1);
+                wentBack = true;
+            });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(host.heard, c.heard);
         EXPECT_EQ(wentBack, c.back);
@@ -364,4 +367,29 @@ TEST(RivoImportListe, FailuresShowTheirMessages)
     prompter.answerMessage(Answer::Ok, QStringLiteral("Zeile=2 Spalte=2 Wert='Welle'"));
     prompter.answerMessage(Answer::Ok);
     EXPECT_FALSE(RivoImportListe::read(path, 2, QStringList{QString(), QStringLiteral("D"), QString(), QString()}).has_value());
+}
+
+TEST_F(RivoImportFiles, BackRestartsTheImportAndOneEndeClosesTheWhole)
+{
+    const QString liste = QStringLiteral(TRANSFER_FIXTURES "/liste.xlsx");
+    const QString dfqPath = write(QStringLiteral("m.dfq"), kExample);
+    RivoImport import;
+    import.setColumns(2, QStringLiteral("D^"));
+    Host host;
+    // The picker answers the liste first, then (after "&Zurück") the DFQ file.
+    std::function<void(int16_t, const QString&)> importFile = [&](int16_t mode, const QString& path) {
+        host.heard << QStringLiteral("picker:%1").arg(mode);
+        import.finish(1, path, host.events(), [&](const QString& p) {
+            return RivoImportListe::run(
+                p, import.spaltenanzahl(), import.typenListe(),
+                [](const RivoImportListe::Table&) { return RivoImportListe::Choice{0, false, {true, true}}; }, host.events(),
+                [&](int16_t backMode) { importFile(backMode, dfqPath); });
+        });
+    };
+    importFile(3, liste);
+    ASSERT_EQ(host.heard.size(), 4);
+    EXPECT_EQ(host.heard[0], QStringLiteral("picker:3"));
+    EXPECT_EQ(host.heard[1], QStringLiteral("picker:1"));
+    EXPECT_TRUE(host.heard[2].startsWith(QLatin1String("data:12.03.15^08:15^Lieferant$")));
+    EXPECT_EQ(host.heard[3], QStringLiteral("ende"));
 }
