@@ -52,7 +52,13 @@ QString Encode6Bit(const QString& sText, int16_t& nPad)
 {
     if (sText.isEmpty())
         return {};
-    QByteArray bytes = TextFile::encodeRaw(sText, TextEncoding::Ansi);
+    return Encode6BitBytes(TextFile::encodeRaw(sText, TextEncoding::Ansi), nPad);
+}
+
+QString Encode6BitBytes(QByteArray bytes, int16_t& nPad)
+{
+    if (bytes.isEmpty())
+        return {};
     const int rest = int(bytes.size() % 3);
     nPad = int16_t(rest == 0 ? 0 : 3 - rest);
     bytes.append(nPad, '\0');

@@ -3,6 +3,7 @@
 #include "platform/vb/Variant.h"
 #include "common/csvSep.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ void WriteStartLog(const vb::Variant& v);
 /// (zero-padded) gives four characters of 6 bits + 64; nPad receives the
 /// number of padding bytes. The empty text gives "" and leaves nPad alone.
 QString Encode6Bit(const QString& sText, int16_t& nPad);
+/// The same encoding of bytes taken as they are (a file's content that must
+/// arrive unchanged, whatever the code page).
+QString Encode6BitBytes(QByteArray bytes, int16_t& nPad);
 
 /// 0 "nein", 1 "ja", anything else "".
 QString JaNeinText(int32_t n);

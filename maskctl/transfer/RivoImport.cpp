@@ -1,0 +1,103 @@
+#include "maskctl/transfer/RivoImport.h"
+
+#include "maskctl/transfer/RivoDfq.h"
+#include "maskctl/transfer/RivoXml.h"
+#include "platform/ui/Prompter.h"
+
+namespace zarp::mask::transfer {
+
+using platform::Prompter;
+
+RivoImport::Reader RivoImport::readerFor(const QString& path)
+{
+    const QString lower = path.toLower();
+    if (lower.endsWith(QLatin1String(".xls")) || lower.endsWith(QLatin1String(".xlsx")))
+        return Reader::ExcelList;
+    if (lower.endsWith(QLatin1String(".dfq")))
+        return Reader::Dfq;
+    if (lower.endsWith(QLatin1String(".xml")))
+        return Reader::Xml;
+    return Reader::None;
+}
+
+void RivoImport::setColumns(int16_t spaltenanzahl, const QString& typen)
+{
+    m_iSpaltenanzahl = spaltenanzahl;
+    m_sTypen = typen;
+    if (!typen.isEmpty())
+        m_aTypen = (typen + QLatin1Char('^')).split(QLatin1Char('^'));
+}
+
+void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImportEvents& events,
+                        const std::function<int16_t(const QString&)>& excelListe) const
+{
+    if (pickerResult == 0) {
+        events.sendData(QStringLiteral("Abbruch"));
+        events.ende();
+        return;
+    }
+    if (pickerResult != 1) {
+        events.ende();
+        return;
+    }
+    if (path.isEmpty()) {
+        Prompter::current().message(QStringLiteral("Keine Datei ausgewählt"), QString());
+        events.ende();
+        return;
+    }
+    int16_t result = kDone;
+    QString failure;
+    switch (readerFor(path)) {
+    case Reader::ExcelList:
+        result = excelListe(path);
+        failure = QStringLiteral("Fehler beim Lesen der Exceldatei");
+        break;
+    case Reader::Dfq:
+        result = importDfq(path, events);
+        failure = QStringLiteral("Fehler beim Lesen der Datei");
+        break;
+    case Reader::Xml:
+        result = importXml(path, events);
+        failure = QStringLiteral("Fehler beim Lesen der Datei");
+        break;
+    case Reader::None:
+        events.ende();
+        return;
+    }
+    if (result == kFailed) {
+        Prompter::current().message(failure, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        result = kCancelled;
+    }
+    if (result == kCancelled) {
+        events.sendData(QStringLiteral("Abbruch"));
+        events.ende();
+    } else if (result != kBack) {
+        events.ende();
+    }
+}
+
+int16_t RivoImport::importDfq(const QString& path, const RivoImportEvents& events)
+{
+    const auto lines = RivoDfq::read(path);
+    if (!lines)
+        return kFailed;
+    for (const QString& line : *lines)
+        events.sendData(line);
+    return kDone;
+}
+
+int16_t RivoImport::importXml(const QString& path, const RivoImportEvents& events)
+{
+    if (RivoXml::transfer(path, events.sendData) != RivoXml::Outcome::Sent)
+        return kFailed;
+    events.sendFileName(QStringLiteral("XML:") + path);
+    return kDone;
+}
+
+void RivoImport::importXmlFile(const QString& path, const RivoImportEvents& events)
+{
+    if (RivoXml::transfer(path, events.sendData) != RivoXml::Outcome::Rejected)
+        events.ende();
+}
+
+}  // namespace zarp::mask::transfer
