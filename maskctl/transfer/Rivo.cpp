@@ -5,6 +5,7 @@
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MenueModule.h"
 #include "maskctl/mask/Step.h"
+#include "platform/com/ComError.h"
 #include "platform/com/MemberRows.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/AtomicFile.h"
@@ -84,8 +85,9 @@ void rivoSayNotAvailable(const QString& what) { platform::Prompter::current().me
 [[noreturn]] void rivoNotAvailable(const Rivo& control, const char16_t* member)
 {
     const com::Member* m = control.classInfo().table->find(control.dispIdOf(member), com::MemberKind::Method);
-    Q_ASSERT(m);
-    control.failNotAvailable(*m);
+    if (m)
+        control.failNotAvailable(*m);
+    throw com::ComError(com::hr::E_NOTIMPL);
 }
 }  // namespace
 
