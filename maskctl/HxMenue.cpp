@@ -1,6 +1,7 @@
 #include "maskctl/defects/FehlhistWidget.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/MenueModule.h"
+#include "maskctl/transfer/RivoWidget.h"
 #include "maskctl/transfer/SammelWidget.h"
 #include "platform/com/ComModule.h"
 
@@ -11,6 +12,8 @@ const bool maskWidgetInstalled = (zarp::mask::installMaskWidget(), true);
 const bool fehlhistWidgetInstalled = (zarp::mask::defects::installFehlhistWidget(), true);
 // A collective entry made from it lets its mask fill it.
 const bool sammelWidgetInstalled = (zarp::mask::transfer::installSammelWidget(), true);
+// A transfer-file control made from it shows its file browser.
+const bool rivoWidgetInstalled = (zarp::mask::transfer::installRivoWidget(), true);
 }  // namespace
 
 ZARP_COM_EXPORT_MODULE(zarp::mask::module)

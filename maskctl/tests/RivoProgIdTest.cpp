@@ -1,0 +1,317 @@
+// The transfer-file control as a host uses it: made by ProgID from the
+// built library, placed in a window, driven late-bound by name; the user
+// clicks its buttons and lists, and the host sees the control's events.
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComObject.h"
+#include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+
+using zarp::com::Args;
+using zarp::com::ClassFactory;
+using zarp::com::MemberKind;
+using zarp::testing::TestPrompter;
+using zarp::vb::Variant;
+using Answer = zarp::platform::Prompter::Answer;
+
+// A named namespace: the test files are compiled as one unit.
+namespace rivo_tests {
+
+constexpr MemberKind Let = MemberKind::PropertyLet;
+constexpr MemberKind Method = MemberKind::Method;
+
+/// A transfer-file control made by ProgID in a shown window, its browser
+/// starting in the test's own folder "files" (the remembered folder).
+class RivoByProgId : public zarp::testing::IsolatedTest {
+protected:
+    RivoByProgId() : IsolatedTest(true) {}
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        QDir().mkpath(files());
+        for (const char* name : {"a.hxp", "b.HXP", "c.txt", "d.xls", "e.xlsx", "g"})
+            writeBytes(QDir(files()).filePath(QString::fromLatin1(name)), "x");
+        QDir().mkpath(QDir(files()).filePath(QStringLiteral("sub")));
+        QDir().mkpath(path(QStringLiteral("state")));
+        rememberFolder(files());
+        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
+    }
+    void TearDown() override
+    {
+        control.reset();
+        IsolatedTest::TearDown();
+    }
+    void create()
+    {
+        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Rivo"));
+        ASSERT_TRUE(control);
+        window = std::make_unique<QWidget>();
+        window->resize(760, 520);
+        surface = control->surfaceWidget(window.get());
+        ASSERT_NE(surface, nullptr);
+        surface->resize(760, 520);
+        window->show();
+        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
+            QString line = name;
+            for (const Variant& a : args)
+                line += u' ' + a.toString();
+            events << line;
+        });
+    }
+    QString files() const { return path(QStringLiteral("files")); }
+    QString hxpmv() const { return path(QStringLiteral("state/hxpmv")); }
+    void rememberFolder(const QString& folder)
+    {
+        QByteArray bytes("\xFF\xFE");
+        const QString line = folder + QStringLiteral("\r\n");
+        bytes.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+        writeBytes(hxpmv(), bytes);
+    }
+
+    Variant call(const char16_t* name, Args args = {}) { return control->invoke(name, Method, args); }
+    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
+
+    template <class W = QWidget>
+    W* part(const char* name) const
+    {
+        W* w = surface->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool shown(const char* name) const { return part(name)->isVisibleTo(window.get()); }
+    QStringList listed(const char* list) const
+    {
+        QStringList out;
+        auto* l = part<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    void clickButton(const char* name)
+    {
+        QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void doubleClick(const char* list, const QString& item)
+    {
+        auto* l = part<QListWidget>(list);
+        const auto found = l->findItems(item, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << item.toStdString();
+        const QPoint at = l->visualItemRect(found.first()).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+
+    std::shared_ptr<zarp::com::ComObject> control;
+    std::unique_ptr<QWidget> window;
+    QWidget* surface = nullptr;
+    QStringList events;
+};
+
+TEST_F(RivoByProgId, MembersAndEventsCarryTheirDispatchIdentifiers)
+{
+    create();
+    const std::pair<const char16_t*, int32_t> members[] = {
+        {u"SetLanguage", 0x6003003A}, {u"Import_File_Event", 0x6003003B}, {u"Import_XML_File_Event", 0x6003003C},
+        {u"Create_XMLExport_File_Event", 0x60030040}, {u"Create_Export_File_Event", 0x60030041}, {u"ShellWait", 0x60030046},
+        {u"File_Save_Event", 0x60030047}, {u"File_Data_Transfer_Event", 0x60030048}, {u"TransMode", 0x68030039},
+        {u"FestePosi", 0x68030038}, {u"FestePosiSym", 0x68030037}, {u"ScrollPosi", 0x68030036}, {u"ScrollPosiSym", 0x68030035},
+        {u"AddData", 0x6003004A}, {u"User", 0x68030034}, {u"Pass", 0x68030033}, {u"Server", 0x68030032}, {u"Mode", 0x68030031},
+        {u"Work", 0x60030057}, {u"AddProto", 0x60030060}, {u"UserControl_Terminate", 0x60030062},
+    };
+    for (const auto& [name, id] : members)
+        EXPECT_EQ(control->dispIdOf(name), id) << QString::fromUtf16(name).toStdString();
+    QStringList eventNames;
+    for (const auto& e : control->classInfo().table->events())
+        eventNames << QStringLiteral("%1=%2").arg(e.name).arg(e.dispId);
+    EXPECT_EQ(eventNames.join(u' ').toStdString(), "SendData=1 ende=2 VarKommand=3 SendFileName=4 SendLineal=5");
+    // The properties have no reading side.
+    Args none;
+    EXPECT_NE(control->tryInvoke(0x68030031, MemberKind::PropertyGet, none), zarp::com::hr::S_OK);
+}
+
+TEST_F(RivoByProgId, EachModeShowsItsParts)
+{
+    // Modes set in order; what the surface shows after the last one.
+    struct Case {
+        std::vector<int16_t> modes;
+        bool frmWrite, btnSave, btnRead, frame, btnCancel, lblPrg, prgBar, txtWrite;
+    };
+    const Case cases[] = {
+        {{0}, false, false, true, true, true, false, false, true},
+        {{1}, true, true, false, true, true, false, false, true},
+        {{2}, true, true, false, true, true, false, false, true},
+        {{3}, false, false, false, false, false, true, true, true},
+        {{4}, false, false, false, false, false, false, false, true},
+        {{-1}, false, false, true, true, true, false, false, true},
+        {{1, 12}, true, true, false, true, true, false, false, true},
+        {{1, 11}, true, true, false, true, true, false, false, false},
+        // Read mode brings back its button only; the bar stays.
+        {{3, 0}, false, false, true, false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        create();
+        std::string label;
+        for (int16_t m : c.modes) {
+            let(u"Mode", Variant(m));
+            label += std::to_string(m) + " ";
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(shown("frmWrite"), c.frmWrite) << label;
+        EXPECT_EQ(shown("btnSave"), c.btnSave) << label;
+        EXPECT_EQ(shown("btnRead"), c.btnRead) << label;
+        EXPECT_EQ(shown("Frame1"), c.frame) << label;
+        EXPECT_EQ(shown("btnCancel"), c.btnCancel) << label;
+        EXPECT_EQ(shown("lblPrg"), c.lblPrg) << label;
+        EXPECT_EQ(shown("prgBar"), c.prgBar) << label;
+        EXPECT_EQ(part("txtWrite")->isVisible(), c.txtWrite && c.frame) << label;
+        control.reset();
+    }
+}
+
+TEST_F(RivoByProgId, TransferDisplayCentresItsFixedLabelAboveTheBar)
+{
+    create();
+    let(u"Mode", Variant(int16_t(3)));
+    auto* label = part<QLabel>("lblPrg");
+    auto* bar = part("prgBar");
+    EXPECT_EQ(label->text().toStdString(), "Datei wird übetragen");
+    EXPECT_NEAR(label->x() + bar->width() / 2, surface->width() / 2, 2);
+    EXPECT_NEAR(label->y(), surface->height() / 2, 2);
+    EXPECT_EQ(bar->x(), label->x());
+    EXPECT_GT(bar->y(), label->y());
+}
+
+TEST_F(RivoByProgId, WriteModeProposesTheFirstFreeName)
+{
+    const QDate today = QDate::currentDate();
+    writeBytes(QDir(files()).filePath(QStringLiteral("Exp_1_%1.hxp").arg(today.toString(u"MM-dd-yyyy"))), "x");
+    create();
+    let(u"Mode", Variant(int16_t(1)));
+    EXPECT_EQ(part<QLineEdit>("txtWrite")->text(), QStringLiteral("Exp_2_%1.hxp").arg(today.toString(u"MM-dd-yyyy")));
+    let(u"Mode", Variant(int16_t(2)));
+    EXPECT_EQ(part<QLineEdit>("txtWrite")->text(), QStringLiteral("1%1%2.hxp").arg(today.toString(u"ddMM")).arg(today.year() % 100, 2, 10, QLatin1Char('0')));
+}
+
+TEST_F(RivoByProgId, SpaceRequiredCountsTheBytesOfTheFile)
+{
+    create();
+    let(u"Mode", Variant(int16_t(1)));
+    // Byte order mark, two bytes per character and CR LF: 204002 bytes.
+    const QString line(100, u'x');
+    for (int i = 0; i < 1000; ++i)
+        call(u"AddData", {Variant(line)});
+    EXPECT_EQ(part<QLineEdit>("txtPlatz")->text().toStdString(), " 200");
+    call(u"AddData", {Variant(QString())});
+    EXPECT_EQ(part<QLineEdit>("txtPlatz")->text().toStdString(), " 200");
+}
+
+TEST_F(RivoByProgId, ProtocolShowsCollectedLinesOnceAndStartsAnew)
+{
+    create();
+    for (const char* s : {"a", "b", ""})
+        call(u"AddProto", {Variant(QString::fromLatin1(s))});
+    EXPECT_EQ(part<QTextEdit>("rtfBox")->toPlainText().toStdString(), "a\nb\n");
+    EXPECT_TRUE(shown("rtfBox"));
+    for (const char* hidden : {"Label1", "lblFiles", "File1", "Dir1", "Drive1"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    for (const char* s : {"c", ""})
+        call(u"AddProto", {Variant(QString::fromLatin1(s))});
+    EXPECT_EQ(part<QTextEdit>("rtfBox")->toPlainText().toStdString(), "c\n");
+    call(u"AddProto", {Variant(QString())});
+    EXPECT_EQ(part<QTextEdit>("rtfBox")->toPlainText().toStdString(), "");
+}
+
+TEST_F(RivoByProgId, BrowserStartsInTheRememberedFolderAndListsExchangeFiles)
+{
+    create();
+    EXPECT_EQ(listed("File1"), (QStringList{"a.hxp", "b.HXP"}));
+    EXPECT_TRUE(listed("Dir1").contains(QStringLiteral("sub")));
+    // Clearing the box shows every file; a folder change brings the pattern back.
+    auto* nur = part<QCheckBox>("chkNur");
+    QTest::mouseClick(nur, Qt::LeftButton, {}, QPoint(6, nur->height() / 2));
+    EXPECT_EQ(listed("File1"), (QStringList{"a.hxp", "b.HXP", "c.txt", "d.xls", "e.xlsx", "g"}));
+    writeBytes(QDir(files()).filePath(QStringLiteral("sub/f.hxp")), "x");
+    doubleClick("Dir1", QStringLiteral("sub"));
+    EXPECT_EQ(listed("File1"), (QStringList{"f.hxp"}));
+    EXPECT_FALSE(part<QCheckBox>("chkNur")->isChecked());
+    // The folder is remembered for the next control, as UTF-16 with CR LF.
+    const QString sub = QDir(files()).filePath(QStringLiteral("sub"));
+    const QString line = sub + QStringLiteral("\r\n");
+    EXPECT_EQ(bytesOf(hxpmv()), QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(line.utf16()), line.size() * 2));
+}
+
+TEST_F(RivoByProgId, ExcelTableModeListsWorkbooks)
+{
+    create();
+    let(u"TransMode", Variant(int16_t(2)));
+    EXPECT_EQ(listed("File1"), (QStringList{"d.xls", "e.xlsx"}));
+}
+
+TEST_F(RivoByProgId, CancelRaisesEndAndLanguageSetsCaptions)
+{
+    create();
+    call(u"SetLanguage", {Variant(int32_t(1031))});
+    EXPECT_EQ(part<QPushButton>("btnCancel")->text().toStdString(), "&Schließen");
+    call(u"SetLanguage", {Variant(int32_t(1033))});
+    EXPECT_EQ(part<QPushButton>("btnCancel")->text().toStdString(), "&Quit");
+    clickButton("btnCancel");
+    EXPECT_EQ(events, QStringList{"ende"});
+}
+
+TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
+{
+    create();
+    // A host's call fails naming the member.
+    const std::pair<const char16_t*, Args> calls[] = {
+        {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
+        {u"Import_XML_File_Event", {Variant(QStringLiteral("x.xml"))}},
+        {u"Create_XMLExport_File_Event", {Variant(QStringLiteral("x.xml"))}},
+        {u"Create_Export_File_Event", {}},
+        {u"ShellWait", {Variant(QStringLiteral("true"))}},
+        {u"File_Save_Event", {Variant(QStringLiteral("x"))}},
+        {u"File_Data_Transfer_Event", {Variant(QStringLiteral("XML"))}},
+    };
+    for (const auto& [name, args] : calls) {
+        try {
+            call(name, args);
+            ADD_FAILURE() << "no error from " << QString::fromUtf16(name).toStdString();
+        } catch (const zarp::com::ComError& e) {
+            EXPECT_EQ(e.code(), zarp::com::hr::E_NOTIMPL);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf16(name))) << e.description().toStdString();
+        }
+    }
+    // A user's click says so; the double-click reads only in mode 0, the
+    // network button acts only in modes 0 and 1.
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("not available"));
+    doubleClick("File1", QStringLiteral("a.hxp"));
+    EXPECT_TRUE(prompts.allAnswered());
+    let(u"Mode", Variant(int16_t(-1)));
+    doubleClick("File1", QStringLiteral("a.hxp"));
+    let(u"Mode", Variant(int16_t(2)));
+    clickButton("cmdNetzLaufwerk");
+    prompts.answerFileDialog(std::nullopt);
+    let(u"Mode", Variant(int16_t(1)));
+    clickButton("cmdNetzLaufwerk");
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(prompts.lastFileRequest().overwritePrompt);
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+}  // namespace rivo_tests

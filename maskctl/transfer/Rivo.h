@@ -1,0 +1,175 @@
+#pragma once
+
+#include "maskctl/transfer/RivoIds.h"
+#include "maskctl/transfer/RivoSeams.h"
+#include "platform/com/ComObject.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace zarp::mask::transfer {
+
+/// The transfer-file control (ProgID "HxMenue.Rivo"): moves data between
+/// its host and files. This class is the headless engine: display modes,
+/// the line store of the exchange file to write, the file browser (drive,
+/// folder, file list and its pattern, the remembered folder), the progress
+/// display and the protocol box. The surface widget only mirrors the state
+/// kept here and forwards the user's clicks. The file work itself goes
+/// through RivoServices.
+class Rivo : public com::ComObject {
+    Q_OBJECT
+public:
+    Rivo();
+    ~Rivo() override;
+
+    static const com::ClassInfo& staticClassInfo();
+    const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+
+    // --- members of the control, in interface order ---
+    void SetLanguage(int32_t nLangNr);
+    void Import_File_Event(int16_t spaltenanzahl, const QString& typen, int16_t mode);
+    void Import_XML_File_Event(const QString& path);
+    void Create_XMLExport_File_Event(const QString& strFilePath);
+    void Create_Export_File_Event();
+    vb::Variant ShellWait(const QString& cmdline);
+    void File_Save_Event(const QString& sStr);
+    void File_Data_Transfer_Event(const QString& sStr);
+    void setTransMode(int16_t mode);
+    void setFestePosi(const QString& s) { m_sFestePosi = s; }
+    void setFestePosiSym(const QString& s) { m_sFestePosiSym = s; }
+    void setScrollPosi(const QString& s) { m_sScrollPosi = s; }
+    void setScrollPosiSym(const QString& s) { m_sScrollPosiSym = s; }
+    void AddData(const QString& sStr);
+    void setUser(const QString& s) { m_sUser = s; }
+    void setPass(const QString& s) { m_sPass = s; }
+    void setServer(const QString& s) { m_sServer = s; }
+    void setMode(int16_t mode);
+    void Work();
+    void AddProto(const QString& sStr);
+    void UserControl_Terminate();
+
+    // --- the surface: each constituent control's shown state and text ---
+    struct Part {
+        bool visible = true;
+        bool enabled = true;
+        QString text;
+        QPoint pos;  ///< twips; only the transfer display moves anything
+    };
+    const Part& part(const QString& name) const;
+    /// The control's size in twips, used when the transfer display centres.
+    void setSizeTwips(int width, int height) { m_width = width; m_height = height; }
+    int progressValue() const { return m_prgValue; }
+    int progressMax() const { return m_prgMax; }
+    void setProgressMax(int max) { m_prgMax = max; }
+    void ProgressStep();
+    void ShowProgress(bool visible);
+
+    // --- the file browser ---
+    QStringList drives() const;
+    QString drive() const;
+    QString folder() const { return m_sFolder; }
+    QStringList folders() const;
+    QStringList files() const;
+    QString selectedFile() const { return m_sSelected; }
+    QString pattern() const { return m_sFilePattern; }
+    bool onlyExchangeFiles() const { return m_bNur; }
+    void chooseDrive(const QString& drive);
+    void chooseFolder(const QString& folder);
+    void selectFile(const QString& name) { m_sSelected = name; }
+    void setOnlyExchangeFiles(bool only);
+    void doubleClickFile(const QString& name);
+    void clickRead();
+    void clickSave();
+    void clickCancel();
+    void clickNetwork();
+    void setWriteName(const QString& name) { m_parts[QStringLiteral("txtWrite")].text = name; emit surfaceChanged(); }
+
+    // --- what the file work and the tests read ---
+    int16_t mode() const { return m_iMode; }
+    int16_t transMode() const { return m_iTransMode; }
+    bool readsAllFiles() const { return m_bAlleDateien; }
+    const std::vector<QString>& lines() const { return m_sZeilen; }
+    int32_t lineCount() const { return m_nZeilen; }
+    int32_t lineCapacity() const { return m_nZeilenMax; }
+    /// The bytes the exchange file of the stored lines takes.
+    qint64 bytesRequired() const { return m_nBytes; }
+    QString extension() const { return m_sExt; }
+    QString tempFolder() const { return m_sTempPfad; }
+    QString netPath() const { return m_sNetzPfad; }
+    QString user() const { return m_sUser; }
+    QString pass() const { return m_sPass; }
+    QString server() const { return m_sServer; }
+    QString festePosi() const { return m_sFestePosi; }
+    QString festePosiSym() const { return m_sFestePosiSym; }
+    QString scrollPosi() const { return m_sScrollPosi; }
+    QString scrollPosiSym() const { return m_sScrollPosiSym; }
+    QStringList& transferLines() { return m_transfer; }
+    /// The protocol box's text.
+    QString protocol() const { return part(QStringLiteral("rtfBox")).text; }
+
+    /// The file work; the control owns it. Null gives the unplugged set back.
+    void setServices(std::unique_ptr<RivoServices> services);
+    RivoServices& services() { return *m_services; }
+
+    /// Raises one of the control's events to the host.
+    void raise(com::DispId id, com::Args&& args = {});
+
+    QWidget* surfaceWidget(QWidget* parent) override;
+    using WidgetFactory = QWidget* (*)(Rivo& control, QWidget* parent);
+    static void setWidgetFactory(WidgetFactory factory);
+
+signals:
+    /// Something the surface shows has changed.
+    void surfaceChanged();
+
+private:
+    void SetCaptions();
+    void SaveLastFolder(const QString& path);
+    QString LastFolder() const;
+    void ShowProto();
+    void proposeName();
+    void showTransferDisplay(bool showBar);
+    void setVisible(std::initializer_list<const char*> names, bool visible);
+    QString rememberedFolderFile() const;
+
+    QHash<QString, Part> m_parts;
+    int m_width = 10980, m_height = 7440;
+    int m_prgValue = 0, m_prgMax = 100;
+
+    QString m_sPattern = QStringLiteral("*.hxp");
+    QString m_sExt = QStringLiteral(".hxp");
+    int16_t m_iMode = 0;
+    int16_t m_iTransMode = 0;
+    std::vector<QString> m_sZeilen;
+    int32_t m_nZeilenMax = 1000;
+    int32_t m_nZeilen = 0;
+    qint64 m_nBytes = 0;
+    QString m_sTempPfad;
+    QString m_sUser, m_sPass, m_sServer;
+    QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;
+    bool m_bAlleDateien = true;
+    QStringList m_proto;
+    QStringList m_transfer{QString()};
+    QString m_sNetzPfad;
+
+    // the file browser
+    QString m_sFolder;
+    QString m_sFilePattern = QStringLiteral("*.hxp");
+    QString m_sSelected;
+    bool m_bNur = true;
+
+    std::unique_ptr<RivoServices> m_services;
+    bool m_terminated = false;
+    QPointer<QWidget> m_widget;
+};
+
+}  // namespace zarp::mask::transfer

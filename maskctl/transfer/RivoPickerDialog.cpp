@@ -1,0 +1,48 @@
+#include "maskctl/transfer/RivoPickerDialog.h"
+
+#include "platform/ui/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zarp::mask::transfer {
+
+RivoPickerDialog::RivoPickerDialog(RivoPicker& picker, QWidget* parent) : QDialog(parent), m_picker(picker)
+{
+    const auto px = [this](int twips) { return int(platform::Twips::toPixelsX(twips, *this)); };
+    setWindowTitle(picker.windowTitle());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(4875), px(1440) - px(400));
+    m_picker.load();
+    auto* label = new QLabel(picker.labelText(), this);
+    label->setGeometry(px(120), px(240), px(735), px(255));
+    m_path = new QLineEdit(m_picker.text(), this);
+    m_path->setObjectName(QStringLiteral("txtDateiPfad"));
+    m_path->setGeometry(px(960), px(240), px(3255), px(285));
+    auto* browse = new QPushButton(QStringLiteral("...."), this);
+    browse->setGeometry(px(4320), px(240), px(375), px(255));
+    auto* ok = new QPushButton(picker.okText(), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(px(1680), px(960) - px(300), px(1335), px(350));
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setGeometry(px(3240), px(960) - px(300), px(1335), px(350));
+    connect(m_path, &QLineEdit::textEdited, this, [this](const QString& t) { m_picker.setText(t); });
+    connect(browse, &QPushButton::clicked, this, [this, ok] {
+        if (m_picker.browse()) {
+            m_path->setText(m_picker.text());
+            ok->setFocus();
+        }
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_picker.ok())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_picker.cancel();
+        reject();
+    });
+}
+
+}  // namespace zarp::mask::transfer
