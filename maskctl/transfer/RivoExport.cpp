@@ -4,6 +4,7 @@
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 
@@ -18,6 +19,11 @@ namespace zarp::mask::transfer {
 namespace {
 
 using platform::Prompter;
+using platform::ResourceModule::ResText;
+
+constexpr int kTextNoDtd = 1935;
+constexpr int kTextUnknownEncoding = 1936;
+constexpr int kTextNotInEncoding = 1937;
 
 void plainBox(const QString& text) { Prompter::current().message(text, QString()); }
 void errorBox(const QString& text) { Prompter::current().message(text, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
@@ -64,7 +70,7 @@ bool RivoExport::writeXmlFile(const QString& path)
             if (token == QXmlStreamReader::StartDocument)
                 encoding = reader.documentEncoding().toString();
             if (token == QXmlStreamReader::DTD) {
-                reader.raiseError(QStringLiteral("A document type declaration is not allowed."));
+                reader.raiseError(ResText(kTextNoDtd));
                 break;
             }
         }
@@ -81,13 +87,13 @@ bool RivoExport::writeXmlFile(const QString& path)
             QStringEncoder encoder(encoding.toLatin1().constData());
             if (!encoder.isValid()) {
                 done();
-                plainBox(QStringLiteral("Unknown encoding \"%1\".").arg(encoding));
+                plainBox(ResText(kTextUnknownEncoding).arg(encoding));
                 return false;
             }
             bytes = encoder.encode(text);
             if (encoder.hasError()) {
                 done();
-                plainBox(QStringLiteral("The text does not fit the encoding \"%1\".").arg(encoding));
+                plainBox(ResText(kTextNotInEncoding).arg(encoding));
                 return false;
             }
         }

@@ -110,6 +110,28 @@ TEST_F(RivoExportTest, XmlIsWrittenInTheEncodingItsDeclarationNames)
     EXPECT_EQ(readAll(path(QStringLiteral("l1.xml"))), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe4</a>"));
 }
 
+TEST_F(RivoExportTest, XmlThatItsEncodingCannotHoldIsNotWritten)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?><a/>", "The character encoding \"x-none\" is unknown."},
+        {"a character the encoding lacks", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u20ac</a>",
+         "The text cannot be written in the character encoding \"ISO-8859-1\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QString::fromUtf8(c.message));
+        lines = QStringList{QString::fromUtf8(c.text)};
+        EXPECT_FALSE(writer.writeXmlFile(path(QStringLiteral("enc.xml"))));
+        EXPECT_EQ(lines.size(), 1);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("enc.xml"))));
+    }
+}
+
 TEST_F(RivoExportTest, QdxTargetIsWrittenExactlyWhereGiven)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.qdx")));
@@ -150,7 +172,8 @@ TEST_F(RivoExportTest, FailedXmlWriteKeepsTheLinesAndTheOldFile)
     {
         SCOPED_TRACE("a document type declaration is refused");
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Ok, QStringLiteral("ParseError Line")).answerMessage(Prompter::Ok, QStringLiteral("ParseError Reason"));
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("ParseError Line"))
+            .answerMessage(Prompter::Ok, QStringLiteral("ParseError Reason = A document type declaration is not allowed."));
         lines = QStringList{QStringLiteral("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>")};
         EXPECT_FALSE(writer.writeXmlFile(target));
         EXPECT_EQ(lines.size(), 1);
