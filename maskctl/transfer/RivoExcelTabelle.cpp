@@ -4,7 +4,6 @@
 #include "maskctl/mask/Module1.h"
 #include "platform/office/Workbook.h"
 #include "platform/text/ResourceModule.h"
-#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 
 #include <QDate>
@@ -127,8 +126,7 @@ void RivoExcelTabelle::readWorkbook(const QString& path, const QString& name)
 int RivoExcelTabelle::readFiles(const QString& folder, const QStringList& names)
 {
     if (names.isEmpty()) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextNoSheets),
-                                              platform::ResourceModule::ResText(kTextTitle));
+        m_prompter.message(platform::ResourceModule::ResText(kTextNoSheets), platform::ResourceModule::ResText(kTextTitle));
         return -1;
     }
     if (sendLineal)

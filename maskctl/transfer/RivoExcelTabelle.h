@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Prompter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,9 @@ namespace zarp::mask::transfer {
 /// repeated cells, which is read for its start row all the same).
 class RivoExcelTabelle {
 public:
+    /// Messages go to prompter (not owned).
+    explicit RivoExcelTabelle(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     /// Fixed cells: "M" the month, "J" the year's position, "N" the name
     /// the workbook was read under, "D<cell>" a date cell ("DD.MM.YY"),
     /// any other first character "<x><cell>" the cell's text.
@@ -56,6 +61,9 @@ public:
 
     /// The largest row number a table is read to.
     static constexpr int kLastRow = 32767;
+
+private:
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::mask::transfer

@@ -25,9 +25,6 @@ constexpr int kTextNoDtd = 1935;
 constexpr int kTextUnknownEncoding = 1936;
 constexpr int kTextNotInEncoding = 1937;
 
-void plainBox(const QString& text) { Prompter::current().message(text, QString()); }
-void errorBox(const QString& text) { Prompter::current().message(text, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
-void infoBox(const QString& text) { Prompter::current().message(text, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information); }
 
 /// An "&" that starts a reference ("&amp;", "&#38;", "&#x26;") is already
 /// escaped; escaping it again would change the text the reader gets.
@@ -40,6 +37,10 @@ QString escapeBareAmpersands(const QString& text)
 }
 
 }  // namespace
+
+void RivoExport::plainBox(const QString& text) { m_prompter.message(text, QString()); }
+void RivoExport::errorBox(const QString& text) { m_prompter.message(text, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
+void RivoExport::infoBox(const QString& text) { m_prompter.message(text, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information); }
 
 void RivoExport::done()
 {
@@ -178,7 +179,7 @@ void RivoExport::exportPicked(const QString& path)
         return;
     }
     const QString ext = path.right(4);
-    const auto report = [](bool ok, const QString& failure) {
+    const auto report = [this](bool ok, const QString& failure) {
         if (ok)
             infoBox(QStringLiteral("Datei exportiert"));
         else

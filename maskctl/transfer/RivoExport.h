@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Prompter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,11 @@ namespace zarp::mask::transfer {
 /// file in its folder renamed to the path exactly as given, so a failed
 /// write leaves an existing file as it was; the lines are emptied only once
 /// their file is in place, so that the host can try again after a failure.
-/// Messages go to the installed Prompter.
 class RivoExport {
 public:
-    /// lines is the control's store of transfer lines (not owned).
-    explicit RivoExport(QStringList& lines) : m_lines(lines) {}
+    /// lines is the control's store of transfer lines; messages go to
+    /// prompter (neither owned).
+    RivoExport(QStringList& lines, platform::Prompter& prompter) : m_lines(lines), m_prompter(prompter) {}
 
     /// Called with (lines done, all lines) while a writer runs, and with
     /// (-1, -1) when it ends, so that the control can show and hide its
@@ -49,7 +51,11 @@ public:
 
 private:
     void done();
+    void plainBox(const QString& text);
+    void errorBox(const QString& text);
+    void infoBox(const QString& text);
     QStringList& m_lines;
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::mask::transfer

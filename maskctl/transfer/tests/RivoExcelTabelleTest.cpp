@@ -19,7 +19,8 @@ namespace {
 const QString kFixtures = QStringLiteral(TRANSFER_FIXTURES);
 
 struct TableRun {
-    RivoExcelTabelle table;
+    TestPrompter prompter;
+    RivoExcelTabelle table{prompter};
     QStringList sent;  // "L:" lineal, "D:" data
     TableRun()
     {
@@ -133,9 +134,8 @@ TEST(RivoExcelTabelle, OneWorkbookIsReadUnderItsFullPath)
 
 TEST(RivoExcelTabelle, NoWorkbooksSaysSoAndSendsNothing)
 {
-    TestPrompter prompter;
-    prompter.answerMessage(Prompter::Ok, QStringLiteral("No Excel Sheets found"));
     TableRun r;
+    r.prompter.answerMessage(Prompter::Ok, QStringLiteral("No Excel Sheets found"));
     r.table.scrollPosi = QStringLiteral("XA5^");
     EXPECT_EQ(r.table.readFiles(kFixtures, {}), -1);
     EXPECT_TRUE(r.sent.isEmpty());

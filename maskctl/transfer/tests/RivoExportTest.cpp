@@ -62,7 +62,8 @@ class RivoExportTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QStringList lines;
-    RivoExport writer{lines};
+    TestPrompter prompter;
+    RivoExport writer{lines, prompter};
     QString path(const QString& name) const { return dir.filePath(name); }
 };
 
@@ -123,7 +124,6 @@ TEST_F(RivoExportTest, XmlThatItsEncodingCannotHoldIsNotWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QString::fromUtf8(c.message));
         lines = QStringList{QString::fromUtf8(c.text)};
         EXPECT_FALSE(writer.writeXmlFile(path(QStringLiteral("enc.xml"))));
@@ -161,7 +161,6 @@ TEST_F(RivoExportTest, FailedXmlWriteKeepsTheLinesAndTheOldFile)
     writeFile(target, "<old/>");
     {
         SCOPED_TRACE("not well-formed");
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QStringLiteral("ParseError Line = 1"))
             .answerMessage(Prompter::Ok, QStringLiteral("ParseError Reason = "))
             .answerMessage(Prompter::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
@@ -171,7 +170,6 @@ TEST_F(RivoExportTest, FailedXmlWriteKeepsTheLinesAndTheOldFile)
     }
     {
         SCOPED_TRACE("a document type declaration is refused");
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QStringLiteral("ParseError Line"))
             .answerMessage(Prompter::Ok, QStringLiteral("ParseError Reason = A document type declaration is not allowed."));
         lines = QStringList{QStringLiteral("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>")};
@@ -180,7 +178,6 @@ TEST_F(RivoExportTest, FailedXmlWriteKeepsTheLinesAndTheOldFile)
     }
     {
         SCOPED_TRACE("the file cannot be put in place");
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok).answerMessage(Prompter::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
         RenameFails fails;
         lines = QStringList{QStringLiteral("<new/>")};
@@ -221,14 +218,12 @@ TEST_F(RivoExportTest, LineFileIsAnsiWithCrLfAndReplacesOnlyWhenWritten)
     writeFile(target, "old");
     lines = QStringList{QStringLiteral("K0001 \u00c4"), QStringLiteral("1^2^")};
     {
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok).answerMessage(Prompter::Ok, QStringLiteral("Fehler beim Schreiben in die HXP-Datei"));
         RenameFails fails;
         writer.exportPicked(target);
     }
     EXPECT_EQ(readAll(target), QByteArray("old"));
     ASSERT_EQ(lines.size(), 2);
-    TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Datei exportiert"));
     writer.exportPicked(target);
     EXPECT_EQ(readAll(target), QByteArray("K0001 \xc4\r\n1^2^\r\n"));
@@ -239,7 +234,6 @@ TEST_F(RivoExportTest, EmptyLinesGiveAnEmptyLineFileAndAParseError)
 {
     EXPECT_TRUE(writer.writeLineFile(path(QStringLiteral("e.dfq"))));
     EXPECT_EQ(readAll(path(QStringLiteral("e.dfq"))), QByteArray());
-    TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("ParseError Line")).answerMessage(Prompter::Ok, QStringLiteral("ParseError Reason"));
     EXPECT_FALSE(writer.writeXmlFile(path(QStringLiteral("e.xml"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("e.xml"))));
@@ -247,7 +241,6 @@ TEST_F(RivoExportTest, EmptyLinesGiveAnEmptyLineFileAndAParseError)
 
 TEST_F(RivoExportTest, NoTargetPickedSaysSo)
 {
-    TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Keine Datei ausgewählt"));
     lines = QStringList{QStringLiteral("a^")};
     writer.exportPicked(QString());
@@ -258,7 +251,6 @@ TEST_F(RivoExportTest, WorkbookKeepsEveryItemAsText)
 {
     lines = QStringList{QStringLiteral("007^12^x^rest"), QStringLiteral("no separator"), QStringLiteral("^=A1^")};
     {
-        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QStringLiteral("Datei exportiert"));
         writer.exportPicked(path(QStringLiteral("t.xls")));
     }
@@ -278,7 +270,6 @@ TEST_F(RivoExportTest, WorkbookKeepsEveryItemAsText)
 
 TEST_F(RivoExportTest, FailedWorkbookWriteKeepsTheLines)
 {
-    TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok).answerMessage(Prompter::Ok, QStringLiteral("Fehler beim Schreiben in die Exceldatei"));
     lines = QStringList{QStringLiteral("1^")};
     writer.exportPicked(path(QStringLiteral("missing/t.xls")));
