@@ -303,6 +303,61 @@ Workbook Workbook::open(const QString& path)
     return book;
 }
 
+Workbook Workbook::create()
+{
+    static const char* const kParts[][2] = {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"Tabelle1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+         "</Relationships>"},
+        // Style 0, which every cell without a style of its own uses, is the
+        // text format, so that typed-in values stay texts too.
+        {"xl/styles.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"1\"><xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+         "</styleSheet>"},
+        {"xl/worksheets/sheet1.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData/></worksheet>"},
+    };
+    Workbook book;
+    book.m = std::make_unique<WorkbookModel>();
+    book.m->fileName = QStringLiteral("Mappe1.xlsx");
+    for (const auto& part : kParts)
+        book.m->package.setData(QString::fromLatin1(part[0]), QByteArray(part[1]));
+    book.m->readWorkbook();
+    book.m->changed = true;
+    return book;
+}
+
 QString Workbook::name() const { return m->fileName; }
 
 int Workbook::sheetCount() const { return int(m->sheets.size()); }
@@ -369,6 +424,16 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
 
 void Workbook::setCellText(int position, const QString& addressText, const QString& text)
 {
+    writeCell(position, addressText, text, true);
+}
+
+void Workbook::setCellString(int position, const QString& addressText, const QString& text)
+{
+    writeCell(position, addressText, text, false);
+}
+
+void Workbook::writeCell(int position, const QString& addressText, const QString& text, bool numbers)
+{
     SheetModel& sheet = m->worksheet(position);
     const CellAddress a = address(addressText);
     if (text.size() > kMaxCellText)
@@ -402,7 +467,7 @@ void Workbook::setCellText(int position, const QString& addressText, const QStri
     };
     if (text.isEmpty()) {
         raw += QLatin1String("/>");
-    } else if (isPlainNumber(text)) {
+    } else if (numbers && isPlainNumber(text)) {
         cell.value = text;
         raw += QLatin1String("><");
         raw += p;

@@ -38,6 +38,9 @@ public:
     /// Opens path. Legacy binary files (.xls, .xlt) are converted first
     /// (LegacyConverter); without LibreOffice that fails with NoConverter.
     static Workbook open(const QString& path);
+    /// A new workbook of one empty worksheet whose cells are formatted as
+    /// text (number format "@"), for exports that fill cells from texts.
+    static Workbook create();
 
     /// The file name of the opened workbook with its extension ("report.xltx").
     QString name() const;
@@ -72,6 +75,9 @@ public:
     /// string cell, never a formula ("=A1" stays text); "" empties the cell.
     /// Texts over 32767 characters fail with TooLong.
     void setCellText(int position, const QString& address, const QString& text);
+    /// Writes text into the cell as a string cell whatever it looks like
+    /// ("007" and "12" stay texts); "" empties the cell. Limits as setCellText.
+    void setCellString(int position, const QString& address, const QString& text);
 
     /// The text of the named shape on the sheet (a rectangle's text,
     /// paragraphs joined by "\n").
@@ -115,6 +121,7 @@ public:
 
 private:
     Workbook();
+    void writeCell(int position, const QString& address, const QString& text, bool numbers);
     std::unique_ptr<WorkbookModel> m;
 };
 

@@ -418,3 +418,34 @@ TEST(Workbook, OoxmlPathTurnsLegacyExtensions)
     EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x/r.xlsx")), QStringLiteral("/x/r.xlsx"));
     EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x.xls/r")), QStringLiteral("/x.xls/r"));
 }
+
+TEST(Workbook, NewWorkbookHoldsStringCellsWhateverTheyLookLike)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("new.xlsx"));
+    {
+        Workbook book = Workbook::create();
+        EXPECT_EQ(book.worksheetCount(), 1);
+        const struct {
+            const char* address;
+            const char* text;
+            bool asString;
+        } writes[] = {{"A1", "12", true}, {"B1", "007", true}, {"C1", "-0.5", true}, {"D1", "12", false}, {"E1", "", true}};
+        for (const auto& w : writes) {
+            if (w.asString)
+                book.setCellString(1, QString::fromLatin1(w.address), QString::fromLatin1(w.text));
+            else
+                book.setCellText(1, QString::fromLatin1(w.address), QString::fromLatin1(w.text));
+        }
+        book.saveAs(out);
+    }
+    const Workbook book = Workbook::open(out);
+    EXPECT_EQ(book.rowTexts(1, 1, {1, 2, 3, 4, 5}, QLocale::c()),
+              (QStringList{QStringLiteral("12"), QStringLiteral("007"), QStringLiteral("-0.5"), QStringLiteral("12"), QString()}));
+    const QString sheet = QString::fromUtf8(zipEntries(out).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A1\" t=\"inlineStr\">")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C1\" t=\"inlineStr\">")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"D1\"><v>12</v></c>")));
+    // The default style formats every cell as text, so values typed in later stay texts too.
+    EXPECT_TRUE(zipEntries(out).value(QStringLiteral("xl/styles.xml")).contains("<cellXfs count=\"1\"><xf numFmtId=\"49\""));
+}
