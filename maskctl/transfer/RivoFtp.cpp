@@ -87,7 +87,8 @@ QString RivoFtp::uploadUrl(const QString& server, const QString& remote)
     if (!base.startsWith(QLatin1String("ftps://"), Qt::CaseInsensitive)
         && !base.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
         base.prepend(QLatin1String("ftp://"));
-    while (base.endsWith(QLatin1Char('/')))
+    const qsizetype afterScheme = base.indexOf(QLatin1String("://")) + 3;
+    while (base.size() > afterScheme && base.endsWith(QLatin1Char('/')))
         base.chop(1);
     // "%2F" makes the remote name absolute rather than relative to the
     // login folder.
@@ -150,7 +151,8 @@ void RivoFtp::startNext()
                                 QStringLiteral("-"),              QStringLiteral("--ftp-create-dirs"),
                                 QStringLiteral("--upload-file"),  m_current.localPath,
                                 QStringLiteral("--url"),          uploadUrl(m_server, m_currentRemote)};
-    (m_starter ? *m_starter : *std::make_unique<Starter>()).start(*process, QStringLiteral("curl"), arguments);
+    static Starter plainStart;
+    (m_starter ? *m_starter : plainStart).start(*process, QStringLiteral("curl"), arguments);
     if (m_process != process)
         return;  // failed at once and already went on
     QByteArray config = "user = " + curlQuoted(m_user + QLatin1Char(':') + m_pass) + "\n";
