@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   xvfb xauth
   poppler-utils libxml2-utils qpdf sqlite3
-  libtiff-dev libtiff-tools python3-ezdxf python3-openpyxl python3-html5lib xdg-utils unzip
+  libtiff-dev libtiff-tools python3-ezdxf python3-openpyxl python3-html5lib python3-pyftpdlib curl xdg-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,101 @@
+// Exchange files of the transfer-file control: 100,000 lines of 100
+// characters through AddData, the save and a read back to SendData, against
+// the floor of keeping the same lines in a list, writing them as UTF-16 with
+// QSaveFile and reading them back with QFile, both timed in every iteration.
+// The goal: at most 1.5 times the floor.
+#include "BenchMain.h"
+
+#include "maskctl/transfer/RivoAustausch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kLines = 100000;
+
+QStringList benchLines()
+{
+    QStringList lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        lines << QStringLiteral("%1^").arg(i, 8, 10, QLatin1Char('0')).leftJustified(100, QLatin1Char('m'));
+    return lines;
+}
+
+qint64 bare(const QStringList& lines, const QString& file)
+{
+    QStringList kept;
+    for (const QString& l : lines)
+        kept.append(l);
+    {
+        // QString holds UTF-16 already: on this little-endian machine its
+        // code units are the file's bytes. QSaveFile buffers the writes.
+        QSaveFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write("\xFF\xFE", 2);
+        for (const QString& l : std::as_const(kept)) {
+            out.write(reinterpret_cast<const char*>(l.utf16()), l.size() * 2);
+            out.write("\r\0\n\0", 4);
+        }
+        out.commit();
+    }
+    // Read in chunks of 64 KB, as a large file is read, and cut the lines.
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    in.read(2);
+    qint64 sum = 0;
+    QString rest;
+    QByteArray chunk;
+    while (!(chunk = in.read(64 * 1024)).isEmpty()) {
+        rest.append(QStringView(reinterpret_cast<const char16_t*>(chunk.constData()), chunk.size() / 2));
+        qsizetype from = 0, end;
+        while ((end = rest.indexOf(QLatin1String("\r\n"), from)) >= 0) {
+            sum += QStringView(rest).mid(from, end - from).toString().size();
+            from = end + 2;
+        }
+        rest.remove(0, from);
+    }
+    return sum;
+}
+
+}  // namespace
+
+static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
+{
+    const QStringList lines = benchLines();
+    QTemporaryDir dir;
+    const QString bareFile = dir.filePath(QStringLiteral("bare.txt"));
+    const QString target = dir.filePath(QStringLiteral("x.hxp"));
+    double floorNs = 0, ownNs = 0;
+    qint64 bareChars = 0, ownChars = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        bareChars = bare(lines, bareFile);
+        floorNs += double(t.nsecsElapsed());
+
+        t.restart();
+        zarp::mask::transfer::RivoAustausch store;
+        ownChars = 0;
+        store.setEvents({[&](const QString& s) { ownChars += s.size(); }, {}, {}});
+        for (const QString& l : lines)
+            store.AddData(l);
+        store.save(target, QStringLiteral("x.hxp"));
+        store.readTransferFile(target);
+        ownNs += double(t.nsecsElapsed());
+    }
+    const double n = double(state.iterations());
+    state.counters["floor_ms"] = floorNs / n / 1e6;
+    state.counters["own_ms"] = ownNs / n / 1e6;
+    state.counters["goal_ratio"] = 1.5;
+    state.counters["ratio"] = floorNs > 0 ? ownNs / floorNs : 0;
+    // 1 when both read back every character.
+    state.counters["same"] = bareChars == ownChars && ownChars == qint64(kLines) * 100 ? 1 : 0;
+}
+BENCHMARK(BM_RatioExchangeSaveAndReadToBareUtf16)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }
