@@ -591,7 +591,8 @@ void Fehlhist::showError(const QString& description) { Prompter::current().messa
 void Fehlhist::presetMassnahme()
 {
     step([this] { m_mask.SetFeld(QStringLiteral("prf_lfdnr"), QString::number(m_iPrfLfdNr)); });
-    step([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(m_records.maxFehlLfdNr() + 1)); });
+    // Action numbers are 16-bit: past the largest the action stays unnumbered.
+    step([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(vb::CInt(double(m_records.maxFehlLfdNr()) + 1))); });
     for (size_t i = 0; i < m_defaults.size(); ++i)
         step([&] { m_mask.SetFeld(QString::fromLatin1(kDefaultSymbols[i]), m_defaults[i]); });
     step([this] { takeShared(m_iPrfLfdNr); });

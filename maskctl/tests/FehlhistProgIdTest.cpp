@@ -402,6 +402,25 @@ TEST_F(FehlhistByProgId, ANewActionTakesTheNextNumberOverTheWholeStore)
     EXPECT_EQ(events.last(), QStringLiteral("ende"));
 }
 
+TEST_F(FehlhistByProgId, ANumberBeyondSixteenBitsLeavesTheNewActionUnnumbered)
+{
+    // Action numbers are 16-bit: one past the largest is no number at all.
+    const struct {
+        const char* highest;
+        const char* next;
+    } cases[] = {{"32766", "32767"}, {"32767", ""}, {"40000", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        makeControl();
+        TestPrompter prompter;
+        build(0, {QStringLiteral("1^%1^A1^^^^^").arg(QLatin1String(c.highest))}, {QStringLiteral("prf_fehl_lfdnr")});
+        call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("new"))});
+        press("Insert");
+        ASSERT_EQ(columnHeads(), (QStringList{"1", "2"}));
+        EXPECT_EQ(gridCell(1, 2), QString::fromLatin1(c.next));
+    }
+}
+
 TEST_F(FehlhistByProgId, UseIsCheckedAgainstItsLimit)
 {
     const struct {
