@@ -177,6 +177,14 @@ private:
     QString m_presetData;
     ButtonStates m_buttons;
     bool m_terminated = false;
+    /// The questions and the mandatory-field message in the language this
+    /// control was given: another control's creation resets the library's
+    /// language, and these must not change under the user.
+    struct KeptTexts {
+        QString askDelete, commentsTitle, askSave, askCancel, mandatory;
+    };
+    KeptTexts m_texts;
+    void fetchKeptTexts();
 
     std::function<void()> m_surfaceChanged;
     QPointer<QWidget> m_widget;

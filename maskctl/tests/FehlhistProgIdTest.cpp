@@ -421,6 +421,23 @@ TEST_F(FehlhistByProgId, ANumberBeyondSixteenBitsLeavesTheNewActionUnnumbered)
     }
 }
 
+TEST_F(FehlhistByProgId, TheQuestionsKeepTheLanguageOfTheControlWhenAnotherOneIsCreated)
+{
+    build(0, {"1^1^A1^^^^one^"});
+    call(u"SetLanguage", {Variant(int32_t(1031))});
+    // A second control of the library resets the library's language.
+    const auto other = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
+    ASSERT_TRUE(other);
+    clickColumn(1);
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::No, QStringLiteral("Soll der Eintrag gel\u00f6scht werden"));
+    press("ERAMASS");
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].title, QStringLiteral("Fehlerkommentierung"));
+    EXPECT_EQ(columnHeads(), QStringList{"1"});
+}
+
 TEST_F(FehlhistByProgId, UseIsCheckedAgainstItsLimit)
 {
     const struct {
