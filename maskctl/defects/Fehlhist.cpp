@@ -180,6 +180,15 @@ void Fehlhist::fetchKeptTexts()
     step([this] {
         m_texts = {ResText(texts::AskDelete), ResText(texts::CommentsTitle), ResText(texts::AskSave), ResText(texts::AskCancel), ResText(texts::Mandatory)};
     });
+    for (const int32_t nr : {texts::Cancel, texts::Documents, texts::DeleteAction, texts::Apply, texts::NewAction, texts::Refresh, texts::Save, texts::Details,
+                             texts::Events, texts::PartName})
+        step([this, nr] { m_captions[nr] = ResText(nr); });
+}
+
+QString Fehlhist::caption(int32_t nr) const
+{
+    const auto it = m_captions.find(nr);
+    return it != m_captions.end() ? it->second : QString();
 }
 
 QString Fehlhist::KopfTitel() const

@@ -421,7 +421,7 @@ TEST_F(FehlhistByProgId, ANumberBeyondSixteenBitsLeavesTheNewActionUnnumbered)
     }
 }
 
-TEST_F(FehlhistByProgId, TheQuestionsKeepTheLanguageOfTheControlWhenAnotherOneIsCreated)
+TEST_F(FehlhistByProgId, TheQuestionsAndCaptionsKeepTheLanguageOfTheControlWhenAnotherOneIsCreated)
 {
     build(0, {"1^1^A1^^^^one^"});
     call(u"SetLanguage", {Variant(int32_t(1031))});
@@ -436,6 +436,11 @@ TEST_F(FehlhistByProgId, TheQuestionsKeepTheLanguageOfTheControlWhenAnotherOneIs
     ASSERT_EQ(prompter.seen().size(), 1);
     EXPECT_EQ(prompter.seen()[0].title, QStringLiteral("Fehlerkommentierung"));
     EXPECT_EQ(columnHeads(), QStringList{"1"});
+    // The surface drawn again keeps its captions too.
+    press("NEWMASS");
+    EXPECT_EQ(surface->findChild<QPushButton*>(QStringLiteral("btnSave"))->text(), QStringLiteral("&Speichern"));
+    EXPECT_EQ(action(QStringLiteral("_MSKNIO"))->text(), QStringLiteral("&Abbruch"));
+    EXPECT_EQ(static_cast<QLabel*>(part("lblEreig"))->text(), QStringLiteral("Ereignisse  "));
 }
 
 TEST_F(FehlhistByProgId, UseIsCheckedAgainstItsLimit)
