@@ -107,6 +107,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
 Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().create())
 {
     takeLibraryDefaultsForControl();
+    fetchKeptTexts();
     m_kopf = std::make_unique<BoxedKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
@@ -170,7 +171,24 @@ void Fehlhist::onMaskEvent(int dispId, com::Args& args)
 void Fehlhist::SetLanguage(int32_t nLangNr)
 {
     g_nSprache() = nLangNr;
+    fetchKeptTexts();
     surfaceChanged();
+}
+
+void Fehlhist::fetchKeptTexts()
+{
+    step([this] {
+        m_texts = {ResText(texts::AskDelete), ResText(texts::CommentsTitle), ResText(texts::AskSave), ResText(texts::AskCancel), ResText(texts::Mandatory)};
+    });
+    for (const int32_t nr : {texts::Cancel, texts::Documents, texts::DeleteAction, texts::Apply, texts::NewAction, texts::Refresh, texts::Save, texts::Details,
+                             texts::Events, texts::PartName})
+        step([this, nr] { m_captions[nr] = ResText(nr); });
+}
+
+QString Fehlhist::caption(int32_t nr) const
+{
+    const auto it = m_captions.find(nr);
+    return it != m_captions.end() ? it->second : QString();
 }
 
 QString Fehlhist::KopfTitel() const
@@ -559,7 +577,7 @@ bool Fehlhist::storeMassnahme()
 {
     try {
         if (!m_mask.CheckPflicht()) {
-            Prompter::current().inform(ResText(texts::Mandatory), QString());
+            Prompter::current().inform(m_texts.mandatory, QString());
             return false;
         }
         if (m_iMaxNutzen > 0) {
@@ -591,7 +609,8 @@ void Fehlhist::showError(const QString& description) { Prompter::current().messa
 void Fehlhist::presetMassnahme()
 {
     step([this] { m_mask.SetFeld(QStringLiteral("prf_lfdnr"), QString::number(m_iPrfLfdNr)); });
-    step([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(m_records.maxFehlLfdNr() + 1)); });
+    // Action numbers are 16-bit: past the largest the action stays unnumbered.
+    step([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(vb::CInt(double(m_records.maxFehlLfdNr()) + 1))); });
     for (size_t i = 0; i < m_defaults.size(); ++i)
         step([&] { m_mask.SetFeld(QString::fromLatin1(kDefaultSymbols[i]), m_defaults[i]); });
     step([this] { takeShared(m_iPrfLfdNr); });
@@ -738,7 +757,7 @@ void Fehlhist::doDelete()
     }
     if (m_iAktDatensatz == -1)
         return;
-    if (!Prompter::current().question(ResText(texts::AskDelete), ResText(texts::CommentsTitle)))
+    if (!Prompter::current().question(m_texts.askDelete, m_texts.commentsTitle))
         return;
     m_records.remove(m_iAktDatensatz);
     m_records.fillGrid();
@@ -768,9 +787,9 @@ void Fehlhist::doSave()
                 raise(hostevents::SendChangeMask, {Variant(m_iAktBereich), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
             return;
         }
-        const QString title = ResText(texts::CommentsTitle);
+        const QString& title = m_texts.commentsTitle;
         if (m_records.count() == 0 && !newActionStarted()) {
-            if (Prompter::current().question(ResText(texts::AskSave), title)) {
+            if (Prompter::current().question(m_texts.askSave, title)) {
                 raise(mev::VarCommand, {Variant(int16_t(46))});
                 raise(mev::ende);
             }
@@ -795,7 +814,7 @@ void Fehlhist::doSave()
             markHistCol(m_iAktSpalte);
         }
         QCoreApplication::processEvents();
-        if (Prompter::current().question(ResText(texts::AskSave), title)) {
+        if (Prompter::current().question(m_texts.askSave, title)) {
             sendAll();
             raise(mev::ende);
         }
@@ -810,13 +829,13 @@ void Fehlhist::doSave()
 void Fehlhist::doCancel()
 {
     if (!m_modes.isMaskMode() && m_bGeaendert) {
-        if (Prompter::current().question(ResText(texts::AskSave), QString())) {
+        if (Prompter::current().question(m_texts.askSave, QString())) {
             sendAll();
             raise(mev::ende);
             return;
         }
     }
-    if (Prompter::current().question(ResText(texts::AskCancel), KopfTitel()))
+    if (Prompter::current().question(m_texts.askCancel, KopfTitel()))
         raise(mev::ende);
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +84,8 @@ public:
     const SurfaceLayout& layout() const { return m_layout; }
     platform::FlexGrid& grid() { return m_grid; }
     const BoxedKopfBlock& kopf() const { return *m_kopf; }
+    /// A button or label caption (by text number) in the control's language.
+    QString caption(int32_t nr) const;
     com::ComObject& maskObject() { return m_mask.object(); }
     struct ButtonStates {
         bool eraEnabled = false;  ///< btnEra starts disabled
@@ -177,6 +180,16 @@ private:
     QString m_presetData;
     ButtonStates m_buttons;
     bool m_terminated = false;
+    /// The questions and the mandatory-field message in the language this
+    /// control was given: another control's creation resets the library's
+    /// language, and these must not change under the user.
+    struct KeptTexts {
+        QString askDelete, commentsTitle, askSave, askCancel, mandatory;
+    };
+    KeptTexts m_texts;
+    /// Captions of the buttons and labels, kept the same way.
+    std::map<int32_t, QString> m_captions;
+    void fetchKeptTexts();
 
     std::function<void()> m_surfaceChanged;
     QPointer<QWidget> m_widget;

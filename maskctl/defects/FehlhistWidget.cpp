@@ -3,7 +3,6 @@
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/FehlhistIds.h"
 #include "maskctl/mask/MaskWidgets.h"
-#include "platform/text/ResourceModule.h"
 #include "platform/ui/FlexGridView.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
 
@@ -20,7 +19,6 @@
 
 namespace zarp::mask::defects {
 
-using platform::ResourceModule::ResText;
 using Part = SurfaceLayout::Part;
 
 namespace {
@@ -160,18 +158,18 @@ void FehlhistWidget::sync()
         action->setVisible(layout.buttonVisible(key));
         action->setToolTip(layout.buttonTip(key));
         if (auto it = keyTexts.find(key); it != keyTexts.end())
-            action->setText(ResText(it->second));
+            action->setText(m_control.caption(it->second));
     }
     m_actions[QStringLiteral("Back")]->setText(QStringLiteral("<"));
     m_actions[QStringLiteral("Forward")]->setText(QStringLiteral(">"));
     for (auto& [text, button] : m_captioned)
-        button->setText(ResText(text));
-    m_actions[QStringLiteral("Doku")]->setToolTip(ResText(texts::Documents));
-    static_cast<QLabel*>(part(Part::lblDetail))->setText(ResText(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblDetailAuf))->setText(ResText(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblEreig))->setText(ResText(texts::Events) + QStringLiteral("  "));
+        button->setText(m_control.caption(text));
+    m_actions[QStringLiteral("Doku")]->setToolTip(m_control.caption(texts::Documents));
+    static_cast<QLabel*>(part(Part::lblDetail))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
+    static_cast<QLabel*>(part(Part::lblDetailAuf))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
+    static_cast<QLabel*>(part(Part::lblEreig))->setText(m_control.caption(texts::Events) + QStringLiteral("  "));
     const QString article = layout.articleLabel();
-    static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? ResText(texts::PartName) + QStringLiteral("  ") : article);
+    static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? m_control.caption(texts::PartName) + QStringLiteral("  ") : article);
     static_cast<QLabel*>(part(Part::picKopf))->setPixmap(QPixmap::fromImage(m_control.kopf().image()));
     const Fehlhist::ButtonStates& b = m_control.buttons();
     m_btnEra->setEnabled(b.eraEnabled);

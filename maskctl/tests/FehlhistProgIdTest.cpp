@@ -402,6 +402,47 @@ TEST_F(FehlhistByProgId, ANewActionTakesTheNextNumberOverTheWholeStore)
     EXPECT_EQ(events.last(), QStringLiteral("ende"));
 }
 
+TEST_F(FehlhistByProgId, ANumberBeyondSixteenBitsLeavesTheNewActionUnnumbered)
+{
+    // Action numbers are 16-bit: one past the largest is no number at all.
+    const struct {
+        const char* highest;
+        const char* next;
+    } cases[] = {{"32766", "32767"}, {"32767", ""}, {"40000", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        makeControl();
+        TestPrompter prompter;
+        build(0, {QStringLiteral("1^%1^A1^^^^^").arg(QLatin1String(c.highest))}, {QStringLiteral("prf_fehl_lfdnr")});
+        call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("new"))});
+        press("Insert");
+        ASSERT_EQ(columnHeads(), (QStringList{"1", "2"}));
+        EXPECT_EQ(gridCell(1, 2), QString::fromLatin1(c.next));
+    }
+}
+
+TEST_F(FehlhistByProgId, TheQuestionsAndCaptionsKeepTheLanguageOfTheControlWhenAnotherOneIsCreated)
+{
+    build(0, {"1^1^A1^^^^one^"});
+    call(u"SetLanguage", {Variant(int32_t(1031))});
+    // A second control of the library resets the library's language.
+    const auto other = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
+    ASSERT_TRUE(other);
+    clickColumn(1);
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::No, QStringLiteral("Soll der Eintrag gel\u00f6scht werden"));
+    press("ERAMASS");
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].title, QStringLiteral("Fehlerkommentierung"));
+    EXPECT_EQ(columnHeads(), QStringList{"1"});
+    // The surface drawn again keeps its captions too.
+    press("NEWMASS");
+    EXPECT_EQ(surface->findChild<QPushButton*>(QStringLiteral("btnSave"))->text(), QStringLiteral("&Speichern"));
+    EXPECT_EQ(action(QStringLiteral("_MSKNIO"))->text(), QStringLiteral("&Abbruch"));
+    EXPECT_EQ(static_cast<QLabel*>(part("lblEreig"))->text(), QStringLiteral("Ereignisse  "));
+}
+
 TEST_F(FehlhistByProgId, UseIsCheckedAgainstItsLimit)
 {
     const struct {
