@@ -348,10 +348,12 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
             prompter.answerMessage(zarp::platform::Prompter::No, c.question);
         QTest::keyClick(target, c.key, c.mods);
         EXPECT_EQ(prompter.seen().size(), c.question.isEmpty() ? 0 : 1);
-        if (!c.event.isEmpty())
+        if (!c.event.isEmpty()) {
             EXPECT_TRUE(events.contains(c.event)) << events.join(QStringLiteral(" | ")).toStdString();
-        if (c.focusedField >= 0)
+        }
+        if (c.focusedField >= 0) {
             EXPECT_EQ(focusedField(), c.focusedField);
+        }
     }
 }
 
