@@ -25,21 +25,12 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmExport"));
     setModal(true);
-    auto* frame = new QGroupBox(this);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    m_controls.add(frame, m_model.Framesenden, "Framesenden");
+    auto* frame = boldFrame(this, m_model.Framesenden, "Framesenden");
     auto* grid = new QGridLayout(frame);
 
     int row = 0;
-    // Each option sits alone: the model's rule, not Qt's grouping, keeps one selected.
     const auto option = [&](ExportControl& c, const char* name, int16_t n) {
-        auto* r = new QRadioButton(frame);
-        r->setAutoExclusive(false);
-        m_controls.add(r, c, name);
-        connect(r, &QRadioButton::clicked, this, [this, n] { act([this, n] { m_model.optionClick(n); }); });
-        grid->addWidget(r, row++, 0, 1, 4);
+        grid->addWidget(optionButton(frame, c, name, [this, n] { m_model.optionClick(n); }), row++, 0, 1, 4);
     };
     const auto label = [&](ExportControl& c, const char* name) {
         auto* l = new QLabel(frame);
@@ -47,29 +38,15 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
         grid->addWidget(l, row, 0);
     };
     const auto box = [&](ExportControl& c, const char* name, int span) {
-        auto* e = new QLineEdit(frame);
-        m_controls.add(e, c, name);
-        connect(e, &QLineEdit::textEdited, this, [&c](const QString& t) { c.text = t; });
+        auto* e = textBox(frame, c, name);
         grid->addWidget(e, row, 1, 1, span);
         return e;
     };
     const auto button = [&](ExportControl& c, const char* name, std::function<void()> click) {
-        auto* b = new QPushButton(frame);
-        m_controls.add(b, c, name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, click] { act(click); });
-        grid->addWidget(b, row++, 3);
+        grid->addWidget(pushButton(frame, c, name, std::move(click)), row++, 3);
     };
     const auto list = [&](ExportControl& c, const char* name, std::function<void()> click) {
-        auto* combo = new QComboBox(frame);
-        m_controls.add(combo, c, name);
-        connect(combo, &QComboBox::activated, this, [this, &c, click](int i) {
-            if (m_refreshing)
-                return;
-            c.index = i;
-            act(click);
-        });
-        grid->addWidget(combo, row++, 1, 1, 2);
+        grid->addWidget(listBox(frame, c, name, false, std::move(click)), row++, 1, 1, 2);
     };
 
     option(m_model.optionbuttonsenden, "optionbuttonsenden", 1);
@@ -123,7 +100,7 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
     option(m_model.optEDS, "optEDS", 3);
     auto* http = new QLabel(frame);
     m_controls.add(http, m_model.lblHTTP, "lblHTTP");
-    http->setFont(bold);
+    http->setFont(frame->font());
     grid->addWidget(http, row++, 1, 1, 3);
     label(m_model.Label3, "Label3");
     box(m_model.txtEDSPfad, "txtEDSPfad", 2);

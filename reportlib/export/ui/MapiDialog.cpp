@@ -25,22 +25,14 @@ MapiDialog::MapiDialog(frmMapi& model, QWidget* parent)
     QWidget* frame = nullptr;
     int row = 0;
     const auto section = [&](MapiControl& c, const char* name) {
-        auto* g = new QGroupBox(this);
-        QFont bold = g->font();
-        bold.setBold(true);
-        g->setFont(bold);
-        m_controls.add(g, c, name);
+        auto* g = boldFrame(this, c, name);
         top->addWidget(g);
         grid = new QGridLayout(g);
         frame = g;
         row = 0;
     };
     const auto option = [&](MapiControl& c, const char* name, int16_t n) {
-        auto* r = new QRadioButton(frame);
-        r->setAutoExclusive(false);
-        m_controls.add(r, c, name);
-        connect(r, &QRadioButton::clicked, this, [this, n] { act([this, n] { m_model.optionClick(n); }); });
-        grid->addWidget(r, row++, 0, 1, 3);
+        grid->addWidget(optionButton(frame, c, name, [this, n] { m_model.optionClick(n); }), row++, 0, 1, 3);
     };
     const auto label = [&](MapiControl& c, const char* name) {
         auto* l = new QLabel(frame);
@@ -48,38 +40,23 @@ MapiDialog::MapiDialog(frmMapi& model, QWidget* parent)
         grid->addWidget(l, row, 0);
     };
     const auto box = [&](MapiControl& c, const char* name, int span) {
-        auto* e = new QLineEdit(frame);
-        m_controls.add(e, c, name);
-        connect(e, &QLineEdit::textEdited, this, [&c](const QString& t) { c.text = t; });
+        auto* e = textBox(frame, c, name);
         grid->addWidget(e, row, 1, 1, span);
         if (span == 2)
             ++row;
         return e;
     };
     const auto button = [&](MapiControl& c, const char* name, int16_t n) {
-        auto* b = new QPushButton(frame);
-        m_controls.add(b, c, name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, n] { act([this, n] { m_model.cmdDatei_Click(n); }); });
-        grid->addWidget(b, row++, 2);
+        grid->addWidget(pushButton(frame, c, name, [this, n] { m_model.cmdDatei_Click(n); }), row++, 2);
     };
     const auto list = [&](MapiControl& c, const char* name, bool editable, std::function<void()> click) {
-        auto* combo = new QComboBox(frame);
-        combo->setEditable(editable);
-        m_controls.add(combo, c, name);
-        connect(combo, &QComboBox::activated, this, [this, &c, click](int i) {
-            if (m_refreshing)
-                return;
-            c.index = i;
-            c.text = c.items.value(i);
-            act(click);
-        });
-        if (editable)
-            connect(combo, &QComboBox::editTextChanged, this, [this, &c](const QString& t) {
-                if (!m_refreshing)
-                    c.text = t;
-            });
-        grid->addWidget(combo, row++, 1, 1, 2);
+        // A choice also becomes the list's text, which the model reads.
+        grid->addWidget(listBox(frame, c, name, editable,
+                                [&c, click = std::move(click)] {
+                                    c.text = c.items.value(c.index);
+                                    click();
+                                }),
+                        row++, 1, 1, 2);
     };
 
     section(m_model.FrameImport, "FrameImport");

@@ -22,22 +22,12 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmImport"));
     setModal(true);
-    auto* frame = new QGroupBox(this);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    m_controls.add(frame, m_model.Frame, "Frame");
+    auto* frame = boldFrame(this, m_model.Frame, "Frame");
     auto* grid = new QGridLayout(frame);
 
     int row = 0;
-    // Each option sits in its own container, so the rule of the model, not
-    // Qt's grouping, keeps one of them selected.
     const auto option = [&](ImportControl& c, const char* name, int16_t n) {
-        auto* r = new QRadioButton(frame);
-        r->setAutoExclusive(false);
-        m_controls.add(r, c, name);
-        connect(r, &QRadioButton::clicked, this, [this, n] { act([this, n] { m_model.optionClick(n); }); });
-        grid->addWidget(r, row++, 0, 1, 4);
+        grid->addWidget(optionButton(frame, c, name, [this, n] { m_model.optionClick(n); }), row++, 0, 1, 4);
     };
     const auto label = [&](ImportControl& c, const char* name, int col) {
         auto* l = new QLabel(frame);
@@ -45,32 +35,11 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
         grid->addWidget(l, row, col);
     };
     const auto pathBox = [&](ImportControl& box, const char* boxName, ImportControl& button, const char* buttonName, int16_t n) {
-        auto* e = new QLineEdit(frame);
-        m_controls.add(e, box, boxName);
-        connect(e, &QLineEdit::textEdited, this, [&box](const QString& t) { box.text = t; });
-        grid->addWidget(e, row, 1, 1, 2);
-        auto* b = new QPushButton(frame);
-        m_controls.add(b, button, buttonName);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, n] { act([this, n] { m_model.cmdDatei_Click(n); }); });
-        grid->addWidget(b, row++, 3);
+        grid->addWidget(textBox(frame, box, boxName), row, 1, 1, 2);
+        grid->addWidget(pushButton(frame, button, buttonName, [this, n] { m_model.cmdDatei_Click(n); }), row++, 3);
     };
     const auto list = [&](ImportControl& c, const char* name, bool editable, std::function<void()> click) {
-        auto* combo = new QComboBox(frame);
-        combo->setEditable(editable);
-        m_controls.add(combo, c, name);
-        connect(combo, &QComboBox::activated, this, [this, &c, click](int i) {
-            if (m_refreshing)
-                return;
-            c.index = i;
-            act(click);
-        });
-        if (editable)
-            connect(combo, &QComboBox::editTextChanged, this, [this, &c](const QString& t) {
-                if (!m_refreshing)
-                    c.text = t;
-            });
-        grid->addWidget(combo, row++, 1, 1, 3);
+        grid->addWidget(listBox(frame, c, name, editable, std::move(click)), row++, 1, 1, 3);
     };
 
     option(m_model.optEDS, "optEDS", 4);
