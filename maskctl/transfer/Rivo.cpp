@@ -162,7 +162,6 @@ Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoServices>()
     // Language, installation folder and its "tmp" folder, as every control of the library.
     takeLibraryDefaultsForControl();
     step([this] { SetCaptions(); });
-    m_sZeilen.resize(size_t(m_nZeilenMax) + 1);
     // "TEMP" of this control is the user's own folder: the remembered
     // folder must not be readable or replaceable by other users.
     step([this] { m_sTempPfad = platform::Installation::userDir(); });
@@ -310,19 +309,9 @@ void Rivo::setTransMode(int16_t mode)
 void Rivo::AddData(const QString& sStr)
 {
     step([&] {
-        m_sZeilen[size_t(m_nZeilen)] = sStr;
-        // What the exchange file takes: its byte order mark once, then two
-        // bytes for each code unit and for CR and LF.
-        if (m_nZeilen == 0)
-            m_nBytes = 2;
-        m_nBytes += 2 * (qint64(sStr.size()) + 2);
-        ++m_nZeilen;
+        m_austausch.AddData(sStr);
         ProgressStep();
-        if (m_nZeilen >= m_nZeilenMax) {
-            m_nZeilenMax += 1000;
-            m_sZeilen.resize(size_t(m_nZeilenMax) + 1);
-        }
-        m_parts[QStringLiteral("txtPlatz")].text = u' ' + QString::number(qint64(double(m_nBytes) / 1024 + 0.999));
+        m_parts[QStringLiteral("txtPlatz")].text = m_austausch.platz();
     });
     emit surfaceChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maskctl/transfer/RivoAustausch.h"
 #include "maskctl/transfer/RivoIds.h"
 #include "maskctl/transfer/RivoSeams.h"
 #include "platform/com/ComObject.h"
@@ -97,11 +98,14 @@ public:
     int16_t mode() const { return m_iMode; }
     int16_t transMode() const { return m_iTransMode; }
     bool readsAllFiles() const { return m_bAlleDateien; }
-    const std::vector<QString>& lines() const { return m_sZeilen; }
-    int32_t lineCount() const { return m_nZeilen; }
-    int32_t lineCapacity() const { return m_nZeilenMax; }
+    const QStringList& lines() const { return m_austausch.lines(); }
+    int32_t lineCount() const { return m_austausch.lineCount(); }
+    /// The slots the store reserves: it grows by 1000, always one free.
+    int32_t lineCapacity() const { return (lineCount() / 1000 + 1) * 1000; }
     /// The bytes the exchange file of the stored lines takes.
-    qint64 bytesRequired() const { return m_nBytes; }
+    qint64 bytesRequired() const { return m_austausch.byteCount(); }
+    /// The exchange files: the one line store, the save, read and upload.
+    RivoAustausch& austausch() { return m_austausch; }
     QString extension() const { return m_sExt; }
     QString tempFolder() const { return m_sTempPfad; }
     QString netPath() const { return m_sNetzPfad; }
@@ -149,10 +153,7 @@ private:
     QString m_sExt = QStringLiteral(".hxp");
     int16_t m_iMode = 0;
     int16_t m_iTransMode = 0;
-    std::vector<QString> m_sZeilen;
-    int32_t m_nZeilenMax = 1000;
-    int32_t m_nZeilen = 0;
-    qint64 m_nBytes = 0;
+    RivoAustausch m_austausch;  // the only copy of the lines AddData stores
     QString m_sTempPfad;
     QString m_sUser, m_sPass, m_sServer;
     QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;
