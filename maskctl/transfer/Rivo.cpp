@@ -91,6 +91,19 @@ void rivoSayNotAvailable(const QString& what) { platform::Prompter::current().me
 }
 }  // namespace
 
+namespace {
+/// The file work the control does itself: the exchange files through its
+/// engine; what is not wired yet stays not available.
+class RivoOwnServices final : public RivoServices {
+public:
+    void saveTransferFile(Rivo& control, const QString& path) override
+    {
+        control.austausch().save(path, control.part(QStringLiteral("txtWrite")).text);
+    }
+    void readTransferFile(Rivo& control, const QString& path) override { control.austausch().readTransferFile(path); }
+};
+}  // namespace
+
 void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
 void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
@@ -155,8 +168,11 @@ const com::ClassInfo& Rivo::staticClassInfo()
 
 // --- construction and end -------------------------------------------------------------
 
-Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoServices>())
+Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoOwnServices>())
 {
+    m_austausch.setEvents({[this](const QString& line) { raise(rivoevents::SendData, {Variant(line)}); },
+                           [this](const QString& remote) { raise(rivoevents::SendFileName, {Variant(remote)}); },
+                           [this](int16_t n) { raise(rivoevents::VarKommand, {Variant(n)}); }});
     for (const RivoPartDesign& d : kRivoDesign)
         m_parts.insert(QString::fromLatin1(d.name), Part{d.visible, true, {}, QPoint(d.x, d.y)});
     // Language, installation folder and its "tmp" folder, as every control of the library.
@@ -202,7 +218,7 @@ void Rivo::setWidgetFactory(WidgetFactory factory) { rivoWidgetFactory() = facto
 
 void Rivo::setServices(std::unique_ptr<RivoServices> services)
 {
-    m_services = services ? std::move(services) : std::make_unique<RivoServices>();
+    m_services = services ? std::move(services) : std::make_unique<RivoOwnServices>();
 }
 
 void Rivo::raise(com::DispId id, com::Args&& args) { fireEvent(id, args); }
@@ -279,24 +295,15 @@ void Rivo::showTransferDisplay(bool showBar)
 
 void Rivo::proposeName()
 {
-    const QDate today = foundation::SystemClock::now().date();
-    QString name;
-    for (int n = 1; n <= 100; ++n) {
-        if (m_iMode == 1)
-            name = QStringLiteral("Exp_%1_%2%3").arg(n).arg(today.toString(QStringLiteral("MM-dd-yyyy")), m_sExt);
-        else
-            name = QStringLiteral("%1%2%3").arg(n).arg(today.toString(QStringLiteral("ddMM")) + QStringLiteral("%1").arg(today.year() % 100, 2, 10, QLatin1Char('0')), m_sExt);
-        if (!QFileInfo::exists(QDir(m_sFolder).filePath(name)))
-            break;
-    }
-    m_parts[QStringLiteral("txtWrite")].text = name;
+    m_parts[QStringLiteral("txtWrite")].text =
+        RivoAustausch::proposeName(m_iMode, m_sFolder, foundation::SystemClock::now().date(), m_austausch.ext());
 }
 
 void Rivo::setTransMode(int16_t mode)
 {
     m_iTransMode = mode;
     if (mode == 2) {
-        m_sExt = QStringLiteral(".xls");
+        m_austausch.setExt(QStringLiteral(".xls"));
         m_sPattern = QStringLiteral("*.xls");
     }
     if (m_bNur)
