@@ -281,12 +281,9 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     // A host's call fails naming the member.
     const std::pair<const char16_t*, Args> calls[] = {
         {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
-        {u"Import_XML_File_Event", {Variant(QStringLiteral("x.xml"))}},
-        {u"Create_XMLExport_File_Event", {Variant(QStringLiteral("x.xml"))}},
         {u"Create_Export_File_Event", {}},
         {u"ShellWait", {Variant(QStringLiteral("true"))}},
         {u"File_Save_Event", {Variant(QStringLiteral("x"))}},
-        {u"File_Data_Transfer_Event", {Variant(QStringLiteral("XML"))}},
     };
     for (const auto& [name, args] : calls) {
         try {
@@ -396,6 +393,57 @@ TEST_F(RivoByProgId, FtpSettingsTurnReadingIntoAnUploadAndRefuseControlCharacter
     doubleClick("File1", QStringLiteral("a.hxp"));
     for (int i = 0; i < 300 && !prompts.allAnswered(); ++i)
         QTest::qWait(50);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoByProgId, TransferLinesAreWrittenToTheNamedExportFile)
+{
+    create();
+    const QString xml = QDir(files()).filePath(QStringLiteral("out.xml"));
+    const QString dfq = QDir(files()).filePath(QStringLiteral("out.dfq"));
+    // Key lines set the kind only; an empty line is dropped; a key in
+    // another spelling is a line like any other.
+    for (const char* s : {"FileType=XML", "<a>", "", "x &amp; y & z", "</a>"})
+        call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
+    // A failed write keeps the lines, so the host can try again.
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("does not exist")).answerMessage(Answer::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
+    call(u"Create_XMLExport_File_Event", {Variant(QDir(files()).filePath(QStringLiteral("missing/out.xml")))});
+    EXPECT_TRUE(prompts.allAnswered());
+    call(u"Create_XMLExport_File_Event", {Variant(xml)});
+    const QByteArray written = readBytes(xml);
+    EXPECT_TRUE(written.contains("<a>x &amp; y &amp; z</a>")) << written.toStdString();
+    // Written lines are gone: the next export holds only the new ones.
+    for (const char* s : {"fileType=xml", "K1001/1 Welle"})
+        call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
+    call(u"Create_XMLExport_File_Event", {Variant(dfq)});
+    EXPECT_EQ(readBytes(dfq), QByteArray("fileType=xml\r\nK1001/1 Welle\r\n"));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoByProgId, XmlImportSendsTheFileInEncodedChunksThenEnds)
+{
+    create();
+    // 4096 bytes: one full chunk of 4095 (5460 characters), one byte left
+    // (4 characters and a pad count of 2), then the end.
+    QByteArray doc("<a>");
+    doc.append(QByteArray(4096 - 7, 'x')).append("</a>");
+    const QString good = QDir(files()).filePath(QStringLiteral("g.xml"));
+    writeBytes(good, doc);
+    call(u"Import_XML_File_Event", {Variant(good)});
+    ASSERT_EQ(events.size(), 4) << events.join(u' ').toStdString();
+    EXPECT_EQ(events[0].size(), QStringLiteral("SendData ").size() + 5460);
+    EXPECT_EQ(events[1].size(), QStringLiteral("SendData ").size() + 4);
+    EXPECT_EQ(events[2], QStringLiteral("SendData 2"));
+    EXPECT_EQ(events[3], QStringLiteral("ende"));
+    // A file declaring a document type is refused: said, nothing raised.
+    events.clear();
+    const QString dtd = QDir(files()).filePath(QStringLiteral("d.xml"));
+    writeBytes(dtd, "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>");
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("ParseError Line = "));
+    call(u"Import_XML_File_Event", {Variant(dtd)});
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
 }

@@ -1,4 +1,6 @@
 #include "maskctl/transfer/Rivo.h"
+#include "maskctl/transfer/RivoExport.h"
+#include "maskctl/transfer/RivoXml.h"
 
 #include "common/SystemClock.h"
 #include "common/modTextFile.h"
@@ -101,6 +103,36 @@ public:
         control.austausch().save(path, control.part(QStringLiteral("txtWrite")).text);
     }
     void readTransferFile(Rivo& control, const QString& path) override { control.austausch().readTransferFile(path); }
+    void fileDataTransfer(Rivo& control, const QString& sStr) override
+    {
+        // The key lines set the kind and never become transfer lines; the
+        // keys are compared exactly, so "fileType=xml" is a line.
+        for (const char* kind : {"XML", "XLS", "HXP"}) {
+            if (sStr == QStringLiteral("FileType=") + QLatin1String(kind)) {
+                control.setFileType(QLatin1String(kind));
+                return;
+            }
+        }
+        if (sStr.isEmpty())
+            return;
+        if (control.terminated()) {
+            platform::Prompter::current().message(QStringLiteral("Fehler beim Transport der Daten zum Client"), {},
+                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+            return;
+        }
+        control.transferLines().append(sStr);
+    }
+    void importXmlFile(Rivo& control, const QString& path) override
+    {
+        const auto sent = RivoXml::transfer(path, [&control](const QString& text) { control.raise(rivoevents::SendData, {Variant(text)}); });
+        // A file that is not well-formed was said and ends nothing the host started.
+        if (sent != RivoXml::Outcome::Rejected)
+            control.raise(rivoevents::ende);
+    }
+    void createXmlExportFile(Rivo& control, const QString& path) override
+    {
+        RivoExport(control.transferLines(), platform::Prompter::current()).exportToPath(path);
+    }
 };
 }  // namespace
 

@@ -116,6 +116,10 @@ public:
     QString scrollPosi() const { return m_sScrollPosi; }
     QString scrollPosiSym() const { return m_sScrollPosiSym; }
     QStringList& transferLines() { return m_transfer; }
+    /// The transfer kind the host set: "XML", "XLS", "HXP" or empty.
+    QString fileType() const { return m_sFileType; }
+    void setFileType(const QString& kind) { m_sFileType = kind; }
+    bool terminated() const { return m_terminated; }
     /// The protocol box's text.
     QString protocol() const { return part(QStringLiteral("rtfBox")).text; }
 
@@ -157,7 +161,8 @@ private:
     QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;
     bool m_bAlleDateien = true;
     QStringList m_proto;
-    QStringList m_transfer{QString()};
+    QStringList m_transfer;
+    QString m_sFileType;
     QString m_sNetzPfad;
 
     // the file browser
