@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -280,12 +281,9 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     // A host's call fails naming the member.
     const std::pair<const char16_t*, Args> calls[] = {
         {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
-        {u"Import_XML_File_Event", {Variant(QStringLiteral("x.xml"))}},
-        {u"Create_XMLExport_File_Event", {Variant(QStringLiteral("x.xml"))}},
         {u"Create_Export_File_Event", {}},
         {u"ShellWait", {Variant(QStringLiteral("true"))}},
         {u"File_Save_Event", {Variant(QStringLiteral("x"))}},
-        {u"File_Data_Transfer_Event", {Variant(QStringLiteral("XML"))}},
     };
     for (const auto& [name, args] : calls) {
         try {
@@ -296,12 +294,9 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
             EXPECT_TRUE(e.description().contains(QString::fromUtf16(name))) << e.description().toStdString();
         }
     }
-    // A user's click says so; the double-click reads only in mode 0, the
-    // network button acts only in modes 0 and 1.
+    // The double-click reads only in mode 0, the network button acts only
+    // in modes 0 and 1.
     TestPrompter prompts;
-    prompts.answerMessage(Answer::Ok, QStringLiteral("not available"));
-    doubleClick("File1", QStringLiteral("a.hxp"));
-    EXPECT_TRUE(prompts.allAnswered());
     let(u"Mode", Variant(int16_t(-1)));
     doubleClick("File1", QStringLiteral("a.hxp"));
     let(u"Mode", Variant(int16_t(2)));
@@ -311,6 +306,145 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     clickButton("cmdNetzLaufwerk");
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(prompts.lastFileRequest().overwritePrompt);
+    // A user's click on work not wired says so.
+    let(u"TransMode", Variant(int16_t(2)));
+    prompts.answerMessage(Answer::Ok, QStringLiteral("not available"));
+    clickButton("btnSave");
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+QByteArray readBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// An exchange file of lines: byte order mark, UTF-16LE, CR LF.
+QByteArray exchangeBytes(const QStringList& lines)
+{
+    QByteArray out("\xFF\xFE");
+    for (const QString& l : lines) {
+        const QString line = l + QStringLiteral("\r\n");
+        out.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    }
+    return out;
+}
+
+TEST_F(RivoByProgId, SaveButtonWritesTheAddedLinesAndAsksBeforeReplacing)
+{
+    create();
+    let(u"Mode", Variant(int16_t(1)));
+    for (const char* s : {"Kopf^1", "", "Zeile ä"})
+        call(u"AddData", {Variant(QString::fromUtf8(s))});
+    QApplication::processEvents();
+    const QString target = QDir(files()).filePath(part<QLineEdit>("txtWrite")->text());
+    ASSERT_FALSE(QFile::exists(target));
+    clickButton("btnSave");
+    const QByteArray written = exchangeBytes({QStringLiteral("Kopf^1"), QString(), QStringLiteral("Zeile ä")});
+    EXPECT_EQ(readBytes(target), written);
+    EXPECT_EQ(events, QStringList{"VarKommand 1"});
+
+    // The same name again: No keeps the file, Yes replaces it.
+    writeBytes(target, "alt");
+    events.clear();
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::No, QStringLiteral("replace"));
+    clickButton("btnSave");
+    EXPECT_EQ(readBytes(target), QByteArray("alt"));
+    EXPECT_TRUE(events.isEmpty());
+    prompts.answerMessage(Answer::Yes, QStringLiteral("replace"));
+    clickButton("btnSave");
+    EXPECT_EQ(readBytes(target), written);
+    EXPECT_EQ(events, QStringList{"VarKommand 1"});
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+TEST_F(RivoByProgId, ReadModeSendsTheLinesOfAFileOnceAndRefusesItThen)
+{
+    writeBytes(QDir(files()).filePath(QStringLiteral("a.hxp")), exchangeBytes({QStringLiteral("eins"), QStringLiteral("zwei")}));
+    create();
+    let(u"Mode", Variant(int16_t(0)));
+    doubleClick("File1", QStringLiteral("a.hxp"));
+    EXPECT_EQ(events, (QStringList{"SendData eins", "SendData zwei", "VarKommand 1"}));
+    events.clear();
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("already been transferred"));
+    doubleClick("File1", QStringLiteral("a.hxp"));
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoByProgId, FtpSettingsTurnReadingIntoAnUploadAndRefuseControlCharacters)
+{
+    create();
+    TestPrompter prompts;
+    // A line break in a setting is refused and the old value kept.
+    prompts.answerMessage(Answer::Ok);
+    let(u"Server", Variant(QStringLiteral("127.0.0.1\r\nQUIT")));
+    EXPECT_TRUE(prompts.allAnswered());
+    // With user and password the file goes to the server instead of the
+    // host; nobody listens on port 1, so the failure is said and nothing raised.
+    let(u"Server", Variant(QStringLiteral("127.0.0.1:1")));
+    let(u"User", Variant(QStringLiteral("hans")));
+    let(u"Pass", Variant(QStringLiteral("geheim")));
+    let(u"Mode", Variant(int16_t(0)));
+    prompts.answerMessage(Answer::Ok);
+    doubleClick("File1", QStringLiteral("a.hxp"));
+    for (int i = 0; i < 300 && !prompts.allAnswered(); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoByProgId, TransferLinesAreWrittenToTheNamedExportFile)
+{
+    create();
+    const QString xml = QDir(files()).filePath(QStringLiteral("out.xml"));
+    const QString dfq = QDir(files()).filePath(QStringLiteral("out.dfq"));
+    // Key lines set the kind only; an empty line is dropped; a key in
+    // another spelling is a line like any other.
+    for (const char* s : {"FileType=XML", "<a>", "", "x &amp; y & z", "</a>"})
+        call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
+    // A failed write keeps the lines, so the host can try again.
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("does not exist")).answerMessage(Answer::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
+    call(u"Create_XMLExport_File_Event", {Variant(QDir(files()).filePath(QStringLiteral("missing/out.xml")))});
+    EXPECT_TRUE(prompts.allAnswered());
+    call(u"Create_XMLExport_File_Event", {Variant(xml)});
+    const QByteArray written = readBytes(xml);
+    EXPECT_TRUE(written.contains("<a>x &amp; y &amp; z</a>")) << written.toStdString();
+    // Written lines are gone: the next export holds only the new ones.
+    for (const char* s : {"fileType=xml", "K1001/1 Welle"})
+        call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
+    call(u"Create_XMLExport_File_Event", {Variant(dfq)});
+    EXPECT_EQ(readBytes(dfq), QByteArray("fileType=xml\r\nK1001/1 Welle\r\n"));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoByProgId, XmlImportSendsTheFileInEncodedChunksThenEnds)
+{
+    create();
+    // 4096 bytes: one full chunk of 4095 (5460 characters), one byte left
+    // (4 characters and a pad count of 2), then the end.
+    QByteArray doc("<a>");
+    doc.append(QByteArray(4096 - 7, 'x')).append("</a>");
+    const QString good = QDir(files()).filePath(QStringLiteral("g.xml"));
+    writeBytes(good, doc);
+    call(u"Import_XML_File_Event", {Variant(good)});
+    ASSERT_EQ(events.size(), 4) << events.join(u' ').toStdString();
+    EXPECT_EQ(events[0].size(), QStringLiteral("SendData ").size() + 5460);
+    EXPECT_EQ(events[1].size(), QStringLiteral("SendData ").size() + 4);
+    EXPECT_EQ(events[2], QStringLiteral("SendData 2"));
+    EXPECT_EQ(events[3], QStringLiteral("ende"));
+    // A file declaring a document type is refused: said, nothing raised.
+    events.clear();
+    const QString dtd = QDir(files()).filePath(QStringLiteral("d.xml"));
+    writeBytes(dtd, "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>");
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("ParseError Line = "));
+    call(u"Import_XML_File_Event", {Variant(dtd)});
+    EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
 }
 

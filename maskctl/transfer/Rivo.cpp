@@ -1,4 +1,6 @@
 #include "maskctl/transfer/Rivo.h"
+#include "maskctl/transfer/RivoExport.h"
+#include "maskctl/transfer/RivoXml.h"
 
 #include "common/SystemClock.h"
 #include "common/modTextFile.h"
@@ -91,6 +93,49 @@ void rivoSayNotAvailable(const QString& what) { platform::Prompter::current().me
 }
 }  // namespace
 
+namespace {
+/// The file work the control does itself: the exchange files through its
+/// engine; what is not wired yet stays not available.
+class RivoOwnServices final : public RivoServices {
+public:
+    void saveTransferFile(Rivo& control, const QString& path) override
+    {
+        control.austausch().save(path, control.part(QStringLiteral("txtWrite")).text);
+    }
+    void readTransferFile(Rivo& control, const QString& path) override { control.austausch().readTransferFile(path); }
+    void fileDataTransfer(Rivo& control, const QString& sStr) override
+    {
+        // The key lines set the kind and never become transfer lines; the
+        // keys are compared exactly, so "fileType=xml" is a line.
+        for (const char* kind : {"XML", "XLS", "HXP"}) {
+            if (sStr == QStringLiteral("FileType=") + QLatin1String(kind)) {
+                control.setFileType(QLatin1String(kind));
+                return;
+            }
+        }
+        if (sStr.isEmpty())
+            return;
+        if (control.terminated()) {
+            platform::Prompter::current().message(QStringLiteral("Fehler beim Transport der Daten zum Client"), {},
+                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+            return;
+        }
+        control.transferLines().append(sStr);
+    }
+    void importXmlFile(Rivo& control, const QString& path) override
+    {
+        const auto sent = RivoXml::transfer(path, [&control](const QString& text) { control.raise(rivoevents::SendData, {Variant(text)}); });
+        // A file that is not well-formed was said and ends nothing the host started.
+        if (sent != RivoXml::Outcome::Rejected)
+            control.raise(rivoevents::ende);
+    }
+    void createXmlExportFile(Rivo& control, const QString& path) override
+    {
+        RivoExport(control.transferLines(), platform::Prompter::current()).exportToPath(path);
+    }
+};
+}  // namespace
+
 void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
 void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
@@ -155,14 +200,16 @@ const com::ClassInfo& Rivo::staticClassInfo()
 
 // --- construction and end -------------------------------------------------------------
 
-Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoServices>())
+Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoOwnServices>())
 {
+    m_austausch.setEvents({[this](const QString& line) { raise(rivoevents::SendData, {Variant(line)}); },
+                           [this](const QString& remote) { raise(rivoevents::SendFileName, {Variant(remote)}); },
+                           [this](int16_t n) { raise(rivoevents::VarKommand, {Variant(n)}); }});
     for (const RivoPartDesign& d : kRivoDesign)
         m_parts.insert(QString::fromLatin1(d.name), Part{d.visible, true, {}, QPoint(d.x, d.y)});
     // Language, installation folder and its "tmp" folder, as every control of the library.
     takeLibraryDefaultsForControl();
     step([this] { SetCaptions(); });
-    m_sZeilen.resize(size_t(m_nZeilenMax) + 1);
     // "TEMP" of this control is the user's own folder: the remembered
     // folder must not be readable or replaceable by other users.
     step([this] { m_sTempPfad = platform::Installation::userDir(); });
@@ -203,7 +250,7 @@ void Rivo::setWidgetFactory(WidgetFactory factory) { rivoWidgetFactory() = facto
 
 void Rivo::setServices(std::unique_ptr<RivoServices> services)
 {
-    m_services = services ? std::move(services) : std::make_unique<RivoServices>();
+    m_services = services ? std::move(services) : std::make_unique<RivoOwnServices>();
 }
 
 void Rivo::raise(com::DispId id, com::Args&& args) { fireEvent(id, args); }
@@ -280,24 +327,15 @@ void Rivo::showTransferDisplay(bool showBar)
 
 void Rivo::proposeName()
 {
-    const QDate today = foundation::SystemClock::now().date();
-    QString name;
-    for (int n = 1; n <= 100; ++n) {
-        if (m_iMode == 1)
-            name = QStringLiteral("Exp_%1_%2%3").arg(n).arg(today.toString(QStringLiteral("MM-dd-yyyy")), m_sExt);
-        else
-            name = QStringLiteral("%1%2%3").arg(n).arg(today.toString(QStringLiteral("ddMM")) + QStringLiteral("%1").arg(today.year() % 100, 2, 10, QLatin1Char('0')), m_sExt);
-        if (!QFileInfo::exists(QDir(m_sFolder).filePath(name)))
-            break;
-    }
-    m_parts[QStringLiteral("txtWrite")].text = name;
+    m_parts[QStringLiteral("txtWrite")].text =
+        RivoAustausch::proposeName(m_iMode, m_sFolder, foundation::SystemClock::now().date(), m_austausch.ext());
 }
 
 void Rivo::setTransMode(int16_t mode)
 {
     m_iTransMode = mode;
     if (mode == 2) {
-        m_sExt = QStringLiteral(".xls");
+        m_austausch.setExt(QStringLiteral(".xls"));
         m_sPattern = QStringLiteral("*.xls");
     }
     if (m_bNur)
@@ -310,19 +348,9 @@ void Rivo::setTransMode(int16_t mode)
 void Rivo::AddData(const QString& sStr)
 {
     step([&] {
-        m_sZeilen[size_t(m_nZeilen)] = sStr;
-        // What the exchange file takes: its byte order mark once, then two
-        // bytes for each code unit and for CR and LF.
-        if (m_nZeilen == 0)
-            m_nBytes = 2;
-        m_nBytes += 2 * (qint64(sStr.size()) + 2);
-        ++m_nZeilen;
+        m_austausch.AddData(sStr);
         ProgressStep();
-        if (m_nZeilen >= m_nZeilenMax) {
-            m_nZeilenMax += 1000;
-            m_sZeilen.resize(size_t(m_nZeilenMax) + 1);
-        }
-        m_parts[QStringLiteral("txtPlatz")].text = u' ' + QString::number(qint64(double(m_nBytes) / 1024 + 0.999));
+        m_parts[QStringLiteral("txtPlatz")].text = m_austausch.platz();
     });
     emit surfaceChanged();
 }

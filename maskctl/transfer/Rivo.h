@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maskctl/transfer/RivoAustausch.h"
 #include "maskctl/transfer/RivoIds.h"
 #include "maskctl/transfer/RivoSeams.h"
 #include "platform/com/ComObject.h"
@@ -49,9 +50,11 @@ public:
     void setScrollPosi(const QString& s) { m_sScrollPosi = s; }
     void setScrollPosiSym(const QString& s) { m_sScrollPosiSym = s; }
     void AddData(const QString& sStr);
-    void setUser(const QString& s) { m_sUser = s; }
-    void setPass(const QString& s) { m_sPass = s; }
-    void setServer(const QString& s) { m_sServer = s; }
+    // The FTP settings live in the upload alone; a value with control
+    // characters is refused there with a message.
+    void setUser(const QString& s) { m_austausch.ftp().setUser(s); }
+    void setPass(const QString& s) { m_austausch.ftp().setPass(s); }
+    void setServer(const QString& s) { m_austausch.ftp().setServer(s); }
     void setMode(int16_t mode);
     void Work();
     void AddProto(const QString& sStr);
@@ -97,26 +100,31 @@ public:
     int16_t mode() const { return m_iMode; }
     int16_t transMode() const { return m_iTransMode; }
     bool readsAllFiles() const { return m_bAlleDateien; }
-    const std::vector<QString>& lines() const { return m_sZeilen; }
-    int32_t lineCount() const { return m_nZeilen; }
-    int32_t lineCapacity() const { return m_nZeilenMax; }
+    const QStringList& lines() const { return m_austausch.lines(); }
+    int32_t lineCount() const { return m_austausch.lineCount(); }
+    /// The slots the store reserves: it grows by 1000, always one free.
+    int32_t lineCapacity() const { return (lineCount() / 1000 + 1) * 1000; }
     /// The bytes the exchange file of the stored lines takes.
-    qint64 bytesRequired() const { return m_nBytes; }
-    QString extension() const { return m_sExt; }
+    qint64 bytesRequired() const { return m_austausch.byteCount(); }
+    /// The exchange files: the one line store, the save, read and upload.
+    RivoAustausch& austausch() { return m_austausch; }
+    QString extension() const { return m_austausch.ext(); }
     QString tempFolder() const { return m_sTempPfad; }
     QString netPath() const { return m_sNetzPfad; }
-    QString user() const { return m_sUser; }
-    QString pass() const { return m_sPass; }
-    QString server() const { return m_sServer; }
     QString festePosi() const { return m_sFestePosi; }
     QString festePosiSym() const { return m_sFestePosiSym; }
     QString scrollPosi() const { return m_sScrollPosi; }
     QString scrollPosiSym() const { return m_sScrollPosiSym; }
     QStringList& transferLines() { return m_transfer; }
+    /// The transfer kind the host set: "XML", "XLS", "HXP" or empty.
+    QString fileType() const { return m_sFileType; }
+    void setFileType(const QString& kind) { m_sFileType = kind; }
+    bool terminated() const { return m_terminated; }
     /// The protocol box's text.
     QString protocol() const { return part(QStringLiteral("rtfBox")).text; }
 
-    /// The file work; the control owns it. Null gives the unplugged set back.
+    /// The file work; the control owns it. Null gives the control's own
+    /// set back (exchange files wired, the rest not available).
     void setServices(std::unique_ptr<RivoServices> services);
     RivoServices& services() { return *m_services; }
 
@@ -146,19 +154,15 @@ private:
     int m_prgValue = 0, m_prgMax = 100;
 
     QString m_sPattern = QStringLiteral("*.hxp");
-    QString m_sExt = QStringLiteral(".hxp");
     int16_t m_iMode = 0;
     int16_t m_iTransMode = 0;
-    std::vector<QString> m_sZeilen;
-    int32_t m_nZeilenMax = 1000;
-    int32_t m_nZeilen = 0;
-    qint64 m_nBytes = 0;
+    RivoAustausch m_austausch;  // the only copy of the lines AddData stores
     QString m_sTempPfad;
-    QString m_sUser, m_sPass, m_sServer;
     QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;
     bool m_bAlleDateien = true;
     QStringList m_proto;
-    QStringList m_transfer{QString()};
+    QStringList m_transfer;
+    QString m_sFileType;
     QString m_sNetzPfad;
 
     // the file browser

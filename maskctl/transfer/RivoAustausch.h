@@ -37,6 +37,8 @@ public:
 
     void AddData(const QString& line);
     int32_t lineCount() const { return static_cast<int32_t>(m_lines.size()); }
+    /// Every stored line in order.
+    const QStringList& lines() const { return m_lines; }
     /// The bytes a save writes: the byte order mark, two per code unit and
     /// CR LF per line (nothing at all for an empty store).
     qint64 byteCount() const { return m_lines.isEmpty() ? 0 : m_bytes + 2; }

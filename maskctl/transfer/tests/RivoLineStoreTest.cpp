@@ -22,11 +22,13 @@ TEST_F(RivoLineStore, GrowsByOneThousandKeepingEveryLine)
     rivo.AddData(QStringLiteral("999"));
     EXPECT_EQ(rivo.lineCapacity(), 2000);
     EXPECT_EQ(rivo.lineCount(), 1000);
-    EXPECT_EQ(int(rivo.lines().size()), 2001);
+    EXPECT_EQ(int(rivo.lines().size()), 1000);
+    EXPECT_EQ(rivo.austausch().lineCount(), 1000);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(rivo.lines()[size_t(i)], QString::number(i));
     // Byte order mark, then each line in UTF-16 with CR LF.
     EXPECT_EQ(rivo.bytesRequired(), 2 + 10 * 6 + 90 * 8 + 900 * 10);
+    EXPECT_EQ(rivo.part(QStringLiteral("txtPlatz")).text, QStringLiteral(" 10"));
 }
 
 }  // namespace rivo_line_store_tests
