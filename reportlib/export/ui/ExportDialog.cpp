@@ -106,10 +106,7 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
     box(m_model.txtEDSPfad, "txtEDSPfad", 2);
     button(m_model.cmdEDS, "cmdEDS", [this] { m_model.cmdEDS_Click(); });
 
-    auto* back = new QPushButton(this);
-    m_controls.add(back, m_model.cmdZurueck, "cmdZurueck");
-    back->setAutoDefault(false);
-    connect(back, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdZurueck_Click(); }); });
+    auto* back = pushButton(this, m_model.cmdZurueck, "cmdZurueck", [this] { m_model.cmdZurueck_Click(); });
     auto* ok = new QPushButton(this);
     m_controls.add(ok, m_model.cmdOK, "cmdOK");
     ok->setDefault(true);
@@ -117,10 +114,7 @@ ExportDialog::ExportDialog(frmExport& model, QWidget* parent)
         leaveTypedBoxes();
         act([this] { m_model.cmdOK_Click(); });
     });
-    auto* cancel = new QPushButton(this);
-    m_controls.add(cancel, m_model.cmdCancel, "cmdCancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdCancel_Click(); }); });
+    auto* cancel = pushButton(this, m_model.cmdCancel, "cmdCancel", [this] { m_model.cmdCancel_Click(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back);

@@ -84,18 +84,12 @@ ImportDialog::ImportDialog(frmImport& model, QWidget* parent)
     list(m_model.ComboTeilberichtImport2, "ComboTeilberichtImport2", false,
          [this] { m_model.ComboTeilbericht_Click(m_model.ComboTeilberichtImport2); });
 
-    auto* back = new QPushButton(this);
-    m_controls.add(back, m_model.cmdZurueck, "cmdZurueck");
-    back->setAutoDefault(false);
-    connect(back, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdZurueck_Click(); }); });
+    auto* back = pushButton(this, m_model.cmdZurueck, "cmdZurueck", [this] { m_model.cmdZurueck_Click(); });
     auto* ok = new QPushButton(this);
     m_controls.add(ok, m_model.cmdOK, "cmdOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdOK_Click(); }); });
-    auto* cancel = new QPushButton(this);
-    m_controls.add(cancel, m_model.cmdCancel, "cmdCancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { act([this] { m_model.cmdCancel_Click(); }); });
+    auto* cancel = pushButton(this, m_model.cmdCancel, "cmdCancel", [this] { m_model.cmdCancel_Click(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back);
