@@ -211,8 +211,9 @@ TEST_F(HxZarpExport, EachFileKindIsWrittenByItsOwnExtensionAndAFailureLeavesNoFi
         fileExport();
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_EQ(QFileInfo::exists(k.target), k.written);
-        if (k.head)
+        if (k.head) {
             EXPECT_TRUE(bytesOf(k.target).startsWith(k.head)) << bytesOf(k.target).left(40).toStdString();
+        }
     }
     EXPECT_TRUE(QDir(blocked).entryList(QDir::Files).isEmpty());
 }
