@@ -710,4 +710,24 @@ TEST_F(RivoProgramsByProgId, ASecondCallWhileAProgramRunsIsRefused)
     EXPECT_EQ(recorded(), QStringLiteral("RL2\n%1\n").arg(second));
 }
 
+TEST_F(RivoProgramsByProgId, TheHostMayReleaseTheControlWhileItsConverterRuns)
+{
+    create();
+    const QString hold = script("hold", "i=0\nwhile [ ! -e \"$here/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                        "mkdir -p \"$here/XMLDST\"\necho late > \"$here/XMLDST/a.xml\"\n");
+    QTimer::singleShot(0, [&] {
+        // The user closes the host's form while "Warten" shows.
+        control.reset();
+        window.reset();
+        writeBytes(path(QStringLiteral("go")), "");
+    });
+    auto* raw = control.get();
+    Args args{Variant(hold + QStringLiteral(" RL2 ") + path(QStringLiteral("a.xml")))};
+    raw->invoke(u"File_Save_Event", Method, args);
+    EXPECT_FALSE(control);
+    // The program's result is left alone: nobody is there to hear it.
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("XMLDST/a.xml"))));
+}
+
 }  // namespace rivo_tests
