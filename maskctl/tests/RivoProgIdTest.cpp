@@ -515,6 +515,19 @@ TEST_F(RivoExcelByProgId, EachButtonReadsTheWorkbooksOfTheList)
     }
 }
 
+TEST_F(RivoExcelByProgId, AnEntryOfTheRepeatedListsMeansItsMonthAndYear)
+{
+    prepare();
+    let(u"TransMode", Variant(int16_t(2)));
+    // May and 2003 of the second round.
+    emit part<QComboBox>("comMonat")->activated(12 + 4);
+    emit part<QComboBox>("comJahr")->activated(100 + 13);
+    let(u"Mode", Variant(int16_t(0)));
+    clickButton("btnRead");
+    ASSERT_GE(events.size(), 2);
+    EXPECT_EQ(events[1].toStdString(), "SendData 5^13^w.xlsx^01.03.03^7^ok^");
+}
+
 TEST_F(RivoExcelByProgId, NetworkButtonReadsOneWorkbookUnderItsFullPath)
 {
     prepare();

@@ -17,8 +17,10 @@ void configure(RivoExcelTabelle& table, Rivo& control)
     table.festePosiSym = control.festePosiSym();
     table.scrollPosi = control.scrollPosi();
     table.scrollPosiSym = control.scrollPosiSym();
-    table.month = control.monthIndex() + 1;
-    table.yearIndex = control.yearIndex();
+    // The lists repeat themselves when TransMode 2 is set again: an entry
+    // of a later round means the same month and year as the first.
+    table.month = control.monthIndex() % 12 + 1;
+    table.yearIndex = control.yearIndex() % 100;
     table.sendLineal = [&control](const QString& s) { control.raise(rivoevents::SendLineal, {vb::Variant(s)}); };
     table.sendData = [&control](const QString& s) { control.raise(rivoevents::SendData, {vb::Variant(s)}); };
 }
