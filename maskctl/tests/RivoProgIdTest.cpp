@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 using zarp::com::Args;
@@ -282,8 +284,6 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     const std::pair<const char16_t*, Args> calls[] = {
         {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
         {u"Create_Export_File_Event", {}},
-        {u"ShellWait", {Variant(QStringLiteral("true"))}},
-        {u"File_Save_Event", {Variant(QStringLiteral("x"))}},
     };
     for (const auto& [name, args] : calls) {
         try {
@@ -306,11 +306,6 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     clickButton("cmdNetzLaufwerk");
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(prompts.lastFileRequest().overwritePrompt);
-    // A user's click on work not wired says so.
-    let(u"TransMode", Variant(int16_t(2)));
-    prompts.answerMessage(Answer::Ok, QStringLiteral("not available"));
-    clickButton("btnSave");
-    EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
 }
 
@@ -446,6 +441,306 @@ TEST_F(RivoByProgId, XmlImportSendsTheFileInEncodedChunksThenEnds)
     call(u"Import_XML_File_Event", {Variant(dtd)});
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+// --- the Excel-table import -------------------------------------------------------
+
+/// A folder holding only the workbook of the import example (openpyxl, see
+/// the fixtures' make_fixtures.py): B2 1 March 2003, A5 7, C5 "ok", row 6 empty.
+class RivoExcelByProgId : public RivoByProgId {
+protected:
+    void SetUp() override
+    {
+        RivoByProgId::SetUp();
+        QDir().mkpath(books());
+        QFile::copy(QStringLiteral(TRANSFER_FIXTURES "/w.xlsx"), QDir(books()).filePath(QStringLiteral("w.xlsx")));
+        rememberFolder(books());
+    }
+    QString books() const { return path(QStringLiteral("books")); }
+    /// TransMode 2 with the example's cells, May 2003 chosen in the lists.
+    void prepare()
+    {
+        create();
+        let(u"TransMode", Variant(int16_t(2)));
+        let(u"FestePosi", Variant(QStringLiteral("M^J^N^DB2^")));
+        let(u"FestePosiSym", Variant(QStringLiteral("A^B^")));
+        let(u"ScrollPosi", Variant(QStringLiteral("XA5^XC^")));
+        let(u"ScrollPosiSym", Variant(QStringLiteral("C^D^")));
+        emit part<QComboBox>("comMonat")->activated(4);
+        emit part<QComboBox>("comJahr")->activated(13);
+    }
+};
+
+TEST_F(RivoExcelByProgId, TransModeTwoOffersMonthAndYear)
+{
+    create();
+    let(u"TransMode", Variant(int16_t(2)));
+    EXPECT_TRUE(shown("lblMonat"));
+    EXPECT_EQ(part<QLabel>("lblMonat")->text().toStdString(), "Accept month/year");
+    EXPECT_FALSE(shown("chkNur"));
+    auto* months = part<QComboBox>("comMonat");
+    auto* years = part<QComboBox>("comJahr");
+    ASSERT_EQ(months->count(), 12);
+    EXPECT_EQ(months->itemText(4).toStdString(), "May");
+    ASSERT_EQ(years->count(), 100);
+    EXPECT_EQ(years->itemText(0).toStdString(), "1990");
+    EXPECT_EQ(years->itemText(99).toStdString(), "2089");
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(months->currentIndex(), today.month() - 1);
+    EXPECT_EQ(years->currentIndex(), today.year() - 1990);
+    // Set again, the lists hold their entries twice.
+    let(u"TransMode", Variant(int16_t(2)));
+    EXPECT_EQ(months->count(), 24);
+    EXPECT_EQ(years->count(), 200);
+    EXPECT_EQ(months->currentIndex(), today.month() - 1);
+}
+
+TEST_F(RivoExcelByProgId, EachButtonReadsTheWorkbooksOfTheList)
+{
+    // The read button in a read mode, the save button in a write mode.
+    for (const auto& [mode, button] : {std::pair{int16_t(0), "btnRead"}, std::pair{int16_t(1), "btnSave"}}) {
+        SCOPED_TRACE(button);
+        events.clear();
+        prepare();
+        let(u"Mode", Variant(mode));
+        clickButton(button);
+        EXPECT_EQ(events, (QStringList{"SendLineal A^B^C^D^", "SendData 5^13^w.xlsx^01.03.03^7^ok^", "SendData 5^13^w.xlsx^01.03.03^^^",
+                                       "VarKommand 45"}));
+        EXPECT_TRUE(shown("lblFertig"));
+        EXPECT_EQ(part<QLabel>("lblFertig")->text().toStdString(), "Number of files imported: 1");
+        EXPECT_FALSE(shown("Frame1"));
+        EXPECT_FALSE(part(button)->isEnabled());
+        EXPECT_FALSE(part("btnCancel")->isEnabled());
+        control.reset();
+    }
+}
+
+TEST_F(RivoExcelByProgId, AnEntryOfTheRepeatedListsMeansItsMonthAndYear)
+{
+    prepare();
+    let(u"TransMode", Variant(int16_t(2)));
+    // May and 2003 of the second round.
+    emit part<QComboBox>("comMonat")->activated(12 + 4);
+    emit part<QComboBox>("comJahr")->activated(100 + 13);
+    let(u"Mode", Variant(int16_t(0)));
+    clickButton("btnRead");
+    ASSERT_GE(events.size(), 2);
+    EXPECT_EQ(events[1].toStdString(), "SendData 5^13^w.xlsx^01.03.03^7^ok^");
+}
+
+TEST_F(RivoExcelByProgId, NetworkButtonReadsOneWorkbookUnderItsFullPath)
+{
+    prepare();
+    let(u"Mode", Variant(int16_t(0)));
+    const QString book = QDir(books()).filePath(QStringLiteral("w.xlsx"));
+    TestPrompter prompts;
+    prompts.answerFileDialog(zarp::platform::Prompter::FileResult{{book}, 1});
+    clickButton("cmdNetzLaufwerk");
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(events, (QStringList{"SendLineal A^B^C^D^", QStringLiteral("SendData 5^13^%1^01.03.03^7^ok^").arg(book),
+                                   QStringLiteral("SendData 5^13^%1^01.03.03^^^").arg(book), "VarKommand 45"}));
+    EXPECT_EQ(part<QLabel>("lblFertig")->text().toStdString(), "Number of files imported: 1");
+}
+
+TEST_F(RivoExcelByProgId, OnlyTheSelectedWorkbookAfterModeElevenAndNoneInAnEmptyFolder)
+{
+    writeBytes(QDir(books()).filePath(QStringLiteral("other.xlsx")), "not a workbook");
+    prepare();
+    let(u"Mode", Variant(int16_t(0)));
+    let(u"Mode", Variant(int16_t(11)));
+    // Nothing selected: nothing read, the run still ends.
+    clickButton("btnRead");
+    EXPECT_EQ(events, (QStringList{"SendLineal A^B^C^D^", "VarKommand 45"}));
+    EXPECT_EQ(part<QLabel>("lblFertig")->text().toStdString(), "Number of files imported: 0");
+    control.reset();
+
+    // A damaged workbook is counted but sends nothing.
+    events.clear();
+    prepare();
+    clickButton("btnRead");
+    EXPECT_EQ(events.size(), 4) << events.join(u' ').toStdString();
+    EXPECT_EQ(part<QLabel>("lblFertig")->text().toStdString(), "Number of files imported: 2");
+    control.reset();
+
+    // An empty list is said and starts nothing.
+    events.clear();
+    const QString empty = path(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    rememberFolder(empty);
+    prepare();
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("No Excel Sheets found"));
+    clickButton("btnRead");
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    EXPECT_TRUE(shown("Frame1"));
+}
+
+// --- starting programs and the converter run ------------------------------------
+
+/// Stub programs written into the test's folder: each records its arguments,
+/// one line each, in "args" beside it.
+class RivoProgramsByProgId : public RivoByProgId {
+protected:
+    QString script(const char* name, const QByteArray& body)
+    {
+        const QString file = path(QString::fromLatin1(name));
+        writeBytes(file, "#!/bin/sh\nhere=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" >> \"$here/args\"\n" + body);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    }
+    QString recorded() const { return QString::fromUtf8(bytesOf(path(QStringLiteral("args")))); }
+    void transfer(const QStringList& lines)
+    {
+        for (const QString& line : lines)
+            call(u"File_Data_Transfer_Event", {Variant(line)});
+    }
+};
+
+TEST_F(RivoProgramsByProgId, ShellWaitRunsTheProgramWithoutAShell)
+{
+    create();
+    const QString rec = script("rec", "exit 3\n");
+    // Quotes group, and nothing else of a shell line means anything.
+    const Variant result = call(u"ShellWait", {Variant(rec + QStringLiteral(" a \"b c\" $HOME x|y >out ;true"))});
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_EQ(recorded().toStdString(), "a\nb c\n$HOME\nx|y\n>out\n;true\n");
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("out"))));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+}
+
+TEST_F(RivoProgramsByProgId, AProgramThatCannotStartIsSaidAtOnce)
+{
+    create();
+    writeBytes(path(QStringLiteral("plain")), "not a program");
+    TestPrompter prompts;
+    // A missing program, a file that is no program, no program at all.
+    for (const QString& line : {path(QStringLiteral("missing")) + QStringLiteral(" a"), path(QStringLiteral("plain")), QString()}) {
+        SCOPED_TRACE(line.toStdString());
+        prompts.answerMessage(Answer::Ok, QStringLiteral("could not be started"));
+        EXPECT_TRUE(call(u"ShellWait", {Variant(line)}).isEmpty());
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    // The converter run says it too and ends with no result sent.
+    transfer({QStringLiteral("<a/>")});
+    prompts.answerMessage(Answer::Ok, QStringLiteral("could not be started"));
+    const QString xml = path(QStringLiteral("out/a.xml"));
+    call(u"File_Save_Event", {Variant(path(QStringLiteral("missing")) + QStringLiteral(" RL2 ") + xml)});
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(bytesOf(xml), QByteArray("<a/>\r\n"));
+    EXPECT_EQ(events, QStringList{"VarKommand 3"});
+}
+
+TEST_F(RivoProgramsByProgId, ConverterRunSendsItsResultBetweenTwoAndThree)
+{
+    create();
+    // The converter gives its input back as its result, with a last line
+    // that has no line end.
+    const QString conv = script("conv", "d=$(dirname \"$2\")\nmkdir -p \"$d/XMLDST\"\n"
+                                        "{ cat \"$2\"; printf 'end'; } > \"$d/XMLDST/$(basename \"$2\")\"\n");
+    transfer({QStringLiteral("FileType=XML"), QStringLiteral("<a>"), QStringLiteral("Maß ä"), QStringLiteral("</a>")});
+    const QString xml = path(QStringLiteral("out/a.xml"));
+    const QString line = conv + QStringLiteral(" RL2 ") + xml + QStringLiteral(" --fast");
+    call(u"File_Save_Event", {Variant(line)});
+    // The folder was made, the lines written in the ANSI code page.
+    EXPECT_EQ(bytesOf(xml), QByteArray("<a>\r\nMa\xDF \xE4\r\n</a>\r\n"));
+    // The line runs as it was given.
+    EXPECT_EQ(recorded(), QStringLiteral("RL2\n%1\n--fast\n").arg(xml));
+    EXPECT_EQ(events, (QStringList{"VarKommand 2", "SendData <a>", QStringLiteral("SendData Maß ä"), "SendData </a>", "SendData end",
+                                   "VarKommand 3"}));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/XMLDST/a.xml"))));
+    EXPECT_EQ(part<QLabel>("lblPrg")->text().toStdString(), "Warten");
+    EXPECT_FALSE(shown("prgBar"));
+
+    // The lines went into that run; a run without a new result hears only the end.
+    events.clear();
+    QFile::remove(path(QStringLiteral("args")));
+    const QString idle = script("idle", "");
+    call(u"File_Save_Event", {Variant(idle + QStringLiteral(" RL2 ") + xml)});
+    EXPECT_EQ(bytesOf(xml), QByteArray());
+    EXPECT_EQ(events, QStringList{"VarKommand 3"});
+}
+
+TEST_F(RivoProgramsByProgId, ConverterRunRefusesACommandLineWithoutItsXmlPath)
+{
+    create();
+    const struct {
+        const char* name;
+        QString line;
+        const char* said;
+    } cases[] = {
+        {"empty", QString(), "Kein XML-Dateipfad gefunden: "},
+        {"no RL2", QStringLiteral("conv rl2 /x/a.xml"), "Kein XML-Dateipfad gefunden: conv rl2 /x/a.xml"},
+        {"capital extension", QStringLiteral("conv RL2 /x/a.XML"), "Kein XML-Dateiformat angegeben: /x/a.XML"},
+        {"no folder", QStringLiteral("conv RL2 a.xml"), "Fehler beim öffnen der Datei: a.xml"},
+        {"folder two levels missing", QStringLiteral("conv RL2 ") + path(QStringLiteral("m/n/a.xml")), "Fehler beim öffnen der Datei: "},
+    };
+    transfer({QStringLiteral("kept")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompter prompts;
+        prompts.answerMessage(Answer::Ok, QString::fromUtf8(c.said));
+        call(u"File_Save_Event", {Variant(c.line)});
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    // Nothing ran, so the line is still there for the next run.
+    const QString idle = script("idle", "");
+    const QString xml = path(QStringLiteral("a.xml"));
+    call(u"File_Save_Event", {Variant(idle + QStringLiteral(" RL2 ") + xml)});
+    EXPECT_EQ(bytesOf(xml), QByteArray("kept\r\n"));
+}
+
+TEST_F(RivoProgramsByProgId, ASecondCallWhileAProgramRunsIsRefused)
+{
+    create();
+    // Runs until the test lets it end (bounded, so that a failing test ends too).
+    const QString hold = script("hold", "i=0\nwhile [ ! -e \"$here/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n");
+    transfer({QStringLiteral("first")});
+    const QString first = path(QStringLiteral("a.xml")), second = path(QStringLiteral("b.xml"));
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("still running")).answerMessage(Answer::Ok, QStringLiteral("still running"));
+    bool tried = false;
+    QTimer::singleShot(0, [&] {
+        // The host calls again from its message loop while the first waits.
+        transfer({QStringLiteral("second")});
+        call(u"File_Save_Event", {Variant(hold + QStringLiteral(" RL2 ") + second)});
+        call(u"ShellWait", {Variant(hold)});
+        tried = true;
+        writeBytes(path(QStringLiteral("go")), "");
+    });
+    call(u"File_Save_Event", {Variant(hold + QStringLiteral(" RL2 ") + first)});
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(recorded(), QStringLiteral("RL2\n%1\n").arg(first));
+    EXPECT_EQ(bytesOf(first), QByteArray("first\r\n"));
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_EQ(events, QStringList{"VarKommand 3"});
+    // Once it has ended, the refused line is still there and a new call runs.
+    QFile::remove(path(QStringLiteral("args")));
+    call(u"File_Save_Event", {Variant(hold + QStringLiteral(" RL2 ") + second)});
+    EXPECT_EQ(bytesOf(second), QByteArray("second\r\n"));
+    EXPECT_EQ(recorded(), QStringLiteral("RL2\n%1\n").arg(second));
+}
+
+TEST_F(RivoProgramsByProgId, TheHostMayReleaseTheControlWhileItsConverterRuns)
+{
+    create();
+    const QString hold = script("hold", "i=0\nwhile [ ! -e \"$here/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                        "mkdir -p \"$here/XMLDST\"\necho late > \"$here/XMLDST/a.xml\"\n");
+    QTimer::singleShot(0, [&] {
+        // The user closes the host's form while "Warten" shows.
+        control.reset();
+        window.reset();
+        writeBytes(path(QStringLiteral("go")), "");
+    });
+    auto* raw = control.get();
+    Args args{Variant(hold + QStringLiteral(" RL2 ") + path(QStringLiteral("a.xml")))};
+    raw->invoke(u"File_Save_Event", Method, args);
+    EXPECT_FALSE(control);
+    // The program's result is left alone: nobody is there to hear it.
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("XMLDST/a.xml"))));
 }
 
 }  // namespace rivo_tests

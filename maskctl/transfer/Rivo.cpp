@@ -1,5 +1,7 @@
 #include "maskctl/transfer/Rivo.h"
+#include "maskctl/transfer/RivoExcelRun.h"
 #include "maskctl/transfer/RivoExport.h"
+#include "maskctl/transfer/RivoKonverter.h"
 #include "maskctl/transfer/RivoXml.h"
 
 #include "common/SystemClock.h"
@@ -133,12 +135,37 @@ public:
     {
         RivoExport(control.transferLines(), platform::Prompter::current()).exportToPath(path);
     }
+    void readExcelTables(Rivo& control, const QStringList& workbooks) override { RivoExcelRun::readTables(control, workbooks); }
+    void readExcelWorkbook(Rivo& control, const QString& path) override { RivoExcelRun::readWorkbook(control, path); }
+    QString shellWait(Rivo& control, const QString& cmdline) override
+    {
+        hook(control);
+        m_konverter.shellWait(cmdline, platform::Prompter::current());
+        return {};
+    }
+    void fileSaveEvent(Rivo& control, const QString& sStr) override
+    {
+        hook(control);
+        m_konverter.fileSave(sStr, control.transferLines(), platform::Prompter::current());
+    }
+
+private:
+    void hook(Rivo& control)
+    {
+        m_konverter.setHooks({[&control](const QString& line) { control.raise(rivoevents::SendData, {Variant(line)}); },
+                              [&control](int16_t n) { control.raise(rivoevents::VarKommand, {Variant(n)}); },
+                              [&control](int value, int max) { control.showConverterProgress(value, max); },
+                              [&control] { control.showConverterWaiting(); }});
+    }
+    // One per control: it refuses a second program while one runs.
+    RivoKonverter m_konverter;
 };
 }  // namespace
 
 void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
 void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
+void RivoServices::readExcelWorkbook(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::importFile(Rivo& c, int16_t, const QString&, int16_t) { rivoNotAvailable(c, u"Import_File_Event"); }
 void RivoServices::importXmlFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Import_XML_File_Event"); }
 void RivoServices::createXmlExportFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Create_XMLExport_File_Event"); }
@@ -282,6 +309,7 @@ void Rivo::SetCaptions()
     for (const RivoPartDesign& d : kRivoDesign)
         if (d.textNr)
             m_parts[QString::fromLatin1(d.name)].text = ResText(d.textNr);
+    m_parts[QStringLiteral("lblPrg")].red = false;
     m_bAlleDateien = true;
 }
 
@@ -334,12 +362,70 @@ void Rivo::proposeName()
 void Rivo::setTransMode(int16_t mode)
 {
     m_iTransMode = mode;
-    if (mode == 2) {
-        m_austausch.setExt(QStringLiteral(".xls"));
-        m_sPattern = QStringLiteral("*.xls");
-    }
-    if (m_bNur)
-        m_sFilePattern = m_sPattern;
+    if (mode != 2)
+        return;
+    setVisible({"frmWrite", "chkNur", "lblPrg", "prgBar"}, false);
+    m_austausch.setExt(QStringLiteral(".xls"));
+    m_sPattern = QStringLiteral("*.xls");
+    m_sFilePattern = m_sPattern;
+    m_parts[QStringLiteral("lblMonat")].text = ResText(1182);
+    setVisible({"lblMonat", "comMonat", "comJahr"}, true);
+    // Set twice, the lists hold their entries twice; the first entry of the
+    // current month and year is the one chosen.
+    const QDate today = foundation::SystemClock::now().date();
+    for (int nr = 1183; nr <= 1194; ++nr)
+        m_months << ResText(nr);
+    m_iMonat = today.month() - 1;
+    for (int year = 1990; year <= 2089; ++year)
+        m_years << QString::number(year);
+    m_iJahr = today.year() - 1990;
+    emit surfaceChanged();
+}
+
+void Rivo::chooseMonth(int index)
+{
+    if (index >= 0 && index < m_months.size())
+        m_iMonat = index;
+}
+
+void Rivo::chooseYear(int index)
+{
+    if (index >= 0 && index < m_years.size())
+        m_iJahr = index;
+}
+
+void Rivo::excelRunStarted()
+{
+    setVisible({"Frame1"}, false);
+    emit surfaceChanged();
+}
+
+void Rivo::excelRunEnded(int count)
+{
+    // Both buttons that start a run; the one of the other mode is hidden anyway.
+    for (const char* name : {"btnRead", "btnSave", "btnCancel"})
+        m_parts[QString::fromLatin1(name)].enabled = false;
+    // The count as text with the blank a positive number is written with.
+    m_parts[QStringLiteral("lblFertig")].text = ResText(1180) + (count >= 0 ? QStringLiteral(" ") : QString()) + QString::number(count);
+    setVisible({"lblFertig"}, true);
+    emit surfaceChanged();
+    raise(rivoevents::VarKommand, {Variant(int16_t(45))});
+}
+
+void Rivo::showConverterProgress(int value, int max)
+{
+    m_prgValue = value;
+    if (max > 0)
+        m_prgMax = max;
+    emit surfaceChanged();
+}
+
+void Rivo::showConverterWaiting()
+{
+    Part& label = m_parts[QStringLiteral("lblPrg")];
+    label.text = QStringLiteral("Warten");
+    label.red = true;
+    setVisible({"prgBar"}, false);
     emit surfaceChanged();
 }
 
@@ -459,19 +545,31 @@ void Rivo::doubleClickFile(const QString& name)
         clickRead();
 }
 
-void Rivo::clickRead() { m_services->readTransferFile(*this, QDir(m_sFolder).filePath(m_sSelected)); }
+void Rivo::clickRead()
+{
+    if (m_iTransMode == 2) {
+        readExcelList();
+        return;
+    }
+    m_services->readTransferFile(*this, QDir(m_sFolder).filePath(m_sSelected));
+}
+
+void Rivo::readExcelList()
+{
+    QStringList books;
+    if (m_bAlleDateien) {
+        for (const QString& f : files())
+            books << QDir(m_sFolder).filePath(f);
+    } else if (!m_sSelected.isEmpty()) {
+        books << QDir(m_sFolder).filePath(m_sSelected);
+    }
+    m_services->readExcelTables(*this, books);
+}
 
 void Rivo::clickSave()
 {
     if (m_iTransMode == 2) {
-        QStringList books;
-        if (m_bAlleDateien) {
-            for (const QString& f : files())
-                books << QDir(m_sFolder).filePath(f);
-        } else if (!m_sSelected.isEmpty()) {
-            books << QDir(m_sFolder).filePath(m_sSelected);
-        }
-        m_services->readExcelTables(*this, books);
+        readExcelList();
         return;
     }
     const QString path = !m_sNetzPfad.isEmpty() ? m_sNetzPfad : QDir(m_sFolder).filePath(part(QStringLiteral("txtWrite")).text);
@@ -505,7 +603,7 @@ void Rivo::clickNetwork()
         if (!r || r->files.isEmpty() || r->files.first().isEmpty() || QFileInfo(r->files.first()).fileName() == QStringLiteral("*.*"))
             return;
         if (m_iTransMode == 2)
-            m_services->readExcelTables(*this, {r->files.first()});
+            m_services->readExcelWorkbook(*this, r->files.first());
         else
             m_services->readTransferFile(*this, r->files.first());
     }
@@ -542,7 +640,12 @@ void Rivo::Import_File_Event(int16_t spaltenanzahl, const QString& typen, int16_
 void Rivo::Import_XML_File_Event(const QString& path) { m_services->importXmlFile(*this, path); }
 void Rivo::Create_XMLExport_File_Event(const QString& strFilePath) { m_services->createXmlExportFile(*this, strFilePath); }
 void Rivo::Create_Export_File_Event() { m_services->createExportFile(*this); }
-Variant Rivo::ShellWait(const QString& cmdline) { return Variant(m_services->shellWait(*this, cmdline)); }
+// The result is always empty, as the member promises its callers.
+Variant Rivo::ShellWait(const QString& cmdline)
+{
+    m_services->shellWait(*this, cmdline);
+    return {};
+}
 void Rivo::File_Save_Event(const QString& sStr) { m_services->fileSaveEvent(*this, sStr); }
 void Rivo::File_Data_Transfer_Event(const QString& sStr) { m_services->fileDataTransfer(*this, sStr); }
 

@@ -66,6 +66,7 @@ public:
         bool enabled = true;
         QString text;
         QPoint pos;  ///< twips; only the transfer display moves anything
+        bool red = false;  ///< the text shows in red
     };
     const Part& part(const QString& name) const;
     /// The control's size in twips, used when the transfer display centres.
@@ -75,6 +76,26 @@ public:
     void setProgressMax(int max) { m_prgMax = max; }
     void ProgressStep();
     void ShowProgress(bool visible);
+
+    // --- the Excel-table import ---
+    /// The month and year lists shown from TransMode 2 on, and the entries chosen.
+    const QStringList& months() const { return m_months; }
+    const QStringList& years() const { return m_years; }
+    int monthIndex() const { return m_iMonat; }
+    int yearIndex() const { return m_iJahr; }
+    void chooseMonth(int index);
+    void chooseYear(int index);
+    /// A run over workbooks begins: the browser's frame goes.
+    void excelRunStarted();
+    /// A run has read count workbooks: the count is shown, the buttons that
+    /// start a run are disabled and the host hears VarKommand 45.
+    void excelRunEnded(int count);
+
+    // --- the converter run ---
+    /// The progress bar while the converter's input is written.
+    void showConverterProgress(int value, int max);
+    /// The converter runs: "Warten" in red, the bar hidden.
+    void showConverterWaiting();
 
     // --- the file browser ---
     QStringList drives() const;
@@ -144,6 +165,7 @@ private:
     void SaveLastFolder(const QString& path);
     QString LastFolder() const;
     void ShowProto();
+    void readExcelList();
     void proposeName();
     void showTransferDisplay(bool showBar);
     void setVisible(std::initializer_list<const char*> names, bool visible);
@@ -164,6 +186,8 @@ private:
     QStringList m_transfer;
     QString m_sFileType;
     QString m_sNetzPfad;
+    QStringList m_months, m_years;
+    int m_iMonat = -1, m_iJahr = -1;
 
     // the file browser
     QString m_sFolder;

@@ -27,6 +27,8 @@ public:
     virtual void readTransferFile(Rivo& control, const QString& path);
     /// The Excel-table import over the given workbooks.
     virtual void readExcelTables(Rivo& control, const QStringList& workbooks);
+    /// The Excel-table import of one workbook chosen by its full path.
+    virtual void readExcelWorkbook(Rivo& control, const QString& path);
     virtual void importFile(Rivo& control, int16_t spaltenanzahl, const QString& typen, int16_t mode);
     virtual void importXmlFile(Rivo& control, const QString& path);
     virtual void createXmlExportFile(Rivo& control, const QString& path);

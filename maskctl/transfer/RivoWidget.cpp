@@ -15,6 +15,8 @@
 #include <QResizeEvent>
 #include <QTextEdit>
 
+#include <tuple>
+
 namespace zarp::mask::transfer {
 
 namespace {
@@ -51,12 +53,17 @@ RivoWidget::RivoWidget(Rivo& control, QWidget* parent) : QWidget(parent), m_cont
     save->setDefault(true);
     auto* cancel = static_cast<QPushButton*>(place(new QPushButton(this), "btnCancel", 7080, 720, 1335, 350));
     place(new QLabel(this), "lblMonat", 7080, 1320, 1695, 255);
-    place(new QComboBox(this), "comMonat", 7080, 1560, 1095, 315);
-    place(new QComboBox(this), "comJahr", 8280, 1560, 855, 315);
+    m_monat = static_cast<QComboBox*>(place(new QComboBox(this), "comMonat", 7080, 1560, 1095, 315));
+    m_jahr = static_cast<QComboBox*>(place(new QComboBox(this), "comJahr", 8280, 1560, 855, 315));
     m_proto = static_cast<QTextEdit*>(place(new QTextEdit(this), "rtfBox", 120, 30, 6735, 3855));
     m_proto->setReadOnly(true);
     place(new QLabel(this), "lblFertig", 240, 5640, 6495, 255);
-    static_cast<QLabel*>(m_parts.value("lblFertig"))->setAlignment(Qt::AlignCenter);
+    auto* fertig = static_cast<QLabel*>(m_parts.value("lblFertig"));
+    fertig->setAlignment(Qt::AlignCenter);
+    QFont done = fertig->font();
+    done.setBold(true);
+    done.setPointSizeF(9.75);
+    fertig->setFont(done);
     place(new QLabel(this), "lblPrg", 1920, 6000, 3015, 255);
     static_cast<QLabel*>(m_parts.value("lblPrg"))->setAlignment(Qt::AlignCenter);
     m_bar = static_cast<QProgressBar*>(place(new QProgressBar(this), "prgBar", 1920, 6240, 3015, 255));
@@ -73,6 +80,8 @@ RivoWidget::RivoWidget(Rivo& control, QWidget* parent) : QWidget(parent), m_cont
         if (!m_refreshing)
             m_control.setOnlyExchangeFiles(on);
     });
+    connect(m_monat, &QComboBox::activated, this, [this](int i) { m_control.chooseMonth(i); });
+    connect(m_jahr, &QComboBox::activated, this, [this](int i) { m_control.chooseYear(i); });
     connect(m_write, &QLineEdit::textEdited, this, [this](const QString& t) { m_control.setWriteName(t); });
     connect(net, &QPushButton::clicked, this, [this] { m_control.clickNetwork(); });
     connect(read, &QPushButton::clicked, this, [this] { m_control.clickRead(); });
@@ -117,6 +126,16 @@ void RivoWidget::refresh()
     m_bar->setMaximum(m_control.progressMax());
     m_bar->setValue(m_control.progressValue());
     m_nur->setChecked(m_control.onlyExchangeFiles());
+    auto* prg = static_cast<QLabel*>(m_parts.value(QStringLiteral("lblPrg")));
+    prg->setStyleSheet(m_control.part(QStringLiteral("lblPrg")).red ? QStringLiteral("color: #ff0000;") : QString());
+    for (auto [box, entries, index] : {std::tuple{m_monat, &m_control.months(), m_control.monthIndex()},
+                                       std::tuple{m_jahr, &m_control.years(), m_control.yearIndex()}}) {
+        if (box->count() != entries->size()) {
+            box->clear();
+            box->addItems(*entries);
+        }
+        box->setCurrentIndex(index);
+    }
 
     m_drives->clear();
     m_drives->addItems(m_control.drives());

@@ -40,6 +40,8 @@ private:
     QLineEdit* m_write = nullptr;
     QTextEdit* m_proto = nullptr;
     QProgressBar* m_bar = nullptr;
+    QComboBox* m_monat = nullptr;
+    QComboBox* m_jahr = nullptr;
     bool m_refreshing = false;
 };
 

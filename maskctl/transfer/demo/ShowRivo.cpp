@@ -1,6 +1,6 @@
 // Shows the transfer-file control in a window, in a display mode and a
 // language, its browser in a folder, with a few lines handed in:
-//   rivo_show <mode> [1033|1031] [folder]
+//   rivo_show <mode> [1033|1031] [folder] [transmode]
 #include "maskctl/transfer/Rivo.h"
 #include "maskctl/transfer/RivoWidget.h"
 #include "platform/ui/QtPrompter.h"
@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     QWidget* surface = rivo->surfaceWidget(&window);
     surface->resize(window.size());
     window.show();
+    if (args.size() > 4)
+        rivo->invoke(u"TransMode", zarp::com::MemberKind::PropertyLet, {Variant(int16_t(args.value(4).toInt()))});
     rivo->invoke(u"Mode", zarp::com::MemberKind::PropertyLet, {Variant(int16_t(args.value(1, QStringLiteral("0")).toInt()))});
     for (int i = 0; i < 1500; ++i)
         rivo->invoke(u"AddData", zarp::com::MemberKind::Method, {Variant(QStringLiteral("A%1^Bolt^12.5^").arg(i))});
