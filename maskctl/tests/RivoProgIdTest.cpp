@@ -280,8 +280,6 @@ TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
     create();
     // A host's call fails naming the member.
     const std::pair<const char16_t*, Args> calls[] = {
-        {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
-        {u"Create_Export_File_Event", {}},
         {u"ShellWait", {Variant(QStringLiteral("true"))}},
         {u"File_Save_Event", {Variant(QStringLiteral("x"))}},
     };

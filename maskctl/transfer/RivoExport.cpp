@@ -1,5 +1,6 @@
 #include "maskctl/transfer/RivoExport.h"
 
+#include "maskctl/transfer/RivoPicker.h"
 #include "platform/office/CellAddress.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
@@ -191,6 +192,28 @@ void RivoExport::exportPicked(const QString& path)
         report(writeLineFile(path), QStringLiteral("Fehler beim Schreiben in die HXP-Datei"));
     else if (ext == QLatin1String(".xml"))
         report(writeXmlFile(path), QStringLiteral("Fehler beim Schreiben der Datei"));
+}
+
+bool RivoExport::pickAndExport(const QString& fileType)
+{
+    try {
+        int16_t result = 0;
+        QString path;
+        {
+            RivoPicker picker(RivoPicker::Kind::Export, fileType);
+            picker.Show();
+            result = picker.m_iResult;
+            path = picker.m_sFilePfad;
+        }
+        if (result == 0)
+            return false;
+        if (result == 1)
+            exportPicked(path);
+        return true;
+    } catch (const std::exception&) {
+        done();
+        return false;
+    }
 }
 
 }  // namespace zarp::mask::transfer

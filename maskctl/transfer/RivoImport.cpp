@@ -1,6 +1,9 @@
 #include "maskctl/transfer/RivoImport.h"
 
+#include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/transfer/RivoDfq.h"
+#include "maskctl/transfer/RivoImportListe.h"
+#include "maskctl/transfer/RivoPicker.h"
 #include "maskctl/transfer/RivoXml.h"
 #include "platform/ui/Prompter.h"
 
@@ -26,6 +29,27 @@ void RivoImport::setColumns(int16_t spaltenanzahl, const QString& typen)
     m_sTypen = typen;
     if (!typen.isEmpty())
         m_aTypen = (typen + QLatin1Char('^')).split(QLatin1Char('^'));
+}
+
+void RivoImport::run(int16_t spaltenanzahl, const QString& typen, int16_t mode, const RivoImportEvents& events)
+{
+    setColumns(spaltenanzahl, typen);
+    int16_t result = 0;
+    QString path;
+    {
+        RivoPicker picker(mode == 4 ? RivoPicker::Kind::RudImport : RivoPicker::Kind::Import);
+        picker.m_iMode = mode;
+        QString& remembered = maskLib().m_sImportFilePfad;
+        picker.m_sFilePfad = remembered;
+        picker.Show();
+        remembered = picker.m_sFilePfad;
+        result = picker.m_iResult;
+        path = picker.m_sFilePfad;
+    }
+    finish(result, path, events, [this, &events](const QString& liste) {
+        return RivoImportListe::run(liste, m_iSpaltenanzahl, m_aTypen, RivoImportListe::selectionList(), events,
+                                    [this, &events](int16_t backMode) { run(m_iSpaltenanzahl, m_sTypen, backMode, events); });
+    });
 }
 
 void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImportEvents& events,

@@ -21,6 +21,7 @@ RivoPickerDialog::RivoPickerDialog(RivoPicker& picker, QWidget* parent) : QDialo
     m_path->setObjectName(QStringLiteral("txtDateiPfad"));
     m_path->setGeometry(px(960), px(240), px(3255), px(285));
     auto* browse = new QPushButton(QStringLiteral("...."), this);
+    browse->setObjectName(picker.kind() == RivoPicker::Kind::Export ? QStringLiteral("CmdExport") : QStringLiteral("CmdImport"));
     browse->setGeometry(px(4320), px(240), px(375), px(255));
     auto* ok = new QPushButton(picker.okText(), this);
     ok->setObjectName(QStringLiteral("OKButton"));
@@ -28,7 +29,7 @@ RivoPickerDialog::RivoPickerDialog(RivoPicker& picker, QWidget* parent) : QDialo
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(px(3240), px(960) - px(300), px(1335), px(350));
-    connect(m_path, &QLineEdit::textEdited, this, [this](const QString& t) { m_picker.setText(t); });
+    connect(m_path, &QLineEdit::textChanged, this, [this](const QString& t) { m_picker.setText(t); });
     connect(browse, &QPushButton::clicked, this, [this, ok] {
         if (m_picker.browse()) {
             m_path->setText(m_picker.text());
