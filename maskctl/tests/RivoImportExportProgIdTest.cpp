@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
@@ -398,6 +399,22 @@ TEST_F(RivoImportExport, WorkbookExportIsWrittenBesideAsXlsxAndAskedAboutThere)
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(readBytes(target + u'x').startsWith("PK"));
+    EXPECT_EQ(events, QStringList{"ende"});
+}
+
+TEST_F(RivoImportExport, WriterSetsTheBarsMaximumAndHidesTheProgressAfterwards)
+{
+    control->invoke(u"Mode", MemberKind::PropertyLet, {Variant(int16_t(3))});
+    QApplication::processEvents();
+    auto* bar = window->findChild<QProgressBar*>(QStringLiteral("prgBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisibleTo(window.get()));
+    transfer({"K1001/1 a", "K1001/1 b", "K1001/1 c"});
+    control->invoke(u"Create_XMLExport_File_Event", MemberKind::Method, {Variant(file(QStringLiteral("m.dfq")))});
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("lblPrg"))->isVisibleTo(window.get()));
+    EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(events, QStringList{"ende"});
 }
 

@@ -417,7 +417,8 @@ TEST_F(RivoByProgId, TransferLinesAreWrittenToTheNamedExportFile)
         call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
     call(u"Create_XMLExport_File_Event", {Variant(dfq)});
     EXPECT_EQ(readBytes(dfq), QByteArray("fileType=xml\r\nK1001/1 Welle\r\n"));
-    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    // Each call closes with ende, the failed one too.
+    EXPECT_EQ(events, (QStringList{"ende", "ende", "ende"}));
 }
 
 TEST_F(RivoByProgId, XmlImportSendsTheFileInEncodedChunksThenEnds)

@@ -134,6 +134,8 @@ public:
         RivoExport writer(control.transferLines(), platform::Prompter::current());
         writer.progress = [&control](int done, int all) { control.writerProgress(done, all); };
         writer.exportToPath(path);
+        // The host closes the export on this, whatever became of the file.
+        control.raise(rivoevents::ende);
     }
     void importFile(Rivo& control, int16_t spaltenanzahl, const QString& typen, int16_t mode) override
     {
