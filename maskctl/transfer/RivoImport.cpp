@@ -7,6 +7,8 @@
 #include "maskctl/transfer/RivoXml.h"
 #include "platform/ui/Prompter.h"
 
+#include <exception>
+
 namespace zarp::mask::transfer {
 
 using platform::Prompter;
@@ -69,24 +71,19 @@ void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImp
         events.ende();
         return;
     }
-    int16_t result = kDone;
-    QString failure;
-    switch (readerFor(path)) {
-    case Reader::ExcelList:
-        result = excelListe(path);
-        failure = QStringLiteral("Fehler beim Lesen der Exceldatei");
-        break;
-    case Reader::Dfq:
-        result = importDfq(path, events);
-        failure = QStringLiteral("Fehler beim Lesen der Datei");
-        break;
-    case Reader::Xml:
-        result = importXml(path, events);
-        failure = QStringLiteral("Fehler beim Lesen der Datei");
-        break;
-    case Reader::None:
+    const Reader reader = readerFor(path);
+    if (reader == Reader::None) {
         events.ende();
         return;
+    }
+    const QString failure = reader == Reader::ExcelList ? QStringLiteral("Fehler beim Lesen der Exceldatei") : QStringLiteral("Fehler beim Lesen der Datei");
+    int16_t result = kDone;
+    try {
+        result = reader == Reader::ExcelList ? excelListe(path) : reader == Reader::Dfq ? importDfq(path, events) : importXml(path, events);
+    } catch (const std::exception&) {
+        // A failure no reader foresaw is still one the host must hear of,
+        // not an import that found nothing.
+        result = kFailed;
     }
     if (result == kFailed) {
         Prompter::current().message(failure, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
