@@ -75,6 +75,17 @@ QPushButton* button(QDialog& d, const QString& nameOrText)
     return nullptr;
 }
 
+/// The picker's label shows its whole text beside the path box.
+void expectLabelWhole(QDialog& d, const char* text)
+{
+    auto* label = d.findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtDateiPfad"));
+    ASSERT_TRUE(label && box);
+    EXPECT_EQ(label->text().toStdString(), text);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_LT(label->geometry().right(), box->x());
+}
+
 /// The picker's answer: the path typed into its box, then OK.
 std::function<void(QDialog&)> typePath(const QString& path)
 {
@@ -221,6 +232,7 @@ TEST_F(RivoImportExport, ModeChoosesThePickersFileKind)
         Windows windows;
         windows.then([](QDialog& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Import");
+            expectLabelWhole(d, "aus Datei:");
             button(d, QStringLiteral("CmdImport"))->click();
             button(d, QStringLiteral("CancelButton"))->click();
         });
@@ -349,6 +361,7 @@ TEST_F(RivoImportExport, BrowsedExportTargetIsAskedAboutByTheFileDialog)
     Windows windows;
     windows.then([](QDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Export");
+        expectLabelWhole(d, "in Datei:");
         button(d, QStringLiteral("CmdExport"))->click();
         button(d, QStringLiteral("OKButton"))->click();
     });
