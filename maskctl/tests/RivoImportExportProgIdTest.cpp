@@ -415,6 +415,27 @@ TEST_F(RivoImportExport, WorkbookExportIsWrittenBesideAsXlsxAndAskedAboutThere)
     EXPECT_EQ(events, QStringList{"ende"});
 }
 
+TEST_F(RivoImportExport, WorkbookPickedAsXlsxIsWritten)
+{
+    // The workbook filter offers ".xlsx" files: one picked so is the target.
+    const QString target = file(QStringLiteral("neu.xlsx"));
+    transfer({"a^b^"});
+    TestPrompter prompts;
+    zarp::platform::Prompter::FileResult picked;
+    picked.files << target;
+    prompts.answerFileDialog(picked).answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
+    Windows windows;
+    windows.then([](QDialog& d) {
+        button(d, QStringLiteral("CmdExport"))->click();
+        button(d, QStringLiteral("OKButton"))->click();
+    });
+    exportPicked();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(prompts.lastFileRequest().filters.join(u';').toStdString(), "Excel Datei (*.xls *.xlsx)");
+    EXPECT_TRUE(readBytes(target).startsWith("PK"));
+    EXPECT_EQ(events, QStringList{"ende"});
+}
+
 TEST_F(RivoImportExport, WriterSetsTheBarsMaximumAndHidesTheProgressAfterwards)
 {
     control->invoke(u"Mode", MemberKind::PropertyLet, {Variant(int16_t(3))});

@@ -186,7 +186,9 @@ void RivoExport::exportPicked(const QString& path)
         else
             errorBox(failure);
     };
-    if (ext == QLatin1String(".xls"))
+    // The picker offers ".xlsx" workbooks too, the form every workbook is
+    // written in here: a workbook picked so must not be passed over.
+    if (ext == QLatin1String(".xls") || path.endsWith(QLatin1String(".xlsx")))
         report(writeExcelFile(path), QStringLiteral("Fehler beim Schreiben in die Exceldatei"));
     else if (ext == QLatin1String(".hxp"))
         report(writeLineFile(path), QStringLiteral("Fehler beim Schreiben in die HXP-Datei"));

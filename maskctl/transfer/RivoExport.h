@@ -46,7 +46,8 @@ public:
     void exportToPath(const QString& path);
 
     /// The export to the target the user picked (empty = none picked):
-    /// ".xls", ".hxp" or ".xml", each confirmed or reported by its box.
+    /// ".xls" (or ".xlsx"), ".hxp" or ".xml", each confirmed or reported
+    /// by its box.
     void exportPicked(const QString& path);
 
     /// The member Create_Export_File_Event without its events: the export

@@ -121,7 +121,7 @@ bool RivoPicker::ok()
         QString target;
         if (ext == QLatin1String(".xls"))
             target = platform::office::Workbook::ooxmlPath(m_sFilePfad);
-        else if (ext == QLatin1String(".hxp") || ext == QLatin1String(".xml"))
+        else if (ext == QLatin1String(".hxp") || ext == QLatin1String(".xml") || m_sFilePfad.endsWith(QLatin1String(".xlsx")))
             target = m_sFilePfad;
         if (!target.isEmpty() && QFileInfo(target).isFile() && target != m_sConfirmed) {
             QString ask = platform::ResourceModule::ResText(kTextReplaceTarget);

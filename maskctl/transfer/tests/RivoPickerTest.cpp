@@ -120,6 +120,7 @@ TEST(RivoPicker, ExportAsksBeforeATypedTargetThatWouldBeReplaced)
         {"an existing XML file", "b.xml", true},
         {"a workbook whose .xlsx twin exists", "c.xls", true},
         {"a workbook that exists only as .xls", "d.xls", false},
+        {"an existing .xlsx workbook", "c.xlsx", true},
         {"a new file", "neu.hxp", false},
         {"an ending that is not written", "e.txt", false},
         {"an ending in capitals, not written either", "f.XML", false},
