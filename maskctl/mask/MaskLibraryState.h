@@ -24,6 +24,9 @@ struct MaskLibraryState {
     // The sort dialog's last choice, kept while the library stays loaded.
     int16_t g_nSortArt = 0;          ///< 1 alphabetical, 2 by value, 3 by date; 0 before any choice
     bool g_bSortAbsteigend = false;  ///< the last chosen direction is descending
+    /// The transfer-file control's import source: where its picker starts
+    /// next time, and what it held when it closed (empty after cancel).
+    QString m_sImportFilePfad;
 };
 
 MaskLibraryState& maskLib();

@@ -277,23 +277,9 @@ TEST_F(RivoByProgId, CancelRaisesEndAndLanguageSetsCaptions)
     EXPECT_EQ(events, QStringList{"ende"});
 }
 
-TEST_F(RivoByProgId, WorkNotYetAvailableIsSaidAndNothingIsRaised)
+TEST_F(RivoByProgId, DoubleClickAndNetworkButtonActOnlyInTheirModes)
 {
     create();
-    // A host's call fails naming the member.
-    const std::pair<const char16_t*, Args> calls[] = {
-        {u"Import_File_Event", {Variant(int16_t(1)), Variant(QString()), Variant(int16_t(2))}},
-        {u"Create_Export_File_Event", {}},
-    };
-    for (const auto& [name, args] : calls) {
-        try {
-            call(name, args);
-            ADD_FAILURE() << "no error from " << QString::fromUtf16(name).toStdString();
-        } catch (const zarp::com::ComError& e) {
-            EXPECT_EQ(e.code(), zarp::com::hr::E_NOTIMPL);
-            EXPECT_TRUE(e.description().contains(QString::fromUtf16(name))) << e.description().toStdString();
-        }
-    }
     // The double-click reads only in mode 0, the network button acts only
     // in modes 0 and 1.
     TestPrompter prompts;
@@ -414,7 +400,8 @@ TEST_F(RivoByProgId, TransferLinesAreWrittenToTheNamedExportFile)
         call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(s))});
     call(u"Create_XMLExport_File_Event", {Variant(dfq)});
     EXPECT_EQ(readBytes(dfq), QByteArray("fileType=xml\r\nK1001/1 Welle\r\n"));
-    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    // Each call closes with ende, the failed one too.
+    EXPECT_EQ(events, (QStringList{"ende", "ende", "ende"}));
 }
 
 TEST_F(RivoByProgId, XmlImportSendsTheFileInEncodedChunksThenEnds)

@@ -133,7 +133,26 @@ public:
     }
     void createXmlExportFile(Rivo& control, const QString& path) override
     {
-        RivoExport(control.transferLines(), platform::Prompter::current()).exportToPath(path);
+        RivoExport writer(control.transferLines(), platform::Prompter::current());
+        writer.progress = [&control](int done, int all) { control.writerProgress(done, all); };
+        writer.exportToPath(path);
+        // The host closes the export on this, whatever became of the file.
+        control.raise(rivoevents::ende);
+    }
+    void importFile(Rivo& control, int16_t spaltenanzahl, const QString& typen, int16_t mode) override
+    {
+        control.import().run(spaltenanzahl, typen, mode,
+                             {[&control](const QString& s) { control.raise(rivoevents::SendData, {Variant(s)}); },
+                              [&control](const QString& s) { control.raise(rivoevents::SendFileName, {Variant(s)}); },
+                              [&control] { control.raise(rivoevents::ende); }});
+    }
+    void createExportFile(Rivo& control) override
+    {
+        RivoExport writer(control.transferLines(), platform::Prompter::current());
+        writer.progress = [&control](int done, int all) { control.writerProgress(done, all); };
+        if (!writer.pickAndExport(control.fileType()))
+            control.raise(rivoevents::VarKommand, {Variant(int16_t(4))});
+        control.raise(rivoevents::ende);
     }
     void readExcelTables(Rivo& control, const QStringList& workbooks) override { RivoExcelRun::readTables(control, workbooks); }
     void readExcelWorkbook(Rivo& control, const QString& path) override { RivoExcelRun::readWorkbook(control, path); }
@@ -447,6 +466,20 @@ void Rivo::ShowProgress(bool visible)
 {
     setVisible({"lblPrg", "prgBar"}, visible);
     emit surfaceChanged();
+}
+
+void Rivo::writerProgress(int done, int all)
+{
+    if (done < 0) {
+        ShowProgress(false);
+        return;
+    }
+    if (all > 0)
+        m_prgMax = all;
+    m_prgValue = std::max(done, 1);
+    // The surface is told once, not for every line written.
+    if (!part(QStringLiteral("prgBar")).visible)
+        ShowProgress(true);
 }
 
 void Rivo::ProgressStep() { m_prgValue = m_prgValue < m_prgMax ? m_prgValue + 1 : 1; }

@@ -2,6 +2,7 @@
 
 #include "maskctl/transfer/RivoAustausch.h"
 #include "maskctl/transfer/RivoIds.h"
+#include "maskctl/transfer/RivoImport.h"
 #include "maskctl/transfer/RivoSeams.h"
 #include "platform/com/ComObject.h"
 
@@ -76,6 +77,10 @@ public:
     void setProgressMax(int max) { m_prgMax = max; }
     void ProgressStep();
     void ShowProgress(bool visible);
+    /// What the export writers report: (lines done, all lines) shows the
+    /// progress label and bar with that value and maximum, (-1, -1) hides
+    /// them again. The maximum stays for later steps.
+    void writerProgress(int done, int all);
 
     // --- the Excel-table import ---
     /// The month and year lists shown from TransMode 2 on, and the entries chosen.
@@ -129,6 +134,8 @@ public:
     qint64 bytesRequired() const { return m_austausch.byteCount(); }
     /// The exchange files: the one line store, the save, read and upload.
     RivoAustausch& austausch() { return m_austausch; }
+    /// The file import: the column settings of the Excel list and the run.
+    RivoImport& import() { return m_import; }
     QString extension() const { return m_austausch.ext(); }
     QString tempFolder() const { return m_sTempPfad; }
     QString netPath() const { return m_sNetzPfad; }
@@ -179,6 +186,7 @@ private:
     int16_t m_iMode = 0;
     int16_t m_iTransMode = 0;
     RivoAustausch m_austausch;  // the only copy of the lines AddData stores
+    RivoImport m_import;
     QString m_sTempPfad;
     QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;
     bool m_bAlleDateien = true;

@@ -1,5 +1,6 @@
 #include "maskctl/transfer/RivoExport.h"
 
+#include "maskctl/transfer/RivoPicker.h"
 #include "platform/office/CellAddress.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
@@ -185,12 +186,36 @@ void RivoExport::exportPicked(const QString& path)
         else
             errorBox(failure);
     };
-    if (ext == QLatin1String(".xls"))
+    // The picker offers ".xlsx" workbooks too, the form every workbook is
+    // written in here: a workbook picked so must not be passed over.
+    if (ext == QLatin1String(".xls") || path.endsWith(QLatin1String(".xlsx")))
         report(writeExcelFile(path), QStringLiteral("Fehler beim Schreiben in die Exceldatei"));
     else if (ext == QLatin1String(".hxp"))
         report(writeLineFile(path), QStringLiteral("Fehler beim Schreiben in die HXP-Datei"));
     else if (ext == QLatin1String(".xml"))
         report(writeXmlFile(path), QStringLiteral("Fehler beim Schreiben der Datei"));
+}
+
+bool RivoExport::pickAndExport(const QString& fileType)
+{
+    try {
+        int16_t result = 0;
+        QString path;
+        {
+            RivoPicker picker(RivoPicker::Kind::Export, fileType);
+            picker.Show();
+            result = picker.m_iResult;
+            path = picker.m_sFilePfad;
+        }
+        if (result == 0)
+            return false;
+        if (result == 1)
+            exportPicked(path);
+        return true;
+    } catch (const std::exception&) {
+        done();
+        return false;
+    }
 }
 
 }  // namespace zarp::mask::transfer

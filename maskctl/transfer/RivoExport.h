@@ -46,8 +46,16 @@ public:
     void exportToPath(const QString& path);
 
     /// The export to the target the user picked (empty = none picked):
-    /// ".xls", ".hxp" or ".xml", each confirmed or reported by its box.
+    /// ".xls" (or ".xlsx"), ".hxp" or ".xml", each confirmed or reported
+    /// by its box.
     void exportPicked(const QString& path);
+
+    /// The member Create_Export_File_Event without its events: the export
+    /// picker offers the kind fileType names ("XML", "HXP", else a
+    /// workbook), then exportPicked() writes what the user confirmed.
+    /// False when the user cancelled the picker or the export failed
+    /// unexpectedly: the host hears VarKommand 4 then.
+    bool pickAndExport(const QString& fileType);
 
 private:
     void done();

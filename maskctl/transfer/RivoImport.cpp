@@ -1,8 +1,13 @@
 #include "maskctl/transfer/RivoImport.h"
 
+#include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/transfer/RivoDfq.h"
+#include "maskctl/transfer/RivoImportListe.h"
+#include "maskctl/transfer/RivoPicker.h"
 #include "maskctl/transfer/RivoXml.h"
 #include "platform/ui/Prompter.h"
+
+#include <exception>
 
 namespace zarp::mask::transfer {
 
@@ -28,6 +33,27 @@ void RivoImport::setColumns(int16_t spaltenanzahl, const QString& typen)
         m_aTypen = (typen + QLatin1Char('^')).split(QLatin1Char('^'));
 }
 
+void RivoImport::run(int16_t spaltenanzahl, const QString& typen, int16_t mode, const RivoImportEvents& events)
+{
+    setColumns(spaltenanzahl, typen);
+    int16_t result = 0;
+    QString path;
+    {
+        RivoPicker picker(mode == 4 ? RivoPicker::Kind::RudImport : RivoPicker::Kind::Import);
+        picker.m_iMode = mode;
+        QString& remembered = maskLib().m_sImportFilePfad;
+        picker.m_sFilePfad = remembered;
+        picker.Show();
+        remembered = picker.m_sFilePfad;
+        result = picker.m_iResult;
+        path = picker.m_sFilePfad;
+    }
+    finish(result, path, events, [this, &events](const QString& liste) {
+        return RivoImportListe::run(liste, m_iSpaltenanzahl, m_aTypen, RivoImportListe::selectionList(), events,
+                                    [this, &events](int16_t backMode) { run(m_iSpaltenanzahl, m_sTypen, backMode, events); });
+    });
+}
+
 void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImportEvents& events,
                         const std::function<int16_t(const QString&)>& excelListe) const
 {
@@ -45,24 +71,19 @@ void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImp
         events.ende();
         return;
     }
-    int16_t result = kDone;
-    QString failure;
-    switch (readerFor(path)) {
-    case Reader::ExcelList:
-        result = excelListe(path);
-        failure = QStringLiteral("Fehler beim Lesen der Exceldatei");
-        break;
-    case Reader::Dfq:
-        result = importDfq(path, events);
-        failure = QStringLiteral("Fehler beim Lesen der Datei");
-        break;
-    case Reader::Xml:
-        result = importXml(path, events);
-        failure = QStringLiteral("Fehler beim Lesen der Datei");
-        break;
-    case Reader::None:
+    const Reader reader = readerFor(path);
+    if (reader == Reader::None) {
         events.ende();
         return;
+    }
+    const QString failure = reader == Reader::ExcelList ? QStringLiteral("Fehler beim Lesen der Exceldatei") : QStringLiteral("Fehler beim Lesen der Datei");
+    int16_t result = kDone;
+    try {
+        result = reader == Reader::ExcelList ? excelListe(path) : reader == Reader::Dfq ? importDfq(path, events) : importXml(path, events);
+    } catch (const std::exception&) {
+        // A failure no reader foresaw is still one the host must hear of,
+        // not an import that found nothing.
+        result = kFailed;
     }
     if (result == kFailed) {
         Prompter::current().message(failure, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);

@@ -38,6 +38,15 @@ public:
     /// Empty until a non-empty type text was given.
     const std::optional<QStringList>& typenListe() const { return m_aTypen; }
 
+    /// The whole member Import_File_Event: stores the column settings, lets
+    /// the user pick the source (mode 4 in the measurement program's picker,
+    /// every other mode in the import picker, as its file kind), starting at
+    /// the source remembered for every control of the library, remembers what
+    /// the picker held, then reads the file and answers the host. The Excel
+    /// list is shown in the selection list; its Back runs the whole member
+    /// again with mode 1.
+    void run(int16_t spaltenanzahl, const QString& typen, int16_t mode, const RivoImportEvents& events);
+
     /// Answers the host after the picker: pickerResult 0 sends "Abbruch" and
     /// ende, 1 reads path with its reader, anything else ends. excelListe
     /// runs the Excel-list reader (it needs the control's dialog) and returns

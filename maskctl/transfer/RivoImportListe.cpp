@@ -5,8 +5,11 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
+#include "reportlib/foundation/frmMerkKopie.h"
 
 #include <QDate>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -97,6 +100,32 @@ std::optional<RivoImportListe::Table> RivoImportListe::read(const QString& path,
         }
     }
     return table;
+}
+
+RivoImportListe::Chooser RivoImportListe::selectionList()
+{
+    return [](const Table& table) {
+        using foundation::frmMerkKopie;
+        frmMerkKopie liste({QStringLiteral("Import"), QStringLiteral("&Zurück"), QStringLiteral("&Importieren"),
+                            QStringLiteral("Abbrechen"), QStringLiteral("&Importieren"), QStringLiteral("&Importieren")});
+        // Each title is as wide as itself and five more "X" in the control's
+        // font; the first column holds the entries' own (empty) texts.
+        const QFont font = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font() : QFont();
+        const QFontMetrics metrics(font);
+        constexpr int kTwipsPerPixel = 15;
+        liste.addSpalte(QString(), 0);
+        for (const QString& title : table.titles)
+            liste.addSpalte(title, metrics.horizontalAdvance(title + QStringLiteral("XXXXX")) * kTwipsPerPixel);
+        for (qsizetype i = 0; i < table.lines.size(); ++i)
+            liste.addZeile(QStringList{QString()} + table.cells.value(i), table.lines.at(i));
+        liste.Show();
+        Choice choice;
+        choice.result = liste.m_iResult;
+        choice.ok = liste.m_bOk;
+        for (const auto& zeile : liste.zeilen())
+            choice.selected.append(zeile.gewaehlt);
+        return choice;
+    };
 }
 
 int16_t RivoImportListe::run(const QString& path, int16_t columns, const std::optional<QStringList>& types,

@@ -34,6 +34,11 @@ public:
     /// Shows the table with every row selected and returns the user's choice.
     using Chooser = std::function<Choice(const Table&)>;
 
+    /// The chooser of the control: the selection list frmMerkKopie with the
+    /// mask library's fixed German captions, a hidden first column, one
+    /// column per title and every row selected.
+    static Chooser selectionList();
+
     /// Reads the table; on failure shows the message and returns nothing.
     static std::optional<Table> read(const QString& path, int16_t columns, const std::optional<QStringList>& types);
 

@@ -1,14 +1,40 @@
 #include "maskctl/transfer/RivoPicker.h"
 
+#include "platform/office/Workbook.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zarp::mask::transfer {
 
 using platform::Prompter;
 
+namespace {
+
+/// Asks whether an existing file may be replaced (the save button's question).
+constexpr int kTextReplaceTarget = 1930;
+
+RivoPicker::Shower& pickerShower()
+{
+    static RivoPicker::Shower s;
+    return s;
+}
+
+}  // namespace
+
 RivoPicker::RivoPicker(Kind kind, const QString& exportKind) : m_kind(kind), m_sExportKind(exportKind) {}
+
+void RivoPicker::setShower(Shower shower) { pickerShower() = std::move(shower); }
+
+void RivoPicker::Show()
+{
+    // Closed any other way than by its buttons, the picker counts as cancelled.
+    m_iResult = 0;
+    if (pickerShower())
+        pickerShower()(*this);
+}
 
 QString RivoPicker::windowTitle() const { return m_kind == Kind::Export ? QStringLiteral("Export") : QStringLiteral("Import"); }
 QString RivoPicker::labelText() const { return m_kind == Kind::Export ? QStringLiteral("in Datei:") : QStringLiteral("aus Datei:"); }
@@ -76,6 +102,7 @@ bool RivoPicker::browse()
         return false;
     m_sFilePfad = path;
     m_sText = path;
+    m_sConfirmed = path;
     return true;
 }
 
@@ -85,6 +112,23 @@ bool RivoPicker::ok()
     if (m_sFilePfad.isEmpty()) {
         Prompter::current().message(QStringLiteral("Keine Datei ausgewählt"), {}, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return false;
+    }
+    if (m_kind == Kind::Export) {
+        // The writers replace their target without asking, and a workbook
+        // named ".xls" is written as ".xlsx" beside it: that is the file
+        // to ask about. Other endings are not written at all.
+        const QString ext = m_sFilePfad.right(4);
+        QString target;
+        if (ext == QLatin1String(".xls"))
+            target = platform::office::Workbook::ooxmlPath(m_sFilePfad);
+        else if (ext == QLatin1String(".hxp") || ext == QLatin1String(".xml") || m_sFilePfad.endsWith(QLatin1String(".xlsx")))
+            target = m_sFilePfad;
+        if (!target.isEmpty() && QFileInfo(target).isFile() && target != m_sConfirmed) {
+            QString ask = platform::ResourceModule::ResText(kTextReplaceTarget);
+            ask.replace(QLatin1String("%s"), QDir::toNativeSeparators(target));
+            if (Prompter::current().message(ask, windowTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Answer::Yes)
+                return false;
+        }
     }
     m_iResult = 1;
     return true;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace zarp::mask::transfer {
 
@@ -35,10 +36,19 @@ public:
     };
     Browse browseRequest() const;
 
+    Kind kind() const { return m_kind; }
+
     /// The surface's captions.
     QString windowTitle() const;
     QString labelText() const;
     QString okText() const;
+
+    /// Shows the picker modally and returns when it closed.
+    using Shower = std::function<void(RivoPicker&)>;
+    /// Installs the window layer (an empty function removes it).
+    static void setShower(Shower shower);
+    /// Shows the picker modally; without a window layer it ends as cancelled.
+    void Show();
 
     /// The window opens: the import pickers show the start path.
     void load();
@@ -49,7 +59,9 @@ public:
     /// dialog changes nothing. True when a path was taken.
     bool browse();
     /// The OK button: true when the picker closes (a path was given);
-    /// an empty path says so and keeps it open.
+    /// an empty path says so and keeps it open. The export picker asks
+    /// before a file that the export would replace is taken, unless the
+    /// file dialog has just asked about that very file; No keeps it open.
     bool ok();
     void cancel();
 
@@ -57,6 +69,8 @@ private:
     Kind m_kind;
     QString m_sExportKind;
     QString m_sText;
+    /// The path the file dialog returned; it asked before replacing it.
+    QString m_sConfirmed;
 };
 
 }  // namespace zarp::mask::transfer

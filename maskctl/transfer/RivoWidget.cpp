@@ -1,7 +1,11 @@
 #include "maskctl/transfer/RivoWidget.h"
 
 #include "maskctl/transfer/Rivo.h"
+#include "maskctl/transfer/RivoPickerDialog.h"
 #include "platform/ui/Twips.h"
+#include "reportlib/foundation/ui/MerkKopieDialog.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +165,12 @@ void RivoWidget::resizeEvent(QResizeEvent* e)
 void installRivoWidget()
 {
     Rivo::setWidgetFactory([](Rivo& control, QWidget* parent) -> QWidget* { return new RivoWidget(control, parent); });
+    // The file pickers and the Excel list's selection list open as windows.
+    RivoPicker::setShower([](RivoPicker& picker) {
+        RivoPickerDialog dialog(picker, QApplication::activeWindow());
+        dialog.exec();
+    });
+    foundation::MerkKopieDialog::install();
 }
 
 }  // namespace zarp::mask::transfer

@@ -45,7 +45,8 @@ private:
     bool m_refreshing = false;
 };
 
-/// Lets every transfer-file control of the library show this surface.
+/// Lets every transfer-file control of the library show this surface, its
+/// file pickers and the selection list of its Excel-list import.
 void installRivoWidget();
 
 }  // namespace zarp::mask::transfer

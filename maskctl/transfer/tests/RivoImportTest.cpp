@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using zarp::mask::transfer::RivoDfq;
@@ -135,6 +137,8 @@ TEST_F(RivoImportFiles, UnreadableDfqShowsTheFailureThenAbbruchAndEnde)
 
 TEST(RivoImport, PickerOutcomesAndReaderChoice)
 {
+    // An Excel list whose reader throws.
+    constexpr int16_t kThrows = 99;
     EXPECT_EQ(RivoImport::readerFor(QStringLiteral("/a/b.XLSX")), RivoImport::Reader::ExcelList);
     EXPECT_EQ(RivoImport::readerFor(QStringLiteral("/a/b.Xls")), RivoImport::Reader::ExcelList);
     EXPECT_EQ(RivoImport::readerFor(QStringLiteral("/a/b.DfQ")), RivoImport::Reader::Dfq);
@@ -158,6 +162,8 @@ TEST(RivoImport, PickerOutcomesAndReaderChoice)
          {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},
         {"Excel list cancelled", 1, QStringLiteral("/x/a.xls"), -1, {}, {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},
         {"Excel list went back", 1, QStringLiteral("/x/a.xls"), -2, {}, {}},
+        {"Excel list failed unforeseen", 1, QStringLiteral("/x/a.xls"), kThrows, QStringLiteral("Fehler beim Lesen der Exceldatei"),
+         {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +173,8 @@ TEST(RivoImport, PickerOutcomesAndReaderChoice)
         Host host;
         RivoImport().finish(c.picker, c.path, host.events(), [&](const QString& path) {
             EXPECT_EQ(path, c.path);
+            if (c.excelResult == kThrows)
+                throw std::runtime_error("the medium is gone");
             return c.excelResult;
         });
         EXPECT_EQ(host.heard, c.heard);

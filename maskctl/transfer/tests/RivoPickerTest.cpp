@@ -3,6 +3,10 @@
 #include "maskctl/transfer/RivoPicker.h"
 #include "platform/testsupport/TestPrompter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using zarp::mask::transfer::RivoPicker;
@@ -98,6 +102,53 @@ TEST(RivoPicker, EmptyPathIsRefusedAndThePickerStaysOpen)
     EXPECT_FALSE(p.ok());
     EXPECT_EQ(p.m_iResult, 0);
     EXPECT_TRUE(prompts.allAnswered());
+}
+
+TEST(RivoPicker, ExportAsksBeforeATypedTargetThatWouldBeReplaced)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.hxp", "b.xml", "c.xlsx", "d.xls", "e.txt", "f.XML"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        const char* typed;
+        bool asks;
+    } cases[] = {
+        {"an existing exchange-line file", "a.hxp", true},
+        {"an existing XML file", "b.xml", true},
+        {"a workbook whose .xlsx twin exists", "c.xls", true},
+        {"a workbook that exists only as .xls", "d.xls", false},
+        {"an existing .xlsx workbook", "c.xlsx", true},
+        {"a new file", "neu.hxp", false},
+        {"an ending that is not written", "e.txt", false},
+        {"an ending in capitals, not written either", "f.XML", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            RivoPicker p(Kind::Export);
+            p.setText(dir.filePath(QString::fromLatin1(c.typed)));
+            TestPrompter prompts;
+            if (c.asks)
+                prompts.answerMessage(answer, QStringLiteral("exists already"));
+            const bool closes = !c.asks || answer == Answer::Yes;
+            EXPECT_EQ(p.ok(), closes);
+            EXPECT_EQ(p.m_iResult, closes ? 1 : 0);
+            EXPECT_TRUE(prompts.allAnswered());
+        }
+    }
+    // The file dialog asked about what it returned: no second question.
+    RivoPicker browsed(Kind::Export, QStringLiteral("HXP"));
+    TestPrompter prompts;
+    prompts.answerFileDialog(picked(dir.filePath(QStringLiteral("a.hxp"))));
+    EXPECT_TRUE(browsed.browse());
+    EXPECT_TRUE(browsed.ok());
+    // The import pickers never ask: they replace nothing.
+    RivoPicker import(Kind::Import);
+    import.setText(dir.filePath(QStringLiteral("a.hxp")));
+    EXPECT_TRUE(import.ok());
 }
 
 }  // namespace rivo_picker_tests
