@@ -70,6 +70,13 @@ void Fehlhist::AddMerkmal(const QString& sStr) { m_merk.add(sStr, caption(texts:
 
 void Fehlhist::merkNodeClick(const foundation::TreeNode* node)
 {
+    // The filter leaves no record chosen while the mask still shows the last
+    // one: its edits are kept first, and it must not count as a new action
+    // afterwards, or the next record picked would store it as a copy.
+    if (!keepMaskEdits())
+        return;
+    if (m_iAktDatensatz != -1)
+        m_bNeueMassnahme = false;
     m_iAktDatensatz = -1;
     m_iAktSpalte = -1;
     const CharacteristicTree::Filter f = CharacteristicTree::filterOf(node);

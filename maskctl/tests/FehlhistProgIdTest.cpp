@@ -1026,6 +1026,24 @@ TEST_F(TestPlanByProgId, AClickFiltersTheGridAndTheLabelNamesTheFilter)
     EXPECT_TRUE(surface->findChild<QLabel*>(QStringLiteral("lblFilter"))->isVisibleTo(surface));
 }
 
+TEST_F(TestPlanByProgId, AFilterClickKeepsTheShownRecordsEditsAndNeverCopiesIt)
+{
+    // Record 1 is shown; the user edits it and then picks a filter.
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("edited"))});
+    click(QStringLiteral("Plan 7"));
+    EXPECT_EQ(gridCell(2, 1), QStringLiteral("edited"));
+    // The record left in the mask is no new action: picking another one
+    // does not store it a second time.
+    clickColumn(2);
+    QStringList heads = columnHeads();
+    heads.removeAll(QString());
+    EXPECT_EQ(heads, (QStringList{"1", "2", "3", "4", "5"}));
+    press("Insert");
+    heads = columnHeads();
+    heads.removeAll(QString());
+    EXPECT_EQ(heads, (QStringList{"1", "2", "3", "4", "5"}));
+}
+
 /// A history whose record names documents in its document fields; the
 /// viewer is the argument recorder.
 class DocumentsByProgId : public FehlhistByProgId {
