@@ -969,6 +969,21 @@ TEST_F(ArticleTreeByProgId, InTheArticleModeTheRootListsTheRecordsAndAnArticleSh
     }
 }
 
+TEST_F(FehlhistByProgId, TheArticleLabelNamesWhatTheArticleFrameShows)
+{
+    const struct {
+        int mode;
+        const char* label;
+    } cases[] = {{7, "Part Name  "}, {4, "Serial No.:"}, {10, "Records  "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        makeControl();
+        let(u"PpMode", Variant(int16_t(c.mode)));
+        QApplication::processEvents();
+        EXPECT_EQ(surface->findChild<QLabel*>(QStringLiteral("lblArtikel"))->text(), QString::fromLatin1(c.label));
+    }
+}
+
 // --- characteristic tree and documents ------------------------------------------------
 
 /// The history with its test plan (display mode 1): five records, the
