@@ -55,8 +55,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
         const com::RowList all{
             rows.method<&Fehlhist::SetLanguage>("SetLanguage", 0x60030078, byVal("nLangNr")),
             rows.property<&Fehlhist::setMenIndex>("MenIndex", 0x68030077, byRef("nIndex")),
-            // The article tree, the characteristic tree and the board
-            // picture come with later versions of the control.
+            // The board picture comes with a later version of the control.
             rows.method<&Fehlhist::AddTreeSym>("AddTreeSym", 0x60030079, byRef("sStr"), byRef("nBereich")),
             rows.method<&Fehlhist::AddKett>("AddKett", 0x6003007A, byRef("nVon"), byRef("nBis"), byRef("sKett")),
             rows.property<&Fehlhist::setFirmenName>("FirmenName", 0x68030076, byRef("sFirma")),
@@ -70,7 +69,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
             rows.method<&Fehlhist::CreateFields>("CreateFields", 0x600300BC),
             rows.method<&Fehlhist::AddScrollData>("AddScrollData", 0x600300BD, byRef("nIndex"), byRef("sStr"), byRef("bLast")),
             rows.method<&Fehlhist::AddScroll>("AddScroll", 0x600300BE, byRef("nIndex"), byRef("sStr"), optional(byRef("sSym"))),
-            unavailable("AddBuildList", 0x600300BF, Method, {byRef("sStr", S)}),
+            rows.method<&Fehlhist::AddBuildList>("AddBuildList", 0x600300BF, byRef("sStr")),
             rows.method<&Fehlhist::AddDisplayData>("AddDisplayData", 0x600300C3, byRef("sStr")),
             rows.method<&Fehlhist::AddData>("AddData", 0x600300C4, byRef("sStr")),
             rows.method<&Fehlhist::Work>("Work", 0x600300C6),
@@ -85,7 +84,7 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
             rows.property<&Fehlhist::setSetKopf>("SetKopf", 0x68030071, byRef("sStr")),
             unavailable("SetCadGrafik", 0x600300D8, Method, {byRef("sStr", S), byRef("sPfad", S), byRef("sKenn", S)}),
             unavailable("AddCadData", 0x600300D9, Method, {byRef("sStr", S)}),
-            unavailable("AddMerkmal", 0x600300E0, Method, {byRef("sStr", S)}),
+            rows.method<&Fehlhist::AddMerkmal>("AddMerkmal", 0x600300E0, byRef("sStr")),
             rows.method<&Fehlhist::MakeGeometrie>("MakeGeometrie", 0x600300E1),
         };
         return com::MemberTable::fromRows(all, embeddingControlEvents());
@@ -111,6 +110,7 @@ Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().cre
     m_kopf = std::make_unique<BoxedKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
+    m_records.inMerkGruppe = [this](const QString& merkNr) { return m_merk.inOperation(m_records.gruppenFilter, merkNr); };
     // The mask's events reach this control inside the mask's call.
     connect(&m_mask.object(), &ComObject::eventRaised, this, [this](int id, const QString&, com::Args& args) { onMaskEvent(id, args); }, Qt::DirectConnection);
 }
@@ -181,7 +181,7 @@ void Fehlhist::fetchKeptTexts()
         m_texts = {ResText(texts::AskDelete), ResText(texts::CommentsTitle), ResText(texts::AskSave), ResText(texts::AskCancel), ResText(texts::Mandatory)};
     });
     for (const int32_t nr : {texts::Cancel, texts::Documents, texts::DeleteAction, texts::Apply, texts::NewAction, texts::Refresh, texts::Save, texts::Details,
-                             texts::Events, texts::PartName})
+                             texts::Events, texts::PartName, texts::WholeOrder, texts::Characteristic, texts::Operation})
         step([this, nr] { m_captions[nr] = ResText(nr); });
 }
 
@@ -428,8 +428,8 @@ void Fehlhist::showTreeRecord(int record, int area)
     m_mask.AddData(mapped.quellstring());
     // The documents key shows when one of the record's document fields holds a value.
     bool documents = false;
-    for (int d = 0; d <= 9 && !documents; ++d)
-        step([&] { documents = !m_mask.GetFeld(QStringLiteral("dokref_0%1").arg(d)).isEmpty(); });
+    for (int d = 0; d < DocumentList::kFields && !documents; ++d)
+        step([&] { documents = !m_mask.GetFeld(DocumentList::fieldSymbol(d)).isEmpty(); });
     m_layout.setButtonVisible(QStringLiteral("Doku"), documents);
 }
 
@@ -704,7 +704,8 @@ void Fehlhist::run(Command c)
         stepColumn(+1);
         break;
     case Command::Documents:
-        break;  // the document list comes with the characteristic tree
+        showDocuments();
+        break;
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/csvSep.h"
+#include "maskctl/defects/ArticleTree.h"
+#include "maskctl/defects/CharacteristicTree.h"
 #include "maskctl/defects/DisplayModes.h"
+#include "maskctl/defects/DocumentList.h"
 #include "maskctl/defects/HistoryRecords.h"
 #include "maskctl/defects/KopfBlock.h"
 #include "maskctl/defects/SeriesTree.h"
@@ -69,6 +72,10 @@ public:
     void AddTreeSym(const QString& sStr, int16_t nBereich) { m_serie.setSymbols(nBereich, sStr); }
     void AddKett(int16_t nVon, int16_t nBis, const QString& sKett) { m_serie.addLink(nVon, nBis, sKett); }
     void AddTreeData(const QString& sStr, const QString& sKopf, int16_t nBereich);
+    /// Adds an article line "number^name^parent"; a line without a parent starts a new tree.
+    void AddBuildList(const QString& sStr);
+    /// Adds a characteristic "operation^number^text^test plan" to the characteristic tree.
+    void AddMerkmal(const QString& sStr);
 
     // --- what the surface shows and the user does ---
     /// The commands of the buttons and toolbar keys.
@@ -99,6 +106,20 @@ public:
     void serieNodeClick(const QString& tag);
     /// A double click on a node of the series tree.
     void serieDblClick(const foundation::TreeNode* node);
+    const foundation::TreeNodes& articleNodes() const { return m_articles.nodes(); }
+    foundation::TreeNodes& articleNodes() { return m_articles.nodes(); }
+    /// A click on an article (none: no node selected).
+    void articleNodeClick(const foundation::TreeNode* node);
+    void articleDblClick(const foundation::TreeNode* node);
+    const foundation::TreeNodes& merkNodes() const { return m_merk.nodes(); }
+    foundation::TreeNodes& merkNodes() { return m_merk.nodes(); }
+    /// A click in the characteristic tree filters the history grid by the node.
+    void merkNodeClick(const foundation::TreeNode* node);
+    /// The label naming the grid's characteristic filter; empty before the first click.
+    const QString& filterLabel() const { return m_filterLabel; }
+    const DocumentList& documents() const { return m_docs; }
+    /// A click on an entry of the document list.
+    void openDocument(const QString& path);
     /// The records of one area as the list view shows them: one column per
     /// symbol, one row per record, sorted by the first column.
     struct RecordList {
@@ -151,12 +172,19 @@ private:
     void showError(const QString& description);
     void showRecordList(int area);
     void showTreeRecord(int record, int area);
+    /// Shows an article's record in area 0's mask, or on a single click on the root the list of area 0.
+    void articleClick(const QString& tag, bool dblClick);
+    void showDocuments();
 
     DisplayModes m_modes;
     SurfaceLayout m_layout;
     platform::FlexGrid m_grid{1, 1};
     HistoryRecords m_records{m_grid};
     SeriesTree m_serie{m_records};
+    ArticleTree m_articles;
+    CharacteristicTree m_merk;
+    QString m_filterLabel;
+    DocumentList m_docs;
     RecordList m_recordList;
     EmbeddedMask m_mask;
     std::unique_ptr<BoxedKopfBlock> m_kopf;

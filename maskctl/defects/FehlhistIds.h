@@ -17,7 +17,7 @@ inline const QUuid DIID_FehlhistEvents = QUuid::fromString(u"{847BD3D8-5E83-4649
 
 /// Text numbers of the mask library's string table used by the control.
 namespace texts {
-constexpr int32_t At = 1030;
+constexpr int32_t DefineViewer = 1029, At = 1030;
 constexpr int32_t Cancel = 1055, Documents = 1056, DeleteAction = 1057, Apply = 1058, NewAction = 1059, Refresh = 1060, Save = 1061;
 constexpr int32_t Events = 1062, History = 1065, Characteristics = 1066;
 constexpr int32_t WholeOrder = 1153, Characteristic = 1154, Operation = 1155;

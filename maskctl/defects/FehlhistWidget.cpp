@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -16,6 +17,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace zarp::mask::defects {
 
@@ -46,35 +49,31 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
         f->setAutoFillBackground(true);
         return make(p, f);
     };
-    // The trees are empty places until the trees themselves come.
-    auto tree = [](QWidget* parent) {
-        auto* t = new QTreeWidget(parent);
-        t->setHeaderHidden(true);
-        return t;
-    };
-    // The tree frames lie lowest: where the history view leaves them at
-    // their design places, the header, record and history frames cover them.
-    // The series tree shows the control's own nodes; clicks go back by node.
-    auto serieTree = [this, &control](QWidget* parent) {
+    // The trees show the control's own nodes; clicks go back by node.
+    using NodeHandler = std::function<void(const foundation::TreeNode*)>;
+    auto nodeTree = [this](QWidget* parent, foundation::TreeNodes& nodes, NodeHandler click, NodeHandler dblClick) {
         auto* view = new QTreeView(parent);
         view->setHeaderHidden(true);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        auto* model = new foundation::TreeNodeItemModel(control.serieNodes(), view);
+        auto* model = new foundation::TreeNodeItemModel(nodes, view);
         view->setModel(model);
         connect(model, &foundation::TreeNodeItemModel::expansionRequested, view, [view](const QModelIndex& i, bool on) { view->setExpanded(i, on); });
-        connect(view, &QTreeView::clicked, this, [this, model](const QModelIndex& i) {
-            if (const foundation::TreeNode* node = model->nodeOf(i))
-                m_control.serieNodeClick(node->Tag());
-        });
-        connect(view, &QTreeView::doubleClicked, this, [this, model](const QModelIndex& i) { m_control.serieDblClick(model->nodeOf(i)); });
+        connect(view, &QTreeView::clicked, this, [model, click](const QModelIndex& i) { click(model->nodeOf(i)); });
+        connect(view, &QTreeView::doubleClicked, this, [model, dblClick](const QModelIndex& i) { dblClick(model->nodeOf(i)); });
         return view;
     };
+    // The tree frames lie lowest: where the history view leaves them at
+    // their design places, the header, record and history frames cover them.
     QWidget* ereig = frame(Part::frmEreig, true);
     make(Part::lblEreig, new QLabel(ereig));
-    make(Part::tvSerie, serieTree(ereig));
+    make(Part::tvSerie, nodeTree(
+                            ereig, control.serieNodes(), [this](const foundation::TreeNode* n) { m_control.serieNodeClick(n ? n->Tag() : QString()); },
+                            [this](const foundation::TreeNode* n) { m_control.serieDblClick(n); }));
     QWidget* art = frame(Part::frmTreeArt, true);
     make(Part::lblArtikel, new QLabel(art));
-    make(Part::tvArtikel, tree(art));
+    make(Part::tvArtikel, nodeTree(
+                              art, control.articleNodes(), [this](const foundation::TreeNode* n) { m_control.articleNodeClick(n); },
+                              [this](const foundation::TreeNode* n) { m_control.articleDblClick(n); }));
     QWidget* kopf = frame(Part::frmKopf, false);
     auto* pic = new QLabel(kopf);
     pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -89,13 +88,22 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     if (!mask)
         mask = new QWidget(data);
     make(Part::vmsDialog, mask);
+    m_lstDoku = new QListWidget(data);
+    m_lstDoku->setObjectName(QStringLiteral("lstDoku"));
+    m_lstDoku->hide();
+    connect(m_lstDoku, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { m_control.openDocument(item->text()); });
     QWidget* hist = frame(Part::frmHist, false);
-    make(Part::tvMerk, tree(hist));
+    // A click in the test plan filters the grid; a double click does nothing more.
+    make(Part::tvMerk, nodeTree(
+                           hist, control.merkNodes(), [this](const foundation::TreeNode* n) { m_control.merkNodeClick(n); },
+                           [](const foundation::TreeNode*) {}));
     m_gridInput = std::make_unique<GridInput>(control);
     m_gridView = new platform::FlexGridView(control.grid(), m_gridInput.get(), hist);
     make(Part::grdHist, m_gridView);
     QWidget* auf = frame(Part::frmAufgabe, false);
     make(Part::lblDetailAuf, new QLabel(auf));
+    m_lblFilter = new QLabel(this);
+    m_lblFilter->setObjectName(QStringLiteral("lblFilter"));
     m_toolbar = new QToolBar(this);
     make(Part::tbToolbar, m_toolbar);
     for (const QString& key : SurfaceLayout::buttonKeys()) {
@@ -176,6 +184,14 @@ void FehlhistWidget::sync()
     findChild<QPushButton*>(QStringLiteral("btnSave"))->setEnabled(b.saveEnabled);
     m_actions[QStringLiteral("_MSKOK")]->setEnabled(b.saveEnabled);
     syncRecordList();
+    syncDocuments();
+    // The filter label stands over the test plan's top edge while the plan shows.
+    const SurfaceLayout::Rect& hr = layout[Part::frmHist];
+    const int labelHeight = m_lblFilter->sizeHint().height();
+    m_lblFilter->setText(m_control.filterLabel());
+    m_lblFilter->setGeometry(twipsToPixels(hr.left), twipsToPixels(hr.top) - labelHeight, twipsToPixels(hr.width), labelHeight);
+    m_lblFilter->setVisible(hr.visible && layout[Part::tvMerk].visible);
+    m_lblFilter->raise();
     m_btnLeft->setEnabled(b.leftEnabled);
     m_btnRight->setEnabled(b.rightEnabled);
     m_gridView->syncLook();
@@ -196,6 +212,21 @@ void FehlhistWidget::syncRecordList()
         m_lstView->addTopLevelItem(new QTreeWidgetItem(row));
     for (size_t j = 0; j < list.widths.size(); ++j)
         m_lstView->setColumnWidth(int(j), twipsToPixels(list.widths[j]));
+}
+
+void FehlhistWidget::syncDocuments()
+{
+    const DocumentList& docs = m_control.documents();
+    if (docs.revision() != m_docRevision) {
+        m_docRevision = docs.revision();
+        m_lstDoku->clear();
+        m_lstDoku->addItems(docs.entries());
+    }
+    // The list lies over the record it was read from.
+    m_lstDoku->setGeometry(part(Part::vmsDialog)->geometry());
+    m_lstDoku->setVisible(docs.visible());
+    if (docs.visible())
+        m_lstDoku->raise();
 }
 
 void installFehlhistWidget()

@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
@@ -36,6 +37,7 @@ protected:
 private:
     void sync();
     void syncRecordList();
+    void syncDocuments();
     QWidget* part(int p) const { return m_parts[size_t(p)]; }
 
     Fehlhist& m_control;
@@ -46,6 +48,9 @@ private:
     QPushButton* m_btnEra = nullptr;
     QTreeWidget* m_lstView = nullptr;
     int m_listRevision = 0;
+    QListWidget* m_lstDoku = nullptr;
+    int m_docRevision = 0;
+    QLabel* m_lblFilter = nullptr;
     QPushButton* m_btnLeft = nullptr;
     QPushButton* m_btnRight = nullptr;
     platform::FlexGridView* m_gridView = nullptr;

@@ -1,6 +1,7 @@
 #include "maskctl/defects/SeriesTree.h"
 
 #include "maskctl/defects/HistoryRecords.h"
+#include "maskctl/defects/SortedNodes.h"
 #include "platform/vb/Conversions.h"
 
 #include <QColor>
@@ -71,15 +72,6 @@ void SeriesTree::addLink(int16_t from, int16_t to, const QString& keys)
     m_links.push_back(std::move(link));
 }
 
-TreeNode* SeriesTree::addSorted(TreeNode* parent, const QString& text)
-{
-    // Headers and the root keep their children in text order.
-    for (TreeNode* child : parent->childList())
-        if (QString::localeAwareCompare(child->Text(), text) > 0)
-            return m_nodes.Add(child, TreeRelationship::Previous, QString(), text);
-    return m_nodes.Add(parent, TreeRelationship::Child, QString(), text);
-}
-
 void SeriesTree::addRecord(const QString& record, const QString& kopf, int16_t area, bool makeNode, const std::function<QString(int)>& headerText)
 {
     if (m_store.count() >= kMaxTreeRecords)
@@ -93,7 +85,7 @@ void SeriesTree::addRecord(const QString& record, const QString& kopf, int16_t a
     if (!makeNode)
         return;
     if (area >= 1 && area < kAreas && m_header[size_t(area)]) {
-        TreeNode* node = addSorted(m_header[size_t(area)], kopf);
+        TreeNode* node = addSortedChild(m_nodes, m_header[size_t(area)], kopf);
         node->setTag(QChar(64 + area) + QString::number(slot));
         if (area == 1 && kopf.contains(QLatin1String("=>")))
             node->setBold(true);
@@ -105,7 +97,7 @@ void SeriesTree::addRecord(const QString& record, const QString& kopf, int16_t a
         m_root->setTag(u'X' + QString::number(slot));
         m_ownNode.back() = m_root;
         for (int k = 1; k <= 6; ++k) {
-            TreeNode* header = addSorted(m_root, headerText(k));
+            TreeNode* header = addSortedChild(m_nodes, m_root, headerText(k));
             header->setTag(QStringLiteral("Y ") + QString::number(k));
             if (const QColor c = areaColor(k); c.isValid())
                 header->setForeColor(c);

@@ -72,7 +72,6 @@ private:
     };
     bool matches(int source, int target, const Link& link) const;
     void expand(int record, foundation::TreeNode* own);
-    foundation::TreeNode* addSorted(foundation::TreeNode* parent, const QString& text);
     foundation::TreeNode* ownNode(int record) const;
 
     HistoryRecords& m_store;

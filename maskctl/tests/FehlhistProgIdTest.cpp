@@ -4,6 +4,7 @@
 // toolbar and grid, and the host sees its events.
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
@@ -12,6 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QThread>
+#include <QListWidget>
+#include <QFile>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,6 +29,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 using zarp::com::Args;
 using zarp::com::ClassFactory;
@@ -162,6 +169,48 @@ protected:
             if (e.startsWith(QLatin1String("SendData ")))
                 out << e.mid(9);
         return out;
+    }
+
+    /// The tree the helpers below look at and click in.
+    QString treeName = QStringLiteral("tvSerie");
+    QTreeView* tree() const { return surface->findChild<QTreeView*>(treeName); }
+    /// The tree as text: one line per node, indented two blanks per level.
+    QStringList outline(const QModelIndex& parent = {}, int depth = 0) const
+    {
+        QStringList lines;
+        const QAbstractItemModel* m = tree()->model();
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            lines << QString(depth * 2, u' ') + i.data().toString();
+            lines << outline(i, depth + 1);
+        }
+        return lines;
+    }
+    /// The texts of the children of the first node with a text.
+    QStringList childrenOf(const QString& text) const
+    {
+        const QModelIndex i = find(text);
+        QStringList texts;
+        for (int r = 0; r < tree()->model()->rowCount(i); ++r)
+            texts << tree()->model()->index(r, 0, i).data().toString();
+        return texts;
+    }
+    QModelIndex find(const QString& text) const
+    {
+        const QModelIndexList found = tree()->model()->match(tree()->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
+    void click(const QString& text, bool twice = false)
+    {
+        const QModelIndex i = find(text);
+        ASSERT_TRUE(i.isValid()) << text.toStdString();
+        tree()->scrollTo(i);
+        const QPoint at = tree()->visualRect(i).center();
+        // A double click is a click whose second press arrives as a double click.
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
     }
 
     std::shared_ptr<zarp::com::ComObject> control;
@@ -342,7 +391,7 @@ TEST_F(FehlhistByProgId, AResizeKeepsTheLeftColumnOfTheSeriesTreeAndRecomputesTh
 
 TEST_F(FehlhistByProgId, MembersOfLaterVersionsSayTheyAreNotAvailable)
 {
-    for (const char16_t* name : {u"AddBuildList", u"AddMerkmal", u"AddCadData"}) {
+    for (const char16_t* name : {u"AddCadData"}) {
         try {
             call(name, {Variant(QStringLiteral("x"))});
             ADD_FAILURE() << "no failure";
@@ -636,45 +685,6 @@ protected:
         QApplication::processEvents();
         events.clear();
     }
-    QTreeView* tree() const { return surface->findChild<QTreeView*>(QStringLiteral("tvSerie")); }
-    /// The tree as text: one line per node, indented two blanks per level.
-    QStringList outline(const QModelIndex& parent = {}, int depth = 0) const
-    {
-        QStringList lines;
-        const QAbstractItemModel* m = tree()->model();
-        for (int r = 0; r < m->rowCount(parent); ++r) {
-            const QModelIndex i = m->index(r, 0, parent);
-            lines << QString(depth * 2, u' ') + i.data().toString();
-            lines << outline(i, depth + 1);
-        }
-        return lines;
-    }
-    /// The texts of the children of the first node with a text.
-    QStringList childrenOf(const QString& text) const
-    {
-        const QModelIndex i = find(text);
-        QStringList texts;
-        for (int r = 0; r < tree()->model()->rowCount(i); ++r)
-            texts << tree()->model()->index(r, 0, i).data().toString();
-        return texts;
-    }
-    QModelIndex find(const QString& text) const
-    {
-        const QModelIndexList found = tree()->model()->match(tree()->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? QModelIndex() : found.front();
-    }
-    void click(const QString& text, bool twice = false)
-    {
-        const QModelIndex i = find(text);
-        ASSERT_TRUE(i.isValid()) << text.toStdString();
-        tree()->scrollTo(i);
-        const QPoint at = tree()->visualRect(i).center();
-        // A double click is a click whose second press arrives as a double click.
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
-        if (twice)
-            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(SeriesTreeByProgId, ALinkNestsTheRecordsWhoseKeysAgreeAndWhoseCharacteristicReadsAsZero)
@@ -835,6 +845,323 @@ TEST_F(SeriesTreeByProgId, RefreshEmptiesTheTreeAndAsksForTheSeriesAgain)
     // The series sent again makes a new root with its headers.
     send({{2, QStringLiteral("A2^2^"), QStringLiteral("Insp 2")}});
     EXPECT_EQ(childrenOf(QStringLiteral("Inspections")), QStringList{"Insp 2"});
+}
+
+// --- article tree ---------------------------------------------------------------
+
+/// The article tree over the series of SeriesTreeByProgId: the areas'
+/// masks are stored, area 0 holds the articles' records in the article mode.
+class ArticleTreeByProgId : public SeriesTreeByProgId {
+protected:
+    void SetUp() override
+    {
+        SeriesTreeByProgId::SetUp();
+        treeName = QStringLiteral("tvArtikel");
+    }
+    void article(const QString& line) { call(u"AddBuildList", {Variant(line)}); }
+    /// The article structure of most tests, children given out of text order.
+    void buildArticles()
+    {
+        article(QStringLiteral("100^Bracket^"));
+        article(QStringLiteral("300^Arm^100"));
+        article(QStringLiteral("200^^100"));
+        // A second article 300: its children go under it, the latest one.
+        article(QStringLiteral("300^Lever^100"));
+        article(QStringLiteral("400^Bolt^300"));
+        // No article 999 in the tree: dropped.
+        article(QStringLiteral("500^Lost^999"));
+    }
+    QStringList commClicks() const
+    {
+        QStringList raised;
+        for (const QString& e : events)
+            if (e.startsWith(QLatin1String("CommClick")))
+                raised << e;
+        return raised;
+    }
+};
+
+TEST_F(ArticleTreeByProgId, LinesBuildTheTreeAndARootLineReplacesIt)
+{
+    // The article mode marks the tags; the parents are found all the same.
+    for (int mode : {4, 7}) {
+        SCOPED_TRACE(mode);
+        makeControl();
+        SetUp();
+        let(u"PpMode", Variant(int16_t(mode)));
+        buildArticles();
+        // A line needs three items, even empty ones: this one changes nothing.
+        EXPECT_THROW(article(QStringLiteral("600^Short")), ComError);
+        tree()->expandAll();
+        EXPECT_EQ(outline(), (QStringList{"100 (Bracket)", "  200", "  300 (Arm)", "  300 (Lever)", "    400 (Bolt)"}));
+        article(QStringLiteral("900^New^"));
+        article(QStringLiteral("910^Part^900"));
+        tree()->expandAll();
+        EXPECT_EQ(outline(), (QStringList{"900 (New)", "  910 (Part)"}));
+    }
+}
+
+TEST_F(ArticleTreeByProgId, OutsideTheArticleModeAClickEmptiesTheSeriesAndAsksTheHostForTheArticle)
+{
+    const struct {
+        int mode;
+        const char* word;
+    } cases[] = {{4, "$refresh"}, {5, "$refreshchild"}, {6, "$refreshchild2"}, {10, "$refresh"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        makeControl();
+        SetUp();
+        let(u"PpMode", Variant(int16_t(c.mode)));
+        buildArticles();
+        treeName = QStringLiteral("tvSerie");
+        send({{2, QStringLiteral("A1^1^"), QStringLiteral("Insp 1")}});
+        ASSERT_FALSE(outline().isEmpty());
+        treeName = QStringLiteral("tvArtikel");
+        tree()->expandAll();
+        // The double click asks nothing more than its first click did.
+        click(QStringLiteral("400 (Bolt)"), true);
+        EXPECT_EQ(commClicks(), QStringList{QStringLiteral("CommClick %1 400 0 ").arg(QLatin1String(c.word))});
+        treeName = QStringLiteral("tvSerie");
+        EXPECT_EQ(outline(), QStringList{});
+    }
+}
+
+TEST_F(ArticleTreeByProgId, InTheArticleModeTheRootListsTheRecordsAndAnArticleShowsItsOwn)
+{
+    let(u"PpMode", Variant(int16_t(7)));
+    buildArticles();
+    record(0, QStringLiteral("300^Arm record^"), QStringLiteral("ignored"));
+    record(0, QStringLiteral("100^Bracket record^"), QStringLiteral("ignored"));
+    let(u"SetKopf", Variant(QStringLiteral("^")));
+    call(u"Work");
+    tree()->expandAll();
+    QApplication::processEvents();
+    events.clear();
+
+    click(QStringLiteral("100 (Bracket)"));
+    auto* list = surface->findChild<QTreeWidget*>(QStringLiteral("lstView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(surface));
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        rows << list->topLevelItem(r)->text(0) + u'|' + list->topLevelItem(r)->text(1);
+    EXPECT_EQ(rows, (QStringList{"100|Bracket record", "300|Arm record"}));
+    EXPECT_FALSE(action(QStringLiteral("_MSKOK"))->isEnabled());
+
+    // Saving hands the shown record back as a record of area 0.
+    const struct {
+        const char* node;
+        bool twice;
+        const char* saved;
+    } cases[] = {
+        {"100 (Bracket)", true, "SendChangeMask 0 100^Bracket record^ nr^name^"},
+        {"300 (Lever)", false, "SendChangeMask 0 300^Arm record^ nr^name^"},
+        // An article without a record shows the mask of area 0 empty.
+        {"200", false, "SendChangeMask 0 ^^ nr^name^"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        events.clear();
+        click(QString::fromLatin1(c.node), c.twice);
+        EXPECT_FALSE(list->isVisibleTo(surface));
+        press("_MSKOK");
+        EXPECT_EQ(events, QStringList{QString::fromLatin1(c.saved)});
+    }
+}
+
+TEST_F(FehlhistByProgId, TheArticleLabelNamesWhatTheArticleFrameShows)
+{
+    const struct {
+        int mode;
+        const char* label;
+    } cases[] = {{7, "Part Name  "}, {4, "Serial No.:"}, {10, "Records  "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        makeControl();
+        let(u"PpMode", Variant(int16_t(c.mode)));
+        QApplication::processEvents();
+        EXPECT_EQ(surface->findChild<QLabel*>(QStringLiteral("lblArtikel"))->text(), QString::fromLatin1(c.label));
+    }
+}
+
+// --- characteristic tree and documents ------------------------------------------------
+
+/// The history with its test plan (display mode 1): five records, the
+/// characteristics of two operations; the tree is the user's.
+class TestPlanByProgId : public FehlhistByProgId {
+protected:
+    void SetUp() override
+    {
+        FehlhistByProgId::SetUp();
+        treeName = QStringLiteral("tvMerk");
+        // Operation 5 holds M1 and M3, operation 10 M2 and M4; M9 is in no operation.
+        QStringList records;
+        for (const char* merk : {"M1", "M2", "M3", "M1", "M9"})
+            records << QStringLiteral("1^%1^A^%2^^^t^").arg(records.size() + 1).arg(QLatin1String(merk));
+        for (const char* c : {"5^M1^Width^Plan 7", "10^M2^Height^Plan ignored", "5^M3^Depth", "10^M4"})
+            merkmal(QString::fromLatin1(c));
+        build(1, records);
+        tree()->expandAll();
+        QApplication::processEvents();
+    }
+    void merkmal(const QString& line) { call(u"AddMerkmal", {Variant(line)}); }
+    QString filterLabel() const { return surface->findChild<QLabel*>(QStringLiteral("lblFilter"))->text(); }
+};
+
+TEST_F(TestPlanByProgId, CharacteristicsGroupByOperationInTextOrder)
+{
+    // The same characteristic twice gives two equal nodes.
+    merkmal(QStringLiteral("5^M1^Width"));
+    tree()->expandAll();
+    EXPECT_EQ(outline(), (QStringList{"Plan 7", "  Operation 10", "    M2 Height", "    M4 ", "  Operation 5", "    M1 Width", "    M1 Width", "    M3 Depth"}));
+}
+
+TEST_F(TestPlanByProgId, AClickFiltersTheGridAndTheLabelNamesTheFilter)
+{
+    EXPECT_EQ(filterLabel(), QString());
+    const struct {
+        const char* node;
+        QStringList records;
+        const char* label;
+    } steps[] = {
+        {"Operation 10", {"2"}, "  Operation 10"},
+        // A characteristic of another operation: the group filter goes.
+        {"M1 Width", {"1", "4"}, "  Characteristic M1"},
+        {"Operation 5", {"1", "3", "4"}, "  Operation 5"},
+        {"Plan 7", {"1", "2", "3", "4", "5"}, "  Whole test order"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.node);
+        click(QString::fromLatin1(s.node));
+        QStringList heads = columnHeads();
+        heads.removeAll(QString());
+        EXPECT_EQ(heads, s.records);
+        EXPECT_EQ(filterLabel(), QString::fromLatin1(s.label));
+    }
+    EXPECT_TRUE(surface->findChild<QLabel*>(QStringLiteral("lblFilter"))->isVisibleTo(surface));
+}
+
+TEST_F(TestPlanByProgId, AFilterClickKeepsTheShownRecordsEditsAndNeverCopiesIt)
+{
+    // Record 1 is shown; the user edits it and then picks a filter.
+    call(u"SetFeld", {Variant(QStringLiteral("text")), Variant(QStringLiteral("edited"))});
+    click(QStringLiteral("Plan 7"));
+    EXPECT_EQ(gridCell(2, 1), QStringLiteral("edited"));
+    // The record left in the mask is no new action: picking another one
+    // does not store it a second time.
+    clickColumn(2);
+    QStringList heads = columnHeads();
+    heads.removeAll(QString());
+    EXPECT_EQ(heads, (QStringList{"1", "2", "3", "4", "5"}));
+    press("Insert");
+    heads = columnHeads();
+    heads.removeAll(QString());
+    EXPECT_EQ(heads, (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+/// A history whose record names documents in its document fields; the
+/// viewer is the argument recorder.
+class DocumentsByProgId : public FehlhistByProgId {
+protected:
+    void SetUp() override
+    {
+        FehlhistByProgId::SetUp();
+        QDir(dir.path()).mkpath(QStringLiteral("my docs"));
+        withBlanks = dir.filePath(QStringLiteral("my docs/report \"final\" v2.pdf"));
+        script = dir.filePath(QStringLiteral("run.sh"));
+        for (const QString& f : {withBlanks, script})
+            writeBytes(f, "x");
+        let(u"PpMode", Variant(int16_t(1)));
+        for (const auto& f : kFields)
+            call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+        // Paths are long: 250 characters each.
+        for (int i = 0; i < 3; ++i)
+            call(u"AddMaskPos", {Variant(QStringLiteral("Doc %1,dokref_0%1,-1,0,2000,285,250,73,1,0,,0").arg(i))});
+        call(u"AddGrid", {Variant(QStringLiteral("TEXT")), Variant(QStringLiteral("text"))});
+        // The second document field is empty; the second record names none.
+        call(u"AddData", {Variant(QStringLiteral("1^1^A^M1^^^t^%1^^%2^").arg(withBlanks, script))});
+        call(u"AddData", {Variant(QStringLiteral("1^2^A^M1^^^t^^^^"))});
+        call(u"Work");
+        QApplication::processEvents();
+        out = path(QStringLiteral("argv.txt"));
+        setEnv("ZARP_ARGV_FILE", out);
+    }
+    QListWidget* list() const { return surface->findChild<QListWidget*>(QStringLiteral("lstDoku")); }
+    void showList()
+    {
+        surface->findChild<QPushButton*>(QStringLiteral("btnDoku"))->click();
+        QApplication::processEvents();
+    }
+    void open(int row)
+    {
+        QListWidget* l = list();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+        QApplication::processEvents();
+    }
+    static void setViewer(const std::optional<QString>& viewer)
+    {
+        zarp::platform::UserSettings settings;
+        if (viewer)
+            settings.save(QStringLiteral("HXMESS"), QStringLiteral("STYLE"), QStringLiteral("VIEWER"), *viewer);
+        else
+            settings.remove(QStringLiteral("HXMESS"), QStringLiteral("STYLE"), QStringLiteral("VIEWER"));
+    }
+    QString withBlanks, script, out;
+};
+
+TEST_F(DocumentsByProgId, TheListNamesTheRecordsDocumentsAndTheViewerGetsThePathAsOneArgument)
+{
+    showList();
+    ASSERT_TRUE(list()->isVisibleTo(surface));
+    QStringList entries;
+    for (int r = 0; r < list()->count(); ++r)
+        entries << list()->item(r)->text();
+    EXPECT_EQ(entries, (QStringList{withBlanks, script}));
+
+    setViewer(QStringLiteral(ARGV_RECORDER));
+    open(0);
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(out) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    // Blanks and quotes stay inside the one argument: no command line is built.
+    EXPECT_EQ(QString::fromUtf8(bytesOf(out)), withBlanks + u'\n');
+    EXPECT_FALSE(list()->isVisibleTo(surface));
+}
+
+TEST_F(DocumentsByProgId, WithoutAViewerTheDesktopOpensTheDocumentAndAnEmptyOneIsAskedFor)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> viewer;
+        const char* message;
+        bool listStays;
+    } cases[] = {
+        {"empty setting", QString(), "Please define a viewer (e.g. in HxMeasure)", true},
+        // The desktop opener refuses to run a script.
+        {"no setting", std::nullopt, "Programs and scripts are not opened", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setViewer(c.viewer);
+        showList();
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QString::fromLatin1(c.message));
+        open(1);
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(list()->isVisibleTo(surface), c.listStays);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST_F(DocumentsByProgId, ARecordWithoutDocumentsLeavesTheListAsItWas)
+{
+    showList();
+    ASSERT_TRUE(list()->isVisibleTo(surface));
+    clickColumn(2);
+    showList();
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(list()->isVisibleTo(surface));
 }
 
 // --- header ---------------------------------------------------------------------

@@ -15,10 +15,15 @@ QString UserSettings::keyPath(const QString& app, const QString& section)
 
 QString UserSettings::get(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const
 {
+    return find(app, section, key).value_or(defaultValue);
+}
+
+std::optional<QString> UserSettings::find(const QString& app, const QString& section, const QString& key) const
+{
     const auto v = store().value(keyPath(app, section), key);
     // A line the store cannot read is no setting.
     if (!v || v->type == RegType::Unreadable)
-        return defaultValue;
+        return std::nullopt;
     if (v->type == RegType::Dword)
         return QString::number(v->number);
     return v->text;

@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace zarp::platform {
 
 class RegistryStore;
@@ -18,6 +20,8 @@ public:
     explicit UserSettings(RegistryStore* store = nullptr);
 
     QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    /// The setting, or nothing when it is not stored (an empty value is a setting).
+    std::optional<QString> find(const QString& app, const QString& section, const QString& key) const;
     bool save(const QString& app, const QString& section, const QString& key, const QString& value);
     /// Deletes one key, or the whole section when key is empty.
     bool remove(const QString& app, const QString& section, const QString& key = {});
