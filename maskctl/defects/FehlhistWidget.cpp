@@ -2,6 +2,7 @@
 
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/FehlhistIds.h"
+#include "maskctl/defects/TaskFrameWidget.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "platform/ui/FlexGridView.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -63,9 +65,14 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
         view->setModel(model);
         connect(model, &foundation::TreeNodeItemModel::expansionRequested, view, [view](const QModelIndex& i, bool on) { view->setExpanded(i, on); });
         connect(view, &QTreeView::clicked, this, [this, model](const QModelIndex& i) {
-            if (const foundation::TreeNode* node = model->nodeOf(i))
+            if (foundation::TreeNode* node = model->nodeOf(i)) {
+                // The task commands work on the node the user picked last.
+                m_control.serieNodes().select(node);
                 m_control.serieNodeClick(node->Tag());
+            }
         });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QTreeView::customContextMenuRequested, this, [this, view](const QPoint& at) { showTaskMenu(view->viewport()->mapToGlobal(at)); });
         connect(view, &QTreeView::doubleClicked, this, [this, model](const QModelIndex& i) { m_control.serieDblClick(model->nodeOf(i)); });
         return view;
     };
@@ -95,7 +102,9 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     m_gridView = new platform::FlexGridView(control.grid(), m_gridInput.get(), hist);
     make(Part::grdHist, m_gridView);
     QWidget* auf = frame(Part::frmAufgabe, false);
+    new TaskFrameWidget(control, auf);
     make(Part::lblDetailAuf, new QLabel(auf));
+    makeTaskMenu();
     m_toolbar = new QToolBar(this);
     make(Part::tbToolbar, m_toolbar);
     for (const QString& key : SurfaceLayout::buttonKeys()) {
@@ -165,9 +174,8 @@ void FehlhistWidget::sync()
     for (auto& [text, button] : m_captioned)
         button->setText(m_control.caption(text));
     m_actions[QStringLiteral("Doku")]->setToolTip(m_control.caption(texts::Documents));
-    static_cast<QLabel*>(part(Part::lblDetail))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblDetailAuf))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblEreig))->setText(m_control.caption(texts::Events) + QStringLiteral("  "));
+    for (const Part label : {Part::lblDetail, Part::lblDetailAuf, Part::lblEreig})
+        static_cast<QLabel*>(part(label))->setText(m_control.labelCaption(label));
     const QString article = layout.articleLabel();
     static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? m_control.caption(texts::PartName) + QStringLiteral("  ") : article);
     static_cast<QLabel*>(part(Part::picKopf))->setPixmap(QPixmap::fromImage(m_control.kopf().image()));
@@ -196,6 +204,33 @@ void FehlhistWidget::syncRecordList()
         m_lstView->addTopLevelItem(new QTreeWidgetItem(row));
     for (size_t j = 0; j < list.widths.size(); ++j)
         m_lstView->setColumnWidth(int(j), twipsToPixels(list.widths[j]));
+}
+
+void FehlhistWidget::makeTaskMenu()
+{
+    m_taskMenu = new QMenu(QStringLiteral("Baummenu"), this);
+    m_taskMenu->setObjectName(QStringLiteral("mnuTree"));
+    const std::pair<const char*, Fehlhist::TaskCommand> entries[] = {{"mnuNeu", Fehlhist::TaskCommand::New},
+                                                                     {"mnuWork", Fehlhist::TaskCommand::Edit},
+                                                                     {"mnuEra", Fehlhist::TaskCommand::Delete},
+                                                                     {"mnuCopy", Fehlhist::TaskCommand::Copy}};
+    const char* const captions[] = {"Neue Aufgabe", "Bearbeiten", "Löschen", "Aufgabe kopieren"};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        QAction* a = m_taskMenu->addAction(QString::fromUtf8(captions[i]));
+        a->setObjectName(QString::fromLatin1(entries[i].first));
+        connect(a, &QAction::triggered, this, [this, c = entries[i].second] { m_control.runTaskCommand(c); });
+    }
+}
+
+void FehlhistWidget::showTaskMenu(const QPoint& globalPos)
+{
+    const std::optional<NotificationTasks::MenuState> state = m_control.taskMenu();
+    if (!state)
+        return;
+    const std::pair<const char*, bool> enabled[] = {{"mnuNeu", state->neu}, {"mnuWork", state->work}, {"mnuEra", state->era}, {"mnuCopy", state->copy}};
+    for (const auto& [name, on] : enabled)
+        m_taskMenu->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(on);
+    m_taskMenu->popup(globalPos);
 }
 
 void installFehlhistWidget()

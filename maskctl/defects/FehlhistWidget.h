@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
@@ -36,6 +37,9 @@ protected:
 private:
     void sync();
     void syncRecordList();
+    void makeTaskMenu();
+    /// The tree's menu of the task view, for the selected node, when it offers one.
+    void showTaskMenu(const QPoint& globalPos);
     QWidget* part(int p) const { return m_parts[size_t(p)]; }
 
     Fehlhist& m_control;
@@ -45,6 +49,7 @@ private:
     std::map<int, QPushButton*> m_captioned;  ///< text number -> button
     QPushButton* m_btnEra = nullptr;
     QTreeWidget* m_lstView = nullptr;
+    QMenu* m_taskMenu = nullptr;
     int m_listRevision = 0;
     QPushButton* m_btnLeft = nullptr;
     QPushButton* m_btnRight = nullptr;
