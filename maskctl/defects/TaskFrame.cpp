@@ -12,12 +12,13 @@ bool holdsSeparator(const QString& text) { return text.contains(u'#') || text.co
 
 TaskFrame::TaskFrame() { m_textEnabled.fill(true); }
 
-void TaskFrame::fillLists(const QStringList& cycles, const QStringList& formats, const QStringList& weekdays, const QStringList& months)
+void TaskFrame::fillLists(const QStringList& cycles, const QStringList& formats, const QStringList& weekdays, const QStringList& months, bool keepTexts)
 {
-    auto fill = [](Combo& c, const QStringList& entries) {
+    auto fill = [keepTexts](Combo& c, const QStringList& entries) {
         c.entries = entries;
-        c.text.clear();
-        c.index = -1;
+        if (!keepTexts)
+            c.text.clear();
+        c.index = int(entries.indexOf(c.text));
     };
     for (Combo& c : m_formats)
         fill(c, formats);
@@ -25,7 +26,7 @@ void TaskFrame::fillLists(const QStringList& cycles, const QStringList& formats,
         fill(c, weekdays);
     fill(m_month, months);
     fill(m_cycle, cycles);
-    if (!cycles.isEmpty())
+    if (!keepTexts && !cycles.isEmpty())
         pickCycle(0);
     changed();
 }

@@ -35,9 +35,11 @@ public:
 
     TaskFrame();
 
-    /// Fills the lists anew in the current language; the cycle list selects
-    /// its first entry and shows its frame. The other lists lose their texts.
-    void fillLists(const QStringList& cycles, const QStringList& formats, const QStringList& weekdays, const QStringList& months);
+    /// Fills the lists anew in the current language. Unless keepTexts, the
+    /// cycle list selects its first entry and shows its frame and the other
+    /// lists lose their texts; with keepTexts (a task is shown and would take
+    /// the texts with its next storing) every list keeps the text it shows.
+    void fillLists(const QStringList& cycles, const QStringList& formats, const QStringList& weekdays, const QStringList& months, bool keepTexts = false);
 
     const QString& text(int i) const { return m_texts[size_t(i)]; }
     bool textEnabled(int i) const { return m_textEnabled[size_t(i)]; }

@@ -90,3 +90,25 @@ TEST_F(FehlhistTasks, TheEditorsListsFollowTheLanguage)
     EXPECT_EQ(frame.month().entries.value(11), QStringLiteral("Dezember"));
     EXPECT_EQ(frame.format(5).entries.size(), 4);
 }
+
+TEST_F(FehlhistTasks, ALanguageChangeKeepsTheListTextsOfTheShownTask)
+{
+    QStringList pos;
+    for (int i = 0; i < 72; ++i)
+        pos << QString();
+    pos[7] = QStringLiteral("Beta");
+    pos[21] = QStringLiteral("PDF");
+    pos[51] = QStringLiteral("Friday");
+    pos[60] = QStringLiteral("Weekly");
+    pos[70] = QStringLiteral("May");
+    for (int i = 40; i <= 47; ++i)
+        pos[i] = QStringLiteral("0");
+    pos[61] = QStringLiteral("1");
+    const QString record = QStringLiteral("100001^Beta^EMPB^^^^^^^^") + pos.join(u'#') + u'^';
+    control->AddData(record);
+    control->tasks().show(1);
+    control->SetLanguage(1031);
+    EXPECT_EQ(control->tasks().frame().shownCycleFrame(), 2);
+    control->tasks().leave();
+    EXPECT_EQ(control->tasks().record(1), record);
+}
