@@ -216,7 +216,7 @@ void Fehlhist::fillTaskLists()
         return entries;
     };
     m_tasks.frame().fillLists(list(texts::FirstCycleKind, TaskFrame::kCycles), list(texts::FirstFormat, 4), list(texts::FirstWeekday, 7),
-                              list(texts::FirstMonth, 12));
+                              list(texts::FirstMonth, 12), m_tasks.current() >= 0);
 }
 
 QString Fehlhist::KopfTitel() const
