@@ -478,6 +478,17 @@ TEST_F(TasksByProgId, AFullStoreTakesNoNewTaskAndTheEditorStaysUnbound)
     EXPECT_EQ(itemOf(sent[0], 1), QStringLiteral("T100000"));
 }
 
+TEST_F(TasksByProgId, EditGivesTheNameBoxTheFocus)
+{
+    build({"100000^Alpha^EMPB^"});
+    QApplication::setActiveWindow(&window);
+    click(QStringLiteral("Alpha"));
+    text(10)->setFocus();
+    command("mnuWork");
+    EXPECT_TRUE(editor()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), text(7));
+}
+
 TEST_F(TasksByProgId, CancelAsksOnlyWhetherToCancelAndSendsNoTask)
 {
     build({"100000^Alpha^EMPB^"});
