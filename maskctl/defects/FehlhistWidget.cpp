@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -25,6 +26,19 @@ using Part = SurfaceLayout::Part;
 
 namespace {
 constexpr int32_t kTwipsPerPixel = 15;
+
+/// Keeps right presses from selecting: the tree's menu works on the node
+/// picked last with the left button, so the highlight must stay there.
+class RightPressFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+            return true;
+        return QObject::eventFilter(watched, e);
+    }
+};
 }  // namespace
 
 /// Mouse presses in the history grid, with the column under the mouse.
@@ -71,6 +85,7 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
                 m_control.serieNodeClick(node->Tag());
             }
         });
+        view->viewport()->installEventFilter(new RightPressFilter(view));
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QTreeView::customContextMenuRequested, this, [this, view](const QPoint& at) { showTaskMenu(view->viewport()->mapToGlobal(at)); });
         connect(view, &QTreeView::doubleClicked, this, [this, model](const QModelIndex& i) { m_control.serieDblClick(model->nodeOf(i)); });

@@ -348,6 +348,23 @@ TEST_F(TasksByProgId, TheMenuOffersTheCommandsOfTheSelectedNode)
     }
 }
 
+TEST_F(TasksByProgId, ARightPressLeavesTheHighlightOnTheNodeTheMenuWorksOn)
+{
+    build({"100000^Alpha^EMPB^", "100001^Beta^EMPB^"});
+    click(QStringLiteral("Alpha"));
+    QTest::mouseClick(tree()->viewport(), Qt::RightButton, {}, tree()->visualRect(find(QStringLiteral("Beta"))).center());
+    QApplication::processEvents();
+    EXPECT_EQ(tree()->currentIndex().data().toString(), QStringLiteral("Alpha"));
+    const QModelIndexList selected = tree()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), QStringLiteral("Alpha"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Delete the entry?"));
+    command("mnuEra");
+    EXPECT_FALSE(find(QStringLiteral("Alpha")).isValid());
+    EXPECT_TRUE(find(QStringLiteral("Beta")).isValid());
+}
+
 TEST_F(TasksByProgId, ADeletedTaskIsSentAsAnEmptyStringAndItsSlotStaysEmpty)
 {
     build({"100000^Alpha^EMPB^", "100001^Beta^EMPB^", "100002^Gamma^EMPB^"});
