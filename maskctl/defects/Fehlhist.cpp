@@ -485,6 +485,8 @@ void Fehlhist::Work()
     if (m_modes.isGridDataMode())
         m_mask.Work();
     m_records.setLayout(m_mask.SymString());
+    // The labels show the task view's captions only while it is shown.
+    m_taskLabels = false;
     if (m_modes.isTaskMode())
         setupTaskView();
     if (m_modes.isMaskMode()) {
