@@ -107,6 +107,7 @@ Fehlhist::Fehlhist() : ComObject(&module()), m_mask(Menue::staticClassInfo().cre
 {
     takeLibraryDefaultsForControl();
     fetchKeptTexts();
+    fillTaskLists();
     m_kopf = std::make_unique<BoxedKopfBlock>();
     step([this] { m_mask.setToolbar(false); });
     step([this] { m_grid.setTextMatrix(0, 0, QStringLiteral("Fehler Nr.")); });
@@ -172,6 +173,7 @@ void Fehlhist::SetLanguage(int32_t nLangNr)
 {
     g_nSprache() = nLangNr;
     fetchKeptTexts();
+    fillTaskLists();
     surfaceChanged();
 }
 
@@ -181,7 +183,8 @@ void Fehlhist::fetchKeptTexts()
         m_texts = {ResText(texts::AskDelete), ResText(texts::CommentsTitle), ResText(texts::AskSave), ResText(texts::AskCancel), ResText(texts::Mandatory)};
     });
     for (const int32_t nr : {texts::Cancel, texts::Documents, texts::DeleteAction, texts::Apply, texts::NewAction, texts::Refresh, texts::Save, texts::Details,
-                             texts::Events, texts::PartName, texts::WholeOrder, texts::Characteristic, texts::Operation})
+                             texts::Events, texts::PartName, texts::WholeOrder, texts::Characteristic, texts::Operation,
+                             texts::TaskTreeLabel, texts::TaskDetailLabel})
         step([this, nr] { m_captions[nr] = ResText(nr); });
 }
 
@@ -189,6 +192,32 @@ QString Fehlhist::caption(int32_t nr) const
 {
     const auto it = m_captions.find(nr);
     return it != m_captions.end() ? it->second : QString();
+}
+
+QString Fehlhist::labelCaption(SurfaceLayout::Part label) const
+{
+    switch (label) {
+    case SurfaceLayout::lblEreig:
+        return caption(m_taskLabels ? texts::TaskTreeLabel : texts::Events) + QStringLiteral("  ");
+    case SurfaceLayout::lblDetailAuf:
+        return caption(m_taskLabels ? texts::TaskDetailLabel : texts::Details) + QStringLiteral("  ");
+    case SurfaceLayout::lblDetail:
+        return caption(texts::Details) + QStringLiteral("  ");
+    default:
+        return QString();
+    }
+}
+
+void Fehlhist::fillTaskLists()
+{
+    auto list = [](int32_t first, int n) {
+        QStringList entries;
+        for (int i = 0; i < n; ++i)
+            step([&] { entries << ResText(first + i); });
+        return entries;
+    };
+    m_tasks.frame().fillLists(list(texts::FirstCycleKind, TaskFrame::kCycles), list(texts::FirstFormat, 4), list(texts::FirstWeekday, 7),
+                              list(texts::FirstMonth, 12), m_tasks.current() >= 0);
 }
 
 QString Fehlhist::KopfTitel() const
@@ -312,9 +341,10 @@ void Fehlhist::SetFeld(const QString& sSym, const QString& sInhalt)
 
 void Fehlhist::AddData(const QString& sStr)
 {
-    if (m_modes.isTaskMode())
-        throw com::ComError(com::hr::E_NOTIMPL, QStringLiteral("Task records are not available in this version of HxMenue.Fehlhist."), staticClassInfo().progId,
-                            staticClassInfo().iid);
+    if (m_modes.isTaskMode()) {
+        m_tasks.add(sStr);
+        return;
+    }
     m_records.add(sStr);
 }
 
@@ -340,13 +370,20 @@ void Fehlhist::AddTreeData(const QString& sStr, const QString& sKopf, int16_t nB
     // The article view reaches its records through the article tree and the
     // task view shows tasks: neither gets record nodes here.
     const bool makeNode = m_modes.mode() != 7 && !m_modes.isTaskMode();
+    const int before = m_records.count();
     m_serie.addRecord(sStr, sKopf, nBereich, makeNode, [](int area) { return ResText(texts::AreaHeaderBase + area); });
+    // In the task view the area is the kind of node and the header its picture.
+    if (m_modes.isTaskMode() && m_records.count() > before)
+        m_tasks.addTaskNode(sStr, sKopf, nBereich, before);
 }
 
 void Fehlhist::serieNodeClick(const QString& tag)
 {
-    if (m_modes.isTaskMode())
+    if (m_modes.isTaskMode()) {
+        m_tasks.select();
+        surfaceChanged();
         return;
+    }
     m_iAktBereich = -1;
     if (tag.isEmpty())
         return;
@@ -449,6 +486,10 @@ void Fehlhist::Work()
     if (m_modes.isGridDataMode())
         m_mask.Work();
     m_records.setLayout(m_mask.SymString());
+    // The labels show the task view's captions only while it is shown.
+    m_taskLabels = false;
+    if (m_modes.isTaskMode())
+        setupTaskView();
     if (m_modes.isMaskMode()) {
         // The record navigation belongs to the history grid.
         m_layout.setButtonVisible(QStringLiteral("Back"), false);
@@ -774,8 +815,11 @@ void Fehlhist::doDelete()
 void Fehlhist::doSave()
 {
     try {
-        if (m_modes.isTaskMode())
-            return;  // task records come with the task editor
+        if (m_modes.isTaskMode()) {
+            for (const QString& rec : m_tasks.recordsToSend())
+                raise(mev::SendData, {Variant(rec)});
+            return;
+        }
         if (m_modes.isGridDataMode()) {
             const int16_t rows = m_mask.AnzRows(1);
             for (int16_t r = 1; r <= rows; ++r)
@@ -844,6 +888,56 @@ void Fehlhist::doRefresh()
 {
     m_serie.clear();
     raise(mev::VarCommand, {Variant(int16_t(500))});
+}
+
+}  // namespace zarp::mask::defects
+
+namespace zarp::mask::defects {
+
+// --- notification tasks -------------------------------------------------------
+
+void Fehlhist::setupTaskView()
+{
+    m_taskLabels = true;
+    m_tasks.setup();
+    // Tasks are deleted from the tree's menu: neither delete key has a task command.
+    for (const char* key : {"ERAMASS", "Delete", "Open"})
+        m_layout.setButtonVisible(QString::fromLatin1(key), false);
+}
+
+std::optional<NotificationTasks::MenuState> Fehlhist::taskMenu() const
+{
+    if (!m_modes.isTaskMode())
+        return std::nullopt;
+    return m_tasks.menuState();
+}
+
+void Fehlhist::runTaskCommand(TaskCommand c)
+{
+    if (!m_modes.isTaskMode())
+        return;
+    switch (c) {
+    case TaskCommand::New:
+        m_tasks.newTask();
+        break;
+    case TaskCommand::Edit:
+        m_tasks.edit();
+        break;
+    case TaskCommand::Delete:
+        m_tasks.deleteTask([this] { return Prompter::current().question(m_texts.askDelete, QString()); });
+        break;
+    case TaskCommand::Copy:
+        m_tasks.copyTask();
+        break;
+    }
+    surfaceChanged();
+}
+
+void Fehlhist::taskTextLeft(int i)
+{
+    if (!m_modes.isTaskMode())
+        return;
+    m_tasks.textLeft(i);
 }
 
 }  // namespace zarp::mask::defects

@@ -7,6 +7,7 @@
 #include "maskctl/defects/DocumentList.h"
 #include "maskctl/defects/HistoryRecords.h"
 #include "maskctl/defects/KopfBlock.h"
+#include "maskctl/defects/NotificationTasks.h"
 #include "maskctl/defects/SeriesTree.h"
 #include "maskctl/defects/SurfaceLayout.h"
 #include "maskctl/mask/EmbeddedMask.h"
@@ -129,6 +130,19 @@ public:
         int revision = 0;
     };
     const RecordList& recordList() const { return m_recordList; }
+    /// The caption of a label of the surface (lblDetail, lblDetailAuf, lblEreig).
+    QString labelCaption(SurfaceLayout::Part label) const;
+
+    // --- notification tasks (task mode) ---
+    NotificationTasks& tasks() { return m_tasks; }
+    /// The entries of the tree's menu that a right click offers; none when
+    /// no menu opens (outside task mode, or for the selected node).
+    std::optional<NotificationTasks::MenuState> taskMenu() const;
+    enum class TaskCommand { New, Edit, Delete, Copy };
+    void runTaskCommand(TaskCommand c);
+    /// Text box i of the task editor lost the focus.
+    void taskTextLeft(int i);
+
     /// The title of the header and of the control's questions.
     QString KopfTitel() const;
     /// Builds the stored mask of an area in the embedded mask and makes it
@@ -185,6 +199,11 @@ private:
     CharacteristicTree m_merk;
     QString m_filterLabel;
     DocumentList m_docs;
+    NotificationTasks m_tasks{m_serie};
+    /// The labels of the tree and the editor show the task view's captions.
+    bool m_taskLabels = false;
+    void fillTaskLists();
+    void setupTaskView();
     RecordList m_recordList;
     EmbeddedMask m_mask;
     std::unique_ptr<BoxedKopfBlock> m_kopf;

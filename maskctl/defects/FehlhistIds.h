@@ -31,6 +31,12 @@ constexpr int32_t AreaHeaderBase = 1269;
 constexpr int32_t TopAreaNotDeletable = 1880;
 constexpr int32_t RecordListLabel = 1881;
 constexpr int32_t TaskViewTitle = 1882;
+// The task editor's lists and the task view's labels.
+constexpr int32_t FirstCycleKind = 1950;   ///< five cycle kinds, one per cycle frame
+constexpr int32_t FirstFormat = 1955;      ///< four report formats
+constexpr int32_t FirstWeekday = 1959;     ///< seven weekdays, Monday first
+constexpr int32_t FirstMonth = 1183;       ///< twelve months, January first
+constexpr int32_t TaskTreeLabel = 1966, TaskDetailLabel = 1967;
 }  // namespace texts
 
 }  // namespace zarp::mask::defects

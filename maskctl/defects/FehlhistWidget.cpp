@@ -2,6 +2,7 @@
 
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/FehlhistIds.h"
+#include "maskctl/defects/TaskFrameWidget.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "platform/ui/FlexGridView.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
@@ -10,6 +11,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -26,6 +29,19 @@ using Part = SurfaceLayout::Part;
 
 namespace {
 constexpr int32_t kTwipsPerPixel = 15;
+
+/// Keeps right presses from selecting: the tree's menu works on the node
+/// picked last with the left button, so the highlight must stay there.
+class RightPressFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+            return true;
+        return QObject::eventFilter(watched, e);
+    }
+};
 }  // namespace
 
 /// Mouse presses in the history grid, with the column under the mouse.
@@ -50,7 +66,7 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
         return make(p, f);
     };
     // The trees show the control's own nodes; clicks go back by node.
-    using NodeHandler = std::function<void(const foundation::TreeNode*)>;
+    using NodeHandler = std::function<void(foundation::TreeNode*)>;
     auto nodeTree = [this](QWidget* parent, foundation::TreeNodes& nodes, NodeHandler click, NodeHandler dblClick) {
         auto* view = new QTreeView(parent);
         view->setHeaderHidden(true);
@@ -66,9 +82,19 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     // their design places, the header, record and history frames cover them.
     QWidget* ereig = frame(Part::frmEreig, true);
     make(Part::lblEreig, new QLabel(ereig));
-    make(Part::tvSerie, nodeTree(
-                            ereig, control.serieNodes(), [this](const foundation::TreeNode* n) { m_control.serieNodeClick(n ? n->Tag() : QString()); },
-                            [this](const foundation::TreeNode* n) { m_control.serieDblClick(n); }));
+    auto* serie = nodeTree(
+        ereig, control.serieNodes(),
+        [this](foundation::TreeNode* n) {
+            // The task commands work on the node the user picked last.
+            if (n)
+                m_control.serieNodes().select(n);
+            m_control.serieNodeClick(n ? n->Tag() : QString());
+        },
+        [this](const foundation::TreeNode* n) { m_control.serieDblClick(n); });
+    serie->viewport()->installEventFilter(new RightPressFilter(serie));
+    serie->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(serie, &QTreeView::customContextMenuRequested, this, [this, serie](const QPoint& at) { showTaskMenu(serie->viewport()->mapToGlobal(at)); });
+    make(Part::tvSerie, serie);
     QWidget* art = frame(Part::frmTreeArt, true);
     make(Part::lblArtikel, new QLabel(art));
     make(Part::tvArtikel, nodeTree(
@@ -101,9 +127,11 @@ FehlhistWidget::FehlhistWidget(Fehlhist& control, QWidget* parent) : QWidget(par
     m_gridView = new platform::FlexGridView(control.grid(), m_gridInput.get(), hist);
     make(Part::grdHist, m_gridView);
     QWidget* auf = frame(Part::frmAufgabe, false);
+    new TaskFrameWidget(control, auf);
     make(Part::lblDetailAuf, new QLabel(auf));
     m_lblFilter = new QLabel(this);
     m_lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    makeTaskMenu();
     m_toolbar = new QToolBar(this);
     make(Part::tbToolbar, m_toolbar);
     for (const QString& key : SurfaceLayout::buttonKeys()) {
@@ -173,9 +201,8 @@ void FehlhistWidget::sync()
     for (auto& [text, button] : m_captioned)
         button->setText(m_control.caption(text));
     m_actions[QStringLiteral("Doku")]->setToolTip(m_control.caption(texts::Documents));
-    static_cast<QLabel*>(part(Part::lblDetail))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblDetailAuf))->setText(m_control.caption(texts::Details) + QStringLiteral("  "));
-    static_cast<QLabel*>(part(Part::lblEreig))->setText(m_control.caption(texts::Events) + QStringLiteral("  "));
+    for (const Part label : {Part::lblDetail, Part::lblDetailAuf, Part::lblEreig})
+        static_cast<QLabel*>(part(label))->setText(m_control.labelCaption(label));
     const QString article = layout.articleLabel();
     static_cast<QLabel*>(part(Part::lblArtikel))->setText(article.isEmpty() ? m_control.caption(texts::PartName) + QStringLiteral("  ") : article);
     static_cast<QLabel*>(part(Part::picKopf))->setPixmap(QPixmap::fromImage(m_control.kopf().image()));
@@ -227,6 +254,33 @@ void FehlhistWidget::syncDocuments()
     m_lstDoku->setVisible(docs.visible());
     if (docs.visible())
         m_lstDoku->raise();
+}
+
+void FehlhistWidget::makeTaskMenu()
+{
+    m_taskMenu = new QMenu(QStringLiteral("Baummenu"), this);
+    m_taskMenu->setObjectName(QStringLiteral("mnuTree"));
+    const std::pair<const char*, Fehlhist::TaskCommand> entries[] = {{"mnuNeu", Fehlhist::TaskCommand::New},
+                                                                     {"mnuWork", Fehlhist::TaskCommand::Edit},
+                                                                     {"mnuEra", Fehlhist::TaskCommand::Delete},
+                                                                     {"mnuCopy", Fehlhist::TaskCommand::Copy}};
+    const char* const captions[] = {"Neue Aufgabe", "Bearbeiten", "Löschen", "Aufgabe kopieren"};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        QAction* a = m_taskMenu->addAction(QString::fromUtf8(captions[i]));
+        a->setObjectName(QString::fromLatin1(entries[i].first));
+        connect(a, &QAction::triggered, this, [this, c = entries[i].second] { m_control.runTaskCommand(c); });
+    }
+}
+
+void FehlhistWidget::showTaskMenu(const QPoint& globalPos)
+{
+    const std::optional<NotificationTasks::MenuState> state = m_control.taskMenu();
+    if (!state)
+        return;
+    const std::pair<const char*, bool> enabled[] = {{"mnuNeu", state->neu}, {"mnuWork", state->work}, {"mnuEra", state->era}, {"mnuCopy", state->copy}};
+    for (const auto& [name, on] : enabled)
+        m_taskMenu->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(on);
+    m_taskMenu->popup(globalPos);
 }
 
 void installFehlhistWidget()

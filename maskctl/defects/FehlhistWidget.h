@@ -9,6 +9,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
@@ -38,6 +39,9 @@ private:
     void sync();
     void syncRecordList();
     void syncDocuments();
+    void makeTaskMenu();
+    /// The tree's menu of the task view, for the selected node, when it offers one.
+    void showTaskMenu(const QPoint& globalPos);
     QWidget* part(int p) const { return m_parts[size_t(p)]; }
 
     Fehlhist& m_control;
@@ -47,6 +51,7 @@ private:
     std::map<int, QPushButton*> m_captioned;  ///< text number -> button
     QPushButton* m_btnEra = nullptr;
     QTreeWidget* m_lstView = nullptr;
+    QMenu* m_taskMenu = nullptr;
     int m_listRevision = 0;
     QListWidget* m_lstDoku = nullptr;
     int m_docRevision = 0;

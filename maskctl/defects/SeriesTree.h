@@ -63,6 +63,9 @@ public:
     int area(int record) const;
     /// Area told by a node tag's first character ("X" 0, "A".."F" 1..6, otherwise 0).
     static int16_t areaOfTag(const QString& tag);
+    /// The top node, shared by the area view and the task view; none before the first.
+    foundation::TreeNode* root() const { return m_root; }
+    void setRoot(foundation::TreeNode* root) { m_root = root; }
 
 private:
     struct Link {

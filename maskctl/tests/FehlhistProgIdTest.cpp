@@ -400,8 +400,6 @@ TEST_F(FehlhistByProgId, MembersOfLaterVersionsSayTheyAreNotAvailable)
             EXPECT_TRUE(e.description().contains(QStringLiteral("not available"))) << e.description().toStdString();
         }
     }
-    let(u"PpMode", Variant(int16_t(8)));
-    EXPECT_THROW(call(u"AddData", {Variant(QStringLiteral("task^"))}), ComError);
 }
 
 // --- history grid and actions ---------------------------------------------------
