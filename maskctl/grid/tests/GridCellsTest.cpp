@@ -108,6 +108,10 @@ TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
     menue->SetLanguage(1031);
     QString german = QStringLiteral("~2266~");
     EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("~Kleiner_Gleich~"));
+    // The names the report library reads back from a report file.
+    QString tolerances = QStringLiteral("~2155~ ~2160~ ~2161~ ~2162~ ~2163~");
+    EXPECT_EQ(GridEditor::TextPlatzhalter(tolerances),
+              QStringLiteral("~Konzentrizität~ ~Profil einer Linie~ ~Profil einer Fläche~ ~Lauf~ ~Gesamtlauf~"));
 }
 
 TEST_F(GridCellsTest, HostsReachTheMembersByName)

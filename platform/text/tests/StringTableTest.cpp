@@ -3,11 +3,14 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
+#include "StringTableAudit.h"
+#include "platform/testsupport/ShippedStrings.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace zarp::platform;
+using namespace zarp::platform::testing;
 
 namespace {
 
@@ -34,16 +37,6 @@ private:
     QString m_library;
     QString m_folder;
 };
-
-StringTableLanguage readTable(const QString& file, bool* ok)
-{
-    StringTableLanguage table;
-    QFile f(file);
-    int badLine = 0;
-    *ok = f.open(QIODevice::ReadOnly) && parseStringTable(QString::fromUtf8(f.readAll()), table, &badLine);
-    EXPECT_TRUE(*ok) << file.toStdString() << " line " << badLine;
-    return table;
-}
 
 }  // namespace
 
@@ -125,32 +118,29 @@ TEST(StringTable, ParsesEscapesAndRejectsMalformedLines)
     }
 }
 
-// Every shipped table parses; English and German list the same numbers and
-// keep the placeholders that callers fill.
+namespace {
+
+// Until every translation is in, the libraries whose languages are not all
+// there yet are held to English and German only.
+StringTableRules shippedRules()
+{
+    StringTableRules rules;
+    rules.exactLanguages = zarp::testsupport::kEveryLanguageShipped;
+    for (const char* library : {"hxzarp", "hxmenue", "zarpdesk", "hxstatgraph", "hxcadview"}) {
+        const QString name = QString::fromLatin1(library);
+        const std::vector<int> all = zarp::testsupport::shippedLanguages(name);
+        if (rules.exactLanguages || name == u"hxstatgraph")
+            rules.languages[name] = std::set<int>(all.begin(), all.end());
+    }
+    return rules;
+}
+
+}  // namespace
+
+// Every shipped table is well-formed, and each language holds English's
+// numbers with the same placeholders, accelerators, line breaks and markers.
 TEST(StringTable, ShippedTablesParseAndCoverTheSameNumbers)
 {
-    const QDir root(QStringLiteral(ZARP_SOURCE_DIR "/resources/strings"));
-    const QStringList libraries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_FALSE(libraries.isEmpty());
-    for (const QString& library : libraries) {
-        SCOPED_TRACE(library.toStdString());
-        const QDir dir(root.filePath(library));
-        for (const QString& file : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            bool ok = false;
-            readTable(dir.filePath(file), &ok);
-        }
-        bool ok = false;
-        const StringTableLanguage english = readTable(dir.filePath(QStringLiteral("1033.txt")), &ok);
-        const StringTableLanguage german = readTable(dir.filePath(QStringLiteral("1031.txt")), &ok);
-        for (auto it = english.texts.cbegin(); it != english.texts.cend(); ++it) {
-            EXPECT_TRUE(german.texts.contains(it.key())) << "German lacks " << it.key();
-            for (const char* ph : {"%s", "%s1", "%s2", "%s3"}) {
-                if (it.value().contains(QLatin1String(ph))) {
-                    EXPECT_TRUE(german.texts.value(it.key()).contains(QLatin1String(ph))) << it.key() << " " << ph;
-                }
-            }
-        }
-        for (auto it = german.texts.cbegin(); it != german.texts.cend(); ++it)
-            EXPECT_TRUE(english.texts.contains(it.key())) << "English lacks " << it.key();
-    }
+    const QStringList problems = auditStringTables(QStringLiteral(ZARP_SOURCE_DIR "/resources/strings"), shippedRules());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

@@ -61,6 +61,50 @@ bool inFirstCodePage(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 255; });
 }
 
+/// Chinese, Japanese and Korean characters: the ideographs, kana, hangul
+/// and bopomofo with the CJK punctuation and full-width forms.
+bool isCjk(char32_t c)
+{
+    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF))
+        return true;
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Splits a Unicode run into pieces that are all CJK or all not, keeping
+/// surrogate pairs whole.
+template <typename Fn>
+void forEachScriptPiece(const QString& run, Fn&& fn)
+{
+    qsizetype start = 0;
+    bool pieceCjk = false;
+    for (qsizetype i = 0; i < run.size();) {
+        char32_t c = run[i].unicode();
+        qsizetype len = 1;
+        if (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(run[i], run[i + 1]);
+            len = 2;
+        }
+        const bool cjk = isCjk(c);
+        if (i > start && cjk != pieceCjk) {
+            fn(run.mid(start, i - start), pieceCjk);
+            start = i;
+        }
+        pieceCjk = cjk;
+        i += len;
+    }
+    if (start < run.size())
+        fn(run.mid(start), pieceCjk);
+}
+
 int familyOf(const QString& windowsFontName)
 {
     const QString n = windowsFontName.toLower();
@@ -244,10 +288,32 @@ std::pair<int, uint8_t> CPDFUnicode::CodePageOfChar(int p, char16_t c)
     return {0, 0};
 }
 
+QString CPDFUnicode::CjkFontNameOf(const QString& pdfFontName)
+{
+    // Simplified Chinese is the one CJK language of the tables: its face
+    // gives the ideographs their mainland forms, which a generic fallback
+    // (often the Japanese face) does not.
+    return pdfFontName.contains(QLatin1String("times"), Qt::CaseInsensitive) ? QStringLiteral("Noto Serif CJK SC")
+                                                                              : QStringLiteral("Noto Sans CJK SC");
+}
+
 void CPDFUnicode::ShowRun(QString& run, const QString& pdfFontName, int n, float size)
 {
     if (run.isEmpty())
         return;
+    if (n == 0) {
+        forEachScriptPiece(run, [&](const QString& piece, bool cjk) {
+            QString part = piece;
+            ShowPiece(part, cjk ? CjkFontNameOf(pdfFontName) : pdfFontName, 0, size);
+        });
+        run.clear();
+        return;
+    }
+    ShowPiece(run, pdfFontName, n, size);
+}
+
+void CPDFUnicode::ShowPiece(QString& run, const QString& pdfFontName, int n, float size)
+{
     // Characters of no code page go as Unicode ("unicode0"): the writer
     // draws them with a face that has them.
     const int32_t handle = GetFontHandle(pdfFontName, encodingName(n), 0);
@@ -328,9 +394,15 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
     auto flush = [&] {
         if (run.isEmpty())
             return;
-        const int32_t h = GetFontHandle(pdfFontName, encodingName(p), 0);
-        if (h != -1)
-            width += float(m_oPDF->stringwidth(run, h, size));
+        auto measure = [&](const QString& piece, const QString& font) {
+            const int32_t h = GetFontHandle(font, encodingName(p), 0);
+            if (h != -1)
+                width += float(m_oPDF->stringwidth(piece, h, size));
+        };
+        if (p == 0)
+            forEachScriptPiece(run, [&](const QString& piece, bool cjk) { measure(piece, cjk ? CjkFontNameOf(pdfFontName) : pdfFontName); });
+        else
+            measure(run, pdfFontName);
         run.clear();
     };
     if (p == 0) {

@@ -70,6 +70,10 @@ private:
     void InitFontTable();
     QString CodePageFilePath(const QString& file) const;
     void ShowRun(QString& run, const QString& pdfFontName, int n, float size);
+    void ShowPiece(QString& run, const QString& pdfFontName, int n, float size);
+    /// The face for the CJK characters of a Unicode run in a text of
+    /// pdfFontName (serif or sans like it).
+    static QString CjkFontNameOf(const QString& pdfFontName);
     const pdf::CEncoding& encoding(int n);
     float runsWidth(const QString& text, const QString& pdfFontName, float size);
 

@@ -170,10 +170,15 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(1 + pages)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Lagergehäuse\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Qualität\\n")))) << info.toStdString();
-    for (const QString& line : runTool(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2)) {
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {file});
+    for (const QString& line : fonts.split(u'\n', Qt::SkipEmptyParts).mid(2)) {
         const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);
         EXPECT_EQ(cols.value(cols.size() - 5), u"yes") << line.toStdString();
     }
+    // Chinese goes through the Simplified Chinese face, not whichever CJK
+    // face a generic fallback finds first.
+    EXPECT_TRUE(fonts.contains(QLatin1String("NotoSansCJKsc"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QLatin1String("NotoSansCJKjp"))) << fonts.toStdString();
 
     // Head fields: x / 20 and a baseline at H - y / 20 - 7 (from the top:
     // y / 20 + 7, inside the word's box).
