@@ -31,6 +31,8 @@ constexpr int32_t AreaHeaderBase = 1269;
 constexpr int32_t TopAreaNotDeletable = 1880;
 constexpr int32_t RecordListLabel = 1881;
 constexpr int32_t TaskViewTitle = 1882;
+/// Board defects that name no component of the board ("%1": their names).
+constexpr int32_t CadNotTaken = 1980;
 }  // namespace texts
 
 }  // namespace zarp::mask::defects
