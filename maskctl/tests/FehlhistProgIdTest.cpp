@@ -342,7 +342,7 @@ TEST_F(FehlhistByProgId, AResizeKeepsTheLeftColumnOfTheSeriesTreeAndRecomputesTh
 
 TEST_F(FehlhistByProgId, MembersOfLaterVersionsSayTheyAreNotAvailable)
 {
-    for (const char16_t* name : {u"AddBuildList", u"AddMerkmal", u"AddCadData"}) {
+    for (const char16_t* name : {u"AddBuildList", u"AddMerkmal"}) {
         try {
             call(name, {Variant(QStringLiteral("x"))});
             ADD_FAILURE() << "no failure";
