@@ -213,19 +213,31 @@ void frmPlatine::DrawBild()
 
 void frmPlatine::fillBox(float px, float py, int32_t size)
 {
-    if (m_canvas.isNull())
-        return;
-    QPainter painter(&m_canvas);
-    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    painter.fillRect(QRectF(double(px), double(py), size, size), kRed);
+    QPainter painter;
+    if (beginCanvas(painter))
+        fillBox(painter, px, py, size);
 }
+
+bool frmPlatine::beginCanvas(QPainter& painter)
+{
+    if (m_canvas.isNull() || !painter.begin(&m_canvas))
+        return false;
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    return true;
+}
+
+void frmPlatine::fillBox(QPainter& painter, float px, float py, int32_t size) { painter.fillRect(QRectF(double(px), double(py), size, size), kRed); }
 
 void frmPlatine::ShowPunkte()
 {
+    QPainter painter;
+    const bool drawing = beginCanvas(painter);
     for (int i = 0; i < m_iAnzahl; ++i) {
         if (m_Punkte[size_t(i)].iSeite != m_iSeite)
             continue;
-        fillBox(GetPixelX(i), GetPixelY(i), 50);
+        const float px = GetPixelX(i), py = GetPixelY(i);
+        if (drawing)
+            fillBox(painter, px, py, 50);
     }
     changed();
 }
@@ -502,6 +514,8 @@ void frmPlatine::takeFrame()
     DrawBild();
     clearDetails();
     const QRect& s = m_shShape;
+    QPainter painter;
+    const bool drawing = beginCanvas(painter);
     for (int i = 0; i < m_iAnzahl; ++i) {
         const float px = GetPixelX(i), py = GetPixelY(i);
         const Punkt& p = m_Punkte[size_t(i)];
@@ -509,7 +523,8 @@ void frmPlatine::takeFrame()
             continue;
         // Strict on every side: a point on the frame's edge is outside.
         if (px > s.left() && px < s.left() + s.width() && py > s.top() && py < s.top() + s.height()) {
-            fillBox(px, py, 60);
+            if (drawing)
+                fillBox(painter, px, py, 60);
             m_lstBox << p.sBauteil;
             AddDetail(double(px) - s.left(), double(py) - s.top(), p.sBauteil, p.iWinkel, i);
         }

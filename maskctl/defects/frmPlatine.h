@@ -204,6 +204,9 @@ private:
     void fillFrom(int index);
     int findName(const QString& name) const;
     void fillBox(float px, float py, int32_t size);
+    /// Opens a painter on the kept drawing in twips; false when there is none.
+    bool beginCanvas(QPainter& painter);
+    static void fillBox(QPainter& painter, float px, float py, int32_t size);
     void showError(const QString& description) const;
 
     std::vector<Punkt> m_Punkte;
