@@ -136,6 +136,10 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& twips)
 PlatineDialog::PlatineDialog(frmPlatine& form, QWidget* parent) : QDialog(parent), m_form(form)
 {
     setObjectName(QStringLiteral("frmPlatine"));
+    // The form's places and sizes are made for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     build();
     resize(13080 / kTpp, 9360 / kTpp);
     m_form.setChanged([this] { sync(); });
