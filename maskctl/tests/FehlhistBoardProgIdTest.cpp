@@ -258,6 +258,29 @@ TEST_F(BoardByProgId, ASecondRunAskedForWhileTheFormIsOpenReturnsAtOnce)
     EXPECT_TRUE(returned);
 }
 
+TEST_F(BoardByProgId, TheComponentOfTheShownActionIsSearchedWhenTheFormOpens)
+{
+    TestPrompter p;
+    prompter = &p;
+    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
+    sendBoard();
+    call(u"SetFeld", {Variant(QStringLiteral("erguser3")), Variant(QStringLiteral("C1"))});
+    QStringList listed;
+    QString name, designation;
+    EachModalDialog user([&](QDialog& d) {
+        auto* list = child<QListWidget>(d, "lstBox");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        name = child<QLineEdit>(d, "txtSelNr")->text();
+        designation = child<QLineEdit>(d, "txtSelBez")->text();
+        click(d, "btnCancel");
+    });
+    cad(QString());
+    EXPECT_EQ(listed, QStringList{QStringLiteral("C1")});
+    EXPECT_EQ(name, QStringLiteral("C1"));
+    EXPECT_EQ(designation, QStringLiteral("100n"));
+}
+
 TEST_F(BoardByProgId, TheFormsScrollBarsAndZoomFollowThePicture)
 {
     TestPrompter p;
