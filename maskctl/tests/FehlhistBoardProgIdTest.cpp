@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -220,6 +221,29 @@ TEST_F(BoardByProgId, CancelWithChangeAllPositionsHandsTheCalibrationOverAfterTh
     cad(QString());
     EXPECT_EQ(events, QStringList{QStringLiteral("SendKalData 1^-1^0^-3000^65280^0^1^ after 1 messages")});
     EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BoardByProgId, TheColourChosenInTheColourDialogIsHandedOverWithTheCalibration)
+{
+    TestPrompter p;
+    prompter = &p;
+    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
+    sendBoard();
+    EachModalDialog user([&](QDialog& d) {
+        // The colour dialog opens inside this handler: a watcher of its own answers it.
+        EachModalDialog colours([](QDialog& c) {
+            auto* dialog = qobject_cast<QColorDialog*>(&c);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(QColor(255, 0, 0));
+            dialog->accept();
+        });
+        click(d, "btnKal");
+        click(d, "btnCol");
+        tickChangeAllPositions(d);
+        click(d, "btnCancel");
+    });
+    cad(QString());
+    EXPECT_EQ(events, QStringList{QStringLiteral("SendKalData 1^-1^0^-3000^255^0^1^ after 1 messages")});
 }
 
 TEST_F(BoardByProgId, TheCloseBoxHandsNothingOver)
