@@ -51,11 +51,9 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
     static const com::MemberTable table = [] {
         using namespace com::rowNames;
         const com::Rows<> rows;
-        const vb::VarType S = vb::VarType::String;
         const com::RowList all{
             rows.method<&Fehlhist::SetLanguage>("SetLanguage", 0x60030078, byVal("nLangNr")),
             rows.property<&Fehlhist::setMenIndex>("MenIndex", 0x68030077, byRef("nIndex")),
-            // The board picture comes with a later version of the control.
             rows.method<&Fehlhist::AddTreeSym>("AddTreeSym", 0x60030079, byRef("sStr"), byRef("nBereich")),
             rows.method<&Fehlhist::AddKett>("AddKett", 0x6003007A, byRef("nVon"), byRef("nBis"), byRef("sKett")),
             rows.property<&Fehlhist::setFirmenName>("FirmenName", 0x68030076, byRef("sFirma")),
@@ -82,8 +80,8 @@ const com::ClassInfo& Fehlhist::staticClassInfo()
             rows.method<&Fehlhist::AddText>("AddText", 0x600300D3, byRef("sStr")),
             rows.method<&Fehlhist::UserControl_Terminate>("UserControl_Terminate", 0x600300D5),
             rows.property<&Fehlhist::setSetKopf>("SetKopf", 0x68030071, byRef("sStr")),
-            unavailable("SetCadGrafik", 0x600300D8, Method, {byRef("sStr", S), byRef("sPfad", S), byRef("sKenn", S)}),
-            unavailable("AddCadData", 0x600300D9, Method, {byRef("sStr", S)}),
+            rows.method<&Fehlhist::SetCadGrafik>("SetCadGrafik", 0x600300D8, byRef("sStr"), byRef("sPfad"), byRef("sKenn")),
+            rows.method<&Fehlhist::AddCadData>("AddCadData", 0x600300D9, byRef("sStr")),
             rows.method<&Fehlhist::AddMerkmal>("AddMerkmal", 0x600300E0, byRef("sStr")),
             rows.method<&Fehlhist::MakeGeometrie>("MakeGeometrie", 0x600300E1),
         };
@@ -647,13 +645,18 @@ bool Fehlhist::storeMassnahme()
 
 void Fehlhist::showError(const QString& description) { Prompter::current().message(description, QString(), Prompter::Buttons::OkOnly); }
 
+void Fehlhist::numberAndDefaults(const std::function<void(const std::function<void()>&)>& run)
+{
+    run([this] { m_mask.SetFeld(QStringLiteral("prf_lfdnr"), QString::number(m_iPrfLfdNr)); });
+    // Action numbers are 16-bit: past the largest the action stays unnumbered.
+    run([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(vb::CInt(double(m_records.maxFehlLfdNr()) + 1))); });
+    for (size_t i = 0; i < m_defaults.size(); ++i)
+        run([&] { m_mask.SetFeld(QString::fromLatin1(kDefaultSymbols[i]), m_defaults[i]); });
+}
+
 void Fehlhist::presetMassnahme()
 {
-    step([this] { m_mask.SetFeld(QStringLiteral("prf_lfdnr"), QString::number(m_iPrfLfdNr)); });
-    // Action numbers are 16-bit: past the largest the action stays unnumbered.
-    step([this] { m_mask.SetFeld(QStringLiteral("prf_fehl_lfdnr"), QString::number(vb::CInt(double(m_records.maxFehlLfdNr()) + 1))); });
-    for (size_t i = 0; i < m_defaults.size(); ++i)
-        step([&] { m_mask.SetFeld(QString::fromLatin1(kDefaultSymbols[i]), m_defaults[i]); });
+    numberAndDefaults([](const std::function<void()>& f) { step(f); });
     step([this] { takeShared(m_iPrfLfdNr); });
     step([this] { m_records.fillGrid(); });
     m_presetData = m_mask.DataString();

@@ -77,6 +77,11 @@ public:
     void AddBuildList(const QString& sStr);
     /// Adds a characteristic "operation^number^text^test plan" to the characteristic tree.
     void AddMerkmal(const QString& sStr);
+    /// Board name, picture folder and file-name ending of the board pictures.
+    void SetCadGrafik(const QString& sStr, const QString& sPfad, const QString& sKenn);
+    /// One line of the board protocol: "<KAL>", "<KALDATA>" and a
+    /// calibration string, a component line, or "" to run the defect entry.
+    void AddCadData(const QString& sStr);
 
     // --- what the surface shows and the user does ---
     /// The commands of the buttons and toolbar keys.
@@ -167,6 +172,9 @@ private:
     void showHistCol(bool load);
     bool storeMassnahme();
     void presetMassnahme();
+    /// Writes the action numbers and the host's defaults into the mask,
+    /// each write through run (which decides whether a failure ends it).
+    void numberAndDefaults(const std::function<void(const std::function<void()>&)>& run);
     void takeShared(int16_t prfLfdNr);
     void spreadShared();
     void sendAll();
@@ -185,6 +193,11 @@ private:
     void stepColumn(int delta);
     void showError(const QString& description);
     void showRecordList(int area);
+    /// The board defect entry: opens the board form and turns the chosen
+    /// defects into corrective actions.
+    void TransferCadFehler();
+    /// One corrective action from one board defect.
+    void AddCadMassnahme(const QString& d0, const QString& d1, const QString& d2, const QString& d3, const QString& d4);
     void showTreeRecord(int record, int area);
     /// Shows an article's record in area 0's mask, or on a single click on the root the list of area 0.
     void articleClick(const QString& tag, bool dblClick);
@@ -237,6 +250,17 @@ private:
     /// Captions of the buttons and labels, kept the same way.
     std::map<int32_t, QString> m_captions;
     void fetchKeptTexts();
+
+    /// What the host gave for the board defect entry; the component lines
+    /// serve one run only.
+    struct Board {
+        QString cadStr, cadPfad, cadKenn;
+        QStringList zeilen;
+        bool kalMenue = false;
+        QString kalDaten;
+        bool aktiv = false;
+    };
+    Board m_board;
 
     std::function<void()> m_surfaceChanged;
     QPointer<QWidget> m_widget;

@@ -37,6 +37,8 @@ constexpr int32_t FirstFormat = 1955;      ///< four report formats
 constexpr int32_t FirstWeekday = 1959;     ///< seven weekdays, Monday first
 constexpr int32_t FirstMonth = 1183;       ///< twelve months, January first
 constexpr int32_t TaskTreeLabel = 1966, TaskDetailLabel = 1967;
+/// Board defects that name no component of the board ("%1": their names).
+constexpr int32_t CadNotTaken = 1980;
 }  // namespace texts
 
 }  // namespace zarp::mask::defects

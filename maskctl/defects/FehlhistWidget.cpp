@@ -3,6 +3,7 @@
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/FehlhistIds.h"
 #include "maskctl/defects/TaskFrameWidget.h"
+#include "maskctl/defects/PlatineDialog.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "platform/ui/FlexGridView.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
@@ -286,6 +287,7 @@ void FehlhistWidget::showTaskMenu(const QPoint& globalPos)
 void installFehlhistWidget()
 {
     Fehlhist::setWidgetFactory([](Fehlhist& control, QWidget* parent) -> QWidget* { return new FehlhistWidget(control, parent); });
+    installPlatineDialog();
 }
 
 }  // namespace zarp::mask::defects

@@ -389,19 +389,6 @@ TEST_F(FehlhistByProgId, AResizeKeepsTheLeftColumnOfTheSeriesTreeAndRecomputesTh
     }
 }
 
-TEST_F(FehlhistByProgId, MembersOfLaterVersionsSayTheyAreNotAvailable)
-{
-    for (const char16_t* name : {u"AddCadData"}) {
-        try {
-            call(name, {Variant(QStringLiteral("x"))});
-            ADD_FAILURE() << "no failure";
-        } catch (const ComError& e) {
-            EXPECT_EQ(uint32_t(e.code()), 0x80004001u);
-            EXPECT_TRUE(e.description().contains(QStringLiteral("not available"))) << e.description().toStdString();
-        }
-    }
-}
-
 // --- history grid and actions ---------------------------------------------------
 
 TEST_F(FehlhistByProgId, TheGridShowsOneColumnPerRecordAndASymbolLosesItsLineEnd)
