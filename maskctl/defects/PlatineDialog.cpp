@@ -114,6 +114,17 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     return l;
 }
 
+/// A caption longer than its design width in this font keeps its whole
+/// text, and the figure after it moves along instead of covering it.
+void fitCaption(QLabel* caption, QLabel* figure)
+{
+    const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 4;
+    if (needed <= caption->width())
+        return;
+    caption->resize(needed, caption->height());
+    figure->move(caption->x() + needed, figure->y());
+}
+
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& twips)
 {
     auto* b = new QPushButton(text, parent);
@@ -181,8 +192,9 @@ void PlatineDialog::build()
     m_fraBedien = new QGroupBox(ResText(1115), this);
     m_fraBedien->setObjectName(QStringLiteral("fraBedien"));
     QWidget* b = m_fraBedien;
-    label(b, "Label8", ResText(1126), 120, 240, 1900);
+    QLabel* detailCaption = label(b, "Label8", ResText(1126), 120, 240, 1900);
     m_lblAnz = label(b, "lblAnz", QString(), 2040, 240, 700);
+    fitCaption(detailCaption, m_lblAnz);
     m_picDetail = new DetailView(m_form, b);
     m_picDetail->setObjectName(QStringLiteral("picDetail"));
     m_picDetail->setGeometry(px(120, 480, 2655, 2295));
@@ -202,9 +214,11 @@ void PlatineDialog::build()
     QPalette red = palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     red.setColor(QPalette::Text, QColor(255, 0, 0));
-    label(b, "lblFehler", ResText(1128), 120, 6120, 1500)->setPalette(red);
+    QLabel* defectCaption = label(b, "lblFehler", ResText(1128), 120, 6120, 1500);
+    defectCaption->setPalette(red);
     m_lblZahl = label(b, "lblZahl", QString(), 1680, 6120, 1000);
     m_lblZahl->setPalette(red);
+    fitCaption(defectCaption, m_lblZahl);
     m_lstFehler = new QListWidget(b);
     m_lstFehler->setObjectName(QStringLiteral("lstFehler"));
     m_lstFehler->setGeometry(px(120, 6360, 2655, 840));
