@@ -5,6 +5,9 @@
 #include "platform/ui/Twips.h"
 #include "reportlib/foundation/ui/MerkKopieDialog.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QApplication>
 
 #include <QCheckBox>
@@ -100,6 +103,7 @@ QWidget* RivoWidget::place(QWidget* w, const char* name, int x, int y, int width
     Q_UNUSED(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(rivoPx(x, *this), rivoPx(y, *this), rivoPx(width, *this), rivoPx(height, *this));
+    w->setProperty("designGeometry", w->geometry());
     m_parts.insert(QString::fromLatin1(name), w);
     return w;
 }
@@ -116,6 +120,25 @@ void RivoWidget::refresh()
             l->setText(p.text);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
             b->setText(p.text);
+    }
+    // A caption longer than its design width in this font and language
+    // keeps its whole text; the boxes on its line move along.
+    struct CaptionRow {
+        const char* caption;
+        std::array<const char*, 2> followers;
+    };
+    static constexpr CaptionRow captionRows[] = {{"Label3", {"txtPlatz", "Label4"}}, {"Label5", {"txtWrite", nullptr}}};
+    for (const auto& [captionName, followers] : captionRows) {
+        auto* caption = static_cast<QLabel*>(m_parts.value(QString::fromLatin1(captionName)));
+        const QRect design = caption->property("designGeometry").toRect();
+        const int overflow = std::max(0, caption->fontMetrics().horizontalAdvance(caption->text()) + 4 - design.width());
+        caption->resize(design.width() + overflow, design.height());
+        for (const char* name : followers) {
+            if (!name)
+                continue;
+            QWidget* w = m_parts.value(QString::fromLatin1(name));
+            w->move(w->property("designGeometry").toRect().x() + overflow, w->y());
+        }
     }
     // Only the transfer display moves its label and bar.
     for (const char* n : {"lblPrg", "prgBar"}) {
