@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every text number a library's code looks up exists in the
-English (1033) and German (1031) tables of that library
-(resources/strings/<library>/<lcid>.txt).
+"""Checks that every text number a library's code looks up exists in every
+language of that library's table (resources/strings/<library>/<lcid>.txt),
+English (1033) and German (1031) always among them.
 
 Usage: check_text_numbers.py [--verbose] [SOURCE_ROOT]
 
@@ -35,7 +35,7 @@ LIBRARIES = {
     'zarpdesk': ['host'],
     'hxcadview': ['platform/cad'],
 }
-LANGUAGES = (1033, 1031)
+LANGUAGES = (1033, 1031)   # required; every further <lcid>.txt is checked too
 LOOKUPS = {'ResText': -1, 'LadeResText': -1}   # function -> argument position (-1: last)
 SOURCE_SUFFIXES = ('.cpp', '.h')
 MARK_BEGIN = re.compile(r'//\s*text numbers:\s*begin', re.I)
@@ -336,8 +336,11 @@ def main():
                         sources.append(Source(path, os.path.relpath(path, root)))
         lib = Library(library, sources)
         lib.collect()
-        tables = {lang: read_table(os.path.join(root, 'resources', 'strings', library, '%d.txt' % lang))
-                  for lang in LANGUAGES}
+        table_dir = os.path.join(root, "resources", "strings", library)
+        langs = set(LANGUAGES)
+        if os.path.isdir(table_dir):
+            langs |= {int(f[:-4]) for f in os.listdir(table_dir) if f.endswith('.txt') and f[:-4].isdigit()}
+        tables = {lang: read_table(os.path.join(table_dir, "%d.txt" % lang)) for lang in sorted(langs)}
         # 0 stands for "no text" wherever a number is optional.
         lib.found = [f for f in lib.found if f[2] != 0]
         numbers = sorted({v for _, _, v, _ in lib.found})

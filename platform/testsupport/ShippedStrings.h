@@ -15,7 +15,7 @@ namespace zarp::testsupport {
 
 /// Set once every language of every library is in: from then on a missing
 /// language fails the table checks instead of being left out.
-inline constexpr bool kEveryLanguageShipped = false;
+inline constexpr bool kEveryLanguageShipped = true;
 
 /// The languages a library's table ships in.
 std::vector<int> shippedLanguages(const QString& library);
