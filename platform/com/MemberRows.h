@@ -429,6 +429,12 @@ using com::byRef;
 using com::byVal;
 using com::optional;
 using com::unavailable;
+/// Dispatch ids as the report library's controls number their members:
+/// public variables from 0x40030000, methods from 0x60030000 and
+/// properties from 0x68030000, each plus the member's place in the interface.
+constexpr DispId var(int n) { return 0x40030000 + n; }
+constexpr DispId met(int n) { return 0x60030000 + n; }
+constexpr DispId pro(int n) { return 0x68030000 + n; }
 }  // namespace rowNames
 
 }  // namespace zarp::com

@@ -13,12 +13,6 @@ namespace zarp::control {
 
 namespace {
 
-/// Dispatch ids: public variables from 0x40030000, methods from 0x60030000
-/// and properties from 0x68030000, each plus the member's place.
-constexpr com::DispId var(int n) { return 0x40030000 + n; }
-constexpr com::DispId met(int n) { return 0x60030000 + n; }
-constexpr com::DispId pro(int n) { return 0x68030000 + n; }
-
 com::RowList memberRows()
 {
     using namespace com::rowNames;

@@ -9,10 +9,6 @@ namespace zarp::settings {
 
 namespace {
 
-constexpr com::DispId var(int n) { return 0x40030000 + n; }
-constexpr com::DispId met(int n) { return 0x60030000 + n; }
-constexpr com::DispId pro(int n) { return 0x68030000 + n; }
-
 com::RowList memberRows()
 {
     using namespace com::rowNames;

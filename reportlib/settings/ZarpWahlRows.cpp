@@ -9,13 +9,6 @@ namespace zarp::settings {
 
 namespace {
 
-/// Dispatch ids as the library's other controls number theirs: public
-/// variables from 0x40030000, methods from 0x60030000 and properties from
-/// 0x68030000, each plus the member's place in the interface.
-constexpr com::DispId var(int n) { return 0x40030000 + n; }
-constexpr com::DispId met(int n) { return 0x60030000 + n; }
-constexpr com::DispId pro(int n) { return 0x68030000 + n; }
-
 com::RowList memberRows()
 {
     using namespace com::rowNames;
