@@ -225,6 +225,19 @@ protected:
     /// Configures c as the desktop program does, on the sample installation.
     static void desktopStart(ZarpMess& c) { testenv::desktopStart(c); }
     static QString example(const QString& name) { return QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name; }
+    /// A control started as the desktop does, with an example report open
+    /// and without the installation's schemas (the test feeds its own).
+    std::shared_ptr<ZarpMess> makeDesktopControlOn(const QString& exampleName)
+    {
+        auto c = makeControl();
+        c->m_bServerSyntaxFile = true;
+        desktopStart(*c);
+        c->DoWork();
+        c->setZarpwinapp(true);
+        const bool loaded = testenv::loadAsTheDesktop(*c, example(exampleName));
+        c->setZarpwinapp(false);
+        return loaded ? c : nullptr;
+    }
     static QByteArray readAll(const QString& path)
     {
         QFile f(path);

@@ -40,14 +40,8 @@ protected:
         ControlTest::SetUp();
         // Numbers read from the workbook come in the German user's form.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        c = makeControl();
-        // The test feeds its own schemas; the installation's stay unread.
-        c->m_bServerSyntaxFile = true;
-        desktopStart(*c);
-        c->DoWork();
-        c->setZarpwinapp(true);
-        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
-        c->setZarpwinapp(false);
+        c = makeDesktopControlOn(QStringLiteral("vda25_lagergehaeuse.bfr"));
+        ASSERT_TRUE(c);
         frmImport::setPresenter([this](frmImport& d) {
             if (shown++) {
                 ADD_FAILURE() << "the import dialog was shown again";

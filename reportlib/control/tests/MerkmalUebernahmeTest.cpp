@@ -97,13 +97,8 @@ protected:
         ControlTest::SetUp();
         // Numbers in the workbook read in the German user's form.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        c = makeControl();
-        c->m_bServerSyntaxFile = true;
-        desktopStart(*c);
-        c->DoWork();
-        c->setZarpwinapp(true);
-        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
-        c->setZarpwinapp(false);
+        c = makeDesktopControlOn(QStringLiteral("vda25_lagergehaeuse.bfr"));
+        ASSERT_TRUE(c);
         for (const QString& z : uebernahmeSchemaZeilen())
             c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(z)});
         // Report types whose grids all take characteristics go to the take-over.

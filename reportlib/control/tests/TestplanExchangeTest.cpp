@@ -153,8 +153,9 @@ TEST_F(TestplanExchange, TheOriginIsAnnouncedAndTheDirectionActedOnWhateverTheMa
             scripts = {k.script};
             merk(run == 0 ? QStringLiteral("EMPB-2026-1142^11.12.26^") : QString());
             EXPECT_EQ(opened.size(), 1);
-            if (!opened.isEmpty())
+            if (!opened.isEmpty()) {
                 EXPECT_EQ(opened[0].herkunft, k.origin);
+            }
             EXPECT_EQ(events, k.events);
             EXPECT_EQ(wizardShown, k.wizard);
             seen[run] = events;
