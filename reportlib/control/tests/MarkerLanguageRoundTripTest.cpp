@@ -1,7 +1,8 @@
 // A report saved by a user of one language and opened by a user of another,
 // as the desktop hosts the control: created by ProgID in a window, its
 // language set by name. Special characters travel in the file as numbered
-// markers only; each user's grid shows them by the names of his language.
+// markers only; each user's grid shows them by the names of his language,
+// and names he types in a cell reach the file numbered.
 #include "platform/text/TextFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -83,6 +86,50 @@ protected:
         }
         return out;
     }
+    /// Keys of any script, one character each (the test's key table knows
+    /// Latin-1 only).
+    static void type(QWidget* w, const QString& text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80)
+                QTest::keyClicks(w, QString(ch));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    /// The user clicks the grid cell showing shown and types text over it,
+    /// closing with Enter.
+    void typeOver(const QString& shown, const QString& text)
+    {
+        for (QTabBar* pages : surface->findChildren<QTabBar*>()) {
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                for (QTableView* v : surface->findChildren<QTableView*>()) {
+                    if (!v->isVisible())
+                        continue;
+                    QModelIndex at;
+                    for (int col = 0; col < v->model()->columnCount() && !at.isValid(); ++col) {
+                        const QModelIndexList found = v->model()->match(v->model()->index(0, col), Qt::DisplayRole, shown, 1, Qt::MatchExactly);
+                        if (!found.isEmpty())
+                            at = found.first();
+                    }
+                    if (!at.isValid())
+                        continue;
+                    v->scrollTo(at);
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(at).center());
+                    type(v, text.left(1));
+                    auto* editor = v->findChild<QLineEdit*>();
+                    ASSERT_TRUE(editor && editor->isVisible());
+                    type(editor, text.mid(1));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    QApplication::processEvents();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no cell shows " << shown.toStdString();
+    }
     QString save(const QString& name)
     {
         const QString file = path(name);
@@ -124,14 +171,20 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
         openReport(kLagerSample);
         EXPECT_TRUE(gridCells().contains(roundness + QStringLiteral(" Lagersitz"))) << roundness.toStdString();
 
+        // The user rewrites a description with a sign named in his language.
+        const QString lessEqual = u'~' + maskName(k.from, kLessEqualName) + u'~';
+        typeOver(roundness + QStringLiteral(" Lagersitz"), QStringLiteral("Lagersitz ") + roundness + u' ' + lessEqual + QStringLiteral(" 5"));
+        QStringList expected = numbered;
+        expected.insert(expected.indexOf(QStringLiteral("~2152~")) + 1, QStringLiteral("~2266~"));
+
         const QString first = save(QStringLiteral("first.bfr"));
-        EXPECT_EQ(markersIn(first), numbered) << "no name of the first language reaches the file";
+        EXPECT_EQ(markersIn(first).join(u' '), expected.join(u' ')) << "no name of the first language reaches the file";
+        EXPECT_TRUE(first.contains(QStringLiteral("^Lagersitz ~2152~ ~2266~ 5^"))) << first.split(u'\n').filter(QStringLiteral("MERK=5^")).join(u'\n').toStdString();
 
         restartIn(k.to);
         openReport(path(QStringLiteral("first.bfr")));
         const QStringList cells = gridCells();
-        for (const auto& [number, sample] : {std::pair{kRoundnessName, "~ Lagersitz"}, std::pair{kCylindricityName, "~ Lagersitz"},
-                                             std::pair{kLessEqualName, "~ 6.3"}}) {
+        for (const auto& [number, sample] : {std::pair{kCylindricityName, "~ Lagersitz"}, std::pair{kLessEqualName, "~ 6.3"}}) {
             const QString name = maskName(k.to, number);
             ASSERT_FALSE(name.isEmpty());
             EXPECT_NE(name, maskName(k.from, number));
@@ -139,9 +192,10 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
             EXPECT_TRUE(cells.filter(shown).size() > 0) << shown.toStdString();
         }
         EXPECT_TRUE(cells.filter(roundness).isEmpty()) << "the first language's names are gone";
+        EXPECT_TRUE(cells.contains(QStringLiteral("Lagersitz ~") + maskName(k.to, kRoundnessName) + QStringLiteral("~ ~") + maskName(k.to, kLessEqualName) + QStringLiteral("~ 5")));
 
         const QString second = save(QStringLiteral("second.bfr"));
-        EXPECT_EQ(markersIn(second), numbered);
+        EXPECT_EQ(markersIn(second).join(u' '), expected.join(u' '));
     }
 }
 
