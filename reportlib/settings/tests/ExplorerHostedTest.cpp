@@ -149,9 +149,9 @@ TEST_F(ExplorerHosted, TheSearchWindowShowsEveryCaptionWholeInEachLanguage)
                     faults << caption + QStringLiteral(" is cut");
                 if (!w->parentWidget()->rect().contains(w->geometry()))
                     faults << caption + QStringLiteral(" leaves its frame");
-                // Where its text is drawn; the design lets neighbours touch
-                // by a pixel or two.
-                const QRect text = QRect(w->pos(), QSize(w->sizeHint().width(), w->height())).adjusted(2, 2, -2, -2);
+                // Where its text is drawn; the design lets lines touch by a
+                // pixel.
+                const QRect text = QRect(w->pos(), QSize(w->sizeHint().width(), w->height())).adjusted(0, 2, 0, -2);
                 for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                     if (other != w && other->isVisible() && other->geometry().intersects(text))
                         faults << caption + QStringLiteral(" lies over ") + other->objectName();

@@ -42,6 +42,8 @@ int widenToCaptions(QWidget* container)
         QRect design;
         int grow = 0;
         int shift = 0;
+        bool caption = false;
+        int text = 0;  // px the caption's text needs
     };
     std::vector<Item> items;
     for (QObject* o : container->children())
@@ -54,21 +56,29 @@ int widenToCaptions(QWidget* container)
         designRight = std::max(designRight, it.design.x() + it.design.width());
         if (holdsParts(it.w))
             it.grow = widenToCaptions(it.w);
-        else if (qobject_cast<QLabel*>(it.w) || qobject_cast<QCheckBox*>(it.w) || qobject_cast<QRadioButton*>(it.w))
-            it.grow = std::max(0, it.w->sizeHint().width() - it.design.width());
+        else if (qobject_cast<QLabel*>(it.w) || qobject_cast<QCheckBox*>(it.w) || qobject_cast<QRadioButton*>(it.w)) {
+            it.caption = true;
+            it.text = it.w->sizeHint().width();
+            it.grow = std::max(0, it.text - it.design.width());
+        }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.design.x() < b.design.x(); });
     const auto sameLine = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
     constexpr int kColumnSlack = 4;  // px: the design's columns are a few twips apart
     constexpr int kOverlapSlack = 8;  // px: and some labels reach into the box beside them
+    constexpr int kGap = 3;           // px between a caption's text and its box
     for (size_t i = 0; i < items.size(); ++i) {
         for (size_t j = 0; j < i; ++j)
             if (items[j].design.x() + kColumnSlack < items[i].design.x()
                 && items[j].design.x() + items[j].design.width() <= items[i].design.x() + kOverlapSlack && sameLine(items[j].design, items[i].design))
             {
-                // A caption that grows no longer reaches into its neighbour.
+                // A caption's text keeps clear of its neighbour (some reach
+                // into the box beside them by design); a frame that grew
+                // pushes its neighbour by that much.
                 const int overlap = std::max(0, items[j].design.x() + items[j].design.width() - items[i].design.x());
-                items[i].shift = std::max(items[i].shift, items[j].shift + (items[j].grow > 0 ? items[j].grow + overlap : 0));
+                const int push = items[j].caption ? std::max(0, items[j].design.x() + items[j].text + kGap - items[i].design.x())
+                                                  : (items[j].grow > 0 ? items[j].grow + overlap : 0);
+                items[i].shift = std::max(items[i].shift, items[j].shift + push);
             }
         for (size_t j = 0; j < i; ++j)
             if (items[i].design.x() - items[j].design.x() <= kColumnSlack)
