@@ -138,7 +138,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        int16_t code = platform::KeyCodes::keyCode(*e);
+        const int16_t pressed = platform::KeyCodes::keyCode(*e);
+        int16_t code = pressed;
         if (hasSelectedText())
             m_editor.setEditorSelection(int32_t(selectionStart()), int32_t(selectionLength()));
         else
@@ -152,7 +153,9 @@ protected:
             return;
         }
         showState();
-        if (code == 0) {
+        // Only a key the handler swallowed stops here: characters without a
+        // key code of their own ("~", "_", letters of other scripts) type.
+        if (pressed != 0 && code == 0) {
             e->accept();
             return;
         }

@@ -47,10 +47,21 @@ protected:
         grid(1).setCol(col);
         view->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        QTest::keyClicks(view.get(), text.left(1));
+        type(view.get(), text.left(1));
         ASSERT_TRUE(cellEditor()->isVisible());
         ASSERT_TRUE(cellEditor()->hasFocus());
-        QTest::keyClicks(cellEditor(), text.mid(1));
+        type(cellEditor(), text.mid(1));
+    }
+    /// Keys as a keyboard sends them: a Latin-1 letter with its own key
+    /// (Qt names those by the capital's code), any other character as text.
+    static void type(QWidget* w, const QString& text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80)
+                QTest::keyClicks(w, QString(ch));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, ch.unicode() < 0x100 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
     }
     QString cell(int row, int col) { return grid(1).textMatrix(row, col); }
 
@@ -69,6 +80,7 @@ TEST_F(GridCellEditorViewTest, TypedCellsAndEnterNavigation)
         int rowAfter, colAfter;
     } cases[] = {
         {"text along the row", 0, 1, "Bore", "Bore", 1, 2},
+        {"signs and letters without a key code", 0, 1, "B~Größer_Gleich~ 5 µm", "B~Größer_Gleich~ 5 µm", 1, 2},
         {"numeric filter", 0, 2, "1,5x", "1.5", 1, 3},
         {"last column wraps to the next row", 0, 3, "010124", "01.01.24", 2, 1},
         {"down the column", 1, 2, "42", "42", 2, 2},

@@ -39,13 +39,13 @@ protected:
 
 /// The desktop program's set-up of a report control it has just created;
 /// its user is "tester", with both lock rights.
-inline void setUpLikeTheDesktop(com::ComObject& c)
+inline void setUpLikeTheDesktop(com::ComObject& c, int32_t language = 1033)
 {
     using com::MemberKind;
     using vb::Variant;
     c.invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
     c.invoke(u"ServerVersionValue_Event", MemberKind::Method, {Variant(QStringLiteral("4.30e"))});
-    c.invoke(u"SetLanguage", MemberKind::Method, {Variant(int32_t(1033))});
+    c.invoke(u"SetLanguage", MemberKind::Method, {Variant(language)});
     c.invoke(u"OLE_Event", MemberKind::Method);
     c.invoke(u"IQS_event", MemberKind::Method);
     c.invoke(u"User", MemberKind::PropertyLet, {Variant(QStringLiteral("tester^1^1"))});
@@ -90,7 +90,7 @@ protected:
     QWidget* surface = nullptr;
 
     /// Creates the control in the window; type names the column list.
-    void startInWindow(const QString& type)
+    void startInWindow(const QString& type, int32_t language = 1033)
     {
         c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
         ASSERT_TRUE(c);
@@ -100,7 +100,7 @@ protected:
         surface->resize(1200, 800);
         window.show();
         QApplication::setActiveWindow(&window);
-        setUpLikeTheDesktop(*c);
+        setUpLikeTheDesktop(*c, language);
         call(u"SetMerkSym", com::MemberKind::PropertyLet, {vb::Variant(model::ReportFileFormat::HostSpalten(type))});
         call(u"DoWork", com::MemberKind::Method);
         call(u"ClientInstallPath", com::MemberKind::PropertyLet, {vb::Variant(platform::Installation::root() + u'\\')});

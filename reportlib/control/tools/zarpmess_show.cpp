@@ -1,7 +1,7 @@
 // Shows the report control in a window as a host carries it, to try its
 // surface as a user would:
 //   zarpmess_show [report.bfr] [--size WxH] [--form TWIPS] [--attach FILE]... [--shots DIR]
-//                 [--labels KINDS] [--stay] [--host] [--open kopie|anhang]
+//                 [--labels KINDS] [--stay] [--host] [--open kopie|anhang] [--language LCID]
 // The control is created by its ProgID from the built report library and
 // hands the window its surface widget; the mask inside it is the mask
 // control's own widget. With --attach the files become attachments and
@@ -13,6 +13,7 @@
 // leaves the desktop mode after loading, as a host embedding the control
 // runs it; --open then opens the copy dialog (the host answering command
 // 500 with daten/Beispiel2.bfr) or the attachments dialog (its button).
+// --language hands the control the host's language (1033 by default).
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/Installation.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     bool host = false;
     QString open;
     int formTop = 0;
+    int32_t language = 1033;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
             const QStringList wh = args[++i].split(u'x');
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
             shots = args[++i];
         } else if (args[i] == QLatin1String("--labels") && i + 1 < args.size()) {
             labels = args[++i];
+        } else if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
+            language = args[++i].toInt();
         } else if (args[i] == QLatin1String("--stay")) {
             stay = true;
         } else if (args[i] == QLatin1String("--host")) {
@@ -128,7 +132,7 @@ int main(int argc, char** argv)
     using com::MemberKind;
     call(*control, "zarpwinapp", MemberKind::PropertyLet, {com::Variant(true)});
     call(*control, "ServerVersionValue_Event", MemberKind::Method, {com::Variant(QStringLiteral("4.30e"))});
-    call(*control, "SetLanguage", MemberKind::Method, {com::Variant(int32_t(1033))});
+    call(*control, "SetLanguage", MemberKind::Method, {com::Variant(language)});
     call(*control, "ClientInstallPath", MemberKind::PropertyLet, {com::Variant(platform::Installation::root() + u'/')});
     if (!labels.isEmpty()) {
         call(*control, "SetFlag_Event", MemberKind::Method, {com::Variant(QString()), com::Variant(int16_t(13))});

@@ -5,8 +5,12 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QTimer>
+#include <QToolButton>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -102,6 +106,66 @@ TEST_F(ExplorerHosted, AHostFeedsItByNameAndTheUserChoosesAReportInItsWindow)
     EXPECT_EQ(c->invoke(u"berichtstyp", MemberKind::PropertyGet).toString(), QStringLiteral("A202"));
     method(u"UserControl_Terminate", {});
     c.reset();
+}
+
+// The search window the user opens from the explorer's toolbar shows each
+// caption whole in every language: captions longer than the design's widen
+// their control, and nothing then lies over its neighbour or outside its
+// frame.
+TEST_F(ExplorerHosted, TheSearchWindowShowsEveryCaptionWholeInEachLanguage)
+{
+    for (const int32_t language : {1033, 1031, 1038, 1055, 2052}) {
+        SCOPED_TRACE(language);
+        auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpWahl"));
+        ASSERT_TRUE(c);
+        QWidget host;
+        host.resize(1000, 640);
+        QWidget* surface = c->surfaceWidget(&host);
+        ASSERT_TRUE(surface);
+        surface->resize(1000, 640);
+        host.show();
+        c->invoke(u"SetLanguage", MemberKind::Method, {Variant(language)});
+        c->invoke(u"ZarpSym", MemberKind::PropertyLet, {Variant(QStringLiteral("f_typ^l_b_nr^a_b_nr^"))});
+        c->invoke(u"ZarpLbl", MemberKind::PropertyLet, {Variant(QStringLiteral("Report type^Supplier no.^Report no.^"))});
+        c->invoke(u"AddZarp", MemberKind::Method, {Variant(QStringLiteral("VDA^L100^A200^"))});
+        c->invoke(u"DoWork", MemberKind::Method);
+
+        QStringList faults;
+        int seen = 0;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                QString caption;
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    caption = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    caption = button->text();
+                if (caption.isEmpty() || !w->isVisible())
+                    continue;
+                ++seen;
+                if (w->width() < w->sizeHint().width())
+                    faults << caption + QStringLiteral(" is cut");
+                if (!w->parentWidget()->rect().contains(w->geometry()))
+                    faults << caption + QStringLiteral(" leaves its frame");
+                // Where its text is drawn; the design lets lines touch by a
+                // pixel.
+                const QRect text = QRect(w->pos(), QSize(w->sizeHint().width(), w->height())).adjusted(0, 2, 0, -2);
+                for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (other != w && other->isVisible() && other->geometry().intersects(text))
+                        faults << caption + QStringLiteral(" lies over ") + other->objectName();
+            }
+            d->reject();
+        });
+        auto* find = surface->findChild<QToolButton*>(QStringLiteral("Find"));
+        ASSERT_TRUE(find);
+        QTest::mouseClick(find, Qt::LeftButton);
+        EXPECT_GT(seen, 10);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+        c->invoke(u"UserControl_Terminate", MemberKind::Method);
+        c.reset();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -55,6 +57,49 @@ TEST_F(SettingsHosted, TheDesktopsSetUpByNameShowsFiveTabsAndSaveHandsBackTheStr
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
     c->invoke(u"UserControl_Terminate", MemberKind::Method);
     c.reset();
+}
+
+// A label beside its box shows no accelerator, whichever way the language
+// writes it: inside a word, or appended as "(&A)" where the words have no
+// Latin letter; a stray "(A)" would mean nothing to the user.
+TEST_F(SettingsHosted, LabelsShowTheirCaptionWithoutTheAcceleratorInEveryScript)
+{
+    // Text 1368 of the library's shipped table: the label beside the
+    // auto-save box.
+    const auto tableText = [](int32_t language) {
+        QFile f(QStringLiteral(ZARP_SOURCE_DIR "/resources/strings/hxzarp/%1.txt").arg(language));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("1368\t"))
+                return QString::fromUtf8(line.mid(5)).trimmed();
+        return QString();
+    };
+    for (const int32_t language : {1033, 1031, 1055, 2052}) {
+        SCOPED_TRACE(language);
+        const QString caption = tableText(language);
+        ASSERT_EQ(caption.count(u'&'), 1);
+        auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
+        ASSERT_TRUE(c);
+        c->invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        c->invoke(u"SetLanguage", MemberKind::Method, {Variant(language)});
+        c->invoke(u"AddInst", MemberKind::Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^2^"))});
+        c->invoke(u"DoWork", MemberKind::Method);
+        QWidget host;
+        QWidget* surface = c->surfaceWidget(&host);
+        ASSERT_TRUE(surface);
+        auto* label = surface->findChild<QLabel*>(QStringLiteral("lblAutoSave"));
+        ASSERT_TRUE(label);
+        const QString shown = label->text();
+        EXPECT_FALSE(shown.contains(u'&'));
+        EXPECT_FALSE(shown.contains(u'(')) << shown.toStdString();
+        // Every letter of the caption but the key's group or mark is shown.
+        const qsizetype mark = caption.indexOf(u'&');
+        const bool appended = mark > 0 && caption.at(mark - 1) == u'(';
+        EXPECT_EQ(shown, appended ? caption.left(mark - 1).trimmed() : QString(caption).remove(mark, 1));
+        c->invoke(u"UserControl_Terminate", MemberKind::Method);
+        c.reset();
+    }
 }
 
 }  // namespace

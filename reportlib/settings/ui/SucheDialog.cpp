@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace zarp::settings {
 
 namespace {
@@ -21,6 +24,73 @@ using platform::ResourceModule::ResText;
 
 // The dialog is laid out in twips on a 96-dpi grid, as it was designed.
 int twipsToPx(int twips) { return twips / 15; }
+
+bool holdsParts(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QWidget::staticMetaObject;
+}
+
+/// Widens every caption inside container to what its text needs in the
+/// current language (the design was measured for the shortest), moves what
+/// lies to its right on the same lines along, and keeps controls that
+/// stood in one column in one column. Returns how much further right the
+/// container's contents now reach.
+int widenToCaptions(QWidget* container)
+{
+    struct Item {
+        QWidget* w;
+        QRect design;
+        int grow = 0;
+        int shift = 0;
+        bool caption = false;
+        int text = 0;  // px the caption's text needs
+    };
+    std::vector<Item> items;
+    for (QObject* o : container->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            items.push_back({w, w->geometry()});
+    if (items.empty())
+        return 0;
+    int designRight = 0;
+    for (Item& it : items) {
+        designRight = std::max(designRight, it.design.x() + it.design.width());
+        if (holdsParts(it.w))
+            it.grow = widenToCaptions(it.w);
+        else if (qobject_cast<QLabel*>(it.w) || qobject_cast<QCheckBox*>(it.w) || qobject_cast<QRadioButton*>(it.w)) {
+            it.caption = true;
+            it.text = it.w->sizeHint().width();
+            it.grow = std::max(0, it.text - it.design.width());
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.design.x() < b.design.x(); });
+    const auto sameLine = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+    constexpr int kColumnSlack = 4;  // px: the design's columns are a few twips apart
+    constexpr int kOverlapSlack = 8;  // px: and some labels reach into the box beside them
+    constexpr int kGap = 3;           // px between a caption's text and its box
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (items[j].design.x() + kColumnSlack < items[i].design.x()
+                && items[j].design.x() + items[j].design.width() <= items[i].design.x() + kOverlapSlack && sameLine(items[j].design, items[i].design))
+            {
+                // A caption's text keeps clear of its neighbour (some reach
+                // into the box beside them by design); a frame that grew
+                // pushes its neighbour by that much.
+                const int overlap = std::max(0, items[j].design.x() + items[j].design.width() - items[i].design.x());
+                const int push = items[j].caption ? std::max(0, items[j].design.x() + items[j].text + kGap - items[i].design.x())
+                                                  : (items[j].grow > 0 ? items[j].grow + overlap : 0);
+                items[i].shift = std::max(items[i].shift, items[j].shift + push);
+            }
+        for (size_t j = 0; j < i; ++j)
+            if (items[i].design.x() - items[j].design.x() <= kColumnSlack)
+                items[i].shift = items[j].shift = std::max(items[i].shift, items[j].shift);
+    }
+    int right = 0;
+    for (const Item& it : items) {
+        it.w->setGeometry(it.design.x() + it.shift, it.design.y(), it.design.width() + it.grow, it.design.height());
+        right = std::max(right, it.design.x() + it.shift + it.design.width() + it.grow);
+    }
+    return std::max(0, right - designRight);
+}
 
 }  // namespace
 
@@ -71,6 +141,26 @@ SucheDialog::SucheDialog(frmSuche& model, QWidget* parent) : QDialog(parent), m_
     ok->setDefault(true);
     auto* cancel = new QPushButton(ResText(1017), this);
     place(cancel, QStringLiteral("btnCancel"), 5205, 5970, 1335, 350);
+    // Captions longer than the design's (most languages) widen their
+    // control; the three frames keep one width, the buttons stay at their
+    // right edge, and the window grows if they no longer fit.
+    const int framesRight = twipsToPx(120 + 6375);
+    int grow = 0;
+    for (int k = 0; k < 3; ++k)
+        grow = std::max(grow, widenToCaptions(part(idx("Frame1", k))));
+    for (int k = 0; k < 3; ++k) {
+        QWidget* frame = part(idx("Frame1", k));
+        frame->resize(twipsToPx(6375) + grow, frame->height());
+    }
+    int right = framesRight + grow;
+    for (const char* name : {"chkOr", "chkAnzahl"}) {
+        auto* box = part(QString::fromLatin1(name));
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+        right = std::max(right, box->x() + box->width());
+    }
+    for (QWidget* button : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        button->move(button->x() + grow, button->y());
+    setFixedSize(std::max(width(), right + twipsToPx(240)), height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showModel();

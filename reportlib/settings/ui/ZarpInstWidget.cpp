@@ -48,12 +48,21 @@ protected:
 };
 
 /// A label shows its caption without the accelerator mark: it has no
-/// control of its own to jump to ("&&" stays one "&").
+/// control of its own to jump to ("&&" stays one "&"). Languages whose
+/// words hold no Latin letter append the key as "(&A)": without the mark
+/// that group would be a stray "(A)", so it goes as a whole.
 QString withoutAccel(const QString& caption)
 {
     QString out;
     out.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'(' && i + 3 < caption.size() && caption.at(i + 1) == u'&' && caption.at(i + 2) != u'&'
+            && caption.at(i + 3) == u')') {
+            while (out.endsWith(u' '))
+                out.chop(1);
+            i += 3;
+            continue;
+        }
         if (caption.at(i) == u'&' && i + 1 < caption.size()) {
             out += caption.at(++i);
             continue;
