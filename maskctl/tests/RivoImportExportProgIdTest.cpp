@@ -2,10 +2,9 @@
 // them: made by ProgID from the built library, called late-bound by name;
 // the test answers the picker, the selection list and the messages as the
 // user would, and sees the events the host gets.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
+#include "HostedControlTest.h"
+
 #include "platform/testsupport/EachModalDialog.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,6 @@
 #include <deque>
 #include <functional>
 
-using zarp::com::Args;
-using zarp::com::ClassFactory;
 using zarp::com::MemberKind;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
@@ -102,31 +99,15 @@ std::function<void(QDialog&)> cancelPicker()
     return [](QDialog& d) { button(d, QStringLiteral("CancelButton"))->click(); };
 }
 
-class RivoImportExport : public zarp::testing::IsolatedTest {
+/// A transfer-file control made by ProgID in a shown window.
+class RivoImportExport : public maskctl_testenv::HostedControlTest {
 protected:
-    RivoImportExport() : IsolatedTest(true) {}
     void SetUp() override
     {
-        IsolatedTest::SetUp();
+        HostedControlTest::SetUp();
         QDir().mkpath(files());
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Rivo"));
-        ASSERT_TRUE(control);
-        window = std::make_unique<QWidget>();
-        ASSERT_NE(control->surfaceWidget(window.get()), nullptr);
+        createControl(QStringLiteral("HxMenue.Rivo"));
         window->show();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
-    }
-    void TearDown() override
-    {
-        control.reset();
-        window.reset();
-        IsolatedTest::TearDown();
     }
     QString files() const { return path(QStringLiteral("files")); }
     QString file(const QString& name) const { return QDir(files()).filePath(name); }
@@ -137,18 +118,14 @@ protected:
     }
     void importFile(int16_t columns, const QString& types, int16_t mode)
     {
-        control->invoke(u"Import_File_Event", MemberKind::Method, {Variant(columns), Variant(types), Variant(mode)});
+        call(u"Import_File_Event", {Variant(columns), Variant(types), Variant(mode)});
     }
     void transfer(std::initializer_list<const char*> lines)
     {
         for (const char* l : lines)
-            control->invoke(u"File_Data_Transfer_Event", MemberKind::Method, {Variant(QString::fromUtf8(l))});
+            call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(l))});
     }
-    void exportPicked() { control->invoke(u"Create_Export_File_Event", MemberKind::Method); }
-
-    std::shared_ptr<zarp::com::ComObject> control;
-    std::unique_ptr<QWidget> window;
-    QStringList events;
+    void exportPicked() { call(u"Create_Export_File_Event"); }
 };
 
 const QByteArray kExample = QByteArray("K1022 Lieferant\r\nK1053 A-17\r\nK1061 Kunde\r\nK2001/1 10\r\nK2002/1 Bohrung\r\n"
