@@ -94,6 +94,18 @@ std::function<void(QDialog&)> typePath(const QString& path)
     };
 }
 
+/// The picker's answer: its title and label seen, its browse key pressed
+/// (the file dialog that opens is the prompter's), then its closing key.
+std::function<void(QDialog&)> browseInPicker(const char* title, const char* label, const char* browseKey, const char* closeKey)
+{
+    return [=](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), title);
+        expectLabelWhole(d, label);
+        button(d, QString::fromLatin1(browseKey))->click();
+        button(d, QString::fromLatin1(closeKey))->click();
+    };
+}
+
 std::function<void(QDialog&)> cancelPicker()
 {
     return [](QDialog& d) { button(d, QStringLiteral("CancelButton"))->click(); };
@@ -207,12 +219,7 @@ TEST_F(RivoImportExport, ModeChoosesThePickersFileKind)
         TestPrompter prompts;
         prompts.answerFileDialog(std::nullopt);
         Windows windows;
-        windows.then([](QDialog& d) {
-            EXPECT_EQ(d.windowTitle().toStdString(), "Import");
-            expectLabelWhole(d, "aus Datei:");
-            button(d, QStringLiteral("CmdImport"))->click();
-            button(d, QStringLiteral("CancelButton"))->click();
-        });
+        windows.then(browseInPicker("Import", "aus Datei:", "CmdImport", "CancelButton"));
         importFile(0, QString(), mode);
         EXPECT_EQ(prompts.lastFileRequest().filters.join(u';').toStdString(), filter);
         EXPECT_FALSE(prompts.lastFileRequest().save);
@@ -336,12 +343,7 @@ TEST_F(RivoImportExport, BrowsedExportTargetIsAskedAboutByTheFileDialog)
     picked.files << target;
     prompts.answerFileDialog(picked).answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
     Windows windows;
-    windows.then([](QDialog& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), "Export");
-        expectLabelWhole(d, "in Datei:");
-        button(d, QStringLiteral("CmdExport"))->click();
-        button(d, QStringLiteral("OKButton"))->click();
-    });
+    windows.then(browseInPicker("Export", "in Datei:", "CmdExport", "OKButton"));
     exportPicked();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(prompts.lastFileRequest().save);
