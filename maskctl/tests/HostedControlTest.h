@@ -18,25 +18,30 @@
 
 namespace maskctl_testenv {
 
-/// A control of the built mask library as a host holds it: registered into
-/// the test's own machine store, created by ProgID with its surface in a
-/// window of the host's, called by name; its events written down as
-/// "Name arg ...".
-class HostedControlTest : public zarp::testing::IsolatedTest {
+/// The built mask library registered into a machine store of the test's
+/// own, with the installation in the test's folder too.
+class BuiltMaskLibrary : public zarp::testing::IsolatedTest {
 protected:
-    HostedControlTest() : IsolatedTest(true) {}
+    BuiltMaskLibrary() : IsolatedTest(true) {}
     void SetUp() override
     {
         IsolatedTest::SetUp();
         registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
     }
+};
+
+/// A control of the built mask library as a host holds it: created by
+/// ProgID with its surface in a window of the host's, called by name; its
+/// events written down as "Name arg ...".
+class HostedControlTest : public BuiltMaskLibrary {
+protected:
     void TearDown() override
     {
         onEvent = nullptr;
         control.reset();
         // The window goes while the test's own folders and stores are still there.
         window.reset();
-        IsolatedTest::TearDown();
+        BuiltMaskLibrary::TearDown();
     }
 
     /// A new control made by ProgID in place of the one held, its surface in
