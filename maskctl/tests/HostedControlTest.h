@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -87,6 +89,18 @@ protected:
         W* w = surface->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    /// The surface's widgets of one class (its full name), from the top down.
+    template <class W = QWidget>
+    QList<W*> partsOfClass(const char* className) const
+    {
+        QList<W*> found;
+        for (QWidget* w : surface->findChildren<QWidget*>())
+            if (QLatin1String(w->metaObject()->className()) == QLatin1String(className))
+                found << static_cast<W*>(w);
+        std::sort(found.begin(), found.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
+        return found;
     }
 
     std::shared_ptr<zarp::com::ComObject> control;

@@ -79,16 +79,11 @@ protected:
         // The host listens from here on.
         events.clear();
         QApplication::processEvents();
-        for (QWidget* w : surface->findChildren<QWidget*>()) {
-            const QLatin1String kind(w->metaObject()->className());
-            if (kind == QLatin1String("zarp::mask::MaskGridView"))
-                gridView = static_cast<QTableView*>(w);
-            else if (kind == QLatin1String("zarp::mask::CtrlTextbox"))
-                fields << w;
-        }
-        ASSERT_NE(gridView, nullptr);
+        const QList<QTableView*> grids = partsOfClass<QTableView>("zarp::mask::MaskGridView");
+        ASSERT_EQ(grids.size(), 1);
+        gridView = grids.front();
+        fields = partsOfClass("zarp::mask::CtrlTextbox");
         ASSERT_EQ(fields.size(), 3);
-        std::sort(fields.begin(), fields.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
     }
     /// The grid's cell (row, col) becomes current and the grid gets the focus.
     void focusCell(int row, int col)

@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include <algorithm>
 #include <functional>
 
 using zarp::com::Args;
@@ -97,11 +96,7 @@ protected:
     }
     void findGrids()
     {
-        grids.clear();
-        for (QWidget* w : surface->findChildren<QWidget*>())
-            if (QLatin1String(w->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView"))
-                grids << static_cast<QTableView*>(w);
-        std::sort(grids.begin(), grids.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
+        grids = partsOfClass<QTableView>("zarp::mask::MaskGridView");
         ASSERT_EQ(grids.size(), 2);
     }
     /// A mouse click on a cell of grid 1 or 2 (rows and columns from 1).
