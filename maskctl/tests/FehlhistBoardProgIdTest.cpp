@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        FehlhistHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(FehlhistHost::SetUp());
         writeBoard();
         let(u"PpMode", Variant(int16_t(0)));
         addMask(kFields);

@@ -19,12 +19,12 @@ protected:
         HostedControlTest::SetUp();
         window->resize(989, 721);
         window->show();
-        makeControl();
+        ASSERT_NO_FATAL_FAILURE(makeControl());
     }
     /// A new control in the window, placed before it is filled, as a host does.
     virtual void makeControl()
     {
-        createControl(QStringLiteral("HxMenue.Fehlhist"), QSize(989, 721));
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Fehlhist"), QSize(989, 721)));
         QApplication::processEvents();
     }
 

@@ -51,7 +51,7 @@ protected:
     /// A new control in task mode in the window.
     void makeControl() override
     {
-        FehlhistHost::makeControl();
+        ASSERT_NO_FATAL_FAILURE(FehlhistHost::makeControl());
         let(u"PpMode", Variant(int16_t(8)));
     }
     void treeData(const QString& s, const QString& picture, int kind) { call(u"AddTreeData", {Variant(s), Variant(picture), Variant(int16_t(kind))}); }

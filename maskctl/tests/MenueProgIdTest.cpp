@@ -61,7 +61,7 @@ protected:
     {
         HostedControlTest::SetUp();
         window->resize(900, 700);
-        createControl(QStringLiteral("HxMenue.Menue"), QSize(900, 700));
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Menue"), QSize(900, 700)));
         window->show();
         QApplication::setActiveWindow(window.get());
         for (const char* line : {"A,a,-1,0,2000,285,20,73,1,0,,0", "B,b,-1,0,2000,285,20,73,1,0,,0", ",,-1,-1,-1,-1,15,1000,1,0,,,,,grid,500,",

@@ -118,7 +118,7 @@ protected:
     {
         HostedControlTest::SetUp();
         QDir().mkpath(files());
-        createControl(QStringLiteral("HxMenue.Rivo"));
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Rivo")));
         window->show();
     }
     QString files() const { return path(QStringLiteral("files")); }

@@ -53,7 +53,7 @@ protected:
     {
         window = std::make_unique<QWidget>();
         window->resize(760, 520);
-        createControl(QStringLiteral("HxMenue.Rivo"), QSize(760, 520));
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Rivo"), QSize(760, 520)));
         window->show();
     }
     QString files() const { return path(QStringLiteral("files")); }

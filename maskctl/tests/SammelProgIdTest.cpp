@@ -51,7 +51,7 @@ protected:
     {
         HostedControlTest::SetUp();
         window->resize(900, 700);
-        createControl(QStringLiteral("HxMenue.Sammel"), QSize(900, 700));
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Sammel"), QSize(900, 700)));
         window->show();
         QApplication::setActiveWindow(window.get());
     }
