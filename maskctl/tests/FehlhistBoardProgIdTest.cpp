@@ -2,10 +2,9 @@
 // ProgID, given a board picture and component lines by name, opens the
 // board form modally on AddCadData(""); the user's clicks in the form
 // become corrective actions in the real mask control.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
+#include "FehlhistHost.h"
+
 #include "platform/testsupport/EachModalDialog.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +27,6 @@
 namespace fehlhist_board_tests {
 
 using zarp::com::Args;
-using zarp::com::ClassFactory;
-using zarp::com::MemberKind;
 using zarp::testing::EachModalDialog;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
@@ -42,35 +39,15 @@ const char* const kAbort = "Abbruch. Es wurden keine Daten in Historie übernomm
 const char* const kFields[][2] = {{"Inspection", "prf_lfdnr"}, {"Action", "prf_fehl_lfdnr"}, {"Component", "erguser3"}, {"Designation", "erguser4"},
                                   {"Part no", "erguser1"},     {"Use", "erguser2"},           {"Defect", "fehl_fo"}};
 
-class BoardByProgId : public zarp::testing::IsolatedTest {
+class BoardByProgId : public maskctl_testenv::FehlhistHost {
 protected:
-    BoardByProgId() : IsolatedTest(true) {}
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ASSERT_NO_FATAL_FAILURE(FehlhistHost::SetUp());
         writeBoard();
-        window.resize(989, 721);
-        window.show();
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
-        ASSERT_TRUE(control);
-        surface = control->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(989, 721);
-        surface->show();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            // Where the event came among the messages the user saw.
-            if (prompter)
-                line += QStringLiteral(" after %1 messages").arg(prompter->seen().size());
-            events << line;
-        });
         let(u"PpMode", Variant(int16_t(0)));
-        for (const auto& f : kFields)
-            call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+        addMask(kFields);
         call(u"Work");
         QApplication::processEvents();
         call(u"SetCadGrafik", {Variant(QStringLiteral("B1")), Variant(path(QStringLiteral("boards"))), Variant(QStringLiteral(".png"))});
@@ -78,9 +55,17 @@ protected:
     }
     void TearDown() override
     {
-        control.reset();
+        prompter.reset();
+        FehlhistHost::TearDown();
         QLocale::setDefault(QLocale::c());
-        IsolatedTest::TearDown();
+    }
+    QString eventLine(const QString& name, const Args& args) const override
+    {
+        QString line = FehlhistHost::eventLine(name, args);
+        // Where the event came among the messages the user saw.
+        if (prompter)
+            line += QStringLiteral(" after %1 messages").arg(prompter->seen().size());
+        return line;
     }
     /// A two-sided board of 100 x 60 mm (1000 x 600 pixels at 254 dpi).
     void writeBoard()
@@ -94,16 +79,20 @@ protected:
             ASSERT_TRUE(img.save(path(QStringLiteral("boards/B1%1.png").arg(QLatin1String(side)))));
         }
     }
-    void call(const char16_t* name, Args args = {}) { control->invoke(name, MemberKind::Method, args); }
-    void let(const char16_t* name, Variant v) { control->invoke(name, MemberKind::PropertyLet, {std::move(v)}); }
-    void press(const char* key)
-    {
-        auto* a = surface->findChild<QAction*>(QString::fromLatin1(key));
-        ASSERT_NE(a, nullptr) << key;
-        a->trigger();
-        QApplication::processEvents();
-    }
     void cad(const QString& line) { call(u"AddCadData", {Variant(line)}); }
+    /// The test's answers to the messages from here on; events tell how many
+    /// messages the user had seen when they came.
+    TestPrompter& prompts()
+    {
+        prompter = std::make_unique<TestPrompter>();
+        return *prompter;
+    }
+    /// The board sent for a run the user leaves without taking defects over.
+    void sendBoardForAbort()
+    {
+        prompts().answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
+        sendBoard();
+    }
     /// Component lines placed by a calibration that puts a component at its
     /// board coordinates in the view.
     void sendBoard()
@@ -116,10 +105,9 @@ protected:
     /// The records the host received with SendData, in order.
     QStringList sent() const
     {
-        QStringList out;
-        for (const QString& e : events)
-            if (e.startsWith(QLatin1String("SendData ")))
-                out << e.mid(9).section(QStringLiteral(" after "), 0, 0);
+        QStringList out = FehlhistHost::sent();
+        for (QString& record : out)
+            record = record.section(QStringLiteral(" after "), 0, 0);
         return out;
     }
 
@@ -172,17 +160,12 @@ protected:
         click(d, "btnKalOk");
     }
 
-    std::shared_ptr<zarp::com::ComObject> control;
-    QWidget window;
-    QWidget* surface = nullptr;
-    QStringList events;
-    TestPrompter* prompter = nullptr;
+    std::unique_ptr<TestPrompter> prompter;
 };
 
 TEST_F(BoardByProgId, ChosenDefectsBecomeActionsInListOrderAndAnUnknownOneIsNamed)
 {
-    TestPrompter p;
-    prompter = &p;
+    TestPrompter& p = prompts();
     p.answerMessage(Answer::Ok, QString::fromUtf8(kTaken));
     p.answerMessage(Answer::Ok, QStringLiteral("X9"));
     sendBoard();
@@ -209,10 +192,7 @@ TEST_F(BoardByProgId, ChosenDefectsBecomeActionsInListOrderAndAnUnknownOneIsName
 
 TEST_F(BoardByProgId, CancelWithChangeAllPositionsHandsTheCalibrationOverAfterTheMessage)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     EachModalDialog user([&](QDialog& d) {
         searchAndAdd(d, QStringLiteral("R12"));
         tickChangeAllPositions(d);
@@ -225,10 +205,7 @@ TEST_F(BoardByProgId, CancelWithChangeAllPositionsHandsTheCalibrationOverAfterTh
 
 TEST_F(BoardByProgId, TheColourChosenInTheColourDialogIsHandedOverWithTheCalibration)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     EachModalDialog user([&](QDialog& d) {
         // The colour dialog opens inside this handler: a watcher of its own answers it.
         EachModalDialog colours([](QDialog& c) {
@@ -248,10 +225,7 @@ TEST_F(BoardByProgId, TheColourChosenInTheColourDialogIsHandedOverWithTheCalibra
 
 TEST_F(BoardByProgId, TheCloseBoxHandsNothingOver)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     EachModalDialog user([&](QDialog& d) {
         searchAndAdd(d, QStringLiteral("R12"));
         tickChangeAllPositions(d);
@@ -263,10 +237,7 @@ TEST_F(BoardByProgId, TheCloseBoxHandsNothingOver)
 
 TEST_F(BoardByProgId, ASecondRunAskedForWhileTheFormIsOpenReturnsAtOnce)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     int opened = 0;
     bool returned = false;
     EachModalDialog user([&](QDialog& d) {
@@ -284,10 +255,7 @@ TEST_F(BoardByProgId, ASecondRunAskedForWhileTheFormIsOpenReturnsAtOnce)
 
 TEST_F(BoardByProgId, TheComponentOfTheShownActionIsSearchedWhenTheFormOpens)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     call(u"SetFeld", {Variant(QStringLiteral("erguser3")), Variant(QStringLiteral("C1"))});
     QStringList listed;
     QString name, designation;
@@ -307,10 +275,7 @@ TEST_F(BoardByProgId, TheComponentOfTheShownActionIsSearchedWhenTheFormOpens)
 
 TEST_F(BoardByProgId, TheFormsScrollBarsAndZoomFollowThePicture)
 {
-    TestPrompter p;
-    prompter = &p;
-    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
-    sendBoard();
+    sendBoardForAbort();
     struct {
         int max = 0, single = 0, page = 0, zoomedMax = 0;
     } seen;

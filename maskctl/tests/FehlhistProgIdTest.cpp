@@ -2,10 +2,9 @@
 // built library, placed in a window, filled and driven late-bound by name,
 // with the real mask control embedded; the user's clicks go through its
 // toolbar and grid, and the host sees its events.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
+#include "FehlhistHost.h"
+
 #include "platform/registry/UserSettings.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,6 @@
 #include <map>
 #include <optional>
 
-using zarp::com::Args;
 using zarp::com::ClassFactory;
 using zarp::com::ComError;
 using zarp::com::MemberKind;
@@ -42,8 +40,6 @@ using Answer = zarp::platform::Prompter::Answer;
 // A named namespace: the test files are compiled as one unit.
 namespace fehlhist_tests {
 
-constexpr MemberKind Let = MemberKind::PropertyLet;
-constexpr MemberKind Method = MemberKind::Method;
 // The surface measures 15 twips to a pixel.
 constexpr int kTwipsPerPixel = 15;
 
@@ -52,53 +48,15 @@ constexpr int kTwipsPerPixel = 15;
 const char* const kFields[][2] = {{"Inspection", "prf_lfdnr"}, {"Action", "prf_fehl_lfdnr"}, {"Order", "anr"},    {"Characteristic", "merknummer"},
                                   {"Use", "erguser2"},         {"Stored", "prf_fehl_ts"},     {"Text", "text"}};
 
-/// A defect history made by ProgID, in a shown window of its design size
-/// (989 x 721 pixels); its events written down as "Name arg ...".
-class FehlhistByProgId : public zarp::testing::IsolatedTest {
+/// A defect history made by ProgID, in a shown window of its design size;
+/// its events written down as "Name arg ...".
+class FehlhistByProgId : public maskctl_testenv::FehlhistHost {
 protected:
-    FehlhistByProgId() : IsolatedTest(true) {}
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        window.resize(989, 721);
-        window.show();
-        makeControl();
-    }
-    /// A new control in the window, placed before it is filled, as a host does.
-    void makeControl()
-    {
-        control.reset();
-        events.clear();
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
-        ASSERT_TRUE(control);
-        surface = control->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(989, 721);
-        surface->show();
-        QApplication::processEvents();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
-    }
-    void TearDown() override
-    {
-        control.reset();
-        IsolatedTest::TearDown();
-    }
-
-    void call(const char16_t* name, Args args = {}) { control->invoke(name, Method, args); }
-    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
-
     /// Mode, the action mask, the grid rows and the records; then Work.
     void build(int mode, const QStringList& records, const QStringList& gridSymbols = {QStringLiteral("anr"), QStringLiteral("text")})
     {
         let(u"PpMode", Variant(int16_t(mode)));
-        for (const auto& f : kFields)
-            call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+        addMask(kFields);
         for (const QString& sym : gridSymbols)
             call(u"AddGrid", {Variant(sym.toUpper()), Variant(sym)});
         for (const QString& r : records)
@@ -106,16 +64,6 @@ protected:
         call(u"Work");
         QApplication::processEvents();
         events.clear();
-    }
-    QWidget* part(const char* name) const { return surface->findChild<QWidget*>(QString::fromLatin1(name)); }
-    QAction* action(const QString& key) const { return surface->findChild<QAction*>(key); }
-    /// A toolbar key pressed by the user.
-    void press(const char* key)
-    {
-        QAction* a = action(QString::fromLatin1(key));
-        ASSERT_NE(a, nullptr) << key;
-        a->trigger();
-        QApplication::processEvents();
     }
     QTableView* gridView() const { return surface->findChild<QTableView*>(QStringLiteral("grdHist")); }
     /// The record numbers over the grid's record columns.
@@ -161,31 +109,6 @@ protected:
                 frames << QString::fromLatin1(f);
         return frames;
     }
-    /// The records the host received with SendData, in order.
-    QStringList sent() const
-    {
-        QStringList out;
-        for (const QString& e : events)
-            if (e.startsWith(QLatin1String("SendData ")))
-                out << e.mid(9);
-        return out;
-    }
-
-    /// The tree the helpers below look at and click in.
-    QString treeName = QStringLiteral("tvSerie");
-    QTreeView* tree() const { return surface->findChild<QTreeView*>(treeName); }
-    /// The tree as text: one line per node, indented two blanks per level.
-    QStringList outline(const QModelIndex& parent = {}, int depth = 0) const
-    {
-        QStringList lines;
-        const QAbstractItemModel* m = tree()->model();
-        for (int r = 0; r < m->rowCount(parent); ++r) {
-            const QModelIndex i = m->index(r, 0, parent);
-            lines << QString(depth * 2, u' ') + i.data().toString();
-            lines << outline(i, depth + 1);
-        }
-        return lines;
-    }
     /// The texts of the children of the first node with a text.
     QStringList childrenOf(const QString& text) const
     {
@@ -195,28 +118,6 @@ protected:
             texts << tree()->model()->index(r, 0, i).data().toString();
         return texts;
     }
-    QModelIndex find(const QString& text) const
-    {
-        const QModelIndexList found = tree()->model()->match(tree()->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? QModelIndex() : found.front();
-    }
-    void click(const QString& text, bool twice = false)
-    {
-        const QModelIndex i = find(text);
-        ASSERT_TRUE(i.isValid()) << text.toStdString();
-        tree()->scrollTo(i);
-        const QPoint at = tree()->visualRect(i).center();
-        // A double click is a click whose second press arrives as a double click.
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
-        if (twice)
-            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
-
-    std::shared_ptr<zarp::com::ComObject> control;
-    QWidget window;
-    QWidget* surface = nullptr;
-    QStringList events;
 };
 
 void expectNear(const QRect& actual, const QRect& expected, const char* what)
@@ -412,8 +313,7 @@ TEST_F(FehlhistByProgId, TheStoreHoldsThreeThousandAndOneRecords)
     for (int i = 0; i < 3001; ++i)
         call(u"AddData", {Variant(QStringLiteral("1^%1^^^^^^").arg(i + 1))});
     EXPECT_THROW(call(u"AddData", {Variant(QStringLiteral("1^9999^^^^^^"))}), ComError);
-    for (const auto& f : kFields)
-        call(u"AddMaskPos", {Variant(QStringLiteral("%1,%2,-1,0,2000,285,20,73,1,0,,0").arg(QLatin1String(f[0]), QLatin1String(f[1])))});
+    addMask(kFields);
     call(u"AddGrid", {Variant(QStringLiteral("No")), Variant(QStringLiteral("prf_fehl_lfdnr"))});
     call(u"Work");
     EXPECT_EQ(gridView()->model()->columnCount(), 3001);

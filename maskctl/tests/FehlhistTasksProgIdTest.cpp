@@ -3,9 +3,8 @@
 // given tasks with AddData and the task view with AddTreeData; the user
 // works in the series tree, its menu and the task editor's widgets, and the
 // host receives the tasks with SendData on Save.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
-#include "platform/testsupport/IsolatedTest.h"
+#include "FehlhistHost.h"
+
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +24,6 @@
 
 #include <optional>
 
-using zarp::com::Args;
-using zarp::com::ClassFactory;
-using zarp::com::MemberKind;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
 using Answer = zarp::platform::Prompter::Answer;
@@ -50,44 +46,14 @@ QString itemOf(const QString& record, int i) { return record.split(u'^').value(i
 /// A defect history in task mode, made by ProgID and shown in a window; the
 /// task view has a root, one module "Quality" (key Q) and one report type
 /// "Initial sample" (key EMPB) under it.
-class TasksByProgId : public zarp::testing::IsolatedTest {
+class TasksByProgId : public maskctl_testenv::FehlhistHost {
 protected:
-    TasksByProgId() : IsolatedTest(true) {}
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        window.resize(989, 721);
-        window.show();
-        makeControl();
-    }
     /// A new control in task mode in the window.
-    void makeControl()
+    void makeControl() override
     {
-        control.reset();
-        events.clear();
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Fehlhist"));
-        ASSERT_TRUE(control);
-        surface = control->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(989, 721);
-        surface->show();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
+        ASSERT_NO_FATAL_FAILURE(FehlhistHost::makeControl());
         let(u"PpMode", Variant(int16_t(8)));
     }
-    void TearDown() override
-    {
-        control.reset();
-        IsolatedTest::TearDown();
-    }
-
-    void call(const char16_t* name, Args args = {}) { control->invoke(name, MemberKind::Method, args); }
-    void let(const char16_t* name, Variant v) { control->invoke(name, MemberKind::PropertyLet, {std::move(v)}); }
     void treeData(const QString& s, const QString& picture, int kind) { call(u"AddTreeData", {Variant(s), Variant(picture), Variant(int16_t(kind))}); }
 
     /// The tasks, the tree and Work, as a host sends them.
@@ -103,32 +69,11 @@ protected:
         QApplication::processEvents();
         events.clear();
     }
-    QTreeView* tree() const { return surface->findChild<QTreeView*>(QStringLiteral("tvSerie")); }
-    QModelIndex find(const QString& text) const
-    {
-        const QModelIndexList found = tree()->model()->match(tree()->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? QModelIndex() : found.front();
-    }
+    /// A click on a node of the fully opened tree.
     void click(const QString& text)
     {
         tree()->expandAll();
-        const QModelIndex i = find(text);
-        ASSERT_TRUE(i.isValid()) << text.toStdString();
-        tree()->scrollTo(i);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(i).center());
-        QApplication::processEvents();
-    }
-    /// The tree as text: one line per node, indented two blanks per level.
-    QStringList outline(const QModelIndex& parent = {}, int depth = 0) const
-    {
-        QStringList lines;
-        const QAbstractItemModel* m = tree()->model();
-        for (int r = 0; r < m->rowCount(parent); ++r) {
-            const QModelIndex i = m->index(r, 0, parent);
-            lines << QString(depth * 2, u' ') + i.data().toString();
-            lines << outline(i, depth + 1);
-        }
-        return lines;
+        FehlhistHost::click(text);
     }
     QMenu* menu() const { return surface->findChild<QMenu*>(QStringLiteral("mnuTree")); }
     /// A right click on the tree; the menu, when it opens, is left open.
@@ -169,11 +114,6 @@ protected:
         }
         return out;
     }
-
-    std::shared_ptr<zarp::com::ComObject> control;
-    QWidget window;
-    QWidget* surface = nullptr;
-    QStringList events;
 };
 
 TEST_F(TasksByProgId, TheTaskViewShowsModulesReportTypesAndTasksWithItsCaptions)
@@ -498,7 +438,7 @@ TEST_F(TasksByProgId, AFullStoreTakesNoNewTaskAndTheEditorStaysUnbound)
 TEST_F(TasksByProgId, EditGivesTheNameBoxTheFocus)
 {
     build({"100000^Alpha^EMPB^"});
-    QApplication::setActiveWindow(&window);
+    QApplication::setActiveWindow(window.get());
     click(QStringLiteral("Alpha"));
     text(10)->setFocus();
     command("mnuWork");

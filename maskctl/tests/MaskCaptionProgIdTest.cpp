@@ -1,9 +1,7 @@
 // Captions of the mask control made by ProgID: a field whose caption is
 // wider than the field takes the caption's width in its row, so the caption
 // shows whole and the next field starts after it.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
-#include "platform/testsupport/IsolatedTest.h"
+#include "HostedControlTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +17,7 @@ using zarp::vb::Variant;
 
 namespace {
 
-class MaskCaptionsByProgId : public zarp::testing::IsolatedTest {
-protected:
-    MaskCaptionsByProgId() : IsolatedTest(true) {}
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-    }
-};
+class MaskCaptionsByProgId : public maskctl_testenv::BuiltMaskLibrary {};
 
 }  // namespace
 

@@ -1,8 +1,6 @@
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
-#include "platform/registry/RegistryStore.h"
+#include "HostedControlTest.h"
 
-#include "platform/testsupport/IsolatedTest.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +38,8 @@ constexpr MemberKind Method = MemberKind::Method;
 
 /// The built library registered into a machine store of the test's own, with
 /// the installation in the temporary folder too.
-class HxMenueLibrary : public zarp::testing::IsolatedTest {
+class HxMenueLibrary : public maskctl_testenv::BuiltMaskLibrary {
 protected:
-    HxMenueLibrary() : IsolatedTest(true) {}
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-    }
     /// The host's shown 800 x 600 window with the mask's surface filling it.
     static void showIn(zarp::com::ComObject& control, QWidget& window, QWidget*& surface)
     {
@@ -63,63 +55,46 @@ protected:
 /// report control builds it: header fields a and b, a grid of two text
 /// columns with two rows, header field c after the grid. The host's events
 /// are written down as "Name arg ...".
-class MaskGridByProgId : public HxMenueLibrary {
+class MaskGridByProgId : public maskctl_testenv::HostedControlTest {
 protected:
     void SetUp() override
     {
-        HxMenueLibrary::SetUp();
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
-        window.resize(900, 700);
-        surface = control->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(900, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
+        HostedControlTest::SetUp();
+        window->resize(900, 700);
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Menue"), QSize(900, 700)));
+        window->show();
+        QApplication::setActiveWindow(window.get());
         for (const char* line : {"A,a,-1,0,2000,285,20,73,1,0,,0", "B,b,-1,0,2000,285,20,73,1,0,,0", ",,-1,-1,-1,-1,15,1000,1,0,,,,,grid,500,",
                                  "C,c,-1,0,2000,285,20,73,1,0,,0"})
-            control->invoke(u"AddMaskPos", Method, {Variant(QString::fromLatin1(line))});
-        control->invoke(u"CreateFields", Method);
+            call(u"AddMaskPos", {Variant(QString::fromLatin1(line))});
+        call(u"CreateFields");
         for (const char* column : {"POSI=t,Text,20,1200,0,I,0,0,1,0,", "POSI=u,More,20,1200,0,I,0,0,1,0,"})
-            control->invoke(u"AddScrollData", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(column)), Variant(false)});
-        control->invoke(u"AddScrollData", Method, {Variant(int16_t(1)), Variant(QString()), Variant(true)});
-        control->invoke(u"GridEnable", Method, {Variant(int16_t(1)), Variant(false)});
+            call(u"AddScrollData", {Variant(int16_t(1)), Variant(QString::fromLatin1(column)), Variant(false)});
+        call(u"AddScrollData", {Variant(int16_t(1)), Variant(QString()), Variant(true)});
+        call(u"GridEnable", {Variant(int16_t(1)), Variant(false)});
         for (const char* row : {"a^x^", "b^y^"})
-            control->invoke(u"AddScroll", Method, {Variant(int16_t(1)), Variant(QString::fromLatin1(row))});
-        control->invoke(u"GridEnable", Method, {Variant(int16_t(1)), Variant(true)});
-        control->invoke(u"ArrangeFields", Method);
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
+            call(u"AddScroll", {Variant(int16_t(1)), Variant(QString::fromLatin1(row))});
+        call(u"GridEnable", {Variant(int16_t(1)), Variant(true)});
+        call(u"ArrangeFields");
+        // The host listens from here on.
+        events.clear();
         QApplication::processEvents();
-        for (QWidget* w : surface->findChildren<QWidget*>()) {
-            const QLatin1String kind(w->metaObject()->className());
-            if (kind == QLatin1String("zarp::mask::MaskGridView"))
-                gridView = static_cast<QTableView*>(w);
-            else if (kind == QLatin1String("zarp::mask::CtrlTextbox"))
-                fields << w;
-        }
-        ASSERT_NE(gridView, nullptr);
+        const QList<QTableView*> grids = partsOfClass<QTableView>("zarp::mask::MaskGridView");
+        ASSERT_EQ(grids.size(), 1);
+        gridView = grids.front();
+        fields = partsOfClass("zarp::mask::CtrlTextbox");
         ASSERT_EQ(fields.size(), 3);
-        std::sort(fields.begin(), fields.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
-    }
-    void TearDown() override
-    {
-        control.reset();
-        HxMenueLibrary::TearDown();
     }
     /// The grid's cell (row, col) becomes current and the grid gets the focus.
     void focusCell(int row, int col)
     {
-        control->invoke(u"SetCellFocus", Method, {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))});
-        QApplication::setActiveWindow(&window);
+        call(u"SetCellFocus", {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))});
+        QApplication::setActiveWindow(window.get());
         gridView->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         events.clear();
     }
-    QString cell(int row, int col) { return control->invoke(u"GetScrollCell", Method, {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))}).toString(); }
+    QString cell(int row, int col) { return call(u"GetScrollCell", {Variant(int16_t(1)), Variant(int16_t(row)), Variant(int16_t(col))}).toString(); }
     /// Which of the header fields a, b, c holds the focus; -1 none.
     int focusedField() const
     {
@@ -139,12 +114,8 @@ protected:
         return editor && editor->parentWidget() == gridView ? editor : nullptr;
     }
 
-    std::shared_ptr<zarp::com::ComObject> control;
-    QWidget window;
-    QWidget* surface = nullptr;
     QTableView* gridView = nullptr;
     QList<QWidget*> fields;  ///< a, b, c from the top
-    QStringList events;
 };
 
 /// Answers the next modal dialog as a user does: types text into its
@@ -307,7 +278,7 @@ TEST_F(MaskGridByProgId, F8InACellOrItsEditorOpensTheSpecialCharacterDialogForTh
         EXPECT_EQ(cell(2, 2), QStringLiteral("\u00d8 5"));
         EXPECT_EQ(cell(1, 2), QStringLiteral("x")) << "the row edited before stays";
         // The window manager gives the window back its activation.
-        QApplication::setActiveWindow(&window);
+        QApplication::setActiveWindow(window.get());
         EXPECT_TRUE(gridView->hasFocus());
         control->invoke(u"SetScrollCell", Method, {Variant(int16_t(1)), Variant(int16_t(2)), Variant(int16_t(2)), Variant(QStringLiteral("y"))});
     }

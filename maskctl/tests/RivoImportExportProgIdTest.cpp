@@ -2,10 +2,9 @@
 // them: made by ProgID from the built library, called late-bound by name;
 // the test answers the picker, the selection list and the messages as the
 // user would, and sees the events the host gets.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
+#include "HostedControlTest.h"
+
 #include "platform/testsupport/EachModalDialog.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,6 @@
 #include <deque>
 #include <functional>
 
-using zarp::com::Args;
-using zarp::com::ClassFactory;
 using zarp::com::MemberKind;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
@@ -97,36 +94,32 @@ std::function<void(QDialog&)> typePath(const QString& path)
     };
 }
 
+/// The picker's answer: its title and label seen, its browse key pressed
+/// (the file dialog that opens is the prompter's), then its closing key.
+std::function<void(QDialog&)> browseInPicker(const char* title, const char* label, const char* browseKey, const char* closeKey)
+{
+    return [=](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), title);
+        expectLabelWhole(d, label);
+        button(d, QString::fromLatin1(browseKey))->click();
+        button(d, QString::fromLatin1(closeKey))->click();
+    };
+}
+
 std::function<void(QDialog&)> cancelPicker()
 {
     return [](QDialog& d) { button(d, QStringLiteral("CancelButton"))->click(); };
 }
 
-class RivoImportExport : public zarp::testing::IsolatedTest {
+/// A transfer-file control made by ProgID in a shown window.
+class RivoImportExport : public maskctl_testenv::HostedControlTest {
 protected:
-    RivoImportExport() : IsolatedTest(true) {}
     void SetUp() override
     {
-        IsolatedTest::SetUp();
+        HostedControlTest::SetUp();
         QDir().mkpath(files());
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Rivo"));
-        ASSERT_TRUE(control);
-        window = std::make_unique<QWidget>();
-        ASSERT_NE(control->surfaceWidget(window.get()), nullptr);
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Rivo")));
         window->show();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
-    }
-    void TearDown() override
-    {
-        control.reset();
-        window.reset();
-        IsolatedTest::TearDown();
     }
     QString files() const { return path(QStringLiteral("files")); }
     QString file(const QString& name) const { return QDir(files()).filePath(name); }
@@ -137,18 +130,14 @@ protected:
     }
     void importFile(int16_t columns, const QString& types, int16_t mode)
     {
-        control->invoke(u"Import_File_Event", MemberKind::Method, {Variant(columns), Variant(types), Variant(mode)});
+        call(u"Import_File_Event", {Variant(columns), Variant(types), Variant(mode)});
     }
     void transfer(std::initializer_list<const char*> lines)
     {
         for (const char* l : lines)
-            control->invoke(u"File_Data_Transfer_Event", MemberKind::Method, {Variant(QString::fromUtf8(l))});
+            call(u"File_Data_Transfer_Event", {Variant(QString::fromUtf8(l))});
     }
-    void exportPicked() { control->invoke(u"Create_Export_File_Event", MemberKind::Method); }
-
-    std::shared_ptr<zarp::com::ComObject> control;
-    std::unique_ptr<QWidget> window;
-    QStringList events;
+    void exportPicked() { call(u"Create_Export_File_Event"); }
 };
 
 const QByteArray kExample = QByteArray("K1022 Lieferant\r\nK1053 A-17\r\nK1061 Kunde\r\nK2001/1 10\r\nK2002/1 Bohrung\r\n"
@@ -230,12 +219,7 @@ TEST_F(RivoImportExport, ModeChoosesThePickersFileKind)
         TestPrompter prompts;
         prompts.answerFileDialog(std::nullopt);
         Windows windows;
-        windows.then([](QDialog& d) {
-            EXPECT_EQ(d.windowTitle().toStdString(), "Import");
-            expectLabelWhole(d, "aus Datei:");
-            button(d, QStringLiteral("CmdImport"))->click();
-            button(d, QStringLiteral("CancelButton"))->click();
-        });
+        windows.then(browseInPicker("Import", "aus Datei:", "CmdImport", "CancelButton"));
         importFile(0, QString(), mode);
         EXPECT_EQ(prompts.lastFileRequest().filters.join(u';').toStdString(), filter);
         EXPECT_FALSE(prompts.lastFileRequest().save);
@@ -359,12 +343,7 @@ TEST_F(RivoImportExport, BrowsedExportTargetIsAskedAboutByTheFileDialog)
     picked.files << target;
     prompts.answerFileDialog(picked).answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
     Windows windows;
-    windows.then([](QDialog& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), "Export");
-        expectLabelWhole(d, "in Datei:");
-        button(d, QStringLiteral("CmdExport"))->click();
-        button(d, QStringLiteral("OKButton"))->click();
-    });
+    windows.then(browseInPicker("Export", "in Datei:", "CmdExport", "OKButton"));
     exportPicked();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(prompts.lastFileRequest().save);

@@ -1,10 +1,9 @@
 // The transfer-file control as a host uses it: made by ProgID from the
 // built library, placed in a window, driven late-bound by name; the user
 // clicks its buttons and lists, and the host sees the control's events.
-#include "platform/com/ClassFactory.h"
+#include "HostedControlTest.h"
+
 #include "platform/com/ComError.h"
-#include "platform/com/ComObject.h"
-#include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,6 @@
 #include <QWidget>
 
 using zarp::com::Args;
-using zarp::com::ClassFactory;
 using zarp::com::MemberKind;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
@@ -34,46 +32,29 @@ using Answer = zarp::platform::Prompter::Answer;
 // A named namespace: the test files are compiled as one unit.
 namespace rivo_tests {
 
-constexpr MemberKind Let = MemberKind::PropertyLet;
 constexpr MemberKind Method = MemberKind::Method;
 
 /// A transfer-file control made by ProgID in a shown window, its browser
 /// starting in the test's own folder "files" (the remembered folder).
-class RivoByProgId : public zarp::testing::IsolatedTest {
+class RivoByProgId : public maskctl_testenv::HostedControlTest {
 protected:
-    RivoByProgId() : IsolatedTest(true) {}
     void SetUp() override
     {
-        IsolatedTest::SetUp();
+        HostedControlTest::SetUp();
         QDir().mkpath(files());
         for (const char* name : {"a.hxp", "b.HXP", "c.txt", "d.xls", "e.xlsx", "g"})
             writeBytes(QDir(files()).filePath(QString::fromLatin1(name)), "x");
         QDir().mkpath(QDir(files()).filePath(QStringLiteral("sub")));
         QDir().mkpath(path(QStringLiteral("state")));
         rememberFolder(files());
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
     }
-    void TearDown() override
-    {
-        control.reset();
-        IsolatedTest::TearDown();
-    }
+    /// The control in a new window of the host's.
     void create()
     {
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Rivo"));
-        ASSERT_TRUE(control);
         window = std::make_unique<QWidget>();
         window->resize(760, 520);
-        surface = control->surfaceWidget(window.get());
-        ASSERT_NE(surface, nullptr);
-        surface->resize(760, 520);
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Rivo"), QSize(760, 520)));
         window->show();
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
     }
     QString files() const { return path(QStringLiteral("files")); }
     QString hxpmv() const { return path(QStringLiteral("state/hxpmv")); }
@@ -85,16 +66,6 @@ protected:
         writeBytes(hxpmv(), bytes);
     }
 
-    Variant call(const char16_t* name, Args args = {}) { return control->invoke(name, Method, args); }
-    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
-
-    template <class W = QWidget>
-    W* part(const char* name) const
-    {
-        W* w = surface->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     bool shown(const char* name) const { return part(name)->isVisibleTo(window.get()); }
     QStringList listed(const char* list) const
     {
@@ -119,11 +90,6 @@ protected:
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-
-    std::shared_ptr<zarp::com::ComObject> control;
-    std::unique_ptr<QWidget> window;
-    QWidget* surface = nullptr;
-    QStringList events;
 };
 
 TEST_F(RivoByProgId, MembersAndEventsCarryTheirDispatchIdentifiers)

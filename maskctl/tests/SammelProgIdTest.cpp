@@ -3,9 +3,8 @@
 // by name, with the real mask control embedded; the user clicks and types
 // in the mask's grids and presses its toolbar keys, and the host sees the
 // control's events.
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
-#include "platform/testsupport/IsolatedTest.h"
+#include "HostedControlTest.h"
+
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +18,9 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include <algorithm>
 #include <functional>
 
 using zarp::com::Args;
-using zarp::com::ClassFactory;
 using zarp::com::MemberKind;
 using zarp::testing::TestPrompter;
 using zarp::vb::Variant;
@@ -33,7 +30,6 @@ using Answer = zarp::platform::Prompter::Answer;
 namespace sammel_tests {
 
 constexpr MemberKind Let = MemberKind::PropertyLet;
-constexpr MemberKind Method = MemberKind::Method;
 
 // Toolbar positions of the mask's keys: the edit menu (its first entry
 // clears the mask), save, and the OK key that tool set 2 puts on the save place.
@@ -49,39 +45,16 @@ std::string text(const QStringList& events) { return events.join(u'\n').toStdStr
 
 /// A collective entry made by ProgID in a shown window; its events written
 /// down as "Name arg ...".
-class SammelByProgId : public zarp::testing::IsolatedTest {
+class SammelByProgId : public maskctl_testenv::HostedControlTest {
 protected:
-    SammelByProgId() : IsolatedTest(true) {}
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        control = ClassFactory::instance().create(QStringLiteral("HxMenue.Sammel"));
-        ASSERT_TRUE(control);
-        window.resize(900, 700);
-        surface = control->surfaceWidget(&window);
-        ASSERT_NE(surface, nullptr);
-        surface->resize(900, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QObject::connect(control.get(), &zarp::com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-            if (onEvent)
-                onEvent(name, args);
-        });
+        HostedControlTest::SetUp();
+        window->resize(900, 700);
+        ASSERT_NO_FATAL_FAILURE(createControl(QStringLiteral("HxMenue.Sammel"), QSize(900, 700)));
+        window->show();
+        QApplication::setActiveWindow(window.get());
     }
-    void TearDown() override
-    {
-        onEvent = nullptr;
-        control.reset();
-        IsolatedTest::TearDown();
-    }
-
-    Variant call(const char16_t* name, Args args = {}) { return control->invoke(name, Method, args); }
-    void let(const char16_t* name, Variant v) { control->invoke(name, Let, {std::move(v)}); }
 
     /// The host's mask: the order field and "$visi" above grid 1 (article,
     /// name) and grid 2 (article, value, note). Tool set 4 makes the mask
@@ -123,11 +96,7 @@ protected:
     }
     void findGrids()
     {
-        grids.clear();
-        for (QWidget* w : surface->findChildren<QWidget*>())
-            if (QLatin1String(w->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView"))
-                grids << static_cast<QTableView*>(w);
-        std::sort(grids.begin(), grids.end(), [this](QWidget* l, QWidget* r) { return l->mapTo(surface, QPoint()).y() < r->mapTo(surface, QPoint()).y(); });
+        grids = partsOfClass<QTableView>("zarp::mask::MaskGridView");
         ASSERT_EQ(grids.size(), 2);
     }
     /// A mouse click on a cell of grid 1 or 2 (rows and columns from 1).
@@ -178,12 +147,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<zarp::com::ComObject> control;
-    QWidget window;
-    QWidget* surface = nullptr;
     QList<QTableView*> grids;
-    QStringList events;
-    std::function<void(const QString&, Args&)> onEvent;
 };
 
 TEST_F(SammelByProgId, OkSendsTheHeaderThenEveryArticleRowFollowedByItsStoredLines)
@@ -351,8 +315,8 @@ TEST_F(SammelByProgId, TheSelectedArticleIsMarkedWhileItsLinesAreEdited)
     // For a look at the control under a display: ZARP_SHOW_SAMMEL=<milliseconds>.
     if (const int ms = qEnvironmentVariableIntValue("ZARP_SHOW_SAMMEL"); ms > 0) {
         click(2, 1, 3);
-        window.setWindowTitle(QStringLiteral("HxMenue.Sammel"));
-        window.move(0, 0);
+        window->setWindowTitle(QStringLiteral("HxMenue.Sammel"));
+        window->move(0, 0);
         QTest::qWait(ms);
     }
 }

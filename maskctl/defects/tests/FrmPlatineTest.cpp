@@ -54,6 +54,16 @@ protected:
     /// Calibration that puts a component at its board coordinates in the
     /// view: px = x, py = 3000 - (-1) * y - 3000 = y.
     static void identity(frmPlatine& form) { form.setKalStr(QStringLiteral("1^-1^0^-3000^65280^0^1^")); }
+    /// The loaded form with component R12, which the user picked on the
+    /// board and took into the defect list.
+    void pickR12(frmPlatine& form)
+    {
+        form.AddPunkt(QStringLiteral("A^R12^300^300^90^4711^10k^0^X3"));
+        identity(form);
+        load(form);
+        form.mouseRelease(true, 0, 0);
+        form.lstBoxDblClick(0);
+    }
     static bool hasRed(const QImage& img)
     {
         for (int y = 0; y < img.height(); ++y)
@@ -372,11 +382,7 @@ TEST_F(FrmPlatine, TheSearchScrollsToAComponentOutsideTheView)
 TEST_F(FrmPlatine, TheDefectListHandsBackWhatTheUserCollected)
 {
     frmPlatine form;
-    form.AddPunkt(QStringLiteral("A^R12^300^300^90^4711^10k^0^X3"));
-    identity(form);
-    load(form);
-    form.mouseRelease(true, 0, 0);
-    form.lstBoxDblClick(0);
+    pickR12(form);
     form.setSelNr(QStringLiteral("Q7"));
     form.detailBackgroundClick();
     EXPECT_EQ(form.lstFehler(), (QStringList{QStringLiteral("R12\t10k"), QStringLiteral("Q7")}));
@@ -394,11 +400,7 @@ TEST_F(FrmPlatine, CancelKeepsTheCalibrationForTheHostAndTheCloseBoxDoesNot)
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "cancel");
         frmPlatine form;
-        form.AddPunkt(QStringLiteral("A^R12^300^300^90^4711^10k^0^X3"));
-        identity(form);
-        load(form);
-        form.mouseRelease(true, 0, 0);
-        form.lstBoxDblClick(0);
+        pickR12(form);
         form.setChkAll(true);
         if (closeBox)
             form.closeBox();
