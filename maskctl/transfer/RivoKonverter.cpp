@@ -1,4 +1,5 @@
 #include "maskctl/transfer/RivoKonverter.h"
+#include "platform/vb/Conversions.h"
 
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
@@ -19,17 +20,6 @@ namespace {
 
 constexpr int kTextNotStarted = 1945;
 constexpr int kTextStillRunning = 1946;
-
-/// Blanks off both ends; tabs and other white space stay part of the name.
-QString trimBlanks(const QString& s)
-{
-    qsizetype from = 0, to = s.size();
-    while (from < to && s.at(from) == u' ')
-        ++from;
-    while (to > from && s.at(to - 1) == u' ')
-        --to;
-    return s.mid(from, to - from);
-}
 
 /// The lines of a text: each ends at CR LF, CR or LF; a last line without
 /// an end counts too.
@@ -157,8 +147,8 @@ void RivoKonverter::fileSave(const QString& sStr, QStringList& transferLines, Pr
         failed({});
         return;
     }
-    m_sXmlName = trimBlanks(m_sXmlPfad.mid(slash + 1));
-    m_sXmlOrdner = trimBlanks(m_sXmlPfad.left(slash + 1));
+    m_sXmlName = vb::Trim(m_sXmlPfad.mid(slash + 1));
+    m_sXmlOrdner = vb::Trim(m_sXmlPfad.left(slash + 1));
 
     const QString folder = nativePath(m_sXmlOrdner);
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {

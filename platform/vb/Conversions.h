@@ -66,6 +66,8 @@ bool IsNumeric(const Variant& value, const QLocale& locale = QLocale());
 QString formatNumber(double v, const QLocale& locale = QLocale());
 /// Str: like CStr with "." always and a leading blank for numbers >= 0.
 QString Str(double v);
+/// VB's Trim: blanks (" ") off both ends; tabs and line breaks stay.
+QString Trim(QStringView text);
 
 namespace general {
 /// Val and parseLocaleNumber without the fast path for plain decimals: the

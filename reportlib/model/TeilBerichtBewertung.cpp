@@ -7,7 +7,6 @@
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
-#include "reportlib/model/TextHelpers.h"
 
 #include <QVarLengthArray>
 
@@ -349,8 +348,8 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
                 // A range "from-to"; a leading minus belongs to the lower end.
                 const qsizetype dash = item.indexOf(u'-', 1);
                 if (dash > 0) {
-                    const QString lowText = trimBlanks(item.left(dash));
-                    const QString highText = trimBlanks(item.mid(dash + 1));
+                    const QString lowText = vb::Trim(item.left(dash));
+                    const QString highText = vb::Trim(item.mid(dash + 1));
                     if (PrintNumbers::isNumber(lowText) && PrintNumbers::isNumber(highText)) {
                         const double lowRead = MM::ZahlWert(lowText);
                         const double highRead = MM::ZahlWert(highText);

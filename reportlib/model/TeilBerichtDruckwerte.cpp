@@ -8,7 +8,6 @@
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
-#include "reportlib/model/TextHelpers.h"
 
 #include <QVarLengthArray>
 
@@ -78,7 +77,7 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
     } else {
         result = GetSymString(row, sym);
     }
-    return trimBlanks(result);
+    return vb::Trim(result);
 }
 
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
@@ -136,7 +135,7 @@ QString TeilBericht::Toleranz() const
 
 QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString& analyse)
 {
-    QString format = trimBlanks(GetSymString(row, QStringLiteral("format")));
+    QString format = vb::Trim(GetSymString(row, QStringLiteral("format")));
     if (format.isEmpty() || format == u"#attr" || format == u"#var" || format == u"#vonbis")
         format = QStringLiteral("#wert");
     if (cell.isEmpty())
@@ -201,7 +200,7 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
                 for (QStringView item : QStringView(cell).tokenize(u';'))
                     items.append(item);
                 items.append(QStringView());  // the item after the final separator
-                return trimBlanks(bewerte(items.constData(), items.size(), u";", kListe, QString()));
+                return vb::Trim(bewerte(items.constData(), items.size(), u";", kListe, QString()));
             }
             return DruckWert(valueList(cell, QStringLiteral(";")), cell, key, kListe, row, QString());
         }
@@ -274,7 +273,7 @@ QString TeilBericht::DruckWert(const foundation::csvSep& list, const QString& it
         result = m_bNio ? u'[' + itemText + u']' : itemText;
     else
         result = itemText;
-    return trimBlanks(result);
+    return vb::Trim(result);
 }
 
 QString TeilBericht::StichprobeSpalte(int16_t row, const QString& sym) const

@@ -37,17 +37,6 @@ std::function<void(frmAnalyse&)>& showHook()
     return h;
 }
 
-/// Leading and trailing blanks off (tabs and line breaks stay).
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 /// A value cell the comparison can judge: not empty and a number ("," read as ".").
 bool readable(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(s), QLocale::c()); }
 
@@ -584,7 +573,7 @@ void frmAnalyse::TransmitRows()
                 add(cell(r, c));
         }
         add(cell(r, 2));
-        text = trimBlanks(text);
+        text = vb::Trim(text);
         int16_t i = int16_t(r);
         emit datatransport(i, text);
     }

@@ -8,20 +8,9 @@
 
 namespace zarp::cad::iges {
 
-QString trimBlanks(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b).toString();
-}
-
 std::optional<double> real(QStringView field)
 {
-    const QString t = trimBlanks(field);
+    const QString t = vb::Trim(field);
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto digits = [&] {
@@ -104,7 +93,7 @@ QStringList globalParameters(QStringView g)
         // The first two parameters declare the delimiters when they are
         // one-character strings.
         if (text >= 0 && items.size() < 2) {
-            const QString declared = trimBlanks(g.mid(start, text - start));
+            const QString declared = vb::Trim(g.mid(start, text - start));
             if (declared.size() == 3 && declared.startsWith(u"1H"))
                 (items.isEmpty() ? parameterDelimiter : recordDelimiter) = declared[2];
         }

@@ -9,10 +9,6 @@
 // Small pieces of the IGES file format that the reader and its tests share.
 namespace zarp::cad::iges {
 
-/// The runtime's Trim: blanks only, never tabs or line ends, which in an
-/// IGES record are data.
-QString trimBlanks(QStringView s);
-
 /// A real of a parameter field, blanks around it allowed: digits with an
 /// optional "." and an optional exponent with "E" or "D" (1.5D1 and
 /// 1.5E+01 are 15). Nothing for an empty field, other text, or a value

@@ -152,7 +152,7 @@ private:
 
     void global(const QString& rec)
     {
-        m_global += iges::trimBlanks(QStringView(rec).left(72));
+        m_global += vb::Trim(QStringView(rec).left(72));
         checkSection(m_global.size());
         m_parsed.reset();
     }
@@ -209,7 +209,7 @@ private:
 
     void fillNote(clsCADData& r, const QString& rec)
     {
-        r.EntityNumber = iges::trimBlanks(QStringView(rec).mid(64, 8));
+        r.EntityNumber = vb::Trim(QStringView(rec).mid(64, 8));
         m_o.m_bNotizErwartet = false;
         const QString p = noteParameters(rec);
         const QStringList l = (p.left(p.indexOf(u';')) + u',').split(u',');
@@ -275,7 +275,7 @@ private:
                     sort = true;
                 }
                 keys.push_back(vertical ? y : x);
-                r.ZKoordinate = iges::trimBlanks(QStringView(f[10]).left(5));
+                r.ZKoordinate = vb::Trim(QStringView(f[10]).left(5));
             }
 
             const QString& count = f[0];
@@ -298,13 +298,13 @@ private:
             // The symmetric-tolerance sign: "#" in font 1002, the grave accent in 1003.
             const bool sign1002 = font == u"1002" && t.contains(u'#');
             const bool sign1003 = font == u"1003" && t.contains(u'`');
-            const QString trimmed = iges::trimBlanks(t);
+            const QString trimmed = vb::Trim(t);
             if ((font == u"1002" && t == u"#") || (font == u"1003" && t == u"`")) {
                 symmetric = true;
                 tagged.append(QStringLiteral("n$") + trimmed);
             } else if (!symmetric && !sign1002 && !sign1003) {
                 if (t.startsWith(u'+')) {
-                    r.ot = iges::trimBlanks(QStringView(t).mid(1));
+                    r.ot = vb::Trim(QStringView(t).mid(1));
                     tagged.append(QStringLiteral("n$") + trimmed);
                 } else if (trimmed == u"0" || t.startsWith(u'-')) {
                     r.ut = trimmed;
@@ -315,14 +315,14 @@ private:
                 }
             } else {
                 if (t.contains(u'\'') || t.contains(u'#')) {
-                    t = iges::trimBlanks(t.remove(u'#'));
-                    t = iges::trimBlanks(t.remove(u'\''));
+                    t = vb::Trim(t.remove(u'#'));
+                    t = vb::Trim(t.remove(u'\''));
                 }
                 if (font == u"1003" && t.contains(u'`'))
                     t.remove(u'`');
-                r.ot = iges::trimBlanks(t);
+                r.ot = vb::Trim(t);
                 r.ut = u'-' + r.ot;
-                tagged.append(QStringLiteral("n$") + iges::trimBlanks(t));
+                tagged.append(QStringLiteral("n$") + vb::Trim(t));
             }
         }
 
@@ -345,7 +345,7 @@ private:
         } else {
             nominal = accumulated.left(accumulated.size() - 1);
         }
-        if (const QString v = iges::trimBlanks(nominal); !v.isEmpty())
+        if (const QString v = vb::Trim(nominal); !v.isEmpty())
             r.sollwert = v;
     }
 
@@ -512,7 +512,7 @@ int16_t clsIGES::Stempeln(int16_t MerkmalNr)
     }
     const double entity = vb::Val(m_arrCADData.at(int32_t(MerkmalNr) - 1).EntityNumber);
     for (qsizetype i = 0; i + 1 < m_zeilen.size(); i += 2)
-        if (vb::Val(iges::trimBlanks(QStringView(m_zeilen[i]).mid(73, 7))) == entity)
+        if (vb::Val(vb::Trim(QStringView(m_zeilen[i]).mid(73, 7))) == entity)
             return 1;
     return 0;
 }

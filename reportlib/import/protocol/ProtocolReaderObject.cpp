@@ -8,7 +8,6 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/model/TextHelpers.h"
 
 #include <QStringList>
 
@@ -99,20 +98,20 @@ bool ProtocolReaderObject::importSta(const QString& sFile)
         if (felder.size() - 1 < 7)
             continue;
         const auto ohnePlus = [&](int i) { return QString(felder[i]).remove(u'+'); };
-        const bool inhalt = !felder[0].isEmpty() || !model::trimBlanks(felder[1]).isEmpty() || !model::trimBlanks(felder[5]).isEmpty()
+        const bool inhalt = !felder[0].isEmpty() || !vb::Trim(felder[1]).isEmpty() || !vb::Trim(felder[5]).isEmpty()
                             || !ohnePlus(2).isEmpty() || !ohnePlus(3).isEmpty() || !ohnePlus(4).isEmpty() || !ohnePlus(6).isEmpty();
         if (!inhalt)
             continue;
         const std::array<QString, 7> werte{
             felder[0],
-            model::trimBlanks(felder[1]),
+            vb::Trim(felder[1]),
             staZahl(felder[2]),
             staZahl(felder[3]),
             staZahl(felder[4]),
-            model::trimBlanks(felder[5]),
+            vb::Trim(felder[5]),
             // A part that was not measured has no actual value; a 0 would be
             // merged as a measured one.
-            model::trimBlanks(ohnePlus(6)).isEmpty() ? QString() : staZahl(felder[6]),
+            vb::Trim(ohnePlus(6)).isEmpty() ? QString() : staZahl(felder[6]),
         };
         foundation::csvSep line;
         for (size_t i = 0; i < werte.size(); ++i)

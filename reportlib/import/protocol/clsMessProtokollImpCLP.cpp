@@ -1,7 +1,7 @@
 #include "reportlib/import/protocol/clsMessProtokollImpCLP.h"
+#include "platform/vb/Conversions.h"
 
 #include "reportlib/model/MessProtokollDefinitionen.h"
-#include "reportlib/model/TextHelpers.h"
 
 #include <QStringList>
 
@@ -82,7 +82,7 @@ bool clsMessProtokollImpCLP::Import(const QString& sFile, const QString& m_sTbSy
                     continue;
                 // The whole value, however long: a cut tolerance or nominal
                 // would be a different number.
-                QString wert = model::trimBlanks(felder[c]);
+                QString wert = vb::Trim(felder[c]);
                 wert.replace(u',', u'.');
                 sammler[e.ziel] += wert + u' ';
                 beigetragen = true;

@@ -1,4 +1,5 @@
 #include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
+#include "platform/vb/Conversions.h"
 
 #include "common/MessModuleValues.h"
 #include "common/csvSep.h"
@@ -6,7 +7,6 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
-#include "reportlib/model/TextHelpers.h"
 
 #include <QLocale>
 
@@ -28,7 +28,7 @@ std::optional<double> dfqZahl(QStringView text)
         l.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
         return l;
     }();
-    const QString t = model::trimBlanks(text.toString());
+    const QString t = vb::Trim(text.toString());
     bool ok = false;
     const double v = c.toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
@@ -161,7 +161,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
 
     for (const QString& zeile : zeilen) {
         if (!zeile.startsWith(u'K')) {
-            if (!model::trimBlanks(zeile).isEmpty())
+            if (!vb::Trim(zeile).isEmpty())
                 wertZeilen.append(zeile);
             continue;
         }
@@ -236,7 +236,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             faecher.removeLast();
         const bool zuViele = faecher.size() > anzahl;
         for (qsizetype b = 0; b < std::min(faecher.size(), anzahl); ++b) {
-            const QStringList felder = model::trimBlanks(faecher[b]).split(kFeldTrenner);
+            const QStringList felder = vb::Trim(faecher[b]).split(kFeldTrenner);
             const QString& wert = felder[0];
             QString probe;
             if (!(felder.size() > 1 && felder[1] == u"255") && !wert.isEmpty()) {
@@ -292,7 +292,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         setze(sollPos, zahlText(soll));
         setze(otPos, zahlText(abweichung(m.ogw, soll)));
         setze(utPos, zahlText(abweichung(m.ugw, soll)));
-        setze(massPos, model::trimBlanks(m.einheit).replace(u'^', u'_'));
+        setze(massPos, vb::Trim(m.einheit).replace(u'^', u'_'));
         QStringList werte(m.werte.begin(), m.werte.end());
         setze(istPos, werte.join(u';'));
         if (!m_lines.add(line.quellstring()))

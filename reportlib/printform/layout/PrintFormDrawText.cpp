@@ -25,16 +25,6 @@ QString withoutSeparators(QString s)
     return s;
 }
 
-QString trimmedBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 }  // namespace
 
 // --- fitting a text into a field box ---------------------------------------------------
@@ -181,9 +171,9 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
         box.CurrentX = startX + box.TextWidth(shown);
     };
     if (m_bTextZeile) {
-        const QString trimmed = trimmedBlanks(sText);
+        const QString trimmed = vb::Trim(sText);
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() >= 2)
-            sText = trimmedBlanks(trimmed.mid(1, trimmed.size() - 2));
+            sText = vb::Trim(trimmed.mid(1, trimmed.size() - 2));
     } else {
         for (;;) {
             const qsizetype open = sText.indexOf(u'[');

@@ -243,10 +243,11 @@ TEST_F(PickWindow, ClicksReadWherePressAndReleaseShareTheirX)
         EXPECT_EQ(nodeIndices(), c.picked ? QStringList{QStringLiteral("0")} : QStringList());
         EXPECT_EQ(focus - before > 0, c.clickFocus);
         EXPECT_TRUE(freeShown.isEmpty());
-        if (c.picked)
+        if (c.picked) {
             EXPECT_TRUE(viewer->state.of(QStringLiteral("SpicerViewCtrl.ConvertMousePointX"))
                             .contains(callLine(QStringLiteral("SpicerViewCtrl.ConvertMousePointX"), false,
                                                {int32(c.release.x()), int32(c.release.y()), int16(0)})));
+        }
     }
 }
 
