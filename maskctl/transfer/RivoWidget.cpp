@@ -163,6 +163,11 @@ void RivoWidget::refresh()
         }
         box->setCurrentIndex(index);
     }
+    // The month list shows its longest month whole; the year list moves along.
+    const QRect monthDesign = m_monat->property("designGeometry").toRect();
+    const int monthWidth = std::max(monthDesign.width(), m_monat->sizeHint().width());
+    m_monat->resize(monthWidth, monthDesign.height());
+    m_jahr->move(m_jahr->property("designGeometry").toRect().x() + (monthWidth - monthDesign.width()), m_jahr->y());
 
     m_drives->clear();
     m_drives->addItems(m_control.drives());
