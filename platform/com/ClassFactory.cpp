@@ -91,6 +91,10 @@ ClassFactory::Loaded* ClassFactory::load(const QString& path, HResult* result, Q
         return it->second.get();
     auto loaded = std::make_unique<Loaded>();
     loaded->library = std::make_unique<QLibrary>(canonical);
+    // The libraries are Qt programs: Qt's process-wide caches (fonts, meta
+    // types) keep pointers into their constant data, so their image stays
+    // mapped; unloading drops only our hold on them.
+    loaded->library->setLoadHints(QLibrary::PreventUnloadHint);
     if (!loaded->library->load()) {
         *result = hr::CO_E_DLLNOTFOUND;
         *error = loaded->library->errorString();

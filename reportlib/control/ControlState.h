@@ -47,7 +47,6 @@ struct ControlState {
     int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
 
     // --- mask data and report commands ---
-    bool BerichtGesperrt = false;   ///< the open report is locked as a whole
     int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)
 
     // --- attachments ---

@@ -437,6 +437,8 @@ bool ZarpMess::NewZarp()
     return true;
 }
 
+bool ZarpMess::reportLocked() const { return m_file->display().m_bBerichtGesperrt; }
+
 void ZarpMess::Clear()
 {
     callLog().AddLog(QStringLiteral(".Clear"));

@@ -504,6 +504,9 @@ public:
     model::Bericht* bericht() const;
     model::BerichtstypEngine& typeEngine() { return *m_typ; }
     model::ReportFileEngine& fileEngine() { return *m_file; }
+    /// Whether the open report is locked as a whole: set by opening a
+    /// report, by Lock and Unlock, cleared with the report.
+    bool reportLocked() const;
     HostWait& hostWait() { return m_wait; }
     const HostVersionGate& hostVersion() const { return m_version; }
     /// The control has a host identity for DoWork.

@@ -121,7 +121,7 @@ void ZarpMess::MerkmalAnalyse()
     connect(frm.get(), &values::frmAnalyse::datatransport, this, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
     connect(frm.get(), &values::frmAnalyse::FUKata, this, [this] { frmAnalyse_FUKata(); });
     frm->m_bAlleFormulare = true;
-    frm->setBerichtGesperrt(controlState().BerichtGesperrt);
+    frm->setBerichtGesperrt(reportLocked());
 
     const int16_t n = analysisPart();
     model::Zarp* z = openZarp();
@@ -261,7 +261,7 @@ void ZarpMess::NesterAnalyse()
         m_sAnalyseZeilen = QStringList{QString()};
         connect(frm.get(), &values::frmAnalyse::datatransport, this, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
         connect(frm.get(), &values::frmAnalyse::FUKata, this, [this] { frmAnalyse_FUKata(); });
-        frm->setBerichtGesperrt(controlState().BerichtGesperrt);
+        frm->setBerichtGesperrt(reportLocked());
 
         static const char* const kStandard[] = {"Merk/Pos", "Nest-Nr", "Istmass", "Sollmass", "OT", "UT", "WA",
                                                 "ZA",       "EF",      "nQr.",    "Mn",       "Mn.n.", "Sk", "KE"};

@@ -117,7 +117,7 @@ void ZarpMess::AnhangDialog()
         int result = 0;
         {
             dialogs::frmOLE_Objekte dialog;
-            dialog.m_bGespert = cs.BerichtGesperrt || m_bLastAreaLocked;
+            dialog.m_bGespert = reportLocked() || m_bLastAreaLocked;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             dialog.drawingOpener = drawingWindowOpener();

@@ -19,7 +19,7 @@ void ZarpMess::vmsDialog_Assistent()
     {
         import::frmAssistent frm;
         frm.result = m_iAssistentWahl;
-        frm.Show(controlState().BerichtGesperrt);
+        frm.Show(reportLocked());
         wahl = frm.result;
     }
     // Kept before the branch runs: its Back step shows the page again with

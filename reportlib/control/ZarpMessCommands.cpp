@@ -394,7 +394,7 @@ void ZarpMess::unlockReport()
             m_mask->ArrangeFields();
         }
     });
-    controlState().BerichtGesperrt = false;
+    m_file->display().m_bBerichtGesperrt = false;
     m_surface.enclosureEnabled = true;
     emit surfaceChanged();
 }
@@ -440,7 +440,7 @@ void ZarpMess::lockReport()
             m_mask->ArrangeFields();
         }
     });
-    controlState().BerichtGesperrt = true;
+    m_file->display().m_bBerichtGesperrt = true;
     m_surface.enclosureEnabled = false;
     emit surfaceChanged();
     if (m_wait.isOn()) {

@@ -75,7 +75,7 @@ void ZarpMess::IqsImportExport()
     {
         iqs::frmIQS_ImportExport dialog;
         const ControlState& cs = controlState();
-        dialog.m_bGesperrt = cs.BerichtGesperrt || m_bLastAreaLocked;
+        dialog.m_bGesperrt = reportLocked() || m_bLastAreaLocked;
         dialog.m_sArbeitspfad = cs.ArbeitsPfad;
         dialog.m_berBericht = bericht();
         dialog.ComboTeilBerInit();

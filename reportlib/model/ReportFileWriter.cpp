@@ -169,7 +169,8 @@ struct HostOrder {
             if (c.text) {
                 for (const QChar ch : *c.text)
                     *d++ = char(ch.unicode());
-            } else {
+            } else if (c.size > 0) {
+                // An empty field may come without bytes at all.
                 std::memcpy(d, c.bytes, size_t(c.size));
                 d += c.size;
             }

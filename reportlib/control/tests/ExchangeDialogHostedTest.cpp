@@ -67,6 +67,30 @@ protected:
         QApplication::processEvents();
         return seen;
     }
+    /// The wizard as the user works it: its second choice, then Cancel
+    /// on whatever comes next. Returns the names of the dialogs shown.
+    QStringList wizardTestPlanChoice()
+    {
+        QStringList pages;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || (!pages.isEmpty() && pages.last() == d->objectName()))
+                return;
+            pages << d->objectName();
+            if (d->objectName() == u"frmAssistent") {
+                d->findChild<QRadioButton*>(QStringLiteral("optImpExp"))->click();
+                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            } else {
+                d->reject();
+            }
+        });
+        poll.start(20);
+        call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
+        QApplication::processEvents();
+        poll.stop();
+        return pages;
+    }
     template <class W>
     static W* child(QDialog& d, const char* name)
     {
@@ -194,27 +218,39 @@ TEST_F(HxZarpExchangeDialog, TheCatalogAnswerFillsTheOpenDialog)
 TEST_F(HxZarpExchangeDialog, TheWizardsTestPlanChoiceOpensTheDialog)
 {
     standAlone(false);
-    QStringList pages;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || (!pages.isEmpty() && pages.last() == d->objectName()))
-            return;
-        pages << d->objectName();
-        if (d->objectName() == u"frmAssistent") {
-            d->findChild<QRadioButton*>(QStringLiteral("optImpExp"))->click();
-            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-        } else {
-            d->reject();
-        }
-    });
-    poll.start(20);
-    call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
-    QApplication::processEvents();
-    poll.stop();
-    EXPECT_EQ(pages, (QStringList{"frmAssistent", "frmMerk"}));
+    EXPECT_EQ(wizardTestPlanChoice(), (QStringList{"frmAssistent", "frmMerk"}));
     // Escape is Cancel: the origin is told.
     EXPECT_EQ(host, QStringList{"VarCommand 200"});
+}
+
+// Whether the wizard offers more than the export follows the report open
+// now, not one locked or unlocked before it.
+TEST_F(HxZarpExchangeDialog, TheWizardOffersOnlyTheExportForALockedReport)
+{
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(35))});  // lock
+    const QString locked = path(QStringLiteral("locked.bfr"));
+    call(u"SendMessWerte", MemberKind::Method, {Variant(locked)});
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(34))});  // unlock
+    call(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(35))});  // and lock again
+
+    const QStringList testPlans{"frmAssistent", "frmMerk"};
+    const QStringList exportOnly{"frmAssistent", "frmExport"};
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"an unlocked report after a locked one", QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), testPlans},
+        {"a report saved locked", locked, exportOnly},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        standAlone(true);
+        openReport(k.file);
+        standAlone(false);
+        EXPECT_EQ(wizardTestPlanChoice(), k.pages);
+    }
 }
 
 }  // namespace

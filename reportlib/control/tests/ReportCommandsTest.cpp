@@ -251,7 +251,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
     EXPECT_EQ(report()->hist().HistItem(before + 1), QStringLiteral("2^05.03.26^09:07:02^kvogt^^"));
     EXPECT_EQ(report()->hist().HistItem(before + 2), QStringLiteral("5^05.03.26^09:07:02^kvogt^^"));
     EXPECT_EQ(trace(), (QStringList{QStringLiteral("<report>"), QStringLiteral("VarCommand(2, )")}));
-    EXPECT_TRUE(controlState().BerichtGesperrt);
+    EXPECT_TRUE(c->reportLocked());
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Gesperrt=true")));
 
     events.clear();
@@ -259,7 +259,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
     EXPECT_TRUE(report()->Sperre().isEmpty());
     EXPECT_EQ(lastHistory(), QStringLiteral("7^05.03.26^09:07:02^kvogt^^"));
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_FALSE(controlState().BerichtGesperrt);
+    EXPECT_FALSE(c->reportLocked());
 }
 
 TEST_F(ReportCommands, LockInStandAloneModeStaysInMemoryAndLockWithoutRightsDoesNothing)
