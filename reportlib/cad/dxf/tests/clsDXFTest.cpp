@@ -348,39 +348,7 @@ TEST_F(ClsDxf, ValuesOfUnusedCodesAreNotTakenForCodes)
 TEST_F(ClsDxf, InsertsPlaceTheTextsOfTheirBlock)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    struct Case {
-        const char* name;
-        Pairs inserts;
-        bool blockRefs;
-        const char* x;
-        const char* y;
-    };
-    const Case cases[] = {
-        {"scale 2", insert("A", "100.0", "50.0", {{"41", "2.0"}, {"42", "3.0"}}), true, "110", "59"},
-        {"no scale factors", insert("A", "100.0", "50.0"), true, "105", "53"},
-        {"a negative factor mirrors", insert("A", "100.0", "50.0", {{"41", "-1.0"}}), true, "95", "53"},
-        {"turned by 90 degrees", insert("A", "200.0", "200.0", {{"50", "90"}}), true, "197", "205"},
-        {"turned and scaled", insert("A", "200.0", "200.0", {{"41", "2.0"}, {"50", "180"}}), true, "190", "197"},
-        {"decimal result with a point", insert("A", "100.25", "50.0", {{"41", "1.5"}}), true, "107.75", "53"},
-        {"the first of two INSERTs", insert("A", "100.0", "50.0") + insert("A", "200.0", "80.0"), true, "105", "53"},
-        {"another block's INSERT", insert("B", "100.0", "50.0"), true, "5.0", "3.0"},
-        {"switched off", insert("A", "100.0", "50.0"), false, "5.0", "3.0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto r = reader({c.blockRefs, false});
-        // The INSERT ends the file: the last one counts like the others.
-        ASSERT_TRUE(import(*r, drawing(block("A", text("12", "5.0", "3.0")), c.inserts)));
-        ASSERT_EQ(count(*r), 1);
-        EXPECT_EQ(field(*r, "XKoordinate", 0), QString::fromLatin1(c.x));
-        EXPECT_EQ(field(*r, "YKoordinate", 0), QString::fromLatin1(c.y));
-    }
-}
-
-TEST_F(ClsDxf, BlocksSitWhereTheirInsertsPlaceThem)
-{
-    // A block's base point lands on the insertion point, and a block placed
-    // inside another block moves with it (inner INSERT first).
+    // A block whose base point is not 0,0 (it lands on the insertion point).
     const auto based = [](const char* name, const char* x, const char* y, const Pairs& entities) {
         Pairs b = block(name, entities);
         for (auto& [code, value] : b) {
@@ -393,26 +361,37 @@ TEST_F(ClsDxf, BlocksSitWhereTheirInsertsPlaceThem)
         }
         return b;
     };
+    const Pairs a = block("A", text("12", "5.0", "3.0"));
+    const Pairs inner = block("A", text("12", "1.0", "1.0"));
     struct Case {
         const char* name;
         Pairs blockSection;
         Pairs inserts;
+        bool blockRefs;
         const char* x;
         const char* y;
     };
     const Case cases[] = {
-        {"base point", based("A", "50.0", "50.0", text("12", "60.0", "55.0")), insert("A", "0.0", "0.0"), "10", "5"},
-        {"nested", block("A", text("12", "1.0", "1.0")) + block("B", insert("A", "100.0", "0.0")), insert("B", "1000.0", "1000.0"), "1101",
-         "1001"},
-        {"nested and turned", block("A", text("12", "1.0", "1.0")) + based("B", "100.0", "0.0", insert("A", "100.0", "0.0", {{"50", "90"}})),
-         insert("B", "1000.0", "1000.0", {{"41", "2.0"}, {"42", "2.0"}}), "998", "1002"},
-        {"nested, the outer block never placed", block("A", text("12", "1.0", "1.0")) + block("B", insert("A", "100.0", "0.0")), {},
-         "101", "1"},
-        {"a block that inserts itself", block("A", text("12", "1.0", "1.0") + insert("A", "1.0", "0.0")), {}, "17", "1"},
+        {"scale 2", a, insert("A", "100.0", "50.0", {{"41", "2.0"}, {"42", "3.0"}}), true, "110", "59"},
+        {"no scale factors", a, insert("A", "100.0", "50.0"), true, "105", "53"},
+        {"a negative factor mirrors", a, insert("A", "100.0", "50.0", {{"41", "-1.0"}}), true, "95", "53"},
+        {"turned by 90 degrees", a, insert("A", "200.0", "200.0", {{"50", "90"}}), true, "197", "205"},
+        {"turned and scaled", a, insert("A", "200.0", "200.0", {{"41", "2.0"}, {"50", "180"}}), true, "190", "197"},
+        {"decimal result with a point", a, insert("A", "100.25", "50.0", {{"41", "1.5"}}), true, "107.75", "53"},
+        {"the first of two INSERTs", a, insert("A", "100.0", "50.0") + insert("A", "200.0", "80.0"), true, "105", "53"},
+        {"another block's INSERT", a, insert("B", "100.0", "50.0"), true, "5.0", "3.0"},
+        {"switched off", a, insert("A", "100.0", "50.0"), false, "5.0", "3.0"},
+        {"base point", based("A", "50.0", "50.0", text("12", "60.0", "55.0")), insert("A", "0.0", "0.0"), true, "10", "5"},
+        {"nested (inner INSERT first)", inner + block("B", insert("A", "100.0", "0.0")), insert("B", "1000.0", "1000.0"), true, "1101", "1001"},
+        {"nested and turned", inner + based("B", "100.0", "0.0", insert("A", "100.0", "0.0", {{"50", "90"}})),
+         insert("B", "1000.0", "1000.0", {{"41", "2.0"}, {"42", "2.0"}}), true, "998", "1002"},
+        {"nested, the outer block never placed", inner + block("B", insert("A", "100.0", "0.0")), {}, true, "101", "1"},
+        {"a block that inserts itself", block("A", text("12", "1.0", "1.0") + insert("A", "1.0", "0.0")), {}, true, "17", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = reader();
+        auto r = reader({c.blockRefs, false});
+        // The INSERT ends the file: the last one counts like the others.
         ASSERT_TRUE(import(*r, drawing(c.blockSection, c.inserts)));
         ASSERT_EQ(count(*r), 1);
         EXPECT_EQ(field(*r, "XKoordinate", 0), QString::fromLatin1(c.x));

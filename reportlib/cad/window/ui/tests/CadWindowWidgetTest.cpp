@@ -33,6 +33,20 @@ using vb::Variant;
 
 const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
 
+/// Opens a stamped drawing in a window of its own, view-only, as the
+/// report control's full-screen view of a drawing attachment does.
+void showViewOnly(frmCAD& viewer, CadWindowWidget& preview, const QString& smf, QSize size = {})
+{
+    viewer.invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
+    viewer.invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(smf)});
+    viewer.invoke(u"Work", MemberKind::Method);
+    preview.attachView();
+    if (size.isValid())
+        preview.resize(size);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+}
+
 class CadWindowOnScreen : public test::CadWindowOnScreen {
 protected:
     /// The window opened for stamping on the DXF drawing, shown (at `size`
@@ -90,12 +104,9 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
     // The stamped drawing opens view-only: the page alone.
     auto viewer = std::make_shared<frmCAD>();
     CadWindowWidget preview(*viewer);
-    viewer->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
-    viewer->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(smf)});
-    viewer->invoke(u"Work", MemberKind::Method);
-    preview.attachView();
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    showViewOnly(*viewer, preview, smf);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(preview.windowTitle(), u"Preview");
     EXPECT_FALSE(preview.treeView()->isVisible());
     EXPECT_FALSE(preview.toolBar()->isVisible());
@@ -202,13 +213,9 @@ TEST_F(CadWindowOnScreen, ABalloonAtTheDrawingsEdgeIsDrawnWhole)
 
     auto viewer = std::make_shared<frmCAD>();
     CadWindowWidget preview(*viewer);
-    viewer->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
-    viewer->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(smf)});
-    viewer->invoke(u"Work", MemberKind::Method);
-    preview.attachView();
-    preview.resize(1000, 700);
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    showViewOnly(*viewer, preview, smf, QSize(1000, 700));
+    if (HasFatalFailure())
+        return;
     checkBalloonOnPage(preview.viewWidget());
     viewer->Form_Unload();
 }
