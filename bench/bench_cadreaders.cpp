@@ -88,7 +88,12 @@ qsizetype floorPairs(const QString& path)
     const QString text = QString::fromLatin1(f.readAll());
     // Split at each line feed (trimming drops the carriage return) by hand,
     // straight into pairs: QStringView::split takes several times as long.
+    // Room for every pair up front (a pair takes at least three characters:
+    // a code digit and two line feeds), as a reader that knows its file
+    // would: growing the vector step by step would flatter the ratio. Pages
+    // of the reservation that are never written cost nothing.
     std::vector<std::pair<QStringView, QStringView>> pairs;
+    pairs.reserve(size_t(text.size() / 3 + 1));
     const QChar* p = text.constData();
     qsizetype start = 0;
     QStringView code;

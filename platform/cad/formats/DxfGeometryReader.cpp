@@ -1,4 +1,5 @@
 #include "platform/cad/formats/DxfGroups.h"
+#include "platform/cad/formats/DxfPlacement.h"
 #include "platform/cad/formats/FormatLimits.h"
 #include "platform/cad/formats/VectorReaders.h"
 
@@ -138,52 +139,18 @@ QPointF deBoor(int degree, const std::vector<double>& knots, const std::vector<Q
 }
 
 /// An MTEXT value as plain lines: paragraph breaks split, formatting codes
-/// (fonts, heights, colours, stacking, ...) removed.
+/// (fonts, heights, colours, ...) removed, stacked texts shown as fractions.
 QStringList mtextLines(const QString& raw)
 {
-    QString out;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (c == QLatin1Char('{') || c == QLatin1Char('}'))
-            continue;
-        if (c != QLatin1Char('\\') || i + 1 >= raw.size()) {
-            out += c;
-            continue;
-        }
-        const QChar k = raw[++i];
-        switch (k.unicode()) {
-        case 'P':
-            out += QLatin1Char('\n');
-            break;
-        case '~':
-            out += QLatin1Char(' ');
-            break;
-        case '\\':
-        case '{':
-        case '}':
-            out += k;
-            break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N':
-            break;
-        case 'S': {  // stacked fraction "\S1^2;" or "\S1/2;"
-            const qsizetype end = raw.indexOf(QLatin1Char(';'), i);
-            QString frac = raw.mid(i + 1, (end < 0 ? raw.size() : end) - i - 1);
-            frac.replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
-            out += frac;
-            i = end < 0 ? raw.size() : end;
-            break;
-        }
-        default: {  // codes with a value up to ';': \f \F \H \W \Q \T \A \C \c \p
-            if (QStringLiteral("fFHWQTACcp").contains(k)) {
-                const qsizetype end = raw.indexOf(QLatin1Char(';'), i);
-                i = end < 0 ? raw.size() : end;
-            } else {
-                out += k;
-            }
-        }
-        }
-    }
-    return out.split(QLatin1Char('\n'));
+    return dxfMTextPlain(raw, QLatin1Char('\n'), [](const MTextStack& s) -> QString {
+               QString frac = s.upper.toString();
+               if (!s.kind.isNull()) {
+                   frac += QLatin1Char('/');
+                   frac += s.lower;
+               }
+               return frac.replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
+           })
+        .split(QLatin1Char('\n'));
 }
 
 class DxfGeometryReader {
@@ -199,7 +166,7 @@ public:
         if (!splitDxfGroups(m_source, m_groups, error))
             return false;
         const QByteArray version = dxfVersion(m_groups);
-        m_utf8 = !version.isEmpty() && version >= "AC1021";
+        m_utf8 = dxfTextsAreUtf8(version);
         if (!collect(error))
             return false;
         Context top;
@@ -364,23 +331,7 @@ private:
     /// world X/Y, including the elevation along the extrusion.
     QTransform ocs(const Entity& e, double elevation)
     {
-        double nx = number(e, 210, 0), ny = number(e, 220, 0), nz = number(e, 230, 1);
-        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (len < 1e-12)
-            return QTransform();
-        nx /= len, ny /= len, nz /= len;
-        if (std::abs(nx) < 1e-12 && std::abs(ny) < 1e-12 && nz > 0)
-            return QTransform();  // the usual case: the elevation only moves along Z
-        double ax, ay, az;
-        if (std::abs(nx) < 1.0 / 64 && std::abs(ny) < 1.0 / 64) {  // Wy x N
-            ax = nz, ay = 0, az = -nx;
-        } else {  // Wz x N
-            ax = -ny, ay = nx, az = 0;
-        }
-        const double al = std::sqrt(ax * ax + ay * ay + az * az);
-        ax /= al, ay /= al, az /= al;
-        const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
-        return QTransform(ax, ay, bx, by, nx * elevation, ny * elevation);
+        return dxfObjectToWorld(number(e, 210, 0), number(e, 220, 0), number(e, 230, 1), elevation);
     }
 
     bool room()
@@ -706,9 +657,8 @@ private:
     {
         const auto it = m_blocks.constFind(key(text(e, 2)));
         if (it != m_blocks.constEnd()) {
-            const QTransform place = QTransform::fromTranslate(-it->base.x(), -it->base.y()) *
-                QTransform::fromScale(number(e, 41, 1), number(e, 42, 1)) * QTransform().rotate(number(e, 50, 0)) *
-                QTransform::fromTranslate(number(e, 10, 0), number(e, 20, 0)) * ocs(e, number(e, 30, 0)) * ctx.xf;
+            const QTransform place = dxfBlockPlacement(it->base, QPointF(number(e, 10, 0), number(e, 20, 0)), number(e, 41, 1), number(e, 42, 1),
+                                                       number(e, 50, 0), ocs(e, number(e, 30, 0))) * ctx.xf;
             drawBlock(*it, place, ctx, colour, layer);
         }
         // Attributes are in world coordinates, not in the block's.

@@ -31,6 +31,10 @@ bool dxfInteger(std::string_view value, long long& out);
 /// "AC1009" etc. from the header, empty when the file has no $ACADVER.
 QByteArray dxfVersion(const std::vector<DxfGroup>& groups);
 
+/// True when the texts of a drawing of this version are UTF-8 (AutoCAD
+/// 2007, AC1021, on); older drawings use their code page.
+inline bool dxfTextsAreUtf8(const QByteArray& version) { return !version.isEmpty() && version >= "AC1021"; }
+
 /// A text value decoded: UTF-8 from AutoCAD 2007 (AC1021) on, else the
 /// drawing's code page; "\U+XXXX" escapes and the %%c, %%d, %%p symbols resolved.
 QString dxfText(std::string_view value, bool utf8, const QByteArray& codePage);

@@ -1,6 +1,9 @@
 #include "reportlib/cad/dxf/clsDXF.h"
 
 #include "common/MessModuleValues.h"
+#include "platform/cad/formats/DxfGroups.h"
+#include "platform/cad/formats/DxfPlacement.h"
+#include "platform/cad/formats/FormatLimits.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
@@ -37,7 +40,8 @@ bool isTextType(QStringView v) { return v == u"TEXT" || v == u"MTEXT"; }
 
 /// The lines of a file's text, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
-/// a list of lines as well. The scan looks at most three lines ahead.
+/// a list of lines as well, each trimmed of blanks once as it is read. The
+/// scan looks at most three lines ahead.
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
@@ -59,12 +63,12 @@ public:
 
     qsizetype count() const { return m_count; }
 
-    /// Line k; k never falls more than a few lines behind the furthest
-    /// line asked for.
+    /// Line k without leading and trailing blanks; k never falls more than
+    /// a few lines behind the furthest line asked for.
     QStringView line(qsizetype k)
     {
         while (m_loaded <= k)
-            m_ring[size_t(m_loaded++ & kRingMask)] = next();
+            m_ring[size_t(m_loaded++ & kRingMask)] = next().trimmed();
         return m_ring[size_t(k & kRingMask)];
     }
 
@@ -101,9 +105,10 @@ private:
     std::array<QStringView, size_t(kRingMask + 1)> m_ring;
 };
 
-/// Step E: formatting codes of multi-line texts, the control codes for
-/// plus-minus, degree and diameter, and the tolerance-font letters become
-/// the system's characters and markers.
+/// Formatting codes of multi-line texts, the control codes for plus-minus,
+/// degree and diameter, and the tolerance-font letters become the system's
+/// characters and markers. A stacked tolerance ("\S+0.1^-0.2;") becomes
+/// "§+0.1§-0.2", which the split into nominal value and tolerances reads.
 QString cleanText(QString t)
 {
     // Every code below starts with one of these characters; most texts of a
@@ -119,16 +124,12 @@ QString cleanText(QString t)
     if (!any)
         return t;
 
-    for (const char16_t* code : {u"\\C2;", u"\\C3;", u"\\A0;", u"\\A2;"})
-        t.remove(QStringView(code).toString());
-    t.replace(QStringLiteral("\\S 0^"), QStringLiteral("§0§"));
-    for (const char16_t* code : {u"\\H1.5x;", u"\\H0.71x;", u"\\W01.000;", u"\\A1;"})
-        t.remove(QStringView(code).toString());
     t.replace(QStringLiteral("%%p"), QStringLiteral("±"));
     t.replace(QStringLiteral("%%d"), QStringLiteral("°"));
     t.replace(QStringLiteral("%%c"), QStringLiteral("ø"));
-    t.replace(QStringLiteral("\\U+2205"), QStringLiteral("ø"));
 
+    // The tolerance-font letters first: their braces and font code are what
+    // marks them.
     if (t.contains(u"{\\fgdt;")) {
         struct Gdt {
             char16_t letter;
@@ -151,10 +152,15 @@ QString cleanText(QString t)
             t.replace(code, g.text ? u'~' + platform::ResourceModule::ResText(g.text) + u'~' : QStringView(g.fixed).toString());
         }
     }
+    t = formats::dxfMTextPlain(t, u' ', [](const formats::MTextStack& s) -> QString {
+        if (s.kind == u'^')
+            return u'§' + s.upper.toString() + u'§' + s.lower.toString();
+        return s.kind.isNull() ? s.upper.toString() : s.upper.toString() + u'/' + s.lower.toString();
+    });
+    // The diameter sign of the Unicode escape.
+    t.replace(QChar(0x2205), QStringLiteral("ø"));
     t.remove(u'^');
     t.remove(u';');
-    t.remove(u'{');
-    t.remove(u'}');
     return t;
 }
 
@@ -212,10 +218,15 @@ bool clsDXF::DXF_Import(const QString& strFilePath)
 
 bool clsDXF::versionAccepted(QStringView version)
 {
-    if (version == u"AC1009" || version == u"AC1014" || version == u"AC1015" || version == u"AC1018") {
-        if (version == u"AC1009")
-            m_bR12 = true;
-        return true;
+    // R12 and R14 to R2018 (AC1032): the group codes the reader keeps are
+    // the same in all of them, only R12 lays its entities out differently.
+    static constexpr const char16_t* known[] = {u"AC1009", u"AC1014", u"AC1015", u"AC1018", u"AC1021", u"AC1024", u"AC1027", u"AC1032"};
+    for (const char16_t* k : known) {
+        if (version == QStringView(k)) {
+            if (version == u"AC1009")
+                m_bR12 = true;
+            return true;
+        }
     }
     // The version goes in as plain text: a "%" in it must not act as a
     // placeholder.
@@ -225,12 +236,34 @@ bool clsDXF::versionAccepted(QStringView version)
     return false;
 }
 
+namespace {
+
+/// The version a drawing declares in its header ($ACADVER), read from the
+/// bytes: it decides how the texts are decoded.
+QByteArray declaredVersion(const QByteArray& bytes)
+{
+    const qsizetype at = bytes.indexOf("$ACADVER");
+    if (at < 0)
+        return {};
+    // "$ACADVER", the group code 1, then the value.
+    qsizetype line = bytes.indexOf('\n', at);
+    if (line >= 0)
+        line = bytes.indexOf('\n', line + 1);
+    if (line < 0)
+        return {};
+    const qsizetype end = bytes.indexOf('\n', line + 1);
+    return bytes.mid(line + 1, (end < 0 ? bytes.size() : end) - line - 1).trimmed();
+}
+
+}  // namespace
+
 bool clsDXF::ReadDXFFile(const QString& path)
 {
     const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
 
-    // ANSI text; DXF files carry no byte order mark.
-    const QString text = platform::TextFile::decodeAnsi(bytes);
+    // DXF files carry no byte order mark: from R2007 on their texts are
+    // UTF-8, before that ANSI.
+    const QString text = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
     // The line break is the one the first five characters show; they are
     // not part of the lines (they hold the first group code 0).
     const QStringView head = QStringView(text).left(5);
@@ -244,9 +277,9 @@ bool clsDXF::ReadDXFFile(const QString& path)
     LineCursor lines(QStringView(text).mid(5), separator.size() == 2);
 
     const qsizetype hi = lines.count() - 1;
-    bool inBlock = false, inEntity = false, inText = false, inInsert = false;
+    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
     QString blockName;
-    QStringView v, w, x;
+    QStringView v, w;
 
     // Ends the text entity being read: it belongs to the current block.
     const auto closeEntity = [&] {
@@ -258,14 +291,6 @@ bool clsDXF::ReadDXFFile(const QString& path)
         inEntity = false;
         inText = false;
     };
-    const auto closeInsert = [&] {
-        if (m_hasInsert) {
-            m_arrInsert.push_back(std::move(m_objInsert));
-            m_objInsert = clsDXFEntity{};
-            m_hasInsert = false;
-        }
-        inInsert = false;
-    };
 
     // Lines alternate between group code and value; the line after the
     // version's value is a code, and a file starts on the value of its
@@ -273,13 +298,11 @@ bool clsDXF::ReadDXFFile(const QString& path)
     qsizetype firstCode = 1;
     qsizetype i = 0;
     while (i <= hi - 1) {
-        const QStringView c = lines.line(i).trimmed();
+        const QStringView c = lines.line(i);
         if (i + 1 < hi)
-            v = lines.line(i + 1).trimmed();
+            v = lines.line(i + 1);
         if (i + 2 < hi)
-            w = lines.line(i + 2).trimmed();
-        if (i + 3 < hi)
-            x = lines.line(i + 3).trimmed();
+            w = lines.line(i + 2);
 
         if (c == u"$ACADVER" && v == u"1") {
             if (!versionAccepted(w))
@@ -294,9 +317,11 @@ bool clsDXF::ReadDXFFile(const QString& path)
             continue;
         }
         if (c == u"0" && isName(v)) {
+            inBlockHeader = false;
             if (v == u"BLOCK") {
                 m_arrBlock.emplace_back();
                 inBlock = true;
+                inBlockHeader = true;
                 i += 2;
                 continue;
             }
@@ -304,6 +329,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                 if (inBlock)
                     closeEntity();
                 closeInsert();
+                inInsert = false;
                 blockName.clear();
                 inBlock = false;
                 i += 2;
@@ -314,9 +340,9 @@ bool clsDXF::ReadDXFFile(const QString& path)
             if (inBlock)
                 closeEntity();
             closeInsert();
+            inInsert = false;
             if (inBlock && isTextType(v)) {
                 m_objEntity.m_strType = v.toString();
-                m_objEntity.m_strBlockName = blockName;
                 m_hasEntity = true;
                 inEntity = true;
                 i += 2;
@@ -324,6 +350,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
             if (v == u"INSERT") {
                 m_objInsert.m_strType = QStringLiteral("INSERT");
+                if (inBlock)
+                    m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
                 inInsert = true;
                 i += 2;
@@ -332,9 +360,19 @@ bool clsDXF::ReadDXFFile(const QString& path)
             ++i;
             continue;
         }
-        if (inBlock && c == u"100" && v == u"AcDbBlockBegin" && w == u"2") {
-            blockName = x.toString();
-            i += 3;
+        if (inBlockHeader) {
+            // The block's own group codes, in pairs up to its first entity:
+            // its name and base point.
+            clsDXFBlock& b = currentBlock();
+            if (c == u"2") {
+                blockName = v.toString();
+                b.m_strName = blockName;
+            } else if (c == u"10") {
+                b.m_strBaseX = v.toString();
+            } else if (c == u"20") {
+                b.m_strBaseY = v.toString();
+            }
+            i += 2;
             continue;
         }
         if (inEntity && c == u"100" && (v == u"AcDbText" || v == u"AcDbMText")) {
@@ -383,25 +421,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.isEmpty() && m_hasInsert) {
-            QString* field = nullptr;
-            if (c == u"2")
-                field = &m_objInsert.m_strBlockName;
-            else if (c == u"10")
-                field = &m_objInsert.m_strXKoordinate;
-            else if (c == u"20")
-                field = &m_objInsert.m_strYKoordinate;
-            else if (c == u"30")
-                field = &m_objInsert.m_strZKoordinate;
-            else if (c == u"41")
-                field = &m_objInsert.m_strSecondXKoordinate;
-            else if (c == u"42")
-                field = &m_objInsert.m_strSecondYKoordinate;
-            else if (c == u"43")
-                field = &m_objInsert.m_strSecondZKoordinate;
-            else if (c == u"50")
-                field = &m_objInsert.m_strRotation;
-            if (field) {
-                *field = v.toString();
+            if (QString clsDXFEntity::*field = insertField(c)) {
+                m_objInsert.*field = v.toString();
                 i += 2;
                 continue;
             }
@@ -415,12 +436,39 @@ bool clsDXF::ReadDXFFile(const QString& path)
     return true;
 }
 
+void clsDXF::closeInsert()
+{
+    if (!m_hasInsert)
+        return;
+    m_arrInsert.push_back(std::move(m_objInsert));
+    m_objInsert = clsDXFEntity{};
+    m_hasInsert = false;
+}
+
+QString clsDXF::clsDXFEntity::*clsDXF::insertField(QStringView code)
+{
+    struct Code {
+        const char16_t* code;
+        QString clsDXFEntity::*field;
+    };
+    static const Code codes[] = {
+        {u"2", &clsDXFEntity::m_strBlockName},         {u"10", &clsDXFEntity::m_strXKoordinate},
+        {u"20", &clsDXFEntity::m_strYKoordinate},      {u"30", &clsDXFEntity::m_strZKoordinate},
+        {u"41", &clsDXFEntity::m_strSecondXKoordinate}, {u"42", &clsDXFEntity::m_strSecondYKoordinate},
+        {u"43", &clsDXFEntity::m_strSecondZKoordinate}, {u"50", &clsDXFEntity::m_strRotation},
+        {u"210", &clsDXFEntity::m_strNormalX},         {u"220", &clsDXFEntity::m_strNormalY},
+        {u"230", &clsDXFEntity::m_strNormalZ},
+    };
+    for (const Code& c : codes)
+        if (code == QStringView(c.code))
+            return c.field;
+    return nullptr;
+}
+
 void clsDXF::closeR12Entity()
 {
     if (!m_hasEntity)
         return;
-    if (!m_r12.blockName.isEmpty())
-        m_objEntity.m_strBlockName = m_r12.blockName;
     m_arrBlock.back().m_arrEntity.push_back(std::move(m_objEntity));
     m_objEntity = clsDXFEntity{};
     m_hasEntity = false;
@@ -434,58 +482,63 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
     s.afterZero = isCode && t == u"0";
     if (s.afterZero)
         return;
-    if (afterZero && t == u"BLOCK") {
-        s.inBlock = true;
-        return;
-    }
-    if (afterZero && (t == u"EOF" || t == u"ENDBLK")) {
-        s.inText = s.inBlock = false;
-        s.blockName.clear();
-        s.expect = nullptr;
-        if (m_hasEntity) {
-            m_arrBlock.back().m_arrEntity.push_back(std::move(m_objEntity));
-            m_objEntity = clsDXFEntity{};
-            m_hasEntity = false;
-        }
-        m_arrBlock.emplace_back();
-        return;
-    }
-    if (isCode && t == u"2" && s.inBlock) {
-        s.expectBlockName = true;
-        return;
-    }
-    if (s.expectBlockName) {
-        s.expectBlockName = false;
-        s.blockName = t.toString();
-        return;
-    }
-    if (afterZero && isTextType(t)) {
-        closeR12Entity();
-        m_objEntity.m_strType = t.toString();
-        m_hasEntity = true;
-        s.inText = true;
-        s.expect = nullptr;
-        return;
-    }
     if (afterZero) {
-        // Another entity starts: the text being read ends here, so that the
-        // codes of that entity are not taken for the text's.
-        if (s.inText)
-            closeR12Entity();
-        s.inText = false;
+        // Another entity starts: the text and the INSERT being read end
+        // here, so that its codes are not taken for theirs.
+        s.inBlockHeader = false;
         s.expect = nullptr;
+        s.expectBase = nullptr;
+        closeR12Entity();
+        closeInsert();
+        s.inText = s.inInsert = false;
+        if (t == u"BLOCK") {
+            s.inBlock = s.inBlockHeader = true;
+        } else if (t == u"EOF" || t == u"ENDBLK") {
+            // The entities of a block, and those after the last block, form
+            // one group each.
+            s.inBlock = false;
+            s.blockName.clear();
+            m_arrBlock.emplace_back();
+        } else if (isTextType(t)) {
+            m_objEntity.m_strType = t.toString();
+            m_hasEntity = true;
+            s.inText = true;
+        } else if (t == u"INSERT") {
+            m_objInsert.m_strType = QStringLiteral("INSERT");
+            if (s.inBlock)
+                m_objInsert.m_strOwnerBlock = s.blockName;
+            m_hasInsert = true;
+            s.inInsert = true;
+        }
+        return;
+    }
+    if (!isCode) {
+        // The value of the code before it, where it is kept.
+        if (s.expectBlockName) {
+            s.blockName = t.toString();
+            m_arrBlock.back().m_strName = s.blockName;
+        } else if (s.expectBase) {
+            m_arrBlock.back().*s.expectBase = t.toString();
+        } else if (s.expect) {
+            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = t.toString();
+        }
+        s.expectBlockName = false;
+        s.expectBase = nullptr;
+        s.expect = nullptr;
+        return;
+    }
+    if (s.inBlockHeader) {
+        // The block's own codes up to its first entity: name and base point.
+        s.expectBlockName = t == u"2";
+        s.expectBase = t == u"10" ? &clsDXFBlock::m_strBaseX : t == u"20" ? &clsDXFBlock::m_strBaseY : nullptr;
+        return;
+    }
+    if (s.inInsert) {
+        s.expect = insertField(t);
         return;
     }
     if (!s.inText)
         return;
-    if (!isCode) {
-        // The value of the code before it, when the text keeps that code.
-        if (s.expect) {
-            m_objEntity.*s.expect = t.toString();
-            s.expect = nullptr;
-        }
-        return;
-    }
     struct Code {
         const char16_t* code;
         QString clsDXFEntity::*field;
@@ -510,48 +563,50 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
         }
     }
 }
+
 void clsDXF::ApplyBlockReferences()
 {
-    // An entity is placed from its block's own coordinates by the first
-    // INSERT of its block: a block inserted several times still gives one
-    // record, and adding every INSERT's offset would place it nowhere.
-    QHash<QString, qsizetype> firstInsert;
+    // A block is placed by its first INSERT in file order, and that INSERT
+    // by the placement of the block it stands in, as the drawing shows it: a
+    // block inserted several times still gives one record.
+    QHash<QString, size_t> blockNamed;
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
+        if (!m_arrBlock[b].m_strName.isEmpty() && !blockNamed.contains(m_arrBlock[b].m_strName))
+            blockNamed.insert(m_arrBlock[b].m_strName, b);
+    QHash<QString, size_t> firstInsert;
     firstInsert.reserve(qsizetype(m_arrInsert.size()));
-    for (qsizetype n = 0; n < qsizetype(m_arrInsert.size()); ++n) {
-        const QString& name = m_arrInsert[size_t(n)].m_strBlockName;
-        if (!firstInsert.contains(name))
-            firstInsert.insert(name, n);
-    }
+    for (size_t n = 0; n < m_arrInsert.size(); ++n)
+        if (!firstInsert.contains(m_arrInsert[n].m_strBlockName))
+            firstInsert.insert(m_arrInsert[n].m_strBlockName, n);
 
-    struct Axis {
-        QString clsDXFEntity::*coordinate;
-        QString clsDXFEntity::*scale;
-    };
-    static const Axis axes[] = {
-        {&clsDXFEntity::m_strXKoordinate, &clsDXFEntity::m_strSecondXKoordinate},
-        {&clsDXFEntity::m_strYKoordinate, &clsDXFEntity::m_strSecondYKoordinate},
-        {&clsDXFEntity::m_strZKoordinate, &clsDXFEntity::m_strSecondZKoordinate},
-    };
+    // A missing factor is DXF's default 1.
+    const auto factor = [](const QString& text) { return text.isEmpty() ? 1.0 : numberOf(text); };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
-        for (clsDXFEntity& e : m_arrBlock[b].m_arrEntity) {
-            if (e.m_strBlockName.isEmpty())
-                continue;
-            const auto found = firstInsert.constFind(e.m_strBlockName);
-            if (found == firstInsert.cend())
-                continue;
-            const clsDXFEntity& n = m_arrInsert[size_t(*found)];
-            for (const Axis& a : axes) {
-                const QString& origin = n.*a.coordinate;
-                if (origin.isEmpty())
-                    continue;
-                // A missing factor is DXF's default 1; one that is not
-                // above 0 leaves the axis as it is.
-                const QString& factor = n.*a.scale;
-                const double scale = factor.isEmpty() ? 1.0 : numberOf(factor);
-                if (!(scale > 0))
-                    continue;
-                e.*a.coordinate = coordinateText(numberOf(origin) + numberOf(e.*a.coordinate) * scale);
-            }
+        clsDXFBlock& block = m_arrBlock[b];
+        if (block.m_strName.isEmpty())
+            continue;
+        // Outward from the block to the drawing; a block that (through
+        // others) inserts itself is followed no deeper than a drawing nests.
+        QString name = block.m_strName;
+        for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
+            const auto n = firstInsert.constFind(name);
+            if (n == firstInsert.cend())
+                break;
+            const clsDXFEntity& ins = m_arrInsert[*n];
+            const auto placed = blockNamed.constFind(name);
+            const QPointF base = placed == blockNamed.cend()
+                ? QPointF()
+                : QPointF(numberOf(m_arrBlock[*placed].m_strBaseX), numberOf(m_arrBlock[*placed].m_strBaseY));
+            const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
+                                                             ins.m_strNormalZ.isEmpty() ? 1.0 : numberOf(ins.m_strNormalZ),
+                                                             numberOf(ins.m_strZKoordinate));
+            const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
+                                                               factor(ins.m_strSecondXKoordinate), factor(ins.m_strSecondYKoordinate),
+                                                               numberOf(ins.m_strRotation), ocs);
+            block.m_placement = block.m_placement ? *block.m_placement * step : step;
+            if (ins.m_strOwnerBlock.isEmpty())
+                break;
+            name = ins.m_strOwnerBlock;
         }
     }
 }
@@ -599,15 +654,23 @@ void clsDXF::joinBlocks()
                 }
             }
             if (collecting && (k + 1 == entities.size() || m_switches.everyTextOwnRecord)) {
-                addRecord(text, x, y);
+                addRecord(text, x, y, m_arrBlock[b].m_placement);
                 collecting = false;
             }
         }
     }
 }
 
-void clsDXF::addRecord(const QString& collected, const QString& x, const QString& y)
+void clsDXF::addRecord(const QString& collected, QString x, QString y, const std::optional<QTransform>& placement)
 {
+    // The texts of a block are joined in the block's own coordinates (in
+    // reading order, however the block is turned); the record sits where
+    // the drawing shows the collected point.
+    if (placement) {
+        const QPointF p = placement->map(QPointF(numberOf(x), numberOf(y)));
+        x = coordinateText(p.x());
+        y = coordinateText(p.y());
+    }
     QString t = cleanText(collected);
     clsCADData& r = m_arrCADData.open();
     r.XKoordinate = x;
@@ -627,6 +690,17 @@ void clsDXF::addRecord(const QString& collected, const QString& x, const QString
         r.sollwert = t.left(p);
         r.ot = t.mid(p + 1);
         r.ut = u'-' + t.mid(p + 1);
+    } else if (t.contains(u'§')) {
+        // A stacked tolerance; read before the "+" rule, as its upper value
+        // usually carries a plus sign.
+        const QStringList parts = (t + u'§').split(u'§');
+        if (parts.size() >= 3) {
+            r.sollwert = parts[0].trimmed();
+            r.ot = parts[1].trimmed();
+            if (r.ot.startsWith(u'+'))
+                r.ot.remove(0, 1);
+            r.ut = parts[2].trimmed();
+        }
     } else if (const qsizetype q = t.indexOf(u'+'); q >= 0) {
         r.sollwert = t.left(q);
         QString without = t;
@@ -637,13 +711,6 @@ void clsDXF::addRecord(const QString& collected, const QString& x, const QString
             r.ut = parts[2].trimmed();
         } else {
             r.ot = t.mid(q + 1);
-        }
-    } else if (t.contains(u'§')) {
-        const QStringList parts = (t + u'§').split(u'§');
-        if (parts.size() >= 3) {
-            r.sollwert = parts[0].trimmed();
-            r.ot = parts[1].trimmed();
-            r.ut = parts[2].trimmed();
         }
     } else {
         t.remove(u'°');

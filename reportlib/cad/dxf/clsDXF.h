@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QTransform>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zarp::cad {
@@ -79,12 +81,25 @@ private:
         QString m_strSecondZKoordinate;
         QString m_strType;
         QString m_strValue;
+        /// INSERT: the block it places.
         QString m_strBlockName;
         QString m_strTextFont;
+        /// INSERT: the block it stands in (empty: the drawing itself).
+        QString m_strOwnerBlock;
+        /// INSERT: its extrusion direction (210, 220, 230).
+        QString m_strNormalX;
+        QString m_strNormalY;
+        QString m_strNormalZ;
     };
-    /// The text entities of one block in file order.
+    /// The text entities of one block in file order, with the block's name
+    /// and base point, and where the INSERTs place it in the drawing (none:
+    /// no INSERT places it, or block references are off).
     struct clsDXFBlock {
         std::vector<clsDXFEntity> m_arrEntity;
+        QString m_strName;
+        QString m_strBaseX;
+        QString m_strBaseY;
+        std::optional<QTransform> m_placement;
     };
 
     /// The state of the line rules of version AC1009 (R12) files, which
@@ -92,20 +107,28 @@ private:
     struct R12State {
         bool afterZero = false;  ///< the line before was group code 0
         bool inBlock = false;
+        bool inBlockHeader = false;  ///< between BLOCK and the block's first entity
         bool inText = false;
-        bool expectBlockName = false;
+        bool inInsert = false;
         QString blockName;
-        /// The text field the next value line goes to (none: not kept).
+        /// The field of the text or INSERT being read the next value line goes to (none: not kept).
         QString clsDXFEntity::*expect = nullptr;
+        /// The base point coordinate of the block the next value line goes to.
+        QString clsDXFBlock::*expectBase = nullptr;
+        bool expectBlockName = false;
     };
+
+    /// The field of an INSERT a group code fills (none: not kept).
+    static QString clsDXFEntity::*insertField(QStringView code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);
     void ParseR12Line(QStringView t, bool isCode);
     void closeR12Entity();
+    void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
-    void addRecord(const QString& text, const QString& x, const QString& y);
+    void addRecord(const QString& text, QString x, QString y, const std::optional<QTransform>& placement);
 
     /// The block the entities of the current BLOCK go to: the one below the
     /// spare slot at the top.

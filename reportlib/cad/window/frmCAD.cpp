@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarp::cad {
@@ -361,8 +362,18 @@ void frmCAD::ZeichneStempel(double x, double y, QString text)
         L2 = layer(2);
         let(SpicerMarkup, u"ActiveLayer", {L2});
     });
-    const double X = (x - m_dExtentX1) / kMmPerInch;
-    const double Y = (m_dExtentY2 - y) / kMmPerInch;
+    double X = (x - m_dExtentX1) / kMmPerInch;
+    double Y = (m_dExtentY2 - y) / kMmPerInch;
+    // The balloon (its circle of 0.15", the leader reaching 0.2" right and
+    // 0.3" down, and a margin for the lines) stays on the page, so that a
+    // characteristic at the drawing's edge does not get a balloon cut off in
+    // the view and in the saved picture.
+    constexpr double margin = 0.05;
+    const double pageWidth = (m_dExtentX2 - m_dExtentX1) / kMmPerInch, pageHeight = (m_dExtentY2 - m_dExtentY1) / kMmPerInch;
+    if (pageWidth >= 0.35 + 2 * margin && pageHeight >= 0.45 + 2 * margin) {
+        X = std::clamp(X, 0.15 + margin, pageWidth - 0.2 - margin);
+        Y = std::clamp(Y, 0.15 + margin, pageHeight - 0.3 - margin);
+    }
     tolerant([&] {
         method(SpicerMarkup, u"PlacePolygon",
                {L2, L(20), L(m_lObjektNr), L(0), D(X + 0.15), D(Y), I(2), D(0.1), I(5), L(kRed), L(0), I(1), I(1), I(4), I(1), I(1)});

@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleOption>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,6 +37,50 @@ int16_t buttonsOf(Qt::MouseButtons b)
 
 }  // namespace
 
+/// The branch area of the tree as the control's style asks for it: dotted
+/// lines joining each node to its parent and siblings, and the expand signs
+/// (boxed plus and minus beside lines, the platform's own sign without).
+class TreeBranchStyle : public QProxyStyle {
+public:
+    bool lines = true;
+    bool signs = true;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorBranch) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        const QPoint mid = r.center();
+        const bool hasSign = signs && (option->state & State_Children);
+        if (lines) {
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::Dark), 1, Qt::DotLine));
+            // Down through a level whose node has a sibling below; the node's
+            // own level turns right to it.
+            if (option->state & (State_Item | State_Sibling))
+                painter->drawLine(mid.x(), r.top(), mid.x(), (option->state & State_Sibling) ? r.bottom() : mid.y());
+            if (option->state & State_Item)
+                painter->drawLine(mid.x(), mid.y(), r.right(), mid.y());
+            if (hasSign) {
+                const QRect box(mid.x() - 4, mid.y() - 4, 8, 8);
+                painter->setPen(QPen(option->palette.color(QPalette::Dark), 1, Qt::SolidLine));
+                painter->fillRect(box, option->palette.color(QPalette::Base));
+                painter->drawRect(box);
+                painter->setPen(option->palette.color(QPalette::Text));
+                painter->drawLine(box.left() + 2, mid.y(), box.right() - 2, mid.y());
+                if (!(option->state & State_Open))
+                    painter->drawLine(mid.x(), box.top() + 2, mid.x(), box.bottom() - 2);
+            }
+            painter->restore();
+            return;
+        }
+        if (hasSign)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
 {
     // A control created before any host chose a language gives the library
@@ -49,6 +96,10 @@ CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
     m_tree->setModel(m_model);
     m_delegate = new UnicodeTreeDelegate(*m_model, this);
     m_tree->setItemDelegate(m_delegate);
+    // Follows the application's style in everything but the branch area.
+    m_branchStyle = new TreeBranchStyle;
+    m_branchStyle->setParent(this);
+    m_tree->setStyle(m_branchStyle);
     connect(m_model, &TreeNodeItemModel::labelEdited, this, [this](TreeNode*, QString& text, bool& cancel) { cancel = !acceptLabel(text); });
     // Label editing starts only when asked.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,6 +162,9 @@ void CtrlTreeView::setStyle(int32_t style)
     m_style = style;
     m_model->setShowImages(style & 1);
     m_tree->setRootIsDecorated(style & 2);
+    m_branchStyle->signs = style & 2;
+    m_branchStyle->lines = style & 4;
+    m_tree->viewport()->update();
 }
 
 const ImageList* CtrlTreeView::imageList() const { return m_model->imageList(); }

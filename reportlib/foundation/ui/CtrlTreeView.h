@@ -13,6 +13,7 @@ class QTreeView;
 namespace zarp::foundation {
 
 class ImageList;
+class TreeBranchStyle;
 class TreeNodeItemModel;
 class UnicodeTreeDelegate;
 
@@ -91,6 +92,7 @@ private:
     TreeNodeItemModel* m_model;
     UnicodeTreeDelegate* m_delegate;
     QTreeView* m_tree;
+    TreeBranchStyle* m_branchStyle;
     QFrame* m_picEdit;
     QLineEdit* m_txtEdit;
     TreeNode* m_editNode = nullptr;

@@ -149,8 +149,9 @@ TEST_F(ClsDxf, RefusesVersionsItDoesNotKnow)
         const char* version;
         bool accepted;
     };
-    const Case cases[] = {{"AC1012", false}, {"AC1021", false}, {"X%sY%1", false}, {"AC1014", true},
-                          {"AC1009", true},  {"AC1015", true},  {"AC1018", true},  {"", true}};
+    const Case cases[] = {{"AC1012", false}, {"AC1040", false}, {"X%sY%1", false}, {"AC1014", true}, {"AC1009", true},
+                          {"AC1015", true},  {"AC1018", true},  {"AC1021", true},  {"AC1024", true}, {"AC1027", true},
+                          {"AC1032", true},  {"", true}};
     for (const Case& c : cases) {
         const QString version = QString::fromLatin1(c.version);
         SCOPED_TRACE(c.version);
@@ -207,6 +208,15 @@ TEST_F(ClsDxf, TextsOfABlockBecomeOneCharacteristic)
         {"plus-minus code",
          block("A", text(QStringLiteral("6%%p0.05"), x10, y)),
          {{"6", "0.05", "-0.05", "mm", "10.0", "5.0"}}},
+        {"a stacked tolerance under height and alignment codes",
+         block("A", mtext(QStringLiteral("\\A0;5000{\\H0.50x;\\S+0.10^ -0.20;}"), x10, y)),
+         {{"5000", "0.10", "-0.20", "mm", "10.0", "5.0"}}},
+        {"a stacked tolerance after a diameter, in a font and colour",
+         block("A", mtext(QStringLiteral("{\\fArial|b0|i0;\\C1;%%c12\\W0.8;{\\H0.7x;\\S+0.1^-0.05;}}"), x10, y)),
+         {{"ø12", "0.1", "-0.05", "", "10.0", "5.0"}}},
+        {"a stacked fraction stays one value",
+         block("A", mtext(QStringLiteral("\\Q15;\\T1.1;\\S1/2;\\P\\Linch"), x10, y)),
+         {{"1/2 inch", "", "", "", "10.0", "5.0"}}},
         {"formatting codes are dropped, the tolerance font becomes markers",
          block("A", mtext(QStringLiteral("\\A1;{\\fgdt;j}\\U+22050.1{\\fgdt;m}"), x10, y)),
          {{"~Position~ø0.1~MKreis~", "", "", "", "10.0", "5.0"}}},
@@ -338,27 +348,51 @@ TEST_F(ClsDxf, ValuesOfUnusedCodesAreNotTakenForCodes)
 TEST_F(ClsDxf, InsertsPlaceTheTextsOfTheirBlock)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // A block whose base point is not 0,0 (it lands on the insertion point).
+    const auto based = [](const char* name, const char* x, const char* y, const Pairs& entities) {
+        Pairs b = block(name, entities);
+        for (auto& [code, value] : b) {
+            if (code == u"10")
+                value = QString::fromLatin1(x);
+            else if (code == u"20")
+                value = QString::fromLatin1(y);
+            if (code == u"30")
+                break;
+        }
+        return b;
+    };
+    const Pairs a = block("A", text("12", "5.0", "3.0"));
+    const Pairs inner = block("A", text("12", "1.0", "1.0"));
     struct Case {
         const char* name;
+        Pairs blockSection;
         Pairs inserts;
         bool blockRefs;
         const char* x;
         const char* y;
     };
     const Case cases[] = {
-        {"scale 2", insert("A", "100.0", "50.0", {{"41", "2.0"}, {"42", "3.0"}}), true, "110", "59"},
-        {"no scale factors", insert("A", "100.0", "50.0"), true, "105", "53"},
-        {"factor 0 and a negative factor leave the axis", insert("A", "100.0", "50.0", {{"41", "0.0"}, {"42", "-1.0"}}), true, "5.0", "3.0"},
-        {"decimal result with a point", insert("A", "100.25", "50.0", {{"41", "1.5"}}), true, "107.75", "53"},
-        {"the first of two INSERTs", insert("A", "100.0", "50.0") + insert("A", "200.0", "80.0"), true, "105", "53"},
-        {"another block's INSERT", insert("B", "100.0", "50.0"), true, "5.0", "3.0"},
-        {"switched off", insert("A", "100.0", "50.0"), false, "5.0", "3.0"},
+        {"scale 2", a, insert("A", "100.0", "50.0", {{"41", "2.0"}, {"42", "3.0"}}), true, "110", "59"},
+        {"no scale factors", a, insert("A", "100.0", "50.0"), true, "105", "53"},
+        {"a negative factor mirrors", a, insert("A", "100.0", "50.0", {{"41", "-1.0"}}), true, "95", "53"},
+        {"turned by 90 degrees", a, insert("A", "200.0", "200.0", {{"50", "90"}}), true, "197", "205"},
+        {"turned and scaled", a, insert("A", "200.0", "200.0", {{"41", "2.0"}, {"50", "180"}}), true, "190", "197"},
+        {"decimal result with a point", a, insert("A", "100.25", "50.0", {{"41", "1.5"}}), true, "107.75", "53"},
+        {"the first of two INSERTs", a, insert("A", "100.0", "50.0") + insert("A", "200.0", "80.0"), true, "105", "53"},
+        {"another block's INSERT", a, insert("B", "100.0", "50.0"), true, "5.0", "3.0"},
+        {"switched off", a, insert("A", "100.0", "50.0"), false, "5.0", "3.0"},
+        {"base point", based("A", "50.0", "50.0", text("12", "60.0", "55.0")), insert("A", "0.0", "0.0"), true, "10", "5"},
+        {"nested (inner INSERT first)", inner + block("B", insert("A", "100.0", "0.0")), insert("B", "1000.0", "1000.0"), true, "1101", "1001"},
+        {"nested and turned", inner + based("B", "100.0", "0.0", insert("A", "100.0", "0.0", {{"50", "90"}})),
+         insert("B", "1000.0", "1000.0", {{"41", "2.0"}, {"42", "2.0"}}), true, "998", "1002"},
+        {"nested, the outer block never placed", inner + block("B", insert("A", "100.0", "0.0")), {}, true, "101", "1"},
+        {"a block that inserts itself", block("A", text("12", "1.0", "1.0") + insert("A", "1.0", "0.0")), {}, true, "17", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = reader({c.blockRefs, false});
         // The INSERT ends the file: the last one counts like the others.
-        ASSERT_TRUE(import(*r, drawing(block("A", text("12", "5.0", "3.0")), c.inserts)));
+        ASSERT_TRUE(import(*r, drawing(c.blockSection, c.inserts)));
         ASSERT_EQ(count(*r), 1);
         EXPECT_EQ(field(*r, "XKoordinate", 0), QString::fromLatin1(c.x));
         EXPECT_EQ(field(*r, "YKoordinate", 0), QString::fromLatin1(c.y));
@@ -490,7 +524,7 @@ TEST_F(ClsDxf, RecordsSitWhereEzdxfPlacesTheirTexts)
     QFile json(fixture("expected.json"));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QJsonObject expected = QJsonDocument::fromJson(json.readAll()).object();
-    ASSERT_EQ(expected.size(), 4);
+    ASSERT_EQ(expected.size(), 7);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         auto r = reader();
@@ -520,8 +554,15 @@ TEST_F(ClsDxf, FixtureDrawingsGiveTheirCharacteristics)
         {"r2000.dxf", 3, {"25", "0", "-0.1", "mm", "52", "72"}},
         {"r2004.dxf", 3, {"25", "0", "-0.1", "mm", "52", "72"}},
         {"r14.dxf", 4, {"7.5", "", "", "mm", "30.0", "40.0"}},
-        {"r12.dxf", 0, {"12 ", "0,1", "-0,1", "mm", "5.0", "3.0"}},
-        {"r12.dxf", 3, {"25", "0", "-0.1", "mm", "4.0", "6.0"}},
+        {"r12.dxf", 0, {"12 ", "0,1", "-0,1", "mm", "105", "53"}},
+        {"r12.dxf", 3, {"25", "0", "-0.1", "mm", "52", "72"}},
+        {"r12.dxf", 8, {"5000 ", "0.10", "-0.20", "mm", "302", "2"}},
+        {"r2000.dxf", 8, {"5000", "0.10", "-0.20", "mm", "302", "2"}},
+        {"r2007.dxf", 8, {"5000", "0.10", "-0.20", "mm", "302", "2"}},
+        {"r2010.dxf", 8, {"5000", "0.10", "-0.20", "mm", "302", "2"}},
+        {"r2010.dxf", 0, {"12 ", "0,1", "-0,1", "mm", "105", "53"}},
+        {"r2018.dxf", 8, {"5000", "0.10", "-0.20", "mm", "302", "2"}},
+        {"r2018.dxf", 1, {"ø8 ", "0.1", "-0.2", "", "104", "92"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.file)).arg(c.index).toStdString());
@@ -537,12 +578,6 @@ TEST_F(ClsDxf, FixtureDrawingsGiveTheirCharacteristics)
         EXPECT_EQ(g.x, c.expected.x);
         EXPECT_EQ(g.y, c.expected.y);
     }
-
-    auto r = reader();
-    testing::TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("AC1021"));
-    EXPECT_FALSE(import(*r, fixture("r2007.dxf")));
-    EXPECT_EQ(count(*r), 0);
 }
 
 }  // namespace

@@ -563,11 +563,11 @@ TEST_F(PickWindow, APointPickTakesTextsWithinItsBox)
 TEST_F(PickWindow, ATakenTextGetsNodeBalloonAndSelection)
 {
     auto r = std::make_shared<IgesRecords>();
-    r->put(record(10, 20, QStringLiteral("20"), {}, {}, QStringLiteral("mm"), {}, 1.570796));
+    r->put(record(30, 20, QStringLiteral("20"), {}, {}, QStringLiteral("mm"), {}, 1.570796));
     open(r);
     window->m_dBotLeftXKoordinate = 2;
     window->m_dBotLeftYKoordinate = 3;
-    clickAt(11.5, 23.5);
+    clickAt(31.5, 23.5);
     ASSERT_EQ(characteristics().size(), 1);
     TreeNode* n = characteristics()[0];
     EXPECT_EQ(n->Text(), u"1");
@@ -575,7 +575,7 @@ TEST_F(PickWindow, ATakenTextGetsNodeBalloonAndSelection)
     EXPECT_TRUE(n->Selected());
     EXPECT_EQ(window->lblAnzahl, 1);
     // Upright: 10 left of the text, 10 above, at the zero point.
-    const double X = (10 - 10 + 2) / 25.4, Y = (kPage - (20 + 10 + 3)) / 25.4;
+    const double X = (30 - 10 + 2) / 25.4, Y = (kPage - (20 + 10 + 3)) / 25.4;
     EXPECT_EQ(viewer->state.of(QStringLiteral("MarkCtrl.PlaceCircle")).value(0),
               callLine(QStringLiteral("MarkCtrl.PlaceCircle"), false,
                        {int32(102), int32(20), int32(2), int32(0), Variant(X), Variant(Y), Variant(X - 0.15), Variant(0.1), int16(5), int32(255),

@@ -292,9 +292,10 @@ void CadWindowWidget::showState()
         if (!commands.contains(it.key()))
             continue;
         const frmCAD::Command& c = commands.value(it.key());
-        if (m_toolbar->actions().contains(it.value()))
-            it.value()->setVisible(c.visible);
-        it.value()->setEnabled(c.enabled);
+        // A toolbar key the window hides keeps its place, greyed, so that
+        // no key moves under the mouse when a characteristic is selected.
+        const bool onToolbar = m_toolbar->actions().contains(it.value());
+        it.value()->setEnabled(c.enabled && (c.visible || !onToolbar));
         if (it.value()->isCheckable())
             it.value()->setChecked(c.value != 0);
     }

@@ -137,6 +137,41 @@ TEST(CtrlTreeView, DrawsSelectedNodeBoldWhiteOnNavyAndHotNodeRed)
     EXPECT_EQ(countPixels(t.render(), t.rowRect(t.c), isRed), 0);
 }
 
+TEST(CtrlTreeView, TreeLinesStyleDrawsLinesBesideTheNodes)
+{
+    // Two children of an open node: the lines run through the branch area
+    // left of their labels, the plus/minus style leaves a leaf's area empty.
+    Tree t;
+    t.ctl->Nodes().Add(t.a, TreeRelationship::Child, QStringLiteral("a2"), QStringLiteral("Kind 2"));
+    t.a->setExpanded(true);
+    const QTreeView* view = t.ctl->treeView();
+    const QModelIndex parent = view->model()->index(t.a->row(), 0);
+    const auto branchArea = [&](int child) {
+        const QRect r = view->visualRect(view->model()->index(child, 0, parent));
+        return QRect(0, r.top(), r.left(), r.height());
+    };
+    const auto isDrawn = [](QRgb p) { return qGray(p) < 200; };
+    struct Case {
+        int style;
+        bool lines;
+    };
+    for (const Case c : {Case{CtrlTreeView::tvwTreelinesPlusMinusPictureText, true}, Case{CtrlTreeView::tvwPlusMinusText | 1, false}}) {
+        SCOPED_TRACE(c.style);
+        t.ctl->setStyle(c.style);
+        const QImage img = t.render();
+        for (int child : {0, 1}) {
+            SCOPED_TRACE(child);
+            const QRect area = branchArea(child);
+            ASSERT_FALSE(area.isEmpty());
+            const int drawn = countPixels(img, area, isDrawn);
+            if (c.lines)
+                EXPECT_GT(drawn, area.height() / 3);
+            else
+                EXPECT_EQ(drawn, 0);
+        }
+    }
+}
+
 TEST(CtrlTreeView, KeepsAGreekLabelEditAfterEnter)
 {
     Tree t;

@@ -43,13 +43,16 @@ protected:
         CadWindowOnScreen::SetUp();
         frmListView::setPresenter({});
         frmCADFreiStempeln::setPresenter({});
-        open(kDrawing, QSize(1100, 800));
+        open(drawing(), QSize(1100, 800));
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(reader->Count(), 2);
+        ASSERT_EQ(reader->Count(), records());
         view = qobject_cast<QGraphicsView*>(window->viewWidget());
         ASSERT_NE(view, nullptr);
     }
+    /// The drawing the window opens and the number of records read from it.
+    virtual QString drawing() const { return kDrawing; }
+    virtual int records() const { return 2; }
     void windowCreated() override
     {
         // The window installed its dialogs; a test that expects one shows it
@@ -258,6 +261,35 @@ TEST_F(PickOnScreen, ThePickListsCloseBoxLeavesTheResultAndEscapeCancels)
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(model.m_iResult, -1);
+    }
+}
+
+// The drawing written by ezdxf, whose blocks are placed by a base point, a
+// turned INSERT and an INSERT inside a block: a click on a text where the
+// drawing shows it (as ezdxf places it) takes that text's characteristic.
+class PickPlacedBlocksOnScreen : public PickOnScreen {
+protected:
+    QString drawing() const override { return QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2010.dxf"); }
+    int records() const override { return 11; }
+};
+
+TEST_F(PickPlacedBlocksOnScreen, AClickOnATextOfAPlacedBlockPicksIt)
+{
+    struct Case {
+        const char* block;
+        QPointF drawn;  ///< from fixtures/expected.json
+        int record;
+    };
+    const Case cases[] = {{"BASED", QPointF(10, 5), 5}, {"TURNED", QPointF(200, 210), 6}, {"INNER", QPointF(1101, 1001), 7}};
+    QStringList expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        // Close enough that a pixel is far below the pick tolerance.
+        engine->ZoomAufPunkt(c.drawn.x(), c.drawn.y());
+        QApplication::processEvents();
+        click(c.drawn);
+        expected << QStringLiteral("%1@%2").arg(expected.size() + 1).arg(c.record);
+        EXPECT_EQ(nodes(), expected);
     }
 }
 

@@ -121,9 +121,10 @@ TEST_F(CadToolbarOnScreen, ButtonsStandInTheirOrderWithTipsAndKinds)
     for (QAction* a : layers->actions())
         entries << a->objectName() + u'=' + a->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("layer1=") + ResText(2426), QStringLiteral("layer2=") + ResText(2427), QStringLiteral("layer3=") + ResText(2428)}));
-    // Nothing selected yet: the balloon's own buttons are hidden, nothing is deleted.
-    EXPECT_FALSE(action("mdelete")->isVisible());
-    EXPECT_FALSE(action("mrestore")->isVisible());
+    // Nothing selected yet: the balloon's own buttons are greyed (in their
+    // place), nothing is deleted.
+    EXPECT_FALSE(action("mdelete")->isEnabled());
+    EXPECT_FALSE(action("mrestore")->isEnabled());
     EXPECT_FALSE(action("newnum")->isEnabled());
 }
 
@@ -213,6 +214,46 @@ TEST_F(CadToolbarOnScreen, BalloonMenuOfALiveCharacteristicEnablesRemovingDelete
     QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_TRUE(action("newnum")->isEnabled());
     window->balloonMenu()->hide();
+}
+
+TEST_F(CadToolbarOnScreen, ButtonsKeepTheirPlaceWhenACharacteristicIsClicked)
+{
+    click("read_all");
+    auto& nodes = window->treeView()->Nodes();
+    ASSERT_GT(nodes.Count(), 1);
+    QToolBar* bar = window->toolBar();
+    const auto places = [&] {
+        QList<QRect> out;
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a))
+                out << (w->isVisible() ? w->geometry() : QRect());
+        return out;
+    };
+    const QList<QRect> before = places();
+    const QRect fit = bar->widgetForAction(action("fit"))->geometry();
+
+    // The user clicks the first characteristic in the tree: its balloon's
+    // delete key comes alive where it stood.
+    QTreeView* tree = window->treeView()->treeView();
+    const QModelIndex root = tree->model()->index(0, 0);
+    tree->expand(root);
+    const QRect row = tree->visualRect(tree->model()->index(0, 0, root));
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(window->treeView()->SelectedItem(), nodes.Item(2));
+    EXPECT_TRUE(action("mdelete")->isEnabled());
+    EXPECT_FALSE(action("mrestore")->isEnabled());
+    EXPECT_EQ(places(), before);
+
+    // A second click where "fit" stood fits the view; nothing zooms in.
+    int fits = 0, zooms = 0;
+    QObject::connect(action("fit"), &QAction::triggered, [&] { ++fits; });
+    QObject::connect(action("zoom_plus"), &QAction::triggered, [&] { ++zooms; });
+    QWidget* under = bar->childAt(fit.center());
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(bar, fit.center()));
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(zooms, 0);
 }
 
 }  // namespace zarp::cad::toolbarscreentest

@@ -8,10 +8,12 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/ui/Twips.h"
 #include "reportlib/cad/dxf/clsDXF.h"
+#include "reportlib/cad/dxf/tests/DxfTestFiles.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -30,6 +32,20 @@ using com::MemberKind;
 using vb::Variant;
 
 const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
+
+/// Opens a stamped drawing in a window of its own, view-only, as the
+/// report control's full-screen view of a drawing attachment does.
+void showViewOnly(frmCAD& viewer, CadWindowWidget& preview, const QString& smf, QSize size = {})
+{
+    viewer.invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
+    viewer.invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(smf)});
+    viewer.invoke(u"Work", MemberKind::Method);
+    preview.attachView();
+    if (size.isValid())
+        preview.resize(size);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+}
 
 class CadWindowOnScreen : public test::CadWindowOnScreen {
 protected:
@@ -88,12 +104,9 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
     // The stamped drawing opens view-only: the page alone.
     auto viewer = std::make_shared<frmCAD>();
     CadWindowWidget preview(*viewer);
-    viewer->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
-    viewer->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(smf)});
-    viewer->invoke(u"Work", MemberKind::Method);
-    preview.attachView();
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    showViewOnly(*viewer, preview, smf);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(preview.windowTitle(), u"Preview");
     EXPECT_FALSE(preview.treeView()->isVisible());
     EXPECT_FALSE(preview.toolBar()->isVisible());
@@ -149,6 +162,62 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
         EXPECT_TRUE(window->isVisible());
     }
     EXPECT_EQ(number(3), u"12");
+}
+
+// A characteristic in the corner of the sheet: its balloon would stand left
+// of and above the page; it is drawn whole on the page in the view and in
+// the stamped drawing the window saves.
+TEST_F(CadWindowOnScreen, ABalloonAtTheDrawingsEdgeIsDrawnWhole)
+{
+    using namespace dxftest;
+    const Pairs frame{{"0", "LWPOLYLINE"}, {"100", "AcDbEntity"}, {"8", "0"}, {"100", "AcDbPolyline"}, {"90", "4"}, {"70", "1"},
+                      {"10", "0.0"},       {"20", "0.0"},         {"10", "200.0"}, {"20", "0.0"},     {"10", "200.0"}, {"20", "100.0"},
+                      {"10", "0.0"},       {"20", "100.0"}};
+    const QString drawing = writeFile(path(QStringLiteral("edge.dxf")),
+                                      dxfBytes(header(QStringLiteral("AC1015")) + blocks(block("A", text("5", "3.0", "97.0"))) + entities(frame)));
+    open(drawing, QSize(1000, 700));
+    if (HasFatalFailure())
+        return;
+    engine->invoke(u"AddStempelExtern", MemberKind::Method, {Variant(QStringLiteral("1^Edge^5^^^mm^edge.dxf^3^97^")), Variant(int16_t(0))});
+
+    // The balloon's red lies on the page, none of it on the grey around it,
+    // and it is whole: as high as its circle (0.3") and the leader below
+    // it (0.15") on a page of 200 x 100 mm.
+    const auto checkBalloonOnPage = [](QWidget* surface) {
+        auto* view = qobject_cast<QGraphicsView*>(surface);
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        const QImage img = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect page = view->mapFromScene(view->sceneRect()).boundingRect();
+        const double pixelsPerInch = page.width() / 200.0 * 25.4;
+        QRect red;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qRed(p) > 200 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60)
+                    red |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(red.isEmpty());
+        EXPECT_TRUE(page.adjusted(1, 1, -1, -1).contains(red));
+        EXPECT_GE(red.height(), qRound(0.4 * pixelsPerInch)) << red.height() << " of " << page.height();
+    };
+    checkBalloonOnPage(window->viewWidget());
+
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    Variant name(path(QStringLiteral("edge_stempel")));
+    Variant count(int16_t(1));
+    com::Args args{name, count, Variant(QStringLiteral("smf"))};
+    const QString smf = engine->invoke(u"Save", MemberKind::Method, args).toString();
+    ASSERT_TRUE(QFileInfo::exists(smf));
+    engine->Form_Unload();
+
+    auto viewer = std::make_shared<frmCAD>();
+    CadWindowWidget preview(*viewer);
+    showViewOnly(*viewer, preview, smf, QSize(1000, 700));
+    if (HasFatalFailure())
+        return;
+    checkBalloonOnPage(preview.viewWidget());
+    viewer->Form_Unload();
 }
 
 TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
