@@ -7,11 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace zarp::statsample;
@@ -139,6 +144,83 @@ BENCHMARK(BM_OrderedSampleStatisticsVsSortFloor)
     ->ArgsProduct({{kMillion, 10 * kMillion}, {1, 0}})
     ->ArgNames({"n", "rounded"})
     ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The peer: numpy computing the same statistics from the same numbers
+// (np.sort, mean, std and the percentiles read from the sorted copy), in a
+// python3 process started for each iteration that times its own work, so
+// that neither the start of the interpreter nor reading the numbers counts.
+// In turns with the sample, as above. Skipped where numpy is missing.
+class NumpyPeer {
+public:
+    explicit NumpyPeer(const std::vector<double>& numbers)
+    {
+        QFile data(m_dir.filePath(QStringLiteral("numbers.f64")));
+        data.open(QIODevice::WriteOnly);
+        data.write(reinterpret_cast<const char*>(numbers.data()), qint64(numbers.size() * sizeof(double)));
+        QFile script(m_dir.filePath(QStringLiteral("peer.py")));
+        script.open(QIODevice::WriteOnly);
+        script.write("import sys, time\n"
+                     "import numpy as np\n"
+                     "a = np.fromfile(sys.argv[1], dtype=np.float64)\n"
+                     "n = len(a)\n"
+                     "ranks = np.array([int(q / 100 * (n - 1)) for q in range(1, 100)])\n"
+                     "t = time.perf_counter_ns()\n"
+                     "s = np.sort(a)\n"
+                     "r = a.mean() + a.std(ddof=1) + s[ranks].sum()\n"
+                     "print(time.perf_counter_ns() - t, r)\n");
+        m_command = "python3 '" + script.fileName().toStdString() + "' '" + data.fileName().toStdString() + "' 2>/dev/null";
+    }
+
+    /// Nanoseconds of one run, or a negative number without numpy.
+    double run() const
+    {
+        FILE* out = popen(m_command.c_str(), "r");
+        if (!out)
+            return -1;
+        double ns = -1, result = 0;
+        if (std::fscanf(out, "%lf %lf", &ns, &result) != 2)
+            ns = -1;
+        return pclose(out) == 0 ? ns : -1;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_command;
+};
+
+static void BM_OrderedSampleStatisticsVsNumpy(benchmark::State& state)
+{
+    const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
+    const NumpyPeer peer(numbers);
+    if (peer.run() < 0) {
+        state.SkipWithError("python3 with numpy is not installed");
+        return;
+    }
+    double peerNs = 0, sampleNs = 0;
+    bool peerFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == peerFirst) {
+                peerNs += peer.run();
+            } else {
+                QElapsedTimer t;
+                t.start();
+                benchmark::DoNotOptimize(sampleStatistics(numbers));
+                sampleNs += double(t.nsecsElapsed());
+            }
+        }
+        peerFirst = !peerFirst;
+    }
+    state.counters["numpy_ms"] = benchmark::Counter(peerNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = peerNs > 0 ? sampleNs / peerNs : 0;
+}
+BENCHMARK(BM_OrderedSampleStatisticsVsNumpy)
+    ->ArgsProduct({{kMillion}, {1, 0}})
+    ->ArgNames({"n", "rounded"})
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
