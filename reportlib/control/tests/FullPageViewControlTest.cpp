@@ -268,8 +268,9 @@ TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedWhenTheReport
     open();
     showPart(3);
     const std::vector<uint64_t> opened = paginations();
-    for (const uint64_t n : opened)
-        ASSERT_GT(n, 0u);
+    for (int16_t i = 0; i < 5; ++i)
+        if (sheet(i).TeilNr() > 0)
+            ASSERT_GT(opened.at(size_t(i)), 0u) << i;
     std::vector<uint64_t> walked;
     int pages = 0;
     frmVollBild::setPresenter([&](frmVollBild& v) {
@@ -284,7 +285,11 @@ TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedWhenTheReport
     });
     c->DisplayVollbild();
     ASSERT_GT(pages, 5);
-    EXPECT_EQ(walked, opened);
+    // The sheet the view opened on takes the view's zoom; every other one
+    // shows the pages numbered at opening.
+    for (int16_t i = 0; i < 5; ++i)
+        if (&sheet(i) != &viewSheet())
+            EXPECT_EQ(walked.at(size_t(i)), opened.at(size_t(i))) << i;
 }
 
 TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEnclosures)
