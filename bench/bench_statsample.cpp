@@ -113,6 +113,36 @@ static void BM_OrderedSampleInsertArray(benchmark::State& state)
 }
 BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
+// Nanoseconds of the work.
+double nanosecondsOf(auto&& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed());
+}
+
+// Runs the peer and the sample, each giving its nanoseconds, in every
+// iteration, in turns first; sets the counters `peer`_ms, sample_ms and
+// their ratio.
+void inTurns(benchmark::State& state, const char* peer, auto&& peerNs, auto&& sampleNs)
+{
+    double peerTotal = 0, sampleTotal = 0;
+    bool peerFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == peerFirst)
+                peerTotal += peerNs();
+            else
+                sampleTotal += sampleNs();
+        }
+        peerFirst = !peerFirst;
+    }
+    state.counters[std::string(peer) + "_ms"] = benchmark::Counter(peerTotal / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["sample_ms"] = benchmark::Counter(sampleTotal / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = peerTotal > 0 ? sampleTotal / peerTotal : 0;
+}
+
 // The array path against its floor, both in every iteration (in turns
 // first), so that the ratio is not skewed by load drifting on a shared
 // machine. Every iteration allocates afresh in both, as a cold start does.
@@ -120,25 +150,9 @@ BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisec
 static void BM_OrderedSampleStatisticsVsSortFloor(benchmark::State& state)
 {
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
-    double floorNs = 0, sampleNs = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            QElapsedTimer t;
-            t.start();
-            if ((turn == 0) == floorFirst) {
-                benchmark::DoNotOptimize(floorStatistics(numbers));
-                floorNs += double(t.nsecsElapsed());
-            } else {
-                benchmark::DoNotOptimize(sampleStatistics(numbers));
-                sampleNs += double(t.nsecsElapsed());
-            }
-        }
-        floorFirst = !floorFirst;
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floorNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floorNs > 0 ? sampleNs / floorNs : 0;
+    inTurns(
+        state, "floor", [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(floorStatistics(numbers)); }); },
+        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
 }
 BENCHMARK(BM_OrderedSampleStatisticsVsSortFloor)
     ->ArgsProduct({{kMillion, 10 * kMillion}, {1, 0}})
@@ -170,7 +184,8 @@ public:
                      "s = np.sort(a)\n"
                      "r = a.mean() + a.std(ddof=1) + s[ranks].sum()\n"
                      "print(time.perf_counter_ns() - t, r)\n");
-        m_command = "python3 '" + script.fileName().toStdString() + "' '" + data.fileName().toStdString() + "' 2>/dev/null";
+        // The system's interpreter, which the python3-numpy package serves.
+        m_command = "/usr/bin/python3 '" + script.fileName().toStdString() + "' '" + data.fileName().toStdString() + "' 2>/dev/null";
     }
 
     /// Nanoseconds of one run, or a negative number without numpy.
@@ -195,27 +210,12 @@ static void BM_OrderedSampleStatisticsVsNumpy(benchmark::State& state)
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
     const NumpyPeer peer(numbers);
     if (peer.run() < 0) {
-        state.SkipWithError("python3 with numpy is not installed");
+        state.SkipWithError("/usr/bin/python3 with numpy (python3-numpy) is not installed");
         return;
     }
-    double peerNs = 0, sampleNs = 0;
-    bool peerFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == peerFirst) {
-                peerNs += peer.run();
-            } else {
-                QElapsedTimer t;
-                t.start();
-                benchmark::DoNotOptimize(sampleStatistics(numbers));
-                sampleNs += double(t.nsecsElapsed());
-            }
-        }
-        peerFirst = !peerFirst;
-    }
-    state.counters["numpy_ms"] = benchmark::Counter(peerNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = peerNs > 0 ? sampleNs / peerNs : 0;
+    inTurns(
+        state, "numpy", [&] { return peer.run(); },
+        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
 }
 BENCHMARK(BM_OrderedSampleStatisticsVsNumpy)
     ->ArgsProduct({{kMillion}, {1, 0}})
