@@ -231,7 +231,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
-                w = roundedWidth(shapedWidth(head) - brackets_);
+                w = roundedWidth(TextWidth(head) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;
