@@ -6,10 +6,16 @@
 //  - the heap that opening the report adds (peak and kept) against the
 //    size of the file, once; goal: peak under 4 times the file. The same
 //    for a report whose lines are filled in as users fill them (measured
-//    values, gauge, remark): about twice the bytes per line.
+//    values, gauge, remark): about twice the bytes per line;
+//  - the report control's LoadMessWerte of the 20,000-line report, called
+//    by name on the control the desktop created and set up, against the
+//    file-engine floor of bench_reportfile (the same file read, split and
+//    written back without the report model); goal: at most 3 times it.
 #include "bench/DimensionsReport.h"
 #include "bench/HeapCounter.h"
+#include "bench/ReportFileFloor.h"
 #include "host/MainWindow.h"
+#include "platform/com/ComObject.h"
 #include "platform/text/StringTable.h"
 
 #include <benchmark/benchmark.h>
@@ -151,8 +157,41 @@ void BM_SaveShownAgainstHidden(benchmark::State& state)
     state.counters["goal_ratio"] = 1.5;
 }
 
+void BM_ControlLoadAgainstFloor(benchmark::State& state)
+{
+    // The desktop opened the report once: the control exists, its report
+    // type is chosen and the libraries, forms and fonts are read.
+    std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
+    zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
+    if (!control) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    const QString floorOut = g_setup->dir.filePath(QStringLiteral("floor.bfr"));
+    double floor = 0, load = 0;
+    int n = 0;
+    for (auto _ : state) {
+        floor += secondsOf([&] { floorLoadSave(g_setup->report, floorOut); });
+        bool loaded = false;
+        load += secondsOf([&] {
+            loaded = control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
+        });
+        QApplication::processEvents();
+        if (!loaded) {
+            state.SkipWithError("the control did not load the report");
+            return;
+        }
+        ++n;
+    }
+    state.counters["floor_ms"] = floor / n * 1000;
+    state.counters["load_ms"] = load / n * 1000;
+    state.counters["ratio"] = floor > 0 ? load / floor : 0;
+    state.counters["goal_ratio"] = 3;
+}
+
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveShownAgainstHidden)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ControlLoadAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
-// Importing a workbook of 5,000 rows by 10 number columns through a kind-1
-// schema entry (columns by letters, read until the first empty row) into a
-// dimensions part report, against a floor that reads the same sheet's XML
-// into strings with QuaZip and QXmlStreamReader. Goal: at most 2.
+// Importing a workbook of 5,000 to 30,000 rows by 10 number columns through
+// a kind-1 schema entry (columns by letters, read until the first empty row)
+// into a dimensions part report, against a floor that reads the same sheet's
+// XML into strings with QuaZip and QXmlStreamReader. Goal: at most 2 at
+// every size, so that the import grows linearly as the floor does. (A part
+// report holds at most 32,500 lines: 30,000 is the last doubling that fits.)
 #include "bench/BenchMain.h"
 #include "platform/office/Workbook.h"
 #include "platform/registry/Installation.h"
@@ -28,7 +30,6 @@ using namespace zarp::model::testenv;
 
 namespace {
 
-constexpr int kRows = 5000;
 constexpr int kColumns = 10;
 constexpr int16_t kTeil = 2;  // the dimensions part report of VDA25
 constexpr int16_t kSheet = 2;
@@ -51,7 +52,7 @@ struct Environment {
     QString book;
     SchemaSyntax schema;
 
-    Environment()
+    explicit Environment(int rows)
     {
         foundation::resetLibraryState();
         auto& mm = foundation::lib().MessModule;
@@ -64,11 +65,11 @@ struct Environment {
 
         // The table is written into the fixture's second sheet once.
         auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/einzel.xlsx"));
-        for (int r = 1; r <= kRows; ++r)
+        for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= kColumns; ++c)
                 wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r),
                                QString::number(r * 0.01 + c, 'f', 2));
-        for (int r = kRows + 1; r <= kRows + 3; ++r)  // the fixture's own rows below go
+        for (int r = rows + 1; r <= rows + 3; ++r)  // the fixture's own rows below go
             for (int c = 1; c <= 3; ++c)
                 wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r), QString());
         book = wb.saveAs(dir.filePath(QStringLiteral("gross.xlsx")));
@@ -102,7 +103,8 @@ QStringList floorRead(const QString& path)
 
 static void BM_RatioExcelImportToFloor(benchmark::State& state)
 {
-    Environment e;
+    const int rows = int(state.range(0));
+    Environment e(rows);
     NoMask mask;
     double floor = 0;
     double import = 0;
@@ -121,7 +123,7 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
         open += double(t.nsecsElapsed());
         const auto result = excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask).einlesen(e.schema);
         import += double(t.nsecsElapsed());
-        if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != kRows || values.size() < kRows * kColumns)
+        if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != rows || values.size() < rows * kColumns)
             state.SkipWithError("the import did not read every row");
     }
     state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
@@ -129,7 +131,7 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
     state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floor > 0 ? import / floor : 0;
 }
-BENCHMARK(BM_RatioExcelImportToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioExcelImportToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,11 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace zarp::statsample;
@@ -108,6 +113,36 @@ static void BM_OrderedSampleInsertArray(benchmark::State& state)
 }
 BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
+// Nanoseconds of the work.
+double nanosecondsOf(auto&& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed());
+}
+
+// Runs the peer and the sample, each giving its nanoseconds, in every
+// iteration, in turns first; sets the counters `peer`_ms, sample_ms and
+// their ratio.
+void inTurns(benchmark::State& state, const char* peer, auto&& peerNs, auto&& sampleNs)
+{
+    double peerTotal = 0, sampleTotal = 0;
+    bool peerFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == peerFirst)
+                peerTotal += peerNs();
+            else
+                sampleTotal += sampleNs();
+        }
+        peerFirst = !peerFirst;
+    }
+    state.counters[std::string(peer) + "_ms"] = benchmark::Counter(peerTotal / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["sample_ms"] = benchmark::Counter(sampleTotal / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = peerTotal > 0 ? sampleTotal / peerTotal : 0;
+}
+
 // The array path against its floor, both in every iteration (in turns
 // first), so that the ratio is not skewed by load drifting on a shared
 // machine. Every iteration allocates afresh in both, as a cold start does.
@@ -115,30 +150,77 @@ BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisec
 static void BM_OrderedSampleStatisticsVsSortFloor(benchmark::State& state)
 {
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
-    double floorNs = 0, sampleNs = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            QElapsedTimer t;
-            t.start();
-            if ((turn == 0) == floorFirst) {
-                benchmark::DoNotOptimize(floorStatistics(numbers));
-                floorNs += double(t.nsecsElapsed());
-            } else {
-                benchmark::DoNotOptimize(sampleStatistics(numbers));
-                sampleNs += double(t.nsecsElapsed());
-            }
-        }
-        floorFirst = !floorFirst;
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floorNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floorNs > 0 ? sampleNs / floorNs : 0;
+    inTurns(
+        state, "floor", [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(floorStatistics(numbers)); }); },
+        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
 }
 BENCHMARK(BM_OrderedSampleStatisticsVsSortFloor)
     ->ArgsProduct({{kMillion, 10 * kMillion}, {1, 0}})
     ->ArgNames({"n", "rounded"})
     ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The peer: numpy computing the same statistics from the same numbers
+// (np.sort, mean, std and the percentiles read from the sorted copy), in a
+// python3 process started for each iteration that times its own work, so
+// that neither the start of the interpreter nor reading the numbers counts.
+// In turns with the sample, as above. Skipped where numpy is missing.
+class NumpyPeer {
+public:
+    explicit NumpyPeer(const std::vector<double>& numbers)
+    {
+        QFile data(m_dir.filePath(QStringLiteral("numbers.f64")));
+        data.open(QIODevice::WriteOnly);
+        data.write(reinterpret_cast<const char*>(numbers.data()), qint64(numbers.size() * sizeof(double)));
+        QFile script(m_dir.filePath(QStringLiteral("peer.py")));
+        script.open(QIODevice::WriteOnly);
+        script.write("import sys, time\n"
+                     "import numpy as np\n"
+                     "a = np.fromfile(sys.argv[1], dtype=np.float64)\n"
+                     "n = len(a)\n"
+                     "ranks = np.array([int(q / 100 * (n - 1)) for q in range(1, 100)])\n"
+                     "t = time.perf_counter_ns()\n"
+                     "s = np.sort(a)\n"
+                     "r = a.mean() + a.std(ddof=1) + s[ranks].sum()\n"
+                     "print(time.perf_counter_ns() - t, r)\n");
+        // The system's interpreter, which the python3-numpy package serves.
+        m_command = "/usr/bin/python3 '" + script.fileName().toStdString() + "' '" + data.fileName().toStdString() + "' 2>/dev/null";
+    }
+
+    /// Nanoseconds of one run, or a negative number without numpy.
+    double run() const
+    {
+        FILE* out = popen(m_command.c_str(), "r");
+        if (!out)
+            return -1;
+        double ns = -1, result = 0;
+        if (std::fscanf(out, "%lf %lf", &ns, &result) != 2)
+            ns = -1;
+        return pclose(out) == 0 ? ns : -1;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_command;
+};
+
+static void BM_OrderedSampleStatisticsVsNumpy(benchmark::State& state)
+{
+    const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
+    const NumpyPeer peer(numbers);
+    if (peer.run() < 0) {
+        state.SkipWithError("/usr/bin/python3 with numpy (python3-numpy) is not installed");
+        return;
+    }
+    inTurns(
+        state, "numpy", [&] { return peer.run(); },
+        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
+}
+BENCHMARK(BM_OrderedSampleStatisticsVsNumpy)
+    ->ArgsProduct({{kMillion}, {1, 0}})
+    ->ArgNames({"n", "rounded"})
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

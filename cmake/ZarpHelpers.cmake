@@ -10,8 +10,11 @@ endif()
 
 # zarp_add_tests(<name> LIBS <libs...> [DIRS <test folders>] [SOURCES <extra files>])
 # Turns the tests/ folder beside the calling CMakeLists.txt (or the folders
-# named by DIRS) into one gtest
-# executable registered with CTest; widget tests run on the offscreen platform.
+# named by DIRS) into one gtest executable registered with CTest, one CTest
+# test per test suite; widget tests run on the offscreen platform.
+set(ZARP_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# A suite's time limit: every test of the suite runs in its one process.
+set(ZARP_SUITE_TIMEOUT 1500)
 function(zarp_add_tests name)
   if(NOT ZARP_BUILD_TESTS)
     return()
@@ -31,9 +34,19 @@ function(zarp_add_tests name)
   if(NOT ZARP_TESTS_DEBUG_INFO)
     target_compile_options(${name} PRIVATE -g0)
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  # One CTest test per test suite, found after each link (cmake/ZarpTestSuites.cmake).
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D TEST_PREFIX=${name}
+      -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TEST_TIMEOUT=${ZARP_SUITE_TIMEOUT}
+      -D CTEST_FILE=${ctest_file} -P ${ZARP_CMAKE_DIR}/ZarpTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
+    "else()\n  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ZarpStringTable.cmake)
 

@@ -74,6 +74,12 @@ class Source:
                     code[i] = ' '
         self.with_strings = ''.join(code)          # comments blanked
         self.code = blank(self.with_strings, STRING, True)  # strings blanked too
+        self._number_lists = None
+
+    def number_lists(self, name):
+        if self._number_lists is None:
+            self._number_lists = NumberLists(self.code)
+        return self._number_lists(name)
 
     def line_of(self, pos):
         return self.text.count('\n', 0, pos) + 1
@@ -112,19 +118,34 @@ def split_top(expr, seps):
     return parts
 
 
-def number_lists(code, name):
-    """Values of the constants, constant lists and enumerators called name."""
-    found = []
-    n = re.escape(name)
-    const = r'\b(?:constexpr|const)\b[^;{}()=]*\b'
-    for m in re.finditer(const + n + r'\s*(?:\[[^\]]*\])?\s*(?:=\s*)?\{\s*([\d\s,]+)\}', code):
-        found.append([int(x) for x in re.findall(r'\d+', m.group(1))])
-    for m in re.finditer(const + n + r'\s*(?:=|\{)\s*(\d+)\s*[;}]', code):
-        found.append([int(m.group(1))])
-    for m in re.finditer(r'\benum\b[^{;]*\{([^}]*)\}', code):
-        for e in re.finditer(r'\b' + n + r'\s*=\s*(\d+)\s*(?:,|$)', m.group(1)):
-            found.append([int(e.group(1))])
-    return found
+CONST = r'\b(?:constexpr|const)\b[^;{}()=]*\b(' + IDENT + r')'
+CONST_LIST = re.compile(CONST + r'\s*(?:\[[^\]]*\])?\s*(?:=\s*)?\{\s*([\d\s,]+)\}')
+CONST_VALUE = re.compile(CONST + r'\s*(?:=|\{)\s*(\d+)\s*[;}]')
+ENUM = re.compile(r'\benum\b[^{;]*\{([^}]*)\}')
+ENUMERATOR = re.compile(r'\b(' + IDENT + r')\s*=\s*(\d+)\s*(?:,|$)')
+
+
+class NumberLists:
+    """The constants, constant lists and enumerators of a piece of code by
+    name, found in one pass over it (a pass per looked-up name is slow)."""
+
+    def __init__(self, code):
+        lists, values, enums = {}, {}, {}
+        for m in CONST_LIST.finditer(code):
+            lists.setdefault(m.group(1), []).append([int(x) for x in re.findall(r'\d+', m.group(2))])
+        for m in CONST_VALUE.finditer(code):
+            values.setdefault(m.group(1), []).append([int(m.group(2))])
+        for m in ENUM.finditer(code):
+            for e in ENUMERATOR.finditer(m.group(1)):
+                enums.setdefault(e.group(1), []).append([int(e.group(2))])
+        self.by_name = {}
+        for kind in (lists, values, enums):
+            for name, found in kind.items():
+                self.by_name.setdefault(name, []).extend(found)
+
+    def __call__(self, name):
+        """Values of the constants, constant lists and enumerators called name."""
+        return self.by_name.get(name, [])
 
 
 def table_fields(code, field):
@@ -176,7 +197,7 @@ class Library:
     def __init__(self, name, sources):
         self.name = name
         self.sources = sources
-        self.all_code = '\n'.join(s.code for s in sources)
+        self.all_number_lists = NumberLists('\n'.join(s.code for s in sources))
         self.lookups = dict(LOOKUPS)
         self.found = []      # (source, line, number, how)
         self.dynamic = []    # (source, line, expression)
@@ -207,7 +228,7 @@ class Library:
         m = re.fullmatch(r'(?:' + IDENT + r'::)*(' + IDENT + r')(\s*\[.*\])?', expr, re.S)
         if m:
             name = m.group(1)
-            lists = number_lists(src.code, name) or number_lists(self.all_code, name)
+            lists = src.number_lists(name) or self.all_number_lists(name)
             if lists:
                 return [v for l in lists for v in l]
             if not m.group(2):

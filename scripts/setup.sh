@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-5compat-dev qt6-svg-dev qt6-pdf-dev libqt6sql6-sqlite libquazip1-qt6-dev libgl-dev
   fonts-liberation2 fonts-noto-core fonts-dejavu-core fonts-noto-cjk
-  libgtest-dev libbenchmark-dev python3
+  libgtest-dev libbenchmark-dev python3 python3-numpy
   xvfb xauth
   poppler-utils libxml2-utils qpdf sqlite3
   libtiff-dev libtiff-tools python3-ezdxf python3-openpyxl python3-html5lib python3-pyftpdlib curl xdg-utils unzip

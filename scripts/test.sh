@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Without debug information the build takes about a sixth less time.
 # ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=ON -DZARP_TESTS_DEBUG_INFO=ON" brings it back.
-export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF ${ZARP_CMAKE_ARGS:-}"
+# The benchmarks are no tests: scripts/bench.sh builds and runs them.
+export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF -DZARP_BUILD_BENCH=OFF ${ZARP_CMAKE_ARGS:-}"
 ./scripts/setup.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -85,10 +85,10 @@ public:
     PositionSorter(std::span<const double> values, int32_t base) : m_values(values), m_base(base) {}
 
     // The positions base .. base + m - 1 in order.
-    std::vector<int32_t> sorted()
+    FillVector<int32_t> sorted()
     {
         const size_t m = m_values.size();
-        std::vector<int32_t> positions;
+        FillVector<int32_t> positions;
         reserveLarge(positions, m);
         positions.resize(m);
         if (m < 64) {
@@ -232,7 +232,7 @@ private:
 
     std::span<const double> m_values;
     int32_t m_base;
-    std::vector<Entry> m_a, m_b;
+    FillVector<Entry> m_a, m_b;
 };
 
 }  // namespace
@@ -256,7 +256,7 @@ double COrderedSample::Distribution(double pQuantil) const
     if (m_values.empty())
         fail(QStringLiteral("COrderedSample::Distribution - Sample empty"));
     settle();
-    auto atMost = [&](const std::vector<int32_t>& run) {
+    auto atMost = [&](const FillVector<int32_t>& run) {
         return std::upper_bound(run.begin(), run.end(), pQuantil, [this](double q, int32_t p) { return q < m_values[size_t(p)]; }) - run.begin();
     };
     return double(atMost(m_order) + atMost(m_recent)) / double(m_values.size());
@@ -281,7 +281,7 @@ void COrderedSample::Insert(const Variant& val, const Variant& index)
             failSilently();
         // Everything is converted before anything changes, so a bad element
         // leaves the sample as it was.
-        std::vector<double> added;
+        FillVector<double> added;
         reserveLarge(added, size_t(a.size()));
         added.resize(size_t(a.size()));
         double* to = added.data();
@@ -351,7 +351,7 @@ void COrderedSample::settle() const
         const auto at = std::upper_bound(m_recent.begin(), m_recent.end(), v, [this](double x, int32_t q) { return x < m_values[size_t(q)]; });
         m_recent.insert(at, m_indexed);
     } else {
-        const std::vector<int32_t> sorted = PositionSorter(std::span(m_values).subspan(size_t(m_indexed)), m_indexed).sorted();
+        const FillVector<int32_t> sorted = PositionSorter(std::span(m_values).subspan(size_t(m_indexed)), m_indexed).sorted();
         const auto old = ptrdiff_t(m_recent.size());
         m_recent.insert(m_recent.end(), sorted.begin(), sorted.end());
         std::inplace_merge(m_recent.begin(), m_recent.begin() + old, m_recent.end(), [this](int32_t x, int32_t y) { return before(x, y); });
@@ -383,11 +383,11 @@ void COrderedSample::insertMany(std::span<const double> added, int32_t k)
     const size_t total = size_t(n) + size_t(m);
     // Everything that allocates comes first, so that a failure leaves the
     // sample as it was.
-    std::vector<int32_t> sorted = PositionSorter(added, k).sorted();
+    FillVector<int32_t> sorted = PositionSorter(added, k).sorted();
     std::vector<double> grown;
     if (m_values.capacity() < total)
         reserveLarge(grown, total);
-    std::vector<int32_t> merged;
+    FillVector<int32_t> merged;
     if (n > 0)
         reserveLarge(merged, total);
 
@@ -424,17 +424,17 @@ void COrderedSample::mergeRecent() const
     std::inplace_merge(m_order.begin(), m_order.begin() + old, m_order.end(), [this](int32_t x, int32_t y) { return before(x, y); });
 }
 
-const std::vector<int32_t>& COrderedSample::orderIndex()
+std::vector<int32_t> COrderedSample::orderIndex()
 {
     settle();
     mergeRecent();
-    return m_order;
+    return {m_order.begin(), m_order.end()};
 }
 
 int32_t COrderedSample::positionAtRank(int32_t rank) const
 {
-    const std::vector<int32_t>& a = m_order;
-    const std::vector<int32_t>& r = m_recent;
+    const FillVector<int32_t>& a = m_order;
+    const FillVector<int32_t>& r = m_recent;
     const int32_t na = int32_t(a.size()), nr = int32_t(r.size());
     if (nr == 0)
         return a[size_t(rank)];
@@ -545,7 +545,7 @@ int32_t COrderedSample::Tie(int32_t index) const
     settle();
     // Each run is sorted by value, so the equal values form one stretch in each.
     const double v = m_values[size_t(positionAtRank(index))];
-    auto equal = [&](const std::vector<int32_t>& run) {
+    auto equal = [&](const FillVector<int32_t>& run) {
         const auto lo = std::lower_bound(run.begin(), run.end(), v, [this](int32_t p, double x) { return m_values[size_t(p)] < x; });
         const auto hi = std::upper_bound(lo, run.end(), v, [this](double x, int32_t p) { return x < m_values[size_t(p)]; });
         return int32_t(hi - lo);

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComObject.h"
 #include "statsample/IOrderedSample.h"
+#include "statsample/LargeVector.h"
 #include "statsample/MomentsAccumulator.h"
 
 #include <span>
@@ -41,10 +42,10 @@ public:
     int32_t Tie(int32_t index) const override;
     void insert(std::span<const double> values, std::optional<int32_t> index = std::nullopt) override;
 
-    /// Read-only views for C++ callers in the process; the order index is
-    /// merged into one run first.
+    /// For C++ callers in the process: the values, and a copy of the order
+    /// index merged into one run.
     const std::vector<double>& values() const { return m_values; }
-    const std::vector<int32_t>& orderIndex();
+    std::vector<int32_t> orderIndex();
 
 signals:
     void OrderedSampleChanged();
@@ -68,8 +69,8 @@ private:
 
     std::vector<double> m_values;
     // The index, brought up to date by its first reader after appends.
-    mutable std::vector<int32_t> m_order;   // main run
-    mutable std::vector<int32_t> m_recent;  // entries since, sorted the same way
+    mutable FillVector<int32_t> m_order;   // main run
+    mutable FillVector<int32_t> m_recent;  // entries since, sorted the same way
     mutable int32_t m_indexed = 0;          // positions from here on are not yet in the index
     MomentsAccumulator m_moments;
 };

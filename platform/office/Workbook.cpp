@@ -223,11 +223,18 @@ bool isShortestNumber(QStringView v)
 
 }  // namespace
 
+const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
+{
+    if (!decimalPoints || decimalPoints->first != locale)
+        decimalPoints.emplace(locale, locale.decimalPoint());
+    return decimalPoints->second;
+}
+
 QString WorkbookModel::display(const Cell& cell, const QLocale& locale) const
 {
     const QString& t = cell.type;
     if ((t.isEmpty() || t == u"n") && isShortestNumber(cell.value) && styleKind(cell.style) == NumberKind::Plain) {
-        const QString dec = locale.decimalPoint();
+        const QString& dec = decimalPoint(locale);
         return dec == u"." ? cell.value : QString(cell.value).replace(u'.', dec);
     }
     if (t == u"inlineStr")

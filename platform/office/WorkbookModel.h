@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace zarp::platform::office {
 
@@ -125,6 +126,7 @@ public:
     mutable std::optional<QList<NumberKind>> styleKinds;
     bool date1904 = false;
     bool changed = false;
+    mutable std::optional<std::pair<QLocale, QString>> decimalPoints;  // of the locale asked last
 
     /// Finds the workbook part and its sheets.
     void readWorkbook();
@@ -136,6 +138,8 @@ public:
     NumberKind styleKind(int style) const;
     /// A cell's value as text.
     QString display(const Cell& cell, const QLocale& locale) const;
+    /// The locale's decimal point, asked once for a run of cells.
+    const QString& decimalPoint(const QLocale& locale) const;
     /// The first part related to part by a relationship of the type ending in "/type".
     QString relatedPart(const QString& part, QStringView type) const;
     QString shapeText(int position, const QString& name) const;

@@ -415,26 +415,38 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     if (v.contains(u'~'))
         v = ReportFileFormat::MarkerIdForm(v);
     tb->AddMerkStr(m_nAktZeile, v);
-    if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport) {
-        auto record = std::make_shared<clsMerkmalData>();
-        record->XCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
-        record->YCadKoordinate = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
-        const QString view = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
-        if (vb::IsNumeric(view, QLocale::c()))
-            record->ViewObjectID = vb::CLng(vb::Val(view));
-        record->m_strZeichnung = tb->GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
-        record->TeilberichtNr = m_nAktTeilbericht;
-        // The list ends with an empty record: a line's record goes before
-        // it, so that position n holds the n-th line read.
-        auto& list = modelState().CADStempelListe;
-        if (!list.isEmpty() && !list.last())
-            list.insert(list.size() - 1, record);
-        else
-            list << record << nullptr;
-    }
+    if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
+        noteDrawingRecord(*tb);
     if (auto* m = m_ctx.mask())
         m->AddScroll(m_nAktTeilbericht, v);
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
+}
+
+void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
+{
+    // Position n of the list stands for the n-th line read, and the list
+    // ends with an empty entry: a line's entry goes before it. Most lines
+    // carry no balloon: their entry stays empty rather than holding a
+    // record of empty texts (most of an opened report's memory otherwise).
+    std::shared_ptr<clsMerkmalData> record;
+    const QString x = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
+    const QString y = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
+    const QString view = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
+    const QString drawing = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
+    if (!x.isEmpty() || !y.isEmpty() || !view.isEmpty() || !drawing.isEmpty()) {
+        record = std::make_shared<clsMerkmalData>();
+        record->XCadKoordinate = x;
+        record->YCadKoordinate = y;
+        if (vb::IsNumeric(view, QLocale::c()))
+            record->ViewObjectID = vb::CLng(vb::Val(view));
+        record->m_strZeichnung = drawing;
+        record->TeilberichtNr = m_nAktTeilbericht;
+    }
+    auto& list = modelState().CADStempelListe;
+    if (!list.isEmpty() && !list.last())
+        list.insert(list.size() - 1, std::move(record));
+    else
+        list << std::move(record) << nullptr;
 }
 
 void ReportFileReader::applyCoverData(const QString& sWert)

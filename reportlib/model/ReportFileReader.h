@@ -9,6 +9,7 @@ namespace zarp::model {
 
 class Bericht;
 class ReportFileContext;
+class TeilBericht;
 
 /// Reads report files: the line parser (TransData) and the file reader
 /// (LoadMessWerte), with what they show of the report (lock areas, pages).
@@ -50,6 +51,8 @@ private:
     Bericht& report() const;
     int16_t applyType(const QString& sValue);
     void applyCharacteristic(QStringView sValue);
+    /// The drawing record of the line just stored (host flag 31).
+    void noteDrawingRecord(TeilBericht& tb);
     void applyCoverData(const QString& sValue);
     QString MapKopfData(const QString& sDaten) const;
     void applyHistory(const QString& sValue);

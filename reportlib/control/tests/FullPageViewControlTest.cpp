@@ -35,15 +35,28 @@ protected:
         c = makeControl();
         desktopStart(*c);
         c->DoWork();
-        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         picFormular.resize(600, 300);
         scrFormScroll.setProperty("minimum", 0);
+        open();
+    }
+    /// Opens the sample report, its sheets drawing on the form view.
+    void open()
+    {
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
             PrintForm& s = sheet(i);
             s.m_controls.m_picBox = &picFormular;
             s.m_controls.m_scrFormScroll = &scrFormScroll;
         }
         events.clear();
+    }
+    /// How often each sheet of the first language paginated.
+    std::vector<uint64_t> paginations() const
+    {
+        std::vector<uint64_t> out;
+        for (int16_t i = 0; i < 5; ++i)
+            out.push_back(sheet(i).paginationCount());
+        return out;
     }
     void TearDown() override
     {
@@ -200,12 +213,7 @@ TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomC
 {
     showPart(3);
     c->typeEngine().m_bSeitenAnzahl = true;
-    auto counts = [&] {
-        std::vector<uint64_t> out;
-        for (int16_t i = 0; i < 5; ++i)
-            out.push_back(sheet(i).paginationCount());
-        return out;
-    };
+    auto counts = [&] { return paginations(); };
     std::vector<uint64_t> walked, walkedAgain, beforeZoom, zoomed;
     int pages = 0;
     PrintForm* shown = nullptr;
@@ -251,6 +259,37 @@ TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomC
         else
             EXPECT_EQ(zoomed[size_t(i)], beforeZoom[size_t(i)]);
     }
+}
+
+TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedWhenTheReportOpened)
+{
+    // Numbered over the whole report: opening paginates every sheet.
+    c->typeEngine().m_bSeitenAnzahl = true;
+    open();
+    showPart(3);
+    const std::vector<uint64_t> opened = paginations();
+    for (int16_t i = 0; i < 5; ++i)
+        if (sheet(i).TeilNr() > 0)
+            ASSERT_GT(opened.at(size_t(i)), 0u) << i;
+    std::vector<uint64_t> walked;
+    int pages = 0;
+    frmVollBild::setPresenter([&](frmVollBild& v) {
+        ASSERT_TRUE(v.reportWide());
+        pages = v.pageCount();
+        for (int p = 1; p <= pages; ++p) {
+            v.cmbAktPageText = QString::number(p);
+            v.cmbAktPage_Click();
+        }
+        walked = paginations();
+        v.OKButton_Click();
+    });
+    c->DisplayVollbild();
+    ASSERT_GT(pages, 5);
+    // The sheet the view opened on takes the view's zoom; every other one
+    // shows the pages numbered at opening.
+    for (int16_t i = 0; i < 5; ++i)
+        if (&sheet(i) != &viewSheet())
+            EXPECT_EQ(walked.at(size_t(i)), opened.at(size_t(i))) << i;
 }
 
 TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEnclosures)

@@ -720,26 +720,54 @@ TEST(ReportFileFormat, TheLanguageOfATypeKeyComesBackFromWhatIsWritten)
 TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
 {
     // As the control keeps the list while the drawing viewer is installed:
-    // one empty record to begin with, one record per characteristic line read.
+    // one empty record to begin with, one entry per characteristic line
+    // read; a line without balloon data has an empty entry.
     engine.settings().cadRecords = true;
     auto& list = modelState().CADStempelListe;
     list = {nullptr};
     // The records the Excel exchange fills and empties are another list.
     modelState().MerkmalDaten = {nullptr};
-    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    QByteArray text = readAll(example(QStringLiteral("zeichnung_merkmale.bfr")));
+    const QByteArray plain = "MERK=3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^\r\n";
+    const QByteArray onlyView = "MERK=4^Fase^1^0.1^-0.1^mm^^^^^^^^7^^\r\n";
+    const qsizetype history = text.indexOf("HIST=");
+    ASSERT_GT(history, 0);
+    text.insert(history, plain + onlyView + plain);
+    const QString path = tmp(QStringLiteral("zeichnung.bfr"));
+    writeBytes(path, text);
+    ASSERT_EQ(engine.LoadMessWerte(path), -1);
     EXPECT_EQ(modelState().MerkmalDaten.size(), 1);
-    const auto& zarp = bericht()->zrpZarp();
-    QList<int16_t> lineParts;  // the part report of each line, in reading order
-    for (int16_t n = 1; n <= zarp->m_nAnzTeilberichte; ++n)
-        for (int16_t i = 0; i < teil(n)->anzmerk(); ++i)
-            lineParts << n;
-    ASSERT_FALSE(lineParts.isEmpty());
-    ASSERT_EQ(list.size(), lineParts.size() + 1);
+    ASSERT_EQ(teil(1)->anzmerk(), 5);
+
+    struct Expected {
+        bool record;
+        const char* x;
+        const char* y;
+        int32_t view;
+        const char* drawing;
+    } expected[] = {
+        {true, "120.5", "40", 1, "Gehaeuse.dxf"},
+        {true, "88", "61.25", 4, "Gehaeuse.dxf"},
+        {false, "", "", 0, ""},
+        {true, "", "", 7, ""},
+        {false, "", "", 0, ""},
+    };
+    ASSERT_EQ(list.size(), std::size(expected) + 1);
     EXPECT_EQ(list.last(), nullptr);
-    for (qsizetype i = 0; i < lineParts.size(); ++i) {
+    for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_NE(list.at(i), nullptr);
-        EXPECT_EQ(list.at(i)->TeilberichtNr, lineParts.at(i));
+        const Expected& e = expected[i];
+        if (!e.record) {
+            EXPECT_EQ(list.at(qsizetype(i)), nullptr);
+            continue;
+        }
+        ASSERT_NE(list.at(qsizetype(i)), nullptr);
+        const clsMerkmalData& r = *list.at(qsizetype(i));
+        EXPECT_EQ(r.TeilberichtNr, 1);
+        EXPECT_EQ(r.XCadKoordinate, QString::fromLatin1(e.x));
+        EXPECT_EQ(r.YCadKoordinate, QString::fromLatin1(e.y));
+        EXPECT_EQ(r.ViewObjectID, e.view);
+        EXPECT_EQ(r.m_strZeichnung, QString::fromLatin1(e.drawing));
     }
     list.clear();
 }

@@ -521,9 +521,13 @@ private:
     QFont m_boxFont;
     QString m_boxFontName;
     double m_boxFontSize = 8;
-    std::optional<QFontMetricsF> m_boxMetrics;
-    mutable QHash<char16_t, double> m_charWidths;  ///< single characters in the box's font
-    mutable QHash<QString, double> m_textWidths;   ///< short texts in the box's font
+    /// The box's font with the widths measured in it: single characters and
+    /// short texts. Kept per font for the whole process, since a pagination
+    /// switches fonts line by line (a cell shrunk to fit) and every part
+    /// report's sheet measures the same cell texts in the same few fonts.
+    struct MeasuredFont;
+    std::shared_ptr<MeasuredFont> m_measured;
+    static std::shared_ptr<MeasuredFont> measuredFont(const QFont& font);
     static constexpr qsizetype kMaxStoredTextLength = 64;
     static constexpr qsizetype kMaxStoredTexts = 4096;
     double characterWidth(QChar c) const;

@@ -193,7 +193,10 @@ void PrintForm::LoadForm()
         m_picForm = foundation::MessModule::BildLaden(m_sFormName);
         Set_Zoom();
         m_bFormGeladen = true;
-        LocFormular(0);
+        // The pages numbered when the report was opened still hold unless
+        // something they depend on changed since.
+        if (!paginationCurrent())
+            LocFormular(0);
         SetupScrollbars();
         const QColor back = foundation::lib().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
         FormViewAccess::set(m_controls.m_picBox, "BackColor", back);

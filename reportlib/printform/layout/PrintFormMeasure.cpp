@@ -53,12 +53,12 @@ model::TeilBericht& currentPartReport(model::TeilBericht* tb)
 void PrintForm::setBoxFont(const QString& name, double size, bool bold)
 {
     // Every row sets the same font: keep the measured characters then.
-    if (m_boxMetrics && name == m_boxFontName && bold == m_boxFont.bold() && size == m_boxFontSize && !m_boxFont.underline())
+    if (m_measured && name == m_boxFontName && bold == m_boxFont.bold() && size == m_boxFontSize && !m_boxFont.underline())
         return;
     m_boxFontName = name;
     m_boxFont = QFont(name);
     m_boxFont.setBold(bold);
-    m_boxMetrics.reset();
+    m_measured.reset();
     setBoxFontSize(size);
 }
 
@@ -70,24 +70,39 @@ void PrintForm::setBoxFontSize(double size)
     QFont f = m_boxFont;
     f.setPointSizeF(std::max(size, 1.0));
     m_boxFont = f;
-    m_boxMetrics.emplace(gdi::fontAtDpi(m_boxFont, kLayoutDpi));
-    m_charWidths.clear();
-    m_textWidths.clear();
+    m_measured = measuredFont(m_boxFont);
+}
+
+struct PrintForm::MeasuredFont {
+    explicit MeasuredFont(const QFont& font) : metrics(gdi::fontAtDpi(font, kLayoutDpi)) {}
+    QFontMetricsF metrics;
+    QHash<char16_t, double> chars;
+    QHash<QString, double> texts;
+};
+
+std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& font)
+{
+    static QHash<QString, std::shared_ptr<MeasuredFont>> fonts;
+    std::shared_ptr<MeasuredFont>& slot = fonts[font.key()];
+    if (!slot)
+        slot = std::make_shared<MeasuredFont>(font);
+    return slot;
 }
 
 double PrintForm::characterWidth(QChar c) const
 {
-    if (!m_boxMetrics)
+    if (!m_measured)
         TextWidth(QString());
     // Halves of a pair are measured only with their partner: such a line is
     // always measured as a whole.
     if (c.isSurrogate())
         return 1e9;
-    auto it = m_charWidths.constFind(c.unicode());
-    if (it != m_charWidths.cend())
+    auto& chars = m_measured->chars;
+    auto it = chars.constFind(c.unicode());
+    if (it != chars.cend())
         return *it;
-    const double w = platform::Twips::fromPixels(m_boxMetrics->horizontalAdvance(c), kLayoutDpi);
-    m_charWidths.insert(c.unicode(), w);
+    const double w = platform::Twips::fromPixels(m_measured->metrics.horizontalAdvance(c), kLayoutDpi);
+    chars.insert(c.unicode(), w);
     return w;
 }
 
@@ -112,20 +127,21 @@ int PrintForm::sideOfWidth(const QString& text, int32_t width) const
 
 double PrintForm::TextWidth(const QString& text) const
 {
-    if (!m_boxMetrics)
+    if (!m_measured)
         const_cast<PrintForm*>(this)->setBoxFont(m_sFont, m_dblScreenSize * (m_dblZoom > 0 ? m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
     // shaped once per font. The store is emptied when it grows large.
     if (text.size() <= kMaxStoredTextLength) {
-        auto it = m_textWidths.constFind(text);
-        if (it != m_textWidths.cend())
+        auto& texts = m_measured->texts;
+        auto it = texts.constFind(text);
+        if (it != texts.cend())
             return *it;
         const double w = shapedWidth(text);
-        if (m_textWidths.size() >= kMaxStoredTexts)
-            m_textWidths.clear();
-        m_textWidths.insert(text, w);
+        if (texts.size() >= kMaxStoredTexts)
+            texts.clear();
+        texts.insert(text, w);
         return w;
     }
     return shapedWidth(text);
@@ -133,7 +149,7 @@ double PrintForm::TextWidth(const QString& text) const
 
 double PrintForm::shapedWidth(const QString& text) const
 {
-    const QFontMetricsF& fm = *m_boxMetrics;
+    const QFontMetricsF& fm = m_measured->metrics;
     if (!text.contains(u'\n') && !text.contains(u'\r'))
         return platform::Twips::fromPixels(fm.horizontalAdvance(text), kLayoutDpi);
     double widest = 0;
@@ -215,7 +231,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
-                w = roundedWidth(shapedWidth(head) - brackets_);
+                w = roundedWidth(TextWidth(head) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;

@@ -1,0 +1,50 @@
+#pragma once
+// The floor of loading and saving a report file: the same file work without
+// the report model (bench_reportfile, bench_desksave).
+#include "platform/text/AtomicFile.h"
+#include "platform/text/TextFile.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The floor: the same file work as a load and save without the report
+// model. The file is read and decoded, split into lines that own their
+// text (as the report keeps its lines) and each line into its "^" fields,
+// joined again field by field, encoded and written through a temporary
+// file that is synced and renamed over the target.
+inline qsizetype floorLoadSave(const QString& in, const QString& out)
+{
+    QFile f(in);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    zarp::platform::TextEncoding encoding = zarp::platform::TextEncoding::Ansi;
+    QList<QString> lines;
+    {
+        const QString text = zarp::platform::TextFile::decode(f.readAll(), &encoding);
+        for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
+            lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
+    }
+    f.close();
+    qsizetype size = 0;
+    for (const QString& l : std::as_const(lines))
+        size += l.size() + 2;
+    QString joined;
+    joined.reserve(size);
+    std::vector<QStringView> fields;
+    for (const QString& line : std::as_const(lines)) {
+        fields.clear();
+        for (QStringView field : QStringView(line).split(u'^'))
+            fields.push_back(field);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i)
+                joined += u'^';
+            joined += fields[i];
+        }
+        joined += QStringLiteral("\r\n");
+    }
+    return zarp::platform::AtomicFile::write(out, zarp::platform::TextFile::encodeRaw(joined, encoding)) ? lines.size() : -1;
+}
