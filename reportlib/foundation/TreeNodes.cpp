@@ -3,6 +3,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zarp::foundation {
 
@@ -163,8 +164,7 @@ TreeNode* TreeNode::Root() const
 int TreeNode::Index() const
 {
     const auto& all = m_owner->m_all;
-    const auto it = std::find_if(all.begin(), all.end(), [this](const auto& p) { return p.get() == this; });
-    return int(it - all.begin()) + 1;
+    return int(std::distance(all.begin(), std::list<std::unique_ptr<TreeNode>>::const_iterator(m_place))) + 1;
 }
 
 QString TreeNode::FullPath(const QString& separator) const
@@ -210,6 +210,9 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
         m_observer->nodeAboutToBeInserted(parent, row);
     m_all.push_back(std::unique_ptr<TreeNode>(new TreeNode(this, key, text)));
     TreeNode* node = m_all.back().get();
+    node->m_place = std::prev(m_all.end());
+    if (!key.isEmpty())
+        m_byKey.insert(key, node);
     node->m_parent = parent;
     node->m_image = image;
     node->m_selectedImage = selectedImage;
@@ -229,7 +232,7 @@ TreeNode* TreeNodes::Item(int index) const
 {
     if (index < 1 || index > Count())
         throw indexOutOfBounds();
-    return m_all[size_t(index - 1)].get();
+    return std::next(m_all.begin(), index - 1)->get();
 }
 
 TreeNode* TreeNodes::Item(const QString& key) const
@@ -242,21 +245,23 @@ TreeNode* TreeNodes::Item(const QString& key) const
 
 TreeNode* TreeNodes::find(const QString& key) const
 {
-    if (key.isEmpty())
-        return nullptr;
-    for (const auto& n : m_all)
-        if (n->m_key == key)
-            return n.get();
-    return nullptr;
+    return key.isEmpty() ? nullptr : m_byKey.value(key);
 }
 
 void TreeNodes::removeFromIndex(TreeNode* node)
 {
-    for (TreeNode* c : node->m_children)
-        removeFromIndex(c);
-    if (m_selected == node)
-        m_selected = nullptr;
-    std::erase_if(m_all, [node](const auto& p) { return p.get() == node; });
+    // Without recursion: a series tree nests deeper than a stack would.
+    std::vector<TreeNode*> gone{node};
+    while (!gone.empty()) {
+        TreeNode* n = gone.back();
+        gone.pop_back();
+        gone.insert(gone.end(), n->m_children.begin(), n->m_children.end());
+        if (m_selected == n)
+            m_selected = nullptr;
+        if (!n->m_key.isEmpty())
+            m_byKey.remove(n->m_key);
+        m_all.erase(n->m_place);
+    }
 }
 
 void TreeNodes::Remove(TreeNode* node)
@@ -288,6 +293,7 @@ void TreeNodes::Clear()
     const bool hadSelection = m_selected != nullptr;
     m_selected = nullptr;
     m_roots.clear();
+    m_byKey.clear();
     m_all.clear();
     if (m_observer) {
         m_observer->cleared();

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QString>
 
+#include <QHash>
+
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -89,6 +92,8 @@ private:
     void changed();
 
     TreeNodes* m_owner;
+    /// The node's entry in its collection's adding order.
+    std::list<std::unique_ptr<TreeNode>>::iterator m_place;
     TreeNode* m_parent = nullptr;
     std::vector<TreeNode*> m_children;
     QString m_key;
@@ -142,12 +147,14 @@ public:
 
     int Count() const { return int(m_all.size()); }
     /// Node by 1-based index or by key (case-sensitive); error 35600 for an
-    /// index out of range, 35601 for an unknown key.
+    /// index out of range, 35601 for an unknown key. A key is found in
+    /// constant time, an index by counting.
     TreeNode* Item(int index) const;
     TreeNode* Item(const QString& key) const;
     /// Node by key, or none.
     TreeNode* find(const QString& key) const;
-    /// Removes the node and everything below it.
+    /// Removes the node and everything below it, in constant time per node
+    /// removed (and a look for the node among its siblings).
     void Remove(TreeNode* node);
     void Remove(int index) { Remove(Item(index)); }
     void Remove(const QString& key) { Remove(Item(key)); }
@@ -165,7 +172,8 @@ private:
     void removeFromIndex(TreeNode* node);
     std::vector<TreeNode*>& childrenOf(TreeNode* parent) { return parent ? parent->m_children : m_roots; }
 
-    std::vector<std::unique_ptr<TreeNode>> m_all;  // in the order of adding
+    std::list<std::unique_ptr<TreeNode>> m_all;  // in the order of adding
+    QHash<QString, TreeNode*> m_byKey;             // the nodes that have a key
     std::vector<TreeNode*> m_roots;
     TreeNode* m_selected = nullptr;
     Observer* m_observer = nullptr;
