@@ -123,6 +123,7 @@ public:
     mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
     mutable std::optional<QStringList> sharedStrings;
     mutable std::optional<QList<NumberKind>> styleKinds;
+    QHash<QPair<int, QString>, int> formatStyles;
     bool date1904 = false;
     bool changed = false;
 
@@ -134,6 +135,9 @@ public:
     SheetModel& worksheet(int position) const;
     const QStringList& strings() const;
     NumberKind styleKind(int style) const;
+    /// The cell format that is style with the number format code: added to
+    /// the styles part once per style and code, an existing one reused.
+    int styleWithFormat(int style, const QString& code);
     /// A cell's value as text.
     QString display(const Cell& cell, const QLocale& locale) const;
     /// The first part related to part by a relationship of the type ending in "/type".
