@@ -3,7 +3,6 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace zarp::foundation {
 
@@ -163,8 +162,8 @@ TreeNode* TreeNode::Root() const
 
 int TreeNode::Index() const
 {
-    const auto& all = m_owner->m_all;
-    return int(std::distance(all.begin(), std::list<std::unique_ptr<TreeNode>>::const_iterator(m_place))) + 1;
+    m_owner->sweep();
+    return int(m_place) + 1;
 }
 
 QString TreeNode::FullPath(const QString& separator) const
@@ -208,9 +207,12 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
 
     if (m_observer)
         m_observer->nodeAboutToBeInserted(parent, row);
+    // Removed slots never outnumber the nodes for long.
+    if (m_removed > m_all.size() / 2)
+        sweep();
     m_all.push_back(std::unique_ptr<TreeNode>(new TreeNode(this, key, text)));
     TreeNode* node = m_all.back().get();
-    node->m_place = std::prev(m_all.end());
+    node->m_place = m_all.size() - 1;
     if (!key.isEmpty())
         m_byKey.insert(key, node);
     node->m_parent = parent;
@@ -232,7 +234,8 @@ TreeNode* TreeNodes::Item(int index) const
 {
     if (index < 1 || index > Count())
         throw indexOutOfBounds();
-    return std::next(m_all.begin(), index - 1)->get();
+    sweep();
+    return m_all[size_t(index - 1)].get();
 }
 
 TreeNode* TreeNodes::Item(const QString& key) const
@@ -260,8 +263,19 @@ void TreeNodes::removeFromIndex(TreeNode* node)
             m_selected = nullptr;
         if (!n->m_key.isEmpty())
             m_byKey.remove(n->m_key);
-        m_all.erase(n->m_place);
+        m_all[n->m_place].reset();
+        ++m_removed;
     }
+}
+
+void TreeNodes::sweep() const
+{
+    if (m_removed == 0)
+        return;
+    std::erase_if(m_all, [](const auto& p) { return !p; });
+    for (size_t i = 0; i < m_all.size(); ++i)
+        m_all[i]->m_place = i;
+    m_removed = 0;
 }
 
 void TreeNodes::Remove(TreeNode* node)
@@ -295,6 +309,7 @@ void TreeNodes::Clear()
     m_roots.clear();
     m_byKey.clear();
     m_all.clear();
+    m_removed = 0;
     if (m_observer) {
         m_observer->cleared();
         if (hadSelection)
