@@ -133,4 +133,51 @@ TEST_F(ExportReach, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("csv/lager.csv"))));
 }
 
+/// Prints the texts of the table cells of an HTML page as html5lib reads
+/// it from disk, one per line; exit code 3 without html5lib.
+const char* kReadPage = R"(
+import sys
+try:
+    import html5lib
+except ImportError:
+    sys.exit(3)
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), treebuilder='etree', namespaceHTMLElements=False)
+for td in doc.iter('td'):
+    print(''.join(td.itertext()).strip())
+)";
+
+TEST_F(ExportReach, ThePartReportOfTheGermanSampleGoesToAnHtmlPageFromTheWizardsExport)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    const QString page = path(QStringLiteral("masse.htm"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data exported successfully."));
+    const QStringList seen = exportThroughWizard(
+        w,
+        [&](QDialog* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("OptHtmlExport"))->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtDateiPfad"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, page);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        },
+        QString());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport")}));
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_TRUE(QFileInfo::exists(page));
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadPage), page});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 3)
+        GTEST_SKIP() << "python3-html5lib is not installed";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList cells = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const char* value : {"Gesamtl\xc3\xa4nge", "Lagersitz \xc3\x98 62 H7", "H\xc3\xb6henmessger\xc3\xa4t"})
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(value))) << value;
+}
+
 }  // namespace
