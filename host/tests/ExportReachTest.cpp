@@ -8,10 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,6 +182,73 @@ TEST_F(ExportReach, ThePartReportOfTheGermanSampleGoesToAnHtmlPageFromTheWizards
     const QStringList cells = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
     for (const char* value : {"Gesamtl\xc3\xa4nge", "Lagersitz \xc3\x98 62 H7", "H\xc3\xb6henmessger\xc3\xa4t"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(value))) << value;
+}
+
+/// Prints the recipients' display names and addresses, the subject and the
+/// attachment names of an ".eml" as python's email package reads them.
+const char* kReadMail = R"(
+import email, email.policy, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
+for a in m['To'].addresses:
+    print('to=%s|%s' % (a.display_name, a.addr_spec))
+print('subject=%s' % m['Subject'])
+for part in m.walk():
+    if part.get_content_disposition() == 'attachment':
+        print('attachment=%s' % part.get_filename())
+)";
+
+TEST_F(ExportReach, TheGermanSampleIsMailedFromTheWizardsExportAndWaitsInTheOutbox)
+{
+    // No mail program: the message is left as an ".eml" in the outbox.
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    setEnv("PATH", bin);
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    const QString recipient = QStringLiteral("\u0141ukasz W\u00f3jcik <lukasz@example.pl>");
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("No mail program took the message."));
+    const QStringList seen = exportThroughWizard(
+        w,
+        [&](QDialog* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("optionbuttonsenden"))->click();
+            const auto type = [d](const char* box, const QString& text) {
+                auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(box));
+                e->setFocus();
+                e->selectAll();
+                // Typed character by character, letters beyond ASCII too.
+                for (const QChar ch : text) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(e, &key);
+                }
+            };
+            type("txtadresse", recipient);
+            type("txtbetreff", QStringLiteral("Erstmuster Lagergeh\u00e4use \u2013 \u5f20"));
+            d->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"))->setPlainText(QStringLiteral("Anbei der Erstmusterpr\u00fcfbericht."));
+            type("txtDateiname", QStringLiteral("lager"));
+            auto* kinds = d->findChild<QComboBox*>(QStringLiteral("AnhangCombobox"));
+            ASSERT_NE(kinds, nullptr);
+            const int bfr = kinds->findText(QStringLiteral("bfr-File"));
+            ASSERT_GE(bfr, 0);
+            kinds->setCurrentIndex(bfr);
+            emit kinds->activated(bfr);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        },
+        QString());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport")}));
+    EXPECT_TRUE(prompter.allAnswered());
+    const QString outbox = QString::fromLocal8Bit(qgetenv("ZARP_USER_DIR")) + QStringLiteral("/outbox");
+    const QStringList eml = QDir(outbox).entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(eml.size(), 1) << outbox.toStdString();
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadMail), outbox + u'/' + eml.first()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("to=\u0141ukasz W\u00f3jcik|lukasz@example.pl"),
+                                  QStringLiteral("subject=Erstmuster Lagergeh\u00e4use \u2013 \u5f20"), QStringLiteral("attachment=lager.bfr")}));
 }
 
 }  // namespace
