@@ -324,3 +324,35 @@ TEST_F(ImportReach, EveryFileKindReachesItsImportThroughTheDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// A DFQ file into the dimensions of the German sample: position 1's nest
+// cell takes the new sample apart from its last value, and the bearing seat,
+// whose new value lies over its upper limit, fails.
+TEST_F(ImportReach, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
+{
+    const QString dfq = path(QStringLiteral("lauf.dfq"));
+    {
+        QFile f(dfq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("K0100 2\r\nK2001/1 1\r\nK2001/2 4\r\nK0001/1 148.01\r\nK0001/2 62.035\r\n");
+    }
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, kImported);
+        EXPECT_EQ(importFile(w, Start::Menu, dfq, QStringLiteral("Ma\u00dfe")), (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    // The dimensions grid is the mask's second: its lines in their own order.
+    const auto row = [&](int16_t n) {
+        return w.reportControl()->invoke(u"get_merkmal_wert", MemberKind::Method, {Variant(int16_t(2)), Variant(n)}).toString();
+    };
+    EXPECT_TRUE(row(1).contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01^"))) << row(1).toStdString();
+    EXPECT_TRUE(row(4).contains(QStringLiteral(";62.035^"))) << row(4).toStdString();
+    EXPECT_EQ(row(4).section(u'^', 9, 9), QStringLiteral("n.i.O.")) << row(4).toStdString();
+}
+
+}  // namespace
