@@ -7,6 +7,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "BenchPrompter.h"
 #include "platform/ui/Prompter.h"
 
 #include <benchmark/benchmark.h>
@@ -23,18 +24,6 @@ namespace {
 
 constexpr int kLines = 10000;
 const QString kSymbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^ist1^ok^bem1^");
-
-/// Answers the success message without showing anything.
-class SilentPrompter : public platform::Prompter {
-public:
-    Answer message(const QString&, const QString&, Buttons, Icon, int) override { return Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<FileResult> fileDialog(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
-};
 
 struct Report {
     model::Zarp zarp;
@@ -73,7 +62,7 @@ void floorPage(const model::TeilBericht& tb, const QString& path)
 
 void BM_RatioHtmlTeilberichtToFloor(benchmark::State& state)
 {
-    SilentPrompter prompter;
+    bench::AnsweringPrompter prompter;
     platform::PrompterScope scope(prompter);
     Report report;
     QTemporaryDir dir;

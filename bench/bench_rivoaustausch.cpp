@@ -2,8 +2,10 @@
 // characters through AddData, the save and a read back to SendData, against
 // the floor of keeping the same lines in a list, writing them as UTF-16 with
 // QSaveFile and reading them back with QFile, both timed in every iteration.
-// The goal: at most 1.5 times the floor.
+// Both replace the file of the iteration before (the control after asking,
+// answered with Yes). The goal: at most 1.5 times the floor.
 #include "BenchMain.h"
+#include "BenchPrompter.h"
 
 #include "maskctl/transfer/RivoAustausch.h"
 
@@ -12,6 +14,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +68,12 @@ qint64 bare(const QStringList& lines, const QString& file)
     return sum;
 }
 
+ino_t fileInode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 }  // namespace
 
 static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
@@ -70,8 +82,12 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
     QTemporaryDir dir;
     const QString bareFile = dir.filePath(QStringLiteral("bare.txt"));
     const QString target = dir.filePath(QStringLiteral("x.hxp"));
+    zarp::bench::AnsweringPrompter replace(zarp::platform::Prompter::Yes);
+    zarp::platform::PrompterScope scope(replace);
+    ino_t inode = 0;
     double floorNs = 0, ownNs = 0;
     qint64 bareChars = 0, ownChars = 0;
+    int written = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -84,9 +100,13 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
         store.setEvents({[&](const QString& s) { ownChars += s.size(); }, {}, {}});
         for (const QString& l : lines)
             store.AddData(l);
-        store.save(target, QStringLiteral("x.hxp"));
+        const bool saved = store.save(target, QStringLiteral("x.hxp"));
         store.readTransferFile(target);
         ownNs += double(t.nsecsElapsed());
+        // A save puts a new file in place of the old one: a new inode.
+        const ino_t before = std::exchange(inode, fileInode(target));
+        if (saved && inode != 0 && inode != before)
+            ++written;
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floorNs / n / 1e6;
@@ -95,6 +115,8 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
     state.counters["ratio"] = floorNs > 0 ? ownNs / floorNs : 0;
     // 1 when both read back every character.
     state.counters["same"] = bareChars == ownChars && ownChars == qint64(kLines) * 100 ? 1 : 0;
+    if (written != state.iterations())
+        state.SkipWithError("the control did not write its file in every iteration");
 }
 BENCHMARK(BM_RatioExchangeSaveAndReadToBareUtf16)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -305,6 +305,17 @@ QString KommaZuPunkt(const QString& sText)
     return s.replace(u',', u'.');
 }
 
+std::optional<double> eitherDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 double ZahlWert(const QString& sText)
 {
     // A plain number in the double's range reads the same in either branch below.

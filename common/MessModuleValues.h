@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 /// Value helpers shared by the whole report library: locale-independent
 /// number texts ("." as decimal sign), rounding, deviations, yes/no words,
@@ -24,6 +25,12 @@ QString formatFixed(double value, int32_t decimals);
 
 /// Every "," becomes ".".
 QString KommaZuPunkt(const QString& sText);
+
+/// The whole text as a number in which "." and "," both stand for the
+/// decimal sign ("54,5", "+0.15", " -2 "); nothing for any other text and
+/// for values beyond the double range. The rule every exchange of report
+/// numbers reads them by.
+std::optional<double> eitherDecimal(const QString& text);
 
 /// The number at the start of the text, "." as decimal sign ("1,5" gives 1,
 /// blanks anywhere are skipped, "&H"/"&O" read); 0 without a leading number.

@@ -20,6 +20,13 @@ int DeskSettings::splashSeconds()
     return ok && n >= 0 && n <= 60 ? n : 3;
 }
 
+QString DeskSettings::workingFolder() { return get("Settings", "WorkingFolder"); }
+
+void DeskSettings::setWorkingFolder(const QString& folder)
+{
+    platform::UserSettings().save(app(), QStringLiteral("Settings"), QStringLiteral("WorkingFolder"), folder.trimmed());
+}
+
 DeskSettings::Rights DeskSettings::rights()
 {
     Rights r;

@@ -92,6 +92,17 @@ constexpr int kTextAboutOffices[] = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2
 // The fixed set-up of the two controls.
 const QString kReportSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^");
 const QString kSettingsSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^2^");
+// Position of the working folder in a settings string.
+constexpr int16_t kWorkingFolderItem = 15;
+
+/// A settings string with the user's working folder in its place.
+QString withWorkingFolder(const QString& settings)
+{
+    foundation::csvSep items;
+    items.setQuellstring(settings);
+    items.setVaris(kWorkingFolderItem, DeskSettings::workingFolder());
+    return items.quellstring();
+}
 const QString kFormularData = QStringLiteral("1:7:9:10:12:16:^2:9:^3:12:9:^4:7:9:12:^");
 const QString kExplorerSymbols =
     QStringLiteral("f_typ^l_b_nr^a_b_nr^l_name1^l_ben^l_sach_nr^l_zch^l_name^faellig^a_name1^a_name2^best_nr^best_dat^ls_nr^ls_dat^");
@@ -474,9 +485,11 @@ bool MainWindow::CreateReportControl()
     call(QStringLiteral("IQS_event"), Method);
     call(QStringLiteral("User"), Let, {Variant(userString())});
     call(QStringLiteral("adoaccess"), Let, {Variant(false)});
+    // File export for every report the program shows, opened or new.
+    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
     m_ctlZarpTmp->hide();
     SetMenuState(0);
-    call(QStringLiteral("AddInst"), Method, {Variant(kReportSettings)});
+    call(QStringLiteral("AddInst"), Method, {Variant(withWorkingFolder(kReportSettings))});
     Form_Resize();
     return true;
 }
@@ -683,7 +696,6 @@ void MainWindow::mnuFileNew_Click()
     if (SelectReportType(type))
         call(QStringLiteral("DoWork"), Method);
     LoadFieldDefaults(m_sInstallPath + QStringLiteral("/vorlagen/vda.emf"));
-    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
     call(QStringLiteral("DoPruef"), Method);
 }
 
@@ -989,7 +1001,7 @@ void MainWindow::CreateSettingsControl()
     set("AddSymData", Method, {Variant(kExplorerSymbols), Variant(int16_t(3))});
     set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(4))});
     set("SetAktFormularData", Method, {Variant(kFormularData)});
-    set("AddInst", Method, {Variant(kSettingsSettings)});
+    set("AddInst", Method, {Variant(withWorkingFolder(kSettingsSettings))});
     set("DoWork", Method);
     Form_Resize();
 }
@@ -1008,6 +1020,11 @@ void MainWindow::TakeExplorerSymbols(const QString& sStr)
     foundation::csvSep items;
     items.setQuellstring(sStr);
     m_sWahlSyms = items.varis(5).replace(u'$', u'^');
+    // The working folder is kept for the next Properties and the report
+    // controls; the one open now takes it at once.
+    DeskSettings::setWorkingFolder(items.varis(kWorkingFolderItem));
+    if (m_ctlZarp)
+        call(QStringLiteral("AddInst"), Method, {Variant(withWorkingFolder(kReportSettings))});
 }
 
 void MainWindow::CloseSettingsControl()

@@ -30,8 +30,8 @@ WindowPlacement WindowPlacement::read(const platform::UserSettings& settings)
     WindowPlacement p;
     p.left = readNumber(settings, "MainLeft", kDefaultLeft, p.fellBack);
     p.top = readNumber(settings, "MainTop", kDefaultTop, p.fellBack);
-    p.width = std::max(readNumber(settings, "MainWidth", kMinWidth, p.fellBack), int(kMinWidth));
-    p.height = std::max(readNumber(settings, "MainHeight", kMinHeight, p.fellBack), int(kMinHeight));
+    p.width = std::max(readNumber(settings, "MainWidth", kDefaultWidth, p.fellBack), int(kMinWidth));
+    p.height = std::max(readNumber(settings, "MainHeight", kDefaultHeight, p.fellBack), int(kMinHeight));
     return p;
 }
 

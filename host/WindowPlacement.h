@@ -15,19 +15,25 @@ namespace zarp::host {
 struct WindowPlacement {
     static constexpr int kDefaultLeft = 1000;
     static constexpr int kDefaultTop = 1000;
+    /// The first start's size: the settings and the report control in the
+    /// client area get the room their pages need.
+    static constexpr int kDefaultWidth = 18000;
+    static constexpr int kDefaultHeight = 11400;
+    /// The smallest size a user can give the window (and a stored size is
+    /// taken down to).
     static constexpr int kMinWidth = 7300;
     static constexpr int kMinHeight = 7300;
 
     int left = kDefaultLeft;
     int top = kDefaultTop;
-    int width = kMinWidth;
-    int height = kMinHeight;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
     /// A stored value was not a number; its default was taken instead.
     bool fellBack = false;
 
-    /// Reads the stored placement: a value that is not a whole number gives
-    /// its default (the window still opens); width and height are at least
-    /// the minimum, left and top are taken as stored.
+    /// Reads the stored placement: a value that is not stored or not a
+    /// whole number gives its default (the window still opens); width and
+    /// height are at least the minimum, left and top are taken as stored.
     static WindowPlacement read(const platform::UserSettings& settings);
     /// Where a window wanting the rectangle `wanted` (pixels) goes: as
     /// wanted when at least half of it in each direction lies on some

@@ -2,11 +2,16 @@
 // its ProgID in front of the report control, as a user meets it.
 #include "host/tests/DeskTestEnv.h"
 
+#include "host/DeskSettings.h"
+#include "host/WindowPlacement.h"
+#include "platform/ui/Twips.h"
+
 #include "platform/registry/UserSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QProcess>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -77,6 +82,58 @@ TEST_F(Properties, ShowsTheFiveTabsInFrontAndSaveStoresTheUsersDecimals)
     EXPECT_TRUE(w.explorerSymbols().isEmpty());
 }
 
+TEST_F(Properties, TheWorkingFolderSavedThereIsShownAgainAndKeptForTheReports)
+{
+    const QString folder = path(QStringLiteral("arbeit"));
+    {
+        MainWindow w;
+        w.Form_Load();
+        w.show();
+        w.mnuFileProperties_Click();
+        ASSERT_TRUE(w.settingsControl());
+        auto* box = part<QLineEdit>(w, "txtarbeitspfad");
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(box->isEnabledTo(w.settingsContainer()));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, folder);
+        clickOn(part<QAbstractButton>(w, "btnSave"));
+        QTest::qWait(0);
+        EXPECT_FALSE(w.settingsControl());
+        // Properties again, in the same run and in the next one.
+        w.mnuFileProperties_Click();
+        ASSERT_TRUE(w.settingsControl());
+        EXPECT_EQ(part<QLineEdit>(w, "txtarbeitspfad")->text(), folder);
+    }
+    EXPECT_EQ(zarp::host::DeskSettings::workingFolder(), folder);
+    MainWindow w;
+    w.Form_Load();
+    w.show();
+    w.mnuFileProperties_Click();
+    ASSERT_TRUE(w.settingsControl());
+    EXPECT_EQ(part<QLineEdit>(w, "txtarbeitspfad")->text(), folder);
+}
+
+TEST_F(Properties, TheFirstStartsSizeGivesEveryPageOfThePropertiesTheRoomItNeeds)
+{
+    MainWindow w;
+    w.Form_Load();
+    // The size a first start asks for; a small test screen would shrink it.
+    w.resize(int(zarp::platform::Twips::toPixelsX(zarp::host::WindowPlacement::kDefaultWidth, w)),
+             int(zarp::platform::Twips::toPixelsY(zarp::host::WindowPlacement::kDefaultHeight, w)));
+    w.show();
+    w.mnuFileProperties_Click();
+    ASSERT_TRUE(tabs(w));
+    for (int page = 0; page < tabs(w)->count(); ++page) {
+        SCOPED_TRACE(page);
+        tabs(w)->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QSize needed = w.settingsContainer()->minimumSizeHint();
+        EXPECT_GE(w.settingsContainer()->width(), needed.width());
+        EXPECT_GE(w.settingsContainer()->height(), needed.height());
+    }
+}
+
 TEST_F(Properties, CancelLeavesTheSettingsAsTheyWere)
 {
     MainWindow w;
@@ -110,8 +167,8 @@ TEST_F(Properties, DecimalsSavedThereShowInTheNextOpenedReportsPrintedValues)
         openThroughFileMenu(w, report);
         EXPECT_TRUE(w.docOpen());
         const QString pdf = path(name);
-        // Flag 12: the PDF is written without the print dialog.
-        w.reportControl()->invoke(u"SetFlag_Event", zarp::com::MemberKind::Method, {zarp::vb::Variant(QString()), zarp::vb::Variant(int16_t(12))});
+        // The desktop gives every report file export (flag 12): the PDF is
+        // written without the print dialog, after File > Open too.
         w.reportControl()->invoke(u"CreatePDFFile", zarp::com::MemberKind::Method, {zarp::vb::Variant(pdf)});
         return pdfText(pdf);
     };

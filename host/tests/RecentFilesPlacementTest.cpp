@@ -93,12 +93,13 @@ TEST_F(RecentList, PlacementFallsBackOnBadValuesAndKeepsTheMinimum)
         WindowPlacement expected;
     };
     const std::vector<Row> rows{
-        {nullptr, nullptr, nullptr, nullptr, {1000, 1000, 7300, 7300, false}},
+        // Nothing stored: the first start's size, not the smallest.
+        {nullptr, nullptr, nullptr, nullptr, {1000, 1000, WindowPlacement::kDefaultWidth, WindowPlacement::kDefaultHeight, false}},
         {"2000", "1500", "12000", "9000", {2000, 1500, 12000, 9000, false}},
         {"500", "600", "5000", "5000", {500, 600, 7300, 7300, false}},
         {"-30000", "-30000", "8000", "8000", {-30000, -30000, 8000, 8000, false}},  // off-screen is taken as stored
-        {"abc", "1500", "", "9000", {1000, 1500, 7300, 9000, true}},
-        {"2000", "1,5e3x", "9000", "zwölf", {2000, 1000, 9000, 7300, true}},
+        {"abc", "1500", "", "9000", {1000, 1500, WindowPlacement::kDefaultWidth, 9000, true}},
+        {"2000", "1,5e3x", "9000", "zwölf", {2000, 1000, 9000, WindowPlacement::kDefaultHeight, true}},
     };
     zarp::platform::UserSettings s;
     for (const Row& r : rows) {

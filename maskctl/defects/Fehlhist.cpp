@@ -356,7 +356,7 @@ void Fehlhist::setSetKopf(const QString& sStr)
     // A number beyond 16 bits leaves the previous value.
     step([&] { m_iPrfLfdNr = vb::CInt(vb::Val(items.varis(6))); });
     step([&] { m_iMaxNutzen = vb::CInt(vb::Val(items.varis(7))); });
-    step([this] { m_serie.expandLinks(); });
+    step([this] { m_serie.expandLinks(ResText(texts::LinksNotShown)); });
     step([this] { m_kopf->Display(); });
     surfaceChanged();
 }

@@ -31,6 +31,8 @@ constexpr int32_t AreaHeaderBase = 1269;
 constexpr int32_t TopAreaNotDeletable = 1880;
 constexpr int32_t RecordListLabel = 1881;
 constexpr int32_t TaskViewTitle = 1882;
+/// The node where a budget of the series tree stops a branch.
+constexpr int32_t LinksNotShown = 1883;
 // The task editor's lists and the task view's labels.
 constexpr int32_t FirstCycleKind = 1950;   ///< five cycle kinds, one per cycle frame
 constexpr int32_t FirstFormat = 1955;      ///< four report formats

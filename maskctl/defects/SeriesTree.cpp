@@ -128,7 +128,26 @@ bool SeriesTree::matches(int source, int target, const Link& link) const
                        [&](const auto& pq) { return HistoryRecords::valueAt(src, pq.first) == HistoryRecords::valueAt(dst, pq.second); });
 }
 
-void SeriesTree::expand(int record, TreeNode* own)
+void SeriesTree::forEachLinked(int record, const std::vector<int>& path, const std::function<bool(int)>& add) const
+{
+    const int sourceArea = area(record);
+    for (const Link& link : m_links) {
+        if (link.from != sourceArea)
+            continue;
+        for (int b = 0; b < int(m_area.size()); ++b) {
+            if (m_area[size_t(b)] != link.to || !matches(record, b, link))
+                continue;
+            // A record without a node of its own has no text to copy; one
+            // already on the path would repeat the path without end.
+            if (!ownNode(b) || std::find(path.begin(), path.end(), b) != path.end())
+                continue;
+            if (!add(b))
+                return;
+        }
+    }
+}
+
+void SeriesTree::expand(int record, TreeNode* own, const QString& cutText)
 {
     // Level by level, so that a budget cut leaves the nearest links shown.
     struct Pending {
@@ -138,46 +157,58 @@ void SeriesTree::expand(int record, TreeNode* own)
     };
     std::deque<Pending> pending{{record, own, {record}}};
     int copies = 0;
+    const auto cut = [&](TreeNode* node) { m_nodes.Add(node, TreeRelationship::Child, QString(), cutText)->setForeColor(QColor(128, 128, 128)); };
     while (!pending.empty()) {
         Pending p = std::move(pending.front());
         pending.pop_front();
-        const int sourceArea = area(p.record);
-        for (const Link& link : m_links) {
-            if (link.from != sourceArea)
-                continue;
-            for (int b = 0; b < int(m_area.size()); ++b) {
-                if (m_area[size_t(b)] != link.to || !matches(p.record, b, link))
-                    continue;
-                TreeNode* target = ownNode(b);
-                // A record without a node of its own has no text to copy; one
-                // already on the path would repeat the path without end.
-                if (!target || std::find(p.path.begin(), p.path.end(), b) != p.path.end())
-                    continue;
-                if (copies >= kMaxCopiesPerRecord || m_nodes.Count() >= kMaxNodes)
-                    return;
-                TreeNode* copy = m_nodes.Add(p.node, TreeRelationship::Child, QString(), target->Text());
-                ++copies;
-                copy->setTag(target->Tag());
-                if (const QColor c = areaColor(link.to); c.isValid())
-                    copy->setForeColor(c);
-                if (p.node == own)
-                    m_copies.push_back(copy);
-                std::vector<int> path = p.path;
-                path.push_back(b);
-                pending.push_back({b, copy, std::move(path)});
+        // The record's own links are always shown; the budgets stop the
+        // levels below them.
+        const bool direct = p.node == own;
+        bool stopped = false;
+        forEachLinked(p.record, p.path, [&](int b) {
+            if (!direct && (copies >= kMaxCopiesPerRecord || m_nodes.Count() >= kMaxNodes)) {
+                stopped = true;
+                return false;
             }
+            TreeNode* target = ownNode(b);
+            TreeNode* copy = m_nodes.Add(p.node, TreeRelationship::Child, QString(), target->Text());
+            ++copies;
+            copy->setTag(target->Tag());
+            if (const QColor c = areaColor(area(b)); c.isValid())
+                copy->setForeColor(c);
+            if (direct)
+                m_copies.push_back(copy);
+            std::vector<int> path = p.path;
+            path.push_back(b);
+            pending.push_back({b, copy, std::move(path)});
+            return true;
+        });
+        if (!stopped)
+            continue;
+        // Said where it stopped, and on every branch still waiting that has
+        // links of its own.
+        cut(p.node);
+        for (const Pending& q : pending) {
+            bool more = false;
+            forEachLinked(q.record, q.path, [&](int) {
+                more = true;
+                return false;
+            });
+            if (more)
+                cut(q.node);
         }
+        return;
     }
 }
 
-void SeriesTree::expandLinks()
+void SeriesTree::expandLinks(const QString& cutText)
 {
     for (TreeNode* copy : m_copies)
         m_nodes.Remove(copy);
     m_copies.clear();
     for (int i = 0; i < int(m_ownNode.size()); ++i) {
         if (TreeNode* own = m_ownNode[size_t(i)])
-            expand(i, own);
+            expand(i, own, cutText);
     }
 }
 

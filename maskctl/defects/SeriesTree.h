@@ -27,7 +27,9 @@ public:
     static constexpr int kMaxTreeRecords = 3000;
     /// Links that match widely nest copies in every order of the records:
     /// each record gets at most this many copies below its node, nearest
-    /// levels first, and the tree no more than kMaxNodes nodes.
+    /// levels first, and the tree no more than about kMaxNodes nodes. A
+    /// record's direct links are shown whatever the budgets; a branch they
+    /// stop gets a node saying that more links are not shown.
     static constexpr int kMaxCopiesPerRecord = 1000;
     static constexpr int kMaxNodes = 100000;
     /// Node colours: blue for inspections and checked characteristics, red for error characteristics.
@@ -51,8 +53,9 @@ public:
     /// Nests copies of the matching records under every record's own node.
     /// The copies of an earlier run are removed first, so running it twice
     /// gives the same tree; a record already on the path is not nested
-    /// again, so links forming a cycle give finite trees.
-    void expandLinks();
+    /// again, so links forming a cycle give finite trees. cutText names the
+    /// node put where a budget stops a branch (it has no tag).
+    void expandLinks(const QString& cutText);
 
     /// Forgets every node and every record (the host sends the series again).
     void clear();
@@ -74,7 +77,10 @@ private:
         int merkNull = -1;  ///< position of "merknummer" in the target list, -1: no test
     };
     bool matches(int source, int target, const Link& link) const;
-    void expand(int record, foundation::TreeNode* own);
+    /// Calls add(target) for each record linked from record that has a
+    /// node of its own and is not on path; add returns false to stop.
+    void forEachLinked(int record, const std::vector<int>& path, const std::function<bool(int)>& add) const;
+    void expand(int record, foundation::TreeNode* own, const QString& cutText);
     foundation::TreeNode* ownNode(int record) const;
 
     HistoryRecords& m_store;

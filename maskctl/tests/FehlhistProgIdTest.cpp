@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -538,6 +539,9 @@ TEST_F(FehlhistByProgId, TheMasksOwnDataEndAndCommandsStayWithTheControl)
 
 // --- series tree ----------------------------------------------------------------
 
+/// The node where a budget stops a branch of the series tree.
+const QString kLinksNotShown = QStringLiteral("More links (not shown)");
+
 /// A series in display mode 3: area 0 the series, area 1 events, area 2
 /// inspections, area 3 checked characteristics and area 4 defects; each
 /// area has a stored mask with the fields of its symbols. The tree is the
@@ -646,13 +650,61 @@ TEST_F(SeriesTreeByProgId, AWidelyMatchingSelfLinkGivesEachRecordAThousandCopies
     for (int i = 1; i <= 9; ++i)
         records.emplace_back(2, QStringLiteral("A%1^%1^").arg(i), QStringLiteral("Insp %1").arg(i));
     send(records);
-    // Root, six headers, nine records and a thousand copies under each.
-    EXPECT_EQ(outline().size(), 1 + 6 + 9 + 9 * 1000);
+    // Root, six headers, nine records and a thousand copies under each; the
+    // branches the budget stopped say so.
+    const QStringList lines = outline();
+    const qsizetype cut = std::count_if(lines.begin(), lines.end(), [](const QString& line) { return line.trimmed() == kLinksNotShown; });
+    EXPECT_EQ(lines.size() - cut, 1 + 6 + 9 + 9 * 1000);
+    EXPECT_GT(cut, 0);
     // Every record shows all its eight links at the first level.
     const QModelIndex inspections = find(QStringLiteral("Inspections"));
     ASSERT_EQ(tree()->model()->rowCount(inspections), 9);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(tree()->model()->rowCount(tree()->model()->index(r, 0, inspections)), 8) << r;
+}
+
+TEST_F(SeriesTreeByProgId, EveryRecordShowsItsDirectLinksWhenTheTreesBudgetRunsOut)
+{
+    // Three areas in a ring, forty records each, each linked to every record
+    // of the next area: far more copies than the whole tree may hold.
+    link(2, 3, QString());
+    link(3, 4, QString());
+    link(4, 2, QString());
+    record(0, QStringLiteral("7^Series 7^"), QStringLiteral("ignored"));
+    for (int i = 1; i <= 40; ++i) {
+        record(2, QStringLiteral("A%1^%1^").arg(i), QStringLiteral("Insp %1").arg(i));
+        record(3, QStringLiteral("%1^M%1^").arg(i), QStringLiteral("Char %1").arg(i));
+        record(4, QStringLiteral("A%1^%1^t^").arg(i), QStringLiteral("Defect %1").arg(i));
+    }
+    // Read through the model, unexpanded: a view of a hundred thousand
+    // nodes expanded takes long.
+    let(u"SetKopf", Variant(QStringLiteral("^")));
+    call(u"Work");
+    QApplication::processEvents();
+    const QAbstractItemModel* m = tree()->model();
+    for (const char* header : {"Inspections", "Checked Characteristics", "Error characteristics"}) {
+        SCOPED_TRACE(header);
+        const QModelIndex h = find(QString::fromLatin1(header));
+        ASSERT_EQ(m->rowCount(h), 40);
+        for (int r = 0; r < 40; ++r) {
+            const QModelIndex own = m->index(r, 0, h);
+            ASSERT_EQ(m->rowCount(own), 40) << own.data().toString().toStdString();
+            for (int k = 0; k < 40; ++k)
+                EXPECT_NE(m->index(k, 0, own).data().toString(), kLinksNotShown);
+        }
+    }
+    // The last record, past the budget, shows its links one level deep and
+    // says that there is more below each.
+    const QModelIndex defects = find(QStringLiteral("Error characteristics"));
+    const QModelIndexList own = m->match(m->index(0, 0, defects), Qt::DisplayRole, QStringLiteral("Defect 40"), 1, Qt::MatchExactly);
+    ASSERT_EQ(own.size(), 1);
+    const QModelIndex last = own.front();
+    ASSERT_EQ(m->rowCount(last), 40);
+    for (int k = 0; k < 40; ++k) {
+        const QModelIndex copy = m->index(k, 0, last);
+        ASSERT_EQ(m->rowCount(copy), 1) << copy.data().toString().toStdString();
+        EXPECT_EQ(m->index(0, 0, copy).data().toString(), kLinksNotShown);
+    }
 }
 
 TEST_F(SeriesTreeByProgId, AHeaderClickListsItsAreaAndDisablesSaving)

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace zarp::platform::mail {
@@ -40,6 +41,21 @@ QString oneLine(const QString& text)
     for (const QChar ch : text)
         out += ch.unicode() < 0x20 || ch.unicode() == 0x7f ? QChar(u' ') : ch;
     return out;
+}
+
+/// One address of an address header: a display name beyond ASCII
+/// ("Łukasz Wójcik <l@x>", quoted or not) as encoded words before the
+/// address, anything else as written.
+QByteArray addressField(const QString& entry)
+{
+    static const QRegularExpression named(QStringLiteral("^\\s*(.*?)\\s*<([^<>]*)>\\s*$"));
+    const QRegularExpressionMatch m = named.match(entry);
+    if (!m.hasMatch() || plainAscii(m.captured(1)))
+        return entry.toUtf8();
+    QString name = m.captured(1);
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    return encodedWords(name) + " <" + m.captured(2).trimmed().toUtf8() + '>';
 }
 
 QByteArray base64Lines(const QByteArray& data)
@@ -127,12 +143,12 @@ QByteArray mimeMessage(const MailMessage& message, const QStringList& attachment
 {
     const QByteArray boundary = "=_zarp_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     QByteArray m;
-    QStringList to;
+    QByteArrayList to;
     for (const QString& a : message.to)
-        to << oneLine(a);
-    m += "From: " + oneLine(message.from.isEmpty() ? userAddress() : message.from).toUtf8() + "\r\n";
+        to << addressField(oneLine(a));
+    m += "From: " + addressField(oneLine(message.from.isEmpty() ? userAddress() : message.from)) + "\r\n";
     if (!to.isEmpty())
-        m += "To: " + to.join(QStringLiteral(",\r\n ")).toUtf8() + "\r\n";
+        m += "To: " + to.join(",\r\n ") + "\r\n";
     m += "Subject: " + encodedWords(oneLine(message.subject)) + "\r\n";
     m += "Date: " + QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " +0000\r\n";
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + "@zarp>\r\n";

@@ -431,27 +431,116 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
 
 void Workbook::setCellText(int position, const QString& addressText, const QString& text)
 {
-    writeCell(position, addressText, text, true);
+    writeCell(position, addressText, text, CellKind::Guess);
 }
 
 void Workbook::setCellString(int position, const QString& addressText, const QString& text)
 {
-    writeCell(position, addressText, text, false);
+    writeCell(position, addressText, text, CellKind::String);
 }
 
-void Workbook::writeCell(int position, const QString& addressText, const QString& text, bool numbers)
+void Workbook::setCellNumber(int position, const QString& addressText, double value, const QString& numberFormat)
+{
+    if (!std::isfinite(value))
+        throw OfficeError(Reason::Unsupported, 13, QStringLiteral("A cell holds no number %1.").arg(value));
+    // The shortest text that reads back as the same double.
+    writeCell(position, addressText, QString::number(value, 'g', QLocale::FloatingPointShortest), CellKind::Number, numberFormat);
+}
+
+int WorkbookModel::styleWithFormat(int style, const QString& code)
+{
+    const QPair<int, QString> key(style, code);
+    if (const auto known = formatStyles.constFind(key); known != formatStyles.cend())
+        return *known;
+    const QString part = relatedPart(workbookPart, u"styles");
+    if (part.isEmpty())
+        throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("The workbook \"%1\" has no cell formats to add a number format to.").arg(fileName));
+    QString doc = package.text(part);
+    const QList<xml::Element> found = xml::scan(doc, [](const xml::Element& e) {
+        return e.depth == 0 || (e.depth == 1 && (e.localName == u"numFmts" || e.localName == u"cellXfs"))
+               || (e.depth == 2 && (e.localName == u"numFmt" || e.localName == u"xf"));
+    }, part);
+    std::optional<xml::Element> root, formats, cellFormats;
+    for (const xml::Element& e : found) {
+        if (e.depth == 0)
+            root = e;
+        else if (e.localName == u"numFmts")
+            formats = e;
+        else if (e.localName == u"cellXfs")
+            cellFormats = e;
+    }
+    QList<xml::Element> xfs;
+    int formatId = -1;
+    // Ids below 164 are the built-in formats.
+    int nextId = 164;
+    for (const xml::Element& e : found) {
+        if (e.localName == u"xf" && cellFormats && e.start > cellFormats->start && e.end <= cellFormats->end)
+            xfs << e;
+        if (e.localName == u"numFmt" && formats && e.start > formats->start && e.end <= formats->end) {
+            const int id = e.attribute(u"numFmtId").toInt();
+            nextId = std::max(nextId, id + 1);
+            if (e.attribute(u"formatCode") == code)
+                formatId = id;
+        }
+    }
+    if (!root || !cellFormats || style < 0 || style >= xfs.size())
+        throw OfficeError(Reason::Unsupported, 1004, QStringLiteral("The cell format %1 of \"%2\" cannot take a number format.").arg(style).arg(fileName));
+    if (formatId < 0)
+        formatId = nextId;
+    const QString p = root->prefix().isEmpty() ? QString() : root->prefix() + u':';
+    const auto tagOf = [&doc](const xml::Element& e) { return doc.mid(e.start, e.tagEnd - e.start); };
+
+    // Changed from the back of the part to the front, so that every range
+    // found stays valid: the cell formats stand behind the number formats.
+    const xml::Element& source = xfs[style];
+    QString copy = doc.mid(source.start, source.end - source.start);
+    copy.replace(0, source.tagEnd - source.start,
+                 xml::withAttribute(xml::withAttribute(tagOf(source), QStringLiteral("numFmtId"), QString::number(formatId)),
+                                    QStringLiteral("applyNumberFormat"), QStringLiteral("1")));
+    doc.insert(cellFormats->contentEnd, copy);
+    doc.replace(cellFormats->start, cellFormats->tagEnd - cellFormats->start,
+                xml::withAttribute(tagOf(*cellFormats), QStringLiteral("count"), QString::number(xfs.size() + 1)));
+    if (formatId == nextId) {
+        const QString entry = QStringLiteral("<%1numFmt numFmtId=\"%2\" formatCode=\"%3\"/>").arg(p).arg(formatId).arg(xml::escape(code));
+        if (!formats) {
+            // The number formats come first in a style sheet.
+            doc.insert(root->tagEnd, QStringLiteral("<%1numFmts count=\"1\">%2</%1numFmts>").arg(p, entry));
+        } else {
+            int count = 0;
+            for (const xml::Element& e : found)
+                count += e.localName == u"numFmt" && e.start > formats->start && e.end <= formats->end;
+            QString tag = xml::withAttribute(tagOf(*formats), QStringLiteral("count"), QString::number(count + 1));
+            if (formats->contentEnd == formats->tagEnd && tag.endsWith(QLatin1String("/>"))) {
+                tag.chop(2);
+                doc.replace(formats->start, formats->end - formats->start, tag + u'>' + entry + QStringLiteral("</%1numFmts>").arg(p));
+            } else {
+                doc.insert(formats->contentEnd, entry);
+                doc.replace(formats->start, formats->tagEnd - formats->start, tag);
+            }
+        }
+    }
+    package.setText(part, doc);
+    styleKinds.reset();
+    const int added = int(xfs.size());
+    formatStyles.insert(key, added);
+    return added;
+}
+
+void Workbook::writeCell(int position, const QString& addressText, const QString& text, CellKind kind, const QString& numberFormat)
 {
     SheetModel& sheet = m->worksheet(position);
     const CellAddress a = address(addressText);
     if (text.size() > kMaxCellText)
         throw OfficeError(Reason::TooLong, 1004,
                           QStringLiteral("The text for cell %1 is longer than a cell holds (%2 characters).").arg(a.toString()).arg(kMaxCellText));
-    Row& row = sheet.rows[a.row];
     Cell cell;
     cell.column = a.column;
-    const auto old = row.cells.find(a.column);
-    if (old != row.cells.end())
-        cell.style = old->second.style;
+    if (const auto row = sheet.rows.find(a.row); row != sheet.rows.end())
+        if (const auto old = row->second.cells.find(a.column); old != row->second.cells.end())
+            cell.style = old->second.style;
+    if (!numberFormat.isEmpty())
+        cell.style = m->styleWithFormat(cell.style, numberFormat);
+    Row& row = sheet.rows[a.row];
     // One buffer per cell: a long column of writes is mostly allocation.
     const QString& p = sheet.prefix;
     QString& raw = cell.raw;
@@ -474,7 +563,7 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     };
     if (text.isEmpty()) {
         raw += QLatin1String("/>");
-    } else if (numbers && isPlainNumber(text)) {
+    } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
         cell.value = text;
         raw += QLatin1String("><");
         raw += p;

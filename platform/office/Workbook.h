@@ -75,6 +75,11 @@ public:
     /// string cell, never a formula ("=A1" stays text); "" empties the cell.
     /// Texts over 32767 characters fail with TooLong.
     void setCellText(int position, const QString& address, const QString& text);
+    /// Writes value into the cell as a number cell. A numberFormat ("0.00",
+    /// "+0.0;-0.0;0.0") becomes the cell's number format, the rest of its
+    /// style kept; an empty one leaves the style as it is. A value that is
+    /// not finite fails with Unsupported.
+    void setCellNumber(int position, const QString& address, double value, const QString& numberFormat = QString());
     /// Writes text into the cell as a string cell whatever it looks like
     /// ("007" and "12" stay texts); "" empties the cell. Limits as setCellText.
     void setCellString(int position, const QString& address, const QString& text);
@@ -121,7 +126,8 @@ public:
 
 private:
     Workbook();
-    void writeCell(int position, const QString& address, const QString& text, bool numbers);
+    enum class CellKind { Guess, String, Number };
+    void writeCell(int position, const QString& address, const QString& text, CellKind kind, const QString& numberFormat = QString());
     std::unique_ptr<WorkbookModel> m;
 };
 

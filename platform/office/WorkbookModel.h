@@ -124,6 +124,7 @@ public:
     mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
     mutable std::optional<QStringList> sharedStrings;
     mutable std::optional<QList<NumberKind>> styleKinds;
+    QHash<QPair<int, QString>, int> formatStyles;
     bool date1904 = false;
     bool changed = false;
     mutable std::optional<std::pair<QLocale, QString>> decimalPoints;  // of the locale asked last
@@ -136,6 +137,9 @@ public:
     SheetModel& worksheet(int position) const;
     const QStringList& strings() const;
     NumberKind styleKind(int style) const;
+    /// The cell format that is style with the number format code: added to
+    /// the styles part once per style and code, an existing one reused.
+    int styleWithFormat(int style, const QString& code);
     /// A cell's value as text.
     QString display(const Cell& cell, const QLocale& locale) const;
     /// The locale's decimal point, asked once for a run of cells.

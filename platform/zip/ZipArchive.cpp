@@ -224,7 +224,7 @@ void ZipArchive::discard()
     m_tempPath.clear();
 }
 
-void ZipArchive::addFile(const QString& file, const QString& folderInArchive)
+void ZipArchive::addFile(const QString& file, const QString& folderInArchive, const QString& nameInArchive)
 {
     if (!m_zip)
         fileError(QStringLiteral("no archive started"));
@@ -236,7 +236,7 @@ void ZipArchive::addFile(const QString& file, const QString& folderInArchive)
         folder.remove(0, 1);
     while (folder.endsWith(u'/'))
         folder.chop(1);
-    const QString name = (folder.isEmpty() ? QString() : folder + u'/') + QFileInfo(file).fileName();
+    const QString name = (folder.isEmpty() ? QString() : folder + u'/') + (nameInArchive.isEmpty() ? QFileInfo(file).fileName() : nameInArchive);
     QuaZipFile out(m_zip.get());
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, file)))
         fileError(QStringLiteral("cannot add ") + file);

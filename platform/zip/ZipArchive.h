@@ -78,8 +78,9 @@ public:
     /// when closeArchive succeeds.
     void createArchive(const QString& zipFile);
     /// Adds file under folderInArchive ("" is the archive's root; "\" and
-    /// "/" both separate folders).
-    void addFile(const QString& file, const QString& folderInArchive);
+    /// "/" both separate folders), stored as nameInArchive (the file's own
+    /// name when empty).
+    void addFile(const QString& file, const QString& folderInArchive, const QString& nameInArchive = QString());
     /// Finishes the archive and puts it in place.
     void closeArchive();
 

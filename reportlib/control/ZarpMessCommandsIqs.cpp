@@ -7,7 +7,6 @@
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "platform/zip/ZipArchive.h"
 #include "common/SystemClock.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
@@ -22,8 +21,6 @@
 #include "reportlib/model/Zarp.h"
 
 #include <QCursor>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace zarp::control {
@@ -42,12 +39,6 @@ const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
 bool marked(const QString& format)
 {
     return format.contains(QStringLiteral("#vonbis")) || format.contains(QStringLiteral("#var")) || format.contains(QStringLiteral("#attr"));
-}
-
-bool isAttachmentForIqs(const QString& path)
-{
-    const QString lower = path.toLower();
-    return lower.contains(QStringLiteral(".cal")) || lower.contains(QStringLiteral(".igs"));
 }
 
 }  // namespace
@@ -191,31 +182,12 @@ void ZarpMess::iqsExport()
     }
 
     const QString target = lib().MessModule.IqsExportPfad;
-    if (!target.endsWith(QStringLiteral(".zip"))) {
-        IqsExport(target);
-        return;
-    }
-    // Only the suffix changes: a ".zip" inside a folder name stays.
-    const QString xml = target.left(target.size() - 4) + QStringLiteral(".xml");
-    const QString nativeXml = platform::PathHelper::toSlashes(xml);
-    struct RemoveXml {
-        QString path;
-        ~RemoveXml()
-        {
-            if (QFileInfo::exists(path))
-                QFile::remove(path);
-        }
-    };
-    const RemoveXml cleanup{nativeXml};
-    IqsExport(xml);
-    platform::zip::ZipArchive zip;
-    zip.createArchive(platform::PathHelper::toSlashes(target));
-    zip.addFile(nativeXml, QString());
-    model::OLEClass& ole = bericht()->ole();
-    for (int i = 1; i <= ole.Count(); ++i)
-        if (isAttachmentForIqs(ole.OLEItem(i)))
-            zip.addFile(platform::PathHelper::toSlashes(ole.OLEItem(i)), QString());
-    zip.closeArchive();
+    if (!m_iqs)
+        notAvailable("IqsExport");
+    if (target.endsWith(QStringLiteral(".zip")))
+        m_iqs->IqsExportArchive(target);
+    else
+        m_iqs->IqsExport(target);
 }
 
 void ZarpMess::installIqsExchange()

@@ -68,9 +68,8 @@ void ZarpMess::ExportBericht()
         dlg.m_sHtmlPfad = m_sHtmlPfad;
         dlg.m_sExportPfad = m_sExportPfad;
         dlg.m_iExportOption = m_iExportOption;
-        for (int16_t i = 1; i <= m_schemata.anzSchemas(); ++i)
-            if (const auto s = m_schemata.schema(i); s && s->m_sVorlageDatei.contains(QStringLiteral(".xls")))
-                dlg.m_bExcelExport = true;
+        // Offered exactly when the export has a template to choose from.
+        dlg.m_bExcelExport = !m_schemata.exportVorlagen(QString()).namen.isEmpty();
         dlg.Form_Load();
         dlg.showModal();
 

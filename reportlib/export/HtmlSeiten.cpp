@@ -1,17 +1,22 @@
 #include "reportlib/export/HtmlSeiten.h"
 
+#include "common/CommonState.h"
 #include "common/modTextFile.h"
+#include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace zarp::exports {
@@ -29,10 +34,32 @@ const QStringList& kopfZeilen()
     return lines;
 }
 
+/// The page declaring UTF-8: its charset declaration changed, or one put
+/// at the start of its head when it has none.
+QString alsUtf8(QString text)
+{
+    static const QRegularExpression declared(QStringLiteral("(<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?)[A-Za-z0-9_:.-]+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = declared.match(text); m.hasMatch())
+        return text.replace(m.capturedEnd(1), m.capturedEnd() - m.capturedEnd(1), QStringLiteral("utf-8"));
+    static const QRegularExpression head(QStringLiteral("<head\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(text);
+    return text.insert(m.hasMatch() ? m.capturedEnd() : 0, QStringLiteral("<meta charset=\"utf-8\">"));
+}
+
 /// Writes the text as one page in one go (encoding line by line costs
 /// more than the page itself); throws when the page cannot be written.
+/// A page with characters the code page lacks is written as UTF-8 and says
+/// so, as the report files switch to Unicode for them; with Unicode files
+/// switched on, every page is UTF-16 with its byte order mark.
 void schreibe(const QString& path, const QString& text)
 {
+    if (!foundation::commonState().UnicodeDateien && !platform::TextFile::notInAnsi(text).isEmpty()) {
+        QString error;
+        if (!platform::AtomicFile::write(foundation::modTextFile::nativePath(path), alsUtf8(text).toUtf8(), &error))
+            throw std::runtime_error(error.toStdString());
+        return;
+    }
     auto out = foundation::modTextFile::CreateTextFile(path);
     out->Write(text);
     out->Close();

@@ -24,18 +24,25 @@ void packeZfs(const QString& zfs, const QString& xml, const QStringList& attachm
 {
     platform::zip::ZipArchive zip;
     zip.createArchive(zfs);
-    zip.addFile(xml, QString());
-    // Entries are stored by file name: a second file of a name already
-    // stored would only shadow the first.
-    QSet<QString> names{QFileInfo(xml).fileName()};
-    for (const QString& a : attachments) {
-        if (istTifAnhang(a) && QFileInfo(a).isFile() && !names.contains(QFileInfo(a).fileName())) {
-            names.insert(QFileInfo(a).fileName());
-            zip.addFile(a, QString());
-        }
-    }
+    // Entries stand side by side at the root and unpack into one folder, so
+    // an attachment whose name is taken (another folder's "scan1.tif") is
+    // stored under the next free "scan1_2.tif"; names that differ only in
+    // case count as taken, as they would on the receiver's disk.
+    QSet<QString> taken;
+    const auto add = [&](const QString& file) {
+        const QFileInfo info(file);
+        QString name = info.fileName();
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = info.completeBaseName() + u'_' + QString::number(n) + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+        taken.insert(name.toLower());
+        zip.addFile(file, QString(), name);
+    };
+    add(xml);
+    for (const QString& a : attachments)
+        if (istTifAnhang(a) && QFileInfo(a).isFile())
+            add(a);
     if (QFileInfo(pdf).isFile())
-        zip.addFile(pdf, QString());
+        add(pdf);
     zip.closeArchive();
 }
 

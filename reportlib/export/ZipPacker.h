@@ -16,8 +16,9 @@ QString mitEndung(const QString& path, const QString& from, const QString& to);
 
 /// Packs the report's ".zfs" archive straight under zfs: the report XML,
 /// then the existing ".tif"/".tiff" attachments in their order, then the
-/// PDF when it exists, all at the root. An existing archive is replaced
-/// only once the new one is complete. Throws vb::VbError on failure.
+/// PDF when it exists, all at the root; an attachment whose name is taken
+/// is stored as "name_2.tif" (the next free number). An existing archive is
+/// replaced only once the new one is complete. Throws vb::VbError on failure.
 void packeZfs(const QString& zfs, const QString& xml, const QStringList& attachments, const QString& pdf);
 
 /// The archive of an HTML mail: "start.htm" at the root, every other file

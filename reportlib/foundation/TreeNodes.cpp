@@ -162,9 +162,8 @@ TreeNode* TreeNode::Root() const
 
 int TreeNode::Index() const
 {
-    const auto& all = m_owner->m_all;
-    const auto it = std::find_if(all.begin(), all.end(), [this](const auto& p) { return p.get() == this; });
-    return int(it - all.begin()) + 1;
+    m_owner->sweep();
+    return int(m_place) + 1;
 }
 
 QString TreeNode::FullPath(const QString& separator) const
@@ -208,8 +207,14 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
 
     if (m_observer)
         m_observer->nodeAboutToBeInserted(parent, row);
+    // Removed slots never outnumber the nodes for long.
+    if (m_removed > m_all.size() / 2)
+        sweep();
     m_all.push_back(std::unique_ptr<TreeNode>(new TreeNode(this, key, text)));
     TreeNode* node = m_all.back().get();
+    node->m_place = m_all.size() - 1;
+    if (!key.isEmpty())
+        m_byKey.insert(key, node);
     node->m_parent = parent;
     node->m_image = image;
     node->m_selectedImage = selectedImage;
@@ -229,6 +234,7 @@ TreeNode* TreeNodes::Item(int index) const
 {
     if (index < 1 || index > Count())
         throw indexOutOfBounds();
+    sweep();
     return m_all[size_t(index - 1)].get();
 }
 
@@ -242,21 +248,34 @@ TreeNode* TreeNodes::Item(const QString& key) const
 
 TreeNode* TreeNodes::find(const QString& key) const
 {
-    if (key.isEmpty())
-        return nullptr;
-    for (const auto& n : m_all)
-        if (n->m_key == key)
-            return n.get();
-    return nullptr;
+    return key.isEmpty() ? nullptr : m_byKey.value(key);
 }
 
 void TreeNodes::removeFromIndex(TreeNode* node)
 {
-    for (TreeNode* c : node->m_children)
-        removeFromIndex(c);
-    if (m_selected == node)
-        m_selected = nullptr;
-    std::erase_if(m_all, [node](const auto& p) { return p.get() == node; });
+    // Without recursion: a series tree nests deeper than a stack would.
+    std::vector<TreeNode*> gone{node};
+    while (!gone.empty()) {
+        TreeNode* n = gone.back();
+        gone.pop_back();
+        gone.insert(gone.end(), n->m_children.begin(), n->m_children.end());
+        if (m_selected == n)
+            m_selected = nullptr;
+        if (!n->m_key.isEmpty())
+            m_byKey.remove(n->m_key);
+        m_all[n->m_place].reset();
+        ++m_removed;
+    }
+}
+
+void TreeNodes::sweep() const
+{
+    if (m_removed == 0)
+        return;
+    std::erase_if(m_all, [](const auto& p) { return !p; });
+    for (size_t i = 0; i < m_all.size(); ++i)
+        m_all[i]->m_place = i;
+    m_removed = 0;
 }
 
 void TreeNodes::Remove(TreeNode* node)
@@ -288,7 +307,9 @@ void TreeNodes::Clear()
     const bool hadSelection = m_selected != nullptr;
     m_selected = nullptr;
     m_roots.clear();
+    m_byKey.clear();
     m_all.clear();
+    m_removed = 0;
     if (m_observer) {
         m_observer->cleared();
         if (hadSelection)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,9 @@ private:
     void changed();
 
     TreeNodes* m_owner;
+    /// The node's place in its collection's adding order (0-based, kept up
+    /// to date once removed nodes have been swept out).
+    size_t m_place = 0;
     TreeNode* m_parent = nullptr;
     std::vector<TreeNode*> m_children;
     QString m_key;
@@ -140,14 +145,17 @@ public:
     /// A root node at the end.
     TreeNode* Add(const QString& key, const QString& text, const ImageRef& image = {});
 
-    int Count() const { return int(m_all.size()); }
+    int Count() const { return int(m_all.size() - m_removed); }
     /// Node by 1-based index or by key (case-sensitive); error 35600 for an
-    /// index out of range, 35601 for an unknown key.
+    /// index out of range, 35601 for an unknown key. Both in constant time
+    /// (the first look by index after removals sweeps them out once).
     TreeNode* Item(int index) const;
     TreeNode* Item(const QString& key) const;
     /// Node by key, or none.
     TreeNode* find(const QString& key) const;
-    /// Removes the node and everything below it.
+    /// Removes the node and everything below it, in constant time per node
+    /// removed (and a look for the node among its siblings); the places of
+    /// the others are renumbered when next asked for.
     void Remove(TreeNode* node);
     void Remove(int index) { Remove(Item(index)); }
     void Remove(const QString& key) { Remove(Item(key)); }
@@ -163,9 +171,15 @@ public:
 private:
     friend class TreeNode;
     void removeFromIndex(TreeNode* node);
+    /// Drops the slots of removed nodes and renumbers the places.
+    void sweep() const;
     std::vector<TreeNode*>& childrenOf(TreeNode* parent) { return parent ? parent->m_children : m_roots; }
 
-    std::vector<std::unique_ptr<TreeNode>> m_all;  // in the order of adding
+    // In the order of adding; a removed node leaves an empty slot until the
+    // next sweep.
+    mutable std::vector<std::unique_ptr<TreeNode>> m_all;
+    mutable size_t m_removed = 0;
+    QHash<QString, TreeNode*> m_byKey;  // the nodes that have a key
     std::vector<TreeNode*> m_roots;
     TreeNode* m_selected = nullptr;
     Observer* m_observer = nullptr;

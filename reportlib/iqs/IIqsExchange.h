@@ -18,6 +18,9 @@ public:
     virtual void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) = 0;
     /// Writes the open report as IQS XML into sFile.
     virtual void IqsExport(const QString& sFile) = 0;
+    /// Packs the open report's IQS XML (named as the archive, ".xml") with
+    /// its ".cal" and ".igs" attachments into the archive zipFile.
+    virtual void IqsExportArchive(const QString& zipFile) = 0;
 };
 
 }  // namespace zarp::iqs

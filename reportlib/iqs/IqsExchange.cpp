@@ -2,10 +2,13 @@
 
 #include "common/SystemClock.h"
 #include "platform/com/ComError.h"
+#include "platform/registry/Installation.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "platform/zip/ZipArchive.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/iqs/IqsTexts.h"
 #include "reportlib/model/Bericht.h"
@@ -13,6 +16,7 @@
 #include "reportlib/model/ReportModelState.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace zarp::iqs {
 
@@ -81,7 +85,55 @@ std::optional<IqsExportInput::FileFacts> IqsExchange::fileFacts(const QString& p
     return IqsExportInput::FileFacts{info.fileName(), born.isValid() ? born : info.lastModified()};
 }
 
+bool IqsExchange::isArchiveAttachment(const QString& path)
+{
+    const QString lower = path.toLower();
+    return lower.contains(QStringLiteral(".cal")) || lower.contains(QStringLiteral(".igs"));
+}
+
 void IqsExchange::IqsExport(const QString& sFile)
+{
+    exportWith([&](const QByteArray& bytes, const IqsExportInput&) {
+        QString error;
+        if (!platform::AtomicFile::write(platform::PathHelper::toSlashes(sFile), bytes, &error))
+            throw IqsExportError{kTextNotWritten, {sFile, error}, {}};
+    });
+}
+
+void IqsExchange::IqsExportArchive(const QString& zipFile)
+{
+    exportWith([&](const QByteArray& bytes, const IqsExportInput& input) {
+        QStringList files;
+        for (const QString& a : input.attachments) {
+            if (!isArchiveAttachment(a))
+                continue;
+            const QString file = platform::PathHelper::toSlashes(a);
+            if (!QFileInfo(file).isFile())
+                throw IqsExportError{kTextNoAttachment, {a}, {}};
+            files << file;
+        }
+        const QString target = platform::PathHelper::toSlashes(zipFile);
+        QTemporaryDir work(platform::Installation::userDir() + QStringLiteral("/iqs-XXXXXX"));
+        // Only the suffix changes: a ".zip" inside a folder name stays.
+        const QString name = QFileInfo(target).fileName();
+        const QString xml = work.path() + u'/' + (name.endsWith(QStringLiteral(".zip")) ? name.chopped(4) : name) + QStringLiteral(".xml");
+        QString error;
+        if (!work.isValid() || !platform::AtomicFile::write(xml, bytes, &error))
+            throw IqsExportError{kTextNotWritten, {xml, work.isValid() ? error : work.errorString()}, {}};
+        try {
+            platform::zip::ZipArchive zip;
+            zip.createArchive(target);
+            zip.addFile(xml, QString());
+            for (const QString& f : files)
+                zip.addFile(f, QString());
+            zip.closeArchive();
+        } catch (const vb::VbError& e) {
+            throw IqsExportError{kTextNotWritten, {zipFile, e.description()}, {}};
+        }
+    });
+}
+
+void IqsExchange::exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write)
 {
     Busy busy(m_context.busy);
     const QString title = foundation::commonState().AppTitle;
@@ -109,10 +161,7 @@ void IqsExchange::IqsExport(const QString& sFile)
         input.records = model::modelState().MerkmalDaten;
         input.today = foundation::SystemClock::now().date();
         input.fileFacts = &IqsExchange::fileFacts;
-        const QByteArray bytes = exportIqsXml(input);
-        QString error;
-        if (!platform::AtomicFile::write(platform::PathHelper::toSlashes(sFile), bytes, &error))
-            throw IqsExportError{kTextNotWritten, {sFile, error}, {}};
+        write(exportIqsXml(input), input);
     } catch (const IqsExportError& e) {
         return fail(textOf(e));
     } catch (const std::exception& e) {

@@ -38,11 +38,23 @@ public:
     /// Writes the file, or on any failure writes nothing, leaves a file
     /// already there as it was and tells the user why.
     void IqsExport(const QString& sFile) override;
+    /// As IqsExport, for the archive: an attachment that is gone is named
+    /// and nothing is written; the XML is made in a private folder, so no
+    /// file beside the archive is touched.
+    void IqsExportArchive(const QString& zipFile) override;
+
+    /// An attachment the IQS archive carries: a calibration (".cal") or a
+    /// drawing (".igs") file, by its path in any case.
+    static bool isArchiveAttachment(const QString& path);
 
     /// The facts of an attached file, its path in the form reports store.
     static std::optional<IqsExportInput::FileFacts> fileFacts(const QString& path);
 
 private:
+    /// Builds the XML and hands it to write, which throws IqsExportError on
+    /// failure; then tells the user how it went.
+    void exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
+
     Context m_context;
 };
 

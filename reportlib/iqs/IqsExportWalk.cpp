@@ -1,5 +1,6 @@
 #include "reportlib/iqs/IqsExportWalk.h"
 
+#include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 namespace zarp::iqs {
+
+using foundation::MessModule::eitherDecimal;
 
 namespace {
 
@@ -35,15 +38,6 @@ std::optional<QString> iqsDate(const QString& s)
 }
 
 bool isNumeric(const QString& s) { return vb::IsNumeric(s, QLocale()); }
-
-/// A number in which "." and "," both stand for the decimal sign.
-std::optional<double> eitherDecimal(QString s)
-{
-    s.replace(u',', u'.');
-    bool ok = false;
-    const double v = QLocale::c().toDouble(s.trimmed(), &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
 
 /// Position of the first "*" from the second character on: the end of a
 /// nest header ("*3/2*").

@@ -29,6 +29,7 @@
 namespace zarp::iqs {
 
 using foundation::commonState;
+using foundation::MessModule::eitherDecimal;
 using foundation::MessModule::Runden;
 using platform::Prompter;
 using platform::ResourceModule::ResText;
@@ -111,17 +112,6 @@ QList<std::pair<QDomElement, QString>> textChildren(const QDomElement& parent)
         if (QString t = elementText(e); !t.isEmpty())
             out.append({e, std::move(t)});
     return out;
-}
-
-std::optional<double> zahl(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }
 
 /// The value after the first "=" of the first entry of w (entries split
@@ -249,8 +239,12 @@ QString IqsImport::tempCopyText(const QString& fileText)
             continue;
         }
         first = false;
-        const bool tagLine = line.startsWith(u'<') && line.indexOf(u'>') == line.size() - 1;
-        if (!tagLine) {
+        // Markup: tags whose names begin as element names do, with texts
+        // between and after them that hold no bare "<" or ">"; a value that
+        // runs over lines may end in its closing tag.
+        static const QRegularExpression markup(
+            QStringLiteral(R"(^\s*(?:[^<>]*</[A-Za-z_][^<>]*>)?(?:<(?:[/?!]?[A-Za-z_][^<>]*|!--[^<>]*--)>[^<>]*)*$)"));
+        if (!markup.match(line).hasMatch()) {
             line.replace(u'<', QStringLiteral(" kleiner als "));
             line.replace(u'>', QStringLiteral(" groesser als "));
         }
@@ -261,7 +255,7 @@ QString IqsImport::tempCopyText(const QString& fileText)
 
 std::optional<QString> IqsImport::dezimalWert(const QString& text)
 {
-    const auto v = zahl(text);
+    const auto v = eitherDecimal(text);
     if (!v)
         return std::nullopt;
     const double r = Runden(*v, 4);
@@ -294,6 +288,8 @@ void IqsImport::setCurrentPart(int16_t n)
 
 void IqsImport::send(const QString& line)
 {
+    if (line.startsWith(QStringLiteral("MERK=")))
+        ++m_lines;
     QString l = line;
     m_file.TransData(l);
 }
@@ -304,6 +300,7 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
     const QString temp = platform::PathHelper::toSlashes(foundation::lib().MessModule.LogPfad) + QStringLiteral("iqstemp.xml");
     bool copyBegun = false;
     m_routed.clear();
+    m_lines = 0;
     try {
         setCurrentPart(nTeil);
         const model::TeilBericht* ziel = teil(nTeil);
@@ -380,6 +377,9 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
                 readCoverField(t, *row);
         }
 
+        // A file of which nothing reached the report was not imported.
+        if (m_lines == 0 && std::all_of(m_kopfWerte.cbegin(), m_kopfWerte.cend(), [](const QString& v) { return v.isEmpty(); }))
+            throw ImportFailed("nothing imported");
         QString kopf;
         for (qsizetype i = 0; i + 1 < m_kopfWerte.size(); ++i)
             kopf += m_kopfWerte.at(i) + u'^';
@@ -431,7 +431,7 @@ void IqsImport::readCoverField(const QString& t, const model::IQSData& row)
             const QStringList items = s.split(u'^');
             if (!std::any_of(items.cbegin(), items.cend(), same))
                 continue;
-            const auto n = zahl(t);
+            const auto n = eitherDecimal(t);
             if (!n)
                 throw ImportFailed("choice list position is no number");
             QStringList entries = w.split(u'^');
@@ -607,7 +607,7 @@ void IqsImport::IqsNest(const QDomElement& element, Characteristic& c)
                 break;
             }
             if (row.m_sHx_Symantik == u"nest_nr") {
-                const auto n = zahl(t);
+                const auto n = eitherDecimal(t);
                 if (!n || *n > kMaxNest)
                     throw ImportFailed("nest number is no number");
                 const int nr = qRound(*n);

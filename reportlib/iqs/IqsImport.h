@@ -29,9 +29,11 @@ namespace zarp::iqs {
 /// one "KOPFDATA=" line with the cover sheet at the end.
 ///
 /// The file is read in the layout the IQS system writes (every tag on a
-/// line of its own); comparison signs on value lines are spelled out so
-/// that they cannot break the document. Any failure ends the import with
-/// an empty report and text 2083.
+/// line of its own) and in the one the export writes (indented elements
+/// with their values); comparison signs on value lines are spelled out so
+/// that they cannot break the document. Any failure, and a file of which
+/// nothing could be taken, ends the import with an empty report and text
+/// 2083.
 class IqsImport {
 public:
     /// The mapping rows without the table's spare last row.
@@ -47,8 +49,9 @@ public:
     /// quoted ("'" at both ends), without its quotes.
     static QString IqsTextBereinigen(const QString& text);
 
-    /// The copy the parser reads: every line that is not a lone tag gets
-    /// "<" and ">" spelled out; the file's own declaration is kept.
+    /// The copy the parser reads: every line that is not markup (tags and
+    /// the texts between them, whatever the blanks around) gets "<" and ">"
+    /// spelled out; the file's own declaration gives way to one for UTF-8.
     static QString tempCopyText(const QString& fileText);
 
     /// A number with "." or "," rounded to 4 decimals and written with "."
@@ -79,6 +82,7 @@ private:
     QStringList m_kopfWerte;
     QStringList m_nester;        ///< slot 0 unused; slot n: the values of nest n, each closed by ":"
     QList<int16_t> m_routed;     ///< part reports that received routed characteristics
+    int m_lines = 0;             ///< characteristic lines sent
     int16_t m_current = 0;
 };
 

@@ -62,7 +62,10 @@ protected:
         static const char* script = R"(
 import email, email.policy, json, sys, hashlib
 m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
-out = {'to': [a.addr_spec for a in m['To'].addresses] if m['To'] else [], 'subject': str(m['Subject']), 'attachments': []}
+out = {'to': [a.addr_spec for a in m['To'].addresses] if m['To'] else [], 'subject': str(m['Subject']), 'attachments': [],
+       'names': [a.display_name for a in m['To'].addresses] if m['To'] else []}
+raw = open(sys.argv[1], 'rb').read()
+out['raw_to'] = raw.split(b'\r\nTo: ')[1].split(b'\r\nSubject:')[0].decode('latin-1') if b'\r\nTo: ' in raw else ''
 for part in m.walk():
     if part.get_content_disposition() == 'attachment':
         out['attachments'].append({'name': part.get_filename(), 'sha': hashlib.sha256(part.get_content()).hexdigest()})
@@ -139,6 +142,25 @@ TEST_F(MailSenderTest, WithoutAClientTheMessageLiesInTheOutboxAsEml)
     EXPECT_EQ(att[0][QStringLiteral("sha")].toString(), sha(binary));
     EXPECT_EQ(att[1][QStringLiteral("name")].toString(), QStringLiteral("Prüfbericht ä_2.bfr"));
     EXPECT_EQ(att[1][QStringLiteral("sha")].toString(), sha("second"));
+}
+
+TEST_F(MailSenderTest, DisplayNamesBeyondAsciiAreEncodedWordsBeforeTheirAddresses)
+{
+    MailMessage m{splitRecipients(QStringLiteral("\u0141ukasz W\u00f3jcik <lukasz@example.pl>; \"M\u00fcller, Hans\" <h@x>;"
+                                                 "\u5f20\u4f1f <zhang@example.cn>;Plain Name <p@y>;a@x")),
+                  QStringLiteral("s"), QStringLiteral("t"), {}, QStringLiteral("tester@example.org")};
+    const SendResult r = MailSender(outbox).send(m);
+    ASSERT_EQ(r.kind, SendResult::Kind::Outboxed) << r.error.toStdString();
+    const QJsonObject o = parsed(r.where);
+    EXPECT_EQ(o[QStringLiteral("to")].toArray(), (QJsonArray{QStringLiteral("lukasz@example.pl"), QStringLiteral("h@x"), QStringLiteral("zhang@example.cn"),
+                                                             QStringLiteral("p@y"), QStringLiteral("a@x")}));
+    EXPECT_EQ(o[QStringLiteral("names")].toArray(), (QJsonArray{QStringLiteral("\u0141ukasz W\u00f3jcik"), QStringLiteral("M\u00fcller, Hans"),
+                                                                QStringLiteral("\u5f20\u4f1f"), QStringLiteral("Plain Name"), QString()}));
+    // The header itself is plain ASCII.
+    const QString raw = o[QStringLiteral("raw_to")].toString();
+    EXPECT_FALSE(raw.isEmpty());
+    for (const QChar ch : raw)
+        EXPECT_LT(ch.unicode(), 0x80) << raw.toStdString();
 }
 
 TEST_F(MailSenderTest, AFailingClientLeavesTheMessageInTheOutbox)

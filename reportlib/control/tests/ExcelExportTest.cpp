@@ -51,6 +51,7 @@ struct ReadBack {
         const QJsonArray c = cell(n, address);
         return c.isEmpty() ? QString() : c[1].isString() ? c[1].toString() : QString::number(c[1].toDouble());
     }
+    QString format(int n, const QString& address) const { return o[u"formats"].toArray()[n - 1].toObject()[address].toString(); }
     bool has(int n, const QString& address) const { return o[u"cells"].toArray()[n - 1].toObject().contains(address); }
     bool isProtected(int n) const { return o[u"protected"].toArray()[n - 1].toBool(); }
     bool hasPassword(int n) const { return o[u"password"].toArray()[n - 1].toBool(); }
@@ -281,6 +282,38 @@ TEST_F(ExcelExport, LimitsComeFromTheLinesOwnNominalWhateverTheColumnOrder)
         SCOPED_TRACE(k.cell);
         EXPECT_EQ(r.cell(2, QString::fromLatin1(k.cell)), (QJsonArray{QStringLiteral("n"), k.value}));
     }
+}
+
+TEST_F(ExcelExport, NumbersStayNumbersShowingTheReportsDecimalsWhicheverDecimalSign)
+{
+    SKIP_WITHOUT_READER();
+    loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Bohrung^L^202^54,5^+0,15^-0,15^54,52^^^^^\r\n"
+                              "MERK=2^L\xe4nge^L^202^148.00^+0.2^-0.2^148.1^^^^^\r\n"
+                              "MERK=3^Code^L^202^007^^^1.^^^^^\r\n"));
+    // Plain values in A to D, the lower and upper limits composed in E and F.
+    schema(QStringLiteral("numbers"), QStringLiteral("vda25_ergebnisse.xltx"),
+           {QStringLiteral("ROW=2:2::8:sollwert$A:ot$B:ut$C:ist1$D:sollwert$E$$2:sollwert$F$$3^1^1^2")});
+    const QString target = path(QStringLiteral("numbers.xlsx"));
+    ASSERT_EQ(exportTo(target, QStringLiteral("numbers.xltx")), QStringLiteral("True")) << shown.join(u'|').toStdString();
+    const ReadBack r = read(target);
+    struct Case {
+        const char* cell;
+        double value;
+        const char* format;
+    };
+    for (const Case& k : {Case{"A8", 54.5, "0.0"}, Case{"B8", 0.15, "+0.00;-0.00;0.00"}, Case{"C8", -0.15, "0.00"}, Case{"D8", 54.52, "0.00"},
+                          Case{"E8", 54.35, "0.00"}, Case{"F8", 54.65, "0.00"}, Case{"A9", 148, "0.00"}, Case{"B9", 0.2, "+0.0;-0.0;0.0"},
+                          Case{"C9", -0.2, "0.0"}, Case{"D9", 148.1, "0.0"}, Case{"E9", 147.8, "0.00"}, Case{"F9", 148.2, "0.00"}}) {
+        SCOPED_TRACE(k.cell);
+        const QString cell = QString::fromLatin1(k.cell);
+        EXPECT_EQ(r.cell(2, cell), (QJsonArray{QStringLiteral("n"), k.value}));
+        EXPECT_EQ(r.format(2, cell), QString::fromLatin1(k.format));
+    }
+    // A code with a leading zero and a number cut short stay texts.
+    EXPECT_EQ(r.cell(2, QStringLiteral("A10")), (QJsonArray{QStringLiteral("s"), QStringLiteral("007")}));
+    EXPECT_EQ(r.cell(2, QStringLiteral("D10")), (QJsonArray{QStringLiteral("s"), QStringLiteral("1.")}));
 }
 
 TEST_F(ExcelExport, SamplesGoAcrossColumnsOneRowPerLineAndNest)

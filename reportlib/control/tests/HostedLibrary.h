@@ -50,6 +50,7 @@ inline void setUpLikeTheDesktop(com::ComObject& c, int32_t language = 1033)
     c.invoke(u"IQS_event", MemberKind::Method);
     c.invoke(u"User", MemberKind::PropertyLet, {Variant(QStringLiteral("tester^1^1"))});
     c.invoke(u"adoaccess", MemberKind::PropertyLet, {Variant(false)});
+    c.invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
     c.invoke(u"AddInst", MemberKind::Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^"))});
 }
 

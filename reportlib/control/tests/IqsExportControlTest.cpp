@@ -4,6 +4,7 @@
 
 #include "common/SystemClock.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/zip/ZipArchive.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
@@ -171,6 +172,129 @@ TEST_F(IqsExportControl, AFailedExportSaysWhyAndLeavesTheTargetAsItWas)
         const QString message = exportTo(target);
         EXPECT_TRUE(message.startsWith(QStringLiteral("The IQS export failed.\n") + QString::fromUtf8(k.reason))) << message.toStdString();
         EXPECT_EQ(readAll(target), QByteArray("old"));
+    }
+}
+
+TEST_F(IqsExportControl, AZipCarriesTheXmlAndTheDrawingsAndTouchesNoFileBesideIt)
+{
+    if (path(QString()).contains(QStringLiteral("igs")) || path(QString()).contains(QStringLiteral("cal")))
+        GTEST_SKIP() << "the test folder's own name marks every attachment as a drawing";
+    supply(QStringLiteral("deckblatt.map"));
+    QDir().mkpath(path(QStringLiteral("Anlagen")));
+    writeBytes(path(QStringLiteral("Anlagen/plan.pdf")), "PDF");
+    writeBytes(path(QStringLiteral("Anlagen/Zeichnung.IGS")), "IGES");
+    model::OLEClass& ole = c->bericht()->ole();
+    ole.Clear();
+    ole.AddOLE(path(QStringLiteral("Anlagen/plan.pdf")), QString());
+    ole.AddOLE(path(QStringLiteral("Anlagen/Zeichnung.IGS")), QString());
+    // The user's own file of the name the archive's XML gets.
+    QDir().mkpath(path(QStringLiteral("out.zip.d")));
+    const QString own = path(QStringLiteral("out.zip.d/iqs.xml"));
+    writeBytes(own, "the user's own file");
+    const QString zip = path(QStringLiteral("out.zip.d/iqs.zip"));
+
+    EXPECT_EQ(exportTo(zip), QStringLiteral("Data exported successfully."));
+    EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), zip}), 0);
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(zip), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("Zeichnung.IGS")}));
+    EXPECT_EQ(readAll(own), QByteArray("the user's own file"));
+    EXPECT_EQ(QDir(path(QStringLiteral("out.zip.d"))).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("iqs.zip")}));
+
+    // A drawing that is gone: named, and neither archive nor file changed.
+    const QByteArray archived = readAll(zip);
+    QFile::remove(path(QStringLiteral("Anlagen/Zeichnung.IGS")));
+    const QString message = exportTo(zip);
+    EXPECT_EQ(message, QStringLiteral("The IQS export failed.\nThe attachment %1 cannot be found.").arg(path(QStringLiteral("Anlagen/Zeichnung.IGS"))));
+    EXPECT_EQ(readAll(zip), archived);
+    EXPECT_EQ(readAll(own), QByteArray("the user's own file"));
+    EXPECT_EQ(QDir(path(QStringLiteral("out.zip.d"))).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("iqs.zip")}));
+}
+
+// The German sample through a mapping of every cover symbol and every
+// column of one part report at a time: the file the export writes imports
+// into a new report with the same values.
+TEST_F(IqsExportControl, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndCharacteristic)
+{
+    const QString sample = example(QStringLiteral("vda25_lagergehaeuse.bfr"));
+    QStringList cover;
+    {
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, sample));
+        cover = zarp().SymString().split(u'^', Qt::SkipEmptyParts);
+    }
+    ASSERT_GT(cover.size(), 30);
+    for (int16_t part = 1; part <= 4; ++part) {
+        SCOPED_TRACE(part);
+        // The sample afresh, with this part report's lines alone: the import
+        // puts every characteristic into the part report chosen.
+        c->Clear();
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, sample));
+        for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
+            if (t != part)
+                zarp().teilBericht(t)->Clear();
+        const model::TeilBericht* tb = zarp().teilBericht(part);
+        const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
+        bool unevaluated = false;
+        for (int16_t k = 1; k <= tb->anzmerk(); ++k)
+            unevaluated = unevaluated || (tb->SymPosi(QStringLiteral("ok")) >= 0 && tb->GetSymString(k, QStringLiteral("ok")).isEmpty());
+
+        QStringList table{QStringLiteral("0#IQS_ERSTMUSTER##char#0#muss#1##")};
+        for (qsizetype i = 0; i < cover.size(); ++i)
+            table << QStringLiteral("0#K_%1#%2#char#250#kann#1.%3##").arg(cover[i].toUpper(), cover[i]).arg(i + 1);
+        table << QStringLiteral("0#MERKMAL#merkmal#char#0#mehrfach#1.127##") << QStringLiteral("0#MERKMAL_ID#merkmal_id#int#5#muss#1.127.1##");
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns[i] != u"pos")
+                table << QStringLiteral("0#M_%1#merkmal_%2#char#250#kann#1.127.%3##").arg(columns[i].toUpper(), columns[i]).arg(i + 2);
+        table << QStringLiteral("0#POS#merkmal_pos#int#5#muss#1.127.99##") << QStringLiteral("0#ENDE##char#0#muss#1.130#1#");
+        c->invoke(u"UnixMode", com::MemberKind::PropertyLet, {vb::Variant(true)});
+        for (const QString& line : std::as_const(table))
+            c->invoke(u"IQS_Daten_Event", com::MemberKind::Method, {vb::Variant(line)});
+        const QString file = path(QStringLiteral("sample%1.xml").arg(part));
+        foundation::lib().MessModule.IqsExportPfad = file;
+        {
+            // A line without an evaluation is exported as "n.i.O." once the user agrees.
+            TestPrompter prompter;
+            if (unevaluated)
+                prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
+            com::Args none;
+            c->maskEvent(QStringLiteral("IqsImportExport"), none);
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        // The values the file was written from.
+        QStringList coverBefore;
+        for (const QString& sym : cover)
+            coverBefore << zarp().VariSym(sym);
+        QList<QStringList> linesBefore;
+        for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
+            QStringList line;
+            for (const QString& sym : columns)
+                line << tb->GetSymString(k, sym);
+            linesBefore << line;
+        }
+        ASSERT_GT(linesBefore.size(), 2);
+
+        iqs::frmIQS_ImportExport::setShower([part](iqs::frmIQS_ImportExport& d) {
+            d.m_iResult = 1;
+            d.chooseTeilBericht(part - 1);
+        });
+        foundation::lib().MessModule.IqsImportPfad = file;
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data imported successfully."));
+            com::Args none;
+            c->maskEvent(QStringLiteral("IqsImportExport"), none);
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 2; });
+
+        // A text's line breaks come back as blanks, as the IQS system reads them.
+        const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
+        for (qsizetype i = 0; i < cover.size(); ++i)
+            EXPECT_EQ(zarp().VariSym(cover[i]), oneLine(coverBefore[i])) << cover[i].toStdString();
+        const model::TeilBericht* back = zarp().teilBericht(part);
+        ASSERT_EQ(back->anzmerk(), linesBefore.size());
+        for (int16_t k = 1; k <= back->anzmerk(); ++k)
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(back->GetSymString(k, columns[i]), oneLine(linesBefore[k - 1][i])) << "line " << k << ' ' << columns[i].toStdString();
     }
 }
 

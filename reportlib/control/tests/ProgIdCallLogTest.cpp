@@ -73,7 +73,6 @@ TEST_F(HxZarpLibrary, DesktopCallOrderWritesTheExpectedCallLog)
         c->invoke(u"Clear", Method);
         c->invoke(u"berichtstyp", Let, {Variant(QStringLiteral("vda25"))});
         EXPECT_EQ(c->invoke(u"InitState", Get).toInteger(), 0);
-        c->invoke(u"SetFlag_Event", Method, {Variant(QString()), Variant(int16_t(12))});
         c->invoke(u"DoPruef", Method);
 
         // File > Open in the same control.

@@ -41,6 +41,7 @@ public:
         if (f.open(QIODevice::WriteOnly))
             f.write("<IQS/>");
     }
+    void IqsExportArchive(const QString& zipFile) override { calls << QStringLiteral("archive(%1)").arg(zipFile); }
 };
 
 /// The mask's special commands on the sample report, with the IQS dialog,
@@ -378,7 +379,7 @@ TEST_F(SpecialCommands, ImportAsksToSaveUnsavedChangesAndStopsOnEmptyMandatoryFi
     EXPECT_EQ(iqs.calls.size(), 2);
 }
 
-TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndPacksTheXmlWithDrawingsAndCalibrationFilesOnly)
+TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndHandsAZipTargetToTheArchiveExport)
 {
     dialogResult = 2;
     evaluateAll();
@@ -387,13 +388,6 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndPacksTheXmlWithDrawingsAndCal
     tb->SetSymString(1, QStringLiteral("format"), QStringLiteral("#var"));
     tb->SetSymString(2, QStringLiteral("format"), QStringLiteral("zahl"));
     tb->SetSymString(3, QStringLiteral("ok"), QString());
-    writeBytes(path(QStringLiteral("Housing.IGS")), "IGES");
-    writeBytes(path(QStringLiteral("datasheet.pdf")), "PDF");
-    c->bericht()->ole().Clear();
-    c->bericht()->ole().AddOLE(path(QStringLiteral("Housing.IGS")), QString());
-    c->bericht()->ole().AddOLE(path(QStringLiteral("datasheet.pdf")), QString());
-    // The ".zip" in the folder name stays: only the ending changes.
-    QDir().mkpath(path(QStringLiteral("out.zip.d")));
     foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
     {
         TestPrompter prompter;
@@ -409,11 +403,7 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndPacksTheXmlWithDrawingsAndCal
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetScrollCell(1,2,%1,zahl #attr)").arg(formatCol)));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetScrollCell(1,3,3,n.i.O.)")));
 
-    const QString xml = path(QStringLiteral("out.zip.d/iqs.xml"));
-    EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("export(%1)").arg(xml)});
-    EXPECT_EQ(platform::zip::ZipArchive::entryNames(path(QStringLiteral("out.zip.d/iqs.zip"))),
-              (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("Housing.IGS")}));
-    EXPECT_FALSE(QFile::exists(xml));
+    EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("archive(%1)").arg(path(QStringLiteral("out.zip.d/iqs.zip")))});
 }
 
 TEST_F(SpecialCommands, ExportRefusedWhenTheUserKeepsLinesUnmarked)

@@ -9,6 +9,8 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <algorithm>
+
 namespace zarp::excelexport {
 
 using namespace rowfields;
@@ -52,9 +54,9 @@ void ExcelExportWriter::columnsRow(int16_t i)
             const QString address = line.f[k] + rowText;
             if (k - 4 == evaluation) {
                 if (isOk(value))
-                    m_wb->setCellText(sheet, address, QStringLiteral("0"));
+                    m_wb->setCellNumber(sheet, address, 0);
                 else if (!value.isEmpty())
-                    m_wb->setCellText(sheet, address, QStringLiteral("1"));
+                    m_wb->setCellNumber(sheet, address, 1);
             } else {
                 guardedWrite(sheet, sheetField, address, value);
             }
@@ -95,15 +97,22 @@ void ExcelExportWriter::composedRow(int16_t i)
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
         const QStringList values = tb.MerkStr(j).split(u'^');
         // The limits come from this line's own nominal and deviations,
-        // wherever their columns stand (0 when the part report lacks one).
+        // wherever their columns stand (0 when the part report lacks one or
+        // it holds no number), with as many decimals as the finer of the two.
         double nominal = 0, upper = 0, lower = 0;
+        int nominalDecimals = 0, upperDecimals = 0, lowerDecimals = 0;
+        const auto read = [](const QString& text, double& number, int& decimals) {
+            const auto parsed = foundation::MessModule::eitherDecimal(text);
+            number = parsed.value_or(0);
+            decimals = parsed ? decimalsOf(text.trimmed()) : 0;
+        };
         for (qsizetype m = 0; m < symbols.size() - 1; ++m) {
             if (symbols[m] == u"sollwert")
-                nominal = vb::Val(at(values, m));
+                read(at(values, m), nominal, nominalDecimals);
             else if (symbols[m] == u"ot")
-                upper = vb::Val(at(values, m));
+                read(at(values, m), upper, upperDecimals);
             else if (symbols[m] == u"ut")
-                lower = vb::Val(at(values, m));
+                read(at(values, m), lower, lowerDecimals);
         }
         const QString rowText = QString::number(row);
         for (const Entry& e : entries) {
@@ -128,8 +137,10 @@ void ExcelExportWriter::composedRow(int16_t i)
                                 m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
                             }
                         } else if (mode == u"2" || mode == u"3") {
-                            const double limit = foundation::MessModule::Runden(nominal + (mode == u"2" ? lower : upper), 5);
-                            text += vb::formatNumber(limit).replace(u',', u'.') + e.separator;
+                            const bool low = mode == u"2";
+                            const double limit = nominal + (low ? lower : upper);
+                            text += foundation::MessModule::formatFixed(limit, std::max(nominalDecimals, low ? lowerDecimals : upperDecimals))
+                                    + e.separator;
                         } else if (mode == u"4") {
                             const QString& when = at(e.parts, 5);
                             if ((when == u"is_ok" && isOk(value)) || (when == u"is_nok" && isNotOk(value)))

@@ -3,6 +3,7 @@
 
 #include "reportlib/export/excel/ExcelExportWriter.h"
 
+#include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
@@ -10,6 +11,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarp::excelexport {
@@ -68,6 +70,50 @@ QString withoutMarker(const QString& value)
         return value;
     const qsizetype second = value.indexOf(u'*', 1);
     return second < 0 ? value : value.mid(second + 1);
+}
+
+int decimalsOf(const QString& text)
+{
+    const qsizetype sign = std::max(text.indexOf(u'.'), text.indexOf(u','));
+    return sign < 0 ? 0 : int(text.size() - sign - 1);
+}
+
+std::optional<NumberCell> numberCell(const QString& text)
+{
+    const bool plus = text.startsWith(u'+');
+    const qsizetype start = plus || text.startsWith(u'-') ? 1 : 0;
+    const QStringView body = QStringView(text).mid(start);
+    qsizetype digits = 0;
+    qsizetype significant = 0;
+    qsizetype decimalSign = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c == u'.' || c == u',') {
+            if (decimalSign >= 0 || i == 0)
+                return std::nullopt;
+            decimalSign = i;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+            if (c != u'0' || significant > 0)
+                ++significant;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const qsizetype whole = decimalSign < 0 ? body.size() : decimalSign;
+    // "007" is a code, not seven; "1." is no number either.
+    if (digits == 0 || (whole > 1 && body[0] == u'0') || decimalSign == body.size() - 1 || significant > 15)
+        return std::nullopt;
+    const auto value = foundation::MessModule::eitherDecimal(text);
+    if (!value)
+        return std::nullopt;
+    const int decimals = decimalsOf(text);
+    QString format;
+    if (decimals > 0 || plus) {
+        const QString digitsShown = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+        format = plus ? QStringLiteral("+%1;-%1;%1").arg(digitsShown) : digitsShown;
+    }
+    return NumberCell{*value, format};
 }
 
 }  // namespace rowfields
@@ -155,7 +201,10 @@ const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
 void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value)
 {
     try {
-        m_wb->setCellText(sheet, address, value);
+        if (const auto number = numberCell(value))
+            m_wb->setCellNumber(sheet, address, number->value, number->format);
+        else
+            m_wb->setCellString(sheet, address, value);
         return;
     } catch (const vb::VbError&) {
     }
@@ -163,7 +212,7 @@ void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const
         m_writeFailure(ResText(kTextBadContents) + u'=' + value + QStringLiteral("\r\n") + ResText(kTextExcelTable) + u'=' + sheetField
                        + u' ' + ResText(kTextExcelColumn) + u'=' + address);
     try {
-        m_wb->setCellText(sheet, address, u'\'' + value + u'\'');
+        m_wb->setCellString(sheet, address, u'\'' + value + u'\'');
     } catch (const vb::VbError&) {
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zarp::model {
 class TeilBericht;
@@ -25,7 +26,9 @@ namespace zarp::excelexport {
 /// (lines paged over a table sheet and its companion), "5" (a sheet or a
 /// pair of sheets per characteristic line); other kinds are skipped.
 ///
-/// A cell write that the workbook refuses is reported through the
+/// Values that are numbers (see rowfields::numberCell) become number cells
+/// showing the report's decimals; every other value a text cell. A cell
+/// write that the workbook refuses is reported through the
 /// write-failure callback and retried as the value between apostrophes; the
 /// export goes on. Any other failure throws vb::VbError (an
 /// office::OfficeError for the workbook's own) and nothing is written to the
@@ -103,6 +106,17 @@ struct Nests {
 Nests nests(const QString& measured);
 /// A value without the nest marker before its first value.
 QString withoutMarker(const QString& value);
+/// A report value that a cell holds as a number: an optional sign, digits
+/// without leading zeros and, after "." or ",", more digits; at most 15
+/// significant digits. The format shows it as the report does (its
+/// decimals, a "+" written out); empty for a plain whole number.
+struct NumberCell {
+    double value = 0;
+    QString format;
+};
+std::optional<NumberCell> numberCell(const QString& text);
+/// The decimals a number text shows (digits after its "." or ",").
+int decimalsOf(const QString& text);
 }  // namespace rowfields
 
 }  // namespace zarp::excelexport

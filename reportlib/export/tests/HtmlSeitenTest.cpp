@@ -18,8 +18,8 @@ using testenv::ReportFixture;
 /// of every check box, every link, and the cells of every table.
 const char* kParse = R"(
 import html5lib, json, sys
-doc = html5lib.parse(open(sys.argv[1], 'rb').read(), treebuilder='etree', namespaceHTMLElements=False,
-                     transport_encoding='windows-1252')
+# As a browser opens a page from disk: the page's own declaration decides.
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), treebuilder='etree', namespaceHTMLElements=False)
 out = {'ids': {}, 'checked': {}, 'links': [], 'tables': []}
 for e in doc.iter():
     i = e.get('id')
@@ -64,6 +64,11 @@ protected:
         IsolatedTest::TearDown();
     }
     static QJsonObject parse(const QString& page) { return testenv::python(kParse, {page}); }
+    static QByteArray bytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static QString caption(int16_t n, int16_t k) { return QStringLiteral("Spalte %1.%2").arg(n).arg(k); }
 };
 
@@ -94,6 +99,35 @@ TEST_F(HtmlSeitenTest, CoverSheetGivesTheValuesBackWhateverTheyHold)
         SCOPED_TRACE(id);
         EXPECT_EQ(checked[QLatin1String(id)].toBool(), state);
     }
+}
+
+TEST_F(HtmlSeitenTest, PagesWithCharactersBeyondTheCodePageAreUtf8AndSaySo)
+{
+    const QString supplier = QStringLiteral("\u4e0a\u6d77\u7cbe\u5bc6\u96f6\u4ef6");
+    const QString inspector = QStringLiteral("\u0141ukasz W\u00f3jcik");
+    ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_lief_nr"), QStringLiteral("l_name_lief"),
+                     QStringLiteral("l_abt_lief")},
+                    {QStringLiteral("B1"), supplier, QStringLiteral("7003"), inspector, QStringLiteral("QS")});
+    r.addPart(1, QStringLiteral("Ma\u00dfpr\u00fcfung"), QStringLiteral("pos^merkbez^sollwert^"), {QStringLiteral("1^\u2300 62 \u00b10,1^62^")});
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    const QString cover = path(QStringLiteral("deckblatt"));
+    ASSERT_TRUE(s.HtmlDeckblatt(cover));
+    const QJsonObject ids = parse(cover)[QStringLiteral("ids")].toObject();
+    EXPECT_EQ(ids[QStringLiteral("l_lieferant^l_lief_nr")].toString(), supplier + QStringLiteral(" 7003"));
+    EXPECT_EQ(ids[QStringLiteral("l_name_lief^l_abt_lief")].toString(), inspector + QStringLiteral(" QS"));
+    EXPECT_TRUE(bytes(cover).contains("<meta charset=\"utf-8\">"));
+    const QString part = path(QStringLiteral("teil"));
+    ASSERT_TRUE(s.HtmlTeilberichtVorlage(part, 1, QStringLiteral("Ma\u00dfpr\u00fcfung")));
+    EXPECT_EQ(parse(part)[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray()[0].toArray()[1].toArray()[1].toString(),
+              QStringLiteral("\u2300 62 \u00b10,1"));
+
+    // A page the code page holds stays in it, as declared.
+    ReportFixture plain({QStringLiteral("l_lieferant"), QStringLiteral("l_lief_nr")}, {QStringLiteral("Hallberg & S\u00f6hne"), QStringLiteral("7003")});
+    HtmlSeiten p(plain.zarp, QStringLiteral("2"), QStringLiteral("vda25"), daten, caption);
+    ASSERT_TRUE(p.HtmlDeckblatt(cover));
+    EXPECT_TRUE(bytes(cover).contains("S\xf6hne"));
+    EXPECT_TRUE(bytes(cover).contains("charset=\"windows-1252\""));
+    EXPECT_EQ(parse(cover)[QStringLiteral("ids")].toObject()[QStringLiteral("l_lieferant^l_lief_nr")].toString(), QStringLiteral("Hallberg & S\u00f6hne 7003"));
 }
 
 TEST_F(HtmlSeitenTest, PartPageChecksEveryValueButEmptyAndNein)

@@ -54,6 +54,25 @@ TEST_F(ZipPackerTest, ZfsHoldsTheXmlTheExistingTifsAndThePdfAndReplacesAnOldOne)
               (QStringList{QStringLiteral("r.xml"), QStringLiteral("X.TIF"), QStringLiteral("scan.tiff"), QStringLiteral("r.pdf")}));
 }
 
+TEST_F(ZipPackerTest, AttachmentsOfOneNameFromSeveralFoldersAreAllKeptUnderDistinctNames)
+{
+    const QString xml = make(QStringLiteral("out/r.xml"), "<HxZarp/>");
+    const QStringList attachments{make(QStringLiteral("a/scan1.tif"), "first"), make(QStringLiteral("b/scan1.tif"), "second"),
+                                  make(QStringLiteral("c/SCAN1.TIF"), "third"), make(QStringLiteral("d/scan1_2.tif"), "fourth")};
+    const QString zfs = path(QStringLiteral("out/r.zfs"));
+    packeZfs(zfs, xml, attachments, QString());
+    EXPECT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tq"), zfs}), 0);
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(zfs), (QStringList{QStringLiteral("r.xml"), QStringLiteral("scan1.tif"), QStringLiteral("scan1_2.tif"),
+                                                                       QStringLiteral("SCAN1_3.TIF"), QStringLiteral("scan1_2_2.tif")}));
+    // Unpacked, each is its own file with its own content.
+    const QString folder = path(QStringLiteral("unpacked"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), zfs, QStringLiteral("-d"), folder}), 0);
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/scan1.tif")), QByteArray("first"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/scan1_2.tif")), QByteArray("second"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/SCAN1_3.TIF")), QByteArray("third"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/scan1_2_2.tif")), QByteArray("fourth"));
+}
+
 TEST_F(ZipPackerTest, AFailedPackingKeepsTheOldArchive)
 {
     const QString zfs = make(QStringLiteral("out/r.zfs"), "an older archive");

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads an exported workbook back for the export tests and prints it as
 JSON: the sheet names in order, each sheet's protection (and whether it has
-a password), its non-empty cells as [type, value] (openpyxl), the texts of
+a password), its non-empty cells as [type, value] and their number formats
+(openpyxl), the texts of
 its named shapes and the states of its form check boxes (zipfile and
 ElementTree on the drawing and control-properties parts).
 
@@ -63,7 +64,7 @@ def shapes_of(z, sheet_part):
 
 def main(path):
     wb = openpyxl.load_workbook(path)
-    out = {'sheets': [], 'protected': [], 'password': [], 'cells': [], 'shapes': [], 'checkboxes': []}
+    out = {'sheets': [], 'protected': [], 'password': [], 'cells': [], 'formats': [], 'shapes': [], 'checkboxes': []}
     with zipfile.ZipFile(path) as z:
         book = ET.fromstring(z.read('xl/workbook.xml'))
         book_rels = rels(z, 'xl/workbook.xml')
@@ -72,13 +73,15 @@ def main(path):
             out['sheets'].append(ws.title)
             out['protected'].append(bool(ws.protection.sheet))
             out['password'].append(bool(ws.protection.password))
-            cells = {}
+            cells, formats = {}, {}
             for row in ws.iter_rows():
                 for c in row:
                     if c.value is not None:
                         kind = 'n' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 's'
                         cells[c.coordinate] = [kind, c.value if kind == 'n' else str(c.value)]
+                        formats[c.coordinate] = c.number_format
             out['cells'].append(cells)
+            out['formats'].append(formats)
             texts, boxes = shapes_of(z, part)
             out['shapes'].append(texts)
             out['checkboxes'].append(boxes)

@@ -1,0 +1,254 @@
+// The exports of the open report as a desktop user reaches them on the
+// bundled installation: the wizard from the File menu, its export, the
+// export dialog filled in and confirmed; the output read back with a tool
+// nobody here wrote.
+#include "host/tests/DeskTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using zarp::host::MainWindow;
+using zarp::testing::TestPrompter;
+using Answer = zarp::platform::Prompter::Answer;
+
+namespace {
+
+const QString kChooseTemplate = QStringLiteral("Select Excel Export Template");
+
+class ExportReach : public DeskWindowTest {
+protected:
+    /// The wizard from the File menu with its export chosen; `fill` works
+    /// the export dialog, a template list takes `templateName`. Returns the
+    /// dialogs seen (a dialog without a name by its title).
+    static QStringList exportThroughWizard(MainWindow& w, const std::function<void(QDialog*)>& fill, const QString& templateName)
+    {
+        QStringList seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            const QString name = !d ? QString() : d->objectName().isEmpty() ? d->windowTitle() : d->objectName();
+            if (!d || seen.contains(name))
+                return;
+            seen << name;
+            if (name == u"frmAssistent") {
+                d->findChild<QRadioButton*>(QStringLiteral("optExpDat"))->click();
+                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            } else if (name == u"frmExport") {
+                fill(d);
+            } else if (name == kChooseTemplate) {
+                auto* list = d->findChild<QListWidget*>();
+                const QList<QListWidgetItem*> found = list->findItems(templateName, Qt::MatchExactly);
+                EXPECT_EQ(found.size(), 1) << templateName.toStdString();
+                if (!found.isEmpty())
+                    list->setCurrentItem(found.first());
+                d->accept();
+            } else {
+                d->reject();
+            }
+        });
+        poll.start(20);
+        w.item(QStringLiteral("mnuFileAssistent"))->trigger();
+        QApplication::processEvents();
+        poll.stop();
+        return seen;
+    }
+};
+
+/// Prints the cells of the workbook's first sheet as "A1=type:value" lines
+/// (openpyxl); exit code 3 without openpyxl.
+const char* kReadCells = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(3)
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            kind = 'n' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 's'
+            print('%s=%s:%s:%s' % (c.coordinate, kind, c.value, c.number_format))
+)";
+
+TEST_F(ExportReach, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    const QString target = path(QStringLiteral("lager.xls"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
+    const QStringList seen = exportThroughWizard(
+        w,
+        [&](QDialog* d) {
+            auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
+            // Offered for a report opened with File > Open and the shipped templates.
+            EXPECT_TRUE(option->isEnabled());
+            option->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, target);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        },
+        QStringLiteral("vda25_deckblatt.xltx"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport"), kChooseTemplate}));
+    EXPECT_TRUE(prompter.allAnswered());
+    // An ".xls" name is written as the workbook it is.
+    const QString workbook = path(QStringLiteral("lager.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(workbook));
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadCells), workbook});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 3)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString cells = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* value : {"C4=s:EMPB-2026-1142:", "C11=s:Lagergeh\xc3\xa4use Getriebe:", "C6=s:Hallberg Druckguss GmbH:", "G13=n:10:"})
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(value))) << value << "\n" << cells.toStdString();
+
+    // LibreOffice, when installed, opens it too.
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return;
+    QProcess lo;
+    lo.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"),
+                      path(QStringLiteral("csv")), workbook});
+    ASSERT_TRUE(lo.waitForFinished(120000));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("csv/lager.csv"))));
+}
+
+/// Prints the texts of the table cells of an HTML page as html5lib reads
+/// it from disk, one per line; exit code 3 without html5lib.
+const char* kReadPage = R"(
+import sys
+try:
+    import html5lib
+except ImportError:
+    sys.exit(3)
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), treebuilder='etree', namespaceHTMLElements=False)
+for td in doc.iter('td'):
+    print(''.join(td.itertext()).strip())
+)";
+
+TEST_F(ExportReach, ThePartReportOfTheGermanSampleGoesToAnHtmlPageFromTheWizardsExport)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    const QString page = path(QStringLiteral("masse.htm"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data exported successfully."));
+    const QStringList seen = exportThroughWizard(
+        w,
+        [&](QDialog* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("OptHtmlExport"))->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtDateiPfad"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, page);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        },
+        QString());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport")}));
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_TRUE(QFileInfo::exists(page));
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadPage), page});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 3)
+        GTEST_SKIP() << "python3-html5lib is not installed";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList cells = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const char* value : {"Gesamtl\xc3\xa4nge", "Lagersitz \xc3\x98 62 H7", "H\xc3\xb6henmessger\xc3\xa4t"})
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(value))) << value;
+}
+
+/// Prints the recipients' display names and addresses, the subject and the
+/// attachment names of an ".eml" as python's email package reads them.
+const char* kReadMail = R"(
+import email, email.policy, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
+for a in m['To'].addresses:
+    print('to=%s|%s' % (a.display_name, a.addr_spec))
+print('subject=%s' % m['Subject'])
+for part in m.walk():
+    if part.get_content_disposition() == 'attachment':
+        print('attachment=%s' % part.get_filename())
+)";
+
+TEST_F(ExportReach, TheGermanSampleIsMailedFromTheWizardsExportAndWaitsInTheOutbox)
+{
+    // No mail program: the message is left as an ".eml" in the outbox.
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    setEnv("PATH", bin);
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    const QString recipient = QStringLiteral("\u0141ukasz W\u00f3jcik <lukasz@example.pl>");
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("No mail program took the message."));
+    const QStringList seen = exportThroughWizard(
+        w,
+        [&](QDialog* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("optionbuttonsenden"))->click();
+            const auto type = [d](const char* box, const QString& text) {
+                auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(box));
+                e->setFocus();
+                e->selectAll();
+                // Typed character by character, letters beyond ASCII too.
+                for (const QChar ch : text) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(e, &key);
+                }
+            };
+            type("txtadresse", recipient);
+            type("txtbetreff", QStringLiteral("Erstmuster Lagergeh\u00e4use \u2013 \u5f20"));
+            d->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"))->setPlainText(QStringLiteral("Anbei der Erstmusterpr\u00fcfbericht."));
+            type("txtDateiname", QStringLiteral("lager"));
+            auto* kinds = d->findChild<QComboBox*>(QStringLiteral("AnhangCombobox"));
+            ASSERT_NE(kinds, nullptr);
+            const int bfr = kinds->findText(QStringLiteral("bfr-File"));
+            ASSERT_GE(bfr, 0);
+            kinds->setCurrentIndex(bfr);
+            emit kinds->activated(bfr);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        },
+        QString());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport")}));
+    EXPECT_TRUE(prompter.allAnswered());
+    const QString outbox = QString::fromLocal8Bit(qgetenv("ZARP_USER_DIR")) + QStringLiteral("/outbox");
+    const QStringList eml = QDir(outbox).entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(eml.size(), 1) << outbox.toStdString();
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadMail), outbox + u'/' + eml.first()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("to=\u0141ukasz W\u00f3jcik|lukasz@example.pl"),
+                                  QStringLiteral("subject=Erstmuster Lagergeh\u00e4use \u2013 \u5f20"), QStringLiteral("attachment=lager.bfr")}));
+}
+
+}  // namespace
