@@ -5,6 +5,8 @@
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/model/ReportFileFormat.h"
 
+#include "reportlib/control/tests/EvaluationButton.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -258,12 +260,6 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
                 return v;
         return nullptr;
     };
-    auto column = [](QTableView* grid, const QString& caption) {
-        for (int i = 0; i < grid->model()->columnCount(); ++i)
-            if (grid->model()->headerData(i, Qt::Horizontal).toString() == caption)
-                return i;
-        return -1;
-    };
 
     const struct {
         int page;             ///< the tab: 2 dimensions, 3 functions
@@ -280,40 +276,9 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
         SCOPED_TRACE(k.caption);
         QTableView* grid = gridOfPage(k.page);
         ASSERT_NE(grid, nullptr);
-        const int col = column(grid, QString::fromUtf8(k.caption));
+        const int col = control::testenv::gridColumn(grid, QString::fromUtf8(k.caption));
         ASSERT_GE(col, 0);
-        const QModelIndex at = grid->model()->index(0, col);
-        grid->scrollTo(at);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
-        QApplication::processEvents();
-        QToolButton* button = nullptr;
-        for (QToolButton* b : grid->findChildren<QToolButton*>())
-            if (b->isVisible() && b->text() == QLatin1String("..."))
-                button = b;
-        ASSERT_NE(button, nullptr);
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            shown = QString::fromLatin1(modal->metaObject()->className());
-            // The pick list takes the entry's position, the format box and
-            // the text box the text.
-            if (shown == QLatin1String("zarp::dialogs::KatalogDialog"))
-                modal->findChild<QListWidget*>()->setCurrentRow(k.answer.toInt());
-            else if (shown == QLatin1String("zarp::dialogs::FormatDialog"))
-                modal->findChild<QPlainTextEdit*>()->setPlainText(k.answer);
-            else
-                for (QLineEdit* line : modal->findChildren<QLineEdit*>())
-                    if (line->isVisible())
-                        line->setText(k.answer);
-            for (QPushButton* b : modal->findChildren<QPushButton*>())
-                if (b->isDefault())
-                    b->click();
-            if (modal->isVisible())
-                static_cast<QDialog*>(modal)->reject();
-        });
-        button->click();
+        const QString shown = control::testenv::answerEvaluationButton(grid, col, k.answer);
         EXPECT_EQ(shown, k.dialog);
         EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
         QApplication::setActiveWindow(&window);

@@ -300,10 +300,12 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     } else if (nTarget == kSignPdf) {
         if (!pdf)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        // Converted like the page's other positions: its lower left corner.
+        // Points from the page's bottom to its lower left corner, at the
+        // place the printer draws it (a text's 7 points are its baseline,
+        // which a picture does not have).
         const double left = surface.CurrentX + dx;
         const double top = surface.CurrentY + dy;
-        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0 - 7, kWidth / 20.0, kHeight / 20.0);
+        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
     }
 }
 
