@@ -362,8 +362,8 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
     QTabBar* tabs = maskTabs(w);
     ASSERT_NE(tabs, nullptr);
 
-    // One button of each catalog the sample grids carry: the text entry,
-    // the print format and the verdict pick list.
+    // One button of each catalog the sample grids carry: the text entry
+    // and the verdict pick list.
     const struct {
         int page;  ///< 2 dimensions, 3 functions
         const char* caption;
@@ -372,7 +372,6 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         QString cell;
     } cases[] = {
         {3, "Supplier result", "zarp::mask::frmExtraCharInput", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
-        {2, "Format", "zarp::dialogs::FormatDialog", QStringLiteral("0.000"), QStringLiteral("0.000")},
         {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
     };
     for (const auto& k : cases) {

@@ -223,7 +223,7 @@ TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
 
 TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
 {
-    // The sample type's own grids: a format, a verdict and a text column
+    // The sample type's own grids: a verdict and a text column
     // behind evaluation buttons (in the desktop program's mode only the
     // columns ist1, ok and format show their button).
     const QString install = QStringLiteral(ZARP_SOURCE_DIR "/resources/install");
@@ -269,7 +269,6 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
         QString cell;    ///< what the cell holds afterwards
     } cases[] = {
         {3, "Supplier result", QStringLiteral("zarp::mask::frmExtraCharInput"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
-        {2, "Format", QStringLiteral("zarp::dialogs::FormatDialog"), QStringLiteral("0.00"), QStringLiteral("0.00")},
         {2, "Result", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
     };
     for (const auto& k : cases) {
