@@ -1,7 +1,7 @@
 // The sample reports of examples/ as the desktop program opens, saves and
 // prints them: a save without an edit gives back the file byte for byte, and
-// the PDF file of each keeps every cell text inside its grid column and shows
-// the values of its geometric-tolerance frames.
+// the PDF file of each keeps every cell text inside its grid column, draws no
+// word over another and shows the values of its geometric-tolerance frames.
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/pdf/tests/PdfTestTools.h"
