@@ -343,6 +343,7 @@ def realistic_cover(lang):
         "an_mass": "ja", "an_funktion": "ja", "an_werkstoff": "ja", "l_anl_seiten": "3",
         "l_anf_erfuellt": "nein", "l_name_lief": "Vogt", "l_abt_lief": "Qualitätssicherung" if de else "Quality assurance",
         "l_tel_lief": "+49 6321 4470-215", "l_mail_lief": "k.vogt@hallberg-druckguss.example", "l_datum_lief": "11.12.26",
+        "l_zch_lief": "kvogt", "ungueltig": "nein",
     }
 
 

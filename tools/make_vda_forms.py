@@ -33,6 +33,10 @@ FONT = "Arial"
 # surface measures 8 pt as 11 px (8.25 pt, a little wider than drawn) but
 # 7 pt as 9 px (6.75 pt, narrower than drawn).
 TEXT_SIZE = 8
+# Where a signature date field places the signer's picture (form units).
+SIGN_DX, SIGN_DY, SIGN_W, SIGN_H = 2000, -300, 2300, 500
+SIGN_TEXT_Y = 5.4
+SIGNER_W = 22.0
 
 
 def tw(mm):
@@ -61,12 +65,29 @@ class Form:
         self.items.append(("text", dict(x=x, y=y, s=s, size=size, bold=bold, align=align)))
 
     # --- fields ----------------------------------------------------------
-    def head(self, sym, x, y, w, h=8.0, label=None, rows="", delim="", size=0, bold=""):
+    def head(self, sym, x, y, w, h=8.0, label=None, rows="", delim="", size=0, bold="", text_y=3.0):
         """A labelled box with a head field printed below its label."""
         self.rect(x, y, w, h)
         if label:
             self.text(x + 1.0, y + 2.6, label, 5.5)
-        self.pos.append((sym, delim, tw(x + 1.0), tw(w - 2.0), tw(y + 3.0), 0, rows, "", size, bold))
+        self.pos.append((sym, delim, tw(x + 1.0), tw(w - 2.0), tw(y + text_y), 0, rows, "", size, bold))
+
+    def signed(self, sym, x, y, w, h, date_label, sign_label, right, signer=None):
+        """A signature date field and the signature box beside it, reaching
+        to `right`. The signer's picture stands 2000 form units right of the
+        date and 300 above it, 2300 wide and 500 high: the date is written
+        low in its box so the picture fills the signature box. The signer's
+        login, when the form shows it, stands at the box's right end."""
+        self.head(sym, x, y, w, h, date_label, text_y=SIGN_TEXT_Y)
+        self.rect(x + w, y, right - x - w, h)
+        self.text(right - 1.0, y + 2.6, sign_label, 5.5, align=1)
+        left = (tw(x + 1.0) + SIGN_DX) / TWIPS_PER_MM
+        top = (tw(y + SIGN_TEXT_Y) + SIGN_DY) / TWIPS_PER_MM
+        end = right - SIGNER_W if signer else right
+        assert x + w <= left and left + SIGN_W / TWIPS_PER_MM <= end, sym
+        assert y <= top and top + SIGN_H / TWIPS_PER_MM <= y + h + 0.1, sym
+        if signer:
+            self.pos.append((signer, "", tw(end + 1.0), tw(SIGNER_W - 2.0), tw(y + SIGN_TEXT_Y), 0, "", "", 0, ""))
 
     def check(self, sym, x, y, label):
         """A check box whose field prints a cross for a "yes" value."""
@@ -311,9 +332,7 @@ def cover(lang):
     f.head("l_abt_lief", 75.0, 155.0, 50.0, 8.0, t["dept"])
     f.head("l_tel_lief", 125.0, 155.0, 70.0, 8.0, t["phone"])
     f.head("l_mail_lief", LEFT, 163.0, 80.0, 10.0, t["mail"])
-    f.head("l_datum_lief", 95.0, 163.0, 30.0, 10.0, t["sign_date"])
-    f.rect(125.0, 163.0, 70.0, 10.0)
-    f.text(126.0, 165.6, t["sign"], 5.5)
+    f.signed("l_datum_lief", 95.0, 163.0, 30.0, 10.0, t["sign_date"], t["sign"], RIGHT, "l_zch_lief")
     # Customer's decision.
     f.bar(177.0, t["decision"])
     f.rect(LEFT, 182.0, 130.0, 9.0)
@@ -324,9 +343,10 @@ def cover(lang):
     f.head("l_name_kd", LEFT, 211.0, 60.0, 8.0, t["name"])
     f.head("l_abt_kd", 75.0, 211.0, 50.0, 8.0, t["dept"])
     f.head("l_tel_kd", 125.0, 211.0, 70.0, 8.0, t["phone"])
-    f.head("l_datum_kd", LEFT, 219.0, 40.0, 10.0, t["sign_date"])
-    f.rect(55.0, 219.0, 140.0, 10.0)
-    f.text(56.0, 221.6, t["sign"], 5.5)
+    f.signed("l_datum_kd", LEFT, 219.0, 30.0, 10.0, t["sign_date"], t["sign"], RIGHT, "l_zch_kd")
+    # The stamp of a report marked invalid: its word in red, 50 points,
+    # in the free space below the decision.
+    f.pos.append(("ungueltig", "", tw(60.0), tw(110.0), tw(236.0), 0, "", "", 0, ""))
     footer(f, t)
     # The cover sheet prints no characteristic lines; its geometry (the
     # remark box) keeps its own entry in the type's geometry list.
@@ -373,15 +393,11 @@ def part_report(key, teil, title_d, title_e, columns, lang):
     while y < GRID_BOTTOM_MM - 0.01:
         f.line(LEFT, y, RIGHT, y, 0.5 if y == GRID_TOP_MM else 0.15)
         y += LINE_H_MM
-    # Signatures below the grid.
-    f.head("l_name_lief", LEFT, 266.0, 50.0, 9.0, f"{t['signature_supplier']}: {t['name']}")
-    f.head("l_datum_lief", 65.0, 266.0, 25.0, 9.0, t["sign_date"])
-    f.head("l_name_kd", 105.0, 266.0, 50.0, 9.0, f"{t['signature_customer']}: {t['name']}")
-    f.head("l_datum_kd", 155.0, 266.0, 25.0, 9.0, t["sign_date"])
-    f.rect(90.0, 266.0, 15.0, 9.0)
-    f.text(91.0, 268.6, t["sign"], 5.0)
-    f.rect(180.0, 266.0, 15.0, 9.0)
-    f.text(181.0, 268.6, t["sign"], 5.0)
+    # Signatures below the grid, the supplier's above the customer's.
+    f.head("l_name_lief", LEFT, 266.0, 60.0, 9.0, f"{t['signature_supplier']}: {t['name']}")
+    f.signed("l_datum_lief", 75.0, 266.0, 30.0, 9.0, t["sign_date"], t["sign"], RIGHT)
+    f.head("l_name_kd", LEFT, 275.0, 60.0, 9.0, f"{t['signature_customer']}: {t['name']}")
+    f.signed("l_datum_kd", 75.0, 275.0, 30.0, 9.0, t["sign_date"], t["sign"], RIGHT)
     footer(f, t)
     grid_h = tw(GRID_BOTTOM_MM) - tw(GRID_TOP_MM)
     # A row of cavity values takes one grid line per sample in pagination,

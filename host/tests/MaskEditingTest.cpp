@@ -1,8 +1,12 @@
 #include "host/tests/DeskTestEnv.h"
 
+#include "platform/pdf/tests/PdfTestTools.h"
+#include "reportlib/control/tests/EvaluationButton.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -347,4 +351,75 @@ TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->selectedText(), before);
+}
+
+TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachable)
+{
+    MainWindow w;
+    DeskWindowTest::openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("report.bfr")));
+    w.resize(1400, 900);
+    QApplication::processEvents();
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+
+    // One button of each catalog the sample grids carry: the text entry
+    // and the verdict pick list.
+    const struct {
+        int page;  ///< 2 dimensions, 3 functions
+        const char* caption;
+        const char* dialog;
+        QString answer;
+        QString cell;
+    } cases[] = {
+        {3, "Supplier result", "zarp::mask::frmExtraCharInput", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
+        {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.caption);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(k.page).center());
+        QTableView* grid = shownGrid(w);
+        ASSERT_NE(grid, nullptr);
+        const int col = zarp::control::testenv::gridColumn(grid, QString::fromUtf8(k.caption));
+        ASSERT_GE(col, 0);
+        const QString shown = zarp::control::testenv::answerEvaluationButton(grid, col, k.answer);
+        EXPECT_EQ(shown, QString::fromLatin1(k.dialog));
+        EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
+    }
+
+    // The invalid stamp: the cover's check box, then the PDF's cover page.
+    zarp::testing::TestPrompter prompter;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    // The yes/no box (a framed picture box taking the focus) stands beside
+    // its caption.
+    QWidget* caption = nullptr;
+    for (QLabel* l : w.reportContainer()->findChildren<QLabel*>())
+        if (l->isVisibleTo(&w) && l->text().remove(u'&') == u"Invalid")
+            caption = l;
+    ASSERT_NE(caption, nullptr);
+    QWidget* box = nullptr;
+    int nearest = 1 << 30;
+    for (QLabel* sibling : caption->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling->frameShape() != QFrame::Box || sibling->focusPolicy() != Qt::StrongFocus || !sibling->isVisibleTo(&w) ||
+            std::abs(sibling->geometry().center().y() - caption->geometry().center().y()) > caption->height())
+            continue;
+        const int distance = std::abs(sibling->geometry().center().x() - caption->geometry().center().x());
+        if (distance < nearest) {
+            nearest = distance;
+            box = sibling;
+        }
+    }
+    ASSERT_NE(box, nullptr);
+    QTest::mouseDClick(box, Qt::LeftButton, {}, box->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("ungueltig"))}).toString(),
+              QStringLiteral("ja"));
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    w.reportControl()->invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
+    ASSERT_EQ(w.reportControl()->invoke(u"CreatePDFFile", MemberKind::Method, {Variant(pdf)}).toInteger(), -1);
+    const auto pages = zarp::pdf::testtools::wordsByPage(pdf);
+    ASSERT_FALSE(pages.empty());
+    bool stamped = false;
+    for (const auto& word : pages.front())
+        stamped = stamped || word.text == u"Invalid";
+    EXPECT_TRUE(stamped);
 }

@@ -1,7 +1,7 @@
 // The sample reports of examples/ as the desktop program opens, saves and
 // prints them: a save without an edit gives back the file byte for byte, and
-// the PDF file of each keeps every cell text inside its grid column and shows
-// the values of its geometric-tolerance frames.
+// the PDF file of each keeps every cell text inside its grid column, draws no
+// word over another and shows the values of its geometric-tolerance frames.
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/pdf/tests/PdfTestTools.h"
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -200,6 +201,34 @@ TEST_F(SampleReports, NoPrintedCellTextCrossesItsColumn)
             EXPECT_GT(gridPages, 0) << "no page shows characteristic rows";
         }
         EXPECT_TRUE(crossing.isEmpty()) << crossing.size() << " words cross their column:\n" << crossing.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(SampleReports, NoTwoWordsOfAPageShareABox)
+{
+    // Both languages, with the desktop's column list: a row that runs on
+    // to the next page must not be drawn over the rows that follow it.
+    for (const char* name : kPrintedSamples) {
+        SCOPED_TRACE(name);
+        const QString pdf = printedSample(QString::fromLatin1(name));
+        const auto pages = zarp::pdf::testtools::wordsByPage(pdf);
+        ASSERT_FALSE(pages.empty());
+        QStringList shared;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const auto& words = pages[p];
+            for (size_t i = 0; i < words.size(); ++i) {
+                for (size_t j = i + 1; j < words.size(); ++j) {
+                    const auto &a = words[i], &b = words[j];
+                    // Neighbouring words and lines may touch; words drawn
+                    // over each other overlap by most of their height.
+                    const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+                    const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                    if (across > kSlack && down > 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin))
+                        shared << QStringLiteral("page %1: \"%2\" and \"%3\" at %4, %5").arg(p + 1).arg(a.text, b.text).arg(a.xMin).arg(a.yMin);
+                }
+            }
+        }
+        EXPECT_TRUE(shared.isEmpty()) << shared.size() << " pairs of words share a box:\n" << shared.join(u'\n').toStdString();
     }
 }
 

@@ -170,6 +170,7 @@ void PdfDocument::open_file(const QString& fileName)
     m_writer->setCreator(m_creator);
     m_pages = 0;
     m_inPage = false;
+    m_textMap = {};
 }
 
 bool PdfDocument::isOpen() const { return bool(m_writer); }
@@ -217,34 +218,43 @@ bool PdfDocument::close()
     QByteArray bytes = buffer ? buffer->data() : QByteArray();
     if (buffer)
         delete buffer;
-    // The information dictionary again, with the author, as an update
-    // appended to the file (the writer has no author entry of its own).
-    if (!m_author.isEmpty()) {
-        static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
-        static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
-        static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
-        const QString tail = QString::fromLatin1(bytes.right(512));
-        const auto start = startRe.match(tail);
-        const auto size = sizeRe.match(tail);
-        const auto root = rootRe.match(tail);
-        if (start.hasMatch() && size.hasMatch() && root.hasMatch()) {
-            const int object = size.captured(1).toInt();
+    // Objects the writer cannot write as they must be, written again in an
+    // update appended to the file: the information dictionary with the
+    // author (the writer has no author entry of its own), and character
+    // maps that name a glyph by another character than the one drawn.
+    QList<PdfTextMap::Object> update = m_textMap.corrected(bytes);
+    static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QString tail = QString::fromLatin1(bytes.right(512));
+    const auto start = startRe.match(tail);
+    const auto size = sizeRe.match(tail);
+    const auto root = rootRe.match(tail);
+    if (start.hasMatch() && size.hasMatch() && root.hasMatch()) {
+        static const QRegularExpression infoRe(QStringLiteral("/Info\\s+\\d+\\s+\\d+\\s+R"));
+        int objects = size.captured(1).toInt();
+        QByteArray trailerInfo = infoRe.match(tail).captured(0).toLatin1() + '\n';
+        if (!m_author.isEmpty()) {
+            const int info = objects++;
+            update.push_back(
+                {info, QStringLiteral("%1 0 obj\n<<\n/Title %2\n/Author %3\n/Creator %4\n/Producer %5\n/CreationDate (D:%6)\n>>\nendobj\n")
+                           .arg(info)
+                           .arg(hexText(m_title), hexText(m_author), hexText(m_creator), hexText(QStringLiteral("Qt")),
+                                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")) + u'Z')
+                           .toLatin1()});
+            trailerInfo = "/Info " + QByteArray::number(info) + " 0 R\n";
+        }
+        if (!update.isEmpty()) {
             if (!bytes.endsWith('\n'))
                 bytes += '\n';
-            const qsizetype offset = bytes.size();
-            QString info = QStringLiteral("%1 0 obj\n<<\n/Title %2\n/Author %3\n/Creator %4\n/Producer %5\n/CreationDate (D:%6)\n>>\nendobj\n")
-                               .arg(object)
-                               .arg(hexText(m_title), hexText(m_author), hexText(m_creator), hexText(QStringLiteral("Qt")),
-                                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")) + u'Z');
-            bytes += info.toLatin1();
-            const qsizetype xref = bytes.size();
-            bytes += QStringLiteral("xref\n%1 1\n%2 00000 n \ntrailer\n<<\n/Size %3\n/Root %4\n/Info %1 0 R\n/Prev %5\n>>\nstartxref\n%6\n%%EOF\n")
-                         .arg(object)
-                         .arg(QString::number(offset).rightJustified(10, u'0'))
-                         .arg(object + 1)
-                         .arg(root.captured(1), start.captured(1))
-                         .arg(xref)
-                         .toLatin1();
+            QByteArray xref = "xref\n";
+            for (const PdfTextMap::Object& o : update) {
+                xref += QByteArray::number(o.number) + " 1\n" + QByteArray::number(bytes.size()).rightJustified(10, '0') + " 00000 n \n";
+                bytes += o.body;
+            }
+            const qsizetype at = bytes.size();
+            bytes += xref + "trailer\n<<\n/Size " + QByteArray::number(objects) + "\n/Root " + root.captured(1).toLatin1() + "\n" +
+                     trailerInfo + "/Prev " + start.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(at) + "\n%%EOF\n";
         }
     }
     const bool ok = m_file->open(QIODevice::WriteOnly) && m_file->write(bytes) == bytes.size() && m_file->commit();
@@ -557,6 +567,7 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
     if (p.pen().color() != m_state.fill || p.pen().style() != Qt::SolidLine)
         p.setPen(m_state.fill);
     p.drawText(at, unicode);
+    m_textMap.drawn(m_fonts[size_t(m_state.font)].face, unicode);
 }
 
 void PdfDocument::show(const QString& text)

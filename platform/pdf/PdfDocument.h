@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pdf/PdfTextMap.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -193,6 +195,8 @@ private:
     QHash<QString, int> m_encodingNames;
     QHash<QString, Outline> m_outlines;
     std::vector<Font> m_fonts;
+    /// What was drawn in which font, for the file's text layer.
+    PdfTextMap m_textMap;
     QHash<QString, int> m_fontKeys;
     std::vector<QImage> m_images;
 };

@@ -89,6 +89,7 @@ void Bericht::AddZarpForm(const QString& sStr, bool /*bActiv*/)
     form->setPelmoraPath(m_programPath);
     form->set_m_zrpAktZarp(m_zarp);
     form->set_m_pVmsDialog(m_vmsDialog);
+    form->setHistory(&m_hist);
     form->setControls(m_controls);
     // A sheet whose definition cannot be read is not counted: the next form
     // takes its place, and the print run tells which pages are missing.
@@ -250,6 +251,7 @@ void Bericht::ClearZarpForms()
             continue;
         form->set_m_zrpAktZarp(nullptr);
         form->set_m_pVmsDialog(nullptr);
+        form->setHistory(nullptr);
         form.reset();
     }
     m_shown.reset();

@@ -9,6 +9,7 @@ class QObject;
 
 namespace zarp::model {
 
+class History;
 class IMaskControl;
 class Zarp;
 
@@ -39,6 +40,8 @@ public:
     virtual void set_m_zrpAktZarp(std::shared_ptr<Zarp> zarp) = 0;
     /// The mask control whose grid cells show print values (nullptr to unbind).
     virtual void set_m_pVmsDialog(IMaskControl* mask) = 0;
+    /// The report's history, which records who signed (nullptr to unbind).
+    virtual void setHistory(const History* history) = 0;
     /// Drawing surface and status controls of the form view.
     virtual void setControls(const FormViewControls& controls) = 0;
     /// Reads the form-definition file of that path and its calibration.

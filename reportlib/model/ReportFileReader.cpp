@@ -548,6 +548,13 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_changed = true;
         m_ctx.typ.setBerichtstyp(typ);
     };
+    // The report takes the language its file brings, the word of its type
+    // key, whatever a report before it had; a host names another after
+    // the load.
+    auto takeFileType = [&] {
+        foundation::lib().MessModule.SprachZusatz = ReportFileFormat::SprachZusatzVonTyp(sWert);
+        setType(m_fileType);
+    };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
         const auto answer = Prompter::current().message(question, foundation::commonState().AppTitle,
@@ -557,10 +564,10 @@ int16_t ReportFileReader::applyType(const QString& sWert)
                 m_ctx.raiseAndWait(713, m_fileType);
                 if (!m_ctx.typeAccepted)
                     return -1;
-                setType(m_fileType);
+                takeFileType();
                 m_ctx.host.VarCommand(714, QString());
             } else {
-                setType(m_fileType);
+                takeFileType();
             }
         } else if (answer == Prompter::Yes) {
             setType(previous);
@@ -572,7 +579,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
             return -1;
         }
     } else {
-        setType(m_fileType);
+        takeFileType();
         m_ctx.typeAccepted = true;
     }
     if (m_ctx.typ.InitState() > 0)

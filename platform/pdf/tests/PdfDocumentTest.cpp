@@ -179,3 +179,31 @@ TEST(PdfDocumentTest, NothingIsWrittenWithoutPagesOrWhenAborted)
     EXPECT_THROW(c.show(QStringLiteral("x")), PdfError);
     EXPECT_THROW(c.begin_page(100, 100), PdfError);
 }
+
+TEST(PdfDocumentTest, TheTextLayerReadsTheCharactersDrawn)
+{
+    // 文 shares its glyph with the radical ⽂ (U+2F42) in the CJK faces;
+    // the text layer must give back what was drawn, in the font itself and
+    // where a Latin font falls back to the CJK face.
+    const struct {
+        const char* name;
+        const char* font;
+    } cases[] = {{"CJK font", "Noto Sans CJK SC"}, {"fallback from Arial", "Arial"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cjk.pdf"));
+        PdfDocument pdf;
+        pdf.open_file(file);
+        pdf.begin_page(596, 842);
+        const int font = pdf.findfont(QString::fromLatin1(c.font), QStringLiteral("unicode0"), 0);
+        ASSERT_GE(font, 0);
+        pdf.setfont(font, 12);
+        pdf.show_xy(QStringLiteral("中文 文本 Maß"), 50, 800);
+        pdf.end_page();
+        ASSERT_TRUE(pdf.close());
+        const QString text = pdfText(file);
+        EXPECT_TRUE(text.contains(QStringLiteral("中文 文本 Maß"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2F42))) << text.toStdString();
+    }
+}

@@ -77,6 +77,29 @@ TEST_F(HxZarpOpenedFile, ATypeSetBeforeLoadingGivesTheSameFile)
     EXPECT_EQ(linesOf(typeFirst), linesOf(alone));
 }
 
+TEST_F(HxZarpOpenedFile, AnEnglishReportSavedByAHostThatNamesNoLanguageKeepsItsBytes)
+{
+    // The language is the file's: neither the German report opened before
+    // nor a type set before loading makes the English report German.
+    const QString english = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
+    const struct {
+        const char* name;
+        bool typeFirst;
+    } orders[] = {{"opened alone", false}, {"the type set before loading", true}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        open(kOpenedSample);
+        call(u"Clear", MemberKind::Method);
+        if (order.typeFirst)
+            call(u"berichtstyp", MemberKind::PropertyLet, {Variant(QStringLiteral("vda25"))});
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(english)}).toBool());
+        call(u"DoPruef", MemberKind::Method);
+        const QString saved = save(QStringLiteral("english.bfr"));
+        EXPECT_EQ(linesOf(saved), linesOf(english));
+        EXPECT_EQ(bytesOf(saved), bytesOf(english));
+    }
+}
+
 TEST_F(HxZarpOpenedFile, ARefusedSaveLeavesTheLockedFileAsItWas)
 {
     open(kOpenedSample);

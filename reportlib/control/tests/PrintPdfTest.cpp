@@ -10,10 +10,15 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/PrintFormOutput.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
 #include <QProcess>
 
 namespace zarp::control {
@@ -201,6 +206,93 @@ TEST_F(PrintCommand, PrintFromTheHostAndFromTheMaskOpensTheDialogOnTheOpenReport
     c->maskEvent(QStringLiteral("PrintData"), none);
     EXPECT_EQ(reports, (QList<model::Bericht*>{c->bericht(), c->bericht()}));
     EXPECT_EQ(labels, (QList<bool>{false, true}));
+}
+
+TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
+{
+    // A copy of the installation that holds the signer's picture, pure
+    // green so that it can be found on the rendered page.
+    const QString inst = in(QStringLiteral("inst"));
+    const QString source = platform::Installation::root();
+    for (QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString from = it.next();
+        QDir().mkpath(QFileInfo(inst + from.mid(source.size())).path());
+        ASSERT_TRUE(QFile::copy(from, inst + from.mid(source.size())));
+    }
+    QImage signature(230, 50, QImage::Format_RGB32);
+    signature.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(signature.save(inst + QStringLiteral("/daten/sig_kv.png")));
+    foundation::lib().MessModule.DatenPfad = inst + u'/';
+    c->Clear();
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    c->DoPruef();
+    // The picture of the user kvogt; the sample's drawing revision "C"
+    // matches a second entry that no one signed.
+    c->SetFlag_Event(QStringLiteral("kvogt^daten/sig_kv.png^C"), 34);
+
+    // The green pixels of page 1 (the cover sheet) at 72 dpi, one pixel a
+    // point; none before the supplier signs.
+    auto greenOn = [&](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+                                             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, in(QStringLiteral("page"))});
+        p.waitForFinished(60000);
+        QDir d(dir.path());
+        const QStringList pngs = d.entryList({QStringLiteral("page*.png")});
+        QImage page = pngs.isEmpty() ? QImage() : QImage(d.filePath(pngs.first()));
+        for (const QString& f : pngs)
+            QFile::remove(d.filePath(f));
+        QRect green;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (const QColor px = page.pixelColor(x, y); px.green() > 200 && px.red() < 60 && px.blue() < 60)
+                    green |= QRect(x, y, 1, 1);
+        return green;
+    };
+    auto onPaper = [&] {
+        const QString file = in(QStringLiteral("paper.pdf"));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        // The first German sheet that prints no part report: the cover.
+        printform::PrintForm* cover = nullptr;
+        for (int16_t n = 0; n <= 10 && !cover; ++n)
+            if (auto* sheet = dynamic_cast<printform::PrintForm*>(c->bericht()->DruckForm(n).get()); sheet && sheet->TeilNr() == 0)
+                cover = sheet;
+        EXPECT_NE(cover, nullptr);
+        if (!cover || !printform::printSheetPages({{cover, 1, 0}}, printer, true))
+            return QRect();
+        return greenOn(file);
+    };
+    auto inPdf = [&] {
+        const QString file = in(QStringLiteral("written.pdf"));
+        c->SetFlag_Event(QString(), 12);
+        EXPECT_TRUE(c->CreatePDFFile(file));
+        return greenOn(file);
+    };
+    EXPECT_TRUE(inPdf().isEmpty());
+    EXPECT_TRUE(onPaper().isEmpty());
+
+    // The supplier signs: locking area 1 writes login and day.
+    mask.autoAreas = {{QStringLiteral("l_name_lief"), QStringLiteral("1")},
+                      {QStringLiteral("l_datum_lief"), QStringLiteral("1")},
+                      {QStringLiteral("l_zch_lief"), QStringLiteral("1")}};
+    c->SetRights_Event(QStringLiteral("bereich1$write"));
+    com::Args lock{vb::Variant(int16_t(1)), vb::Variant(int16_t(1))};
+    c->maskEvent(QStringLiteral("Block"), lock);
+    ASSERT_EQ(c->bericht()->zrpZarp()->VariSym(QStringLiteral("l_zch_lief")), QStringLiteral("kvogt"));
+
+    // The cover's supplier signature box: 125 to 195 mm across, 163 to
+    // 173 mm down (one point of slack for the pixel edges).
+    const QRectF box(125 / 25.4 * 72 - 1, 163 / 25.4 * 72 - 1, 70 / 25.4 * 72 + 2, 10 / 25.4 * 72 + 2);
+    for (const auto& [target, green] : {std::pair{"PDF", inPdf()}, std::pair{"paper", onPaper()}}) {
+        SCOPED_TRACE(target);
+        ASSERT_FALSE(green.isEmpty());
+        EXPECT_TRUE(box.contains(QRectF(green))) << green.x() << "," << green.y() << " " << green.width() << "x" << green.height();
+        EXPECT_GT(green.width(), 100);  // 2300 form units: 115 points
+    }
 }
 
 TEST_F(PrintCommand, APrintSavesFirstWhenConfiguredAndRecordsItsHistoryAfterwards)

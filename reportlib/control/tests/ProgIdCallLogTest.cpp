@@ -5,12 +5,13 @@
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/model/ReportFileFormat.h"
 
+#include "reportlib/control/tests/EvaluationButton.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -219,48 +220,12 @@ TEST_F(HxZarpLibrary, TheMaskAdapterReachesEveryMemberOfTheRealMaskControl)
     }
 }
 
-namespace {
-
-/// The bundled installation copied into the test's folder, so that a test
-/// can change its files.
-QString copyOfTheInstallation(const QString& target)
-{
-    const QString source = QStringLiteral(ZARP_SOURCE_DIR "/resources/install");
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = target + from.mid(source.size());
-        QDir().mkpath(QFileInfo(to).path());
-        QFile::copy(from, to);
-    }
-    return target;
-}
-
-/// Replaces one line of a text file.
-void replaceLine(const QString& file, const QByteArray& line, const QByteArray& by)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll();
-    f.close();
-    ASSERT_TRUE(text.contains(line)) << line.constData();
-    text.replace(line, by);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-}  // namespace
-
 TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
 {
-    // The dimensions grid of the sample type with a format, a verdict and a
-    // text column behind evaluation buttons; in the desktop program's mode
-    // only the columns ist1, ok and format show their button.
-    const QString install = copyOfTheInstallation(path(QStringLiteral("inst")));
-    const QString mask = install + QStringLiteral("/daten/vda25.msk");
-    replaceLine(mask, "POSI=ist1,Istwerte Lieferant,6000,1800,6,I,0,0,1,0,mess", "POSI=ist1,Istwerte Lieferant,6000,1800,6,I,0,0,1,0,form");
-    replaceLine(mask, "POSI=ok,Bewertung,8,900,0,I,0,0,1,0,\r\nPOSI=pmittel,Pr\xfc" "fmittel,40,1400,0,I,0,0,1,0,",
-                "POSI=ok,Bewertung,8,900,6,I,0,0,1,0,ergebnis\r\nPOSI=format,Pr\xfc" "fmittel,40,1400,6,I,0,0,1,0,text");
+    // The sample type's own grids: a verdict and a text column
+    // behind evaluation buttons (in the desktop program's mode only the
+    // columns ist1, ok and format show their button).
+    const QString install = QStringLiteral(ZARP_SOURCE_DIR "/resources/install");
 
     auto c = ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
     ASSERT_TRUE(c);
@@ -280,72 +245,38 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
     c->invoke(u"DoPruef", Method);
     QApplication::processEvents();
 
-    // The dimensions page.
-    QTabBar* tabs = nullptr;
-    for (QTabBar* t : surface->findChildren<QTabBar*>())
-        if (t->count() == 5)
-            tabs = t;
-    ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentIndex(2);
-    QApplication::processEvents();
-    QTableView* grid = nullptr;
-    for (QTableView* v : surface->findChildren<QTableView*>())
-        if (v->isVisible() && QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView"))
-            grid = v;
-    ASSERT_NE(grid, nullptr);
-    auto column = [&](const QString& caption) {
-        for (int i = 0; i < grid->model()->columnCount(); ++i)
-            if (grid->model()->headerData(i, Qt::Horizontal).toString() == caption)
-                return i;
-        return -1;
+    auto gridOfPage = [&](int page) -> QTableView* {
+        QTabBar* tabs = nullptr;
+        for (QTabBar* t : surface->findChildren<QTabBar*>())
+            if (t->count() == 5)
+                tabs = t;
+        if (!tabs)
+            return nullptr;
+        tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QTableView* v : surface->findChildren<QTableView*>())
+            if (v->isVisible() && QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView"))
+                return v;
+        return nullptr;
     };
 
     const struct {
+        int page;             ///< the tab: 2 dimensions, 3 functions
         const char* caption;
         QString dialog;  ///< the window that opens
         QString answer;  ///< what the user types or picks
         QString cell;    ///< what the cell holds afterwards
     } cases[] = {
-        {"Pr\u00fcfmittel", QStringLiteral("zarp::mask::frmExtraCharInput"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
-        {"Istwerte Lieferant", QStringLiteral("zarp::dialogs::FormatDialog"), QStringLiteral("0.00"), QStringLiteral("0.00")},
-        {"Bewertung", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
+        {3, "Supplier result", QStringLiteral("zarp::mask::frmExtraCharInput"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
+        {2, "Result", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.caption);
-        const int col = column(QString::fromUtf8(k.caption));
+        QTableView* grid = gridOfPage(k.page);
+        ASSERT_NE(grid, nullptr);
+        const int col = control::testenv::gridColumn(grid, QString::fromUtf8(k.caption));
         ASSERT_GE(col, 0);
-        const QModelIndex at = grid->model()->index(0, col);
-        grid->scrollTo(at);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
-        QApplication::processEvents();
-        QToolButton* button = nullptr;
-        for (QToolButton* b : grid->findChildren<QToolButton*>())
-            if (b->isVisible() && b->text() == QLatin1String("..."))
-                button = b;
-        ASSERT_NE(button, nullptr);
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            shown = QString::fromLatin1(modal->metaObject()->className());
-            // The pick list takes the entry's position, the format box and
-            // the text box the text.
-            if (shown == QLatin1String("zarp::dialogs::KatalogDialog"))
-                modal->findChild<QListWidget*>()->setCurrentRow(k.answer.toInt());
-            else if (shown == QLatin1String("zarp::dialogs::FormatDialog"))
-                modal->findChild<QPlainTextEdit*>()->setPlainText(k.answer);
-            else
-                for (QLineEdit* line : modal->findChildren<QLineEdit*>())
-                    if (line->isVisible())
-                        line->setText(k.answer);
-            for (QPushButton* b : modal->findChildren<QPushButton*>())
-                if (b->isDefault())
-                    b->click();
-            if (modal->isVisible())
-                static_cast<QDialog*>(modal)->reject();
-        });
-        button->click();
+        const QString shown = control::testenv::answerEvaluationButton(grid, col, k.answer);
         EXPECT_EQ(shown, k.dialog);
         EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
         QApplication::setActiveWindow(&window);

@@ -85,7 +85,7 @@ void prepareInstallation(const QString& install, const QString& reports)
     const QString vorlagen = install + QStringLiteral("/vorlagen/");
     for (const char* lang : {"d", "e"}) {
         const QString name = QStringLiteral("vda25_deckblatt_") + QLatin1String(lang);
-        append(daten + name + QStringLiteral(".frm"), "\r\nPOS=ungueltig,,907,6000,6800,0,,,0,\r\nPOS=a_nok,,907,3000,950,0,,,0,\r\n");
+        append(daten + name + QStringLiteral(".frm"), "\r\nPOS=a_nok,,907,3000,950,0,,,0,\r\n");
         QByteArray kdn = Files::bytesOf(daten + name + QStringLiteral(".kdn"));
         kdn.replace("LOGO=vda25_logo.svg", "LOGO=client.png");
         Files::writeBytes(daten + name + QStringLiteral(".kdn"), kdn + "\r\nLOGO_ZIZI=zizi.jpg\r\nLOGOKOORD_ZIZI=8000;600;1000;500;0\r\n");
@@ -97,7 +97,6 @@ void prepareInstallation(const QString& install, const QString& reports)
     }
     // The cover carries these fields once the mask has them.
     insertAfter(daten + QStringLiteral("vda25.msk"), "POSI=Bemerkung,l_ent_bem,-1,0,7200,285,255,77,2,0,,1,,,,,2\r\n",
-                "POSI=Ungueltig,ungueltig,-1,0,1100,285,8,68,2,0,,,,,,,\r\n"
                 "POSI=Zweites Logo,gr_zizi,-1,0,1100,285,8,68,2,0,,,,,,,\r\n"
                 "POSI=Abgelehnt,a_nok,-1,0,1100,285,8,68,2,0,,,,,,,\r\n"
                 "POSI=Verwendung,zrp_verw,-1,0,1100,285,20,68,2,0,,,,,,,\r\n");
@@ -106,11 +105,21 @@ void prepareInstallation(const QString& install, const QString& reports)
     const QByteArray report = Files::bytesOf(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
     auto withCover = [&](const QByteArray& sym, const QByteArray& value) {
         QList<QByteArray> lines = report.split('\n');
-        for (QByteArray& line : lines) {
+        // A symbol the sample's cover has takes the value in its place.
+        qsizetype at = -1;
+        for (const QByteArray& line : lines)
             if (line.startsWith("KOPFSYM="))
+                at = line.mid(8).split('^').indexOf(sym);
+        for (QByteArray& line : lines) {
+            if (at >= 0 && line.startsWith("KOPFDATA=")) {
+                QList<QByteArray> values = line.mid(9).split('^');
+                values[at] = value;
+                line = "KOPFDATA=" + values.join('^');
+            } else if (at < 0 && line.startsWith("KOPFSYM=")) {
                 line.insert(line.lastIndexOf('^') + 1, sym + '^');
-            else if (line.startsWith("KOPFDATA="))
+            } else if (at < 0 && line.startsWith("KOPFDATA=")) {
                 line.insert(line.lastIndexOf('^') + 1, value + '^');
+            }
         }
         return lines.join('\n');
     };
@@ -122,6 +131,9 @@ void prepareInstallation(const QString& install, const QString& reports)
         {"lorvig", QByteArray(report).replace("TYP=VDA25", "TYP=LORVIG")},
         {"qs9000te", withCover("a_nok", "ja").replace("TYP=VDA25", "TYP=QS9000_TE")},
         {"invalid", withCover("ungueltig", "ja")},
+        // The supplier (kvogt, the sample's signer) locked area 1 on the
+        // day of the signature field.
+        {"signed", QByteArray(report).replace("HIST=1^10.12.26^16:41:03^Vogt^^", "HIST=1^10.12.26^16:41:03^Vogt^^\r\nHIST=5^11.12.26^10:00:00^kvogt^1_Lieferant^")},
         {"zizi", withCover("gr_zizi", "ja")},
         {"buyer", withCover("zrp_verw", "Abnehmer")},
         // Characteristic 5's frame with an upper tolerance beside its value.
@@ -221,11 +233,18 @@ TEST_F(SessionToPdf, TheInvalidFieldOfAReadReportStampsTheCoverSheet)
     EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("Invalid")));
 }
 
-TEST_F(SessionToPdf, TheHostsSignatureIsDrawnForTheMatchingSign)
+TEST_F(SessionToPdf, TheHostsSignatureIsDrawnForTheSignerWhoSigned)
 {
-    // The sample cover's l_zch_ak is "C": its date field gets the picture.
+    // The sample cover's drawing revision l_zch_ak is "C": a text that
+    // matches, no signature. kvogt's picture shows once the history holds
+    // the signing.
+    auto signer = [](const char* entry) {
+        return [entry](com::ComObject& c) { flag(c, QString::fromLatin1(entry), 34); };
+    };
     EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("40x10")));
-    const QString pdf = pdfOf(QStringLiteral("vda25"), [](com::ComObject& c) { flag(c, QStringLiteral("C^vorlagen\\sig.png"), 34); });
+    EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), signer("C^vorlagen\\sig.png"))).contains(QStringLiteral("40x10")));
+    EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), signer("kvogt^vorlagen\\sig.png"))).contains(QStringLiteral("40x10")));
+    const QString pdf = pdfOf(QStringLiteral("signed"), signer("kvogt^vorlagen\\sig.png"));
     EXPECT_TRUE(pictureSizes(pdf).contains(QStringLiteral("40x10"))) << pictureSizes(pdf).join(u' ').toStdString();
 }
 

@@ -148,6 +148,7 @@ public:
     void setPelmoraPath(const QString&) override {}
     void set_m_zrpAktZarp(std::shared_ptr<Zarp> z) override { zarp = std::move(z); }
     void set_m_pVmsDialog(IMaskControl* m) override { mask = m; }
+    void setHistory(const History*) override {}
     void setControls(const FormViewControls&) override {}
     void setSFileName(const QString& p) override
     {

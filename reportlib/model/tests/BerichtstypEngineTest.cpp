@@ -48,7 +48,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     EXPECT_EQ(folded(log.calls),
               (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"),
                            QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=VDA25"),
-                           QStringLiteral("AddMaskPos x51"),
+                           QStringLiteral("AddMaskPos x54"),
                            QStringLiteral("CreateFields"), QStringLiteral("AddScrollData(1,POSI) x5"),
                            QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x12"),
                            QStringLiteral("AddScrollData(2,,true)"), QStringLiteral("AddScrollData(3,POSI) x7"),
@@ -71,7 +71,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     EXPECT_EQ(b.AnzNachKomma(), 3);
     EXPECT_EQ(b.m_nMaxStp, 5);
     EXPECT_EQ(b.GetBereichsArrayUbound(), 2);
-    EXPECT_EQ(b.GetAutoFelderUbound(), 2);
+    EXPECT_EQ(b.GetAutoFelderUbound(), 3);  // the signer's name, login and day
     EXPECT_EQ(box.items, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Englisch")}));
     EXPECT_TRUE(box.enabled);
     EXPECT_EQ(foundation::commonState().AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));

@@ -67,12 +67,6 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     const bool pagePer = (cell.part == 1 && lib.g_bSeiteJeMerkmalTeil1) || (cell.part == 2 && lib.g_bSeiteJeMerkmalTeil2);
     const RowPageLines sums = rowPageLines(posi, s.m_nAktPage);
     const int16_t pageAd = posi ? posi->PageAd() : 0;
-    const int here = sums.here, later = sums.later, earlier = sums.earlier, further = sums.further;
-    const int total = posi ? posi->Lines() : 0;
-    // Lines on the row's first page; on a further page the row's lines from
-    // firstHere to firstHere + here - 1 belong to it.
-    const int onFirst = total - further;
-    const int firstHere = onFirst + earlier;
     const int16_t m = row.nestLines;
     const bool nestRow = (cell.type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && s.m_lngDeltaYNest > 0);
     int16_t i = 0;  // index of the wrapped line
@@ -100,8 +94,10 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
                     nestFailed();
                 return offset;
             };
-            const int16_t offset = offsetOf(i);
+            // Offsets are computed only for the lines this page shows: a
+            // line further down a long row lies beyond the offsets' range.
             if (pageAd < 1) {
+                const int16_t offset = offsetOf(i);
                 if (!line.isEmpty() && visible(offset, yDiff)) {
                     place(PlacedLine::Kind::Underlined, line, offset);
                     placed = true;
@@ -112,20 +108,24 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
             } else if (sums.onFurtherPage) {
                 // The lines that belong to this page stand from the top of
                 // the grid, counted on their own.
-                const int at = (i + 1) * m;
-                if (!(firstHere + here < at) && !(at < total - (later + here)) && !line.isEmpty()) {
-                    place(PlacedLine::Kind::Underlined, line, offsetOf(q));
-                    placed = true;
+                if (sums.holds((i + 1) * m)) {
+                    if (!line.isEmpty()) {
+                        place(PlacedLine::Kind::Underlined, line, offsetOf(q));
+                        placed = true;
+                    }
                     ++q;
                 }
                 if (!rest.isEmpty())
                     ++i;
                 row.slot = std::max<int>(row.slot, q * m);
             } else {
-                const bool onPage = (i + 1) * m < onFirst && !(offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m >= s.m_nAnzLines);
-                if (onPage && !line.isEmpty() && visible(offset, yDiff)) {
-                    place(PlacedLine::Kind::Underlined, line, offset);
-                    placed = true;
+                if (sums.holds((i + 1) * m)) {
+                    const int16_t offset = offsetOf(i);
+                    const bool inGrid = offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m < s.m_nAnzLines;
+                    if (inGrid && !line.isEmpty() && visible(offset, yDiff)) {
+                        place(PlacedLine::Kind::Underlined, line, offset);
+                        placed = true;
+                    }
                 }
                 if (!rest.isEmpty())
                     ++i;
@@ -136,7 +136,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
             // lines take the nest height.
             const double h = row.values >= 1 && s.m_lngDeltaYNest >= 1 ? s.m_lngDeltaYNest : s.m_lngDeltaY;
             if (sums.onFurtherPage) {
-                if (i >= firstHere && i <= firstHere + here - 1) {
+                if (sums.holds(i + 1)) {
                     const double gridY = cell.lineCounter * deltaY + double(row.slot) * h;
                     if (visible(gridY, yDiff)) {
                         place(PlacedLine::Kind::Cell, line, gridY);
@@ -145,7 +145,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
                 } else {
                     row.slot = -1;
                 }
-            } else if (i < onFirst) {
+            } else if (sums.holds(i + 1)) {
                 const double gridY = cell.lineCounter * deltaY + double(i) * h;
                 if (!visible(gridY, yDiff)) {
                     row.slot = 0;
@@ -175,6 +175,14 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
         row.slot = 0;
     row.largest = std::max(row.largest, row.slot);
     return out;
+}
+
+int CellLayout::rowLines(const RowCells& row, bool placed, model::ZarpPosi* posi, int16_t page)
+{
+    const int used = row.largest + (placed ? 1 : 0);
+    if (!posi || (row.continued && posi->PageAd() == 0))
+        return used;
+    return std::max(used, rowPageLines(posi, page).onThisPage());
 }
 
 }  // namespace zarp::printform

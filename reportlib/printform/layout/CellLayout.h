@@ -8,6 +8,10 @@
 #include <functional>
 #include <vector>
 
+namespace zarp::model {
+class ZarpPosi;
+}
+
 namespace zarp::printform {
 
 class FrmPosi;
@@ -69,6 +73,11 @@ public:
     /// line is placed (the row then takes at least one grid line).
     static std::vector<PlacedLine> layout(PrintForm& sheet, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
                                           const NestFailed& nestFailed);
+    /// The grid lines a laid-out row takes on the page: what its cells
+    /// used, and never fewer than pagination gave it there, so the next row
+    /// starts where pagination counted it (the cells of a multi-value row
+    /// report no extra lines).
+    static int rowLines(const RowCells& row, bool placed, model::ZarpPosi* posi, int16_t page);
 };
 
 }  // namespace zarp::printform

@@ -76,6 +76,7 @@ public:
     model::FormViewControls m_controls;   ///< picture box, scroll bars, labels and progress bar of the view
     std::shared_ptr<model::Zarp> m_zrpAktZarp;
     model::IMaskControl* m_pVmsDialog = nullptr;
+    const model::History* m_history = nullptr;  ///< the report's history: who signed
     int16_t m_nAktPage = 1;
     int16_t m_nAnzPage = 1;
     double m_dblZoom = 0;
@@ -161,6 +162,7 @@ public:
     void setPelmoraPath(const QString& sPath) override { m_sPelmoraPath = sPath; }
     void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
     void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
+    void setHistory(const model::History* history) override { m_history = history; }
     void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
     /// Reads the print form definition of that full path (sFileName); a
     /// failure while reading the lines goes to the caller as vb::VbError with

@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
+#include "reportlib/model/History.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -271,6 +272,13 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const QString sign = m_zrpAktZarp->VariSym(key);
     if (sign.isEmpty())
         return;
+    // Only where the report records that this signer signed: locking an
+    // area writes the signer's login into the key and the day into the
+    // date field, and the history keeps the lock. A text that happens to
+    // match (a drawing revision) is no signature.
+    const QString day = m_zrpAktZarp->VariSym(dateField ? sSym : QStringLiteral("l_datum"));
+    if (!m_history || !m_history->Signed(sign, day))
+        return;
     const QStringList fields = model::session().Unterschriften[0].split(u'^');
     const bool matches = (fields.size() >= 2 && fields.at(0) == sign) || (fields.size() >= 3 && fields.at(2) == sign);
     if (!matches || fields.at(1).isEmpty())
@@ -292,10 +300,12 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     } else if (nTarget == kSignPdf) {
         if (!pdf)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        // Converted like the page's other positions: its lower left corner.
+        // Points from the page's bottom to its lower left corner, at the
+        // place the printer draws it (a text's 7 points are its baseline,
+        // which a picture does not have).
         const double left = surface.CurrentX + dx;
         const double top = surface.CurrentY + dy;
-        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0 - 7, kWidth / 20.0, kHeight / 20.0);
+        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
     }
 }
 

@@ -163,6 +163,7 @@ QString withoutTrailingBlanks(QString s)
 RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
 {
     RowPageLines r;
+    r.total = posi ? posi->Lines() : 0;
     const int16_t pageAd = posi ? posi->PageAd() : 0;
     if (!posi || pageAd <= 0)
         return r;

@@ -42,6 +42,20 @@ QString withoutTrailingBlanks(QString s);
 struct RowPageLines {
     int here = 0, later = 0, earlier = 0, further = 0;
     bool onFurtherPage = false;  ///< this page is one of the row's further pages
+    int total = 0;               ///< all lines of the row
+
+    /// Lines on the row's first page.
+    int onFirst() const { return total - further; }
+    /// Lines that pagination gave the row on this page.
+    int onThisPage() const { return onFurtherPage ? here : onFirst(); }
+    /// Whether the line that ends `end` lines into the row belongs to this
+    /// page: each page holds the lines after those of the pages before it,
+    /// up to its own count, so no line shows on two pages.
+    bool holds(int end) const
+    {
+        const int before = onFurtherPage ? onFirst() + earlier : 0;
+        return end > before && end <= before + onThisPage();
+    }
 };
 RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page);
 

@@ -412,11 +412,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         }
         drawCell(buyer, l, pos, text, t, r, sep, row, type);
     }
-    // A row never takes fewer lines than pagination gave it on this page.
-    int lines = row.largest + (m_printed ? 1 : 0);
-    if (const model::ZarpPosi* posi = tb->Posi(r); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
-        lines = posi->Lines();
-    m_rowLine = int16_t(m_rowLine + lines);
+    m_rowLine = int16_t(m_rowLine + CellLayout::rowLines(row, m_printed, tb->Posi(r), s.m_nAktPage));
 }
 
 void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double formY)

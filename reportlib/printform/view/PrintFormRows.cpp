@@ -183,13 +183,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
         }
         drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
     }
-    // The line counter. A row never takes fewer lines than pagination
-    // gave it on this page: multi-value rows whose cells report no extra
-    // lines would otherwise be overdrawn by the next row.
-    int lines = row.largest + (m_rowPlaced ? 1 : 0);
-    if (const model::ZarpPosi* posi = tb->Posi(k); posi && !continued && posi->PageAd() == 0 && posi->Lines() > lines)
-        lines = posi->Lines();
-    m_rowLineCounter = int16_t(m_rowLineCounter + lines);
+    m_rowLineCounter = int16_t(m_rowLineCounter + CellLayout::rowLines(row, m_rowPlaced, tb->Posi(k), m_nAktPage));
 }
 
 bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,

@@ -5,10 +5,13 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/printform/layout/SheetText.h"
+#include "reportlib/model/History.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QFile>
 #include <QImage>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -411,13 +414,28 @@ TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBra
 
 class SignatureTest : public LayoutSheetTest {
 protected:
+    model::History history;
+
     void SetUp() override
     {
         LayoutSheetTest::SetUp();
         QImage picture(40, 10, QImage::Format_RGB32);
         picture.fill(Qt::black);
         ASSERT_TRUE(picture.save(path(QStringLiteral("vorlagen/sig.png"))));
-        setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")}, {QStringLiteral("l_zch_2"), QStringLiteral("M2")}});
+        signedByBoth();
+    }
+    /// MM signed area 1 and M2 area 2, each writing login and day.
+    void signedByBoth()
+    {
+        setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")},
+                  {QStringLiteral("l_datum"), QStringLiteral("11.12.26")},
+                  {QStringLiteral("l_zch_2"), QStringLiteral("M2")},
+                  {QStringLiteral("l_datum_2"), QStringLiteral("12.12.26")}});
+        history.Cancel();
+        history.AddHist(QStringLiteral("1^10.12.26^08:00:00^MM^^"));
+        history.AddHist(QStringLiteral("5^11.12.26^09:00:00^MM^1_Lieferant^"));
+        history.AddHist(QStringLiteral("5^12.12.26^10:00:00^M2^2_Kunde^"));
+        sheet.setHistory(&history);
     }
     void entry(const QString& e) { model::controlSession().Unterschriften[0] = e; }
 };
@@ -474,6 +492,32 @@ TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
     zarp->SetVariSym(QString(), QStringLiteral("l_zch"));
     sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);  // no sign
     EXPECT_TRUE(box.pictures.empty());
+}
+
+TEST_F(SignatureTest, OnlyASignatureTheHistoryRecordsIsStamped)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        // A text field that happens to hold the sign (a drawing revision).
+        {"the sign typed, not signed", [&] { history.Cancel(); }},
+        {"signed on another day", [&] { zarp->SetVariSym(QStringLiteral("10.12.26"), QStringLiteral("l_datum")); }},
+        {"the area unlocked since", [&] { history.AddHist(QStringLiteral("7^13.12.26^08:00:00^M2^1_Lieferant^")); }},
+        {"another user signed, the sign typed in", [&] { zarp->SetVariSym(QStringLiteral("M2"), QStringLiteral("l_zch")); }},
+        {"the signer's last step that day an unlock",
+         [&] { history.AddHist(QStringLiteral("7^11.12.26^09:30:00^MM^2_Kunde^")); }},
+        {"no history bound", [&] { sheet.setHistory(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signedByBoth();
+        entry(QStringLiteral("MM^vorlagen\\sig.png^M2"));
+        c.change();
+        RecordingTarget box;
+        sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
+        EXPECT_TRUE(box.pictures.empty());
+    }
 }
 
 // --- markers in head fields --------------------------------------------------------------

@@ -28,6 +28,18 @@ struct Placed {
 
 constexpr int16_t kRow = 11;
 
+struct Case {
+    const char* name;
+    bool nestType;  ///< a page-per-characteristic report type
+    int lines;
+    int16_t furtherPages;
+};
+// A grid of 34 lines: the nest type's rows of 35, 69 and 120 lines end one
+// line into a page, two full pages and one line on, and in the middle of a
+// fourth page.
+const Case kCases[] = {{"over two pages", false, 25, 1},     {"over three pages", false, 60, 2}, {"a 90-line remark", false, 90, 3},
+                       {"nest type, 35 lines", true, 35, 1}, {"nest type, 69 lines", true, 69, 2}, {"nest type, 120 lines", true, 120, 3}};
+
 class RowOverPagesTest : public testenv::SampleReportFixture {
 protected:
     PrintForm* dims = nullptr;
@@ -46,10 +58,20 @@ protected:
 
     static QString mark(int n) { return QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+    /// The dimensions as a part report of the nest type, which prints a
+    /// page per characteristic, or of the sample's own type.
+    static void typeOf(bool nestType)
+    {
+        auto& lib = foundation::lib();
+        lib.g_bSeiteJeMerkmalTeil2 = nestType;
+        lib.MessModule.AktBerTyp = nestType ? QStringLiteral("vda25nest") : QStringLiteral("VDA25");
+    }
+
     /// Row 11's remark of `lines` lines R01, R02, ...; the next row's
     /// position number is "N12".
-    void remarkOf(int lines)
+    void remarkOf(int lines, bool nestType = false)
     {
+        typeOf(nestType);
         QStringList marks;
         for (int n = 1; n <= lines; ++n)
             marks << mark(n);
@@ -123,18 +145,11 @@ protected:
     }
 };
 
-struct Case {
-    const char* name;
-    int lines;
-    int16_t furtherPages;
-};
-const Case kCases[] = {{"over two pages", 25, 1}, {"over three pages", 60, 2}, {"a 90-line remark", 90, 3}};
-
 TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnScreen)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        remarkOf(c.lines);
+        remarkOf(c.lines, c.nestType);
         ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
         expectEveryLineOnceInsideTheGrid(onScreen(), c.lines, 1);
     }
@@ -144,7 +159,7 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnPaper)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        remarkOf(c.lines);
+        remarkOf(c.lines, c.nestType);
         ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
         const QString file = dir.filePath(QStringLiteral("printed%1.pdf").arg(c.lines));
         QPrinter printer;
@@ -164,7 +179,7 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridInPdf)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        remarkOf(c.lines);
+        remarkOf(c.lines, c.nestType);
         ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
         const QString file = dir.filePath(QStringLiteral("written%1.pdf").arg(c.lines));
         ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}));

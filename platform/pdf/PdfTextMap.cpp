@@ -1,0 +1,225 @@
+#include "platform/pdf/PdfTextMap.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QtEndian>
+
+#include <map>
+
+namespace zarp::pdf {
+
+namespace {
+
+/// The PostScript name of a face (name 6 of its "name" table), as the
+/// writer names the embedded font.
+QByteArray postscriptName(const QRawFont& font)
+{
+    const QByteArray table = font.fontTable("name");
+    if (table.size() < 6)
+        return {};
+    const auto* d = reinterpret_cast<const uchar*>(table.constData());
+    const int count = qFromBigEndian<quint16>(d + 2);
+    const int strings = qFromBigEndian<quint16>(d + 4);
+    QByteArray mac;
+    for (int i = 0; i < count && 6 + (i + 1) * 12 <= table.size(); ++i) {
+        const uchar* r = d + 6 + i * 12;
+        const int platform = qFromBigEndian<quint16>(r);
+        const int name = qFromBigEndian<quint16>(r + 6);
+        const int length = qFromBigEndian<quint16>(r + 8);
+        const int offset = strings + qFromBigEndian<quint16>(r + 10);
+        if (name != 6 || offset + length > table.size())
+            continue;
+        if (platform == 3 || platform == 0) {
+            QString s;
+            for (int k = 0; k + 1 < length; k += 2)
+                s += QChar(qFromBigEndian<quint16>(d + offset + k));
+            return s.toLatin1().replace(' ', '_');
+        }
+        if (platform == 1 && mac.isEmpty())
+            mac = table.mid(offset, length).replace(' ', '_');
+    }
+    return mac;
+}
+
+QByteArray hex4(uint v) { return QByteArray::number(v, 16).rightJustified(4, '0').toUpper(); }
+
+QByteArray utf16Hex(char32_t c)
+{
+    const QString s = QString::fromUcs4(&c, 1);
+    QByteArray out;
+    for (const QChar u : s)
+        out += hex4(u.unicode());
+    return out;
+}
+
+char32_t fromUtf16Hex(const QByteArray& hex)
+{
+    QString s;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        s += QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16)));
+    const QList<uint> ucs = s.toUcs4();
+    return ucs.size() == 1 ? char32_t(ucs.first()) : 0;
+}
+
+/// The glyph-to-character entries of a character map; codes of more than
+/// one character are left out (they are kept as they are by nobody: the
+/// writer never makes them for single glyphs).
+std::map<uint, char32_t> readMap(const QByteArray& cmap)
+{
+    std::map<uint, char32_t> out;
+    static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]|beginbfrange|endbfrange|beginbfchar|endbfchar"));
+    enum class Block { None, Range, Char } block = Block::None;
+    QList<QByteArray> pending;
+    bool inArray = false;
+    uint arrayCode = 0;
+    for (auto it = token.globalMatch(QString::fromLatin1(cmap)); it.hasNext();) {
+        const auto m = it.next();
+        const QString t = m.captured(0);
+        if (t == u"beginbfrange") {
+            block = Block::Range;
+            pending.clear();
+        } else if (t == u"beginbfchar") {
+            block = Block::Char;
+            pending.clear();
+        } else if (t.startsWith(u"end")) {
+            block = Block::None;
+        } else if (t == u"[") {
+            inArray = pending.size() == 2;
+            if (inArray)
+                arrayCode = pending.at(0).toUInt(nullptr, 16);
+        } else if (t == u"]") {
+            inArray = false;
+            pending.clear();
+        } else if (block == Block::Range) {
+            const QByteArray hex = m.captured(1).toLatin1();
+            if (inArray) {
+                out[arrayCode++] = fromUtf16Hex(hex);
+                continue;
+            }
+            pending << hex;
+            if (pending.size() == 3) {
+                const uint first = pending.at(0).toUInt(nullptr, 16), last = pending.at(1).toUInt(nullptr, 16);
+                const char32_t base = fromUtf16Hex(pending.at(2));
+                for (uint code = first; code <= last && code - first < 0x10000 && base; ++code)
+                    out[code] = base + (code - first);
+                pending.clear();
+            }
+        } else if (block == Block::Char) {
+            pending << m.captured(1).toLatin1();
+            if (pending.size() == 2) {
+                out[pending.at(0).toUInt(nullptr, 16)] = fromUtf16Hex(pending.at(1));
+                pending.clear();
+            }
+        }
+    }
+    out.erase(0);
+    return out;
+}
+
+QByteArray writeMap(const std::map<uint, char32_t>& entries)
+{
+    QByteArray s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = entries.begin();
+    while (it != entries.end()) {
+        QByteArray block;
+        int n = 0;
+        for (; it != entries.end() && n < 100; ++it) {
+            if (!it->second)
+                continue;
+            block += '<' + hex4(it->first) + "> <" + utf16Hex(it->second) + ">\n";
+            ++n;
+        }
+        if (n > 0)
+            s += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return s;
+}
+
+}  // namespace
+
+void PdfTextMap::drawn(const QFont& font, const QString& text)
+{
+    QSet<char32_t>& chars = m_drawn[font];
+    for (const uint c : text.toUcs4())
+        chars.insert(char32_t(c));
+}
+
+QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
+{
+    // Which character was drawn with which glyph of which face, the faces
+    // by the name the writer gives them.
+    struct Face {
+        QRawFont raw;
+        QHash<quint32, char32_t> drawnWith;
+        QSet<char32_t> drawn;
+    };
+    QHash<QByteArray, Face> faces;
+    for (auto f = m_drawn.cbegin(); f != m_drawn.cend(); ++f) {
+        for (const char32_t c : f.value()) {
+            QTextLayout layout(QString::fromUcs4(&c, 1), f.key());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                if (glyphs.size() != 1)
+                    continue;
+                const QByteArray name = postscriptName(run.rawFont());
+                if (name.isEmpty())
+                    continue;
+                Face& face = faces[name];
+                if (!face.raw.isValid())
+                    face.raw = run.rawFont();
+                face.drawnWith.insert(glyphs.first(), c);
+                face.drawn.insert(c);
+            }
+        }
+    }
+    QList<Object> out;
+    if (faces.isEmpty())
+        return out;
+    static const QRegularExpression fontRe(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/<>\\[\\]]+)[^>]*?/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
+    const QString text = QString::fromLatin1(pdf);
+    for (auto it = fontRe.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const auto face = faces.constFind(m.captured(1).toLatin1());
+        if (face == faces.cend())
+            continue;
+        const int number = m.captured(2).toInt();
+        const QByteArray head = QByteArray::number(number) + " 0 obj";
+        qsizetype at = pdf.indexOf("\n" + head);
+        if (at < 0)
+            continue;
+        const qsizetype begin = pdf.indexOf("stream", at), end = pdf.indexOf("endstream", at);
+        if (begin < 0 || end < begin || pdf.lastIndexOf("endobj", end) > at)
+            continue;
+        std::map<uint, char32_t> entries = readMap(pdf.mid(begin + 6, end - begin - 6));
+        bool changed = false;
+        for (auto& [code, character] : entries) {
+            if (face->drawn.contains(character))
+                continue;
+            // The writer's character: the drawn one that shares its glyph.
+            const QList<quint32> glyph = face->raw.glyphIndexesForString(QString::fromUcs4(&character, 1));
+            if (glyph.size() != 1)
+                continue;
+            const auto drawn = face->drawnWith.constFind(glyph.first());
+            if (drawn != face->drawnWith.cend() && drawn.value() != character) {
+                character = drawn.value();
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue;
+        const QByteArray map = writeMap(entries);
+        out.push_back({number, head + "\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream\nendobj\n"});
+    }
+    return out;
+}
+
+}  // namespace zarp::pdf

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace zarp::pdf {
+
+/// The text layer of a written PDF file, mapped from the characters drawn:
+/// the writer maps each embedded glyph to the lowest code point the font
+/// draws with it, so a glyph shared by two characters (文 and the radical
+/// U+2F42) reads as the other one. Given the file and what was drawn in
+/// which font, it gives the character maps to replace.
+class PdfTextMap {
+public:
+    /// Characters drawn in a font (fallback faces are found as drawn).
+    void drawn(const QFont& font, const QString& text);
+    bool empty() const { return m_drawn.isEmpty(); }
+
+    /// One object of the file to write again: its number and its whole
+    /// "n 0 obj ... endobj" text.
+    struct Object {
+        int number = 0;
+        QByteArray body;
+    };
+    /// The character maps of `pdf` that name a glyph by a character other
+    /// than the one drawn with it, rewritten; nothing when all agree.
+    QList<Object> corrected(const QByteArray& pdf) const;
+
+private:
+    QHash<QFont, QSet<char32_t>> m_drawn;
+};
+
+}  // namespace zarp::pdf
