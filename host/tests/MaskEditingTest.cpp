@@ -1,5 +1,9 @@
 #include "host/tests/DeskTestEnv.h"
 
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/PseudoTerminal.h"
+#include "platform/testsupport/TestPrompter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +13,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTableView>
 #include <QTest>
 
@@ -347,4 +352,58 @@ TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->selectedText(), before);
+}
+
+namespace {
+
+/// The mask's toolbar button of the given key position (1-based, as the
+/// mask numbers its buttons).
+QAction* maskButton(MainWindow& w, int position)
+{
+    auto* bar = w.reportContainer()->findChild<QToolBar*>(QStringLiteral("Toolbar2"));
+    return bar && position <= bar->actions().size() ? bar->actions()[position - 1] : nullptr;
+}
+
+constexpr int kMuxButton = 18;
+
+}  // namespace
+
+TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowByRow)
+{
+    zarp::testing::PseudoTerminal gauge;
+    ASSERT_TRUE(gauge.ok());
+    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Port"), gauge.devicePath());
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kRemark = grid->model()->columnCount() - 1;
+    // The cell editor open on row 3's remark, as after a click and a key.
+    clickCell(grid, 3, kRemark);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    ASSERT_TRUE(mux->isVisible());
+    mux->trigger();
+    // Typed on the device's side: two values, each line ended as the
+    // interface ends it.
+    ASSERT_TRUE(gauge.send("+012.50\r\n"));
+    ASSERT_TRUE(gauge.send("7,25\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("7.25"), 2000);
+    EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
+}
+
+TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    ASSERT_TRUE(mux->isVisible());
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Valdex_Port"));
+    mux->trigger();
 }
