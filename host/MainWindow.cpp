@@ -819,6 +819,7 @@ void MainWindow::mnuFileOpenExplorer_Click()
         layout->addWidget(surface);
     }
     m_client->layout()->addWidget(m_explorerTmp);
+    m_explorerTmp->show();
     m_toolbar->hide();
     setNoReportLook(false);
 
@@ -828,7 +829,9 @@ void MainWindow::mnuFileOpenExplorer_Click()
     QStringList folders{m_sInstallPath + QStringLiteral("/daten")};
     for (const QString& caption : m_recent.captions())
         folders << QFileInfo(RecentFiles::pathOf(caption)).absolutePath();
-    const QStringList symbols = m_sWahlSyms.split(u'^', Qt::SkipEmptyParts);
+    // A settings string without a selection list leaves the fixed one.
+    const QString wahlSyms = m_sWahlSyms.isEmpty() ? kExplorerSymbols : m_sWahlSyms;
+    const QStringList symbols = wahlSyms.split(u'^', Qt::SkipEmptyParts);
     const std::vector<ExplorerRecord> records = readExplorerRecords(folders, symbols);
     // The labels of the symbols as the settings control names them.
     const QStringList knownSymbols = kExplorerSymbols.split(u'^');
@@ -854,9 +857,9 @@ void MainWindow::mnuFileOpenExplorer_Click()
     set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
     set("sbstatusbar_Visible", Let, {Variant(false)});
     set("m_lngZarps", Let, {Variant(int32_t(0))});
-    set("ZarpSym", Let, {Variant(m_sWahlSyms)});
+    set("ZarpSym", Let, {Variant(wahlSyms)});
     set("ZarpLbl", Let, {Variant(labels)});
-    set("Lineal", Let, {Variant(m_sWahlSyms)});
+    set("Lineal", Let, {Variant(wahlSyms)});
     for (const int16_t order : {int16_t(1), int16_t(2)})
         set("AddTreeReihe", Method, {Variant(order), Variant(QStringLiteral("f_typ^l_b_nr^a_b_nr^"))});
     set("AddIdentSym", Method, {Variant(QStringLiteral("a_b_nr"))});

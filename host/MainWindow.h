@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/DocumentViewer.h"
 #include "host/RecentFiles.h"
 #include "platform/com/ComObject.h"
 
@@ -15,8 +16,6 @@ class QMenu;
 class QToolBar;
 
 namespace zarp::host {
-
-class DocumentViewer;
 
 /// The program's main window: menus, toolbar and status bar around the
 /// client area that hosts the report control (created by its ProgID
@@ -65,7 +64,7 @@ public:
     /// other in the program registered for its type.
     void ShowDocument(const QString& path);
     /// The viewer of the last PDF document shown (for the program's tests).
-    QWidget* documentViewer() const { return m_documentViewer; }
+    DocumentViewer* documentViewer() const { return m_documentViewer; }
 
     // --- menu and toolbar states ---
     void SetMenuState(int state);

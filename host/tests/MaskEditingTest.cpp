@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -380,8 +383,7 @@ TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowBy
     const int kRemark = grid->model()->columnCount() - 1;
     // The cell editor open on row 3's remark, as after a click and a key.
     clickCell(grid, 3, kRemark);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QApplication::processEvents();
+    typeText(QStringLiteral("0"));
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
     QAction* mux = maskButton(w, kMuxButton);
@@ -406,4 +408,131 @@ TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Valdex_Port"));
     mux->trigger();
+}
+
+TEST_F(MaskEditingTest, TheMaskToolbarShowsForEveryReportOfTheSession)
+{
+    MainWindow w;
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    for (int report = 1; report <= 3; ++report) {
+        SCOPED_TRACE(report);
+        if (report == 1) {
+            ASSERT_NO_FATAL_FAILURE(DeskWindowTest::openShown(w, file));
+        } else {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(zarp::platform::Prompter::Yes, QStringLiteral("?"));
+            w.mnuFileClose_Click();
+            ASSERT_FALSE(w.docOpen());
+            prompter.answerOpen({file});
+            w.mnuFileOpen_Click();
+            ASSERT_TRUE(w.docOpen());
+        }
+        QApplication::processEvents();
+        auto* bar = w.reportContainer()->findChild<QToolBar*>(QStringLiteral("Toolbar2"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+        // Inside its mask, along the bottom.
+        EXPECT_LE(bar->geometry().bottom(), bar->parentWidget()->height());
+        EXPECT_GT(bar->geometry().top(), 0);
+    }
+}
+
+TEST_F(MaskEditingTest, EscapeUndoesTheEditOfACellBeforeItAsksToLeave)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kCharacteristic = 3;
+    const QString before = shownCell(grid, 2, kCharacteristic);
+    clickCell(grid, 2, kCharacteristic);
+    typeText(QStringLiteral("xy"));
+    ASSERT_EQ(shownCell(grid, 2, kCharacteristic), QStringLiteral("xy"));
+    // No question: the edit is undone and the grid has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(shownCell(grid, 2, kCharacteristic), before);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // Escape on an unchanged cell asks to leave, as before.
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(w.docOpen());
+}
+
+namespace {
+
+/// Answers like the test prompter, but shows a real modal dialog first, so
+/// that the window loses the focus as it does for a user.
+class RealDialogPrompter : public zarp::testing::TestPrompter {
+public:
+    QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override
+    {
+        showDialog();
+        return TestPrompter::saveFile(title, folder, filter, suggestedName);
+    }
+    static void showDialog()
+    {
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setObjectName(QStringLiteral("realDialog"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QTest::qWaitForWindowActive(&dialog);
+            // Return confirms it: pressed in the dialog, released after it closed.
+            QTest::keyPress(&dialog, Qt::Key_Return);
+        });
+        QWidget* window = QApplication::activeWindow();
+        dialog.exec();
+        // The window manager gives the window back its activation.
+        if (window) {
+            window->activateWindow();
+            QTest::qWaitForWindowActive(window);
+        }
+        QApplication::processEvents();
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyRelease(focus, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(MaskEditingTest, AfterADialogTheNextKeyGoesOnInTheCellBeingEdited)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    auto* enclosures = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(enclosures, nullptr);
+    const QString count = enclosures->text();
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kCharacteristic = 3;
+    clickCell(grid, 5, kCharacteristic);
+    typeText(QStringLiteral("7"));
+    // A dialog over the window, confirmed with Return: no "Enter" box (the
+    // strict prompter fails any), and the next key goes on in the cell.
+    RealDialogPrompter::showDialog();
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == grid)
+        << describe(QApplication::focusWidget()).toStdString();
+    typeText(QStringLiteral("8"));
+    EXPECT_EQ(shownCell(grid, 5, kCharacteristic), QStringLiteral("78"));
+    EXPECT_EQ(enclosures->text(), count);
+    // Save As with its dialog: the value is saved and the next key goes to
+    // the cell that was edited, never to the enclosure count.
+    const QString target = path(QStringLiteral("saved.bfr"));
+    {
+        RealDialogPrompter prompter;
+        prompter.answerSave(target);
+        ASSERT_TRUE(w.mnuFileSaveAs_Click());
+    }
+    EXPECT_TRUE(bytesOf(target).contains("^78^"));
+    QApplication::processEvents();
+    typeText(QStringLiteral("5"));
+    EXPECT_EQ(enclosures->text(), count);
+    EXPECT_TRUE(shownCell(grid, 5, kCharacteristic).contains(u'5'));
 }

@@ -38,7 +38,11 @@ TEST_F(DeskWindowTest, TheReportExplorerListsTheReportsAndOpensTheChosenOne)
     MainWindow w;
     // Opened once, the German report's folder is among the recent ones.
     openShown(w, german);
-    w.mnuFileClose_Click();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("?"));
+        w.mnuFileClose_Click();
+    }
     ASSERT_FALSE(w.docOpen());
     const QString english = sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("reports/housing.bfr"));
     QAction* menu = w.item(QStringLiteral("mnuFileOpenExplorer"));
@@ -77,8 +81,19 @@ TEST_F(DeskWindowTest, TheReportExplorerClosesThroughFileCloseAndAsksForAnOpenRe
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("lager.bfr"));
     MainWindow w;
     openShown(w, file);
-    // Nothing changed: the open report goes without a question.
-    w.mnuFileOpenExplorer_Click();
+    // The open report goes first, through the mask's question; No keeps it.
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::No, QStringLiteral("?"));
+        w.mnuFileOpenExplorer_Click();
+    }
+    EXPECT_TRUE(w.docOpen());
+    EXPECT_EQ(w.explorerControl(), nullptr);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("?"));
+        w.mnuFileOpenExplorer_Click();
+    }
     EXPECT_FALSE(w.docOpen());
     ASSERT_NE(w.explorerControl(), nullptr);
     EXPECT_FALSE(w.item(QStringLiteral("mnuFileOpen"))->isEnabled());

@@ -151,7 +151,7 @@ TEST_F(PickOnScreen, AClickBesideTheTextsPlacesAFreeBalloonTypedInItsDialog)
         FreeBalloonDialog dialog(model, window.get());
         dialog.show();
         shown = QTest::qWaitForWindowExposed(&dialog);
-        EXPECT_EQ(dialog.windowTitle(), u"Selbstdefinierter Stempel");
+        EXPECT_EQ(dialog.windowTitle(), u"Self-defined balloon");
         EXPECT_EQ(dialog.box("txtStempelNr")->text(), u"1");
         // A comma becomes a point, a letter is dropped in the value boxes...
         QTest::keyClicks(dialog.box("txtSollwert"), QStringLiteral("1,5x"));
