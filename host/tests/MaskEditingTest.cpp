@@ -90,9 +90,17 @@ TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
         ASSERT_NE(grid, nullptr);
         EXPECT_TRUE(grid->hasFocus()) << describe(QApplication::focusWidget()).toStdString();
     }
-    // The first digit typed goes into the grid, not over the count.
+    // The first digit typed goes into the grid's shown current cell, not
+    // over the count, and never over row 1's number.
+    QTableView* grid = shownGrid(w);
+    const QModelIndex shown = grid->currentIndex();
+    const QString number = grid->model()->index(0, 0).data().toString();
+    EXPECT_NE(shown.column(), 0) << "the number column takes no stray key";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QApplication::processEvents();
     EXPECT_EQ(enclosures->text(), count);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), number);
+    EXPECT_EQ(shown.data().toString(), QStringLiteral("7"));
 }
 
 namespace {
