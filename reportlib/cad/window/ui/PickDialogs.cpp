@@ -139,14 +139,15 @@ void ListViewDialog::closeEvent(QCloseEvent* event)
 namespace {
 struct BoxRow {
     const char* name;
-    int top, labelLeft, labelWidth;
+    int top;
+    int labelLeft;
+    int labelWidth;
     int label;  // text number
     const char* colon;  // added to a label text that has none of its own
     QString frmCADFreiStempeln::*text;
     bool decimal;
 };
 // Row tops and label places in twips; the labels in the report's language.
-// text numbers: begin
 const BoxRow kRows[] = {
     {"txtStempelNr", 270, 120, 2130, 2952, "", &frmCADFreiStempeln::txtStempelNr, false},
     {"txtSollwert", 675, 120, 2130, 1033, "", &frmCADFreiStempeln::txtSollwert, true},
@@ -155,7 +156,6 @@ const BoxRow kRows[] = {
     {"txtEinheit", 1845, 120, 2130, 1616, ":", &frmCADFreiStempeln::txtEinheit, false},
     {"txtMerkBez", 2250, 120, 2130, 1032, "", &frmCADFreiStempeln::txtMerkBez, false},
 };
-// text numbers: end
 }  // namespace
 
 FreeBalloonDialog::FreeBalloonDialog(frmCADFreiStempeln& model, QWidget* parent)
