@@ -70,7 +70,10 @@ bool ZarpMess::CreatePDFFile(const QString& strFilename)
     try {
         document->Close();
     } catch (const std::exception&) {
+        // The file is written when the document closes: a folder that
+        // refuses it is named here.
         document->discard();
+        prompter.message(printform::pdfNotCreatedText(strFilename), QString());
         return false;
     }
     return true;

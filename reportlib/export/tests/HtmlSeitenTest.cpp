@@ -185,7 +185,7 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
         const char* part;
     } cases[] = {
         {1033, ">Cover sheet</font>", "Initial sample inspection report", "Part report: 'Dimensions'"},
-        {1036, ">Page de garde</font>", "Rapport d'échantillons initiaux", "Rapport partiel : 'Dimensions'"},
+        {1036, ">Page de garde</font>", "Rapport d&#39;échantillons initiaux", "Rapport partiel : 'Dimensions'"},
         {1031, ">Deckblatt</font>", "Erstmusterprüfbericht", "Teilbericht: 'Dimensions'"},
     };
     for (const auto& c : cases) {

@@ -198,7 +198,7 @@ TEST_F(PickOnScreen, ANewOriginComesFromTheClickedTextAndTheCharacteristicChosen
         dialog.show();
         shown = QTest::qWaitForWindowExposed(&dialog);
         QTreeWidget* list = dialog.list();
-        EXPECT_EQ(dialog.windowTitle(), u"CAD Merkmale");
+        EXPECT_EQ(dialog.windowTitle(), u"CAD Characteristics");
         EXPECT_EQ(list->headerItem()->text(1), u"Characteristic");
         ASSERT_EQ(list->topLevelItemCount(), 3);
         // Tick the bore ("12"), then sort by the Y column: the choice stays with the bore.
