@@ -436,6 +436,19 @@ Variant MainWindow::call(const QString& name, MemberKind kind, Args args)
 
 // --- hosting ----------------------------------------------------------------------
 
+QWidget* MainWindow::hostContainer(com::ComObject& control, const QString& name)
+{
+    auto* container = new QWidget(m_client);
+    container->setObjectName(name + QStringLiteral("_tmp"));
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* surface = control.surfaceWidget(container)) {
+        surface->setObjectName(name);
+        layout->addWidget(surface);
+    }
+    return container;
+}
+
 bool MainWindow::CreateReportControl()
 {
     if (!m_ctlZarp) {
@@ -447,14 +460,7 @@ bool MainWindow::CreateReportControl()
         }
         m_eventConnection = connect(m_ctlZarp.get(), &com::ComObject::eventRaised, this,
                                     [this](int, const QString& name, Args& args) { onControlEvent(name, args); }, Qt::DirectConnection);
-        m_ctlZarpTmp = new QWidget(m_client);
-        m_ctlZarpTmp->setObjectName(QStringLiteral("CtlZarp_tmp"));
-        auto* layout = new QVBoxLayout(m_ctlZarpTmp);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget* surface = m_ctlZarp->surfaceWidget(m_ctlZarpTmp)) {
-            surface->setObjectName(QStringLiteral("CtlZarp"));
-            layout->addWidget(surface);
-        }
+        m_ctlZarpTmp = hostContainer(*m_ctlZarp, QStringLiteral("CtlZarp"));
         m_client->layout()->addWidget(m_ctlZarpTmp);
     }
     call(QStringLiteral("zarpwinapp"), Let, {Variant(true)});
@@ -810,14 +816,7 @@ void MainWindow::mnuFileOpenExplorer_Click()
     }
     m_explorerConnection = connect(m_explorer.get(), &com::ComObject::eventRaised, this,
                                    [this](int, const QString& name, Args& args) { onExplorerEvent(name, args); }, Qt::DirectConnection);
-    m_explorerTmp = new QWidget(m_client);
-    m_explorerTmp->setObjectName(QStringLiteral("ZarpWahl_tmp"));
-    auto* layout = new QVBoxLayout(m_explorerTmp);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* surface = m_explorer->surfaceWidget(m_explorerTmp)) {
-        surface->setObjectName(QStringLiteral("ZarpWahl"));
-        layout->addWidget(surface);
-    }
+    m_explorerTmp = hostContainer(*m_explorer, QStringLiteral("ZarpWahl"));
     m_client->layout()->addWidget(m_explorerTmp);
     m_explorerTmp->show();
     m_toolbar->hide();
@@ -1098,16 +1097,9 @@ void MainWindow::CreateSettingsControl()
                                    [this](int, const QString& name, Args& args) { onSettingsEvent(name, args); }, Qt::DirectConnection);
     // The container lies over the client area, in front of the report
     // control, and follows the client area's size.
-    m_zarpInstTmp = new QWidget(m_client);
+    m_zarpInstTmp = hostContainer(*m_zarpInst, QStringLiteral("ZarpInst1"));
     m_client->installEventFilter(this);
-    m_zarpInstTmp->setObjectName(QStringLiteral("ZarpInst1_tmp"));
     m_zarpInstTmp->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(m_zarpInstTmp);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* surface = m_zarpInst->surfaceWidget(m_zarpInstTmp)) {
-        surface->setObjectName(QStringLiteral("ZarpInst1"));
-        layout->addWidget(surface);
-    }
     m_zarpInstTmp->hide();
     const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
         try {

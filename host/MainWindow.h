@@ -101,6 +101,9 @@ protected:
 
 private:
     // Hosting (the report control's life).
+    /// A container in the client area holding the surface of a control
+    /// (surface `name`, container `name` + "_tmp").
+    QWidget* hostContainer(com::ComObject& control, const QString& name);
     bool CreateReportControl();
     void RemoveReportControl();
     /// False when the control could not set up the type (the user was told).

@@ -38,6 +38,19 @@ protected:
         return w.settingsContainer()->findChild<T*>(QString::fromLatin1(name));
     }
     static void clickOn(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    /// File > Properties: a fixed number of decimals typed and saved.
+    static void saveFixedDecimals(MainWindow& w, const QString& decimals)
+    {
+        w.mnuFileProperties_Click();
+        ASSERT_TRUE(w.settingsControl());
+        clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
+        auto* number = part<QLineEdit>(w, "txtNachkomma");
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, decimals);
+        clickOn(part<QAbstractButton>(w, "btnSave"));
+        QTest::qWait(0);
+    }
 };
 
 TEST_F(Properties, ShowsTheFiveTabsInFrontAndSaveStoresTheUsersDecimals)
@@ -131,15 +144,7 @@ TEST_F(Properties, DecimalsSavedThereShowInTheNextOpenedReportsPrintedValues)
         MainWindow w;
         w.Form_Load();
         w.show();
-        w.mnuFileProperties_Click();
-        ASSERT_TRUE(w.settingsControl());
-        clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
-        auto* number = part<QLineEdit>(w, "txtNachkomma");
-        number->setFocus();
-        number->selectAll();
-        QTest::keyClicks(number, QStringLiteral("3"));
-        clickOn(part<QAbstractButton>(w, "btnSave"));
-        QTest::qWait(0);
+        ASSERT_NO_FATAL_FAILURE(saveFixedDecimals(w, QStringLiteral("3")));
     }
     // The next report the desktop opens prints three decimals.
     MainWindow w;
@@ -165,15 +170,7 @@ TEST_F(Properties, ADecimalsChangeReachesTheOpenReportAtOnce)
     };
     // The bearing seat's values follow its tolerance: three decimals.
     ASSERT_TRUE(printed("before.pdf").contains(QStringLiteral("62.011")));
-    w.mnuFileProperties_Click();
-    ASSERT_TRUE(w.settingsControl());
-    clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
-    auto* number = part<QLineEdit>(w, "txtNachkomma");
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("1"));
-    clickOn(part<QAbstractButton>(w, "btnSave"));
-    QTest::qWait(0);
+    ASSERT_NO_FATAL_FAILURE(saveFixedDecimals(w, QStringLiteral("1")));
     ASSERT_TRUE(w.docOpen());
     const QString after = printed("after.pdf");
     EXPECT_FALSE(after.contains(QStringLiteral("62.011")));
