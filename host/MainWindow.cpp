@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTimer>
@@ -84,6 +85,7 @@ constexpr int kTextLostUnicode = 2221;
 constexpr int kTextNoHelp = 2222;
 constexpr int kTextNotReadable = 2223;
 constexpr int kTextNoViewer = 2224;
+constexpr int kTextWizard = 2240;
 // The about box: caption, version prefix and the maker's lines (name,
 // tagline, web, e-mail, then four lines of each of two offices).
 constexpr int kTextAboutCaption = 2044;
@@ -206,6 +208,7 @@ void MainWindow::buildMenus()
     connect(item(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
     item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
     addItem(file, QStringLiteral("mnuFileProperties"), 1006, {}, &MainWindow::mnuFileProperties_Click);
+    addItem(file, QStringLiteral("mnuFileAssistent"), kTextWizard, QKeySequence(QStringLiteral("Ctrl+I")), &MainWindow::mnuFileAssistent_Click);
     file->addSeparator();
     addItem(file, QStringLiteral("mnuFilePageSetup"), 2037, {}, &MainWindow::mnuFilePageSetup_Click);
     addItem(file, QStringLiteral("mnuFilePrint"), 1008, QKeySequence(QStringLiteral("Ctrl+P")), &MainWindow::mnuFilePrint_Click);
@@ -310,6 +313,13 @@ void MainWindow::buildToolbar()
         a->setVisible(shown);
         a->setEnabled(shown);
     }
+    m_wizardKey = new QToolButton(menuBar());
+    m_wizardKey->setObjectName(QStringLiteral("tbMAIL"));
+    m_wizardKey->setDefaultAction(item(QStringLiteral("tb:MAIL")));
+    m_wizardKey->setAutoRaise(true);
+    m_wizardKey->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menuBar()->setCornerWidget(m_wizardKey, Qt::TopRightCorner);
+    m_wizardKey->hide();
 }
 
 void MainWindow::setNoReportLook(bool noReport)
@@ -560,7 +570,7 @@ void MainWindow::OnReportQuit()
         m_bSaveFailed = false;
     }
     closeDocument();
-    m_toolbar->show();
+    showToolbar(false);
     setNoReportLook(true);
     m_bReleased = true;
     if (m_bQuit && !m_bReleasing)
@@ -635,7 +645,7 @@ void MainWindow::closeDocument()
         m_ctlZarpTmp->hide();
     m_sFile.clear();
     m_nDocState = 0;
-    m_toolbar->show();
+    showToolbar(false);
     setNoReportLook(true);
     RemoveReportControl();
 }
@@ -649,7 +659,7 @@ void MainWindow::mnuFileNew_Click()
     RemoveExplorerControl();
     if (!CreateReportControl())
         return;
-    m_toolbar->hide();
+    showToolbar(true);
     SetMenuState(2);
     readInstallPath();
     const QStringList chosen = prompter().openFiles(text(kTextCreateTitle), m_sInstallPath + QStringLiteral("/daten"),
@@ -658,7 +668,7 @@ void MainWindow::mnuFileNew_Click()
     if (file.isEmpty() || file == u"*.zrp") {
         item(QStringLiteral("mnuFileOpen"))->setEnabled(true);
         SetMenuState(0);
-        m_toolbar->show();
+        showToolbar(false);
         setNoReportLook(true);
         RemoveReportControl();
         return;
@@ -710,9 +720,9 @@ void MainWindow::mnuFileOpen_Click()
         return;
     RemoveExplorerControl();
 
-    m_toolbar->hide();
+    showToolbar(true);
     if (!CreateReportControl()) {
-        m_toolbar->show();
+        showToolbar(false);
         return;
     }
     // Started before the type is known: the file the user chose opens, and
@@ -894,7 +904,7 @@ void MainWindow::CloseExplorerControl()
 {
     RemoveExplorerControl();
     SetMenuState(0);
-    m_toolbar->show();
+    showToolbar(false);
     setNoReportLook(true);
 }
 
@@ -1331,7 +1341,7 @@ void MainWindow::SetMenuState(int state)
     static const Row rows[] = {
         {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {1, 1, 1}}, {"mnuFileClose", {0, 0, 1}},
         {"mnuFileSave", {0, 0, 1}},   {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},         {"mnuViewWork", {0, 1, 1}},
-        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},
+        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},   {"mnuFileAssistent", {0, 1, 1}},
     };
     for (const Row& r : rows)
         if (r.on[state] >= 0)
@@ -1460,6 +1470,28 @@ void MainWindow::Toolbar_ButtonClick(const QString& key)
         call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(119))});
     else if (key == u"PROPERTY")
         call(QStringLiteral("DisplayPropertys"), Method);
+    else if (key == u"MAIL")
+        mnuFileAssistent_Click();
+}
+
+void MainWindow::mnuFileAssistent_Click()
+{
+    // The wizard of the open report: the mask's own command, so that the
+    // report control runs it as for its toolbar key.
+    if (m_ctlZarp && m_nDocState != 0)
+        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("ASSISTENT"))});
+}
+
+void MainWindow::showToolbar(bool reportOpen)
+{
+    // The toolbar's New and Open go while a report is open, as their menu
+    // items do; the wizard key works on the open report. It stands at the
+    // right end of the menu bar, so that the report keeps its height.
+    m_toolbar->setVisible(!reportOpen);
+    QAction* wizard = item(QStringLiteral("tb:MAIL"));
+    wizard->setVisible(reportOpen);
+    wizard->setEnabled(reportOpen);
+    m_wizardKey->setVisible(reportOpen);
 }
 
 }  // namespace zarp::host

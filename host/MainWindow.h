@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace zarp::host {
 
@@ -49,6 +50,7 @@ public:
     void mnuFilePrint_Click();
     void mnuFilePageSetup_Click();
     void mnuFileProperties_Click();
+    void mnuFileAssistent_Click();
     void mnuFileExit_Click();
     /// Tools > Options (the menu is never shown).
     void mnuOptions_Click();
@@ -126,6 +128,7 @@ private:
 
     void buildMenus();
     void buildToolbar();
+    void showToolbar(bool reportOpen);
     void refreshRecentMenu();
     void setNoReportLook(bool noReport);
     void readInstallPath();
@@ -189,6 +192,7 @@ private:
     QAction* m_recentItems[RecentFiles::kMaxEntries] = {};
     QToolBar* m_toolbar = nullptr;
     std::vector<std::pair<QString, QAction*>> m_buttons;  // by index, key
+    QToolButton* m_wizardKey = nullptr;                   // the open report's wizard key
     QWidget* m_client = nullptr;
     QPointer<DocumentViewer> m_documentViewer;
 };

@@ -944,6 +944,9 @@ private:
     void addAttachmentEntry(const QString& attachment, const QString& shown);
     void NormalView();
     void CADImportAnhang(const QString& sPfad);
+    /// The part report that a drawing attachment is stamped into; empty
+    /// when the report has none for it.
+    QString stempelTeilbericht(const QString& sPfad) const;
     void ZoomAktRow(int16_t row);
     static bool previewable(const QString& path);
     void CADVollbild();

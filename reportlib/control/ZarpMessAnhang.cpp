@@ -188,7 +188,8 @@ void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& 
         show(1, true);
         if (cs.SpicerVorhanden) {
             show(2, true);
-            show(3, e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg");
+            const bool stampable = e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg";
+            show(3, stampable && !stempelTeilbericht(m_sAnhang).isEmpty());
         }
     } else {
         if (!key.contains(u"OLELINK_"))
@@ -422,6 +423,41 @@ void ZarpMess::btnVorschauClose_Click()
     LayoutPass();
 }
 
+QString ZarpMess::stempelTeilbericht(const QString& sPfad) const
+{
+    model::Bericht* b = bericht();
+    const auto zarp = b ? b->zrpZarp() : nullptr;
+    if (!zarp)
+        return {};
+    const QString file = sPfad.mid(std::max(sPfad.lastIndexOf(u'\\'), sPfad.lastIndexOf(u'/')) + 1);
+    // The part report that holds stamp records of this drawing.
+    const QString key = (controlState().CADViewer2 == 1 ? sPfad : file).toLower();
+    for (const auto& r : std::as_const(model::modelState().CADStempelListe))
+        if (r && r->m_strZeichnung.toLower() == key) {
+            if (r->TeilberichtNr >= 1 && r->TeilberichtNr <= zarp->m_nAnzTeilberichte)
+                if (const model::TeilBericht* tb = zarp->teilBericht(r->TeilberichtNr))
+                    return tb->Name();
+            return {};
+        }
+    // The records are kept only while the report is open (or read from its
+    // lines under flag 31): a report opened again finds its drawing's part
+    // report by the lines stamped from it, a drawing never stamped the part
+    // report made for drawing positions.
+    const QString name = file.toLower();
+    QString drawingPart;
+    for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i) {
+        const model::TeilBericht* tb = zarp->teilBericht(i);
+        if (!tb || tb->SymPosi(QStringLiteral("wert_4")) < 0)
+            continue;
+        for (int16_t row = 1; row <= tb->anzmerk(); ++row)
+            if (tb->GetSymString(row, QStringLiteral("wert_4")).toLower() == name)
+                return tb->Name();
+        if (drawingPart.isEmpty() && tb->SymPosi(QStringLiteral("wert_1")) >= 0 && tb->SymPosi(QStringLiteral("wert_2")) >= 0)
+            drawingPart = tb->Name();
+    }
+    return drawingPart;
+}
+
 void ZarpMess::CADImportAnhang(const QString& sPfad)
 {
     ControlState& cs = controlState();
@@ -449,18 +485,7 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
     const bool dwg = ext == u".dwg" && m_bCADControl;
     if (!drawing && !picture && !dwg)
         return;
-    // The part report that holds stamp records of this drawing.
-    const QString key = (cs.CADViewer2 == 1 ? sPfad : file).toLower();
-    QString target;
-    model::Bericht* b = bericht();
-    const auto zarp = b ? b->zrpZarp() : nullptr;
-    for (const auto& r : std::as_const(model::modelState().CADStempelListe))
-        if (r && r->m_strZeichnung.toLower() == key) {
-            if (zarp && r->TeilberichtNr >= 1 && r->TeilberichtNr <= zarp->m_nAnzTeilberichte)
-                if (const model::TeilBericht* tb = zarp->teilBericht(r->TeilberichtNr))
-                    target = tb->Name();
-            break;
-        }
+    const QString target = stempelTeilbericht(sPfad);
     if (m_bCADControl && (ext == u".dxf" || dwg))
         ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")

@@ -194,6 +194,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
             for (int16_t i = 1; i <= tb.anzmerk(); ++i)
                 gehalten << tb.MerkStr(i);
             const bool hatteZeilen = !gehalten.isEmpty();
+            const QStringList vorher = gehalten;
             if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
                 MergeReaderZeilen(imp, gehalten, vonReader, format, n);
             } else {
@@ -233,7 +234,12 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                     merge.append(z);
                 }
             }
-            if (symbole.isEmpty()) {
+            // Nothing merged and nothing added (a file without a value this
+            // reader can read): the part report stays as it was, and the
+            // user is told that no data was found.
+            if (gehalten == vorher) {
+                geschrieben = 0;
+            } else if (symbole.isEmpty()) {
                 // The part report keeps its lines: without a symbol line
                 // none could be written back.
                 const qsizetype mal = format == MachineFormat::Wrt || format == MachineFormat::Wer ? 1 : gehalten.size();

@@ -74,11 +74,12 @@ public:
     /// report, 2070 for a file that cannot be read.
     void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht, const ImportOptionen& optionen);
 
-private:
-    void tell(const QString& text, int icon) const;
     /// An imported characteristic as a line of the part report: each value
     /// at its symbol's column, values of other symbols dropped.
     static QString zeile(const model::TeilBericht& tb, const ProtocolRecord& r);
+
+private:
+    void tell(const QString& text, int icon) const;
 
     model::ReportFileEngine& m_file;
     model::BerichtstypEngine& m_typ;

@@ -105,9 +105,12 @@ void frmImport::Form_Load()
     DateiPfadTeilImport.text = mm().ImportTeilPfad;
     txtEDSPfad.text = mm().ImportEDSPfad;
 
+    const bool alone = model::session().StandAlone;
     int16_t n = m_iResult;
     if (n < 1 || n > 5 || (n == 5 && !SPCFreigabe))
         n = 1;
+    if (alone && n != 2)
+        n = 3;
     optionClick(n);
 
     const QStringList schemas = m_sSyntaxSchema.split(u'^');
@@ -129,13 +132,15 @@ void frmImport::Form_Load()
     if (!EDSFreigabe)
         for (ImportControl* c : {&optEDS, &lblDatei4, &txtEDSPfad, &cmdDatei4, &lblEDSWeb})
             c->enabled = false;
-    if (model::session().StandAlone) {
-        // The stand-alone desktop has no import partner: only Back and Cancel.
-        for (ImportControl* c : {&Frame, &bfrimport, &lblDatei1, &DateipfadImport, &cmdDatei1, &optExcelimport, &lblDatei2, &txtboxExcelPfad,
-                                 &cmdDatei2, &lblSchema, &ComboSchema, &chkTyp, &lblBericht, &comBericht, &optTeilImport, &lblDatei3,
-                                 &DateiPfadTeilImport, &cmdDatei3, &lblTeilbericht, &ComboTeilberichtImport, &optQDEImport, &lblArtikelNr,
-                                 &txtArtikelNr, &lblTeilbericht2, &ComboTeilberichtImport2, &optEDS, &lblDatei4, &txtEDSPfad, &cmdDatei4,
-                                 &lblEDSWeb, &cmdOK})
+    if (alone) {
+        // The desktop opens a report through its own File > Open, which
+        // keeps the file name its Save writes to, and has no host to hand
+        // IMDS files or part numbers to: those options stay off. The
+        // workbook and the file imports work on the open report.
+        for (int16_t i : {1, 4, 5})
+            for (ImportControl* c : gruppe(i))
+                c->enabled = false;
+        for (ImportControl* c : {&bfrimport, &optEDS, &optQDEImport})
             c->enabled = false;
     }
     if (!SPCFreigabe)

@@ -128,6 +128,12 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
     TeilBericht* tb = m_ctx.report().zrpZarp()->teilBericht(nTeil);
     if (!tb)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // What each row was judged on before: a row whose values the import
+    // changed is judged again, as a hand edit is.
+    std::vector<TeilBericht::EvaluationInputs> vorher;
+    if (bErsetzen)
+        for (int16_t i = 1; i <= tb->anzmerk(); ++i)
+            vorher.push_back(tb->evaluationInputs(i));
     if (bErsetzen && tb->anzmerk() > 0) {
         tb->Clear();
         if (IMaskControl* m = m_ctx.mask())
@@ -149,6 +155,14 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
         QString l = QStringLiteral("MERK=") + z;
         m_reader.TransData(l);
         ++written;
+    }
+    const int16_t ok = tb->SymPosi(QStringLiteral("ok"));
+    for (size_t i = 0; i < vorher.size() && i < size_t(tb->anzmerk()); ++i) {
+        const int16_t row = int16_t(i + 1);
+        const QString bewertung = tb->reviewEvaluation(row, vorher[i]);
+        if (!bewertung.isEmpty())
+            if (IMaskControl* m = m_ctx.mask())
+                m->FillScrollCell(nTeil, row, int16_t(ok + 1), bewertung);
     }
     return written;
 }
@@ -187,18 +201,20 @@ std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode,
         return n;
     if (mode != u"2" && mode != u"4")
         return std::nullopt;
-    const bool importedNests = n.startsWith(u'*');
-    if (nestHeaderLength(h) > 0) {
-        if (!importedNests)
-            return h + n + u';';
-        // Every nest gets its place, so the samples stay in their nests.
-        while (n.count(u':') < nestCount)
+    // Imported values are samples after the held ones: a ";" parts them
+    // from the last held value, which a nest cell writes without an end
+    // mark of its own, so no two numbers run into one.
+    const qsizetype header = nestHeaderLength(h);
+    const bool heldValues = h.size() > header && !h.endsWith(u';');
+    const QString trenner = heldValues ? QStringLiteral(";") : QString();
+    if (!n.startsWith(u'*'))
+        return h + trenner + n;
+    n.remove(0, 1);
+    // Every nest gets its place, so the samples stay in their nests.
+    if (header > 0)
+        while (n.count(u':') < nestCount - 1)
             n += u':';
-        return h + n.mid(1);
-    }
-    if (importedNests)
-        return h + n.mid(1);
-    return h.isEmpty() ? n : h + u';' + n;
+    return h + trenner + n;
 }
 
 /// The columns a merge into part report nTeil reads: "ist1" and the key

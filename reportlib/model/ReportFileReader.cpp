@@ -393,16 +393,17 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
-    // Under a host list the lines are in the host's column order; a line no
-    // longer than the part report's own symbol list (shorter than the host
-    // list) was written without one and is in the part report's order.
+    // Under a host list the lines are in the host's column order. A line
+    // written without one is in the part report's order and has exactly one
+    // field per symbol; an import's line in the host's order ends after its
+    // last column set, so a short line with fewer fields is the host's.
     // (Columns are counted only under a host list: without one every line
     // is in the part report's order.)
     const int hostColumns = foundation::lib().MessModule.MerkSym.Count();
     bool ownOrder = false;
     if (hostColumns > 0) {
         const qsizetype ownColumns = tb->Symbols().count(u'^');
-        ownOrder = sWert.count(u'^') <= ownColumns && ownColumns < hostColumns;
+        ownOrder = sWert.count(u'^') == ownColumns && ownColumns < hostColumns;
     }
     if (hostColumns > 0 && !ownOrder) {
         // The symbol line is joined anew on every call: only under a host list.

@@ -210,16 +210,27 @@ std::optional<QString> anyCase(const QString& path)
 /// The drawing's path as the plan states it, then the file that exists:
 /// the names in a plan come lower-cased or from a Windows machine, while
 /// this file system tells cases apart and knows no drive letters.
+bool absolutePath(const QString& path)
+{
+    return path.startsWith(u'/') || path.startsWith(u'\\') || (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
+}
+
 std::optional<QString> drawingPath(const QString& drawing, const QString& planFile)
 {
+    // A relative path, with a folder or without, starts at the plan's
+    // folder, not at the folder the program happens to work in.
     QString stated;
-    if (lastSeparator(drawing) >= 0) {
+    const qsizetype p = lastSeparator(planFile);
+    if (absolutePath(drawing)) {
         stated = drawing;
-    } else {
-        const qsizetype p = lastSeparator(planFile);
-        if (p < 0)
-            return std::nullopt;
+    } else if (p >= 0) {
         stated = planFile.left(p + 1) + drawing;
+        if (!stated.contains(u'\\'))
+            stated = QDir::cleanPath(stated);
+    } else {
+        if (lastSeparator(drawing) < 0)
+            return std::nullopt;
+        stated = drawing;
     }
     if (isFile(stated))
         return stated;
@@ -301,8 +312,10 @@ bool clsCADXML::CADXML_Import(const QString& sFile, int16_t nMode)
     const QString drawing = doc.at(*drawingFile).text.toLower();
 
     if (nMode == 0)
-        if (const auto path = drawingPath(drawing, sFile))
+        if (const auto path = drawingPath(drawing, sFile)) {
             CAD_FilePath = *path;
+            CAD_FilePathAbsolut = absolutePath(drawing);
+        }
 
     for (int level : doc.at(0).children) {
         if (doc.at(level).name != u"characteristic_level")

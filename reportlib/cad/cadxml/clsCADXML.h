@@ -32,8 +32,11 @@ public:
     /// completed before the failure. Mode 0 also sets CAD_FilePath.
     bool CADXML_Import(const QString& sFile, int16_t nMode);
 
-    /// Path of the drawing the last file import named (empty before).
+    /// Path of the drawing the last file import named (empty before); a
+    /// relative one is taken from the plan's folder.
     QString CAD_FilePath;
+    /// The plan named that drawing by an absolute path.
+    bool CAD_FilePathAbsolut = false;
 };
 
 }  // namespace zarp::cad

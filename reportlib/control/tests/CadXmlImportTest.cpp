@@ -285,3 +285,63 @@ TEST_F(CadXmlImport, ValuesLandInTheirColumnsWhateverTheirOrder)
     EXPECT_EQ(cell("mass"), u"mm");
     EXPECT_EQ(cell("art"), QString());
 }
+
+// The drawing a plan names becomes an attachment, which exports and mails
+// carry: a relative path starts at the plan's folder, and a drawing named by
+// an absolute path or lying outside that folder is attached only when the
+// user agrees.
+TEST_F(CadXmlImport, ADrawingOutsideThePlansFolderIsAttachedOnlyWhenTheUserAgrees)
+{
+    start(false);
+    QDir().mkpath(path(QStringLiteral("plaene/teile")));
+    const QString inside = touch(QStringLiteral("plaene/teile/welle.dxf"));
+    const QString outside = touch(QStringLiteral("geheim.txt"));
+    const QString question = QStringLiteral("which is not in the plan's folder");
+    const struct {
+        const char* name;
+        QString drawing;
+        std::optional<Answer> answer;  // asked, and answered so
+        QString attached;              // or nothing
+    } cases[] = {
+        {"relative, inside", QStringLiteral("teile/welle.dxf"), std::nullopt, inside},
+        {"relative, climbing out", QStringLiteral("../geheim.txt"), Answer::No, QString()},
+        {"relative, climbing out, agreed", QStringLiteral("../geheim.txt"), Answer::Yes, outside},
+        {"absolute", outside, Answer::No, QString()},
+        {"absolute, inside the folder", inside, Answer::Yes, inside},
+        {"absolute system file", QStringLiteral("/etc/passwd"), Answer::No, QString()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c->bericht()->ole().DelOLE(inside);
+        c->bericht()->ole().DelOLE(outside);
+        const QString file = path(QStringLiteral("plaene/plan.xml"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(plan(k.drawing, {QStringLiteral("1|mm|1|2|3")}).toUtf8());
+        }
+        int shown = 0;
+        frmImport::setPresenter([&](frmImport& d) {
+            if (shown++) {
+                d.cmdCancel_Click();
+                return;
+            }
+            d.optionClick(3);
+            d.DateiPfadTeilImport.text = file;
+            d.ComboTeilberichtImport.index = int(d.ComboTeilberichtImport.items.indexOf(kTeil));
+            d.ComboTeilbericht_Click(d.ComboTeilberichtImport);
+            d.cmdOK_Click();
+        });
+        zarp::testing::TestPrompter prompter;
+        if (k.answer)
+            prompter.answerMessage(*k.answer, question);
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
+        EXPECT_TRUE(prompter.allAnswered());
+        QStringList attached;
+        for (int i = 1; i <= c->bericht()->ole().Count(); ++i)
+            attached << c->bericht()->ole().OLEItem(i);
+        EXPECT_EQ(attached.filter(u".dxf") + attached.filter(u"passwd") + attached.filter(u"geheim"),
+                  k.attached.isEmpty() ? QStringList() : QStringList{k.attached});
+    }
+}

@@ -36,7 +36,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MeasuringProtocols, TheSampleInstallationNamesEveryFormatTheImportReads)
+TEST_F(MeasuringProtocols, TheSampleInstallationNamesEveryKindTheImportReads)
 {
     auto c = makeControl();
     desktopStart(*c);
@@ -44,7 +44,10 @@ TEST_F(MeasuringProtocols, TheSampleInstallationNamesEveryFormatTheImportReads)
     EXPECT_TRUE(c->messProtokolle().Komplett());
     EXPECT_EQ(patterns(*c), (QStringList{QStringLiteral("*.clp"), QStringLiteral("*.sta"), QStringLiteral("*.dfq"), QStringLiteral("*.zei"),
                                          QStringLiteral("*.vid"), QStringLiteral("*.wrt"), QStringLiteral("*.wer"), QStringLiteral("*.3dz"),
-                                         QStringLiteral("*.prn"), QStringLiteral("*.myc"), QStringLiteral("*.erg")}));
+                                         QStringLiteral("*.prn"), QStringLiteral("*.myc"), QStringLiteral("*.erg"),
+                                         // the other kinds of the import into a part report
+                                         QStringLiteral("*.dxf"), QStringLiteral("*.igs"), QStringLiteral("*.jpg"), QStringLiteral("*.tif"),
+                                         QStringLiteral("*.pdf"), QStringLiteral("*.xml"), QStringLiteral("*.docx"), QStringLiteral("*.doc")}));
     // The CLP type maps the actual values.
     const auto clp = c->messProtokolle().Typ(c->messProtokolle().findeMuster(u"*.clp"));
     ASSERT_TRUE(clp);
@@ -54,7 +57,7 @@ TEST_F(MeasuringProtocols, TheSampleInstallationNamesEveryFormatTheImportReads)
     EXPECT_TRUE(actual);
     // Read to its end: a second report type does not read it again.
     c->setBerichtstyp(QStringLiteral("vda25"));
-    EXPECT_EQ(c->messProtokolle().Anzahl(), 11);
+    EXPECT_EQ(c->messProtokolle().Anzahl(), 19);
 }
 
 TEST_F(MeasuringProtocols, DefinitionsWithoutEndLineAreReadAgainAtEachReportType)

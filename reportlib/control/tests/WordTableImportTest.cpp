@@ -38,10 +38,11 @@ protected:
         c->DoWork();
         c->Clear();
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
-        // A part report whose first columns are those the table's fields fill.
-        ziel = c->bericht()->zrpZarp()->teilBericht(4);
+        // The dimensions part report, emptied: its columns are not in the
+        // order of the table's columns.
+        ziel = c->bericht()->zrpZarp()->teilBericht(2);
+        ASSERT_EQ(ziel->Symbols(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
         ziel->Clear();
-        ziel->setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^bem1^bem2^ist1^frei1^frei2^frei3^spalte1^"));
     }
     void TearDown() override
     {
@@ -49,7 +50,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         ControlTest::TearDown();
     }
-    void import(const QString& file, const QStringList& messages, const QString& part = QStringLiteral("Werkstoff"))
+    void import(const QString& file, const QStringList& messages, const QString& part = QStringLiteral("Ma\u00dfe"))
     {
         TestPrompter prompter;
         for (const QString& m : messages)
@@ -71,14 +72,16 @@ protected:
     }
 };
 
+// Each value at its symbol: position, description, nominal value and
+// tolerances, actual value, evaluation ("ok") and remark ("bem1").
 const QStringList kExpected{
     // Table 3: a tolerance split, column 4 and 5 beside column 1.
-    QStringLiteral("10^^10.5^0.1^-0.1^^^10.52^^A^^E1^"),
-    QStringLiteral("20^Gewinde M8^^^^^^^^E2^"),
+    QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^A^^E1^"),
+    QStringLiteral("20^Gewinde M8^^^^^^^^^^E2^"),
     // Column 4 without column 1 is not carried; "x±y" is no tolerance.
     QString::fromUtf8("^x\u00b1y^^^^^^7.5^"),
     // Table 6: its empty column 3 gives empty values.
-    QStringLiteral("30^^5^0.2^-0.2^^^^^C30^"),
+    QStringLiteral("30^^^^5^0.2^-0.2^^^C30^"),
     QStringLiteral("40^Bohrung^"),
 };
 
@@ -101,13 +104,13 @@ TEST_F(WordTableImport, WhatCannotBeReadWritesNothing)
         QString part;
         QStringList messages;
     } cases[] = {
-        {"two tables", kFixtures + QStringLiteral("zwei.docx"), QStringLiteral("Werkstoff"), {QStringLiteral("No data found.")}},
-        {"a table of two rows", kFixtures + QStringLiteral("zweizeilig.docx"), QStringLiteral("Werkstoff"),
+        {"two tables", kFixtures + QStringLiteral("zwei.docx"), QStringLiteral("Ma\u00dfe"), {QStringLiteral("No data found.")}},
+        {"a table of two rows", kFixtures + QStringLiteral("zweizeilig.docx"), QStringLiteral("Ma\u00dfe"),
          {QStringLiteral("Error while importing data.")}},
-        {"not a document", example(QStringLiteral("vda25_lagergehaeuse.bfr")), QStringLiteral("Werkstoff"),
+        {"not a document", example(QStringLiteral("vda25_lagergehaeuse.bfr")), QStringLiteral("Ma\u00dfe"),
          {QStringLiteral("Error while importing data.")}},
-        {"unknown part report", kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("werkstoff"),
-         {QStringLiteral("'werkstoff' Part report not found."), QStringLiteral("Error while importing data.")}},
+        {"unknown part report", kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfe"),
+         {QStringLiteral("'ma\u00dfe' Part report not found."), QStringLiteral("Error while importing data.")}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

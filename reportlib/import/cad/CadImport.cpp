@@ -22,6 +22,8 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cmath>
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int kCadTextDistance = 2487;     // "Cartesian Distance"
 constexpr int kCadTextAngle = 2490;        // "Angle"
+constexpr int kTextDrawingOutside = 2886;  // "The test plan names the drawing %s ... Attach it?"
 /// A characteristic line of the CAD-control import has this many cells.
 constexpr int kZellen = 31;
 /// Preset result of the IGES window: its close box then counts as Cancel.
@@ -483,6 +486,21 @@ private:
     QStringList m_z;
 };
 
+/// A drawing that the plan names by an absolute path or outside its own
+/// folder becomes an attachment, which the report's exports and mails then
+/// carry, only when the user agrees.
+bool zeichnungAnhaengen(const cad::clsCADXML& reader, const QString& sPlan)
+{
+    const QString ordner = QFileInfo(sPlan).absoluteDir().canonicalPath();
+    const QFileInfo zeichnung(reader.CAD_FilePath);
+    const QString pfad = zeichnung.exists() ? zeichnung.canonicalFilePath() : QDir::cleanPath(zeichnung.absoluteFilePath());
+    if (!reader.CAD_FilePathAbsolut && !ordner.isEmpty() && pfad.startsWith(ordner + u'/'))
+        return true;
+    const QString frage = ResText(kTextDrawingOutside).replace(QStringLiteral("%s"), reader.CAD_FilePath);
+    return Prompter::current().message(frage, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
+           == Prompter::Yes;
+}
+
 }  // namespace
 
 void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilbericht)
@@ -516,7 +534,7 @@ void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilberich
             z.set(einheit, reader.Einheit(v));
             schreibeZeile(z.zeile(), symbole);
         }
-        if (!reader.CAD_FilePath.isEmpty())
+        if (!reader.CAD_FilePath.isEmpty() && zeichnungAnhaengen(reader, sFile))
             anhaengen({reader.CAD_FilePath});
         m_file.opening().cadImport = false;
         busy.aus();

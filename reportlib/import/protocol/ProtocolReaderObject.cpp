@@ -102,13 +102,16 @@ bool ProtocolReaderObject::importSta(const QString& sFile)
                             || !ohnePlus(2).isEmpty() || !ohnePlus(3).isEmpty() || !ohnePlus(4).isEmpty() || !ohnePlus(6).isEmpty();
         if (!inhalt)
             continue;
+        // The line's separator must not come from a text field: as in the
+        // DFQ reader, a description keeps a blank in its place, the
+        // position number and the unit a "_".
         const std::array<QString, 7> werte{
-            felder[0],
-            vb::Trim(felder[1]),
+            QString(felder[0]).replace(u'^', u'_'),
+            vb::Trim(felder[1]).replace(u'^', u' '),
             staZahl(felder[2]),
             staZahl(felder[3]),
             staZahl(felder[4]),
-            vb::Trim(felder[5]),
+            vb::Trim(felder[5]).replace(u'^', u'_'),
             // A part that was not measured has no actual value; a 0 would be
             // merged as a measured one.
             vb::Trim(ohnePlus(6)).isEmpty() ? QString() : staZahl(felder[6]),

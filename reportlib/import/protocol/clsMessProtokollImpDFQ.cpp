@@ -46,6 +46,7 @@ struct Merkmal {
     std::optional<double> ogw;   // upper limit
     QString einheit;
     std::vector<QString> werte;  // samples of the first subgroup, by value line
+    qsizetype feldWerte = 0;     // samples given as K0001 fields
     bool hatWerte = false;
 };
 
@@ -198,6 +199,35 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             zweitwert = index || fuerAlle ? text : zeile.mid(6);
             continue;
         }
+        // Values given as key fields: "K0001/3 12.345" is a sample of
+        // characteristic 3 ("K0001" alone of the first), "K0002/3 255" marks
+        // that sample as not to be counted; date, time and the like pass.
+        if (key == u"K0001" || key == u"K0002") {
+            if (fuerAlle)
+                continue;
+            const qsizetype b = index.value_or(0);
+            if (qsizetype(merkmale.size()) <= b)
+                merkmale.resize(size_t(b + 1));
+            Merkmal& m = merkmale[size_t(b)];
+            if (key == u"K0002") {
+                if (text.trimmed() == u"255" && m.feldWerte > 0 && m.feldWerte <= qsizetype(m.werte.size()))
+                    m.werte[size_t(m.feldWerte - 1)].clear();
+                continue;
+            }
+            ++m.feldWerte;
+            if (stichprobe > 0 && double(m.feldWerte) > stichprobe)
+                continue;
+            QString probe;
+            if (blank >= 0 && !vb::Trim(text).isEmpty()) {
+                const auto v = dfqZahl(text);
+                if (!v)
+                    return beenden(ProtocolStatus::BadValue, vorher);
+                probe = zahlText(foundation::MessModule::Runden(*v, 5));
+            }
+            m.werte.push_back(probe);
+            m.hatWerte = true;
+            continue;
+        }
         const Feld feld = feldVon(key);
         if (feld == Feld::Andere)
             continue;
@@ -246,7 +276,8 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 probe = zahlText(foundation::MessModule::Runden(*v, 5));
             }
             Merkmal& m = merkmale[size_t(b)];
-            m.werte.resize(size_t(z), QString());  // value lines that lacked its slot
+            if (m.werte.size() < size_t(z))
+                m.werte.resize(size_t(z), QString());  // value lines that lacked its slot
             m.werte.push_back(probe);
             m.hatWerte = true;
         }

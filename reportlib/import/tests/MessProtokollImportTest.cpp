@@ -87,14 +87,15 @@ TEST_F(MessProtokollImportFrame, AFileThatIsNotReadLeavesThePartReportAsItWas)
     QFile(locked).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-TEST_F(MessProtokollImportFrame, AMergeThatFindsNothingWritesTheHeldLinesBack)
+// Nothing merged and nothing added is no success: the user is told that no
+// data was found, and the lines stay as they were.
+TEST_F(MessProtokollImportFrame, AMergeThatFindsNothingTellsNoDataAndKeepsTheLines)
 {
     const QString leer = tmp(QStringLiteral("leer.wrt"));
     writeBytes(leer, QByteArray());
     const QStringList before = lines();
-    importInto(leer, teil()->Name(), {QStringLiteral("Data imported successfully.")});
+    importInto(leer, teil()->Name(), {QStringLiteral("No data found.")});
     EXPECT_EQ(lines(), before);
-    EXPECT_EQ(mask.grids.value(2).size(), 2);
 
     teil()->Clear();
     importInto(leer, teil()->Name(), {QStringLiteral("No data found.")});
@@ -157,7 +158,7 @@ TEST_F(MessProtokollImportFrame, AClpFileFollowsItsProtocolTypeAndAsksInTheRepla
     writeBytes(clp, "Teil\tBez\tIst\n1\tA\t1.5\n1\tZ\t9\n");
     // No "*.clp" type: nothing is imported, the lines stay.
     QStringList before = lines();
-    importInto(clp, teil()->Name(), {QStringLiteral("Data imported successfully.")});
+    importInto(clp, teil()->Name(), {QStringLiteral("No data found.")});
     EXPECT_EQ(lines(), before);
 
     MessProtokollDefinitionen defs;

@@ -81,17 +81,28 @@ TEST_F(ImportDialog, TheOptionRuleEnablesOnlyTheChosenGroup)
     EXPECT_FALSE(ohne.DateiPfadTeilImport.enabled);
 }
 
-TEST_F(ImportDialog, StandAloneLeavesOnlyBackAndCancel)
+TEST_F(ImportDialog, StandAloneOffersTheImportsIntoTheOpenReport)
 {
+    // The desktop opens reports by its own File > Open and has no host for
+    // IMDS files and part numbers; the file and workbook imports stay.
     model::controlSession().StandAlone = true;
-    frmImport d;
-    d.SPCFreigabe = d.EDSFreigabe = true;
-    load(d, 3);
-    for (const ImportControl* c : {&d.bfrimport, &d.DateipfadImport, &d.cmdDatei1, &d.optExcelimport, &d.optTeilImport, &d.DateiPfadTeilImport,
-                                   &d.cmdDatei3, &d.ComboTeilberichtImport, &d.optQDEImport, &d.txtArtikelNr, &d.optEDS, &d.cmdOK})
-        EXPECT_FALSE(c->enabled);
-    EXPECT_TRUE(d.cmdZurueck.enabled);
-    EXPECT_TRUE(d.cmdCancel.enabled);
+    for (const int16_t given : {0, 1, 3, 4, 5}) {
+        SCOPED_TRACE(given);
+        frmImport d;
+        d.SPCFreigabe = d.EDSFreigabe = true;
+        d.m_sSyntaxSchema = QStringLiteral("Standard^");
+        load(d, given);
+        EXPECT_EQ(d.m_iResult, 3);
+        for (const ImportControl* c : {&d.bfrimport, &d.DateipfadImport, &d.cmdDatei1, &d.optQDEImport, &d.txtArtikelNr, &d.optEDS,
+                                       &d.txtEDSPfad})
+            EXPECT_FALSE(c->enabled);
+        for (const ImportControl* c : {&d.optTeilImport, &d.DateiPfadTeilImport, &d.cmdDatei3, &d.ComboTeilberichtImport, &d.optExcelimport,
+                                       &d.cmdOK, &d.cmdZurueck, &d.cmdCancel})
+            EXPECT_TRUE(c->enabled);
+        d.optionClick(2);
+        EXPECT_TRUE(d.cmdDatei2.enabled);
+        EXPECT_FALSE(d.DateiPfadTeilImport.enabled);
+    }
 }
 
 TEST_F(ImportDialog, ImportChecksTheFileName)

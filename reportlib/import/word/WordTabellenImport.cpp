@@ -8,6 +8,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/ImportFrame.h"
+#include "reportlib/import/MessProtokollImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -27,9 +28,9 @@ QString punkt(QString s) { return s.replace(u',', u'.'); }
 
 }  // namespace
 
-QStringList WordTabellen::Zeilen(const QList<Tabelle>& tabellen)
+QList<ProtocolRecord> WordTabellen::Zeilen(const QList<Tabelle>& tabellen)
 {
-    QStringList out;
+    QList<ProtocolRecord> out;
     int k = 1;
     for (int i = 1; i <= tabellen.size(); ++i) {
         if (i != 3 * k)
@@ -57,21 +58,29 @@ QStringList WordTabellen::Zeilen(const QList<Tabelle>& tabellen)
             for (int c = 0; c < 5; ++c)
                 if (da[c] && r < spalten[c].size())
                     v[c] = QString(spalten[c].at(r)).remove(QChar(9)).remove(kEndMark);
+            if (v[0].isEmpty() && v[1].isEmpty() && v[2].isEmpty())
+                continue;
             const qsizetype pm = v[1].indexOf(kPlusMinus);
             const bool toleranz = pm >= 0 && vb::IsNumeric(v[1].left(pm)) && vb::IsNumeric(v[1].mid(pm + 1));
-            QStringList f;
-            f << v[0] << (toleranz ? QString() : v[1]);
-            if (toleranz)
-                f << punkt(v[1].left(pm)) << punkt(v[1].mid(pm + 1)) << u'-' + punkt(v[1].mid(pm + 1));
-            else
-                f << QString() << QString() << QString();
-            f << QString() << QString() << punkt(v[2]);
-            if (!v[3].isEmpty() && !v[0].isEmpty())
-                f << QString() << v[3];
-            if (!v[4].isEmpty() && !v[0].isEmpty())
-                f << QString() << v[4];
-            if (!v[0].isEmpty() || !v[1].isEmpty() || !v[2].isEmpty())
-                out << f.join(u'^') + u'^';
+            // Each value goes to its own column, whatever order the part
+            // report has.
+            ProtocolRecord z;
+            z.set(QStringLiteral("pos"), v[0]);
+            if (toleranz) {
+                z.set(QStringLiteral("sollwert"), punkt(v[1].left(pm)));
+                z.set(QStringLiteral("ot"), punkt(v[1].mid(pm + 1)));
+                z.set(QStringLiteral("ut"), u'-' + punkt(v[1].mid(pm + 1)));
+            } else {
+                z.set(QStringLiteral("merkbez"), v[1]);
+            }
+            z.set(QStringLiteral("ist1"), punkt(v[2]));
+            // The evaluation and the remark belong to a characteristic with
+            // a position number only.
+            if (!v[0].isEmpty()) {
+                z.set(QStringLiteral("ok"), v[3]);
+                z.set(QStringLiteral("bem1"), v[4]);
+            }
+            out << z;
         }
     }
     return out;
@@ -93,7 +102,7 @@ void WordTabellenImport::ImportWordTabelle(const QString& sPfad, const QString& 
     }
     const model::TeilBericht& tb = *bericht->zrpZarp()->teilBericht(n);
     const QString symbole = tb.Symbols();
-    QStringList zeilen;
+    QList<ProtocolRecord> zeilen;
     {
         Busy busy(m_host);
         m_file.reader().setPosition(n, int16_t(tb.anzmerk() + 1));
@@ -108,8 +117,8 @@ void WordTabellenImport::ImportWordTabelle(const QString& sPfad, const QString& 
             tell(ResText(kTextImportError), Prompter::Icon::Critical);
             return;
         }
-        for (const QString& z : std::as_const(zeilen)) {
-            QString line = QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(z, symbole);
+        for (const ProtocolRecord& z : std::as_const(zeilen)) {
+            QString line = QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(MessProtokollImport::zeile(tb, z), symbole);
             m_file.TransData(line);
         }
     }

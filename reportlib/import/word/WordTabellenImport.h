@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/import/protocol/MachineProtocolReader.h"
+
 #include <QList>
 #include <functional>
 #include <QString>
@@ -13,11 +15,11 @@ class ReportFileEngine;
 
 namespace zarp::import {
 
-/// The characteristic lines of the tables of a Word document: every third
-/// table (3, 6, 9, ...) holds one characteristic per paragraph in the first
-/// cell of its columns 1 to 5; a column-2 value "nominal ± tolerance" is
-/// split into nominal value and tolerances. Lines are in field order, to be
-/// placed by the part report's symbols.
+/// The characteristics of the tables of a Word document: every third table
+/// (3, 6, 9, ...) holds one characteristic per paragraph in the first cell
+/// of its columns 1 to 5: position number, description or "nominal ±
+/// tolerance" (split into nominal value and tolerances), actual value,
+/// evaluation and remark, each given by its symbol.
 class WordTabellen {
 public:
     /// One table as the import reads it: the first cell's text of each
@@ -29,8 +31,8 @@ public:
         std::function<QString(int)> ersteZelle;
     };
 
-    /// The lines of the tables in document order.
-    static QStringList Zeilen(const QList<Tabelle>& tabellen);
+    /// The characteristics of the tables in document order.
+    static QList<ProtocolRecord> Zeilen(const QList<Tabelle>& tabellen);
 };
 
 /// The Word table import of the report control: appends the lines of a

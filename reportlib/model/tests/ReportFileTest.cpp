@@ -325,6 +325,27 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
     EXPECT_EQ(engine.outcome().line, 4);
 }
 
+// Under the host's column list a line in the host's order may end early
+// (an import's line ends after its last column set); a line written without
+// the list has one field per symbol of its part report.
+TEST_F(ReportFileTest, ShortLinesUnderAHostListAreReadInTheHostsOrder)
+{
+    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
+    // Part reports come in their order: the dimensions are the second.
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ID=1"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("BERICHT=Ma\u00dfe"),
+                         QStringLiteral("MERK=31^^12.5^"),
+                         QStringLiteral("MERK=32^Nut^mm^^10^0.1^-0.1^10.02^^^^^"), QStringLiteral("END")}),
+              -1);
+    TeilBericht* tb = teil(2);
+    ASSERT_EQ(tb->anzmerk(), 2);
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("pos")), QStringLiteral("31"));
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ist1")), QStringLiteral("12.5"));
+    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("mass")), QString());
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("merkbez")), QStringLiteral("Nut"));
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ist1")), QStringLiteral("10.02"));
+    engine.SetMerkSym(QString());
+}
+
 TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
 {
     model::controlSession().StandAlone = false;

@@ -78,11 +78,19 @@ TEST_F(MergeIstWerte, WriteModesAndKeysDecideWhatTheHeldLineTakes)
         {"no keys never match", {line("1", "A", "5")}, line("1", "A", "7"), "", "1", false, {line("1", "A", "5")}},
         {"mode 2 appends plain values", {line("1", "A", "5")}, line("1", "", "7"), "pos", "2", true, {line("1", "A", "5;7")}},
         {"mode 4 into an empty cell", {line("1", "A", "")}, line("1", "", "7"), "pos", "4", true, {line("1", "A", "7")}},
-        {"mode 2, nests into a plain cell", {line("1", "A", "5")}, line("1", "", "*7:8:"), "pos", "2", true, {line("1", "A", "57:8:")}},
-        {"mode 2, five-character header, nest values", {line("1", "A", "*3/2*1:2:")}, line("1", "", "*3:"), "pos", "2", true,
-         {line("1", "A", "*3/2*1:2:3::")}},
-        {"mode 2, five-character header, plain values", {line("1", "A", "*3/2*1:2:")}, line("1", "", "3"), "pos", "4", true,
-         {line("1", "A", "*3/2*1:2:3;")}},
+        // Held and imported values stay separate samples, in the sample
+        // report's own nest cells too (their last value has no ":" after it).
+        {"mode 2, nests into a plain cell", {line("1", "A", "5")}, line("1", "", "*7:8:"), "pos", "2", true, {line("1", "A", "5;7:8:")}},
+        {"mode 2, nest cell, nest values", {line("1", "A", "*3/2*148.00:147.86;147.95:147.93;147.98:148.03")}, line("1", "", "*148.01:"),
+         "pos", "2", true, {line("1", "A", "*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01:")}},
+        {"mode 2, nest cell, a nest value short", {line("1", "A", "*3/3*31.95:31.90:31.97;31.94:31.92:31.96")}, line("1", "", "*62.01"),
+         "pos", "2", true, {line("1", "A", "*3/3*31.95:31.90:31.97;31.94:31.92:31.96;62.01::")}},
+        {"mode 4, nest cell, plain values", {line("1", "A", "*3/2*148.00:147.86;147.98:148.03")}, line("1", "", "148.01;148.02"), "pos",
+         "4", true, {line("1", "A", "*3/2*148.00:147.86;147.98:148.03;148.01;148.02")}},
+        {"mode 2, ten nests, plain values", {line("1", "A", "*3/10*1:2:3:4:5:6:7:8:9:10")}, line("1", "", "11"), "pos", "2", true,
+         {line("1", "A", "*3/10*1:2:3:4:5:6:7:8:9:10;11")}},
+        {"mode 2, a nest header without values", {line("1", "A", "*3/2*")}, line("1", "", "148.01"), "pos", "2", true,
+         {line("1", "A", "*3/2*148.01")}},
         {"an empty imported cell leaves the line", {line("1", "A", "5")}, line("1", "", ""), "pos", "1", true, {line("1", "A", "5")}},
         {"mode 5 matches and leaves the line", {line("1", "A", "5")}, line("1", "", "7"), "pos", "5", true, {line("1", "A", "5")}},
         {"a held line too short for ist1 is no match", {QStringLiteral("1^A^")}, line("1", "", "7"), "pos", "1", false,
@@ -144,19 +152,20 @@ TEST_F(MergeIstWerte, TheNestCountComesFromTheFirstHeldLine)
 
 TEST_F(MergeIstWerte, TenOrMoreNestsTakeImportedValuesIntoTheirNests)
 {
-    // Twelve nests of one sample each; the import brings a second sample
-    // for the first two nests only, so the others get their empty places.
-    QString cell = QStringLiteral("*3/12*");
+    // Twelve nests of one sample; the import brings a second sample for the
+    // first two nests only, so the others get their empty places.
+    QStringList values;
     for (int i = 1; i <= 12; ++i)
-        cell += QString::number(i) + u':';
+        values << QString::number(i);
+    const QString cell = QStringLiteral("*3/12*") + values.join(u':');
     QStringList held{line("1", "A", cell.toUtf8().constData())};
     ASSERT_TRUE(engine.MergeIstWerte(held, line("1", "", "*21:22:"), QStringLiteral("pos"), 2, QStringLiteral("2")));
-    EXPECT_EQ(ist(held[0]), cell + QStringLiteral("21:22:") + QString(10, u':'));
+    EXPECT_EQ(ist(held[0]), cell + QStringLiteral(";21:22") + QString(10, u':'));
 
-    // Plain values go after the held ones and close with ";", as with fewer nests.
+    // Plain values go after the held ones, as with fewer nests.
     held = QStringList{line("1", "A", "*3/10*")};
     ASSERT_TRUE(engine.MergeIstWerte(held, line("1", "", "4"), QStringLiteral("pos"), 2, QStringLiteral("2")));
-    EXPECT_EQ(ist(held[0]), QStringLiteral("*3/10*4;"));
+    EXPECT_EQ(ist(held[0]), QStringLiteral("*3/10*4"));
 }
 
 TEST_F(MergeIstWerte, APartReportWithoutIst1MatchesNothing)

@@ -98,6 +98,23 @@ TEST_F(DfqReader, TheThreeKeyFieldLayoutsGiveTheSameLines)
     }
 }
 
+// The layout that gives each sample as key fields: value K0001, attribute
+// K0002, date and time K0004, characteristic by index.
+TEST_F(DfqReader, ValuesGivenAsKeyFieldsGiveTheSameLines)
+{
+    const QString values = QStringLiteral(
+        "K0001/1 10.01\r\nK0002/1 0\r\nK0004/1 14.12.2026/10:00:00\r\nK0001/2 5.02\r\nK0001/3 45.1\r\nK0004/3 14.12.2026/10:00:00\r\n"
+        "K0001/1 9.99\r\nK0001/2 5.03\r\nK0001/3 44.9\r\n");
+    for (const Layout layout : {Layout::Grouped, Layout::Indexed}) {
+        SCOPED_TRACE(int(layout));
+        EXPECT_EQ(read(keyFields(kThree, layout) + values), kThreeLines);
+    }
+    // An excluded sample keeps its place; a subgroup size takes the first
+    // samples of each characteristic; "K0001" alone is the first one's.
+    EXPECT_EQ(read(QStringLiteral("K2001 1\nK0001 1.5\nK0002 255\nK0001 1.6\n")), QStringList{QStringLiteral("1^^0^0^0^^;1.6^")});
+    EXPECT_EQ(read(QStringLiteral("K2001/1 1\nK8500 2\nK0001/1 1\nK0001/1 2\nK0001/1 3\n")), QStringList{QStringLiteral("1^^0^0^0^^1;2^")});
+}
+
 TEST_F(DfqReader, IndexedFieldsMayStandInAnyOrder)
 {
     const QString text = QStringLiteral("K2002/2 Nut\nK2001/2 2\nK2111/2 5.1\nK2101/2 5\nK2001/1 1\nK2142/1 mm\nK2101/1 10\nK2111/1 10.05\n"

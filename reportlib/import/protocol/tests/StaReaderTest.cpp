@@ -1,5 +1,7 @@
+#include "reportlib/import/protocol/clsMessProtokollImpCLP.h"
 #include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
 #include "reportlib/import/protocol/tests/ProtocolFixtures.h"
 
 #include "platform/com/ComError.h"
@@ -52,6 +54,42 @@ TEST_F(StaReader, TurnsEachUsableLineIntoACharacteristicLine)
         create(clsMessProtokollImpSTA::staticClassInfo(), kStaSymbols);
         ASSERT_TRUE(import(QString::fromLatin1(c.line) + QStringLiteral("\r\n")));
         EXPECT_EQ(lines(), c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList{});
+    }
+}
+
+// A "^" in a text field must not shift the columns after it: each reader
+// puts a blank in its place in a description, a "_" in a number or unit.
+TEST_F(StaReader, ACaretInATextFieldLeavesEveryColumnInItsPlace)
+{
+    model::MessProtokollDefinitionen clp;
+    for (const char* line : {"NAME=CLP", "TYP=*.clp", "MODE=2", "MAP=Bez^merkbez", "MAP=Soll^sollwert", "MAP=OT^ot", "MAP=UT^ut",
+                             "MAP=Einheit^mass", "MAP=Ist^ist1", "<ENDE>"})
+        clp.AddZeile(QString::fromLatin1(line));
+    const struct {
+        const char* reader;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"sta", "13;Bohrung^X;10;0,028;0,013;mm;10,03", "13^Bohrung X^10^0.028^0.013^mm^10.03^"},
+        {"sta", "1^3;Nut;10;0;0;m^m;10", "1_3^Nut^10^0^0^m_m^10^"},
+        {"dfq sta", "13;Bohrung^X;10;0,028;0,013;mm;10,03", "13^Bohrung X^10^0.028^0.013^mm^10.03^"},
+        {"dfq", "K2001 1^3\nK2002 Bohrung^X\nK2101 10\nK2142 m^m\n10.03\n", "1_3^Bohrung X^10^0^0^m_m^10.03^"},
+        {"clp", "Teil\tBez\tSoll\tOT\tUT\tEinheit\tIst\nP1\tBohrung^X\t10\t0,028\t0,013\tm^m\t10,03\n",
+         "1^Bohrung_X^10^0.028^0.013^m_m^10.03^"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + ' ' + c.file);
+        const QString reader = QString::fromLatin1(c.reader);
+        if (reader == u"clp") {
+            clsMessProtokollImpCLP r(clp);
+            ASSERT_TRUE(r.Import(testenv::writeFile(tmp, QStringLiteral("p.clp"), QString::fromLatin1(c.file)), kStaSymbols));
+            ASSERT_EQ(r.UboundMerkmalArray(), 1);
+            EXPECT_EQ(r.GetMerkmal(0), QString::fromLatin1(c.expected));
+            continue;
+        }
+        create(reader == u"sta" ? clsMessProtokollImpSTA::staticClassInfo() : clsMessProtokollImpDFQ::staticClassInfo(), kStaSymbols);
+        ASSERT_TRUE(import(QString::fromLatin1(c.file) + QStringLiteral("\r\n"), reader == u"dfq sta" ? u"ImportSTA" : u"Import"));
+        EXPECT_EQ(lines(), QStringList{QString::fromLatin1(c.expected)});
     }
 }
 

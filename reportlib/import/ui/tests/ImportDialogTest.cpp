@@ -102,7 +102,7 @@ TEST_F(ImportDialogWindow, TheCloseBoxAndEscapeCancel)
     }
 }
 
-TEST_F(ImportDialogWindow, StandAloneLeavesOnlyBackAndCancelUsable)
+TEST_F(ImportDialogWindow, StandAloneOffersTheFileImportIntoAPartReport)
 {
     model::controlSession().StandAlone = true;
     frmImport alone;
@@ -118,7 +118,9 @@ TEST_F(ImportDialogWindow, StandAloneLeavesOnlyBackAndCancelUsable)
         if (e->isEnabled() && e->isVisibleTo(&d))
             usable << e->objectName();
     usable.sort();
-    EXPECT_EQ(usable, (QStringList{QStringLiteral("cmdCancel"), QStringLiteral("cmdZurueck")}));
+    // No import schema: the workbook option stays off as in any host.
+    EXPECT_EQ(usable, (QStringList{QStringLiteral("DateiPfadTeilImport"), QStringLiteral("cmdCancel"), QStringLiteral("cmdDatei3"),
+                                   QStringLiteral("cmdOK"), QStringLiteral("cmdZurueck"), QStringLiteral("optTeilImport")}));
 }
 
 }  // namespace
