@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
+
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
 using zarp::testing::TestPrompter;
@@ -29,6 +31,14 @@ int rowOfType(const QAbstractItemModel& list, const QString& type)
     return -1;
 }
 
+/// Runs a command that ends the open report, answering the mask's question.
+void answeringTheQuit(Prompter::Answer answer, const std::function<void()>& command)
+{
+    TestPrompter prompter;
+    prompter.answerMessage(answer, QStringLiteral("?"));
+    command();
+}
+
 }  // namespace
 
 TEST_F(DeskWindowTest, TheReportExplorerListsTheReportsAndOpensTheChosenOne)
@@ -38,11 +48,7 @@ TEST_F(DeskWindowTest, TheReportExplorerListsTheReportsAndOpensTheChosenOne)
     MainWindow w;
     // Opened once, the German report's folder is among the recent ones.
     openShown(w, german);
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(Prompter::Yes, QStringLiteral("?"));
-        w.mnuFileClose_Click();
-    }
+    answeringTheQuit(Prompter::Yes, [&] { w.mnuFileClose_Click(); });
     ASSERT_FALSE(w.docOpen());
     const QString english = sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("reports/housing.bfr"));
     QAction* menu = w.item(QStringLiteral("mnuFileOpenExplorer"));
@@ -82,18 +88,10 @@ TEST_F(DeskWindowTest, TheReportExplorerClosesThroughFileCloseAndAsksForAnOpenRe
     MainWindow w;
     openShown(w, file);
     // The open report goes first, through the mask's question; No keeps it.
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(Prompter::No, QStringLiteral("?"));
-        w.mnuFileOpenExplorer_Click();
-    }
+    answeringTheQuit(Prompter::No, [&] { w.mnuFileOpenExplorer_Click(); });
     EXPECT_TRUE(w.docOpen());
     EXPECT_EQ(w.explorerControl(), nullptr);
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(Prompter::Yes, QStringLiteral("?"));
-        w.mnuFileOpenExplorer_Click();
-    }
+    answeringTheQuit(Prompter::Yes, [&] { w.mnuFileOpenExplorer_Click(); });
     EXPECT_FALSE(w.docOpen());
     ASSERT_NE(w.explorerControl(), nullptr);
     EXPECT_FALSE(w.item(QStringLiteral("mnuFileOpen"))->isEnabled());
