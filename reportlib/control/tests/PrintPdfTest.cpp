@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <unistd.h>
@@ -176,6 +177,17 @@ TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
         EXPECT_FALSE(c->CreatePDFFile(file));
         EXPECT_FALSE(QFile::exists(file));
     }
+}
+
+TEST_F(PrintCommand, APdfFileOfTheReportIsProposedInTheFolderOfItsFile)
+{
+    const auto folder = [&] { return printform::reportPdfInfo(c->bericht(), QString()).folder; };
+    EXPECT_EQ(folder(), QFileInfo(example(QStringLiteral("vda25_lagergehaeuse.bfr"))).absolutePath());
+    // Saved under another folder, the report's PDF files go there.
+    QDir().mkpath(in(QStringLiteral("saved")));
+    c->SendMessWerte(in(QStringLiteral("saved/copy.bfr")));
+    ASSERT_TRUE(QFile::exists(in(QStringLiteral("saved/copy.bfr"))));
+    EXPECT_EQ(folder(), in(QStringLiteral("saved")));
 }
 
 TEST_F(PrintCommand, AFailedPageOrNoPageAtAllGivesFalseAndDropsTheDocument)
