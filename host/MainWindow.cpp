@@ -2,6 +2,8 @@
 
 #include "host/CatalogDialogs.h"
 #include "host/DeskSettings.h"
+#include "host/DocumentViewer.h"
+#include "host/ExplorerRecords.h"
 #include "host/HostRegistry.h"
 #include "host/WindowPlacement.h"
 #include "platform/com/ClassFactory.h"
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -80,6 +83,8 @@ constexpr int kTextReplaceFile = 2219;
 constexpr int kTextLostUnicodeOrMarkers = 2220;
 constexpr int kTextLostUnicode = 2221;
 constexpr int kTextNoHelp = 2222;
+constexpr int kTextNotReadable = 2223;
+constexpr int kTextNoViewer = 2224;
 constexpr int kTextWizard = 2240;
 // The about box: caption, version prefix and the maker's lines (name,
 // tagline, web, e-mail, then four lines of each of two offices).
@@ -164,6 +169,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    RemoveExplorerControl();
     if (m_ctlZarp)
         RemoveReportControl();
     m_retired.clear();
@@ -203,9 +209,7 @@ void MainWindow::buildMenus()
     m_items[QStringLiteral("mnuFile")] = file->menuAction();
     addItem(file, QStringLiteral("mnuFileNew"), 1001, QKeySequence(QStringLiteral("Ctrl+N")), &MainWindow::mnuFileNew_Click);
     addItem(file, QStringLiteral("mnuFileOpen"), 1002, QKeySequence(QStringLiteral("Ctrl+O")), &MainWindow::mnuFileOpen_Click);
-    addItem(file, QStringLiteral("mnuFileOpenExplorer"), 1060, {}, nullptr);
-    item(QStringLiteral("mnuFileOpenExplorer"))->setVisible(false);
-    item(QStringLiteral("mnuFileOpenExplorer"))->setEnabled(false);
+    addItem(file, QStringLiteral("mnuFileOpenExplorer"), 1060, {}, &MainWindow::mnuFileOpenExplorer_Click);
     addItem(file, QStringLiteral("mnuFileClose"), 1003, {}, &MainWindow::mnuFileClose_Click);
     item(QStringLiteral("mnuFileClose"))->setEnabled(false);
     file->addSeparator();
@@ -315,8 +319,8 @@ void MainWindow::buildToolbar()
             }
         }
         m_buttons.emplace_back(key, a);
-        // As designed only New and Open show.
-        const bool shown = m_buttons.size() <= 2;
+        // New, Open and the report explorer show.
+        const bool shown = m_buttons.size() <= 3;
         a->setVisible(shown);
         a->setEnabled(shown);
     }
@@ -363,13 +367,9 @@ void MainWindow::Form_Load(const QString& commandLine)
         line.remove(u'"');
         line = line.trimmed();
         if (line.toLower().contains(QLatin1String(".bfr"))) {
-            m_bFromCommandLine = true;
             // The path keeps its case; a relative one is taken from the
             // folder the program was started in.
-            m_sOpenPath = QFileInfo(line).absoluteFilePath();
-            mnuFileOpen_Click();
-            m_sOpenPath.clear();
-            m_bFromCommandLine = false;
+            openGivenFile(QFileInfo(line).absoluteFilePath());
             return;
         }
         SetMenuState(0);
@@ -457,6 +457,19 @@ Variant MainWindow::call(const QString& name, MemberKind kind, Args args)
 
 // --- hosting ----------------------------------------------------------------------
 
+QWidget* MainWindow::hostContainer(com::ComObject& control, const QString& name)
+{
+    auto* container = new QWidget(m_client);
+    container->setObjectName(name + QStringLiteral("_tmp"));
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* surface = control.surfaceWidget(container)) {
+        surface->setObjectName(name);
+        layout->addWidget(surface);
+    }
+    return container;
+}
+
 bool MainWindow::CreateReportControl()
 {
     if (!m_ctlZarp) {
@@ -468,14 +481,7 @@ bool MainWindow::CreateReportControl()
         }
         m_eventConnection = connect(m_ctlZarp.get(), &com::ComObject::eventRaised, this,
                                     [this](int, const QString& name, Args& args) { onControlEvent(name, args); }, Qt::DirectConnection);
-        m_ctlZarpTmp = new QWidget(m_client);
-        m_ctlZarpTmp->setObjectName(QStringLiteral("CtlZarp_tmp"));
-        auto* layout = new QVBoxLayout(m_ctlZarpTmp);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget* surface = m_ctlZarp->surfaceWidget(m_ctlZarpTmp)) {
-            surface->setObjectName(QStringLiteral("CtlZarp"));
-            layout->addWidget(surface);
-        }
+        m_ctlZarpTmp = hostContainer(*m_ctlZarp, QStringLiteral("CtlZarp"));
         m_client->layout()->addWidget(m_ctlZarpTmp);
     }
     call(QStringLiteral("zarpwinapp"), Let, {Variant(true)});
@@ -663,6 +669,7 @@ void MainWindow::mnuFileNew_Click()
 {
     if (!releaseReport())
         return;
+    RemoveExplorerControl();
     if (!CreateReportControl())
         return;
     showToolbar(true);
@@ -723,6 +730,7 @@ void MainWindow::mnuFileOpen_Click()
     // The open report goes first, through the control's handshake.
     if (!releaseReport())
         return;
+    RemoveExplorerControl();
 
     showToolbar(true);
     if (!CreateReportControl()) {
@@ -805,6 +813,132 @@ void MainWindow::mnuFileOpen_Click()
     }
 }
 
+void MainWindow::openGivenFile(const QString& path)
+{
+    m_bFromCommandLine = true;
+    m_sOpenPath = path;
+    mnuFileOpen_Click();
+    m_sOpenPath.clear();
+    m_bFromCommandLine = false;
+}
+
+void MainWindow::mnuFileOpenExplorer_Click()
+{
+    // The open report goes first, through the control's handshake.
+    if (!releaseReport())
+        return;
+    if (m_zarpInst)
+        CloseSettingsControl();
+    RemoveExplorerControl();
+    try {
+        m_explorer = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpWahl"));
+    } catch (const ComError& e) {
+        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Critical);
+        return;
+    }
+    m_explorerConnection = connect(m_explorer.get(), &com::ComObject::eventRaised, this,
+                                   [this](int, const QString& name, Args& args) { onExplorerEvent(name, args); }, Qt::DirectConnection);
+    m_explorerTmp = hostContainer(*m_explorer, QStringLiteral("ZarpWahl"));
+    m_client->layout()->addWidget(m_explorerTmp);
+    m_explorerTmp->show();
+    m_toolbar->hide();
+    setNoReportLook(false);
+
+    // The reports of the data folder (where File > Open starts) and of the
+    // folders the recent reports came from.
+    readInstallPath();
+    QStringList folders{m_sInstallPath + QStringLiteral("/daten")};
+    for (const QString& caption : m_recent.captions())
+        folders << QFileInfo(RecentFiles::pathOf(caption)).absolutePath();
+    // A settings string without a selection list leaves the fixed one.
+    const QString wahlSyms = m_sWahlSyms.isEmpty() ? kExplorerSymbols : m_sWahlSyms;
+    const QStringList symbols = wahlSyms.split(u'^', Qt::SkipEmptyParts);
+    const std::vector<ExplorerRecord> records = readExplorerRecords(folders, symbols);
+    // The labels of the symbols as the settings control names them.
+    const QStringList knownSymbols = kExplorerSymbols.split(u'^');
+    const QStringList knownLabels = kExplorerLabels.split(u'^');
+    QString labels;
+    for (const QString& sym : symbols) {
+        const qsizetype at = knownSymbols.indexOf(sym);
+        labels += (at >= 0 ? knownLabels.value(at) : sym) + u'^';
+    }
+    QStringList tags;
+    m_explorerFiles.clear();
+    for (const ExplorerRecord& r : records) {
+        tags << QString::number(m_explorerFiles.size());
+        m_explorerFiles << r.file;
+    }
+    const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
+        try {
+            m_explorer->invoke(QString::fromLatin1(name), kind, args);
+        } catch (const std::exception& e) {
+            qWarning("report explorer: %s failed: %s", name, e.what());
+        }
+    };
+    set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
+    set("sbstatusbar_Visible", Let, {Variant(false)});
+    set("m_lngZarps", Let, {Variant(int32_t(0))});
+    set("ZarpSym", Let, {Variant(wahlSyms)});
+    set("ZarpLbl", Let, {Variant(labels)});
+    set("Lineal", Let, {Variant(wahlSyms)});
+    for (const int16_t order : {int16_t(1), int16_t(2)})
+        set("AddTreeReihe", Method, {Variant(order), Variant(QStringLiteral("f_typ^l_b_nr^a_b_nr^"))});
+    set("AddIdentSym", Method, {Variant(QStringLiteral("a_b_nr"))});
+    // Each row is known by its place in the file list.
+    set("listview_tag", Let, {Variant(tags.join(u','))});
+    for (const ExplorerRecord& r : records)
+        set("AddZarp", Method, {Variant(r.values.join(u'^') + u'^')});
+    set("DoWork", Method);
+    item(QStringLiteral("mnuFileOpen"))->setEnabled(false);
+    item(QStringLiteral("mnuFileClose"))->setEnabled(true);
+}
+
+void MainWindow::onExplorerEvent(const QString& name, Args& args)
+{
+    const QString event = name.toLower();
+    if (event == u"zarpwork" && !args.empty()) {
+        bool ok = false;
+        const int index = args[0].toString().toInt(&ok);
+        if (ok && index >= 0 && index < m_explorerFiles.size())
+            m_explorerChoice = m_explorerFiles[index];
+    } else if (event == u"ende") {
+        // The control goes when its event is over; the chosen report opens then.
+        const QString chosen = std::exchange(m_explorerChoice, QString());
+        QTimer::singleShot(0, this, [this, chosen] {
+            CloseExplorerControl();
+            if (!chosen.isEmpty())
+                openGivenFile(chosen);
+        });
+    }
+}
+
+void MainWindow::CloseExplorerControl()
+{
+    RemoveExplorerControl();
+    SetMenuState(0);
+    showToolbar(false);
+    setNoReportLook(true);
+}
+
+void MainWindow::RemoveExplorerControl()
+{
+    if (!m_explorer)
+        return;
+    disconnect(m_explorerConnection);
+    try {
+        m_explorer->invoke(QStringLiteral("UserControl_Terminate"), Method, {});
+    } catch (const std::exception&) {
+    }
+    if (m_explorerTmp) {
+        m_explorerTmp->hide();
+        m_explorerTmp->setParent(nullptr);
+        m_explorerTmp->deleteLater();
+    }
+    m_explorerTmp = nullptr;
+    m_explorer.reset();
+    m_explorerFiles.clear();
+}
+
 void MainWindow::LoadFieldDefaults(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -832,6 +966,10 @@ void MainWindow::LoadFieldDefaults(const QString& path)
 
 void MainWindow::mnuFileClose_Click()
 {
+    if (m_explorer) {
+        CloseExplorerControl();
+        return;
+    }
     releaseReport();
 }
 
@@ -849,12 +987,18 @@ bool MainWindow::mnuFileSaveAs_Click()
     readInstallPath();
     QString file = m_sFile;
     bool ask = !m_bSaveDirect;
+    // An opened report is proposed under its own name in its own folder, a
+    // new one under its report number in the installation's data folder.
+    QString folder = m_sInstallPath + QStringLiteral("/daten");
+    QString proposed = QFileInfo(m_sFile).fileName();
     if (m_sFile.isEmpty()) {
-        file = call(QStringLiteral("ZarpSymValue"), Get, {Variant(QStringLiteral("l_b_nr"))}).toString();
+        proposed = call(QStringLiteral("ZarpSymValue"), Get, {Variant(QStringLiteral("l_b_nr"))}).toString();
         ask = true;
+    } else {
+        folder = QFileInfo(m_sFile).absolutePath();
     }
     if (ask) {
-        file = prompter().saveFile(text(kTextSaveTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextSaveFilter), file);
+        file = prompter().saveFile(text(kTextSaveTitle), folder, text(kTextSaveFilter), proposed);
         if (file.isEmpty())
             return false;
         // File > Open knows report files by their extension: a name without
@@ -975,16 +1119,9 @@ void MainWindow::CreateSettingsControl()
                                    [this](int, const QString& name, Args& args) { onSettingsEvent(name, args); }, Qt::DirectConnection);
     // The container lies over the client area, in front of the report
     // control, and follows the client area's size.
-    m_zarpInstTmp = new QWidget(m_client);
+    m_zarpInstTmp = hostContainer(*m_zarpInst, QStringLiteral("ZarpInst1"));
     m_client->installEventFilter(this);
-    m_zarpInstTmp->setObjectName(QStringLiteral("ZarpInst1_tmp"));
     m_zarpInstTmp->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(m_zarpInstTmp);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* surface = m_zarpInst->surfaceWidget(m_zarpInstTmp)) {
-        surface->setObjectName(QStringLiteral("ZarpInst1"));
-        layout->addWidget(surface);
-    }
     m_zarpInstTmp->hide();
     const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
         try {
@@ -1011,8 +1148,12 @@ void MainWindow::onSettingsEvent(const QString& name, Args& args)
     const QString event = name.toLower();
     if (event == u"ende")
         CloseSettingsControl();
-    else if (event == u"senddata" && !args.empty())
+    else if (event == u"senddata" && !args.empty()) {
         TakeExplorerSymbols(args[0].toString());
+        // The saved settings (the decimals) show in the open report at once.
+        if (m_ctlZarp && m_nDocState != 0)
+            call(QStringLiteral("piczeichnen"), Method);
+    }
 }
 
 void MainWindow::TakeExplorerSymbols(const QString& sStr)
@@ -1170,8 +1311,23 @@ void MainWindow::ShowDocument(const QString& path)
         return;
     }
     probe.close();
+    // A PDF document opens in the program's own viewer: a desktop without
+    // a PDF viewer would otherwise show nothing and say nothing.
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        if (!m_documentViewer)
+            m_documentViewer = new DocumentViewer(this);
+        if (!m_documentViewer->open(path)) {
+            m_documentViewer->close();
+            prompter().inform(text(kTextNotReadable).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+            return;
+        }
+        m_documentViewer->show();
+        m_documentViewer->raise();
+        m_documentViewer->activateWindow();
+        return;
+    }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        prompter().inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
+        prompter().inform(text(kTextNoViewer).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
 }
 
 void MainWindow::mnuHelpAbout_Click()
@@ -1200,7 +1356,7 @@ void MainWindow::SetMenuState(int state)
         int on[3];  // 1 on, 0 off, -1 unchanged
     };
     static const Row rows[] = {
-        {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {0, -1, -1}}, {"mnuFileClose", {0, 0, 1}},
+        {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {1, 1, 1}}, {"mnuFileClose", {0, 0, 1}},
         {"mnuFileSave", {0, 0, 1}},   {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},         {"mnuViewWork", {0, 1, 1}},
         {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},   {"mnuFileAssistent", {0, 1, 1}},
     };
@@ -1302,6 +1458,8 @@ void MainWindow::Toolbar_ButtonClick(const QString& key)
         mnuFileNew_Click();
     else if (key == u"Open")
         mnuFileOpen_Click();
+    else if (key == u"Explorer")
+        mnuFileOpenExplorer_Click();
     else if (key == u"Save")
         mnuFileSave_Click();
     else if (key == u"Print")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/DocumentViewer.h"
 #include "host/RecentFiles.h"
 #include "platform/com/ComObject.h"
 
@@ -38,6 +39,9 @@ public:
     // --- commands of the File menu ---
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
+    /// File > Report Explorer: the report files of the data folder and of
+    /// the recent files' folders in the explorer control; the chosen one opens.
+    void mnuFileOpenExplorer_Click();
     /// Closes the open report after the control's quit handshake.
     void mnuFileClose_Click();
     void mnuFileSave_Click();
@@ -58,8 +62,11 @@ public:
     void mnuViewBild_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
-    /// Shows one file in the program registered for its type.
+    /// Shows one file: a PDF document in the program's own viewer, any
+    /// other in the program registered for its type.
     void ShowDocument(const QString& path);
+    /// The viewer of the last PDF document shown (for the program's tests).
+    DocumentViewer* documentViewer() const { return m_documentViewer; }
 
     // --- menu and toolbar states ---
     void SetMenuState(int state);
@@ -76,6 +83,9 @@ public:
     /// The settings control of File > Properties while it is shown.
     com::ComObject* settingsControl() const { return m_zarpInst.get(); }
     QWidget* settingsContainer() const { return m_zarpInstTmp; }
+    /// The report explorer control while it is shown.
+    com::ComObject* explorerControl() const { return m_explorer.get(); }
+    QWidget* explorerContainer() const { return m_explorerTmp; }
     /// The explorer's symbol list ("^" list), as the settings control last saved it.
     const QString& explorerSymbols() const { return m_sWahlSyms; }
     QString fileName() const { return m_sFile; }
@@ -93,6 +103,9 @@ protected:
 
 private:
     // Hosting (the report control's life).
+    /// A container in the client area holding the surface of a control
+    /// (surface `name`, container `name` + "_tmp").
+    QWidget* hostContainer(com::ComObject& control, const QString& name);
     bool CreateReportControl();
     void RemoveReportControl();
     /// False when the control could not set up the type (the user was told).
@@ -151,6 +164,19 @@ private:
     QPointer<QWidget> m_zarpInstTmp;
     QMetaObject::Connection m_settingsConnection;
     QString m_sWahlSyms;
+    // The report explorer of File > Report Explorer, in place of the report
+    // control; its rows are the files in m_explorerFiles, tagged by index.
+    void RemoveExplorerControl();
+    /// Removes the explorer and shows the window without a report.
+    void CloseExplorerControl();
+    void onExplorerEvent(const QString& name, com::Args& args);
+    /// Opens a report file named by the program (command line, explorer).
+    void openGivenFile(const QString& path);
+    std::shared_ptr<com::ComObject> m_explorer;
+    QPointer<QWidget> m_explorerTmp;
+    QMetaObject::Connection m_explorerConnection;
+    QStringList m_explorerFiles;
+    QString m_explorerChoice;
     int m_eventDepth = 0;
     QString m_lastError;
 
@@ -168,6 +194,7 @@ private:
     std::vector<std::pair<QString, QAction*>> m_buttons;  // by index, key
     QToolButton* m_wizardKey = nullptr;                   // the open report's wizard key
     QWidget* m_client = nullptr;
+    QPointer<DocumentViewer> m_documentViewer;
 };
 
 }  // namespace zarp::host

@@ -1,8 +1,9 @@
 // Help > Contents as the user reaches it: the user guide of the
-// installation is handed to the desktop's opener, and a missing guide is
-// named.
+// installation opens in the program's own viewer, whatever viewer the
+// desktop has; a missing or unreadable guide is named.
 #include "host/tests/DeskTestEnv.h"
 
+#include "host/DocumentViewer.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +28,44 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(DeskWindowTest, HelpContentsShowsTheUserGuideOfTheInstallation)
+TEST_F(DeskWindowTest, HelpContentsShowsTheUserGuideOfTheInstallationInTheProgramsOwnViewer)
 {
+    // The desktop's opener stands for a desktop without a PDF viewer: it
+    // takes the file and shows nothing.
     FileOpener opener;
     MainWindow w;
     w.Form_Load();
     w.item(QStringLiteral("mnuHelpContents"))->trigger();
-    ASSERT_EQ(opener.opened.size(), 1);
-    const QString shown = opener.opened[0].toLocalFile();
-    EXPECT_EQ(shown, install() + QStringLiteral("/zarporvanhlp.pdf"));
-    QFile pdf(shown);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    auto* viewer = qobject_cast<zarp::host::DocumentViewer*>(w.documentViewer());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->path(), install() + QStringLiteral("/zarporvanhlp.pdf"));
     // Two to four pages of guide.
-    const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/");
-    EXPECT_GE(pages, 2);
-    EXPECT_LE(pages, 4);
+    EXPECT_GE(viewer->pageCount(), 2);
+    EXPECT_LE(viewer->pageCount(), 4);
+    viewer->close();
+}
+
+TEST_F(DeskWindowTest, ADocumentThatCannotBeShownIsNamedWithTheReason)
+{
+    FileOpener opener;
+    MainWindow w;
+    const QString damaged = path(QStringLiteral("zarporvanhlp.pdf"));
+    writeBytes(damaged, "not a PDF");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("The document ") + damaged + QStringLiteral(" cannot be opened: it is damaged or not a PDF file."));
+        w.ShowDocument(damaged);
+    }
+    ASSERT_NE(w.documentViewer(), nullptr);
+    EXPECT_FALSE(w.documentViewer()->isVisible());
+    // Another kind of file goes to the desktop's opener.
+    const QString sheet = path(QStringLiteral("sheet.txt"));
+    writeBytes(sheet, "text");
+    w.ShowDocument(sheet);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), sheet);
 }
 
 TEST_F(DeskWindowTest, HelpContentsNamesAMissingUserGuide)

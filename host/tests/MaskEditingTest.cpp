@@ -1,20 +1,27 @@
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/pdf/tests/PdfTestTools.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/PseudoTerminal.h"
+#include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/EvaluationButton.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -86,9 +93,17 @@ TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
         ASSERT_NE(grid, nullptr);
         EXPECT_TRUE(grid->hasFocus()) << describe(QApplication::focusWidget()).toStdString();
     }
-    // The first digit typed goes into the grid, not over the count.
+    // The first digit typed goes into the grid's shown current cell, not
+    // over the count, and never over row 1's number.
+    QTableView* grid = shownGrid(w);
+    const QModelIndex shown = grid->currentIndex();
+    const QString number = grid->model()->index(0, 0).data().toString();
+    EXPECT_NE(shown.column(), 0) << "the number column takes no stray key";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QApplication::processEvents();
     EXPECT_EQ(enclosures->text(), count);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), number);
+    EXPECT_EQ(shown.data().toString(), QStringLiteral("7"));
 }
 
 namespace {
@@ -422,4 +437,184 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
     for (const auto& word : pages.front())
         stamped = stamped || word.text == u"Invalid";
     EXPECT_TRUE(stamped);
+}
+
+namespace {
+
+/// The mask's toolbar button of the given key position (1-based, as the
+/// mask numbers its buttons).
+QAction* maskButton(MainWindow& w, int position)
+{
+    auto* bar = w.reportContainer()->findChild<QToolBar*>(QStringLiteral("Toolbar2"));
+    return bar && position <= bar->actions().size() ? bar->actions()[position - 1] : nullptr;
+}
+
+constexpr int kMuxButton = 18;
+
+}  // namespace
+
+TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowByRow)
+{
+    zarp::testing::PseudoTerminal gauge;
+    ASSERT_TRUE(gauge.ok());
+    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Port"), gauge.devicePath());
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kRemark = grid->model()->columnCount() - 1;
+    // The cell editor open on row 3's remark, as after a click and a key.
+    clickCell(grid, 3, kRemark);
+    typeText(QStringLiteral("0"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    ASSERT_TRUE(mux->isVisible());
+    mux->trigger();
+    // Typed on the device's side: two values, each line ended as the
+    // interface ends it.
+    ASSERT_TRUE(gauge.send("+012.50\r\n"));
+    ASSERT_TRUE(gauge.send("7,25\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("7.25"), 2000);
+    EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
+}
+
+TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    ASSERT_TRUE(mux->isVisible());
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Valdex_Port"));
+    mux->trigger();
+}
+
+TEST_F(MaskEditingTest, TheMaskToolbarShowsForEveryReportOfTheSession)
+{
+    MainWindow w;
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    for (int report = 1; report <= 3; ++report) {
+        SCOPED_TRACE(report);
+        if (report == 1) {
+            ASSERT_NO_FATAL_FAILURE(DeskWindowTest::openShown(w, file));
+        } else {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(zarp::platform::Prompter::Yes, QStringLiteral("?"));
+            w.mnuFileClose_Click();
+            ASSERT_FALSE(w.docOpen());
+            prompter.answerOpen({file});
+            w.mnuFileOpen_Click();
+            ASSERT_TRUE(w.docOpen());
+        }
+        QApplication::processEvents();
+        auto* bar = w.reportContainer()->findChild<QToolBar*>(QStringLiteral("Toolbar2"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+        // Inside its mask, along the bottom.
+        EXPECT_LE(bar->geometry().bottom(), bar->parentWidget()->height());
+        EXPECT_GT(bar->geometry().top(), 0);
+    }
+}
+
+TEST_F(MaskEditingTest, EscapeUndoesTheEditOfACellBeforeItAsksToLeave)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kCharacteristic = 3;
+    const QString before = shownCell(grid, 2, kCharacteristic);
+    clickCell(grid, 2, kCharacteristic);
+    typeText(QStringLiteral("xy"));
+    ASSERT_EQ(shownCell(grid, 2, kCharacteristic), QStringLiteral("xy"));
+    // No question: the edit is undone and the grid has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(shownCell(grid, 2, kCharacteristic), before);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // Escape on an unchanged cell asks to leave, as before.
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(w.docOpen());
+}
+
+namespace {
+
+/// Answers like the test prompter, but shows a real modal dialog first, so
+/// that the window loses the focus as it does for a user.
+class RealDialogPrompter : public zarp::testing::TestPrompter {
+public:
+    QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override
+    {
+        showDialog();
+        return TestPrompter::saveFile(title, folder, filter, suggestedName);
+    }
+    static void showDialog()
+    {
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setObjectName(QStringLiteral("realDialog"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QTest::qWaitForWindowActive(&dialog);
+            // Return confirms it: pressed in the dialog, released after it closed.
+            QTest::keyPress(&dialog, Qt::Key_Return);
+        });
+        QWidget* window = QApplication::activeWindow();
+        dialog.exec();
+        // The window manager gives the window back its activation.
+        if (window) {
+            window->activateWindow();
+            QTest::qWaitForWindowActive(window);
+        }
+        QApplication::processEvents();
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyRelease(focus, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(MaskEditingTest, AfterADialogTheNextKeyGoesOnInTheCellBeingEdited)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    auto* enclosures = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(enclosures, nullptr);
+    const QString count = enclosures->text();
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kCharacteristic = 3;
+    clickCell(grid, 5, kCharacteristic);
+    typeText(QStringLiteral("7"));
+    // A dialog over the window, confirmed with Return: no "Enter" box (the
+    // strict prompter fails any), and the next key goes on in the cell.
+    RealDialogPrompter::showDialog();
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == grid)
+        << describe(QApplication::focusWidget()).toStdString();
+    typeText(QStringLiteral("8"));
+    EXPECT_EQ(shownCell(grid, 5, kCharacteristic), QStringLiteral("78"));
+    EXPECT_EQ(enclosures->text(), count);
+    // Save As with its dialog: the value is saved and the next key goes to
+    // the cell that was edited, never to the enclosure count.
+    const QString target = path(QStringLiteral("saved.bfr"));
+    {
+        RealDialogPrompter prompter;
+        prompter.answerSave(target);
+        ASSERT_TRUE(w.mnuFileSaveAs_Click());
+    }
+    EXPECT_TRUE(bytesOf(target).contains("^78^"));
+    QApplication::processEvents();
+    typeText(QStringLiteral("5"));
+    EXPECT_EQ(enclosures->text(), count);
+    EXPECT_TRUE(shownCell(grid, 5, kCharacteristic).contains(u'5'));
 }

@@ -7,11 +7,13 @@
 #include "platform/ui/Twips.h"
 
 #include "platform/registry/UserSettings.h"
+#include "platform/text/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -40,6 +42,19 @@ protected:
         return w.settingsContainer()->findChild<T*>(QString::fromLatin1(name));
     }
     static void clickOn(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    /// File > Properties: a fixed number of decimals typed and saved.
+    static void saveFixedDecimals(MainWindow& w, const QString& decimals)
+    {
+        w.mnuFileProperties_Click();
+        ASSERT_TRUE(w.settingsControl());
+        clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
+        auto* number = part<QLineEdit>(w, "txtNachkomma");
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, decimals);
+        clickOn(part<QAbstractButton>(w, "btnSave"));
+        QTest::qWait(0);
+    }
 };
 
 TEST_F(Properties, ShowsTheFiveTabsInFrontAndSaveStoresTheUsersDecimals)
@@ -185,15 +200,7 @@ TEST_F(Properties, DecimalsSavedThereShowInTheNextOpenedReportsPrintedValues)
         MainWindow w;
         w.Form_Load();
         w.show();
-        w.mnuFileProperties_Click();
-        ASSERT_TRUE(w.settingsControl());
-        clickOn(part<QRadioButton>(w, "optNachkomma(0)"));
-        auto* number = part<QLineEdit>(w, "txtNachkomma");
-        number->setFocus();
-        number->selectAll();
-        QTest::keyClicks(number, QStringLiteral("3"));
-        clickOn(part<QAbstractButton>(w, "btnSave"));
-        QTest::qWait(0);
+        ASSERT_NO_FATAL_FAILURE(saveFixedDecimals(w, QStringLiteral("3")));
     }
     // The next report the desktop opens prints three decimals.
     MainWindow w;
@@ -201,3 +208,65 @@ TEST_F(Properties, DecimalsSavedThereShowInTheNextOpenedReportsPrintedValues)
 }
 
 }  // namespace
+
+TEST_F(Properties, ADecimalsChangeReachesTheOpenReportAtOnce)
+{
+    const QString file = sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("housing.bfr"));
+    MainWindow w;
+    openShown(w, file);
+    const auto printed = [&](const char* name) {
+        const QString pdf = path(QString::fromLatin1(name));
+        w.reportControl()->invoke(u"SetFlag_Event", zarp::com::MemberKind::Method,
+                                  {zarp::vb::Variant(QString()), zarp::vb::Variant(int16_t(12))});
+        EXPECT_EQ(w.reportControl()->invoke(u"CreatePDFFile", zarp::com::MemberKind::Method, {zarp::vb::Variant(pdf)}).toInteger(), -1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished();
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    // The bearing seat's values follow its tolerance: three decimals.
+    ASSERT_TRUE(printed("before.pdf").contains(QStringLiteral("62.011")));
+    ASSERT_NO_FATAL_FAILURE(saveFixedDecimals(w, QStringLiteral("1")));
+    ASSERT_TRUE(w.docOpen());
+    const QString after = printed("after.pdf");
+    EXPECT_FALSE(after.contains(QStringLiteral("62.011")));
+    EXPECT_TRUE(after.contains(QStringLiteral("62.0"))) << after.left(2000).toStdString();
+}
+
+TEST_F(Properties, TheWorkingModePageShowsEveryTextWholeInFrenchAt1100Pixels)
+{
+    auto& language = zarp::platform::ownStringTable().LangNr;
+    const int32_t before = language;
+    language = 1036;
+    MainWindow w;
+    w.Form_Load();
+    w.resize(1100, 800);
+    w.show();
+    w.mnuFileProperties_Click();
+    ASSERT_TRUE(tabs(w));
+    tabs(w)->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* page = tabs(w)->currentWidget();
+    ASSERT_NE(page, nullptr);
+    int checked = 0;
+    for (QWidget* part : page->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(page))
+            continue;
+        SCOPED_TRACE(part->objectName().toStdString());
+        if (auto* label = qobject_cast<QLabel*>(part); label && !label->text().isEmpty()) {
+            ++checked;
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            EXPECT_GE(label->height(), needed) << label->text().toStdString();
+            if (!label->wordWrap())
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(part); button && !button->text().isEmpty()) {
+            ++checked;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+        // Inside the page.
+        const QRect inPage(part->mapTo(page, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(page->rect().contains(inPage)) << inPage.x() << ' ' << inPage.width();
+    }
+    EXPECT_GT(checked, 8);
+    language = before;
+}

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -68,6 +69,33 @@ TEST_F(DeskSaveTest, SaveAsAddsTheReportExtensionToAGivenName)
         EXPECT_EQ(w.fileName(), written);
         QFile::remove(written);
     }
+}
+
+TEST_F(DeskSaveTest, SaveAsProposesTheReportsOwnFolderAndName)
+{
+    // An opened report: its own name in its own folder, whatever folder
+    // the program was started in.
+    QDir(dir.path()).mkpath(QStringLiteral("reports/2027"));
+    const QString opened = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("reports/2027/lager.bfr"));
+    MainWindow w;
+    openThroughFileMenu(w, opened);
+    ASSERT_TRUE(w.docOpen());
+    {
+        TestPrompter prompter;
+        prompter.answerSave(QString());
+        EXPECT_FALSE(w.mnuFileSaveAs_Click());
+        ASSERT_EQ(prompter.seen().size(), 1);
+        EXPECT_EQ(QDir::cleanPath(prompter.seen()[0].start), QFileInfo(opened).absoluteFilePath());
+    }
+    // A new report: its report number in the installation's data folder.
+    MainWindow fresh;
+    newReport(fresh);
+    fresh.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QStringLiteral("PPAP-2027-0001"))});
+    TestPrompter prompter;
+    prompter.answerSave(QString());
+    EXPECT_FALSE(fresh.mnuFileSaveAs_Click());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].start, fresh.installPath() + QStringLiteral("/daten/PPAP-2027-0001"));
 }
 
 TEST_F(DeskSaveTest, AnAddedExtensionDoesNotReplaceAFileUnasked)

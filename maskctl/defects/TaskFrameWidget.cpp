@@ -3,6 +3,7 @@
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/TaskFrame.h"
 #include "maskctl/mask/MaskWidgets.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,16 @@ QLabel* label(const QString& text, QWidget* parent, int x, int y, int w = 1500)
     return l;
 }
 
+/// The captions of the task details, in the order of their text numbers:
+/// report type, name, search conditions, cycle, date, time, weekday,
+/// month, information, e-mail subject, device, address, format, the seven
+/// channels, valid from, valid to, active.
+QString caption(int index)
+{
+    constexpr int kFirstCaption = 1982;
+    return platform::ResourceModule::ResText(kFirstCaption + index);
+}
+
 /// "#" and "^" separate the items of a task record: such a key is not taken.
 QValidator* separatorFree(QObject* parent) { return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^#^]*")), parent); }
 
@@ -39,16 +50,16 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
     setFont(font);
     setGeometry(twips(0, 0, 9700, 7800));
 
-    label(QStringLiteral("Reporttyp"), this, 120, 480);
+    label(caption(0), this, 120, 480);
     makeText(8, this, 1680, 480, 3615);
-    label(QStringLiteral("Bezeichnung"), this, 120, 840);
+    label(caption(1), this, 120, 840);
     makeText(7, this, 1680, 840, 3615);
-    auto* such = new QPushButton(QStringLiteral("Suchbedinungen"), this);
+    auto* such = new QPushButton(caption(2), this);
     such->setObjectName(QStringLiteral("btnSuch"));
     such->setGeometry(twips(5640, 840, 1800, 315));
     such->setEnabled(false);
 
-    label(QStringLiteral("Zyklus"), this, 120, 1380);
+    label(caption(3), this, 120, 1380);
     m_cycle = makeCombo(QStringLiteral("comZyklus"), this, 1650, 1380, 1815);
     for (int i = 0; i < TaskFrame::kCycles; ++i) {
         auto* f = new QFrame(this);
@@ -58,28 +69,28 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
     }
     // Each cycle frame: its captions at x 120, its boxes at x 1320, one row each.
     auto row = [](int r) { return 120 + 360 * r; };
-    label(QStringLiteral("Datum"), m_cycleFrames[0], 120, row(0));
+    label(caption(4), m_cycleFrames[0], 120, row(0));
     makeText(15, m_cycleFrames[0], 1320, row(0), 1215);
-    label(QStringLiteral("Uhrzeit"), m_cycleFrames[0], 120, row(1));
+    label(caption(5), m_cycleFrames[0], 120, row(1));
     makeText(14, m_cycleFrames[0], 1320, row(1), 1215);
-    label(QStringLiteral("Uhrzeit"), m_cycleFrames[1], 120, row(0));
+    label(caption(5), m_cycleFrames[1], 120, row(0));
     makeText(17, m_cycleFrames[1], 1320, row(0), 1215);
-    label(QStringLiteral("Wochentag"), m_cycleFrames[2], 120, row(0));
+    label(caption(6), m_cycleFrames[2], 120, row(0));
     m_weekdays[1] = makeCombo(QStringLiteral("comWoche(1)"), m_cycleFrames[2], 1320, row(0), 1815);
-    label(QStringLiteral("Uhrzeit"), m_cycleFrames[2], 120, row(1));
+    label(caption(5), m_cycleFrames[2], 120, row(1));
     makeText(9, m_cycleFrames[2], 1320, row(1), 1215);
-    label(QStringLiteral("Wochentag"), m_cycleFrames[3], 120, row(0));
+    label(caption(6), m_cycleFrames[3], 120, row(0));
     m_weekdays[2] = makeCombo(QStringLiteral("comWoche(2)"), m_cycleFrames[3], 1320, row(0), 1815);
-    label(QStringLiteral("Uhrzeit"), m_cycleFrames[3], 120, row(1));
+    label(caption(5), m_cycleFrames[3], 120, row(1));
     makeText(16, m_cycleFrames[3], 1320, row(1), 1215);
-    label(QStringLiteral("Monat"), m_cycleFrames[4], 120, row(0));
+    label(caption(7), m_cycleFrames[4], 120, row(0));
     m_month = makeCombo(QStringLiteral("comMonat(0)"), m_cycleFrames[4], 1320, row(0), 1815);
-    label(QStringLiteral("Wochentag"), m_cycleFrames[4], 120, row(1));
+    label(caption(6), m_cycleFrames[4], 120, row(1));
     m_weekdays[0] = makeCombo(QStringLiteral("comWoche(0)"), m_cycleFrames[4], 1320, row(1), 1815);
-    label(QStringLiteral("Uhrzeit"), m_cycleFrames[4], 120, row(2));
+    label(caption(5), m_cycleFrames[4], 120, row(2));
     makeText(13, m_cycleFrames[4], 1320, row(2), 1215);
 
-    label(QStringLiteral("Infos"), this, 120, 2520);
+    label(caption(8), this, 120, 2520);
     makeText(10, this, 3480, 2550, 4695, 855);
     auto channel = [this](int i, const QString& caption, QWidget* parent, int x, int y, int w) {
         auto* c = new QCheckBox(caption, parent);
@@ -92,7 +103,7 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
         m_channels[size_t(i)] = c;
         return c;
     };
-    QCheckBox* subject = channel(7, QStringLiteral("Text als E-Mail Betreff nutzen"), this, 120, 2880, 3300);
+    QCheckBox* subject = channel(7, caption(9), this, 120, 2880, 3300);
     QFont small = font;
     small.setPointSizeF(6.75);
     subject->setFont(small);
@@ -101,9 +112,9 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
     block->setObjectName(QStringLiteral("frmBlock"));
     block->setFrameShape(QFrame::Box);
     block->setGeometry(twips(120, 3510, 9375, 3615));
-    label(QStringLiteral("Gerät"), block, 360, 240);
-    label(QStringLiteral("Adresse ( Bezeichnung / Telefonnummer,....)"), block, 2280, 240, 3900);
-    label(QStringLiteral("Format"), block, 6360, 240);
+    label(caption(10), block, 360, 240);
+    label(caption(11), block, 2280, 240, 3900);
+    label(caption(12), block, 6360, 240);
     for (const int x : {2160, 6240}) {
         auto* line = new QFrame(block);
         line->setFrameShape(QFrame::VLine);
@@ -115,12 +126,12 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
     // Rows top to bottom: the check box's index, its caption and the format list shown in the row.
     const struct {
         int channel;
-        const char* caption;
+        int caption;  // index of the caption text
         int format;
-    } rows[] = {{0, "Internet", 0}, {1, "E-Mail", 1}, {2, "Intranet", 2}, {3, "SMS", 3}, {4, "PDA", 4}, {5, "Drucker", 6}, {6, "Datei", 5}};
+    } rows[] = {{0, 13, 0}, {1, 14, 1}, {2, 15, 2}, {3, 16, 3}, {4, 17, 4}, {5, 18, 6}, {6, 19, 5}};
     int y = 720;
     for (const auto& r : rows) {
-        channel(r.channel, QString::fromUtf8(r.caption), block, 360, y, 1700);
+        channel(r.channel, caption(r.caption), block, 360, y, 1700);
         makeText(r.channel, block, 2280, y, 3615);
         QComboBox* f = makeCombo(QStringLiteral("comFormat(%1)").arg(r.format), block, 6360, y, 2000);
         m_formats[size_t(r.format)] = f;
@@ -129,11 +140,11 @@ TaskFrameWidget::TaskFrameWidget(Fehlhist& control, QWidget* parent) : QWidget(p
     for (const int hidden : {3, 4, 6})
         m_formats[size_t(hidden)]->setVisible(false);
 
-    label(QStringLiteral("gültig von"), this, 120, 7320, 1000);
+    label(caption(20), this, 120, 7320, 1000);
     makeText(11, this, 1200, 7320, 1215);
-    label(QStringLiteral("gültig bis"), this, 2640, 7320, 800);
+    label(caption(21), this, 2640, 7320, 800);
     makeText(12, this, 3480, 7320, 1215);
-    m_active = new QCheckBox(QStringLiteral("Aktiv"), this);
+    m_active = new QCheckBox(caption(22), this);
     m_active->setObjectName(QStringLiteral("chkAktiv"));
     m_active->setGeometry(twips(4800, 7320, 1200, 285));
     QFont bold = font;

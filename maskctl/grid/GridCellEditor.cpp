@@ -84,6 +84,11 @@ void GridEditor::EditBoxOpen()
         return;
     m_st.m_nEditRow = m_st.m_nLeaveRow = int16_t(g->row());
     m_st.m_nEditCol = m_st.m_nLeaveCol = int16_t(g->col());
+    // Opened on a cell without a key (a click, a move): its text is the one
+    // to go back to. A key typed on the grid noted the cell before it wrote.
+    const GridEditorState::EditStart& started = m_st.m_editStart;
+    if (started.grid != n || started.row != g->row() || started.col != g->col())
+        m_st.m_editStart = {n, int16_t(g->row()), int16_t(g->col()), g->textMatrix(g->row(), g->col())};
     m_st.m_nLeaveGrid = n;
     m_st.m_sLeaveTyp = m_st.m_sAktHxTyp;
     m_st.m_sLeaveSym = m_st.m_sAktSym;
@@ -234,8 +239,18 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
         KeyCode = 0;
         break;
     case 27:
-        if (m_hooks.quit)
+        // An edit in progress is undone first: the cell gets its text back
+        // and the grid the focus. Only Escape on an unchanged cell leaves.
+        if (const GridEditorState::EditStart& started = m_st.m_editStart;
+            started.grid == n && started.row == g->row() && started.col == g->col() && cell() != started.text) {
+            const QString before = started.text;
+            step([&] { g->setTextMatrix(g->row(), g->col(), before); });
+            m_st.editor.text = before;
+            m_st.editor.selStart = int32_t(before.size());
+            toGrid();
+        } else if (m_hooks.quit) {
             m_hooks.quit();
+        }
         KeyCode = 0;
         break;
     case 114:  // F3

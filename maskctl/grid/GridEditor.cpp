@@ -125,8 +125,8 @@ GridEditor::~GridEditor()
 void GridEditor::initialize()
 {
     m_st.m_aTolZeilen.assign(1, QString());
-    // No gauge server is installed with this system: the null server stands
-    // in, and the control works without gauges.
+    // The gauge interface on the serial port of the user's settings; without
+    // one the null server stands in and the MUX key says so.
     CreateValdex();
     step([this] {
         platform::UserSettings settings;

@@ -134,6 +134,12 @@ struct GridEditorState {
     QString m_sAktHxTyp, m_sAktSym;
     QString m_sUndoText;
     int16_t m_nUndoRow = 0, m_nUndoCol = 0;
+    /// The cell the cell editor last began to edit, with the text it had
+    /// then: Escape in the editor gives it back.
+    struct EditStart {
+        int16_t grid = 0, row = -1, col = -1;
+        QString text;
+    } m_editStart;
     bool m_bGridFocused = false;
     bool m_bGridClicked = false;
     bool m_bMultiLineFocus = false;

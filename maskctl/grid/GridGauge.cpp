@@ -5,6 +5,8 @@
 
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/Step.h"
+#include "platform/gauge/SerialGaugeServer.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -17,10 +19,33 @@ using platform::ResourceModule::ResText;
 
 namespace gauge = platform::gauge;
 
+namespace {
+
+// text numbers: begin
+constexpr int kTextNoGaugeConfigured = 1981;
+// text numbers: end
+
+/// The server of the user's gauge interface: the serial port of the
+/// settings, or the null server when none is set.
+std::shared_ptr<gauge::IGaugeServer> configuredServer()
+{
+    gauge::SerialGaugeSettings settings = gauge::SerialGaugeSettings::read(platform::UserSettings());
+    if (settings.port.isEmpty())
+        return std::make_shared<gauge::NullGaugeServer>();
+    return std::make_shared<gauge::SerialGaugeServer>(std::move(settings));
+}
+
+void showCritical(const QString& text)
+{
+    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+}
+
+}  // namespace
+
 void GridEditor::CreateValdex(std::shared_ptr<gauge::IGaugeServer> server)
 {
     m_st.m_gaugePending.reset();
-    m_st.m_Valdex = server ? std::move(server) : std::make_shared<gauge::NullGaugeServer>();
+    m_st.m_Valdex = server ? std::move(server) : configuredServer();
     m_st.m_Valdex->setEventHandler([this](int32_t id, const QString& event, const QString& stecker, int16_t kanal) {
         m_Valdex_EventMessage(id, event, stecker, kanal);
     });
@@ -31,6 +56,10 @@ void GridEditor::RequestValdexValue()
 {
     if (!m_st.m_Valdex)
         return;
+    if (!m_st.m_Valdex->configured()) {
+        showCritical(ResText(kTextNoGaugeConfigured));
+        return;
+    }
     if (m_fields.m_sStecker.isEmpty()) {
         m_fields.m_sStecker = QStringLiteral("M");
         m_fields.m_sKanal = QStringLiteral("1");
@@ -43,9 +72,7 @@ void GridEditor::RequestValdexValue()
 
 void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent, const QString& strStecker, int16_t nKanal)
 {
-    auto show = [&](const QString& text) {
-        platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-    };
+    const auto show = showCritical;
     switch (nEventID) {
     case gauge::GaugeEvents::Value: {
         // Only the answer to our own request counts: a value of another
@@ -87,7 +114,10 @@ void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent
         RequestValdexValue();
         return;
     case gauge::GaugeEvents::NoGauge:
-    case gauge::GaugeEvents::NoGauge2: show(ResText(1310)); return;
+    case gauge::GaugeEvents::NoGauge2:
+        // The server may say why (the port it could not open).
+        show(strEvent.isEmpty() ? ResText(1310) : ResText(1310) + u'\n' + strEvent);
+        return;
     case gauge::GaugeEvents::WrongChannel: show(ResText(1311)); return;
     case gauge::GaugeEvents::GaugeNotFound: show(ResText(1312)); return;
     case gauge::GaugeEvents::MuxTimeout: show(ResText(1313)); return;

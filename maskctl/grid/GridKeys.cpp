@@ -247,6 +247,7 @@ void GridEditor::grdScroll_KeyPress(int16_t Index, int16_t& KeyAscii)
         m_st.editor.visible = true;
         m_st.editor.text = QString(QChar(ushort(KeyAscii)));
         m_st.editor.selStart = 1;
+        m_st.m_editStart = {Index, int16_t(g.row()), int16_t(g.col()), g.textMatrix(g.row(), g.col())};
         g.setTextMatrix(g.row(), g.col(), m_st.editor.text);
         takeFocus(GridFocus::Editor);
     });

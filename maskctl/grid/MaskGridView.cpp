@@ -195,6 +195,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override
     {
         QLineEdit::focusOutEvent(e);
+        // A dialog or menu over the window takes the focus only for a
+        // while: the editor stays open on its cell, so that the window
+        // gives it the focus back and the next key goes on there (a hidden
+        // editor would leave the focus to the first field of the mask).
+        if ((e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) && !window()->isActiveWindow())
+            return;
         hide();
         m_editor.EditBoxClose();
     }

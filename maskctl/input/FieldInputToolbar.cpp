@@ -60,7 +60,8 @@ std::vector<int16_t> modeButtons(int16_t mode, bool ole, bool ruf)
     case 7:
         return {25};
     case 8:
-        return {2, 8, 9, 23, 24, 25};
+        // The desktop's own set: the MUX key reaches a gauge interface.
+        return {2, 8, 9, 18, 23, 24, 25};
     default:
         return {};
     }

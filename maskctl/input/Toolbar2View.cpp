@@ -1,6 +1,7 @@
 #include "maskctl/input/Toolbar2View.h"
 
 #include "maskctl/input/FieldInput.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QAction>
 #include <QMenu>
@@ -157,8 +158,13 @@ void Toolbar2View::refresh()
         // changes it itself when clicked.
         a->setCheckable(b.style == ToolStyle::Check || b.style == ToolStyle::Group);
         a->setChecked(b.pressed);
-        a->setToolTip(b.toolTip);
-        a->setText(b.toolTip.isEmpty() ? b.key : b.toolTip);
+        // A host that names no language leaves the designed text numbers:
+        // they show as the texts of the library's language, never as "1198".
+        bool number = false;
+        const int textNumber = b.toolTip.toInt(&number);
+        const QString tip = number ? platform::ResourceModule::ResText(textNumber) : b.toolTip;
+        a->setToolTip(tip);
+        a->setText(tip.isEmpty() ? b.key : tip);
         QIcon icon = picture(b.image);
         if (icon.isNull()) {
             // Buttons without a picture show their key as text.

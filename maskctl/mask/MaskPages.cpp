@@ -698,6 +698,15 @@ void MaskBuilder::focusFirstGridOfPage()
     for (int i = 0; i < m_st.m_nAnzPosi; ++i) {
         const EinPosi* d = m_st.m_aPosi[size_t(i)].get();
         if (d && d->HxMode == HxModes::Grid && d->Seite == m_st.m_nAktSeite && !d->ReadOnly && d->ObjIndex > 0) {
+            // The grid shows its current cell, and the first key typed goes
+            // there: a page just entered starts beside the characteristic's
+            // number, which a stray key must not replace.
+            GridEditor& grids = m_control.grid();
+            if (platform::FlexGrid* cells = grids.grid(d->ObjIndex); cells && cells->row() == 1 && cells->col() == 1 && cells->cols() > 2) {
+                const auto first = grids.columnDef(d->ObjIndex, 1);
+                if (first && first->sym == QLatin1String("pos"))
+                    cells->setCol(2);
+            }
             if (MaskControl* g = control(MaskArray::grdScroll, d->ObjIndex))
                 g->setFocus();
             return;

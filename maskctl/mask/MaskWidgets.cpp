@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -476,6 +478,7 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
             m_menue.mask().saveGesture();
     });
     m_toolbar = new Toolbar2View(menue.input(), this);
+    m_toolbar->installEventFilter(this);
     m_dialogs = std::make_unique<QtMaskDialogs>(this, platform::Prompter::current());
     m_menue.input().setDialogs(m_dialogs.get());
     m_menue.mask().setSurface(this);
@@ -691,6 +694,11 @@ void MaskWidget::focusScrollBar(bool) {}
 void MaskWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    placeParts();
+}
+
+void MaskWidget::placeParts()
+{
     MaskFrames& fr = m_menue.mask().frames();
     fr.controlWidth = int32_t(width() * kTwipsPerPixel);
     // The toolbar sits along the bottom; the mask has the rest.
@@ -721,6 +729,16 @@ bool MaskWidget::yieldToHostMenu(const QKeySequence& key)
 
 bool MaskWidget::eventFilter(QObject* watched, QEvent* e)
 {
+    // The toolbar shown or hidden by a tool mode after the widget got its
+    // size (each report after the first) takes its place at once.
+    if (watched == m_toolbar) {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            QTimer::singleShot(0, this, [self = QPointer<MaskWidget>(this)] {
+                if (self)
+                    self->placeParts();
+            });
+        return false;
+    }
     MaskBuilder& mask = m_menue.mask();
     const auto field = m_fieldOf.find(watched);
     if (field != m_fieldOf.end()) {

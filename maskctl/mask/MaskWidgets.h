@@ -126,6 +126,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    /// The toolbar along the bottom, the mask's frames in the rest.
+    void placeParts();
     bool eventFilter(QObject* watched, QEvent* e) override;
     /// Opens the host window's menu whose Alt+letter is `key`; false when no menu claims it.
     bool yieldToHostMenu(const QKeySequence& key);

@@ -298,7 +298,8 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
     } cases[] = {
         {"Enter saves", false, Qt::Key_Return, Qt::NoModifier, save, {}, -1},
         {"Esc quits", false, Qt::Key_Escape, Qt::NoModifier, quit, {}, -1},
-        {"Esc in the editor quits", true, Qt::Key_Escape, Qt::NoModifier, quit, {}, -1},
+        // The editor was opened by a typed key: Escape undoes that edit first.
+        {"Esc in the editor undoes the edit in progress", true, Qt::Key_Escape, Qt::NoModifier, {}, {}, -1},
         {"Ctrl+S saves", false, Qt::Key_S, Qt::ControlModifier, save, {}, -1},
         {"Ctrl+Q in the editor quits", true, Qt::Key_Q, Qt::ControlModifier, quit, {}, -1},
         {"Ctrl+D links documents", false, Qt::Key_D, Qt::ControlModifier, {}, QStringLiteral("doculinking"), -1},

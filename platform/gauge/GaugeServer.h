@@ -3,7 +3,8 @@
 // The gauge server: an outside program that passes values of connected
 // gauges through a multiplexer. The mask asks it for one value of a plug and
 // channel; the value arrives later as an event. This system ships no such
-// server: the null server stands in when none is installed, and the
+// server of its own: the serial server reads a gauge interface on a serial
+// port, the null server stands in when no port is configured, and the
 // simulator answers requests from a list of values (tests and demos).
 
 #include <QString>
@@ -47,6 +48,8 @@ public:
     virtual void Reset(const QString& stecker, int16_t kanal) { Q_UNUSED(stecker) Q_UNUSED(kanal) }
     /// Ends the session opened by Open.
     virtual void Close() {}
+    /// False for the stand-in of a gauge that was never set up.
+    virtual bool configured() const { return true; }
 
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
 
@@ -61,11 +64,12 @@ private:
     EventHandler m_handler;
 };
 
-/// No server installed: requests do nothing and nothing is ever reported.
+/// No gauge configured: requests do nothing and nothing is ever reported.
 class NullGaugeServer final : public IGaugeServer {
 public:
     void Open() override {}
     bool RequestValue(QString&, int16_t) override { return false; }
+    bool configured() const override { return false; }
 };
 
 /// A server that answers from a list of values. Each answer is delivered

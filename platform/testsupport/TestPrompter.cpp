@@ -85,9 +85,11 @@ QStringList TestPrompter::openFiles(const QString& title, const QString&, const 
     return q ? std::get<QStringList>(q->value) : QStringList();
 }
 
-QString TestPrompter::saveFile(const QString& title, const QString&, const QString&, const QString&)
+QString TestPrompter::saveFile(const QString& title, const QString& folder, const QString&, const QString& suggestedName)
 {
     const Queued* q = take(QStringLiteral("save"), title, title);
+    if (!m_seen.isEmpty())
+        m_seen.last().start = folder + u'/' + suggestedName;
     return q ? std::get<QString>(q->value) : QString();
 }
 

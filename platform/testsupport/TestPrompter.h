@@ -20,6 +20,7 @@ public:
         QString kind;   // "message", "input", "open", "save", "folder", "file", "printer"
         QString text;   // message text or dialog title
         QString title;
+        QString start;  // a save dialog's proposed file: folder and name as the dialog starts with them
     };
 
     TestPrompter();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -81,7 +82,13 @@ QStringList QtPrompter::openFiles(const QString& title, const QString& folder, c
 
 QString QtPrompter::saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName)
 {
-    const QString start = suggestedName.isEmpty() ? folder : folder + u'/' + suggestedName;
+    // A proposed name with a folder of its own keeps it; without a folder
+    // the dialog starts in the working folder, never at "/".
+    QString start = suggestedName;
+    if (suggestedName.isEmpty())
+        start = folder;
+    else if (!folder.isEmpty() && !QDir::isAbsolutePath(suggestedName))
+        start = folder + u'/' + suggestedName;
     return QFileDialog::getSaveFileName(owner(), title, start, filter);
 }
 

@@ -26,6 +26,7 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace zarp::control {
@@ -384,8 +385,11 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     // history of the save.
     if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
         m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
-    if (const model::Bericht* b = bericht())
+    if (model::Bericht* b = bericht()) {
         m_nLogik = b->Logik();
+        if (ok)
+            b->setDatei(QFileInfo(sFile).absoluteFilePath());
+    }
     emit surfaceChanged();
     return ok;
 }
@@ -423,6 +427,8 @@ void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
     const bool reportFile = !sFile.isEmpty() && sFile != u"33" && sFile != u"tmp" && !m_bXmlModus;
     if (written && reportFile && m_mask)
         m_mask->setChangeMode(false);
+    if (model::Bericht* b = bericht(); written && reportFile && b)
+        b->setDatei(QFileInfo(sFile).absoluteFilePath());
 }
 
 // --- 65 to 76 --------------------------------------------------------------------

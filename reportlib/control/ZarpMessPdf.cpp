@@ -16,7 +16,6 @@ namespace zarp::control {
 
 namespace {
 
-constexpr int kTextDefectiveFile = 2198;
 constexpr int kTextNoPdfLibrary = 2199;
 
 template <class F>
@@ -47,7 +46,7 @@ bool ZarpMess::CreatePDFFile(const QString& strFilename)
         return false;
     }
     if (!document->open_file(strFilename)) {
-        prompter.message(ResText(kTextDefectiveFile) + QStringLiteral(" --> ") + strFilename, QString());
+        prompter.message(printform::pdfNotCreatedText(strFilename), QString());
         return false;
     }
     printform::writeReportPdfInfo(*document, printform::reportPdfInfo(bericht(), m_sUserLogin));
@@ -71,7 +70,10 @@ bool ZarpMess::CreatePDFFile(const QString& strFilename)
     try {
         document->Close();
     } catch (const std::exception&) {
+        // The file is written when the document closes: a folder that
+        // refuses it is named here.
         document->discard();
+        prompter.message(printform::pdfNotCreatedText(strFilename), QString());
         return false;
     }
     return true;

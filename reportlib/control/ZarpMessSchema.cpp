@@ -10,6 +10,8 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 
+#include <QFileInfo>
+
 namespace zarp::control {
 
 using foundation::callLog;
@@ -78,10 +80,21 @@ int16_t ZarpMess::GetExcelVorlage(QString& sVorlage, int16_t& nSchema, const QSt
 
 std::optional<QString> ZarpMess::ExcelVorlagePfad(const QString& sVorlage) const
 {
-    const QString& daten = foundation::lib().MessModule.DatenPfad;
-    if (daten.isEmpty() || !model::ExcelSchemaReader::istEinfacherVorlagenName(sVorlage))
+    const auto& mm = foundation::lib().MessModule;
+    if (mm.DatenPfad.isEmpty() || !model::ExcelSchemaReader::istEinfacherVorlagenName(sVorlage))
         return std::nullopt;
-    return platform::PathHelper::resolveInside(foundation::modTextFile::nativePath(daten), QStringLiteral("vorlagen/") + sVorlage);
+    const QString folder = foundation::modTextFile::nativePath(mm.DatenPfad);
+    // A report of another language than the installation's first takes the
+    // template of its language where there is one: "vda25_masse.xltx" is
+    // "vda25_masse_eng.xltx" for a report of type "vda25eng".
+    if (!mm.SprachZusatz.isEmpty()) {
+        const QFileInfo plain(sVorlage);
+        const QString own = plain.completeBaseName() + u'_' + mm.SprachZusatz + u'.' + plain.suffix();
+        if (model::ExcelSchemaReader::istEinfacherVorlagenName(own))
+            if (auto path = platform::PathHelper::resolveInside(folder, QStringLiteral("vorlagen/") + own); path && QFileInfo(*path).isFile())
+                return path;
+    }
+    return platform::PathHelper::resolveInside(folder, QStringLiteral("vorlagen/") + sVorlage);
 }
 
 }  // namespace zarp::control

@@ -138,10 +138,7 @@ void ZarpMess::AddInst(const QString& sStr)
         mode = item(16);
         anzahl = item(17).isEmpty() ? QStringLiteral("0") : item(17);
     }
-    mm.NachkommaFest = vb::CInt(vb::Val(anzahl));
-    mm.NachkommaModus = mode == u"ja";
-    if (mode != u"ja" && mode != u"nein")
-        mm.NachkommaFest = -1;
+    mm.setNachkomma(mode, anzahl);
 
     // Both the words and the digit the settings control once wrote count.
     m_bSpeichernBeimDruck = item(19) == u"1" || item(19) == u"ja";

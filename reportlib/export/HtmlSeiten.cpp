@@ -25,6 +25,18 @@ namespace {
 
 constexpr int kTextKopfFehlt = 2075;
 constexpr int kTextExported = 2077;
+// The headings of the pages, in the report's language.
+constexpr int kTextName = 1032;
+constexpr int kTextHeading = 2954;
+constexpr int kTextSupplierReportNo = 2955;
+constexpr int kTextSupplier = 2956;
+constexpr int kTextPhone = 2957;
+constexpr int kTextMail = 2958;
+constexpr int kTextPartReport = 2959;
+constexpr int kTextMadeWith = 2960;
+constexpr int kTextCoverSheet = 2961;
+
+using platform::ResourceModule::ResText;
 
 const QStringList& kopfZeilen()
 {
@@ -220,7 +232,7 @@ bool HtmlSeiten::HtmlNavleiste(const QString& path) const
       << QStringLiteral("<body style=\"BACKGROUND-IMAGE: url(nav.jpg)\" link=#696969 vlink=#696969 alink=#0a50a1>")
       << QStringLiteral("<P>&nbsp;&nbsp;<font style=\"FONT-WEIGHT: bold; FONT-SIZE: medium; COLOR: white; TEXT-DECORATION: none\" face=verdana>ZARP</font></P>")
       << QStringLiteral("<img src=\"quadrat.gif\">")
-      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + QStringLiteral("Deckblatt</font></A><BR>");
+      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + htmlEscaped(ResText(kTextCoverSheet)) + QStringLiteral("</font></A><BR>");
     try {
         for (int16_t n = 1; n <= m_zarp.m_nAnzTeilberichte; ++n) {
             const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -435,23 +447,23 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
         QStringList l = kopfZeilen();
         l << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=#C0C0C0>") << QStringLiteral("<!-- generated table from Tessaro -->")
           << QStringLiteral("<font face=Arial size=2>")
-          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>Erstmusterprüfbericht</H2></P></Center>") << QStringLiteral("</font><br>")
+          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>") + htmlEscaped(ResText(kTextHeading)) + QStringLiteral("</H2></P></Center>") << QStringLiteral("</font><br>")
           << QStringLiteral("<TABLE cellpadding=2 cellspacing=0><TR>")
-          << feld(QStringLiteral("Prüfberichts-Nr. Lieferant: "), QStringLiteral("l_b_nr")) + leer6 +
-                 feld(QStringLiteral("Name:  "), QStringLiteral("l_zch"))
+          << feld(htmlEscaped(ResText(kTextSupplierReportNo)), QStringLiteral("l_b_nr")) + leer6 +
+                 feld(htmlEscaped(ResText(kTextName) + QStringLiteral("  ")), QStringLiteral("l_zch"))
           << QStringLiteral("</TR><TR></TR><TR>")
-          << feld(QStringLiteral("Lieferant: "), QStringLiteral("l_name1")) + leer6 + feld(QStringLiteral("Tel. Nr.: "), QStringLiteral("l_abt_tel"))
+          << feld(htmlEscaped(ResText(kTextSupplier)), QStringLiteral("l_name1")) + leer6 + feld(htmlEscaped(ResText(kTextPhone)), QStringLiteral("l_abt_tel"))
           << QStringLiteral("</TR><TR></TR><TR>")
-          << QStringLiteral("<TD></TD>").repeated(7) + feld(QStringLiteral("E-mail: "), QStringLiteral("l_abt_mail"))
+          << QStringLiteral("<TD></TD>").repeated(7) + feld(htmlEscaped(ResText(kTextMail)), QStringLiteral("l_abt_mail"))
           << QStringLiteral("</TR></TABLE>") << QStringLiteral("<P></P>") << QStringLiteral("<P></P>")
           << QStringLiteral("<center><table width=100% border=1 bgcolor=beige cellpadding=2 cellspacing=0 bordercolordark=white bordercolorlight=black>")
-          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> Teilbericht: '") + htmlEscaped(tb->Name()) +
+          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> ") + htmlEscaped(ResText(kTextPartReport)) + u'\'' + htmlEscaped(tb->Name()) +
                  QStringLiteral("'</font></h3></caption>");
         QString text = l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         tabelle(text, *tb, n, 2);
         l.clear();
         l << QStringLiteral("</table>")
-          << QStringLiteral("<br><font size=2>Erstellt mit Tessaro 9000 von <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
+          << QStringLiteral("<br><font size=2>") + htmlEscaped(ResText(kTextMadeWith)) + QStringLiteral(" <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
           << QStringLiteral("<!-- generated table from Tessaro -->") << QStringLiteral("</center>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
         for (const QString& line : l)

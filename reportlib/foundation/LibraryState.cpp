@@ -1,5 +1,7 @@
 #include "reportlib/foundation/LibraryState.h"
 
+#include "platform/vb/Conversions.h"
+
 #include <memory>
 
 namespace zarp::foundation {
@@ -13,6 +15,12 @@ std::unique_ptr<LibraryState>& slot()
 }  // namespace
 
 LibraryState& lib() { return *slot(); }
+
+void MessModuleState::setNachkomma(const QString& mode, const QString& anzahl)
+{
+    NachkommaModus = mode == u"ja";
+    NachkommaFest = mode == u"ja" || mode == u"nein" ? int16_t(vb::CInt(vb::Val(anzahl.isEmpty() ? QStringLiteral("0") : anzahl))) : int16_t(-1);
+}
 
 void resetLibraryState()
 {

@@ -85,6 +85,11 @@ struct MessModuleState {
     // --- decimals of printed values ---
     bool NachkommaModus = false;       ///< decimals follow nominal value and tolerances of each line
     int16_t NachkommaFest = -1;        ///< fixed decimals; -1 = none
+    /// Takes a decimals setting: mode "ja" (follow the line), "nein" (the
+    /// fixed count `anzahl`), anything else none. The one writer of the two
+    /// fields above: the report control's start and a saved settings change
+    /// on the desktop, which reaches the open report at once.
+    void setNachkomma(const QString& mode, const QString& anzahl);
 
     // --- code lists, rights (separated-value list and field rights) ---
     csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)

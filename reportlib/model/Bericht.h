@@ -83,6 +83,11 @@ public:
     /// writes UTF-16 then.
     bool UnicodeDatei() const { return m_unicodeDatei; }
     void setUnicodeDatei(bool unicode) { m_unicodeDatei = unicode; }
+    /// The file the report was opened from or last saved to (absolute);
+    /// empty for a new report. Its folder is where files made of the
+    /// report (a printed PDF) are proposed.
+    const QString& Datei() const { return m_datei; }
+    void setDatei(const QString& file) { m_datei = file; }
     History& hist() { return m_hist; }
     OLEClass& ole() { return m_ole; }
     const QString& Id() const { return m_id; }
@@ -199,6 +204,7 @@ private:
     QString m_chgStr;
     QString m_sperre;
     bool m_unicodeDatei = false;
+    QString m_datei;
     int16_t m_initState = kGelesen;
     int16_t m_gridNr = 0;      // grid of the mask section being read, 0 in the header
     bool m_inGrid = false;     // reading a grid section of the mask

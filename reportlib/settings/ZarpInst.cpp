@@ -397,6 +397,9 @@ void ZarpInst::btnSave_Click()
         store(QStringLiteral("Nachkomma"), list.varis(16));
         if (!p.at(QStringLiteral("txtNachkomma")).text.isEmpty())
             store(QStringLiteral("NachkommaAnzahl"), p.at(QStringLiteral("txtNachkomma")).text);
+        // The open report prints with the new decimals from now on.
+        foundation::lib().MessModule.setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
+                                                  stored(QStringLiteral("NachkommaAnzahl"), QStringLiteral("0")));
     }
     com::Args args{vb::Variant(s)};
     fireEvent(events::SendData, args);

@@ -3,6 +3,7 @@
 
 #include "maskctl/input/Toolbar2View.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/ResourceModule.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,8 +33,15 @@ TEST_F(Toolbar2ViewTest, ShowsTheModeAndPassesClicks)
         ASSERT_NE(w, nullptr) << pos;
         EXPECT_TRUE(w->isVisible()) << pos;
         EXPECT_FALSE(w->icon().isNull()) << pos;
-        EXPECT_EQ(w->toolTip(), b.toolTip);
+        // Without a language from the host the designed text numbers show
+        // as texts (the library's default language), never as numbers.
+        bool number = false;
+        const int textNumber = b.toolTip.toInt(&number);
+        EXPECT_EQ(w->toolTip(), number ? platform::ResourceModule::ResText(textNumber) : b.toolTip) << pos;
+        w->toolTip().toInt(&number);
+        EXPECT_FALSE(number) << pos << ' ' << w->toolTip().toStdString();
     }
+    EXPECT_EQ(view.buttonWidget(6)->toolTip(), QStringLiteral("Edit Screen Contents."));
     EXPECT_FALSE(view.buttonWidget(12)->isVisible());
 
     QTest::mouseClick(view.buttonWidget(23), Qt::LeftButton);

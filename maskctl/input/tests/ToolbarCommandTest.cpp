@@ -39,11 +39,12 @@ public:
 
 TEST_F(ToolbarTest, EachModeShowsItsButtonSet)
 {
-    // Rows: position, then one column per mode 0 2 3 4 5 6 7 8 11 ("x" shown).
+    // Rows: position, then one column per mode 0 2 3 4 5 6 7 8 11 ("x" shown);
+    // the desktop's set 8 has the MUX key (18) for a gauge interface.
     const char* matrix[] = {
         " 2 x.xx...xx", " 3 x.xx....x", " 4 x.xx....x", " 5 x.xx....x", " 6 x.xxxx..x", " 8 x.xx...xx",
         " 9 ..xx...x.", "10 x.xx....x", "11 ..xx.....", "12 x........x", "13 x........x", "14 x........x",
-        "15 x........x", "16 ...x.....", "18 ...x.....", "20 ..xx.....", "21 x.xx....x", "22 ..xx.....",
+        "15 x........x", "16 ...x.....", "18 ...x...x.", "20 ..xx.....", "21 x.xx....x", "22 ..xx.....",
         "23 x.xxxx.xx", "24 xx.x...x.", "25 xxxxxxxxx", "26 x.x.....x", "28 x........x",
     };
     const int modes[] = {0, 2, 3, 4, 5, 6, 7, 8, 11};

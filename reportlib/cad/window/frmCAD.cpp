@@ -214,7 +214,7 @@ void frmCAD::Form_Load()
     }
     m_bNodeZoom = true;
     m_caption = ResText(2141);
-    m_nodeWurzel = m_tree->Add(nullptr, TreeRelationship::Last, QString(), QStringLiteral("Merkmale"), ImageRef::byIndex(kImageRoot));
+    m_nodeWurzel = m_tree->Add(nullptr, TreeRelationship::Last, QString(), ResText(2953), ImageRef::byIndex(kImageRoot));
     m_nodeWurzel->setExpanded(true);
     command(QStringLiteral("mdelete")).visible = false;
     command(QStringLiteral("mrestore")).visible = false;

@@ -1,8 +1,11 @@
 #include "reportlib/cad/window/frmCADFreiStempeln.h"
 
 #include "common/MessModuleValues.h"
+#include "platform/text/ResourceModule.h"
 
 namespace zarp::cad {
+
+QString frmCADFreiStempeln::caption() { return platform::ResourceModule::ResText(2951); }
 
 namespace {
 frmCADFreiStempeln::Presenter& freeBalloonPresenter()

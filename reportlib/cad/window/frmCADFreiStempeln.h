@@ -28,8 +28,8 @@ public:
     /// The text boxes as the user edits them.
     QString txtStempelNr, txtSollwert, txtOT, txtUT, txtEinheit, txtMerkBez;
 
-    /// The window's caption and labels: fixed German, not translated.
-    static QString caption() { return QStringLiteral("Selbstdefinierter Stempel"); }
+    /// The window's caption, in the report's language.
+    static QString caption();
 
     /// The number box shows the number the caller set.
     void Form_Load();

@@ -1,8 +1,12 @@
 #include "reportlib/cad/window/frmListView.h"
 
+#include "platform/text/ResourceModule.h"
+
 #include <algorithm>
 
 namespace zarp::cad {
+
+QString frmListView::caption() const { return QStringLiteral("CAD ") + platform::ResourceModule::ResText(2953); }
 
 namespace {
 frmListView::Presenter& listPresenter()

@@ -51,7 +51,7 @@ public:
     int16_t m_iSelected = 0;  ///< position of the ticked row, 0 none
     List ListView1;
     /// The window's caption: fixed, not translated.
-    QString caption() const { return QStringLiteral("CAD Merkmale"); }
+    QString caption() const;
     bool visible() const { return m_visible; }
 
     /// One row from "value^§value^§..."; nothing for an empty text.

@@ -6,6 +6,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/dialogs/frmKatalog.h"
+#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ExcelSchemaReader.h"
 
 #include <QFile>
@@ -393,6 +394,32 @@ TEST_F(ExcelSchemas, TheSampleInstallationsSchemasAreReadAtSetUpAndNameItsTempla
     const int16_t count = s.anzSchemas();
     c->setBerichtstyp(QStringLiteral("vda25"));
     EXPECT_EQ(s.anzSchemas(), count);
+}
+
+TEST_F(ExcelSchemas, AnEnglishReportTakesTheEnglishTemplateWhereThereIsOne)
+{
+    desktopStart(*c);
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    auto& language = foundation::lib().MessModule.SprachZusatz;
+    const struct {
+        const char* suffix;
+        const char* wanted;
+        const char* taken;
+    } cases[] = {
+        {"", "vda25_masse.xltx", "vda25_masse.xltx"},
+        {"eng", "vda25_masse.xltx", "vda25_masse_eng.xltx"},
+        {"eng", "vda25_deckblatt.xltx", "vda25_deckblatt_eng.xltx"},
+        {"eng", "tulvor_nester.xltx", "tulvor_nester.xltx"},  // no English one: the installation's own
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.wanted);
+        language = QString::fromLatin1(t.suffix);
+        const auto file = c->ExcelVorlagePfad(QString::fromLatin1(t.wanted));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(QFileInfo(*file).fileName(), QString::fromLatin1(t.taken));
+        EXPECT_TRUE(QFileInfo(*file).isFile());
+    }
+    language.clear();
 }
 
 TEST_F(ExcelSchemas, TheImportFileSkipsCommentsAndAHostFeedingTheLinesKeepsTheFilesUnread)

@@ -338,7 +338,7 @@ TEST_F(HostedExports, AHostWritesThePagesOfAnExampleReportByName)
     // Twelve column symbols: eleven columns, captioned as the grid shows them.
     EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 11);
     EXPECT_FALSE(html.contains(">pos</font></th>"));
-    EXPECT_TRUE(html.contains("Teilbericht: 'Ma"));
+    EXPECT_TRUE(html.contains("Part report: 'Ma"));  // the heading in the session's language
 }
 
 }  // namespace

@@ -15,11 +15,15 @@
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace zarp::control {
 namespace {
@@ -156,6 +160,39 @@ TEST_F(PrintCommand, AMissingFolderGivesMessage2198AndNoFileAndTheNextCallWorks)
     EXPECT_FALSE(c->CreatePDFFile(missing));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_TRUE(c->CreatePDFFile(in(QStringLiteral("report.pdf"))));
+}
+
+TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
+{
+    c->SetFlag_Event(QString(), 12);
+    // A folder without write permission binds every user but root; the
+    // system's attribute folder refuses new files to root too.
+    QStringList folders{QStringLiteral("/sys")};
+    if (geteuid() != 0) {
+        const QString readOnly = in(QStringLiteral("readonly"));
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+        folders << readOnly;
+    }
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString file = folder + QStringLiteral("/report.pdf");
+        prompter.answerMessage(platform::Prompter::Ok,
+                               QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written, so ") + file + QStringLiteral(" cannot be created there."));
+        EXPECT_FALSE(c->CreatePDFFile(file));
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(PrintCommand, APdfFileOfTheReportIsProposedInTheFolderOfItsFile)
+{
+    const auto folder = [&] { return printform::reportPdfInfo(c->bericht(), QString()).folder; };
+    EXPECT_EQ(folder(), QFileInfo(example(QStringLiteral("vda25_lagergehaeuse.bfr"))).absolutePath());
+    // Saved under another folder, the report's PDF files go there.
+    QDir().mkpath(in(QStringLiteral("saved")));
+    c->SendMessWerte(in(QStringLiteral("saved/copy.bfr")));
+    ASSERT_TRUE(QFile::exists(in(QStringLiteral("saved/copy.bfr"))));
+    EXPECT_EQ(folder(), in(QStringLiteral("saved")));
 }
 
 TEST_F(PrintCommand, AFailedPageOrNoPageAtAllGivesFalseAndDropsTheDocument)

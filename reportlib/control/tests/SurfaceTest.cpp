@@ -74,16 +74,26 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
     EXPECT_EQ(surface.maskTable()->rowCount(), 0);
 }
 
-TEST_F(SurfaceWidget, EscAndEnterOnTheBareSurfaceShowTheirBox)
+TEST_F(SurfaceWidget, EscAndEnterPressedAndReleasedOnTheBareSurfaceShowTheirBox)
 {
     auto c = makeControl();
     ZarpMessSurface surface(c);
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("ESC")).answerMessage(platform::Prompter::Ok, QStringLiteral("Enter"));
+    const auto send = [&](QEvent::Type type, int key) {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface, &e);
+    };
     for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_F2)}) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&surface, &release);
+        send(QEvent::KeyPress, key);
+        send(QEvent::KeyRelease, key);
     }
+    // The release of a key pressed elsewhere (Return confirming a dialog,
+    // whose press closed it) is not the surface's: no box.
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)})
+        send(QEvent::KeyRelease, key);
+    send(QEvent::KeyPress, Qt::Key_Escape);
+    send(QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_EQ(prompter.seen().size(), 2);
 }

@@ -747,13 +747,31 @@ bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+/// The focus is on a part of the surface, which let the key through.
+bool keyFromPart(const QWidget* surface)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != surface && surface->isAncestorOf(focus);
+}
+
+}  // namespace
+
+void ZarpMessSurface::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        m_keyPressedHere = keyFromPart(this) ? 0 : event->key();
+    QWidget::keyPressEvent(event);
+}
+
 void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    // A key that a part let through to the surface is not the surface's own.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool onPart = focus && focus != this && isAncestorOf(focus);
-    if (!onPart && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const bool pressedHere = !event->isAutoRepeat() && m_keyPressedHere == key;
+    if (!event->isAutoRepeat())
+        m_keyPressedHere = 0;
+    if (pressedHere && !keyFromPart(this) && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         platform::Prompter::current().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
                                              foundation::commonState().AppTitle, platform::Prompter::Icon::None);
         return;

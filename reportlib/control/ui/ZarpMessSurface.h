@@ -93,8 +93,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    /// Esc or Enter released on the bare surface (not on a part) shows a
-    /// plain box "ESC" or "Enter"; every other key is left alone.
+    /// Esc or Enter pressed and released on the bare surface (not on a
+    /// part) shows a plain box "ESC" or "Enter"; every other key is left
+    /// alone. The release of a key pressed elsewhere (the Return that
+    /// confirmed a dialog) is not the surface's.
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -156,6 +159,7 @@ private:
     int m_barValue = 0;
     QElapsedTimer m_barPainted;
     QTimer* m_barTimer = nullptr;
+    int m_keyPressedHere = 0;  // the key whose press reached the bare surface
     QMenu* m_lastMenu = nullptr;
     int m_menuChoice = -1;
     bool m_applying = false;

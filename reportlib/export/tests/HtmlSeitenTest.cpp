@@ -6,6 +6,7 @@
 #include "reportlib/export/tests/ExportTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/StringTable.h"
 
 #include <QJsonArray>
 
@@ -204,6 +205,38 @@ TEST_F(HtmlSeitenTest, NavigationNamesTheIngredientPartsByTheirDisplayNames)
     // The report id stands in the names with its "/" made harmless.
     EXPECT_TRUE(links.contains(QStringLiteral("deckblatt_R_1")));
     EXPECT_TRUE(links.contains(QStringLiteral("teilbericht3_R_1")));
+}
+
+TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
+{
+    ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
+    r.addPart(1, QStringLiteral("Dimensions"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^Bore^")});
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    const struct {
+        int32_t language;
+        const char* cover;
+        const char* heading;
+        const char* part;
+    } cases[] = {
+        {1033, ">Cover sheet</font>", "Initial sample inspection report", "Part report: 'Dimensions'"},
+        {1036, ">Page de garde</font>", "Rapport d&#39;échantillons initiaux", "Rapport partiel : 'Dimensions'"},
+        {1031, ">Deckblatt</font>", "Erstmusterprüfbericht", "Teilbericht: 'Dimensions'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::ownStringTable().LangNr = c.language;
+        const QString nav = path(QStringLiteral("nav"));
+        ASSERT_TRUE(s.HtmlNavleiste(nav));
+        EXPECT_TRUE(QString::fromLatin1(bytesOf(nav)).contains(QString::fromUtf8(c.cover)));
+        testing::TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok);
+        const QString page = path(QStringLiteral("teil.htm"));
+        ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("fu")), page);
+        const QString text = QString::fromLatin1(bytesOf(page));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.left(800).toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.part)));
+        EXPECT_FALSE(c.language != 1031 && text.contains(QStringLiteral("Lieferant")));
+    }
 }
 
 /// The mail set, packed and unpacked: every frame, link and picture of

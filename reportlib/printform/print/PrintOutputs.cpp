@@ -1,8 +1,13 @@
 #include "reportlib/printform/print/PrintOutputs.h"
 
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/PdfDocumentOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <exception>
 #include <utility>
@@ -36,7 +41,8 @@ ReportPdfInfo reportPdfInfo(const model::Bericht* report, const QString& author)
             number = report->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
     } catch (const std::exception&) {
     }
-    return {QStringLiteral("Tarvenwerk"), author, QStringLiteral("ZARP (") + number + u')'};
+    const QString folder = report && !report->Datei().isEmpty() ? QFileInfo(report->Datei()).absolutePath() : QString();
+    return {QStringLiteral("Tarvenwerk"), author, QStringLiteral("ZARP (") + number + u')', folder};
 }
 
 void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info)
@@ -48,6 +54,22 @@ void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info)
         } catch (const std::exception&) {
         }
     }
+}
+
+QString pdfNotCreatedText(const QString& path)
+{
+    using platform::ResourceModule::ResText;
+    // text numbers: begin
+    constexpr int kTextDefectiveFile = 2198;
+    constexpr int kTextFolderNotWritable = 2950;
+    // text numbers: end
+    // The folder is tried with a file of its own: its mode bits do not tell
+    // (a read-only mount, or a user whom the bits do not bind).
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.zarp-probe-XXXXXX"));
+    if (QFileInfo(folder).isDir() && !probe.open())
+        return ResText(kTextFolderNotWritable).replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder)).replace(QStringLiteral("%2"), path);
+    return ResText(kTextDefectiveFile) + QStringLiteral(" --> ") + path;
 }
 
 }  // namespace zarp::printform

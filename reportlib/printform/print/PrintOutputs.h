@@ -21,9 +21,13 @@ struct ReportPdfInfo {
     QString creator;
     QString author;
     QString title;
+    /// The folder of the report's file, where a PDF file of it is proposed
+    /// (empty for a report not yet saved).
+    QString folder;
 };
 /// Creator "Tarvenwerk", the author given (the user of the report
-/// control), title "ZARP (" + the report number l_b_nr + ")".
+/// control), title "ZARP (" + the report number l_b_nr + ")", and the
+/// report's folder.
 ReportPdfInfo reportPdfInfo(const model::Bericht* report, const QString& author);
 
 /// Thrown by a page output when the user called the job off (a file
@@ -78,6 +82,9 @@ public:
 /// Writes the report's document information in the order Creator, Author,
 /// Title; a key that fails is skipped and the next one is written.
 void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info);
+/// The message for a PDF file that could not be created: a folder that
+/// cannot be written is named as such, any other failure names the file.
+QString pdfNotCreatedText(const QString& path);
 
 /// The report library's print devices, library-wide as the forms runtime's
 /// printer object is: how to reach the current printer, how to make a PDF

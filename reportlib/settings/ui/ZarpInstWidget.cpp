@@ -320,8 +320,18 @@ void ZarpInstWidget::build()
         int r = grid->rowCount();
         for (const auto& row : rows) {
             int col = 0;
-            for (const QString& n : row)
-                grid->addWidget(make(n, frame), r, col++);
+            for (const QString& n : row) {
+                QWidget* w = make(n, frame);
+                // A label may take two lines where a language's text is
+                // longer than the page is wide; a row of one control spans
+                // the page instead of the first column's width.
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    label->setWordWrap(true);
+                if (row.size() == 1)
+                    grid->addWidget(w, r, 0, 1, -1);
+                else
+                    grid->addWidget(w, r, col++);
+            }
             ++r;
         }
         return grid;

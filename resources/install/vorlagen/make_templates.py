@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the Excel export templates of the sample installation (the
-VORLAGE= names of the export schemas in ../excelexp) into this folder.
+VORLAGE= names of the export schemas in ../excelexp) into this folder, the
+VDA ones also in English ("<name>_eng.xltx", for the English report type).
 
 Usage: /usr/bin/python3 make_templates.py   (needs python3-openpyxl)
 
@@ -25,6 +26,43 @@ from openpyxl import Workbook
 from openpyxl.styles import Alignment, Border, Font, Side
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The templates of the English report types ("<name>_eng.xltx"; the export
+# takes a report's own language first): the English of every German text.
+ENGLISH = {
+    'Erstmusterprüfbericht VDA Band 2 - Deckblatt': 'Initial sample inspection report VDA volume 2 - Cover sheet',
+    'Deckblatt': 'Cover sheet', 'Bericht-Nr.': 'Report no.', 'Berichtsdatum': 'Report date', 'Lieferant': 'Supplier',
+    'Lieferanten-Nr.': 'Supplier no.', 'Fertigungsstandort': 'Production site', 'Kunde': 'Customer',
+    'Abladestelle/Werk': 'Unloading point/plant', 'Sachnummer': 'Part number', 'Benennung': 'Part name',
+    'Zeichnungs-Nr.': 'Drawing no.', 'Änderungsstand': 'Revision', 'Bestell-Nr.': 'Order no.', 'Liefermenge': 'Quantity',
+    'Vorlagegrund': 'Reason for submission', 'Erläuterung': 'Explanation', 'Name': 'Name', 'Datum': 'Date',
+    'Neuteil': 'New part', 'Produktänderung': 'Product change', 'Prozessänderung': 'Process change',
+    'Lieferantenwechsel': 'Change of supplier', 'Standortverlagerung': 'Change of production site',
+    'Lieferunterbrechung': 'Interruption of supply', 'Sonstiges': 'Other',
+    'Maße': 'Dimensions', 'Teilbericht Maße': 'Part report dimensions', 'Nr.': 'No.', 'Merkmal': 'Characteristic',
+    'Maßart': 'Kind of dimension', 'Merkmalsart': 'Kind of characteristic', 'Sollwert': 'Nominal value', 'OT': 'UT',
+    'UT': 'LT', 'Istwerte Lieferant': 'Actual values supplier', 'Istwerte Kunde': 'Actual values customer',
+    'Bewertung': 'Evaluation', 'Prüfmittel': 'Test equipment', 'Bemerkung': 'Remark',
+    'Ergebnisse': 'Results', 'Ergebnisse der Prüfbereiche': 'Results of the test areas', 'Prüfbereich': 'Test area',
+    'i.O.': 'OK', 'n.i.O.': 'NOK', 'Bemerkung Lieferant': 'Remark supplier', 'Bewertung Kunde': 'Evaluation customer',
+    'Grenzwerte': 'Limits', 'Maße mit Grenzwerten': 'Dimensions with limits', 'Merkmal, Maßart': 'Characteristic, kind of dimension',
+    'Untere Grenze': 'Lower limit', 'Obere Grenze': 'Upper limit', 'Istwerte': 'Actual values',
+    'Stichproben': 'Samples', 'Maße mit Stichproben': 'Dimensions with samples', 'Nest': 'Cavity',
+    'Tabelle': 'Table', 'Tabelle 2. Stichprobe': 'Table 2nd sample', ' - 2. Stichprobe': ' - 2nd sample', 'Istwert': 'Actual value',
+    'Stichprobe': 'Sample', 'Nest %d': 'Cavity %d',
+}
+LANGUAGE = ''  # '' the installation's German templates, 'eng' the English ones
+
+
+def t(text):
+    """A text of the templates in the language being written."""
+    return ENGLISH.get(text, text) if LANGUAGE == 'eng' else text
+
+
+def named(name):
+    """The file name of a template in the language being written."""
+    stem, ext = os.path.splitext(name)
+    return f'{stem}_{LANGUAGE}{ext}' if LANGUAGE else name
 FIXED = datetime.datetime(2026, 1, 1, 0, 0, 0)
 BOLD = Font(bold=True)
 THIN = Side(style='thin')
@@ -41,19 +79,19 @@ def column(n):
 
 
 def title(ws, text):
-    ws['A1'] = text
+    ws['A1'] = t(text)
     ws['A1'].font = Font(bold=True, size=14)
 
 
 def labels(ws, cells):
     for address, text in cells:
-        ws[address] = text
+        ws[address] = t(text)
         ws[address].font = BOLD
 
 
 def header(ws, row, titles, first=1, width=None):
     for i, text in enumerate(titles):
-        cell = ws.cell(row=row, column=first + i, value=text)
+        cell = ws.cell(row=row, column=first + i, value=t(text) if not text.isdigit() else text)
         cell.font = BOLD
         cell.border = BOX
         cell.alignment = Alignment(wrap_text=True, vertical='top')
@@ -171,7 +209,7 @@ def add_shapes(name, rectangles=(), checkboxes=()):
 def deckblatt():
     wb = Workbook()
     ws = wb.active
-    ws.title = 'Deckblatt'
+    ws.title = t('Deckblatt')
     title(ws, 'Erstmusterprüfbericht VDA Band 2 - Deckblatt')
     labels(ws, [('B4', 'Bericht-Nr.'), ('F4', 'Berichtsdatum'), ('B6', 'Lieferant'), ('F6', 'Lieferanten-Nr.'),
                 ('B7', 'Fertigungsstandort'), ('B8', 'Kunde'), ('F8', 'Abladestelle/Werk'), ('B10', 'Sachnummer'),
@@ -181,14 +219,14 @@ def deckblatt():
     for row, text in enumerate(['Neuteil', 'Produktänderung', 'Prozessänderung', 'Lieferantenwechsel',
                                 'Standortverlagerung', 'Lieferunterbrechung', 'Sonstiges'], start=16):
         ws.cell(row=row, column=1).border = BOX
-        ws.cell(row=row, column=2, value=text)
+        ws.cell(row=row, column=2, value=t(text))
     ws.column_dimensions['A'].width = 4
     for letter in 'BF':
         ws.column_dimensions[letter].width = 20
     for letter in 'CG':
         ws.column_dimensions[letter].width = 28
-    save(wb, 'vda25_deckblatt.xltx')
-    add_shapes('vda25_deckblatt.xltx', rectangles=[(n, 0, 14 + n) for n in range(1, 8)])
+    save(wb, named('vda25_deckblatt.xltx'))
+    add_shapes(named('vda25_deckblatt.xltx'), rectangles=[(n, 0, 14 + n) for n in range(1, 8)])
 
 
 def kopf(ws, name, extra=()):
@@ -199,60 +237,60 @@ def kopf(ws, name, extra=()):
 def masse():
     wb = Workbook()
     ws = wb.active
-    ws.title = 'Maße'
+    ws.title = t('Maße')
     kopf(ws, 'Teilbericht Maße', [('B4', 'Sachnummer'), ('F4', 'Benennung')])
     titles = ['Nr.', 'Merkmal', 'Maßart', 'Merkmalsart', 'Sollwert', 'OT', 'UT', 'Istwerte Lieferant',
               'Istwerte Kunde', 'Bewertung', 'Prüfmittel', 'Bemerkung']
     header(ws, 7, titles, width=lambda i: 28 if i in (1, 7, 8, 11) else 11)
     table_rows(ws, 8, 30, len(titles))
-    save(wb, 'vda25_masse.xltx')
+    save(wb, named('vda25_masse.xltx'))
 
 
 def ergebnisse():
     wb = Workbook()
     ws = wb.active
-    ws.title = 'Ergebnisse'
+    ws.title = t('Ergebnisse')
     kopf(ws, 'Ergebnisse der Prüfbereiche')
     header(ws, 7, ['Nr.', 'Prüfbereich', 'i.O.', 'n.i.O.', 'Bemerkung Lieferant', 'Bewertung Kunde'],
            width=lambda i: 6 if i == 0 else (9 if i in (2, 3) else 30))
     table_rows(ws, 8, 20, 6)
-    ws2 = wb.create_sheet('Grenzwerte')
+    ws2 = wb.create_sheet(t('Grenzwerte'))
     kopf(ws2, 'Maße mit Grenzwerten')
     header(ws2, 7, ['Nr.', 'Merkmal, Maßart', 'Sollwert', 'Untere Grenze', 'Obere Grenze', 'Istwerte', 'n.i.O.'],
            width=lambda i: 6 if i == 0 else (30 if i in (1, 5) else 13))
     table_rows(ws2, 8, 30, 7)
-    save(wb, 'vda25_ergebnisse.xltx')
-    add_shapes('vda25_ergebnisse.xltx',
+    save(wb, named('vda25_ergebnisse.xltx'))
+    add_shapes(named('vda25_ergebnisse.xltx'),
                checkboxes=[(2 * (r - 8) + 1 + c, 2 + c, r - 1) for r in range(8, 28) for c in (0, 1)])
 
 
 def stichproben():
     wb = Workbook()
     ws = wb.active
-    ws.title = 'Stichproben'
+    ws.title = t('Stichproben')
     kopf(ws, 'Maße mit Stichproben', [('B4', 'Sachnummer')])
     samples = 46  # G to AZ
     header(ws, 9, ['Nr.', 'Merkmal', 'Sollwert', 'OT', 'UT', 'Nest'] + [str(n) for n in range(1, samples + 1)],
            width=lambda i: 28 if i == 1 else (6 if i in (0, 5) else 9))
     table_rows(ws, 10, 30, 6 + samples)
-    save(wb, 'vda25_stichproben.xltx')
+    save(wb, named('vda25_stichproben.xltx'))
 
 
 def blattpaare():
     wb = Workbook()
     for n, name in enumerate(['Tabelle', 'Tabelle 2. Stichprobe']):
         ws = wb.active if n == 0 else wb.create_sheet()
-        ws.title = name
-        kopf(ws, 'Maße' + (' - 2. Stichprobe' if n else ''))
+        ws.title = t(name)
+        kopf(ws, t('Maße') + (t(' - 2. Stichprobe') if n else ''))
         header(ws, 7, ['Nr.', 'Merkmal', 'Sollwert', 'OT', 'UT', 'Istwert', 'Bewertung'],
                width=lambda i: 28 if i in (1, 5) else 10)
         table_rows(ws, 8, 20, 7)  # 20 lines per sheet, as the schema row says
-    save(wb, 'vda25_blattpaare.xltx')
+    save(wb, named('vda25_blattpaare.xltx'))
 
 
 def merkmalblatt(ws, name, nests):
     kopf(ws, name, [('B5', 'Sollwert'), ('B6', 'OT'), ('B7', 'UT')])
-    header(ws, 9, ['Stichprobe'] + ['Nest %d' % n for n in nests], width=lambda i: 12)
+    header(ws, 9, [t('Stichprobe')] + [t('Nest %d') % n for n in nests], width=lambda i: 12)
     for s in range(25):  # samples 0 to 24
         ws.cell(row=10 + s, column=1, value=s + 1)
     table_rows(ws, 10, 25, 1 + len(nests))
@@ -261,9 +299,9 @@ def merkmalblatt(ws, name, nests):
 def merkmalblaetter():
     wb = Workbook()
     ws = wb.active
-    ws.title = 'Merkmal'
+    ws.title = t('Merkmal')
     merkmalblatt(ws, 'Merkmal', range(1, 5))
-    save(wb, 'vda25_merkmalblatt.xltx')
+    save(wb, named('vda25_merkmalblatt.xltx'))
 
 
 def nester():
@@ -276,10 +314,12 @@ def nester():
 
 
 if __name__ == '__main__':
-    deckblatt()
-    masse()
-    ergebnisse()
-    stichproben()
-    blattpaare()
-    merkmalblaetter()
+    for LANGUAGE in ('', 'eng'):
+        deckblatt()
+        masse()
+        ergebnisse()
+        stichproben()
+        blattpaare()
+        merkmalblaetter()
+    LANGUAGE = ''
     nester()

@@ -1,4 +1,5 @@
 // The pick list and the free balloon's questions without their windows.
+#include "platform/text/ResourceModule.h"
 #include "reportlib/cad/window/frmCADFreiStempeln.h"
 #include "reportlib/cad/window/frmListView.h"
 
@@ -38,7 +39,7 @@ TEST(frmListView, AddValuesAddsOneRowWithItsValuesAndTheirCount)
     EXPECT_EQ(r.subItem(4), u"");
     EXPECT_EQ(r.tag, u"3");
     EXPECT_FALSE(r.checked);
-    EXPECT_EQ(l.caption(), u"CAD Merkmale");
+    EXPECT_EQ(l.caption(), QStringLiteral("CAD ") + zarp::platform::ResourceModule::ResText(2953));
 }
 
 TEST(frmListView, AtMostOneRowIsTickedAndATickedRowStaysTicked)

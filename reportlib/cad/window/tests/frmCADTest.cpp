@@ -157,7 +157,7 @@ TEST_F(CadWindow, WorkCreatesTheControlsOpensTheFileAndDrawsTheMarkers)
                   letLine(QStringLiteral("SpicerViewCtrl.ZoomLevel"), {I(0)}, I(3)),
               }));
     EXPECT_EQ(window->caption(), u"Import");
-    EXPECT_EQ(node(1)->Text(), u"Merkmale");
+    EXPECT_EQ(node(1)->Text(), u"Characteristics");
     EXPECT_EQ(node(1)->Image().index, 10);
 }
 

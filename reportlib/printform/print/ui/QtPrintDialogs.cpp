@@ -47,13 +47,13 @@ void QPrinterPageOutput::beginCopy()
     if (m_device == frmPrintAnwahl::pdfFilePrinter()) {
         if (m_file)
             return;  // the next copy follows in the same file
-        const QString path = platform::Prompter::current().saveFile(platform::ResourceModule::ResText(2401), QString(),
+        const QString path = platform::Prompter::current().saveFile(platform::ResourceModule::ResText(2401), m_info.folder,
                                                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral("report.pdf"));
         if (path.isEmpty())
             throw PrintCancelled();
         m_file = printOutputs().pdf();
         if (!m_file->open_file(path))
-            throw std::runtime_error((platform::ResourceModule::ResText(2198) + QStringLiteral(" --> ") + path).toStdString());
+            throw std::runtime_error((pdfNotCreatedText(path)).toStdString());
         writeReportPdfInfo(*m_file, m_info);
         return;
     }

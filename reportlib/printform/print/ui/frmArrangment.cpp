@@ -114,7 +114,7 @@ void frmArrangment::savePdf()
     if (path.isEmpty())
         return;
     if (!exportPdf(path))
-        platform::Prompter::current().message(platform::ResourceModule::ResText(2198) + QStringLiteral(" --> ") + path, QString());
+        platform::Prompter::current().message(pdfNotCreatedText(path), QString());
 }
 
 }  // namespace zarp::printform
