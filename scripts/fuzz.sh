@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(textfile registry reportfile reportxml berichtstyp maskdef printformdef calibration exchangefile messprotokoll clpreader stareader dfqreader transferdfq machineprotocol ziparchive codepage xmlbackground labeltemplate cadxml igesreader dxfreader drawingformats stampeddrawing iqsimport officedoc)
+targets=(textfile registry reportfile reportxml berichtstyp maskdef printformdef calibration exchangefile messprotokoll clpreader stareader dfqreader transferdfq machineprotocol ziparchive codepage xmlbackground labeltemplate cadxml igesreader dxfreader drawingformats stampeddrawing iqsimport officedoc htmlvorlage settingsstring explorer excelschema formupdate transferlists)
 usage() {
   echo "usage: $0 <target> <seconds> [libFuzzer options]" >&2
   echo "targets: ${targets[*]}" >&2
