@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
 
 #include <pwd.h>
@@ -178,7 +179,7 @@ void MainWindow::addItem(QMenu* menu, const QString& name, int textNumber, const
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     if (slot)
-        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        connect(a, &QAction::triggered, this, [this, slot] { std::invoke(slot, this); });
     m_items[name] = a;
 }
 
