@@ -245,7 +245,6 @@ void DownloadProgress::setReceived(qint64 received, qint64 total)
 
 void DownloadProgress::Cancel()
 {
-    m_cancelled = true;
     if (onCancel)
         onCancel();
 }

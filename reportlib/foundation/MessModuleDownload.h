@@ -81,7 +81,6 @@ public:
     const QString& label() const { return m_label; }
     qint64 received() const { return m_received; }
     qint64 total() const { return m_total; }
-    bool cancelled() const { return m_cancelled; }
     /// A dialog layer shows the window (user input reaches Cancel).
     bool shown() const { return bool(m_window); }
 
@@ -97,7 +96,6 @@ private:
     QString m_label;
     qint64 m_received = 0;
     qint64 m_total = -1;
-    bool m_cancelled = false;
     std::shared_ptr<void> m_window;
 };
 
