@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <exception>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zarp::foundation {
 
 using platform::TextEncoding;
@@ -245,9 +248,23 @@ std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform
         throw pathNotFound();
     if (info.isDir())
         throw pathFileAccess();
+    // A private file (a log) lies in folders others may write to: a link
+    // planted at its name must not carry the lines into another file.
+    const bool privateFile = access == platform::FileAccess::Private;
+    if (privateFile && info.isSymLink())
+        throw permissionDenied();
     const TextEncoding encoding = IsUnicodeFile(path) ? TextEncoding::Utf16Le : TextEncoding::Ansi;
     auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding);
     QFile& file = TextStreamFactory::file(*stream);
+    if (privateFile) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
+            throw permissionDenied();
+        }
+        return stream;
+    }
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, creationMode(access)))
         throw permissionDenied();

@@ -41,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!templateHasIt && fuzz::readFile(page).contains("<evil"))
             fuzz::fail("a value came out as markup");
     };
+    // A page left by the input before must not count for this one.
+    QFile::remove(page);
     (void)seiten.HtmlDeckblatt(page);
     check();
+    QFile::remove(page);
     try {
         (void)seiten.HtmlTeilberichtVorlage(page, 1, QStringLiteral("Maßprüfung"));
         check();

@@ -7,6 +7,7 @@
 #include "reportlib/iqs/IqsImport.h"
 #include "reportlib/model/IQSData.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rows << *zarp::model::IQSData::fromHostText(QString::fromUtf8(line));
     const QString file = zarp::fuzz::writeInput(QStringLiteral("iqs.xml"), data, size);
     zarp::iqs::IqsImport(h.engine, h.typ, h.control, [&h] { return &h.mask; }, rows).run(file, int16_t(1 + size % 4), QString());
-    if (QFileInfo::exists(zarp::foundation::lib().MessModule.LogPfad + QStringLiteral("iqstemp.xml")))
+    if (!QDir(zarp::foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty())
         zarp::fuzz::fail("temporary copy left behind");
     return 0;
 }

@@ -37,6 +37,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -197,7 +198,7 @@ void MainWindow::addItem(QMenu* menu, const QString& name, int textNumber, const
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     if (slot)
-        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        connect(a, &QAction::triggered, this, [this, slot] { std::invoke(slot, this); });
     m_items[name] = a;
 }
 

@@ -26,6 +26,7 @@
 #include "reportlib/iqs/ui/IqsDialog.h"
 #include "reportlib/export/ui/ExportDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
+#include "reportlib/foundation/ui/DownloadDialog.h"
 #include "reportlib/foundation/ui/MerkKopieDialog.h"
 #include "reportlib/export/ui/MapiDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
@@ -44,6 +45,7 @@ const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::FormatDialog::install();
     dialogs::WaitingDialog::install();
+    foundation::DownloadDialog::install();
     dialogs::FormularDialog::install();
     dialogs::TitelDialog::install();
     dialogs::UpdateDialog::install();

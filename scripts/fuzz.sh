@@ -8,11 +8,11 @@
 # New interesting inputs collect in build-fuzz/corpus/<target>/ (not
 # committed); a crash input is saved to fuzz/crashes/<target>/, where it
 # becomes a regression input that CI replays once it is committed.
-# ZARP_FUZZ_JOBS sets the build's parallel jobs (default 3).
+# ZARP_FUZZ_JOBS sets the build's parallel jobs (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(textfile registry reportfile reportxml berichtstyp maskdef printformdef calibration exchangefile messprotokoll clpreader stareader dfqreader transferdfq machineprotocol ziparchive codepage xmlbackground labeltemplate cadxml igesreader dxfreader drawingformats stampeddrawing iqsimport officedoc)
+targets=(textfile registry reportfile reportxml berichtstyp maskdef printformdef calibration exchangefile messprotokoll clpreader stareader dfqreader transferdfq machineprotocol ziparchive codepage xmlbackground labeltemplate cadxml igesreader dxfreader drawingformats stampeddrawing iqsimport officedoc htmlvorlage settingsstring explorer excelschema formupdate transferlists)
 usage() {
   echo "usage: $0 <target> <seconds> [libFuzzer options]" >&2
   echo "targets: ${targets[*]}" >&2
@@ -31,7 +31,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DZARP_FUZZ=ON -DZARP_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
-cmake --build build-fuzz -j "${ZARP_FUZZ_JOBS:-3}" --target "fuzz_$target"
+cmake --build build-fuzz -j "${ZARP_FUZZ_JOBS:-2}" --target "fuzz_$target"
 
 found=build-fuzz/corpus/$target
 crashes=fuzz/crashes/$target

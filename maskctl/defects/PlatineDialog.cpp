@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <functional>
+
 namespace zarp::mask::defects {
 
 using platform::ResourceModule::ResText;
@@ -180,7 +182,7 @@ void PlatineDialog::build()
             if (m_syncing)
                 return;
             try {
-                (m_form.*member)(v);
+                std::invoke(member, m_form, v);
             } catch (const vb::VbError&) {
             }
             sync();

@@ -338,8 +338,12 @@ void frmPlatine::LoadKal(const QString& sSection)
 
 void frmPlatine::SaveKal(const QString& sSection) const
 {
+    // In one save, so that the store never pairs a factor of one
+    // calibration with an offset of another.
+    QList<QPair<QString, QString>> values;
     for (int f = 0; f < KalFieldCount; ++f)
-        settings().save(kApp, sSection, QString::fromLatin1(kKalKeys[f]), m_kal[size_t(f)]);
+        values.append({QString::fromLatin1(kKalKeys[f]), m_kal[size_t(f)]});
+    settings().save(kApp, sSection, values);
 }
 
 void frmPlatine::setKalStr(const QString& s)

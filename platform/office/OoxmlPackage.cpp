@@ -4,6 +4,7 @@
 #include "platform/office/XmlScan.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -51,7 +52,19 @@ QString resolveTarget(const QString& folder, const QString& target)
 
 OoxmlPackage OoxmlPackage::load(const QString& path, const PackageLimits& limits)
 {
-    QuaZip zip(path);
+    // The archive is read from memory: a damaged directory has the ZIP
+    // reader ask for the bytes of its entries' fields one by one past the
+    // end, which from a file costs a system call each (seconds for a
+    // document of a kilobyte).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        unreadable(path, QStringLiteral("it cannot be read"));
+    if (file.size() > limits.maxTotalBytes)
+        unreadable(path, QStringLiteral("its parts are larger than allowed"));
+    QBuffer archive;
+    archive.setData(file.readAll());
+    file.close();
+    QuaZip zip(&archive);
     if (!zip.open(QuaZip::mdUnzip))
         unreadable(path, QStringLiteral("it is not a ZIP package"));
     const int count = zip.getEntriesCount();

@@ -10,9 +10,15 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <QThread>
+
+#include <cerrno>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarp::platform {
 
@@ -73,6 +79,56 @@ QString hexBytes(const QByteArray& raw)
         parts << QStringLiteral("%1").arg(uchar(b), 2, 16, QChar(u'0'));
     return parts.join(u',');
 }
+
+/// The exclusive lock of one read-modify-write of a store file. It lives
+/// in a hidden file of its own beside the store (".<name>.lock"), since the store file is replaced
+/// by a rename and a lock on it would stay with the old file. The kernel
+/// releases it when its holder dies.
+class StoreLock {
+public:
+    StoreLock() = default;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+
+    /// A holder keeps the lock for one write of a small file; one that has
+    /// not let go after this long is stuck, and the change fails.
+    static constexpr int kWaitMs = 10000;
+
+    bool acquire(const QString& storePath, QString* error)
+    {
+        QDir().mkpath(QFileInfo(storePath).absolutePath());
+        const QFileInfo store(storePath);
+        const QByteArray path = QFile::encodeName(store.absolutePath() + QStringLiteral("/.") + store.fileName() + QStringLiteral(".lock"));
+        // The lock file is never written; O_NOFOLLOW keeps a planted link from
+        // creating a file elsewhere.
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) {
+            *error = QStringLiteral("cannot open the lock file %1").arg(QFile::decodeName(path));
+            return false;
+        }
+        for (int waited = 0;; waited += 5) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (waited >= kWaitMs) {
+                *error = QStringLiteral("%1 stays locked by another program").arg(storePath);
+                return false;
+            }
+            QThread::msleep(5);
+        }
+        *error = QStringLiteral("cannot lock %1").arg(storePath);
+        return false;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 std::unique_ptr<RegistryStore>& machineSlot()
 {
@@ -559,62 +615,102 @@ QStringList RegistryStore::valueNames(const QString& key) const
     return out;
 }
 
+bool RegistryStore::apply(const std::function<bool()>& change)
+{
+    if (m_together) {
+        if (!change())
+            return false;
+        m_changedTogether = true;
+        return true;
+    }
+    StoreLock lock;
+    if (!lock.acquire(m_path, &m_error) || !readForChange())
+        return false;
+    return change() && save();
+}
+
+bool RegistryStore::changeTogether(const std::function<void()>& changes)
+{
+    if (m_together) {
+        changes();
+        return true;
+    }
+    StoreLock lock;
+    if (!lock.acquire(m_path, &m_error) || !readForChange())
+        return false;
+    m_together = true;
+    m_changedTogether = false;
+    struct Leave {
+        RegistryStore& s;
+        ~Leave()
+        {
+            s.m_together = false;
+            // Changes not saved (an exception left changes) are dropped
+            // at the next read.
+            if (s.m_changedTogether)
+                s.m_current = false;
+        }
+    } leave{*this};
+    changes();
+    if (!m_changedTogether)
+        return true;
+    m_changedTogether = false;
+    return save();
+}
+
 bool RegistryStore::setValue(const QString& key, const QString& name, const RegValue& v)
 {
-    if (!readForChange())
-        return false;
-    Key* k = ensureKey(key);
-    if (!k) {
-        m_error = QStringLiteral("empty key path or a line break in it");
-        return false;
-    }
-    auto& slot = k->values[fold(name)];
-    if (slot.first.isEmpty())
-        slot.first = name;
-    slot.second = v;
-    // A new value is written in its own form (a changed copy of a value
-    // read from a file must not write back the old text); only a value the
-    // store cannot read has no other form.
-    if (v.type != RegType::Unreadable)
-        slot.second.stored.clear();
-    return save();
+    return apply([&] {
+        Key* k = ensureKey(key);
+        if (!k) {
+            m_error = QStringLiteral("empty key path or a line break in it");
+            return false;
+        }
+        auto& slot = k->values[fold(name)];
+        if (slot.first.isEmpty())
+            slot.first = name;
+        slot.second = v;
+        // A new value is written in its own form (a changed copy of a value
+        // read from a file must not write back the old text); only a value the
+        // store cannot read has no other form.
+        if (v.type != RegType::Unreadable)
+            slot.second.stored.clear();
+        return true;
+    });
 }
 
 bool RegistryStore::createKey(const QString& key)
 {
-    if (!readForChange())
-        return false;
-    if (!ensureKey(key)) {
+    return apply([&] {
+        if (ensureKey(key))
+            return true;
         m_error = QStringLiteral("empty key path or a line break in it");
         return false;
-    }
-    return save();
+    });
 }
 
 bool RegistryStore::deleteKey(const QString& key)
 {
-    if (!readForChange())
-        return false;
-    const QString k = fold(normalizeRegistryKey(key));
-    if (k.isEmpty())
-        return false;
-    bool found = m_doc.keys.erase(k) > 0;
-    const QString prefix = k + u'\\';
-    for (auto it = m_doc.keys.lower_bound(prefix); it != m_doc.keys.end() && it->first.startsWith(prefix);) {
-        it = m_doc.keys.erase(it);
-        found = true;
-    }
-    return found && save();
+    return apply([&] {
+        const QString k = fold(normalizeRegistryKey(key));
+        if (k.isEmpty())
+            return false;
+        bool found = m_doc.keys.erase(k) > 0;
+        const QString prefix = k + u'\\';
+        for (auto it = m_doc.keys.lower_bound(prefix); it != m_doc.keys.end() && it->first.startsWith(prefix);) {
+            it = m_doc.keys.erase(it);
+            found = true;
+        }
+        return found;
+    });
 }
 
 bool RegistryStore::deleteValue(const QString& key, const QString& name)
 {
-    if (!readForChange())
-        return false;
-    const auto k = m_doc.keys.find(fold(normalizeRegistryKey(key)));
-    if (k == m_doc.keys.end() || k->second.values.erase(fold(name)) == 0)
-        return false;
-    return save();
+    return apply([&] {
+        const auto k = m_doc.keys.find(fold(normalizeRegistryKey(key)));
+        return k != m_doc.keys.end() && k->second.values.erase(fold(name)) > 0;
+    });
 }
 
 }  // namespace zarp::platform

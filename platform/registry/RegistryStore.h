@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -55,7 +56,11 @@ struct RegProblem {
 /// Each store lives in one file in the text form of a registry export
 /// ("[Key\Path]" headers, "name"="text" and "name"=dword:0000002a lines,
 /// hex lists continued with "\"). The file is re-read when another process
-/// changed it and rewritten atomically after every change. Values are
+/// changed it and rewritten atomically after every change. Each change is
+/// a read-modify-write under an exclusive lock on ".<file>.lock" beside
+/// it, so that
+/// programs writing the same store at once lose none of each other's
+/// values. Values are
 /// written back in the form they were read; lines the store cannot read
 /// (and comments) stay in their key's section (after its values) and are
 /// reported in problems().
@@ -87,6 +92,15 @@ public:
     /// Removes the key with all its subkeys.
     bool deleteKey(const QString& key);
     bool deleteValue(const QString& key, const QString& name);
+
+    /// Makes the set, create and delete calls inside changes as one change:
+    /// the file is read once under the lock and replaced once at the end, so
+    /// that it holds either none or all of them, even when the program is
+    /// killed half-way. A call inside changes that fails (an empty key)
+    /// leaves the others; a nested call joins the outer one. False when the
+    /// file could not be read or written (lastError says why): then none
+    /// of the changes stays.
+    bool changeTogether(const std::function<void()>& changes);
 
     /// The reason of the last failed write, empty after a success.
     QString lastError() const { return m_error; }
@@ -122,6 +136,9 @@ private:
     bool refresh() const;
     bool readForChange();
     bool save();
+    /// Runs one change under the lock and saves it, or adds it to the
+    /// changeTogether in progress; change returns false when it changed nothing.
+    bool apply(const std::function<bool()>& change);
     Key* ensureKey(const QString& key);
 
     struct Stamp {
@@ -135,6 +152,8 @@ private:
     mutable std::optional<Stamp> m_loaded;  // of the file m_doc came from
     mutable bool m_current = false;          // m_doc is the file's content
     QString m_error;
+    bool m_together = false;  // inside changeTogether: locked and read
+    bool m_changedTogether = false;
 };
 
 /// Normalises a key path: "/" and repeated "\" collapse, no leading or trailing "\".

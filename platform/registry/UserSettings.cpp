@@ -34,6 +34,17 @@ bool UserSettings::save(const QString& app, const QString& section, const QStrin
     return store().setString(keyPath(app, section), key, value);
 }
 
+bool UserSettings::save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    const QString path = keyPath(app, section);
+    bool each = true;
+    const bool saved = store().changeTogether([&] {
+        for (const auto& [key, value] : values)
+            each = store().setString(path, key, value) && each;
+    });
+    return saved && each;
+}
+
 bool UserSettings::remove(const QString& app, const QString& section, const QString& key)
 {
     if (key.isEmpty())

@@ -23,6 +23,9 @@ public:
     /// The setting, or nothing when it is not stored (an empty value is a setting).
     std::optional<QString> find(const QString& app, const QString& section, const QString& key) const;
     bool save(const QString& app, const QString& section, const QString& key, const QString& value);
+    /// Saves several keys of a section as one change: the store holds all
+    /// of them or none, even when the program dies while saving.
+    bool save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values);
     /// Deletes one key, or the whole section when key is empty.
     bool remove(const QString& app, const QString& section, const QString& key = {});
     /// All key/value pairs of a section, in stored order.

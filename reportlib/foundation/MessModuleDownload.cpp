@@ -16,6 +16,14 @@ namespace zarp::foundation::MessModule {
 namespace {
 
 int g_timeoutMs = 60000;
+// What the network layer may hold of a body before it is handed on.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+DownloadProgress::Shower& progressShower()
+{
+    static DownloadProgress::Shower s;
+    return s;
+}
 
 // Codes of the system's internet library, so that logs read as before.
 constexpr int ERROR_INTERNET_TIMEOUT = 12002;
@@ -72,7 +80,7 @@ bool isLoopback(const QString& host)
 
 void setUrlLesenTimeout(int milliseconds) { g_timeoutMs = milliseconds; }
 
-UrlAntwort UrlHolen(const QString& sUrl)
+UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
 {
     UrlAntwort answer;
     const QUrl url(sUrl);
@@ -98,13 +106,85 @@ UrlAntwort UrlHolen(const QString& sUrl)
     request.setTransferTimeout(g_timeoutMs);
 
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // The network layer stops reading from the server while this much waits.
+    reply->setReadBufferSize(kReadBuffer);
+    enum class Stop { None, TooLarge, Cancelled, WriteFailed, Status };
+    Stop stop = Stop::None;
+    int stoppedStatus = 0;
+    qint64 received = 0;
+    DownloadProgress* progress = ziel.fortschritt;
+    // Aborted from the event loop, not from inside the reply's own signal.
+    const auto halt = [&](Stop why) {
+        stop = why;
+        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    const auto take = [&] {
+        if (stop != Stop::None)
+            return;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return;
+        // A redirect is followed by the network layer; a failure's body is
+        // not read.
+        if (status.toInt() >= 300 && status.toInt() < 400)
+            return;
+        if (status.toInt() >= 400) {
+            stoppedStatus = status.toInt();
+            halt(Stop::Status);
+            return;
+        }
+        bool known = false;
+        const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (ziel.maxBytes > 0 && known && total > ziel.maxBytes) {
+            halt(Stop::TooLarge);
+            return;
+        }
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->read(kReadBuffer);
+            received += piece.size();
+            if (ziel.maxBytes > 0 && received > ziel.maxBytes) {
+                halt(Stop::TooLarge);
+                return;
+            }
+            if (!ziel.schreiben(piece)) {
+                halt(Stop::WriteFailed);
+                return;
+            }
+        }
+        if (progress)
+            progress->setReceived(received, known ? total : -1);
+    };
+    if (progress)
+        progress->onCancel = [&] {
+            if (stop == Stop::None)
+                halt(Stop::Cancelled);
+        };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, take);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, take);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // The callers expect a blocking call: no user input meanwhile.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // The callers expect a blocking call: no user input meanwhile, but
+        // for the Cancel of a shown (application-modal) progress window.
+        loop.exec(progress && progress->shown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
+    take();
+    QObject::disconnect(reply.get(), nullptr, nullptr, nullptr);
+    if (progress)
+        progress->onCancel = nullptr;
 
+    if (stop == Stop::Status) {
+        answer.status = stoppedStatus;
+        answer.error = QStringLiteral("error %1").arg(stoppedStatus);
+        return answer;
+    }
+    if (stop != Stop::None) {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.error = QStringLiteral("error");
+        answer.zuGross = stop == Stop::TooLarge;
+        answer.abgebrochen = stop == Stop::Cancelled;
+        return answer;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         bool ok = false;
@@ -117,12 +197,62 @@ UrlAntwort UrlHolen(const QString& sUrl)
         // A body that broke off is a failed read, not a short file.
         else if (reply->error() != QNetworkReply::NoError)
             answer.error = QStringLiteral("error");
-        else
-            answer.body = reply->readAll();
         return answer;
     }
     answer.error = reply->error() != QNetworkReply::NoError ? systemError(internetErrorOf(reply->error())) : QStringLiteral("error");
     return answer;
+}
+
+UrlAntwort UrlHolen(const QString& sUrl)
+{
+    QByteArray body;
+    UrlZiel ziel;
+    ziel.schreiben = [&](QByteArrayView piece) {
+        body.append(piece);
+        return true;
+    };
+    UrlAntwort answer = UrlSpeichern(sUrl, ziel);
+    if (answer.ok())
+        answer.body = std::move(body);
+    return answer;
+}
+
+void DownloadProgress::setShower(Shower shower) { progressShower() = std::move(shower); }
+
+DownloadProgress::~DownloadProgress()
+{
+    // The window closes before the object it shows goes.
+    changed = nullptr;
+    m_window.reset();
+}
+
+void DownloadProgress::begin(const QString& label)
+{
+    m_label = label;
+    m_received = 0;
+    m_total = -1;
+    if (!m_window && progressShower())
+        m_window = progressShower()(*this);
+    notify();
+}
+
+void DownloadProgress::setReceived(qint64 received, qint64 total)
+{
+    m_received = received;
+    m_total = total;
+    notify();
+}
+
+void DownloadProgress::Cancel()
+{
+    if (onCancel)
+        onCancel();
+}
+
+void DownloadProgress::notify()
+{
+    if (changed)
+        changed();
 }
 
 QString UrlLesen(const QString& sUrl)

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <stdexcept>
@@ -297,8 +298,10 @@ void IqsImport::send(const QString& line)
 void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
 {
     m_host.setBusy(true);
-    const QString temp = platform::PathHelper::toSlashes(foundation::lib().MessModule.LogPfad) + QStringLiteral("iqstemp.xml");
-    bool copyBegun = false;
+    // The temporary copy is a new file of a unique name, created only for
+    // this user (never an existing file or a link planted in the shared
+    // folder), and removed when the import ends.
+    QTemporaryFile temp(platform::PathHelper::toSlashes(foundation::lib().MessModule.LogPfad) + QStringLiteral("iqstemp-XXXXXX.xml"));
     m_routed.clear();
     m_lines = 0;
     try {
@@ -332,12 +335,8 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         if (!bytes)
             throw ImportFailed("file too large");
         const QString copy = tempCopyText(decodeFile(*bytes));
-        {
-            QFile out(temp);
-            copyBegun = true;
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(copy.toUtf8()) < 0)
-                throw ImportFailed("temporary copy not written");
-        }
+        if (!temp.open() || temp.write(copy.toUtf8()) < 0 || !temp.flush())
+            throw ImportFailed("temporary copy not written");
 
         QDomDocument doc;
         QString reason;
@@ -384,8 +383,6 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         for (qsizetype i = 0; i + 1 < m_kopfWerte.size(); ++i)
             kopf += m_kopfWerte.at(i) + u'^';
         send(QStringLiteral("KOPFDATA=") + kopf);
-        if (sFolder.isEmpty())
-            QFile::remove(temp);
         m_host.LocFormular(1);
         if (model::IMaskControl* m = m_mask()) {
             for (int16_t k : std::as_const(m_routed))
@@ -400,8 +397,6 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
             m->tabStrip_Click();
     } catch (const std::exception&) {
         m_routed.clear();
-        if (copyBegun)
-            QFile::remove(temp);
         try {
             m_host.NewZarp();
         } catch (const std::exception&) {

@@ -24,6 +24,7 @@ constexpr int kTextTransferError = 2480;  // "Transmission error: %s1 Error: %s2
 constexpr int kTextNotAFormFile = 2785;    // "... %s does not lie in a report-type folder ..."
 constexpr int kTextNoChecksum = 2786;      // "... %s has no SHA-256 checksum ..."
 constexpr int kTextWrongChecksum = 2787;   // "... the SHA-256 checksum of %s does not match ..."
+constexpr int kTextTooLarge = 2972;        // "... %s1 is larger than %s2 MB ..."
 constexpr qsizetype kMaxDataChars = 32766;
 // Server paths longer than this are cut in messages.
 constexpr qsizetype kMaxShownPath = 260;
@@ -67,12 +68,9 @@ bool isFormFileName(const QString& name)
 }  // namespace
 
 const QString FormServerExchange::kUncheckedHttpsSetting = QStringLiteral("FormServerUncheckedHttps");
+const QString FormServerExchange::kMaxFileMBSetting = QStringLiteral("FormServerMaxFileMB");
 
-FormServerExchange::FormServerExchange(Host& host, Fetch fetch) : m_host(host), m_fetch(std::move(fetch))
-{
-    if (!m_fetch)
-        m_fetch = [](const QString& url) { return foundation::MessModule::UrlHolen(url); };
-}
+FormServerExchange::FormServerExchange(Host& host) : m_host(host) {}
 
 FormServerExchange::~FormServerExchange()
 {
@@ -245,20 +243,38 @@ void FormServerExchange::SendFileStr(const QString& sStr)
     fail(sStr, failure);
 }
 
-bool FormServerExchange::uncheckedHttpsAllowed() const
+namespace {
+
+/// A machine setting of the exchange: the administrator decides, not the
+/// user or the server.
+QString machineSetting(const QString& name)
 {
-    // A machine setting: the administrator decides, not the user or the server.
-    const vb::Variant v = foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine,
-                                                         QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
-                                                         kUncheckedHttpsSetting);
-    return v.toString().trimmed() == u"1";
+    return foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), name)
+        .toString()
+        .trimmed();
+}
+
+}  // namespace
+
+bool FormServerExchange::uncheckedHttpsAllowed() const { return machineSetting(kUncheckedHttpsSetting) == u"1"; }
+
+qint64 FormServerExchange::maxFileBytes()
+{
+    bool ok = false;
+    const qint64 mb = machineSetting(kMaxFileMBSetting).toLongLong(&ok);
+    // Beyond a terabyte is no cap but a typing error.
+    return (ok && mb > 0 && mb <= 1024 * 1024 ? mb : kDefaultMaxFileMB) * 1024 * 1024;
 }
 
 void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
 {
+    m_progress.reset();
     m_host.hourglass(false);
     QString text = platform::ResourceModule::ResText(nText);
-    text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
+    if (nText == kTextTooLarge)
+        text.replace(QStringLiteral("%s2"), QString::number(maxFileBytes() / (1024 * 1024))).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
+    else
+        text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
 }
 
@@ -318,7 +334,7 @@ void FormServerExchange::httpTransfer()
         locals << *local;
     }
 
-    // Every file goes to a temporary file beside its target first; the
+    // Every file streams into a temporary file beside its target first; the
     // installed files are replaced only when all of them arrived and
     // matched. A writer dropped on the way removes its temporary file.
     struct Staged {
@@ -326,10 +342,17 @@ void FormServerExchange::httpTransfer()
         std::unique_ptr<platform::AtomicFile::Writer> writer;
     };
     std::vector<Staged> staged;
+    m_progress = std::make_unique<foundation::MessModule::DownloadProgress>(m_sCaption);
+    struct CloseProgress {
+        FormServerExchange& x;
+        ~CloseProgress() { x.m_progress.reset(); }
+    } closeProgress{*this};
+    const qint64 maxBytes = maxFileBytes();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const Listed& f = files[i];
         m_sCurrentLocal = locals[i];
         m_host.setFileLabel(baseFolder() + QString(f.path.mid(1)).replace(u'/', u'\\'));
+        m_progress->begin(locals[i]);
         const QString name = f.path.mid(f.path.lastIndexOf(u'/') + 1);
         auto urlOf = [&](const char* folder) {
             QUrl url;
@@ -339,28 +362,53 @@ void FormServerExchange::httpTransfer()
             url.setPath(QString::fromLatin1(folder) + name);
             return url.toString(QUrl::FullyEncoded);
         };
+        std::unique_ptr<platform::AtomicFile::Writer> writer;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const auto fetch = [&](const QString& url) {
+            // Each try starts a new temporary file.
+            writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
+            hash.reset();
+            foundation::MessModule::UrlZiel ziel;
+            ziel.maxBytes = maxBytes;
+            ziel.fortschritt = m_progress.get();
+            ziel.schreiben = [&](QByteArrayView piece) {
+                hash.addData(piece);
+                return writer->append(piece);
+            };
+            return foundation::MessModule::UrlSpeichern(url, ziel);
+        };
         const QString first = urlOf("/zrp_kunde/");
-        foundation::MessModule::UrlAntwort answer = m_fetch(first);
+        foundation::MessModule::UrlAntwort answer = fetch(first);
         QString used = first;
-        if (!answer.ok()) {
+        if (!answer.ok() && !answer.zuGross && !answer.abgebrochen && writer->ok()) {
             used = urlOf("/zrp_install/");
-            answer = m_fetch(used);
+            answer = fetch(used);
         }
+        if (answer.abgebrochen) {
+            staged.clear();
+            fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="), false);
+            return;
+        }
+        if (answer.zuGross) {
+            staged.clear();
+            refuse(kTextTooLarge, f.path);
+            return;
+        }
+        if (!writer->ok())
+            throw vb::VbError(75, QStringLiteral("Path/File access error"));
         if (!answer.ok()) {
             staged.clear();
+            m_progress.reset();
             m_host.hourglass(false);
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
             fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
             return;
         }
-        if (!f.sha256.isEmpty() && QCryptographicHash::hash(answer.body, QCryptographicHash::Sha256).toHex() != f.sha256.toLatin1()) {
+        if (!f.sha256.isEmpty() && hash.result().toHex() != f.sha256.toLatin1()) {
             staged.clear();
             refuse(kTextWrongChecksum, f.path);
             return;
         }
-        auto writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
-        if (!writer->append(answer.body))
-            throw vb::VbError(75, QStringLiteral("Path/File access error"));
         staged.push_back({locals[i], std::move(writer)});
         m_host.setProgress(++m_nProgress);
     }
@@ -397,8 +445,9 @@ void FormServerExchange::finishTransfer()
     m_host.ende();
 }
 
-void FormServerExchange::fail(const QString& sLine, const QString& sFailure)
+void FormServerExchange::fail(const QString& sLine, const QString& sFailure, bool tell)
 {
+    m_progress.reset();
     if (m_bTransfer) {
         m_host.hourglass(false);
         m_sHost.clear();
@@ -411,6 +460,8 @@ void FormServerExchange::fail(const QString& sLine, const QString& sFailure)
     }
     // A pushed file cut short by the failure is dropped; the old one stays.
     m_binary.reset();
+    if (!tell)
+        return;
     QString folder = m_sCurrentLocal;
     if (folder.isEmpty())
         folder = baseFolder();

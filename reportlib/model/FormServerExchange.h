@@ -39,10 +39,13 @@ namespace zarp::model {
 /// server speaks HTTPS when the host is given as "https://name" in
 /// "HTTP_HOST_PORT=https://name^port".
 ///
-/// An HTTP transfer downloads every file into a temporary file beside its
+/// An HTTP transfer streams every file into a temporary file beside its
 /// target first and replaces the installed files only when every file
-/// arrived and matched its checksum, so a failed transfer leaves the
-/// installation as it was. A pushed binary file replaces the old one only
+/// arrived and matched its checksum, so a failed or cancelled transfer
+/// leaves the installation as it was. A file larger than the machine value
+/// FormServerMaxFileMB (same key; kDefaultMaxFileMB when not set) is
+/// refused as soon as its size shows. While files arrive, a progress
+/// window shows each with its bytes and offers Cancel. A pushed binary file replaces the old one only
 /// when it is complete (at the next "FILE" or at "CLOSE"); a failure
 /// drops it.
 class FormServerExchange {
@@ -66,9 +69,7 @@ public:
         /// without one ignores it.
         virtual void hourglass(bool /*bOn*/) {}
     };
-    using Fetch = std::function<foundation::MessModule::UrlAntwort(const QString& sUrl)>;
-
-    explicit FormServerExchange(Host& host, Fetch fetch = {});
+    explicit FormServerExchange(Host& host);
     ~FormServerExchange();
     FormServerExchange(const FormServerExchange&) = delete;
     FormServerExchange& operator=(const FormServerExchange&) = delete;
@@ -89,7 +90,13 @@ public:
     /// Name of the machine setting (1 = files fetched over HTTPS may come
     /// without a checksum).
     static const QString kUncheckedHttpsSetting;
-
+    /// Name of the machine setting with the largest file a transfer takes,
+    /// in MB, and the size taken when it is not set (form files are small;
+    /// drawings and templates stay well below it).
+    static const QString kMaxFileMBSetting;
+    static constexpr qint64 kDefaultMaxFileMB = 64;
+    /// The largest file a transfer takes, in bytes.
+    static qint64 maxFileBytes();
 private:
     struct Listed {
         QString path;
@@ -102,12 +109,14 @@ private:
     void tellRefusal(int nText, const QString& sServerPath);
     /// tellRefusal, then the failure path of the transfer.
     void refuse(int nText, const QString& sServerPath);
-    void fail(const QString& sLine, const QString& sFailure);
+    /// The failure path; tell shows the transfer error (not after a Cancel).
+    void fail(const QString& sLine, const QString& sFailure, bool tell = true);
     /// Puts the pushed binary file in place; false when that failed.
     bool closeBinary();
 
     Host& m_host;
-    Fetch m_fetch;
+    /// The progress window of the HTTP transfer running, closed before any message.
+    std::unique_ptr<foundation::MessModule::DownloadProgress> m_progress;
     QString m_sPathName;
     QString m_sCaption;
     QString m_sHost, m_sPort;

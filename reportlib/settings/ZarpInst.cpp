@@ -304,8 +304,8 @@ void ZarpInst::AddInst(const QString& sStr)
     const std::pair<const char*, const char*> checks[] = {{"chkAutoMatBlatt", "FillAutoMaterialBlatt"}, {"chkFont_Fontsize", "UserFont_Fontsize"},
                                                           {"chkSeitenAnzahl", "SeitenAnzahl"},         {"chkmailanhang", "EmailAnhang"},
                                                           {"chkPrintLief", "ArbeitsModusDruckLief"},   {"chkKatImmer", "ArbeitsModusKatImmer"}};
-    for (const auto& [box, key] : checks)
-        vb::step([&] { setCheck(p, QString::fromLatin1(box), stored(QString::fromLatin1(key), QStringLiteral("0"))); });
+    for (const auto& check : checks)
+        vb::step([&] { setCheck(p, QString::fromLatin1(check.first), stored(QString::fromLatin1(check.second), QStringLiteral("0"))); });
     vb::step([&] { p[QStringLiteral("txtNestAnzahl")].text = stored(QStringLiteral("AnzahlNester"), QStringLiteral("8")); });
     // Versioned selection only where the host allows it.
     if (!m_bVersioniert) {
@@ -376,31 +376,37 @@ QString ZarpInst::ErzeugeInstStr() const
 void ZarpInst::btnSave_Click()
 {
     const SettingsPages& p = m_pages;
+    // One save of the store: a program killed while saving leaves all the
+    // old settings or all the new ones, never a mix.
+    QList<QPair<QString, QString>> values;
+    const auto keep = [&](const QString& key, const QString& value) { values.append({key, value}); };
     const QString mode = p.chosen(QStringLiteral("optArbeitsweise"));
     if (!mode.isEmpty())
-        store(QStringLiteral("ArbeitsModus"), mode.mid(16, 1));
-    store(QStringLiteral("ArbeitsModusKopf"), QString::number(p.at(QStringLiteral("chkKopf")).value));
+        keep(QStringLiteral("ArbeitsModus"), mode.mid(16, 1));
+    keep(QStringLiteral("ArbeitsModusKopf"), QString::number(p.at(QStringLiteral("chkKopf")).value));
     for (int i = 0; i < 3; ++i)
-        store(QStringLiteral("Herkunft_") + QString::number(i),
+        keep(QStringLiteral("Herkunft_") + QString::number(i),
               QString::number(foundation::MessModule::BerichtsTypNr(p.at(idx("comHerkunft", i)).text)));
     const std::pair<const char*, const char*> checks[] = {{"chkAutoMatBlatt", "FillAutoMaterialBlatt"}, {"chkFont_Fontsize", "UserFont_Fontsize"},
                                                           {"chkSeitenAnzahl", "SeitenAnzahl"},         {"chkmailanhang", "EmailAnhang"},
                                                           {"chkPrintLief", "ArbeitsModusDruckLief"}};
     for (const auto& [box, key] : checks)
-        store(QString::fromLatin1(key), QString::number(p.at(QString::fromLatin1(box)).value));
-    store(QStringLiteral("AnzahlNester"), p.at(QStringLiteral("txtNestAnzahl")).text);
+        keep(QString::fromLatin1(key), QString::number(p.at(QString::fromLatin1(box)).value));
+    keep(QStringLiteral("AnzahlNester"), p.at(QStringLiteral("txtNestAnzahl")).text);
     QString s = ErzeugeInstStr();
     // On the desktop the decimals are the user's own.
     if (model::session().StandAlone) {
         foundation::csvSep list;
         list.setQuellstring(s);
-        store(QStringLiteral("Nachkomma"), list.varis(16));
+        keep(QStringLiteral("Nachkomma"), list.varis(16));
         if (!p.at(QStringLiteral("txtNachkomma")).text.isEmpty())
-            store(QStringLiteral("NachkommaAnzahl"), p.at(QStringLiteral("txtNachkomma")).text);
-        // The open report prints with the new decimals from now on.
+            keep(QStringLiteral("NachkommaAnzahl"), p.at(QStringLiteral("txtNachkomma")).text);
+    }
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), values);
+    // The open report prints with the new decimals from now on.
+    if (model::session().StandAlone)
         foundation::lib().MessModule.setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
                                                   stored(QStringLiteral("NachkommaAnzahl"), QStringLiteral("0")));
-    }
     com::Args args{vb::Variant(s)};
     fireEvent(events::SendData, args);
     raiseEnde();

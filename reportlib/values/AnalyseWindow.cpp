@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace zarp::values {
 
 namespace {
@@ -102,7 +104,7 @@ AnalyseWindow::AnalyseWindow(frmAnalyse& dialog, QWidget* parent)
     auto item = [this](const char* name, const QString& text, void (frmAnalyse::*slot)()) {
         QAction* a = m_menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, slot] { (m_dialog.*slot)(); });
+        connect(a, &QAction::triggered, this, [this, slot] { std::invoke(slot, m_dialog); });
     };
     item("mnuallenester", QStringLiteral("Alle Nester markieren"), &frmAnalyse::mnuallenester_Click);
     item("mnuleernester", QString::fromUtf8("Nester Markierung löschen"), &frmAnalyse::mnuleernester_Click);

@@ -3,8 +3,10 @@
 // detail view, the search and the defect list.
 #include "maskctl/defects/frmPlatine.h"
 
+#include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/ReplaceCounter.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -245,8 +247,13 @@ TEST_F(FrmPlatine, ACalibrationTypedWithACommaReadsBackWithItsFraction)
     form.setKalText(frmPlatine::XFak, QStringLiteral("1,5"));
     form.btnTest();
     EXPECT_FLOAT_EQ(form.kalValue(frmPlatine::XFak), 1.5f);
-    // Stored as typed, and read back the same way the next time.
-    form.btnKalOk();
+    // Stored as typed, all six values in one replace of the store, and read
+    // back the same way the next time.
+    {
+        const zarp::testing::ReplaceCounter saves(zarp::platform::RegistryStore::user().filePath());
+        form.btnKalOk();
+        EXPECT_EQ(saves.count(), 1);
+    }
     EXPECT_EQ(settings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")), QStringLiteral("1,5"));
     frmPlatine next;
     load(next);

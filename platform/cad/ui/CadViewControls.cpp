@@ -5,6 +5,7 @@
 
 #include "platform/text/ResourceModule.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zarp::platform;
 
 namespace {
@@ -270,4 +275,136 @@ TEST(RegistryStoreFormat, ParseSerializeParseGivesTheSameStore)
         EXPECT_EQ(second, first) << bytes.constData();
         EXPECT_EQ(RegistryStore::serializeBytes(second), bytes);
     }
+}
+
+namespace {
+
+const QString kApp = QStringLiteral("Zarp");
+const QString kSection = QStringLiteral("Settings");
+
+/// Runs body in a child process that ends without running any destructor
+/// of the test's objects; returns the child's id.
+template <typename Body>
+pid_t inChild(Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+bool exitedCleanly(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+TEST_F(StoreFixture, TwoProgramsWritingOneStoreLoseNothing)
+{
+    // One writes key by key, the other in groups; each writes its own keys.
+    constexpr int kEach = 60;
+    ASSERT_TRUE(RegistryStore(path()).setString(kSettings, QStringLiteral("Vorher"), QStringLiteral("da")));
+    const pid_t single = inChild([&] {
+        RegistryStore s(path());
+        for (int i = 0; i < kEach; ++i)
+            if (!s.setString(kSettings, QStringLiteral("a%1").arg(i), QString::number(i)))
+                ::_exit(1);
+    });
+    const pid_t grouped = inChild([&] {
+        RegistryStore s(path());
+        UserSettings settings(&s);
+        for (int i = 0; i < kEach; i += 3) {
+            QList<QPair<QString, QString>> values;
+            for (int k = i; k < i + 3; ++k)
+                values.append({QStringLiteral("b%1").arg(k), QString::number(k)});
+            if (!settings.save(kApp, kSection, values))
+                ::_exit(1);
+        }
+    });
+    ASSERT_GT(single, 0);
+    ASSERT_GT(grouped, 0);
+    EXPECT_TRUE(exitedCleanly(single));
+    EXPECT_TRUE(exitedCleanly(grouped));
+
+    RegistryStore s(path());
+    UserSettings settings(&s);
+    EXPECT_EQ(s.stringValue(kSettings, QStringLiteral("Vorher")), QStringLiteral("da"));
+    for (int i = 0; i < kEach; ++i) {
+        EXPECT_EQ(s.stringValue(kSettings, QStringLiteral("a%1").arg(i)), QString::number(i)) << i;
+        EXPECT_EQ(settings.find(kApp, kSection, QStringLiteral("b%1").arg(i)), QString::number(i)) << i;
+    }
+}
+
+TEST_F(StoreFixture, ASaveOfSeveralKeysKilledHalfWayLeavesAllOldOrAllNew)
+{
+    const QStringList keys{QStringLiteral("ArbeitsModus"), QStringLiteral("ArbeitsModusKopf"), QStringLiteral("Herkunft_0"),
+                           QStringLiteral("Herkunft_1"),  QStringLiteral("Herkunft_2"),       QStringLiteral("FillAutoMaterialBlatt"),
+                           QStringLiteral("SeitenAnzahl"), QStringLiteral("EmailAnhang"),     QStringLiteral("AnzahlNester")};
+    const auto generation = [&](int g) {
+        QList<QPair<QString, QString>> values;
+        for (const QString& k : keys)
+            values.append({k, QString::number(g)});
+        return values;
+    };
+    {
+        RegistryStore s(path());
+        ASSERT_TRUE(UserSettings(&s).save(kApp, kSection, generation(0)));
+    }
+    // A writer saves without pause and reports each save through a pipe;
+    // it is killed a little after one of its first saves, so that the kill
+    // lands in the middle of a later one.
+    constexpr int kKills = 40;
+    QString last = QStringLiteral("0");
+    for (int round = 0; round < kKills; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t writer = inChild([&] {
+            ::close(pipeEnds[0]);
+            RegistryStore s(path());
+            UserSettings settings(&s);
+            for (int g = 1;; ++g)
+                if (settings.save(kApp, kSection, generation(round * 100000 + g)) && ::write(pipeEnds[1], "s", 1) != 1)
+                    ::_exit(1);
+        });
+        ASSERT_GT(writer, 0);
+        ::close(pipeEnds[1]);
+        char done = 0;
+        for (int saves = 0; saves <= round % 3; ++saves)
+            ASSERT_EQ(::read(pipeEnds[0], &done, 1), 1);
+        ::usleep(useconds_t((round * 2654435761u) % 4000));
+        ::kill(writer, SIGKILL);
+        ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+        ::close(pipeEnds[0]);
+
+        RegistryStore s(path());
+        UserSettings settings(&s);
+        const QString first = settings.get(kApp, kSection, keys.first());
+        for (const QString& k : keys)
+            ASSERT_EQ(settings.get(kApp, kSection, k), first) << "round " << round << ", key " << k.toStdString();
+        // Each writer saved at least once before it died.
+        EXPECT_NE(first, last) << "round " << round;
+        last = first;
+    }
+}
+
+TEST_F(StoreFixture, AKeyThatCannotBeSetLeavesTheOthersOfItsSave)
+{
+    RegistryStore s(path());
+    bool inner = true;
+    ASSERT_TRUE(s.changeTogether([&] {
+        EXPECT_TRUE(s.setString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")));
+        EXPECT_FALSE(s.setString(QStringLiteral("\\"), QStringLiteral("y"), QStringLiteral("2")));
+        // A nested group joins this one.
+        inner = s.changeTogether([&] { s.setDword(QStringLiteral("B"), QStringLiteral("z"), 3); });
+        // Readers inside the group see its changes before they are saved.
+        EXPECT_EQ(s.stringValue(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+    }));
+    EXPECT_TRUE(inner);
+    RegistryStore again(path());
+    EXPECT_EQ(again.stringValue(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+    EXPECT_EQ(again.dwordValue(QStringLiteral("B"), QStringLiteral("z")), 3);
 }

@@ -11,11 +11,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using namespace zarp;
@@ -26,6 +31,62 @@ using zarp::testing::TestPrompter;
 namespace {
 
 using FormServer = zarp::model::testenv::LocalFormServer;
+
+/// Serves one large file for every path on 127.0.0.1 without ever holding
+/// it: the next chunk goes out only when the one before has left, so what
+/// the client received can never exceed `sent` (plus the kernel's buffers).
+class StreamingServer {
+public:
+    qint64 size = 0;
+    bool announceSize = true;  ///< send a Content-Length
+    qint64 sent = 0;
+    /// Called after each chunk with the bytes sent so far.
+    std::function<void()> onChunk;
+
+    StreamingServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n") || m_started)
+                        return;
+                    m_started = true;
+                    QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+                    if (announceSize)
+                        head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+                    socket->write(head + "\r\n");
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { pump(socket); });
+                    pump(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString hostPort() const { return QStringLiteral("HTTP_HOST_PORT=127.0.0.1^") + QString::number(m_server.serverPort()); }
+
+private:
+    static constexpr qint64 kChunk = 64 * 1024;
+    void pump(QTcpSocket* socket)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+            return;
+        if (sent >= size) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 n = std::min(kChunk, size - sent);
+        socket->write(QByteArray(n, 'z'));
+        sent += n;
+        if (onChunk)
+            onChunk();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_request;
+    bool m_started = false;
+};
 
 class FormExchange : public ControlTest {
 protected:
@@ -484,6 +545,65 @@ TEST_F(FormExchangeHosted, PlainHttpTakesAFileOnlyWithItsMatchingChecksum)
     EXPECT_EQ(events, succeeded());
     EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("new zrp"));
     EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("new svg"));
+}
+
+TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
+{
+    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerMaxFileMB"), QStringLiteral("1"));
+    constexpr qint64 kMB = 1024 * 1024;
+    for (bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "size announced" : "size not announced");
+        StreamingServer stream;
+        stream.size = 4096 * kMB;
+        stream.announceSize = announced;
+        const auto before = snapshot();
+        events.clear();
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp is larger than 1 MB"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+            transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp")}, stream.hostPort());
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        EXPECT_EQ(events, failed());
+        EXPECT_EQ(snapshot(), before) << "no file changed, no temporary file left";
+        // The transfer stopped at the cap: what was ever sent bounds what
+        // the program could hold.
+        EXPECT_LT(stream.sent, 32 * kMB);
+        if (!announced)
+            EXPECT_GT(stream.sent, kMB);
+    }
+}
+
+TEST_F(FormExchangeHosted, TheProgressWindowShowsTheFileAndItsCancelStopsTheTransfer)
+{
+    StreamingServer stream;
+    stream.size = 48 * 1024 * 1024;
+    stream.announceSize = false;
+    QString shownLabel;
+    bool modal = false;
+    stream.onChunk = [&] {
+        if (stream.sent < 2 * 1024 * 1024 || !shownLabel.isEmpty())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != u"frmDownload" || !w->isVisible())
+                continue;
+            shownLabel = w->findChild<QLabel*>(QStringLiteral("lblDatei"))->text();
+            modal = w->isModal();
+            w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        }
+    };
+    const auto before = snapshot();
+    // A user's Cancel is no error: nothing more to confirm.
+    TestPrompter prompter;
+    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), QStringLiteral("/pcx/typ1.svg^") + FormServer::sha256("new svg")}, stream.hostPort());
+    EXPECT_EQ(shownLabel, root + QStringLiteral("daten/typ1.zrp"));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(events, failed());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_LT(stream.sent, stream.size);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == u"frmDownload" && w->isVisible()) << "the window closes with the transfer";
 }
 
 TEST_F(FormExchangeHosted, ASecondFileThatFailsLeavesTheFirstAsItWas)

@@ -220,7 +220,7 @@ TEST_F(IqsImportCommand, AFileThatIsNotReadLeavesAnEmptyReport)
     import(unclosed, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
     EXPECT_TRUE(zarp()->VariSym(QStringLiteral("l_b_nr")).isEmpty());
     EXPECT_EQ(part(2)->anzmerk(), 0);
-    EXPECT_FALSE(QFileInfo::exists(foundation::lib().MessModule.LogPfad + QStringLiteral("iqstemp.xml")));
+    EXPECT_TRUE(QDir(foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty());
 
     // A root the table does not know, a float that is no number.
     const QString other = write(QStringLiteral("anders.xml"), QStringLiteral("<ANDERS>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'X'")) + QStringLiteral("</ANDERS>\n"));
@@ -250,6 +250,23 @@ TEST_F(IqsImportCommand, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFe
     import(dtd, {QStringLiteral("Data imported successfully.")});
     EXPECT_FALSE(zarp()->VariSym(QStringLiteral("l_b_nr")).contains(QStringLiteral("GEHEIM")));
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_lieferant")), QStringLiteral("L"));
+}
+
+TEST_F(IqsImportCommand, ALinkPlantedAtTheTemporaryCopyChangesNothing)
+{
+    const QString logFolder = foundation::lib().MessModule.LogPfad;
+    ASSERT_FALSE(logFolder.isEmpty());
+    QDir().mkpath(logFolder);
+    const QString victim = write(QStringLiteral("fremd.txt"), QStringLiteral("fremd\n"));
+    const QString planted = logFolder + QStringLiteral("iqstemp.xml");
+    ASSERT_TRUE(QFile::link(victim, planted));
+    import(write(QStringLiteral("a.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'L'")) + QStringLiteral("</IQS_EXPORT>\n")),
+           {QStringLiteral("Data imported successfully.")});
+    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("L"));
+    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
+    EXPECT_EQ(QFileInfo(planted).symLinkTarget(), victim);
+    // The copy of this import is gone with it; the planted link stays alone.
+    EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("iqstemp*")}, QDir::Files | QDir::System), QStringList{QStringLiteral("iqstemp.xml")});
 }
 
 TEST_F(IqsImportCommand, TheDrawingsAndCalibrationFilesOfAnArchiveBecomeAttachments)

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zarp::dialogs {
 
 using foundation::ResourceModule::tagged;
@@ -144,7 +146,7 @@ QPushButton* KopieDialog::button(const char* name) const { return findChild<QPus
 
 void KopieDialog::act(void (frmZarpKopie::*action)())
 {
-    (m_model.*action)();
+    std::invoke(action, m_model);
     showTrees();
 }
 

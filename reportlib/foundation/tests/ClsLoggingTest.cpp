@@ -165,3 +165,25 @@ TEST_F(StartLogTest, WithoutALogFolderTheLogStaysInTheUsersFolder)
     lib().MessModule.LogPfad = path(QStringLiteral("nix/"));
     MessModule::Protokoll(QStringLiteral("weg"));
 }
+
+TEST_F(StartLogTest, ALinkPlantedAtTheLogChangesNothing)
+{
+    lib().MessModule.LogPfad = dir.path() + u'/';
+    const QString victim = path(QStringLiteral("fremd.txt"));
+    writeBytes(victim, "fremd\n");
+    ASSERT_TRUE(QFile::link(victim, path(QStringLiteral("hxzarp.log"))));
+    MessModule::Protokoll(QStringLiteral("addZarp=x"));
+    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("hxzarp.log"))).symLinkTarget(), victim);
+    // A new start log replaces the link itself, never the file it names.
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("hxzarp.log"));
+        MessModule::Protokoll(QStringLiteral("1"));
+    }
+    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("hxzarp.log"))).isSymLink());
+    MessModule::Protokoll(QStringLiteral("10"));
+    EXPECT_EQ(TextFile::readLines(path(QStringLiteral("hxzarp.log"))).value_or(QStringList()).value(2), QStringLiteral("HxZarp: 10"));
+    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
+}

@@ -2,6 +2,8 @@
 // it (Save) and stores the user's settings, called by name as a host does.
 #include "SettingsTestEnv.h"
 
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/ReplaceCounter.h"
 #include "platform/testsupport/TestPrompter.h"
 
 using namespace zarp;
@@ -208,7 +210,12 @@ TEST_F(SettingsString, TheUsersSettingsFillThePagesAndSaveStoresThem)
     c->pages().click(QStringLiteral("chkmailanhang"));
     ctl(QStringLiteral("txtNestAnzahl")).text = QString();
     events.clear();
-    c->btnSave_Click();
+    {
+        // All keys in one replace of the store, so a kill leaves no mix.
+        const zarp::testing::ReplaceCounter saves(platform::RegistryStore::user().filePath());
+        c->btnSave_Click();
+        EXPECT_EQ(saves.count(), 1);
+    }
     EXPECT_EQ(stored(QStringLiteral("ArbeitsModus")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("Herkunft_1")), QStringLiteral("3"));
     EXPECT_EQ(stored(QStringLiteral("Herkunft_2")), QStringLiteral("1"));

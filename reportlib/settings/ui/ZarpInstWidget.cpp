@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zarp::settings {
 
 namespace {
@@ -237,7 +239,7 @@ QWidget* ZarpInstWidget::make(const QString& name, QWidget* parent)
             {QStringLiteral("optVersionsTest"), &ZarpInst::optVersionsTest_Click},
         };
         if (const auto it = clicks.find(name); it != clicks.end())
-            connect(button, &QPushButton::clicked, this, [this, f = it->second] { (m_control->*f)(); });
+            connect(button, &QPushButton::clicked, this, [this, f = it->second] { std::invoke(f, *m_control); });
         // Enter saves, Escape cancels.
         if (name == u"btnSave")
             button->setDefault(true);

@@ -26,6 +26,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zarp::cad {
 
 using platform::ResourceModule::ResText;
@@ -69,7 +71,7 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
         auto* a = new QAction(ResText(c.text), this);
         a->setObjectName(QString::fromLatin1(c.key));
         a->setCheckable(c.checkable);
-        connect(a, &QAction::triggered, this, [this, run = c.run] { (m_engine.*run)(); });
+        connect(a, &QAction::triggered, this, [this, run = c.run] { std::invoke(run, m_engine); });
         if (c.toolbar)
             m_toolbar->addAction(a);
         if (c.menu)
@@ -135,7 +137,7 @@ void CadWindowWidget::buildToolsMenu()
         QAction* a = m_tools->addAction(ResText(e.text));
         a->setObjectName(QString::fromLatin1(e.key));
         if (e.run)
-            connect(a, &QAction::triggered, this, [this, run = e.run] { (m_engine.*run)(); });
+            connect(a, &QAction::triggered, this, [this, run = e.run] { std::invoke(run, m_engine); });
         else
             a->setVisible(false);  // replacing the drawing is not offered
         m_toolsActions.insert(QString::fromLatin1(e.key), a);
