@@ -70,6 +70,25 @@ protected:
         poll.stop();
         return seen;
     }
+
+    /// The wizard's file export with `target` typed into the file box.
+    static QStringList exportToFile(MainWindow& w, const QString& target, const QString& templateName = QString())
+    {
+        return exportThroughWizard(
+            w,
+            [&](QDialog* d) {
+                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
+                // Offered for a report opened with File > Open.
+                EXPECT_TRUE(option->isEnabled());
+                option->click();
+                auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, target);
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            },
+            templateName);
+    }
 };
 
 /// Prints the cells of the workbook's first sheet as "A1=type:value" lines
@@ -96,20 +115,7 @@ TEST_F(ExportReach, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
     const QString target = path(QStringLiteral("lager.xls"));
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
-    const QStringList seen = exportThroughWizard(
-        w,
-        [&](QDialog* d) {
-            auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
-            // Offered for a report opened with File > Open and the shipped templates.
-            EXPECT_TRUE(option->isEnabled());
-            option->click();
-            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, target);
-            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        },
-        QStringLiteral("vda25_deckblatt.xltx"));
+    const QStringList seen = exportToFile(w, target, QStringLiteral("vda25_deckblatt.xltx"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport"), kChooseTemplate}));
     EXPECT_TRUE(prompter.allAnswered());
     // An ".xls" name is written as the workbook it is.
@@ -295,22 +301,6 @@ protected:
         f.write(lines);
         f.close();
         return report;
-    }
-
-    /// The wizard's file export with `target` typed into the file box.
-    static QStringList exportToFile(MainWindow& w, const QString& target)
-    {
-        return exportThroughWizard(
-            w,
-            [&](QDialog* d) {
-                d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"))->click();
-                auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClicks(box, target);
-                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-            },
-            QString());
     }
 };
 
