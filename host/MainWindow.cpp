@@ -494,6 +494,9 @@ bool MainWindow::CreateReportControl()
     call(QStringLiteral("adoaccess"), Let, {Variant(false)});
     // File export for every report the program shows, opened or new.
     call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
+    // The ZIP export packs the report XML this program writes on command
+    // 708 with the PDF and the picture attachments into a ".zfs" archive.
+    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(21))});
     m_ctlZarpTmp->hide();
     SetMenuState(0);
     call(QStringLiteral("AddInst"), Method, {Variant(withWorkingFolder(kReportSettings))});
@@ -591,9 +594,11 @@ void MainWindow::OnReportQuit()
         close();
 }
 
-void MainWindow::OnReportVarCommand(int16_t nr, const QString& /*text*/)
+void MainWindow::OnReportVarCommand(int16_t nr, const QString& sStr)
 {
-    if (nr == 2) {
+    if (nr == 708) {
+        writeReportXml(sStr);
+    } else if (nr == 2) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         bool saved = false;
         if (!m_sFile.isEmpty()) {
@@ -622,6 +627,15 @@ void MainWindow::OnReportVarCommand(int16_t nr, const QString& /*text*/)
             prompter().inform(text(kTextOpenError) + u'\n' + path, text(kTextTitle), Prompter::Icon::Critical);
         }
     }
+}
+
+void MainWindow::writeReportXml(const QString& path)
+{
+    // A write that fails is named by the control; with no file at the path
+    // the archive is not made and no success is claimed.
+    call(QStringLiteral("xmlprop"), Let, {Variant(true)});
+    call(QStringLiteral("SendMessWerte"), Method, {Variant(path)});
+    call(QStringLiteral("xmlprop"), Let, {Variant(false)});
 }
 
 void MainWindow::SetFormViewChecked(bool checked)

@@ -115,6 +115,9 @@ private:
     void onControlEvent(const QString& name, com::Args& args);
     void OnReportQuit();
     void OnReportVarCommand(int16_t nr, const QString& text);
+    /// Command 708: the report XML the control packs into a ".zfs" archive,
+    /// written by the control's own XML writer to `path`.
+    void writeReportXml(const QString& path);
     void SetFormViewChecked(bool checked);
     /// The quit handshake: true when the open report is gone.
     bool releaseReport();

@@ -70,6 +70,25 @@ protected:
         poll.stop();
         return seen;
     }
+
+    /// The wizard's file export with `target` typed into the file box.
+    static QStringList exportToFile(MainWindow& w, const QString& target, const QString& templateName = QString())
+    {
+        return exportThroughWizard(
+            w,
+            [&](QDialog* d) {
+                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
+                // Offered for a report opened with File > Open.
+                EXPECT_TRUE(option->isEnabled());
+                option->click();
+                auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, target);
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            },
+            templateName);
+    }
 };
 
 /// Prints the cells of the workbook's first sheet as "A1=type:value" lines
@@ -96,20 +115,7 @@ TEST_F(ExportReach, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
     const QString target = path(QStringLiteral("lager.xls"));
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
-    const QStringList seen = exportThroughWizard(
-        w,
-        [&](QDialog* d) {
-            auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
-            // Offered for a report opened with File > Open and the shipped templates.
-            EXPECT_TRUE(option->isEnabled());
-            option->click();
-            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, target);
-            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        },
-        QStringLiteral("vda25_deckblatt.xltx"));
+    const QStringList seen = exportToFile(w, target, QStringLiteral("vda25_deckblatt.xltx"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport"), kChooseTemplate}));
     EXPECT_TRUE(prompter.allAnswered());
     // An ".xls" name is written as the workbook it is.
@@ -249,6 +255,98 @@ TEST_F(ExportReach, TheGermanSampleIsMailedFromTheWizardsExportAndWaitsInTheOutb
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("to=\u0141ukasz W\u00f3jcik|lukasz@example.pl"),
                                   QStringLiteral("subject=Erstmuster Lagergeh\u00e4use \u2013 \u5f20"), QStringLiteral("attachment=lager.bfr")}));
+}
+
+/// The entries of a ZIP archive after `unzip -t` found it sound, one name a line.
+QStringList testedEntries(const QString& archive)
+{
+    QProcess test;
+    test.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    if (!test.waitForFinished(60000) || test.exitStatus() != QProcess::NormalExit || test.exitCode() != 0) {
+        ADD_FAILURE() << "unzip -t: " << test.readAllStandardOutput().toStdString() << test.readAllStandardError().toStdString();
+        return {};
+    }
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+    list.waitForFinished(60000);
+    return QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class ZipReach : public ExportReach {
+protected:
+    void SetUp() override
+    {
+        ExportReach::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            GTEST_SKIP() << "unzip is not installed";
+    }
+
+    /// The German sample with a scanned picture among its attachments.
+    QString sampleWithScan()
+    {
+        const QString scan = path(QStringLiteral("scans/scan1.tif"));
+        QDir().mkpath(path(QStringLiteral("scans")));
+        QFile picture(scan);
+        EXPECT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write("II*\0 a scanned page");
+        picture.close();
+        const QString report = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+        QFile f(report);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray lines = f.readAll();
+        f.close();
+        const QByteArray firstOle = "\nOLE=";
+        lines.insert(lines.indexOf(firstOle) + 1, "OLE=" + scan.toLocal8Bit() + (lines.contains("\r\n") ? "\r\n" : "\n"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines);
+        f.close();
+        return report;
+    }
+};
+
+TEST_F(ZipReach, TheGermanSampleIsPackedIntoASoundArchiveFromTheWizardsExport)
+{
+    MainWindow w;
+    openShown(w, sampleWithScan());
+    ASSERT_TRUE(w.docOpen());
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Files have been successfully packed to a ZIP file"));
+    const QString target = path(QStringLiteral("out/lager.zfs"));
+    QDir().mkpath(path(QStringLiteral("out")));
+    const QStringList seen = exportToFile(w, target);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmExport")}));
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_TRUE(QFileInfo::exists(target));
+    // Only the archive is left of what went into it.
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("lager.zfs")});
+
+    EXPECT_EQ(testedEntries(target), (QStringList{QStringLiteral("lager.xml"), QStringLiteral("scan1.tif"), QStringLiteral("lager.pdf")}));
+    // The XML is the report's own, written by the report writer.
+    QProcess xml;
+    xml.start(QStringLiteral("unzip"), {QStringLiteral("-p"), target, QStringLiteral("lager.xml")});
+    ASSERT_TRUE(xml.waitForFinished(60000));
+    const QString content = QString::fromUtf8(xml.readAllStandardOutput());
+    EXPECT_TRUE(content.startsWith(QStringLiteral("<HxZarp"))) << content.left(200).toStdString();
+    for (const char* value : {"EMPB-2026-1142", "Lagergeh\xc3\xa4use Getriebe"})
+        EXPECT_TRUE(content.contains(QString::fromUtf8(value))) << value;
+}
+
+TEST_F(ZipReach, AnArchiveThatCannotBeWrittenIsNotCalledPacked)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    TestPrompter prompter;
+    // The XML, then the PDF of the archive fail; each failure is named.
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
+    prompter.answerMessage(Answer::Ok);
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Export failed"));
+    const QString target = path(QStringLiteral("missing/lager.zfs"));
+    exportToFile(w, target);
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+    for (const auto& seen : prompter.seen())
+        EXPECT_FALSE(seen.text.contains(QStringLiteral("successfully"))) << seen.text.toStdString();
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ void ZarpMess::ExportBericht()
         const ControlState& cs = controlState();
         dlg.PDFAusgabe = cs.PDFAusgabe;
         dlg.QDXAn = cs.QDXAn;
+        dlg.ZipAn = cs.ZusatzDateien;
         dlg.DFQExport = cs.DFQExport;
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.MailLotus = cs.LotusMail;

@@ -419,13 +419,20 @@ void ZarpMess::setUnicodeBericht(bool value)
 void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
 {
     using Z = model::ReportFileWriter::FremdeZeichen;
+    const bool fileTarget = !sFile.isEmpty() && sFile != u"33" && sFile != u"tmp";
+    if (fileTarget && m_bXmlModus) {
+        // A host asking for the report XML (the ".zfs" archive's part, for
+        // one) gets the export's own writer; the mode lasts for one file.
+        m_file->SaveXml(sFile);
+        m_bXmlModus = false;
+        return;
+    }
     const bool written = m_file->SendMessWerte(sFile, bMitMarkern ? Z::AlsMarker : Z::Verweigern);
     // A report written to its file is saved: the mask no longer holds
     // unsaved changes, so leaving does not ask to save again. Lines for the
-    // host ("" and "33"), the backup ("tmp") and the XML export save nothing;
-    // a failed write keeps the mark.
-    const bool reportFile = !sFile.isEmpty() && sFile != u"33" && sFile != u"tmp" && !m_bXmlModus;
-    if (written && reportFile && m_mask)
+    // host ("" and "33") and the backup ("tmp") save nothing; a failed
+    // write keeps the mark.
+    if (written && fileTarget && m_mask)
         m_mask->setChangeMode(false);
     if (model::Bericht* b = bericht(); written && reportFile && b)
         b->setDatei(QFileInfo(sFile).absoluteFilePath());

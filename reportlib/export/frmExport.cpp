@@ -234,7 +234,7 @@ void frmExport::txtExportPfad_LostFocus()
 {
     // Typed, only the kinds written here without a host are taken.
     const ExportArt art = exportArt(txtExportPfad.text);
-    if (art == ExportArt::Bfr || art == ExportArt::Excel || art == ExportArt::Pdf)
+    if (art == ExportArt::Bfr || art == ExportArt::Excel || art == ExportArt::Pdf || (art == ExportArt::Zfs && ZipAn))
         m_sExportPfad = imTempOrdner(txtExportPfad.text);
     else
         m_sExportPfad.clear();
@@ -258,6 +258,8 @@ void frmExport::CmdDateiExport_Click()
     filter += ResText(2403) + QStringLiteral("| *.bfr|") + ResText(2128) + QStringLiteral("| *.xml|");
     if (QDXAn)
         filter += QStringLiteral("QDX Datei (*.qdx)| *.qdx|");
+    if (ZipAn)
+        filter += QStringLiteral("ZIP (*.zfs)| *.zfs|");
     m_dialog->setFlags(6);
     m_dialog->setCancelError(false);
     m_dialog->setDialogTitle(ResText(2444));

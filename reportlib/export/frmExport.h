@@ -51,6 +51,7 @@ public:
     /// Host switches and settings the report control keeps; handed in before loading.
     bool PDFAusgabe = false;        ///< PDF output allowed
     bool QDXAn = false;             ///< QDX through the host allowed
+    bool ZipAn = false;             ///< ".zfs" archive (host writes its XML) allowed
     bool DFQExport = false;         ///< DFQ part-report export allowed
     bool EDSFreigabe = false;       ///< IMDS export allowed
     bool MailLotus = false;         ///< the mail client opens a memo: only name and format are asked

@@ -83,6 +83,7 @@ TEST_F(ExportDialogModel, TheFileTargetIsTakenByItsOwnExtensionAndOnlyWhenTheHos
         bool pdf, qdx, excel;
         const char* expected;  // m_sExportPfad after OK ("~" : the temporary folder)
         bool closes;
+        bool zip = false;  // the host packs ".zfs" archives
     };
     const Case cases[] = {
         {"typed report file", "r.bfr", nullptr, true, false, false, "~r.bfr", true},
@@ -97,6 +98,8 @@ TEST_F(ExportDialogModel, TheFileTargetIsTakenByItsOwnExtensionAndOnlyWhenTheHos
         {"QDX allowed", nullptr, "/out/r.qdx", true, true, false, "/out/r.qdx", true},
         {"workbook", nullptr, "/out/r.xls", false, false, true, "/out/r.xls", true},
         {"workbook without a template", nullptr, "/out/r.xls", true, false, false, "", true},
+        {"typed archive without the host's leave", "r.zfs", nullptr, true, false, false, "", true},
+        {"typed archive the host packs", "/out/r.zfs", nullptr, true, false, false, "/out/r.zfs", true, true},
         {"empty box", "", nullptr, true, false, false, "", false},
     };
     for (const Case& k : cases) {
@@ -104,6 +107,7 @@ TEST_F(ExportDialogModel, TheFileTargetIsTakenByItsOwnExtensionAndOnlyWhenTheHos
         frmExport d;
         d.PDFAusgabe = k.pdf;
         d.QDXAn = k.qdx;
+        d.ZipAn = k.zip;
         d.m_bExcelExport = k.excel;
         d.m_iExportOption = 4;
         if (k.handed)
@@ -310,6 +314,14 @@ TEST_F(ExportDialogModel, TheFileButtonOffersTheAllowedKindsFromTheWorkingFolder
     d.CmdDateiExport_Click();
     EXPECT_EQ(prompter.lastFileRequest().folder, QStringLiteral("/out/"));
     EXPECT_EQ(d.m_sExportPfad, QStringLiteral("/out/r.zfs"));
+
+    // A host that packs archives gets the archive kind offered as well.
+    d.ZipAn = true;
+    prompter.answerFileDialog(std::nullopt);
+    d.CmdDateiExport_Click();
+    const QStringList filters = prompter.lastFileRequest().filters;
+    ASSERT_EQ(filters.size(), 5) << filters.join(u'|').toStdString();
+    EXPECT_TRUE(filters.last().contains(QStringLiteral("*.zfs"))) << filters.last().toStdString();
 }
 
 }  // namespace
