@@ -31,46 +31,7 @@ using Answer = zarp::platform::Prompter::Answer;
 
 namespace {
 
-const QString kChooseTemplate = QStringLiteral("Select Excel Export Template");
-
-class ExportReach : public DeskWindowTest {
-protected:
-    /// The wizard from the File menu with its export chosen; `fill` works
-    /// the export dialog, a template list takes `templateName`. Returns the
-    /// dialogs seen (a dialog without a name by its title).
-    static QStringList exportThroughWizard(MainWindow& w, const std::function<void(QDialog*)>& fill, const QString& templateName)
-    {
-        QStringList seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            const QString name = !d ? QString() : d->objectName().isEmpty() ? d->windowTitle() : d->objectName();
-            if (!d || seen.contains(name))
-                return;
-            seen << name;
-            if (name == u"frmAssistent") {
-                d->findChild<QRadioButton*>(QStringLiteral("optExpDat"))->click();
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-            } else if (name == u"frmExport") {
-                fill(d);
-            } else if (name == kChooseTemplate) {
-                auto* list = d->findChild<QListWidget*>();
-                const QList<QListWidgetItem*> found = list->findItems(templateName, Qt::MatchExactly);
-                EXPECT_EQ(found.size(), 1) << templateName.toStdString();
-                if (!found.isEmpty())
-                    list->setCurrentItem(found.first());
-                d->accept();
-            } else {
-                d->reject();
-            }
-        });
-        poll.start(20);
-        w.item(QStringLiteral("mnuFileAssistent"))->trigger();
-        QApplication::processEvents();
-        poll.stop();
-        return seen;
-    }
-};
+class ExportReach : public DeskWindowTest {};
 
 /// Prints the cells of the workbook's first sheet as "A1=type:value" lines
 /// (openpyxl); exit code 3 without openpyxl.
