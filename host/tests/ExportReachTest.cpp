@@ -14,16 +14,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using zarp::host::MainWindow;
 using zarp::testing::TestPrompter;

@@ -80,13 +80,9 @@ protected:
     {
         return throughDialogs([&] { startWizard(w, how); }, [&](QDialog* d, const QString& name) {
             if (name == u"frmAssistent") {
-                d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                chooseExternalData(d);
             } else if (name == u"frmImport") {
-                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"));
-                EXPECT_TRUE(option->isEnabled());
-                option->click();
-                typeInto(d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport")), file);
+                typeFileFor(d, "optTeilImport", "DateiPfadTeilImport", file);
                 auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
                 const int index = parts->findText(part);
                 EXPECT_GE(index, 0) << part.toStdString();
@@ -110,13 +106,9 @@ protected:
     {
         return throughDialogs([&] { startWizard(w, Start::Menu); }, [&](QDialog* d, const QString& name) {
             if (name == u"frmAssistent") {
-                d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                chooseExternalData(d);
             } else if (name == u"frmImport") {
-                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optExcelimport"));
-                EXPECT_TRUE(option->isEnabled());
-                option->click();
-                typeInto(d->findChild<QLineEdit*>(QStringLiteral("txtboxExcelPfad")), file);
+                typeFileFor(d, "optExcelimport", "txtboxExcelPfad", file);
                 d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
             } else if (name == kSchemaList) {
                 chooseFromList(d, schema);
@@ -130,6 +122,19 @@ protected:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+    static void chooseExternalData(QDialog* wizard)
+    {
+        wizard->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+        wizard->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    }
+    /// The import dialog's option chosen and the file typed into its box.
+    static void typeFileFor(QDialog* import, const char* option, const char* box, const QString& file)
+    {
+        auto* button = import->findChild<QRadioButton*>(QString::fromLatin1(option));
+        EXPECT_TRUE(button->isEnabled()) << option;
+        button->click();
+        typeInto(import->findChild<QLineEdit*>(QString::fromLatin1(box)), file);
     }
 
     /// The lines of a part report in its own column order, as the mask holds them.
@@ -394,6 +399,14 @@ TEST_F(ImportReach, WorkbooksExportedFromTheSampleComeBackThroughTheWizardsExcel
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_TRUE(QFileInfo::exists(target)) << target.toStdString();
     };
+    // The header values differ from the workbook's: the import asks first.
+    const auto importBack = [](MainWindow& w, const QString& workbook, const QString& schema) {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Replace all modified fields?"));
+        prompter.answerMessage(Answer::Ok, kImported);
+        EXPECT_EQ(importWorkbook(w, workbook, schema), (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), kSchemaList}));
+        EXPECT_TRUE(prompter.allAnswered());
+    };
     const QStringList header = {QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_sach_nr"),
                                 QStringLiteral("l_benennung"), QStringLiteral("l_menge"), QStringLiteral("l_datum_lief")};
     const QString cover = path(QStringLiteral("deckblatt.xlsx"));
@@ -413,14 +426,7 @@ TEST_F(ImportReach, WorkbooksExportedFromTheSampleComeBackThroughTheWizardsExcel
     c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
     c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QString())});
     ASSERT_EQ(value(w, "l_benennung"), QStringLiteral("Deckel"));
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(Answer::Yes, QStringLiteral("Replace all modified fields?"));
-        prompter.answerMessage(Answer::Ok, kImported);
-        EXPECT_EQ(importWorkbook(w, cover, QStringLiteral("VDA 2 Deckblatt")),
-                  (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), kSchemaList}));
-        EXPECT_TRUE(prompter.allAnswered());
-    }
+    importBack(w, cover, QStringLiteral("VDA 2 Deckblatt"));
     QStringList after;
     for (const QString& sym : header)
         after << value(w, sym.toLatin1().constData());
@@ -437,14 +443,7 @@ TEST_F(ImportReach, WorkbooksExportedFromTheSampleComeBackThroughTheWizardsExcel
     newThroughFileMenu(fresh, QStringLiteral("vda25.zrp"));
     ASSERT_NE(fresh.reportControl(), nullptr);
     fresh.show();
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(Answer::Yes, QStringLiteral("Replace all modified fields?"));
-        prompter.answerMessage(Answer::Ok, kImported);
-        EXPECT_EQ(importWorkbook(fresh, sheet, QStringLiteral("VDA 2 Masse")),
-                  (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), kSchemaList}));
-        EXPECT_TRUE(prompter.allAnswered());
-    }
+    importBack(fresh, sheet, QStringLiteral("VDA 2 Masse"));
     EXPECT_EQ(value(fresh, "l_b_nr"), before.at(0));
     EXPECT_EQ(value(fresh, "l_sach_nr"), before.at(2));
     EXPECT_EQ(value(fresh, "l_benennung"), before.at(3));
