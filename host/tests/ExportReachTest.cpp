@@ -14,16 +14,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using zarp::host::MainWindow;
 using zarp::testing::TestPrompter;
@@ -31,65 +27,7 @@ using Answer = zarp::platform::Prompter::Answer;
 
 namespace {
 
-const QString kChooseTemplate = QStringLiteral("Select Excel Export Template");
-
-class ExportReach : public DeskWindowTest {
-protected:
-    /// The wizard from the File menu with its export chosen; `fill` works
-    /// the export dialog, a template list takes `templateName`. Returns the
-    /// dialogs seen (a dialog without a name by its title).
-    static QStringList exportThroughWizard(MainWindow& w, const std::function<void(QDialog*)>& fill, const QString& templateName)
-    {
-        QStringList seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            const QString name = !d ? QString() : d->objectName().isEmpty() ? d->windowTitle() : d->objectName();
-            if (!d || seen.contains(name))
-                return;
-            seen << name;
-            if (name == u"frmAssistent") {
-                d->findChild<QRadioButton*>(QStringLiteral("optExpDat"))->click();
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-            } else if (name == u"frmExport") {
-                fill(d);
-            } else if (name == kChooseTemplate) {
-                auto* list = d->findChild<QListWidget*>();
-                const QList<QListWidgetItem*> found = list->findItems(templateName, Qt::MatchExactly);
-                EXPECT_EQ(found.size(), 1) << templateName.toStdString();
-                if (!found.isEmpty())
-                    list->setCurrentItem(found.first());
-                d->accept();
-            } else {
-                d->reject();
-            }
-        });
-        poll.start(20);
-        w.item(QStringLiteral("mnuFileAssistent"))->trigger();
-        QApplication::processEvents();
-        poll.stop();
-        return seen;
-    }
-
-    /// The wizard's file export with `target` typed into the file box.
-    static QStringList exportToFile(MainWindow& w, const QString& target, const QString& templateName = QString())
-    {
-        return exportThroughWizard(
-            w,
-            [&](QDialog* d) {
-                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optdateiexport"));
-                // Offered for a report opened with File > Open.
-                EXPECT_TRUE(option->isEnabled());
-                option->click();
-                auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtExportPfad"));
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClicks(box, target);
-                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-            },
-            templateName);
-    }
-};
+class ExportReach : public DeskWindowTest {};
 
 /// Prints the cells of the workbook's first sheet as "A1=type:value" lines
 /// (openpyxl); exit code 3 without openpyxl.

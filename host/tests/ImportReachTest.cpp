@@ -33,6 +33,7 @@ namespace {
 
 const QString kImported = QStringLiteral("Data imported successfully.");
 const QString kDrawingPart = QStringLiteral("Zeichnungsmerkmale");
+const QString kSchemaList = QStringLiteral("ZARP Catalogue");
 
 class ImportReach : public DeskWindowTest {
 protected:
@@ -77,30 +78,18 @@ protected:
     static QStringList importFile(MainWindow& w, Start how, const QString& file, const QString& part,
                                   const std::function<void(QDialog*)>& drawing = {})
     {
-        QStringList seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || seen.contains(d->objectName()))
-                return;
-            seen << d->objectName();
-            if (d->objectName() == u"frmAssistent") {
-                d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-            } else if (d->objectName() == u"frmImport") {
-                auto* option = d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"));
-                EXPECT_TRUE(option->isEnabled());
-                option->click();
-                auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
-                box->selectAll();
-                QTest::keyClicks(box, file);
+        return throughDialogs([&] { startWizard(w, how); }, [&](QDialog* d, const QString& name) {
+            if (name == u"frmAssistent") {
+                chooseExternalData(d);
+            } else if (name == u"frmImport") {
+                typeFileFor(d, "optTeilImport", "DateiPfadTeilImport", file);
                 auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
                 const int index = parts->findText(part);
                 EXPECT_GE(index, 0) << part.toStdString();
                 parts->setCurrentIndex(index);
                 emit parts->activated(index);
                 d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-            } else if (d->objectName() == u"frmCAD") {
+            } else if (name == u"frmCAD") {
                 if (drawing)
                     drawing(d);
                 d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -108,19 +97,52 @@ protected:
                 d->reject();
             }
         });
-        poll.start(20);
-        startWizard(w, how);
-        QApplication::processEvents();
-        poll.stop();
-        return seen;
     }
 
-    /// The lines of part report 1 in its own column order, as the mask holds them.
-    static QStringList lines(MainWindow& w)
+    /// The wizard's "external data", the workbook typed into the Excel
+    /// import, Import, and `schema` chosen from the list of import schemas
+    /// the import then offers. Returns the dialogs seen.
+    static QStringList importWorkbook(MainWindow& w, const QString& file, const QString& schema)
+    {
+        return throughDialogs([&] { startWizard(w, Start::Menu); }, [&](QDialog* d, const QString& name) {
+            if (name == u"frmAssistent") {
+                chooseExternalData(d);
+            } else if (name == u"frmImport") {
+                typeFileFor(d, "optExcelimport", "txtboxExcelPfad", file);
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            } else if (name == kSchemaList) {
+                chooseFromList(d, schema);
+            } else {
+                d->reject();
+            }
+        });
+    }
+    static void typeInto(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void chooseExternalData(QDialog* wizard)
+    {
+        wizard->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+        wizard->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    }
+    /// The import dialog's option chosen and the file typed into its box.
+    static void typeFileFor(QDialog* import, const char* option, const char* box, const QString& file)
+    {
+        auto* button = import->findChild<QRadioButton*>(QString::fromLatin1(option));
+        EXPECT_TRUE(button->isEnabled()) << option;
+        button->click();
+        typeInto(import->findChild<QLineEdit*>(QString::fromLatin1(box)), file);
+    }
+
+    /// The lines of a part report in its own column order, as the mask holds them.
+    static QStringList lines(MainWindow& w, int16_t part = 1)
     {
         QStringList out;
         for (int16_t row = 1; row < 1000; ++row) {
-            const QString l = w.reportControl()->invoke(u"get_merkmal_wert", MemberKind::Method, {Variant(int16_t(1)), Variant(row)}).toString();
+            const QString l = w.reportControl()->invoke(u"get_merkmal_wert", MemberKind::Method, {Variant(part), Variant(row)}).toString();
             if (l == u"-1" || QString(l).remove(u'^').isEmpty())
                 break;
             out << l;
@@ -353,6 +375,86 @@ TEST_F(ImportReach, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
     EXPECT_TRUE(row(1).contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01^"))) << row(1).toStdString();
     EXPECT_TRUE(row(4).contains(QStringLiteral(";62.035^"))) << row(4).toStdString();
     EXPECT_EQ(row(4).section(u'^', 9, 9), QStringLiteral("n.i.O.")) << row(4).toStdString();
+}
+
+// A workbook written by the wizard's Excel export comes back through its
+// Excel import with the schema of the same name: the cover sheet restores
+// the header a user changed, the dimensions sheet fills a new report.
+TEST_F(ImportReach, WorkbooksExportedFromTheSampleComeBackThroughTheWizardsExcelImport)
+{
+    const auto value = [](MainWindow& w, const char* sym) {
+        return w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString();
+    };
+    const auto exportWorkbook = [](MainWindow& w, const QString& target, const QString& templateName) {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
+        exportToFile(w, target, templateName);
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_TRUE(QFileInfo::exists(target)) << target.toStdString();
+    };
+    // The header values differ from the workbook's: the import asks first.
+    const auto importBack = [](MainWindow& w, const QString& workbook, const QString& schema) {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Replace all modified fields?"));
+        prompter.answerMessage(Answer::Ok, kImported);
+        EXPECT_EQ(importWorkbook(w, workbook, schema), (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), kSchemaList}));
+        EXPECT_TRUE(prompter.allAnswered());
+    };
+    const QStringList header = {QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_sach_nr"),
+                                QStringLiteral("l_benennung"), QStringLiteral("l_menge"), QStringLiteral("l_datum_lief")};
+    const QString cover = path(QStringLiteral("deckblatt.xlsx"));
+    const QString sheet = path(QStringLiteral("masse.xlsx"));
+
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+    QStringList before;
+    for (const QString& sym : header)
+        before << value(w, sym.toLatin1().constData());
+    const QStringList sampleDimensions = lines(w, 2);
+    ASSERT_FALSE(sampleDimensions.isEmpty());
+    exportWorkbook(w, cover, QStringLiteral("vda25_deckblatt.xltx"));
+    exportWorkbook(w, sheet, QStringLiteral("vda25_masse.xltx"));
+
+    auto* c = w.reportControl();
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_benennung")), Variant(QStringLiteral("Deckel"))});
+    c->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QString())});
+    ASSERT_EQ(value(w, "l_benennung"), QStringLiteral("Deckel"));
+    importBack(w, cover, QStringLiteral("VDA 2 Deckblatt"));
+    QStringList after;
+    for (const QString& sym : header)
+        after << value(w, sym.toLatin1().constData());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(lines(w, 2), sampleDimensions);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Cancel processing?"));
+        prompter.answerMessage(Answer::No, QStringLiteral("Save changes?"));
+        w.mnuFileClose_Click();
+    }
+
+    MainWindow fresh;
+    newThroughFileMenu(fresh, QStringLiteral("vda25.zrp"));
+    ASSERT_NE(fresh.reportControl(), nullptr);
+    fresh.show();
+    importBack(fresh, sheet, QStringLiteral("VDA 2 Masse"));
+    EXPECT_EQ(value(fresh, "l_b_nr"), before.at(0));
+    EXPECT_EQ(value(fresh, "l_sach_nr"), before.at(2));
+    EXPECT_EQ(value(fresh, "l_benennung"), before.at(3));
+    const QStringList imported = lines(fresh, 2);
+    ASSERT_EQ(imported.size(), sampleDimensions.size());
+    // A workbook keeps numbers as numbers: "+0.2" comes back as 0.2.
+    const auto sameValue = [](const QString& a, const QString& b) {
+        bool numberA = false, numberB = false;
+        const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+        return numberA && numberB ? x == y : a == b;
+    };
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        const QStringList got = imported.at(i).split(u'^'), want = sampleDimensions.at(i).split(u'^');
+        bool same = got.size() == want.size();
+        for (qsizetype k = 0; same && k < got.size(); ++k)
+            same = sameValue(got.at(k), want.at(k));
+        EXPECT_TRUE(same) << imported.at(i).toStdString() << "\n" << sampleDimensions.at(i).toStdString();
+    }
 }
 
 }  // namespace
