@@ -249,6 +249,7 @@ SheetModel parseSheet(const QString& part, const QString& text)
     int depth = 0;
     int rowNumber = 0;
     Row* row = nullptr;
+    std::size_t cellsBefore = 0;  // in the row read last
     Cell cell;
     qsizetype cellStart = 0;
     bool inCell = false;
@@ -275,7 +276,10 @@ SheetModel parseSheet(const QString& part, const QString& text)
                 rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
                 if (rowNumber < 1 || rowNumber > CellAddress::kMaxRow)
                     fail(QStringLiteral("row number \"%1\"").arg(r));
+                // Rows of a table are alike: room for as many cells as the
+                // row before keeps a row's block from growing cell by cell.
                 row = &sheet.rows[rowNumber];
+                row->cells.reserve(cellsBefore);
                 for (const QXmlStreamAttribute& a : attrs)
                     if (a.qualifiedName() != u"r" && a.qualifiedName() != u"spans")
                         row->attributes.append({a.qualifiedName().toString(), a.value().toString()});
@@ -327,7 +331,8 @@ SheetModel parseSheet(const QString& part, const QString& text)
                     fail(QStringLiteral("cell column %1").arg(cell.column));
                 row->cells.put(std::move(cell));
                 inCell = false;
-            } else if (depth == 2 && name == u"row") {
+            } else if (depth == 2 && name == u"row" && row) {
+                cellsBefore = row->cells.size();
                 row = nullptr;
             } else if (depth == 1 && name == u"sheetData") {
                 dataEnd = after;

@@ -61,6 +61,8 @@ struct Cell {
 class RowCells {
 public:
     bool empty() const { return m_cells.empty(); }
+    std::size_t size() const { return m_cells.size(); }
+    void reserve(std::size_t n) { m_cells.reserve(n); }
     std::vector<Cell>::const_iterator begin() const { return m_cells.begin(); }
     std::vector<Cell>::const_iterator end() const { return m_cells.end(); }
     int lastColumn() const { return m_cells.empty() ? 0 : m_cells.back().column; }
