@@ -6,7 +6,17 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <ctime>
 #include <type_traits>
+
+/// The calling thread's CPU time in nanoseconds: on a shared machine it
+/// leaves out the time other processes held the core.
+inline double threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
 
 /// Runs the registered benchmarks inside a Qt application of the given kind
 /// (QCoreApplication, QGuiApplication or QApplication); the GUI kinds draw

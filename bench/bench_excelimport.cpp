@@ -20,7 +20,6 @@
 #include <quazipfile.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -109,20 +108,21 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
     double floor = 0;
     double import = 0;
     double open = 0;  // of the import: opening the workbook and parsing the sheet
+    // Thread CPU time: on the shared machine other processes' load slows the
+    // wall time of either side unevenly.
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        double t = threadCpuNs();
         const QStringList values = floorRead(e.book);
-        floor += double(t.nsecsElapsed());
+        floor += threadCpuNs() - t;
         benchmark::DoNotOptimize(values);
 
         e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->Clear();
-        t.restart();
+        t = threadCpuNs();
         const auto book = platform::office::Workbook::open(e.book);
         benchmark::DoNotOptimize(book.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
-        open += double(t.nsecsElapsed());
+        open += threadCpuNs() - t;
         const auto result = excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask).einlesen(e.schema);
-        import += double(t.nsecsElapsed());
+        import += threadCpuNs() - t;
         if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != rows || values.size() < rows * kColumns)
             state.SkipWithError("the import did not read every row");
     }

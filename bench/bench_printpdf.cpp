@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -163,20 +162,15 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     const QString bare = dir.filePath(QStringLiteral("floor.pdf"));
     // Thread CPU time: the shared machine's load slows both sides' wall
     // time unevenly.
-    auto cpuNs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-    };
     double oursNs = 0, floorNs = 0;
     for (auto _ : state) {
-        double t = cpuNs();
+        double t = threadCpuNs();
         if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()}))
             state.SkipWithError("the PDF was not written");
-        oursNs += cpuNs() - t;
-        t = cpuNs();
+        oursNs += threadCpuNs() - t;
+        t = threadCpuNs();
         report.floor(bare);
-        floorNs += cpuNs() - t;
+        floorNs += threadCpuNs() - t;
     }
     const double it = double(state.iterations());
     state.counters["pdf_kb"] = double(QFileInfo(ours).size()) / 1024;

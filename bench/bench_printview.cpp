@@ -25,7 +25,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -197,11 +196,6 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
         state.SkipWithError("the report has too few pages");
         return;
     }
-    auto cpuNs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-    };
     // Back and forth between two pages in the middle of the dimensions; the
     // floor paints the other page, so that each paint, as each page change,
     // shows rows other than the last paint showed.
@@ -212,15 +206,15 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
     for (auto _ : state) {
         const bool down = step++ % 2 == 0;
         w.view.cmbAktPageText = QString::number(down ? middle + 1 : middle);
-        double t = cpuNs();
+        double t = threadCpuNs();
         w.view.cmbAktPage_Click();
-        oursNs += cpuNs() - t;
+        oursNs += threadCpuNs() - t;
         printform::PrintForm& sheet = *w.view.m_frdFormular;
         const int16_t other = int16_t(down ? sheet.FormPage() - 1 : sheet.FormPage() + 1);
-        t = cpuNs();
+        t = threadCpuNs();
         sheet.setFormPage(other);
         sheet.Display();
-        floorNs += cpuNs() - t;
+        floorNs += threadCpuNs() - t;
     }
     const double it = double(state.iterations());
     state.counters["pages"] = w.view.pageCount();

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace zarp::platform::office::detail {
 
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -153,8 +155,8 @@ QString SheetModel::text() const
     qsizetype size = head.size() + tail.size();
     for (const auto& [number, row] : rows) {
         size += 32;
-        for (const auto& [column, cell] : row.cells)
-            size += cell.raw.size();
+        for (const Cell& cell : row.cells)
+            size += raw(cell).size();
     }
     out.reserve(size + 64);
     if (rows.empty()) {
@@ -174,8 +176,8 @@ QString SheetModel::text() const
                 continue;
             }
             out += u'>';
-            for (const auto& [column, cell] : row.cells)
-                out += cell.raw;
+            for (const Cell& cell : row.cells)
+                out += raw(cell);
             out += QLatin1String("</");
             out += prefix;
             out += QLatin1String("row>");
@@ -200,16 +202,54 @@ std::optional<xml::Element> SheetModel::tailChild(const QString& localName, QStr
     return xml::first(*doc, [&](const xml::Element& e) { return e.depth == 1 && e.localName == localName; }, part);
 }
 
+const Cell* RowCells::find(int column) const
+{
+    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), column, [](const Cell& c, int col) { return c.column < col; });
+    return at != m_cells.end() && at->column == column ? &*at : nullptr;
+}
+
+void RowCells::put(Cell cell)
+{
+    if (m_cells.empty() || m_cells.back().column < cell.column) {
+        m_cells.push_back(std::move(cell));
+        return;
+    }
+    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), cell.column, [](const Cell& c, int col) { return c.column < col; });
+    if (at->column == cell.column)
+        *at = std::move(cell);
+    else
+        m_cells.insert(at, std::move(cell));
+}
+
+namespace {
+
+// The cell types a sheet uses, shared by every cell instead of copied.
+QString cellType(QStringView t)
+{
+    static const QString known[] = {QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("str"), QStringLiteral("inlineStr"),
+                                    QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("d")};
+    if (t.isEmpty())
+        return {};
+    for (const QString& k : known)
+        if (t == k)
+            return k;
+    return t.toString();
+}
+
+}  // namespace
+
 SheetModel parseSheet(const QString& part, const QString& text)
 {
     SheetModel sheet;
     sheet.part = part;
+    sheet.source = text;
     QXmlStreamReader reader(text);
     qsizetype dataStart = -1;
     qsizetype dataEnd = -1;
     int depth = 0;
     int rowNumber = 0;
     Row* row = nullptr;
+    std::size_t cellsBefore = 0;  // in the row read last
     Cell cell;
     qsizetype cellStart = 0;
     bool inCell = false;
@@ -232,11 +272,14 @@ SheetModel parseSheet(const QString& part, const QString& text)
                 dataStart = text.lastIndexOf(u'<', after - 1);
             } else if (depth == 2 && name == u"row" && dataStart >= 0) {
                 const QXmlStreamAttributes attrs = reader.attributes();
-                const QString r = attrs.value(QStringLiteral("r")).toString();
+                const QStringView r = attrs.value(QLatin1String("r"));
                 rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
                 if (rowNumber < 1 || rowNumber > CellAddress::kMaxRow)
                     fail(QStringLiteral("row number \"%1\"").arg(r));
+                // Rows of a table are alike: room for as many cells as the
+                // row before keeps a row's block from growing cell by cell.
                 row = &sheet.rows[rowNumber];
+                row->cells.reserve(cellsBefore);
                 for (const QXmlStreamAttribute& a : attrs)
                     if (a.qualifiedName() != u"r" && a.qualifiedName() != u"spans")
                         row->attributes.append({a.qualifiedName().toString(), a.value().toString()});
@@ -245,17 +288,17 @@ SheetModel parseSheet(const QString& part, const QString& text)
                 cellStart = text.lastIndexOf(u'<', after - 1);
                 inCell = true;
                 const QXmlStreamAttributes attrs = reader.attributes();
-                const QString r = attrs.value(QStringLiteral("r")).toString();
+                const QStringView r = attrs.value(QLatin1String("r"));
                 if (r.isEmpty()) {
-                    cell.column = row->cells.empty() ? 1 : row->cells.rbegin()->first + 1;
+                    cell.column = row->cells.lastColumn() + 1;
                 } else {
                     const auto address = CellAddress::parse(r);
                     if (!address)
                         fail(QStringLiteral("cell address \"%1\"").arg(r));
                     cell.column = address->column;
                 }
-                cell.type = attrs.value(QStringLiteral("t")).toString();
-                cell.style = attrs.value(QStringLiteral("s")).toInt();
+                cell.type = cellType(attrs.value(QLatin1String("t")));
+                cell.style = attrs.value(QLatin1String("s")).toInt();
             } else if (inCell && depth == 4 && name == u"v") {
                 textOf = QStringLiteral("v");
             } else if (inCell && name == u"rPh") {
@@ -282,12 +325,14 @@ SheetModel parseSheet(const QString& part, const QString& text)
             else if (inCell && name == u"rPh")
                 inPhonetic = false;
             else if (inCell && depth == 3 && name == u"c") {
-                cell.raw = text.mid(cellStart, after - cellStart);
+                cell.rawAt = cellStart;
+                cell.rawSize = after - cellStart;
                 if (cell.column < 1 || cell.column > CellAddress::kMaxColumn)
                     fail(QStringLiteral("cell column %1").arg(cell.column));
-                row->cells[cell.column] = cell;
+                row->cells.put(std::move(cell));
                 inCell = false;
-            } else if (depth == 2 && name == u"row") {
+            } else if (depth == 2 && name == u"row" && row) {
+                cellsBefore = row->cells.size();
                 row = nullptr;
             } else if (depth == 1 && name == u"sheetData") {
                 dataEnd = after;

@@ -404,8 +404,8 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     const auto row = sheet.rows.find(a.row);
     if (row == sheet.rows.end())
         return {};
-    const auto cell = row->second.cells.find(a.column);
-    return cell == row->second.cells.end() ? QString() : m->display(cell->second, locale);
+    const Cell* cell = row->second.cells.find(a.column);
+    return cell ? m->display(*cell, locale) : QString();
 }
 
 QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& columns, const QLocale& locale) const
@@ -423,8 +423,8 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
             texts.append(QString());
             continue;
         }
-        const auto cell = row->second.cells.find(column);
-        texts.append(cell == row->second.cells.end() ? QString() : m->display(cell->second, locale));
+        const Cell* cell = row->second.cells.find(column);
+        texts.append(cell ? m->display(*cell, locale) : QString());
     }
     return texts;
 }
@@ -536,8 +536,8 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     Cell cell;
     cell.column = a.column;
     if (const auto row = sheet.rows.find(a.row); row != sheet.rows.end())
-        if (const auto old = row->second.cells.find(a.column); old != row->second.cells.end())
-            cell.style = old->second.style;
+        if (const Cell* old = row->second.cells.find(a.column))
+            cell.style = old->style;
     if (!numberFormat.isEmpty())
         cell.style = m->styleWithFormat(cell.style, numberFormat);
     Row& row = sheet.rows[a.row];
@@ -584,7 +584,7 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
         close(QLatin1String("is>"));
         close(QLatin1String("c>"));
     }
-    row.cells[a.column] = std::move(cell);
+    row.cells.put(std::move(cell));
     sheet.changed = true;
     m->changed = true;
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zarp::platform::office {
 
@@ -44,16 +45,39 @@ bool isPlainNumber(const QString& text);
 
 struct Cell {
     int column = 0;
+    int style = 0;    // s attribute
+    // The cell's XML: its place in the sheet's read text (SheetModel::source)
+    // while unchanged, its own text once written or copied.
+    qsizetype rawAt = 0;
+    qsizetype rawSize = 0;
     QString raw;
     QString type;     // t attribute
-    int style = 0;    // s attribute
     QString value;    // <v>
     QString inlineText;
 };
 
+/// A row's cells ordered by column, side by side in one block: a sheet of
+/// many rows is read without an allocation per cell.
+class RowCells {
+public:
+    bool empty() const { return m_cells.empty(); }
+    std::size_t size() const { return m_cells.size(); }
+    void reserve(std::size_t n) { m_cells.reserve(n); }
+    std::vector<Cell>::const_iterator begin() const { return m_cells.begin(); }
+    std::vector<Cell>::const_iterator end() const { return m_cells.end(); }
+    int lastColumn() const { return m_cells.empty() ? 0 : m_cells.back().column; }
+    /// The cell in column, nullptr when none.
+    const Cell* find(int column) const;
+    /// Puts cell in its column, replacing one that is there.
+    void put(Cell cell);
+
+private:
+    std::vector<Cell> m_cells;
+};
+
 struct Row {
     QList<QPair<QString, QString>> attributes;  // besides r and spans
-    std::map<int, Cell> cells;
+    RowCells cells;
 };
 
 struct Control {
@@ -68,10 +92,16 @@ struct SheetModel {
     QString head;    // up to <sheetData
     QString tail;    // behind </sheetData>
     QString prefix;  // of the main namespace, with its colon
+    QString source;  // the text as read, which unchanged cells point into
     std::map<int, Row> rows;
     QList<Control> controls;
     bool changed = false;
 
+    /// A cell's XML.
+    QStringView raw(const Cell& cell) const
+    {
+        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.raw);
+    }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
     /// The whole part with the rows written out.

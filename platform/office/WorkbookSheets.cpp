@@ -308,9 +308,11 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
         copy.attributes = source->second.attributes;
         static const QRegularExpression formula(QStringLiteral("<(\\w+:)?f(\\s[^>]*)?(/>|>.*?</(\\w+:)?f>)"),
                                                 QRegularExpression::DotMatchesEverythingOption);
-        for (const auto& [column, cell] : source->second.cells) {
+        for (const Cell& cell : source->second.cells) {
             Cell c = cell;
-            const QString address = CellAddress{toRow, column}.toString();
+            c.raw = from.raw(cell).toString();
+            c.rawSize = 0;
+            const QString address = CellAddress{toRow, cell.column}.toString();
             const qsizetype close = c.raw.indexOf(u'>');
             c.raw.replace(0, close + 1, xml::withAttribute(c.raw.left(close + 1), QStringLiteral("r"), address));
             const QRegularExpressionMatch f = formula.match(c.raw);
@@ -328,7 +330,7 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
                     c.raw.remove(f.capturedStart(), f.capturedLength());
                 }
             }
-            copy.cells[column] = c;
+            copy.cells.put(std::move(c));
         }
     }
     // Merges lying in the source row replace those touching the target row.
