@@ -434,7 +434,7 @@ void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
     // write keeps the mark.
     if (written && fileTarget && m_mask)
         m_mask->setChangeMode(false);
-    if (model::Bericht* b = bericht(); written && reportFile && b)
+    if (model::Bericht* b = bericht(); written && fileTarget && b)
         b->setDatei(QFileInfo(sFile).absoluteFilePath());
 }
 
