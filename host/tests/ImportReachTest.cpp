@@ -308,12 +308,14 @@ TEST_F(ImportReach, EveryFileKindReachesItsImportThroughTheDialog)
         QString file;
         Start how;
         QStringList dialogs;
-        QStringList attachments;  // added to the report
+        // Added to the report; the desktop packs archives (host flag 21), so
+        // a stamped IGES drawing brings its picture as TIFF too.
+        QStringList attachments;
         const char* lineHolds;    // in a new line of the part report, or nothing
     } kinds[] = {
         {"iges drawing", copyOf("reportlib/cad/iges/tests/fixtures/coordinates.igs", QStringLiteral("Halter.igs")), Start::Menu,
          {QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), QStringLiteral("frmCAD")},
-         {path(QStringLiteral("Halter.igs")), path(QStringLiteral("Halter_stempel_1.smf"))}, nullptr},
+         {path(QStringLiteral("Halter.igs")), path(QStringLiteral("Halter_stempel_1.smf")), path(QStringLiteral("Halter_stempel_1.tif"))}, nullptr},
         {"picture", picture, Start::ToolbarKey, {QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), QStringLiteral("frmCAD")},
          {picture, path(QStringLiteral("Foto_stempel_1.smf"))}, nullptr},
         {"test plan", plan, Start::CtrlI, {QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}, {path(QStringLiteral("plan/teil.dxf"))},

@@ -230,7 +230,7 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
 {
     mask.loadMask(installFile("daten/vda25.msk"));
     ASSERT_EQ(mask.gridCount(), 4);
-    ASSERT_EQ(mask.fieldCount(), 43);
+    ASSERT_EQ(mask.fieldCount(), 46);
     mask.set(QStringLiteral("l_b_nr"), QStringLiteral("EMPB-2026-017"));
     mask.set(QStringLiteral("l_lieferant"), QStringLiteral(" Tarvenwerk GmbH^ "));
     mask.set(QStringLiteral("l_grund_neuteil"), QStringLiteral("ja"));
@@ -252,10 +252,10 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
     call("SendeAlleDaten", MemberKind::Method);
 
     const QString header = input().MakeDataString();
-    EXPECT_TRUE(header.startsWith(QStringLiteral("EMPB-2026-017^^Tarvenwerk GmbH^")));
+    EXPECT_TRUE(header.startsWith(QStringLiteral("EMPB-2026-017^^^Tarvenwerk GmbH^"))) << header.toStdString();
     EXPECT_TRUE(header.contains(QStringLiteral("^Erstmuster") + kBreak + QStringLiteral("zweite Zeile^")));
     EXPECT_TRUE(header.contains(QStringLiteral("^Ζωή Παπαδοπούλου^")));
-    EXPECT_EQ(header.count(u'^'), 43);
+    EXPECT_EQ(header.count(u'^'), 46);
     const QString dims1 = QStringLiteral("1^Länge^^^25^0.1^-0.1^25.02^^i.O.^Messschieber^zwei") + kBreak + QStringLiteral("Zeilen^");
     const QString dims2 = QStringLiteral("2^~2266~ 0.2^^^^^^0.15^^i.O.^^^");
     const QStringList expected{

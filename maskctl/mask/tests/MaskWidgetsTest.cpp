@@ -102,7 +102,7 @@ TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt
                 EXPECT_EQ(line->geometry(), QRect(px(pl.x), px(pl.y), px(pl.w), px(240)));
             }
         }
-        EXPECT_EQ(fields, 28);
+        EXPECT_EQ(fields, 29);
         EXPECT_EQ(lines, 2);
         // The later pages' controls wait for their page.
         EXPECT_EQ(widgetOf(MaskArray::grdScroll, 2), nullptr);
@@ -126,14 +126,14 @@ TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(holdsFocus(inputOf(1))) << "field 1";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    EXPECT_TRUE(holdsFocus(inputOf(28))) << "field 28";
+    EXPECT_TRUE(holdsFocus(inputOf(29))) << "field 29";
     // Tab in the last field of page 1 goes on to page 2 (its grid is no target from page 1).
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(menue->mask().state().m_nAktSeite, 2);
     EXPECT_EQ(view->tabBar()->currentIndex(), 1);
     EXPECT_TRUE(view->pageFrame(2)->isVisible());
     EXPECT_FALSE(view->pageFrame(1)->isVisible());
-    EXPECT_TRUE(holdsFocus(inputOf(29))) << "field 29";
+    EXPECT_TRUE(holdsFocus(inputOf(30))) << "field 30";
     EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 1)->isVisible());
     // The field below the page's grid is scrolled into view.
     QCoreApplication::processEvents();
@@ -142,7 +142,7 @@ TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
     EXPECT_EQ(view->verticalBar()->value(), fr.scrVert.value);
     EXPECT_EQ(view->pageFrame(2)->y(), -px(fr.scrVert.value));
     const QRect shown = view->pageArea()->rect();
-    EXPECT_TRUE(shown.contains(inputOf(29)->mapTo(view->pageArea(), QPoint(0, 0))));
+    EXPECT_TRUE(shown.contains(inputOf(30)->mapTo(view->pageArea(), QPoint(0, 0))));
 
     // A click on a tab shows that page with its grid.
     view->tabBar()->setCurrentIndex(2);
