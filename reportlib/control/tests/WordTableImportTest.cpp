@@ -41,7 +41,7 @@ protected:
         // The dimensions part report, emptied: its columns are not in the
         // order of the table's columns.
         ziel = c->bericht()->zrpZarp()->teilBericht(2);
-        ASSERT_EQ(ziel->Symbols(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
+        ASSERT_EQ(ziel->Symbols(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^"));
         ziel->Clear();
     }
     void TearDown() override
