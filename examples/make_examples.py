@@ -33,6 +33,10 @@ HOST165 = ("pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^is
 
 BR = "\x0b\x0c"  # a line break inside a value
 
+# The dimensions' "format" column marks each line as measured (variable) or
+# judged (attributive); the IQS export takes no line without this marking.
+VARIABLE, ATTRIBUTIVE = "#var", "#attr"
+
 
 def mask_symbols(msk=MSK):
     header, grids, section = [], [], None
@@ -107,6 +111,8 @@ def report(header, grids, with_lines, host=None):
         ],
         "Werkstoff": [],
     }
+    for row in rows["Maße"]:
+        row["format"] = VARIABLE
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"]
     lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names], host)
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
@@ -274,7 +280,8 @@ def realistic_rows(lang):
     for i, (name, unit, art, soll, ot, ut, dec, kind, gauge) in enumerate(DIMENSIONS):
         low = i == WALL
         row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
-               "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge)}
+               "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge),
+               "format": ATTRIBUTIVE if kind == "attr" else VARIABLE}
         if low:
             row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "erneute Bemusterung KW 2/27",
                            "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
@@ -384,16 +391,16 @@ def master(header, grids):
     ergebnisse = [{"pos": "1", "merkbez": "Maßprüfung"}, {"pos": "2", "merkbez": "Werkstoffprüfung"},
                   {"pos": "3", "merkbez": "Funktionsprüfung"}]
     masse = [
-        {"pos": "1", "merkbez": "Allgemeintoleranzen ISO 2768-mK", "pmittel": "KMG"},
-        {"pos": "2", "merkbez": "Gratfreiheit Kanten", "pmittel": "Sichtprüfung"},
+        {"pos": "1", "merkbez": "Allgemeintoleranzen ISO 2768-mK", "pmittel": "KMG", "format": VARIABLE},
+        {"pos": "2", "merkbez": "Gratfreiheit Kanten", "pmittel": "Sichtprüfung", "format": ATTRIBUTIVE},
         {"pos": "3", "merkbez": "Entformungsschräge ~2267~ 1°", "mass": "°", "art": "203", "sollwert": "1", "ut": "0",
-         "pmittel": "Winkelmesser"},
+         "pmittel": "Winkelmesser", "format": VARIABLE},
         {"pos": "4", "merkbez": "Rauheit Dichtfläche Ra ~2266~ 1.6", "mass": "µm", "art": "152", "ot": "1.6",
-         "pmittel": "Tastschnittgerät"},
+         "pmittel": "Tastschnittgerät", "format": VARIABLE},
         {"pos": "5", "merkbez": "~2150~ Dichtfläche", "mass": "mm", "art": "101", "sollwert": "0.05",
-         "pmittel": "KMG"},
+         "pmittel": "KMG", "format": VARIABLE},
         {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
-         "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr"},
+         "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr", "format": ATTRIBUTIVE},
     ]
     funktion = [{"pos": str(i + 1), "merkbez": FUNCTIONS[k][0][0], "spezifikation": FUNCTIONS[k][1][0]}
                 for i, k in enumerate((0, 6, 7, 2))]

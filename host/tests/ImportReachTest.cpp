@@ -376,7 +376,7 @@ TEST_F(ImportReach, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
     };
     EXPECT_TRUE(row(1).contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01^"))) << row(1).toStdString();
     EXPECT_TRUE(row(4).contains(QStringLiteral(";62.035^"))) << row(4).toStdString();
-    EXPECT_EQ(row(4).section(u'^', 9, 9), QStringLiteral("n.i.O.")) << row(4).toStdString();
+    EXPECT_EQ(row(4).section(u'^', 10, 10), QStringLiteral("n.i.O.")) << row(4).toStdString();
 }
 
 // A workbook written by the wizard's Excel export comes back through its

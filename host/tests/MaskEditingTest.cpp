@@ -377,8 +377,9 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
     QTabBar* tabs = maskTabs(w);
     ASSERT_NE(tabs, nullptr);
 
-    // One button of each catalog the sample grids carry: the text entry
-    // and the verdict pick list.
+    // One button of each catalog the sample grids carry: the text entry,
+    // the print format (the sample's line is marked as measured; a token
+    // pressed in the dialog joins that marking) and the verdict pick list.
     const struct {
         int page;  ///< 2 dimensions, 3 functions
         const char* caption;
@@ -387,6 +388,7 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         QString cell;
     } cases[] = {
         {3, "Supplier result", "zarp::mask::frmExtraCharInput", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
+        {2, "Format", "zarp::dialogs::FormatDialog", QStringLiteral("cmk"), QStringLiteral("#var #cmk")},
         {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
     };
     for (const auto& k : cases) {

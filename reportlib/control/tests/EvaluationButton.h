@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -25,8 +24,9 @@ inline int gridColumn(QTableView* grid, const QString& caption)
 }
 
 /// Clicks cell (0, col), presses its evaluation button and answers the
-/// dialog: the pick list takes the entry's position, the format box and
-/// the text box the text. Gives the dialog's class name, empty when no
+/// dialog: the pick list takes the entry's position, the format dialog
+/// the caption of the token button to press (its "&" left out), the text
+/// box the text. Gives the dialog's class name, empty when no
 /// button showed or no dialog opened.
 inline QString answerEvaluationButton(QTableView* grid, int col, const QString& answer)
 {
@@ -49,7 +49,10 @@ inline QString answerEvaluationButton(QTableView* grid, int col, const QString& 
         if (shown == QLatin1String("zarp::dialogs::KatalogDialog"))
             modal->findChild<QListWidget*>()->setCurrentRow(answer.toInt());
         else if (shown == QLatin1String("zarp::dialogs::FormatDialog"))
-            modal->findChild<QPlainTextEdit*>()->setPlainText(answer);
+            for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->text().remove(u'&') == answer)
+                    b->click();
+            }
         else
             for (QLineEdit* line : modal->findChildren<QLineEdit*>())
                 if (line->isVisible())

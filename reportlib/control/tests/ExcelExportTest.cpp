@@ -238,7 +238,7 @@ TEST_F(ExcelExport, ComposedCellsTickCheckBoxesAndJoinColumnsWithTheSeparator)
         wb.saveAs(path(QStringLiteral("boxes.xltx")));
     }
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
                               "BERICHT=Funktion\r\nTBSYM=pos^merkbez^spezifikation^ist1^ist2^ok^bem1^\r\n"
                               "MERK=1^Einbau^ohne Nacharbeit^^^appr.^^\r\nMERK=2^Dichtheit^2 bar^^^appr.^^\r\n"
                               "MERK=3^Geräusch^^^^appr.^^\r\n"));
@@ -265,8 +265,8 @@ TEST_F(ExcelExport, LimitsComeFromTheLinesOwnNominalWhateverTheColumnOrder)
     SKIP_WITHOUT_READER();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
-                              "MERK=1^Durchmesser^L^202^10^+0.1^-0.05^^^^^^\r\nMERK=2^Dicke^L^202^32^0.2^-0.2^^^^^^\r\n"));
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Durchmesser^L^202^10^+0.1^-0.05^^^^^^^\r\nMERK=2^Dicke^L^202^32^0.2^-0.2^^^^^^^\r\n"));
     // "pos" and "merkbez" stand before "sollwert", "ist1" behind it.
     schema(QStringLiteral("limits"), QStringLiteral("vda25_ergebnisse.xltx"),
            {QStringLiteral("ROW=2:2::8:pos$F$$2:merkbez$G$$3:ut$D$$2:ot$E$$3:ist1$H$$2^1^1^2")});
@@ -288,10 +288,10 @@ TEST_F(ExcelExport, NumbersStayNumbersShowingTheReportsDecimalsWhicheverDecimalS
 {
     SKIP_WITHOUT_READER();
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
-                              "MERK=1^Bohrung^L^202^54,5^+0,15^-0,15^54,52^^^^^\r\n"
-                              "MERK=2^L\xe4nge^L^202^148.00^+0.2^-0.2^148.1^^^^^\r\n"
-                              "MERK=3^Code^L^202^007^^^1.^^^^^\r\n"));
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Bohrung^L^202^54,5^+0,15^-0,15^54,52^^^^^^\r\n"
+                              "MERK=2^L\xe4nge^L^202^148.00^+0.2^-0.2^148.1^^^^^^\r\n"
+                              "MERK=3^Code^L^202^007^^^1.^^^^^^\r\n"));
     // Plain values in A to D, the lower and upper limits composed in E and F.
     schema(QStringLiteral("numbers"), QStringLiteral("vda25_ergebnisse.xltx"),
            {QStringLiteral("ROW=2:2::8:sollwert$A:ot$B:ut$C:ist1$D:sollwert$E$$2:sollwert$F$$3^1^1^2")});
@@ -320,10 +320,10 @@ TEST_F(ExcelExport, SamplesGoAcrossColumnsOneRowPerLineAndNest)
 {
     SKIP_WITHOUT_READER();
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
-                              "MERK=1^Durchmesser^L^202^300^0.1^-0.1^300.02;299.98;300.05^^^^^\r\n"
-                              "MERK=2^Dicke^L^202^32^0^-0.2^*3/2*31.95:31.90;31.94:31.92;31.93:31.91;31.96:31.97^^^^^\r\n"
-                              "MERK=3^Mittel^L^202^5^0^0^*2/2*5.5:5.4:5.6;5.3:5.2^^^^^\r\n"));
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Durchmesser^L^202^300^0.1^-0.1^300.02;299.98;300.05^^^^^^\r\n"
+                              "MERK=2^Dicke^L^202^32^0^-0.2^*3/2*31.95:31.90;31.94:31.92;31.93:31.91;31.96:31.97^^^^^^\r\n"
+                              "MERK=3^Mittel^L^202^5^0^0^*2/2*5.5:5.4:5.6;5.3:5.2^^^^^^\r\n"));
     schema(QStringLiteral("samples"), QStringLiteral("vda25_stichproben.xltx"),
            {QStringLiteral("ROW=2:1:x:10:pos$A:merkbez$B:cavitynr$C:ist1$D:unknown$E^1^1^3")});
     const QString target = path(QStringLiteral("samples.xlsx"));
@@ -356,9 +356,9 @@ TEST_F(ExcelExport, MoreSamplesThanTheColumnsHoldEndTheExportAndWriteNothing)
     for (int s = 0; s < 52; ++s)
         samples << QString::number(s);
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
                               "MERK=1^Durchmesser^L^202^300^0.1^-0.1^")
-               + samples.join(u';') + QStringLiteral("^^^^^\r\n"));
+               + samples.join(u';') + QStringLiteral("^^^^^^\r\n"));
     schema(QStringLiteral("many"), QStringLiteral("vda25_stichproben.xltx"), {QStringLiteral("ROW=2:1::10:ist1$B^1^1^3")});
     const QString target = path(QStringLiteral("many.xlsx"));
     writeBytes(target, "the old file");
@@ -562,8 +562,8 @@ TEST_F(ExcelExport, PerLinePairsTakeNestsOneToFourAndFiveToEightUpToTheSampleLim
     }
     const QString measured = QStringLiteral("*3/6*") + samples.join(u';');
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\u00dfe\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
-                              "MERK=1^Eins^L^202^10^0.1^-0.1^%1^^^^^\r\nMERK=2^Zwei^L^202^20^0.2^-0.2^%1^^^^^\r\n")
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Eins^L^202^10^0.1^-0.1^%1^^^^^^\r\nMERK=2^Zwei^L^202^20^0.2^-0.2^%1^^^^^^\r\n")
                    .arg(measured));
     for (const QString& line : {QStringLiteral("<EXPORT>"), QStringLiteral("NAME=nests"), QStringLiteral("VORLAGE=nests.xltx"),
                                 QStringLiteral("ROW=2:3:4:12:sollwert$C5:ist1$B=C=D=E=F:ot$C6^1^1^5"), QStringLiteral("END")})
@@ -598,9 +598,9 @@ TEST_F(ExcelExport, SingleSheetsPerLineStandInLineOrderEachWithItsOwnValues)
 {
     SKIP_WITHOUT_READER();
     loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\u00dfe\r\n"
-                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^\r\n"
-                              "MERK=1^Eins^L^202^10^0.1^-0.1^1.1;1.2^^^^^\r\nMERK=2^Zwei^L^202^20^0.2^-0.2^*3/2*2.1:2.2^^^^^\r\n"
-                              "MERK=3^Drei^L^202^30^0.3^-0.3^*3/6*3.1:3.2:3.3:3.4:3.5:3.6^^^^^\r\n"));
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Eins^L^202^10^0.1^-0.1^1.1;1.2^^^^^^\r\nMERK=2^Zwei^L^202^20^0.2^-0.2^*3/2*2.1:2.2^^^^^^\r\n"
+                              "MERK=3^Drei^L^202^30^0.3^-0.3^*3/6*3.1:3.2:3.3:3.4:3.5:3.6^^^^^^\r\n"));
     schema(QStringLiteral("single"), QStringLiteral("vda25_merkmalblatt.xltx"),
            {QStringLiteral("ROW=2:1:24:10:sollwert$C5:ot$C6:ut$C7:ist1$B=C=D=E=F^1^1^5")});
     const QString target = path(QStringLiteral("single.xlsx"));

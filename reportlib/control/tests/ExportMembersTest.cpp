@@ -335,8 +335,8 @@ TEST_F(HostedExports, AHostWritesThePagesOfAnExampleReportByName)
     const QString page = path(QStringLiteral("masse.htm"));
     EXPECT_EQ(call(u"HtmlTeilbericht", MemberKind::Method, {Variant(page), Variant(int16_t(2)), Variant(QStringLiteral("ma"))}).toString(), page);
     const QByteArray html = bytesOf(page);
-    // Twelve column symbols: eleven columns, captioned as the grid shows them.
-    EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 11);
+    // Thirteen column symbols: twelve columns, captioned as the grid shows them.
+    EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 12);
     EXPECT_FALSE(html.contains(">pos</font></th>"));
     EXPECT_TRUE(html.contains("Part report: 'Ma"));  // the heading in the session's language
 }

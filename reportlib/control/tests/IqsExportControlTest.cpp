@@ -114,11 +114,9 @@ TEST_F(IqsExportControl, TheCoverSheetAndTheFilesGiveTheGoldenFile)
 
 TEST_F(IqsExportControl, CharacteristicsNestsAndActualValuesGiveTheGoldenFile)
 {
-    // The dimensions get a "format" column: variable lines, the last attributive.
+    // The sample's dimensions are variable lines; the last becomes attributive.
     model::TeilBericht* masse = zarp().teilBericht(2);
-    masse->setSymbols(masse->Symbols() + QStringLiteral("format^"));
-    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
-        masse->SetSymString(k, QStringLiteral("format"), k == masse->anzmerk() ? QStringLiteral("#attr") : QStringLiteral("#var"));
+    masse->SetSymString(masse->anzmerk(), QStringLiteral("format"), QStringLiteral("#attr"));
     supply(QStringLiteral("merkmale.map"));
 
     EXPECT_EQ(exportTo(path(QStringLiteral("merkmale.xml"))), QStringLiteral("Data exported successfully."));
@@ -308,9 +306,6 @@ TEST_F(IqsExportControl, AnExportedReportImportsBackToTheSameValues)
         if (t != 2)
             zarp().teilBericht(t)->Clear();
     model::TeilBericht* masse = zarp().teilBericht(2);
-    masse->setSymbols(masse->Symbols() + QStringLiteral("format^"));
-    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
-        masse->SetSymString(k, QStringLiteral("format"), QStringLiteral("#var"));
     zarp().SetVariSym(QStringLiteral("Łukasz & Söhne <Werk 2>"), QStringLiteral("l_name_lief"));
     // A coded value travels only for the first entry of its list ("1=ja").
     zarp().SetVariSym(QStringLiteral("ja"), QStringLiteral("l_anf_erfuellt"));

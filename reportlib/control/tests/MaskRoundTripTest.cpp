@@ -97,7 +97,7 @@ TEST_F(MaskRoundTrip, AHeaderFieldAndAGridCellChangedInTheMaskAreSavedAndNothing
     const QStringList after = openEditSave(edited, [](com::ComObject& mask) {
         mask.invoke(u"SetFeld", Kind::Method, {vb::Variant(QStringLiteral("l_benennung")), vb::Variant(QStringLiteral("Deckel Getriebe"))});
         mask.invoke(u"SetScrollCell", Kind::Method,
-                    {vb::Variant(int16_t(2)), vb::Variant(int16_t(3)), vb::Variant(int16_t(12)), vb::Variant(QStringLiteral("nachgemessen"))});
+                    {vb::Variant(int16_t(2)), vb::Variant(int16_t(3)), vb::Variant(int16_t(13)), vb::Variant(QStringLiteral("nachgemessen"))});
     });
     ASSERT_FALSE(before.isEmpty());
     ASSERT_EQ(before.size(), after.size());

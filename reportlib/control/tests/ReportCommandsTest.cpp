@@ -359,18 +359,18 @@ TEST_F(ReportCommands, HistoryEntriesFromTheHost)
 
 TEST_F(ReportCommands, ScrollCellWritesSymbolListsGaugeRecordsAndSingleCells)
 {
-    // Part report 2: pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^
-    c->SetScrollCell(2, 3, 11, QStringLiteral("sollwert^ot+ut^:54^+0.1^-0.1^"));
+    // Part report 2: pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^
+    c->SetScrollCell(2, 3, 12, QStringLiteral("sollwert^ot+ut^:54^+0.1^-0.1^"));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetCellText(2,3,5,54,true)")));
-    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetCellText(2,3,11,+0.1 -0.1 ,true)")));
-    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetCellFocus(2,3,11)"));
+    EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetCellText(2,3,12,+0.1 -0.1 ,true)")));
+    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetCellFocus(2,3,12)"));
 
     calls.calls.clear();
     c->SetScrollCell(2, 3, -1, QStringLiteral("A1^B^C^D"));  // four items: nothing
     EXPECT_TRUE(calls.calls.isEmpty());
 
-    c->SetScrollCell(2, 3, 11, QStringLiteral("Lehre 7"));
-    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetScrollCell(2,3,11,Lehre 7)"));
+    c->SetScrollCell(2, 3, 12, QStringLiteral("Lehre 7"));
+    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetScrollCell(2,3,12,Lehre 7)"));
     EXPECT_EQ(zarp()->teilBericht(2)->GetSymValue(3, QStringLiteral("pmittel"), QString()), QStringLiteral("Lehre 7"));
 
     EXPECT_EQ(c->get_merkmal_wert(2, 1), mask.grids.value(2).value(0));

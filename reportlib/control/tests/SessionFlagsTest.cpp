@@ -137,8 +137,8 @@ void prepareInstallation(const QString& install, const QString& reports)
         {"zizi", withCover("gr_zizi", "ja")},
         {"buyer", withCover("zrp_verw", "Abnehmer")},
         // Characteristic 5's frame with an upper tolerance beside its value.
-        {"otframe", QByteArray(report).replace("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^^",
-                                               "MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^0.012^")},
+        {"otframe", QByteArray(report).replace("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^#var^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^^",
+                                               "MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^^^^^^#var^^^mm^^^^^^^^^^^^^^^^^^^^^^^^^^^^0.008^^0.012^")},
     };
     for (const auto& r : reportFiles)
         Files::writeBytes(QDir(reports).filePath(QLatin1String(r.name) + QStringLiteral(".bfr")), r.bytes);

@@ -41,7 +41,7 @@ protected:
         // The dimensions part report, emptied: its columns are not in the
         // order of the table's columns.
         ziel = c->bericht()->zrpZarp()->teilBericht(2);
-        ASSERT_EQ(ziel->Symbols(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
+        ASSERT_EQ(ziel->Symbols(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^"));
         ziel->Clear();
     }
     void TearDown() override
@@ -76,12 +76,12 @@ protected:
 // tolerances, actual value, evaluation ("ok") and remark ("bem1").
 const QStringList kExpected{
     // Table 3: a tolerance split, column 4 and 5 beside column 1.
-    QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^A^^E1^"),
-    QStringLiteral("20^Gewinde M8^^^^^^^^^^E2^"),
+    QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^^A^^E1^"),
+    QStringLiteral("20^Gewinde M8^^^^^^^^^^^E2^"),
     // Column 4 without column 1 is not carried; "x±y" is no tolerance.
     QString::fromUtf8("^x\u00b1y^^^^^^7.5^"),
     // Table 6: its empty column 3 gives empty values.
-    QStringLiteral("30^^^^5^0.2^-0.2^^^C30^"),
+    QStringLiteral("30^^^^5^0.2^-0.2^^^^C30^"),
     QStringLiteral("40^Bohrung^"),
 };
 

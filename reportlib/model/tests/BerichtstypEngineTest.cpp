@@ -50,7 +50,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
                            QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=VDA25"),
                            QStringLiteral("AddMaskPos x54"),
                            QStringLiteral("CreateFields"), QStringLiteral("AddScrollData(1,POSI) x5"),
-                           QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x12"),
+                           QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x13"),
                            QStringLiteral("AddScrollData(2,,true)"), QStringLiteral("AddScrollData(3,POSI) x7"),
                            QStringLiteral("AddScrollData(3,,true)"), QStringLiteral("AddScrollData(4,POSI) x10"),
                            QStringLiteral("SetPages=&Deckblatt^&Entscheidung^&Maße^&Funktion^&Werkstoff"),

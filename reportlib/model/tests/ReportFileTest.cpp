@@ -334,7 +334,7 @@ TEST_F(ReportFileTest, ShortLinesUnderAHostListAreReadInTheHostsOrder)
     // Part reports come in their order: the dimensions are the second.
     ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ID=1"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("BERICHT=Ma\u00dfe"),
                          QStringLiteral("MERK=31^^12.5^"),
-                         QStringLiteral("MERK=32^Nut^mm^^10^0.1^-0.1^10.02^^^^^"), QStringLiteral("END")}),
+                         QStringLiteral("MERK=32^Nut^mm^^10^0.1^-0.1^10.02^^^^^^"), QStringLiteral("END")}),
               -1);
     TeilBericht* tb = teil(2);
     ASSERT_EQ(tb->anzmerk(), 2);

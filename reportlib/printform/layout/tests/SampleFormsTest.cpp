@@ -190,7 +190,11 @@ TEST_F(SampleFormsTest, EveryHeadFieldOfTheCoverMaskAndEveryGridColumnHasAPlace)
                 EXPECT_LE(c.lngPos + c.lngWidth, sheet->m_lngScrollLeft + sheet->m_lngScrollwidth + 1);
                 EXPECT_LT(c.lngYDIFF, sheet->m_lngDeltaY);
             }
-            EXPECT_EQ(columns, symbols.grids[sheet->TeilNr() - 1]);
+            // The values' print format steers how they print and is not
+            // printed itself.
+            QStringList printed = symbols.grids[sheet->TeilNr() - 1];
+            printed.removeAll(QStringLiteral("format"));
+            EXPECT_EQ(columns, printed);
         }
     }
 }
