@@ -107,8 +107,8 @@ TEST_F(CadOptionsOnScreen, ToolsMenuOffersNewOriginPrintAndOptionsOnlyWhileStamp
         EXPECT_TRUE(engine->m_bNullpunktWahl);
     }
     engine->Form_Unload();
+    window.reset();  // the window refers to its engine, so it goes first
     engine.reset();
-    window.reset();
 
     open(true);
     EXPECT_FALSE(window->menuBar()->isVisible());
