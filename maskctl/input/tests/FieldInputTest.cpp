@@ -236,14 +236,14 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
     mask.set(QStringLiteral("l_grund_neuteil"), QStringLiteral("ja"));
     mask.set(QStringLiteral("l_grund_text"), QStringLiteral("Erstmuster\r\nzweite Zeile"));
     mask.set(QStringLiteral("l_name_kd"), QStringLiteral("Ζωή Παπαδοπούλου"));
-    // Cover sheet results, dimensions with a line break and a placeholder, functions.
+    // Cover sheet results, dimensions (format column empty) with a line break and a placeholder, functions.
     mask.gridAt(1).rows = {{QStringLiteral("1"), QStringLiteral("Maße"), QStringLiteral("i.O."), QString(), QString()}};
     mask.gridAt(2).rows = {
         {QStringLiteral("1"), QStringLiteral("Länge"), QString(), QString(), QStringLiteral("25"), QStringLiteral("0.1"),
-         QStringLiteral("-0.1"), QStringLiteral("25.02"), QString(), QStringLiteral("i.O."), QStringLiteral("Messschieber"),
+         QStringLiteral("-0.1"), QStringLiteral("25.02"), QString(), QString(), QStringLiteral("i.O."), QStringLiteral("Messschieber"),
          QStringLiteral("zwei\r\nZeilen")},
         {QStringLiteral("2"), QStringLiteral("~Less_Equal~ 0.2"), QString(), QString(), QString(), QString(), QString(),
-         QStringLiteral("0.15"), QString(), QStringLiteral("i.O."), QString(), QString()}};
+         QStringLiteral("0.15"), QString(), QString(), QStringLiteral("i.O."), QString(), QString()}};
     mask.gridAt(3).rows = {{QStringLiteral("1"), QStringLiteral("Dichtheit"), QStringLiteral("1 bar"), QStringLiteral("dicht"),
                             QString(), QStringLiteral("i.O."), QString()}};
     input().editState().m_bBerichtModus = true;
@@ -256,8 +256,8 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
     EXPECT_TRUE(header.contains(QStringLiteral("^Erstmuster") + kBreak + QStringLiteral("zweite Zeile^")));
     EXPECT_TRUE(header.contains(QStringLiteral("^Ζωή Παπαδοπούλου^")));
     EXPECT_EQ(header.count(u'^'), 46);
-    const QString dims1 = QStringLiteral("1^Länge^^^25^0.1^-0.1^25.02^^i.O.^Messschieber^zwei") + kBreak + QStringLiteral("Zeilen^");
-    const QString dims2 = QStringLiteral("2^~2266~ 0.2^^^^^^0.15^^i.O.^^^");
+    const QString dims1 = QStringLiteral("1^Länge^^^25^0.1^-0.1^25.02^^^i.O.^Messschieber^zwei") + kBreak + QStringLiteral("Zeilen^");
+    const QString dims2 = QStringLiteral("2^~2266~ 0.2^^^^^^0.15^^^i.O.^^^");
     const QStringList expected{
         QStringLiteral("SendData ") + header,
         QStringLiteral("SendScrollData 1 1^Maße^i.O.^^^"),
@@ -342,7 +342,7 @@ TEST_F(FieldInputTest, ExchangeFileRoundTripGivesTheSameBytes)
     mask.set(QStringLiteral("l_grund_text"), QStringLiteral("a\r\nb"));
     mask.gridAt(2).rows = {{QStringLiteral("1"), QStringLiteral("x^y"), QStringLiteral("two\r\nlines"), QStringLiteral("lone\nLF"),
                             QStringLiteral("lone\rCR"), QString(), QString(), QStringLiteral("Ωμέγα"), QString(), QString(), QString(),
-                            QString()}};
+                            QString(), QString()}};
     const QString first = path(QStringLiteral("first.txt"));
     const QString second = path(QStringLiteral("second.txt"));
     call("SaveDataToFile", MemberKind::Method, {Variant(first)});
@@ -356,7 +356,7 @@ TEST_F(FieldInputTest, ExchangeFileRoundTripGivesTheSameBytes)
     EXPECT_EQ(lines.value(4), input().MakeDataString());
     EXPECT_EQ(lines.value(5), QStringLiteral("<SCROLL> pos^merkbez^ok^bem1^bem2^"));
     EXPECT_EQ(lines.value(7), QStringLiteral("1^xy^two") + kBreak + QStringLiteral("lines^lone") + kBreak + QStringLiteral("LF^lone") + kBreak +
-                                  QStringLiteral("CR^^^Ωμέγα^^^^^"));
+                                  QStringLiteral("CR^^^Ωμέγα^^^^^^"));
 
     events.clear();
     call("ReadDataFromFile", MemberKind::Method, {Variant(first)});

@@ -240,8 +240,8 @@ def masse():
     ws.title = t('Maße')
     kopf(ws, 'Teilbericht Maße', [('B4', 'Sachnummer'), ('F4', 'Benennung')])
     titles = ['Nr.', 'Merkmal', 'Maßart', 'Merkmalsart', 'Sollwert', 'OT', 'UT', 'Istwerte Lieferant',
-              'Istwerte Kunde', 'Bewertung', 'Prüfmittel', 'Bemerkung']
-    header(ws, 7, titles, width=lambda i: 28 if i in (1, 7, 8, 11) else 11)
+              'Istwerte Kunde', 'Format', 'Bewertung', 'Prüfmittel', 'Bemerkung']
+    header(ws, 7, titles, width=lambda i: 28 if i in (1, 7, 8, 12) else 11)
     table_rows(ws, 8, 30, len(titles))
     save(wb, named('vda25_masse.xltx'))
 
