@@ -16,6 +16,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
@@ -114,7 +116,9 @@ protected:
             out << teil(n).GetSymValue(j, QString::fromLatin1(sym), QString());
         return out;
     }
-    void importFile(const QString& file, const QString& target)
+    /// Imports `file` into part report `target` through the import dialog;
+    /// `questions` answers what the import asks before its success message.
+    void importFile(const QString& file, const QString& target, const std::function<void(zarp::testing::TestPrompter&)>& questions = {})
     {
         int shown = 0;
         frmImport::setPresenter([&](frmImport& d) {
@@ -129,6 +133,8 @@ protected:
             d.cmdOK_Click();
         });
         zarp::testing::TestPrompter prompter;
+        if (questions)
+            questions(prompter);
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
         c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
         EXPECT_TRUE(prompter.allAnswered());
@@ -320,24 +326,10 @@ TEST_F(CadXmlImport, ADrawingOutsideThePlansFolderIsAttachedOnlyWhenTheUserAgree
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(plan(k.drawing, {QStringLiteral("1|mm|1|2|3")}).toUtf8());
         }
-        int shown = 0;
-        frmImport::setPresenter([&](frmImport& d) {
-            if (shown++) {
-                d.cmdCancel_Click();
-                return;
-            }
-            d.optionClick(3);
-            d.DateiPfadTeilImport.text = file;
-            d.ComboTeilberichtImport.index = int(d.ComboTeilberichtImport.items.indexOf(kTeil));
-            d.ComboTeilbericht_Click(d.ComboTeilberichtImport);
-            d.cmdOK_Click();
+        importFile(file, kTeil, [&](zarp::testing::TestPrompter& prompter) {
+            if (k.answer)
+                prompter.answerMessage(*k.answer, question);
         });
-        zarp::testing::TestPrompter prompter;
-        if (k.answer)
-            prompter.answerMessage(*k.answer, question);
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
-        EXPECT_TRUE(prompter.allAnswered());
         QStringList attached;
         for (int i = 1; i <= c->bericht()->ole().Count(); ++i)
             attached << c->bericht()->ole().OLEItem(i);
