@@ -27,7 +27,15 @@ using Answer = zarp::platform::Prompter::Answer;
 
 namespace {
 
-class ExportReach : public DeskWindowTest {};
+class ExportReach : public DeskWindowTest {
+protected:
+    /// The German sample opened in the window as File > Open does.
+    void openGermanSample(MainWindow& w)
+    {
+        openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
+        ASSERT_TRUE(w.docOpen());
+    }
+};
 
 /// Prints the cells of the workbook's first sheet as "A1=type:value" lines
 /// (openpyxl); exit code 3 without openpyxl.
@@ -48,8 +56,7 @@ for row in ws.iter_rows():
 TEST_F(ExportReach, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
 {
     MainWindow w;
-    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
-    ASSERT_TRUE(w.docOpen());
+    ASSERT_NO_FATAL_FAILURE(openGermanSample(w));
     const QString target = path(QStringLiteral("lager.xls"));
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
@@ -97,8 +104,7 @@ for td in doc.iter('td'):
 TEST_F(ExportReach, ThePartReportOfTheGermanSampleGoesToAnHtmlPageFromTheWizardsExport)
 {
     MainWindow w;
-    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
-    ASSERT_TRUE(w.docOpen());
+    ASSERT_NO_FATAL_FAILURE(openGermanSample(w));
     const QString page = path(QStringLiteral("masse.htm"));
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data exported successfully."));
@@ -148,8 +154,7 @@ TEST_F(ExportReach, TheGermanSampleIsMailedFromTheWizardsExportAndWaitsInTheOutb
     QDir().mkpath(bin);
     setEnv("PATH", bin);
     MainWindow w;
-    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
-    ASSERT_TRUE(w.docOpen());
+    ASSERT_NO_FATAL_FAILURE(openGermanSample(w));
     const QString recipient = QStringLiteral("\u0141ukasz W\u00f3jcik <lukasz@example.pl>");
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("No mail program took the message."));
@@ -272,8 +277,7 @@ TEST_F(ZipReach, TheGermanSampleIsPackedIntoASoundArchiveFromTheWizardsExport)
 TEST_F(ZipReach, AnArchiveThatCannotBeWrittenIsNotCalledPacked)
 {
     MainWindow w;
-    openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
-    ASSERT_TRUE(w.docOpen());
+    ASSERT_NO_FATAL_FAILURE(openGermanSample(w));
     TestPrompter prompter;
     // The XML, then the PDF of the archive fail; each failure is named.
     prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
