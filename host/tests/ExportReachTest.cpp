@@ -279,14 +279,14 @@ TEST_F(ZipReach, AnArchiveThatCannotBeWrittenIsNotCalledPacked)
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openGermanSample(w));
     TestPrompter prompter;
-    // The XML, then the PDF of the archive fail; each failure is named.
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot write the file"));
-    prompter.answerMessage(Answer::Ok);
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Export failed"));
+    // The parts are made privately; the archive itself fails, named by its path.
     const QString target = path(QStringLiteral("missing/lager.zfs"));
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Export failed"));
     exportToFile(w, target);
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_TRUE(prompter.seen().front().text.contains(target)) << prompter.seen().front().text.toStdString();
     for (const auto& seen : prompter.seen())
         EXPECT_FALSE(seen.text.contains(QStringLiteral("successfully"))) << seen.text.toStdString();
 }

@@ -3,6 +3,7 @@
 // (".zfs", the HTML mail archive), and the mail of an export.
 
 #include "platform/mail/MailSender.h"
+#include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
@@ -22,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <exception>
 
@@ -198,30 +200,35 @@ bool ZarpMess::ZipBericht(const QString& path)
     logCall(QStringLiteral("x = .ZipBericht (") + quoted(path) + u')');
     try {
         SendMessWerte(QString());
-        if (!raiseCommand(708, path))
-            return exportFehler(QStringLiteral("(708)"));
-        if (!controlState().ZusatzDateien)
+        if (!controlState().ZusatzDateien) {
+            if (!raiseCommand(708, path))
+                return exportFehler(QStringLiteral("(708)"));
             return true;
-        const QString pdf = exports::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".pdf"));
+        }
+        // The XML and the PDF only go into the archive: they are made under
+        // their own names in a private folder, so no file of the user's
+        // beside the target is replaced or deleted.
+        QTemporaryDir work(platform::Installation::userDir() + QStringLiteral("/zfs-XXXXXX"));
+        if (!work.isValid())
+            return exportFehler(work.errorString());
+        const QString xml = work.filePath(QFileInfo(path).fileName());
+        if (!raiseCommand(708, xml))
+            return exportFehler(QStringLiteral("(708)"));
+        const QString pdf = exports::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
         const QString zfs = exports::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
         if (!CreatePDFFile(pdf))
             return exportFehler(pdf);
-        if (!QFileInfo(path).isFile()) {
-            // The host wrote no XML: nothing to pack, and the PDF made for
-            // the archive is of no use on its own.
-            QFile::remove(pdf);
+        // The host wrote no XML: nothing to pack.
+        if (!QFileInfo(xml).isFile())
             return false;
-        }
         QStringList attachments;
         if (model::Bericht* b = bericht()) {
             for (int i = 1; i <= b->ole().Count(); ++i)
                 attachments << b->ole().OLEItem(i);
         }
         // Written straight under its name: an existing archive is replaced
-        // only by a complete new one, and the parts go only afterwards.
-        exports::packeZfs(zfs, path, attachments, pdf);
-        QFile::remove(pdf);
-        QFile::remove(path);
+        // only by a complete new one.
+        exports::packeZfs(zfs, xml, attachments, pdf);
         Prompter::current().message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return true;
     } catch (const vb::VbError& e) {

@@ -5,6 +5,7 @@
 #include "reportlib/control/tests/HostedLibrary.h"
 
 #include "common/SystemClock.h"
+#include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
@@ -210,11 +211,22 @@ TEST_F(ExportMembers, ZfsHoldsTheXmlTheTifAttachmentsAndThePdfAndReplacesAnOldAr
     ole.AddOLE(made(QStringLiteral("att.tif.d/notes.txt")), QString());
     const QString folder = path(QStringLiteral("x.pdf.d"));
     const QString zfs = made(QStringLiteral("x.pdf.d/r.zfs"), "the archive of an earlier export");
+    // Files of the user's that carry the names of the archive's parts.
+    const QString ownXml = made(QStringLiteral("x.pdf.d/r.xml"), "the user's own XML");
+    const QString ownPdf = made(QStringLiteral("x.pdf.d/r.pdf"), "the user's own PDF");
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Files have been successfully packed to a ZIP file"));
     EXPECT_TRUE(call(u"ZipBericht", {Variant(folder + QStringLiteral("/r.xml"))}).toBool());
     EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), zfs}), 0);
     EXPECT_EQ(platform::zip::ZipArchive::entryNames(zfs), (QStringList{QStringLiteral("r.xml"), QStringLiteral("X.TIF"), QStringLiteral("r.pdf")}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.zfs")});
+    QProcess packedXml;
+    packedXml.start(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-p"), zfs, QStringLiteral("r.xml")});
+    ASSERT_TRUE(packedXml.waitForFinished(60000));
+    EXPECT_EQ(packedXml.readAllStandardOutput(), QByteArray("<HxZarp/>"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("r.pdf"), QStringLiteral("r.xml"), QStringLiteral("r.zfs")}));
+    EXPECT_EQ(readAll(ownXml), QByteArray("the user's own XML"));
+    EXPECT_EQ(readAll(ownPdf), QByteArray("the user's own PDF"));
+    // Nothing of the packing is left in the user's own folder either.
+    EXPECT_TRUE(QDir(platform::Installation::userDir()).entryList({QStringLiteral("zfs-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
