@@ -4,6 +4,9 @@
 // XML into strings with QuaZip and QXmlStreamReader. Goal: at most 2 at
 // every size, so that the import grows linearly as the floor does. (A part
 // report holds at most 32,500 lines: 30,000 is the last doubling that fits.)
+// The workbook reading alone (open, then every row's texts) is measured
+// against the same floor at 5,000 to 40,000 rows; both report the time per
+// row of either side.
 #include "bench/BenchMain.h"
 #include "platform/office/Workbook.h"
 #include "platform/registry/Installation.h"
@@ -42,6 +45,20 @@ public:
     void GridEnable(int16_t, bool) override {}
 };
 
+/// The table written into the fixture's second sheet, saved in folder.
+QString writeTable(const QTemporaryDir& folder, int rows)
+{
+    auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/einzel.xlsx"));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+            wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r),
+                           QString::number(r * 0.01 + c, 'f', 2));
+    for (int r = rows + 1; r <= rows + 3; ++r)  // the fixture's own rows below go
+        for (int c = 1; c <= 3; ++c)
+            wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r), QString());
+    return wb.saveAs(folder.filePath(QStringLiteral("gross.xlsx")));
+}
+
 struct Environment {
     QTemporaryDir dir;
     CallLog log;
@@ -62,16 +79,7 @@ struct Environment {
         typ.m_disKopf = std::make_shared<FakeDisplay>();
         typ.setBerichtstyp(QStringLiteral("VDA25"));
 
-        // The table is written into the fixture's second sheet once.
-        auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/einzel.xlsx"));
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= kColumns; ++c)
-                wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r),
-                               QString::number(r * 0.01 + c, 'f', 2));
-        for (int r = rows + 1; r <= rows + 3; ++r)  // the fixture's own rows below go
-            for (int c = 1; c <= 3; ++c)
-                wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r), QString());
-        book = wb.saveAs(dir.filePath(QStringLiteral("gross.xlsx")));
+        book = writeTable(dir, rows);
 
         ExcelSchemaReader reader;
         QString row = QStringLiteral("ROW=2:2:-1:1");
@@ -130,8 +138,43 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
     state.counters["import_ms"] = benchmark::Counter(import / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floor > 0 ? import / floor : 0;
+    state.counters["import_us_per_row"] = benchmark::Counter(import / 1e3 / rows, benchmark::Counter::kAvgIterations);
+    state.counters["floor_us_per_row"] = benchmark::Counter(floor / 1e3 / rows, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RatioExcelImportToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->ArgName("rows")->Unit(benchmark::kMillisecond);
+
+static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString book = writeTable(dir, rows);
+    QList<int> columns;
+    for (int c = 1; c <= kColumns; ++c)
+        columns << c;
+    double floor = 0;
+    double read = 0;
+    for (auto _ : state) {
+        double t = threadCpuNs();
+        const QStringList values = floorRead(book);
+        floor += threadCpuNs() - t;
+        benchmark::DoNotOptimize(values);
+
+        t = threadCpuNs();
+        const auto wb = platform::office::Workbook::open(book);
+        qsizetype texts = 0;
+        for (int r = 1; r <= rows; ++r)
+            texts += wb.rowTexts(kSheet, r, columns).size();
+        read += threadCpuNs() - t;
+        if (texts != qsizetype(rows) * kColumns || values.size() < rows * kColumns)
+            state.SkipWithError("the workbook did not give every cell");
+    }
+    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["read_ms"] = benchmark::Counter(read / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? read / floor : 0;
+    state.counters["read_us_per_row"] = benchmark::Counter(read / 1e3 / rows, benchmark::Counter::kAvgIterations);
+    state.counters["floor_us_per_row"] = benchmark::Counter(floor / 1e3 / rows, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RatioWorkbookReadToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
