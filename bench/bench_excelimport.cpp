@@ -153,6 +153,7 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
         columns << c;
     double floor = 0;
     double read = 0;
+    double open = 0;  // of the reading: opening the workbook and parsing the sheet
     for (auto _ : state) {
         double t = threadCpuNs();
         const QStringList values = floorRead(book);
@@ -161,6 +162,8 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
 
         t = threadCpuNs();
         const auto wb = platform::office::Workbook::open(book);
+        benchmark::DoNotOptimize(wb.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
+        open += threadCpuNs() - t;
         qsizetype texts = 0;
         for (int r = 1; r <= rows; ++r)
             texts += wb.rowTexts(kSheet, r, columns).size();
@@ -170,6 +173,7 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
     }
     state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["read_ms"] = benchmark::Counter(read / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floor > 0 ? read / floor : 0;
     state.counters["read_us_per_row"] = benchmark::Counter(read / 1e3 / rows, benchmark::Counter::kAvgIterations);
     state.counters["floor_us_per_row"] = benchmark::Counter(floor / 1e3 / rows, benchmark::Counter::kAvgIterations);

@@ -313,8 +313,19 @@ SheetModel parseSheet(const QString& part, const QString& text)
             }
             ++depth;
         } else if (token == QXmlStreamReader::Characters) {
-            if (textOf == u"v")
-                cell.value += reader.text();
+            if (textOf == u"v") {
+                const QStringView chars = reader.text();
+                const QStringView there = QStringView(text).mid(after - chars.size(), chars.size());
+                if (cell.valueSize == 0 && cell.value.isEmpty() && after >= chars.size() && there == chars) {
+                    cell.valueAt = after - chars.size();
+                    cell.valueSize = chars.size();
+                } else {
+                    if (cell.valueSize)
+                        cell.value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
+                    cell.valueSize = 0;
+                    cell.value += chars;
+                }
+            }
             else if (textOf == u"t")
                 cell.inlineText += reader.text();
         } else if (token == QXmlStreamReader::EndElement) {

@@ -230,35 +230,35 @@ const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
     return decimalPoints->second;
 }
 
-QString WorkbookModel::display(const Cell& cell, const QLocale& locale) const
+QString WorkbookModel::display(const Cell& cell, QStringView value, const QLocale& locale) const
 {
     const QString& t = cell.type;
-    if ((t.isEmpty() || t == u"n") && isShortestNumber(cell.value) && styleKind(cell.style) == NumberKind::Plain) {
+    if ((t.isEmpty() || t == u"n") && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
         const QString& dec = decimalPoint(locale);
-        return dec == u"." ? cell.value : QString(cell.value).replace(u'.', dec);
+        return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
     if (t == u"inlineStr")
         return unescapeCellText(cell.inlineText);
     if (t == u"s") {
         bool ok = false;
-        const int index = cell.value.trimmed().toInt(&ok);
+        const int index = value.trimmed().toInt(&ok);
         const QStringList& all = strings();
         return ok && index >= 0 && index < all.size() ? all[index] : QString();
     }
     if (t == u"str" || t == u"e")
-        return unescapeCellText(cell.value);
+        return unescapeCellText(value.toString());
     if (t == u"b")
-        return vb::Variant(cell.value.trimmed() == u"1" || cell.value.trimmed() == u"true").toString();
+        return vb::Variant(value.trimmed() == u"1" || value.trimmed() == u"true").toString();
     if (t == u"d") {
-        const QDateTime when = QDateTime::fromString(cell.value.trimmed(), Qt::ISODate);
-        return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : cell.value;
+        const QDateTime when = QDateTime::fromString(value.trimmed().toString(), Qt::ISODate);
+        return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : value.toString();
     }
-    if (cell.value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty())
         return {};
     bool ok = false;
-    const double v = cell.value.trimmed().toDouble(&ok);
+    const double v = value.trimmed().toDouble(&ok);
     if (!ok)
-        return cell.value;
+        return value.toString();
     const NumberKind kind = styleKind(cell.style);
     if (kind == NumberKind::Plain || v < 0 || v >= 2958466)
         return vb::formatNumber(v, locale);
@@ -405,7 +405,7 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     if (row == sheet.rows.end())
         return {};
     const Cell* cell = row->second.cells.find(a.column);
-    return cell ? m->display(*cell, locale) : QString();
+    return cell ? m->display(*cell, sheet.value(*cell), locale) : QString();
 }
 
 QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& columns, const QLocale& locale) const
@@ -424,7 +424,7 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
             continue;
         }
         const Cell* cell = row->second.cells.find(column);
-        texts.append(cell ? m->display(*cell, locale) : QString());
+        texts.append(cell ? m->display(*cell, sheet.value(*cell), locale) : QString());
     }
     return texts;
 }

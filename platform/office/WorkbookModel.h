@@ -50,9 +50,13 @@ struct Cell {
     // while unchanged, its own text once written or copied.
     qsizetype rawAt = 0;
     qsizetype rawSize = 0;
+    // The <v> text likewise: its place in the read text where it stands
+    // there as it is (no allocation per cell read), its own text otherwise.
+    qsizetype valueAt = 0;
+    qsizetype valueSize = 0;
     QString raw;
     QString type;     // t attribute
-    QString value;    // <v>
+    QString value;    // <v> when not in the read text
     QString inlineText;
 };
 
@@ -101,6 +105,11 @@ struct SheetModel {
     QStringView raw(const Cell& cell) const
     {
         return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.raw);
+    }
+    /// A cell's <v> text.
+    QStringView value(const Cell& cell) const
+    {
+        return cell.valueSize ? QStringView(source).mid(cell.valueAt, cell.valueSize) : QStringView(cell.value);
     }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
@@ -170,8 +179,8 @@ public:
     /// The cell format that is style with the number format code: added to
     /// the styles part once per style and code, an existing one reused.
     int styleWithFormat(int style, const QString& code);
-    /// A cell's value as text.
-    QString display(const Cell& cell, const QLocale& locale) const;
+    /// A cell's value as text; value is its <v> text (SheetModel::value).
+    QString display(const Cell& cell, QStringView value, const QLocale& locale) const;
     /// The locale's decimal point, asked once for a run of cells.
     const QString& decimalPoint(const QLocale& locale) const;
     /// The first part related to part by a relationship of the type ending in "/type".

@@ -312,6 +312,8 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
             Cell c = cell;
             c.raw = from.raw(cell).toString();
             c.rawSize = 0;
+            c.value = from.value(cell).toString();
+            c.valueSize = 0;
             const QString address = CellAddress{toRow, cell.column}.toString();
             const qsizetype close = c.raw.indexOf(u'>');
             c.raw.replace(0, close + 1, xml::withAttribute(c.raw.left(close + 1), QStringLiteral("r"), address));
