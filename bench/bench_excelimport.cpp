@@ -5,9 +5,12 @@
 // every size, so that the import grows linearly as the floor does. (A part
 // report holds at most 32,500 lines: 30,000 is the last doubling that fits.)
 // The workbook reading alone (open, then every row's texts) is measured
-// against the same floor at 5,000 to 40,000 rows; both report the time per
-// row of either side.
+// against the same floor at 5,000 to 40,000 rows, with the peak heap of
+// either side (counted once, outside the timing) and the page faults: what
+// a side touches first costs faults that the other may not pay. Both
+// report the time per row of either side.
 #include "bench/BenchMain.h"
+#include "bench/HeapCounter.h"
 #include "platform/office/Workbook.h"
 #include "platform/registry/Installation.h"
 #include "reportlib/export/excel/import/ExcelSchemaImport.h"
@@ -25,6 +28,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <sys/resource.h>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -143,6 +148,14 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
 }
 BENCHMARK(BM_RatioExcelImportToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
+/// Minor page faults of this thread so far.
+double threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt);
+}
+
 static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -151,26 +164,41 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
     QList<int> columns;
     for (int c = 1; c <= kColumns; ++c)
         columns << c;
-    double floor = 0;
-    double read = 0;
+    qsizetype texts = 0;
+    const auto readAll = [&](double* openNs) {
+        const double t = threadCpuNs();
+        const auto wb = platform::office::Workbook::open(book);
+        benchmark::DoNotOptimize(wb.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
+        if (openNs)
+            *openNs += threadCpuNs() - t;
+        texts = 0;
+        for (int r = 1; r <= rows; ++r)
+            texts += wb.rowTexts(kSheet, r, columns).size();
+    };
+    const double floorPeak = heap::peakDuring([&] { benchmark::DoNotOptimize(floorRead(book)); });
+    const double readPeak = heap::peakDuring([&] { readAll(nullptr); });
+    double floor = 0, read = 0, floorFaults = 0, readFaults = 0;
     double open = 0;  // of the reading: opening the workbook and parsing the sheet
     for (auto _ : state) {
+        double f = threadFaults();
         double t = threadCpuNs();
         const QStringList values = floorRead(book);
         floor += threadCpuNs() - t;
+        floorFaults += threadFaults() - f;
         benchmark::DoNotOptimize(values);
 
+        f = threadFaults();
         t = threadCpuNs();
-        const auto wb = platform::office::Workbook::open(book);
-        benchmark::DoNotOptimize(wb.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
-        open += threadCpuNs() - t;
-        qsizetype texts = 0;
-        for (int r = 1; r <= rows; ++r)
-            texts += wb.rowTexts(kSheet, r, columns).size();
+        readAll(&open);
         read += threadCpuNs() - t;
+        readFaults += threadFaults() - f;
         if (texts != qsizetype(rows) * kColumns || values.size() < rows * kColumns)
             state.SkipWithError("the workbook did not give every cell");
     }
+    state.counters["floor_peak_mb"] = floorPeak / 1e6;
+    state.counters["read_peak_mb"] = readPeak / 1e6;
+    state.counters["floor_faults"] = benchmark::Counter(floorFaults, benchmark::Counter::kAvgIterations);
+    state.counters["read_faults"] = benchmark::Counter(readFaults, benchmark::Counter::kAvgIterations);
     state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["read_ms"] = benchmark::Counter(read / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);

@@ -314,20 +314,23 @@ SheetModel parseSheet(const QString& part, const QString& text)
             ++depth;
         } else if (token == QXmlStreamReader::Characters) {
             if (textOf == u"v") {
+                // The reader has taken the '<' behind the text.
                 const QStringView chars = reader.text();
-                const QStringView there = QStringView(text).mid(after - chars.size(), chars.size());
-                if (cell.valueSize == 0 && cell.value.isEmpty() && after >= chars.size() && there == chars) {
-                    cell.valueAt = after - chars.size();
+                const qsizetype end = text.lastIndexOf(u'<', after - 1);
+                const QStringView there = QStringView(text).mid(end - chars.size(), chars.size());
+                if (cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() && there == chars) {
+                    cell.valueAt = end - chars.size();
                     cell.valueSize = chars.size();
                 } else {
+                    QString& value = cell.ownTexts().value;
                     if (cell.valueSize)
-                        cell.value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
+                        value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
                     cell.valueSize = 0;
-                    cell.value += chars;
+                    value += chars;
                 }
             }
             else if (textOf == u"t")
-                cell.inlineText += reader.text();
+                cell.ownTexts().inlineText += reader.text();
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
             const QStringView name = reader.name();

@@ -238,7 +238,7 @@ QString WorkbookModel::display(const Cell& cell, QStringView value, const QLocal
         return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
     if (t == u"inlineStr")
-        return unescapeCellText(cell.inlineText);
+        return unescapeCellText(cell.texts().inlineText);
     if (t == u"s") {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
@@ -543,7 +543,8 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     Row& row = sheet.rows[a.row];
     // One buffer per cell: a long column of writes is mostly allocation.
     const QString& p = sheet.prefix;
-    QString& raw = cell.raw;
+    CellText& own = cell.ownTexts();
+    QString& raw = own.raw;
     raw.reserve(48 + 4 * p.size() + text.size());
     raw += u'<';
     raw += p;
@@ -564,7 +565,7 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     if (text.isEmpty()) {
         raw += QLatin1String("/>");
     } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
-        cell.value = text;
+        own.value = text;
         raw += QLatin1String("><");
         raw += p;
         raw += QLatin1String("v>");
@@ -573,13 +574,13 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
         close(QLatin1String("c>"));
     } else {
         cell.type = QStringLiteral("inlineStr");
-        cell.inlineText = codeCellText(text);
+        own.inlineText = codeCellText(text);
         raw += QLatin1String(" t=\"inlineStr\"><");
         raw += p;
         raw += QLatin1String("is><");
         raw += p;
         raw += QLatin1String("t xml:space=\"preserve\">");
-        raw += xml::escape(cell.inlineText);
+        raw += xml::escape(own.inlineText);
         close(QLatin1String("t>"));
         close(QLatin1String("is>"));
         close(QLatin1String("c>"));

@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,13 @@ QString unescapeCellText(const QString& text);
 /// A text that becomes a number cell.
 bool isPlainNumber(const QString& text);
 
+/// The texts a cell holds itself: most cells of a sheet read hold none.
+struct CellText : QSharedData {
+    QString raw;    // its XML once written or copied
+    QString value;  // <v> when not in the read text
+    QString inlineText;
+};
+
 struct Cell {
     int column = 0;
     int style = 0;    // s attribute
@@ -54,10 +63,21 @@ struct Cell {
     // there as it is (no allocation per cell read), its own text otherwise.
     qsizetype valueAt = 0;
     qsizetype valueSize = 0;
-    QString raw;
     QString type;     // t attribute
-    QString value;    // <v> when not in the read text
-    QString inlineText;
+    QSharedDataPointer<CellText> own;
+
+    const CellText& texts() const
+    {
+        static const CellText none;
+        return own ? *own : none;
+    }
+    /// The cell's own texts, made on first write (a copied cell's its own).
+    CellText& ownTexts()
+    {
+        if (!own)
+            own = new CellText;
+        return *own;
+    }
 };
 
 /// A row's cells ordered by column, side by side in one block: a sheet of
@@ -104,12 +124,12 @@ struct SheetModel {
     /// A cell's XML.
     QStringView raw(const Cell& cell) const
     {
-        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.raw);
+        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.texts().raw);
     }
     /// A cell's <v> text.
     QStringView value(const Cell& cell) const
     {
-        return cell.valueSize ? QStringView(source).mid(cell.valueAt, cell.valueSize) : QStringView(cell.value);
+        return cell.valueSize ? QStringView(source).mid(cell.valueAt, cell.valueSize) : QStringView(cell.texts().value);
     }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
