@@ -89,7 +89,7 @@ SheetModel& WorkbookModel::worksheet(int position) const
     }
     if (!s.worksheet || !package.has(s.part))
         throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
-    return sheetModels.emplace(s.part, parseSheet(s.part, package.text(s.part))).first->second;
+    return sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second;
 }
 
 QString WorkbookModel::relatedPart(const QString& part, QStringView type) const

@@ -142,8 +142,8 @@ struct SheetModel {
     std::optional<xml::Element> tailChild(const QString& localName, QString* doc) const;
 };
 
-/// Reads a worksheet part into rows.
-SheetModel parseSheet(const QString& part, const QString& text);
+/// Reads a worksheet part (its bytes as stored) into rows.
+SheetModel parseSheet(const QString& part, const QByteArray& bytes);
 
 struct SheetEntry {
     QString name;
