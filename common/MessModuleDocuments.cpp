@@ -98,8 +98,8 @@ QImage greyDrawing(const QString& path)
     QImage grey(size, QImage::Format_Grayscale8);
     if (grey.isNull())
         return {};
-    constexpr qint64 kBandBytes = 768 * 1024;
-    constexpr qint64 kMostBands = 16;
+    constexpr qint64 kBandBytes = 256 * 1024;
+    constexpr qint64 kMostBands = 32;
     const qint64 bandBytes = std::max(kBandBytes, qint64(size.width()) * size.height() * 4 / kMostBands);
     const int rows = int(std::clamp<qint64>(bandBytes / (qint64(size.width()) * 4), 1, size.height()));
     for (int top = 0; top < size.height(); top += rows) {
