@@ -31,6 +31,8 @@
 
 #include <sys/resource.h>
 
+#include <string>
+
 using namespace zarp;
 using namespace zarp::model;
 using namespace zarp::model::testenv;
@@ -113,6 +115,19 @@ QStringList floorRead(const QString& path)
     return values;
 }
 
+/// The times both comparisons give (thread CPU time summed over the
+/// iterations): either side's, per row too, the opening of ours, the ratio.
+void putTimes(benchmark::State& state, int rows, const std::string& ours, double floorNs, double oursNs, double openNs)
+{
+    const auto perIteration = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+    state.counters["floor_ms"] = perIteration(floorNs / 1e6);
+    state.counters[ours + "_ms"] = perIteration(oursNs / 1e6);
+    state.counters["open_ms"] = perIteration(openNs / 1e6);
+    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+    state.counters["floor_us_per_row"] = perIteration(floorNs / 1e3 / rows);
+    state.counters[ours + "_us_per_row"] = perIteration(oursNs / 1e3 / rows);
+}
+
 static void BM_RatioExcelImportToFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -139,12 +154,7 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
         if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != rows || values.size() < rows * kColumns)
             state.SkipWithError("the import did not read every row");
     }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["import_ms"] = benchmark::Counter(import / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? import / floor : 0;
-    state.counters["import_us_per_row"] = benchmark::Counter(import / 1e3 / rows, benchmark::Counter::kAvgIterations);
-    state.counters["floor_us_per_row"] = benchmark::Counter(floor / 1e3 / rows, benchmark::Counter::kAvgIterations);
+    putTimes(state, rows, "import", floor, import, open);
 }
 BENCHMARK(BM_RatioExcelImportToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
@@ -199,12 +209,7 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
     state.counters["read_peak_mb"] = readPeak / 1e6;
     state.counters["floor_faults"] = benchmark::Counter(floorFaults, benchmark::Counter::kAvgIterations);
     state.counters["read_faults"] = benchmark::Counter(readFaults, benchmark::Counter::kAvgIterations);
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["read_ms"] = benchmark::Counter(read / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["open_ms"] = benchmark::Counter(open / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? read / floor : 0;
-    state.counters["read_us_per_row"] = benchmark::Counter(read / 1e3 / rows, benchmark::Counter::kAvgIterations);
-    state.counters["floor_us_per_row"] = benchmark::Counter(floor / 1e3 / rows, benchmark::Counter::kAvgIterations);
+    putTimes(state, rows, "read", floor, read, open);
 }
 BENCHMARK(BM_RatioWorkbookReadToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
