@@ -344,8 +344,9 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                 // The reader has taken the '<' behind the text.
                 const QStringView chars = reader.text();
                 const qsizetype end = text.lastIndexOf(u'<', after - 1);
-                const QStringView there = QStringView(text).mid(end - chars.size(), chars.size());
-                if (cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() && there == chars) {
+                const bool asRead = cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() &&
+                                    QStringView(text).mid(end - chars.size(), chars.size()) == chars;
+                if (asRead) {
                     cell.valueAt = end - chars.size();
                     cell.valueSize = chars.size();
                 } else {
@@ -355,9 +356,9 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                     cell.valueSize = 0;
                     value += chars;
                 }
-            }
-            else if (textOf == u"t")
+            } else if (textOf == u"t") {
                 cell.ownTexts().inlineText += reader.text();
+            }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
             const QStringView name = reader.name();

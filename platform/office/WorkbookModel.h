@@ -9,9 +9,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QSharedData>
 #include <QSharedDataPointer>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
