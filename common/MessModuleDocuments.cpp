@@ -89,10 +89,12 @@ bool copyGreyRows(const QImage& band, QImage& grey, int top)
 // then is read as it is.
 QImage greyDrawing(const QString& path)
 {
-    QImageReader reader(path);
-    if (!reader.format().startsWith("svg") || !reader.supportsOption(QImageIOHandler::ClipRect))
-        return {};
-    const QSize size = reader.size();
+    // The drawing parsed for its size goes before the bands are read.
+    const QSize size = [&] {
+        QImageReader reader(path);
+        const bool drawing = reader.format().startsWith("svg") && reader.supportsOption(QImageIOHandler::ClipRect);
+        return drawing ? reader.size() : QSize();
+    }();
     if (size.isEmpty())
         return {};
     QImage grey(size, QImage::Format_Grayscale8);
