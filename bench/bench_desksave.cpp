@@ -3,8 +3,9 @@
 //    bar on screen) against the same save of the same window while it is
 //    hidden (nothing is painted), both in every iteration; goal: ratio at
 //    most 1.5;
-//  - the heap that opening the report adds (peak and kept) against the
-//    size of the file, once; goal: peak under 4 times the file. The same
+//  - the heap that opening the report in the running program adds (peak
+//    and kept) against the size of the file, once; goal: peak under 4
+//    times the file. The same
 //    for a report whose lines are filled in as users fill them (measured
 //    values, gauge, remark): about twice the bytes per line;
 //  - the report control's LoadMessWerte of the 20,000-line report, called
@@ -87,8 +88,12 @@ struct OpenHeap {
 };
 OpenHeap openHeap(const QString& report)
 {
+    // The program is up, its window placed as stored (the start without a
+    // file): the window's own buffers grow with the screen, not with the
+    // report, and are not counted.
     auto w = std::make_unique<zarp::host::MainWindow>();
     w->show();
+    w->Form_Load();
     QApplication::processEvents();
     OpenHeap h;
     h.peak = heap::peakDuring([&] {

@@ -5,6 +5,7 @@
 #include "common/CommonState.h"
 #include "common/modTextFile.h"
 
+#include <QColorSpace>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace zarp::foundation::MessModule {
@@ -35,8 +38,86 @@ struct PictureInUse {
     QString path;
     QDateTime modified;
     qint64 size = 0;
-    QImage image;
+    std::weak_ptr<const QImage> decoded;
 };
+
+// A picture on the pixels of decoded that keeps them while it or a copy of
+// it lives: the last one let go frees them, so the pictures of a closed
+// report do not stay until the next picture is read.
+QImage holdingPicture(const std::shared_ptr<const QImage>& decoded)
+{
+    const QImage& d = *decoded;
+    auto* hold = new std::shared_ptr<const QImage>(decoded);
+    QImage picture(
+        d.constBits(), d.width(), d.height(), d.bytesPerLine(), d.format(),
+        [](void* h) { delete static_cast<std::shared_ptr<const QImage>*>(h); }, hold);
+    picture.setColorTable(d.colorTable());
+    picture.setDotsPerMeterX(d.dotsPerMeterX());
+    picture.setDotsPerMeterY(d.dotsPerMeterY());
+    picture.setOffset(d.offset());
+    picture.setColorSpace(d.colorSpace());
+    for (const QString& key : d.textKeys())
+        picture.setText(key, d.text(key));
+    return picture;
+}
+
+// Copies the rows of band into grey from row top on; false when a pixel
+// is not an opaque grey.
+bool copyGreyRows(const QImage& band, QImage& grey, int top)
+{
+    if (band.format() != QImage::Format_ARGB32_Premultiplied && band.format() != QImage::Format_ARGB32 &&
+        band.format() != QImage::Format_RGB32)
+        return false;
+    const bool opaqueFormat = band.format() == QImage::Format_RGB32;
+    for (int y = 0; y < band.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        uchar* out = grey.scanLine(top + y);
+        for (int x = 0; x < band.width(); ++x) {
+            const QRgb p = in[x];
+            if ((!opaqueFormat && qAlpha(p) != 255) || qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                return false;
+            out[x] = uchar(qRed(p));
+        }
+    }
+    return true;
+}
+
+// A drawn form is black on white: rendered in bands and kept with one byte
+// a pixel, it costs a quarter of the 32-bit picture and never holds that
+// picture whole (a sheet's form is about 3 MB at 32 bits). Null when the
+// picture is not a drawing or has a pixel that is not an opaque grey; it
+// then is read as it is.
+QImage greyDrawing(const QString& path)
+{
+    // The drawing parsed for its size goes before the bands are read.
+    const QSize size = [&] {
+        QImageReader reader(path);
+        const bool drawing = reader.format().startsWith("svg") && reader.supportsOption(QImageIOHandler::ClipRect);
+        return drawing ? reader.size() : QSize();
+    }();
+    if (size.isEmpty())
+        return {};
+    QImage grey(size, QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return {};
+    constexpr qint64 kBandBytes = 256 * 1024;
+    constexpr qint64 kMostBands = 32;
+    const qint64 bandBytes = std::max(kBandBytes, qint64(size.width()) * size.height() * 4 / kMostBands);
+    const int rows = int(std::clamp<qint64>(bandBytes / (qint64(size.width()) * 4), 1, size.height()));
+    for (int top = 0; top < size.height(); top += rows) {
+        QImageReader bandReader(path);
+        bandReader.setClipRect(QRect(0, top, size.width(), std::min(rows, size.height() - top)));
+        const QImage band = bandReader.read();
+        if (band.width() != size.width() || band.height() != std::min(rows, size.height() - top) ||
+            !copyGreyRows(band, grey, top))
+            return {};
+        if (top == 0) {
+            grey.setDotsPerMeterX(band.dotsPerMeterX());
+            grey.setDotsPerMeterY(band.dotsPerMeterY());
+        }
+    }
+    return grey;
+}
 
 QImage sharedPicture(const QString& path)
 {
@@ -49,16 +130,22 @@ QImage sharedPicture(const QString& path)
     const QDateTime modified = info.lastModified();
     const qint64 size = info.size();
     const QMutexLocker lock(&mutex);
-    std::erase_if(inUse, [](const PictureInUse& p) { return p.image.isDetached(); });
+    std::erase_if(inUse, [](const PictureInUse& p) { return p.decoded.expired(); });
     for (const PictureInUse& p : inUse)
         if (p.path == absolute && p.modified == modified && p.size == size)
-            return p.image;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (!image.isNull())
-        inUse.push_back({absolute, modified, size, image});
-    return image;
+            if (const auto decoded = p.decoded.lock())
+                return holdingPicture(decoded);
+    QImage image = greyDrawing(path);
+    if (image.isNull()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
+    if (image.isNull())
+        return image;
+    const auto decoded = std::make_shared<const QImage>(std::move(image));
+    inUse.push_back({absolute, modified, size, decoded});
+    return holdingPicture(decoded);
 }
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -4,6 +4,8 @@
 #include "common/MessModuleDocuments.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
 
 using namespace zarp::foundation;
 using zarp::platform::Prompter;
@@ -157,6 +159,56 @@ TEST_F(MessModuleUtilities, PicturesInUseAreDecodedOnce)
     EXPECT_EQ(rewritten.size(), QSize(5, 2));
     EXPECT_EQ(rewritten.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(first.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A sheet's form is drawn in black on white: it is kept with one byte a
+// pixel and paints exactly as the picture read whole; a drawing in colour
+// or on a transparent ground is kept as read.
+TEST_F(MessModuleUtilities, DrawnFormsAreKeptInGreyAndPaintAsReadWhole)
+{
+    const auto drawing = [](const char* ground, const char* ink) {
+        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="210mm" height="297mm" viewBox="0 0 11906 16838">)") +
+               (*ground ? QByteArray(R"(<rect x="0" y="0" width="11906" height="16838" fill=")") + ground + R"("/>)" : QByteArray()) +
+               R"(<g fill="none" stroke=")" + ink + R"(" stroke-width="14"><rect x="850" y="680" width="10205" height="15000"/>)" +
+               R"(<line x1="850" y1="3000" x2="11055" y2="9000" stroke-width="10"/><circle cx="5000" cy="8000" r="700"/></g>)" +
+               R"(<text x="5386" y="1077" font-family="Arial" font-size="200" fill=")" + ink + R"(">Deckblatt nach VDA Band 2</text></svg>)";
+    };
+    struct Case {
+        const char* name;
+        QByteArray svg;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"form.svg", drawing("#ffffff", "#000000"), true},
+        {"colour.svg", drawing("#ffffff", "#c00000"), false},
+        {"transparent.svg", drawing("", "#000000"), false},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        writeBytes(file, c.svg);
+        const QImage whole = QImageReader(file).read();
+        ASSERT_FALSE(whole.isNull()) << c.name;
+        const QImage kept = MessModule::BildLaden(file);
+        ASSERT_EQ(kept.size(), whole.size()) << c.name;
+        EXPECT_EQ(kept.format(), c.grey ? QImage::Format_Grayscale8 : whole.format()) << c.name;
+        EXPECT_EQ(kept.sizeInBytes(), c.grey ? whole.sizeInBytes() / 4 : whole.sizeInBytes()) << c.name;
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += kept.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        for (const bool smooth : {false, true}) {
+            const auto painted = [&](const QImage& picture) {
+                QImage page(531, 751, QImage::Format_RGB32);
+                page.fill(Qt::lightGray);
+                QPainter painter(&page);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                painter.drawImage(QRectF(3.5, 2.25, 520.4, 735.9), picture);
+                return page;
+            };
+            EXPECT_TRUE(painted(kept) == painted(whole)) << c.name << " smooth " << smooth;
+        }
+    }
 }
 
 TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)

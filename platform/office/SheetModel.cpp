@@ -2,6 +2,7 @@
 
 #include "platform/office/CellAddress.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -236,14 +237,40 @@ QString cellType(QStringView t)
     return t.toString();
 }
 
+// True when a reader fed the bytes counts characters as text counts them:
+// UTF-8 without a byte-order mark, declared so or not at all, and nothing
+// in text replaced when it was decoded.
+bool readsAsDecoded(const QByteArray& bytes, const QString& text)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || text.contains(QChar::ReplacementCharacter))
+        return false;
+    if (!bytes.startsWith("<?xml"))
+        return true;
+    const qsizetype end = bytes.indexOf("?>");
+    const QByteArray declaration = bytes.left(end < 0 ? 0 : end);
+    const qsizetype at = declaration.indexOf("encoding");
+    return end >= 0 && (at < 0 || declaration.mid(at + 8).trimmed().mid(2, 5).toLower() == "utf-8");
+}
+
 }  // namespace
 
-SheetModel parseSheet(const QString& part, const QString& text)
+SheetModel parseSheet(const QString& part, const QByteArray& bytes)
 {
     SheetModel sheet;
     sheet.part = part;
-    sheet.source = text;
-    QXmlStreamReader reader(text);
+    sheet.source = xml::decode(bytes);
+    const QString& text = sheet.source;
+    // Fed in pieces, the reader holds no copy of the whole part besides the
+    // text (given the text, it would hold a UTF-8 and a UTF-16 one).
+    QBuffer device;
+    QXmlStreamReader reader;
+    if (readsAsDecoded(bytes, text)) {
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        reader.setDevice(&device);
+    } else {
+        reader.addData(text);
+    }
     qsizetype dataStart = -1;
     qsizetype dataEnd = -1;
     int depth = 0;
@@ -313,10 +340,25 @@ SheetModel parseSheet(const QString& part, const QString& text)
             }
             ++depth;
         } else if (token == QXmlStreamReader::Characters) {
-            if (textOf == u"v")
-                cell.value += reader.text();
-            else if (textOf == u"t")
-                cell.inlineText += reader.text();
+            if (textOf == u"v") {
+                // The reader has taken the '<' behind the text.
+                const QStringView chars = reader.text();
+                const qsizetype end = text.lastIndexOf(u'<', after - 1);
+                const bool asRead = cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() &&
+                                    QStringView(text).mid(end - chars.size(), chars.size()) == chars;
+                if (asRead) {
+                    cell.valueAt = end - chars.size();
+                    cell.valueSize = chars.size();
+                } else {
+                    QString& value = cell.ownTexts().value;
+                    if (cell.valueSize)
+                        value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
+                    cell.valueSize = 0;
+                    value += chars;
+                }
+            } else if (textOf == u"t") {
+                cell.ownTexts().inlineText += reader.text();
+            }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
             const QStringView name = reader.name();

@@ -89,7 +89,7 @@ SheetModel& WorkbookModel::worksheet(int position) const
     }
     if (!s.worksheet || !package.has(s.part))
         throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
-    return sheetModels.emplace(s.part, parseSheet(s.part, package.text(s.part))).first->second;
+    return sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second;
 }
 
 QString WorkbookModel::relatedPart(const QString& part, QStringView type) const
@@ -230,35 +230,35 @@ const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
     return decimalPoints->second;
 }
 
-QString WorkbookModel::display(const Cell& cell, const QLocale& locale) const
+QString WorkbookModel::display(const Cell& cell, QStringView value, const QLocale& locale) const
 {
     const QString& t = cell.type;
-    if ((t.isEmpty() || t == u"n") && isShortestNumber(cell.value) && styleKind(cell.style) == NumberKind::Plain) {
+    if ((t.isEmpty() || t == u"n") && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
         const QString& dec = decimalPoint(locale);
-        return dec == u"." ? cell.value : QString(cell.value).replace(u'.', dec);
+        return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
     if (t == u"inlineStr")
-        return unescapeCellText(cell.inlineText);
+        return unescapeCellText(cell.texts().inlineText);
     if (t == u"s") {
         bool ok = false;
-        const int index = cell.value.trimmed().toInt(&ok);
+        const int index = value.trimmed().toInt(&ok);
         const QStringList& all = strings();
         return ok && index >= 0 && index < all.size() ? all[index] : QString();
     }
     if (t == u"str" || t == u"e")
-        return unescapeCellText(cell.value);
+        return unescapeCellText(value.toString());
     if (t == u"b")
-        return vb::Variant(cell.value.trimmed() == u"1" || cell.value.trimmed() == u"true").toString();
+        return vb::Variant(value.trimmed() == u"1" || value.trimmed() == u"true").toString();
     if (t == u"d") {
-        const QDateTime when = QDateTime::fromString(cell.value.trimmed(), Qt::ISODate);
-        return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : cell.value;
+        const QDateTime when = QDateTime::fromString(value.trimmed().toString(), Qt::ISODate);
+        return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : value.toString();
     }
-    if (cell.value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty())
         return {};
     bool ok = false;
-    const double v = cell.value.trimmed().toDouble(&ok);
+    const double v = value.trimmed().toDouble(&ok);
     if (!ok)
-        return cell.value;
+        return value.toString();
     const NumberKind kind = styleKind(cell.style);
     if (kind == NumberKind::Plain || v < 0 || v >= 2958466)
         return vb::formatNumber(v, locale);
@@ -405,7 +405,7 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     if (row == sheet.rows.end())
         return {};
     const Cell* cell = row->second.cells.find(a.column);
-    return cell ? m->display(*cell, locale) : QString();
+    return cell ? m->display(*cell, sheet.value(*cell), locale) : QString();
 }
 
 QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& columns, const QLocale& locale) const
@@ -424,7 +424,7 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
             continue;
         }
         const Cell* cell = row->second.cells.find(column);
-        texts.append(cell ? m->display(*cell, locale) : QString());
+        texts.append(cell ? m->display(*cell, sheet.value(*cell), locale) : QString());
     }
     return texts;
 }
@@ -543,7 +543,8 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     Row& row = sheet.rows[a.row];
     // One buffer per cell: a long column of writes is mostly allocation.
     const QString& p = sheet.prefix;
-    QString& raw = cell.raw;
+    CellText& own = cell.ownTexts();
+    QString& raw = own.raw;
     raw.reserve(48 + 4 * p.size() + text.size());
     raw += u'<';
     raw += p;
@@ -564,7 +565,7 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     if (text.isEmpty()) {
         raw += QLatin1String("/>");
     } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
-        cell.value = text;
+        own.value = text;
         raw += QLatin1String("><");
         raw += p;
         raw += QLatin1String("v>");
@@ -573,13 +574,13 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
         close(QLatin1String("c>"));
     } else {
         cell.type = QStringLiteral("inlineStr");
-        cell.inlineText = codeCellText(text);
+        own.inlineText = codeCellText(text);
         raw += QLatin1String(" t=\"inlineStr\"><");
         raw += p;
         raw += QLatin1String("is><");
         raw += p;
         raw += QLatin1String("t xml:space=\"preserve\">");
-        raw += xml::escape(cell.inlineText);
+        raw += xml::escape(own.inlineText);
         close(QLatin1String("t>"));
         close(QLatin1String("is>"));
         close(QLatin1String("c>"));

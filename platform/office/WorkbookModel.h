@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,13 @@ QString unescapeCellText(const QString& text);
 /// A text that becomes a number cell.
 bool isPlainNumber(const QString& text);
 
+/// The texts a cell holds itself: most cells of a sheet read hold none.
+struct CellText : QSharedData {
+    QString raw;    // its XML once written or copied
+    QString value;  // <v> when not in the read text
+    QString inlineText;
+};
+
 struct Cell {
     int column = 0;
     int style = 0;    // s attribute
@@ -50,10 +59,25 @@ struct Cell {
     // while unchanged, its own text once written or copied.
     qsizetype rawAt = 0;
     qsizetype rawSize = 0;
-    QString raw;
+    // The <v> text likewise: its place in the read text where it stands
+    // there as it is (no allocation per cell read), its own text otherwise.
+    qsizetype valueAt = 0;
+    qsizetype valueSize = 0;
     QString type;     // t attribute
-    QString value;    // <v>
-    QString inlineText;
+    QSharedDataPointer<CellText> own;
+
+    const CellText& texts() const
+    {
+        static const CellText none;
+        return own ? *own : none;
+    }
+    /// The cell's own texts, made on first write (a copied cell's its own).
+    CellText& ownTexts()
+    {
+        if (!own)
+            own = new CellText;
+        return *own;
+    }
 };
 
 /// A row's cells ordered by column, side by side in one block: a sheet of
@@ -100,7 +124,12 @@ struct SheetModel {
     /// A cell's XML.
     QStringView raw(const Cell& cell) const
     {
-        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.raw);
+        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.texts().raw);
+    }
+    /// A cell's <v> text.
+    QStringView value(const Cell& cell) const
+    {
+        return cell.valueSize ? QStringView(source).mid(cell.valueAt, cell.valueSize) : QStringView(cell.texts().value);
     }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
@@ -113,8 +142,8 @@ struct SheetModel {
     std::optional<xml::Element> tailChild(const QString& localName, QString* doc) const;
 };
 
-/// Reads a worksheet part into rows.
-SheetModel parseSheet(const QString& part, const QString& text);
+/// Reads a worksheet part (its bytes as stored) into rows.
+SheetModel parseSheet(const QString& part, const QByteArray& bytes);
 
 struct SheetEntry {
     QString name;
@@ -170,8 +199,8 @@ public:
     /// The cell format that is style with the number format code: added to
     /// the styles part once per style and code, an existing one reused.
     int styleWithFormat(int style, const QString& code);
-    /// A cell's value as text.
-    QString display(const Cell& cell, const QLocale& locale) const;
+    /// A cell's value as text; value is its <v> text (SheetModel::value).
+    QString display(const Cell& cell, QStringView value, const QLocale& locale) const;
     /// The locale's decimal point, asked once for a run of cells.
     const QString& decimalPoint(const QLocale& locale) const;
     /// The first part related to part by a relationship of the type ending in "/type".

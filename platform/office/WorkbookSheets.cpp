@@ -310,24 +310,27 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
                                                 QRegularExpression::DotMatchesEverythingOption);
         for (const Cell& cell : source->second.cells) {
             Cell c = cell;
-            c.raw = from.raw(cell).toString();
+            CellText& own = c.ownTexts();
+            own.raw = from.raw(cell).toString();
             c.rawSize = 0;
+            own.value = from.value(cell).toString();
+            c.valueSize = 0;
             const QString address = CellAddress{toRow, cell.column}.toString();
-            const qsizetype close = c.raw.indexOf(u'>');
-            c.raw.replace(0, close + 1, xml::withAttribute(c.raw.left(close + 1), QStringLiteral("r"), address));
-            const QRegularExpressionMatch f = formula.match(c.raw);
+            const qsizetype close = own.raw.indexOf(u'>');
+            own.raw.replace(0, close + 1, xml::withAttribute(own.raw.left(close + 1), QStringLiteral("r"), address));
+            const QRegularExpressionMatch f = formula.match(own.raw);
             // A formula keeps its meaning only on the same row; a shared or
             // array formula only where its group is.
             const bool keep = fromRow == toRow && (f.captured(2).isEmpty() || !f.captured(2).contains(QLatin1String("t=")));
             if (f.hasMatch() && !keep) {
                 if (c.type == u"str") {
                     c.type = QStringLiteral("inlineStr");
-                    c.inlineText = c.value;
-                    c.value.clear();
-                    c.raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
-                                .arg(to.prefix, address, c.style ? QStringLiteral(" s=\"%1\"").arg(c.style) : QString(), xml::escape(c.inlineText));
+                    own.inlineText = own.value;
+                    own.value.clear();
+                    own.raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
+                                .arg(to.prefix, address, c.style ? QStringLiteral(" s=\"%1\"").arg(c.style) : QString(), xml::escape(own.inlineText));
                 } else {
-                    c.raw.remove(f.capturedStart(), f.capturedLength());
+                    own.raw.remove(f.capturedStart(), f.capturedLength());
                 }
             }
             copy.cells.put(std::move(c));

@@ -145,7 +145,7 @@ void ZarpMess::construct()
     m_file->import().m_sImportZeilen.clear();
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
-    model::modelState().CADStempelListe = {nullptr};
+    model::modelState().clearStempel(true);
     // The mail client (the comparison is exact).
     vb::step([&] {
         const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
@@ -218,7 +218,7 @@ void ZarpMess::UserControl_Terminate()
             model::controlSession().Unterschriften = {};
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();
-            model::modelState().CADStempelListe.clear();
+            model::modelState().clearStempel(false);
             cs.IQSDaten.reset();
             vb::step([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
@@ -244,7 +244,7 @@ void ZarpMess::ReleaseObjects()
     try {
         if (controlState().liveControls <= 1) {
             model::modelState().MerkmalDaten = {nullptr};
-            model::modelState().CADStempelListe = {nullptr};
+            model::modelState().clearStempel(true);
         }
         emit progressChanged(true, 2);
         m_paSpec.reset();

@@ -443,11 +443,7 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
         record->m_strZeichnung = drawing;
         record->TeilberichtNr = m_nAktTeilbericht;
     }
-    auto& list = modelState().CADStempelListe;
-    if (!list.isEmpty() && !list.last())
-        list.insert(list.size() - 1, std::move(record));
-    else
-        list << std::move(record) << nullptr;
+    modelState().addStempel(std::move(record));
 }
 
 void ReportFileReader::applyCoverData(const QString& sWert)

@@ -4,6 +4,36 @@
 
 namespace zarp::model {
 
+void ReportModelState::addStempel(std::shared_ptr<clsMerkmalData> record)
+{
+    auto& list = CADStempelListe;
+    const bool onlySpare = list.isEmpty() || (list.size() == 1 && !list.last());
+    if (!record && onlySpare) {
+        if (list.isEmpty())
+            list << nullptr;
+        ++CADStempelLeer;
+        return;
+    }
+    if (CADStempelLeer > 0) {
+        if (list.isEmpty())
+            list << nullptr;
+        list.insert(list.size() - 1, CADStempelLeer, nullptr);
+        CADStempelLeer = 0;
+    }
+    if (!list.isEmpty() && !list.last())
+        list.insert(list.size() - 1, std::move(record));
+    else
+        list << std::move(record) << nullptr;
+}
+
+void ReportModelState::clearStempel(bool spare)
+{
+    CADStempelListe.clear();
+    if (spare)
+        CADStempelListe << nullptr;
+    CADStempelLeer = 0;
+}
+
 ReportModelState& modelState()
 {
     static ReportModelState state;

@@ -21,6 +21,18 @@ struct ReportModelState {
     /// that an Excel exchange, which empties the list above, keeps them.
     /// Ends with one empty entry, as the list above does.
     QList<std::shared_ptr<clsMerkmalData>> CADStempelListe;
+    /// Lines read while the list above held nothing but its last empty
+    /// entry: their empty entries go in only before a record that follows
+    /// them (most reports have no drawing data, and the empty entries of
+    /// 20,000 lines cost half a megabyte). Position n still stands for the
+    /// n-th line read.
+    qsizetype CADStempelLeer = 0;
+
+    /// Adds the stamp record of the line read next, or its empty entry
+    /// (nullptr), before the list's last empty entry.
+    void addStempel(std::shared_ptr<clsMerkmalData> record);
+    /// Empties the stamp records: none (spare false) or only the last empty entry.
+    void clearStempel(bool spare);
 };
 
 ReportModelState& modelState();

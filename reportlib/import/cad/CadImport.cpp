@@ -64,12 +64,7 @@ auto& stempelListe() { return model::modelState().CADStempelListe; }
 /// Appends a record before the list's spare empty entry.
 void merke(const model::clsMerkmalData& r)
 {
-    auto& list = stempelListe();
-    auto record = std::make_shared<model::clsMerkmalData>(r);
-    if (!list.isEmpty() && !list.last())
-        list.insert(list.size() - 1, record);
-    else
-        list << record << nullptr;
+    model::modelState().addStempel(std::make_shared<model::clsMerkmalData>(r));
 }
 
 /// The flag that keeps the line reader from recording stamp records of its

@@ -792,3 +792,61 @@ TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
     }
     list.clear();
 }
+
+// Lines without balloon data before the first record cost no entry while
+// none follows; a record read or added after them still stands at the
+// place of its line, and they are empty there.
+TEST_F(ReportFileTest, EmptyDrawingEntriesGoInOnlyBeforeARecord)
+{
+    engine.settings().cadRecords = true;
+    modelState().clearStempel(true);
+    modelState().MerkmalDaten = {nullptr};
+    const auto& list = modelState().CADStempelListe;
+    QByteArray text = readAll(example(QStringLiteral("zeichnung_merkmale.bfr")));
+    const QByteArray plain = "MERK=3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^\r\n";
+    const qsizetype first = text.indexOf("MERK=");
+    ASSERT_GT(first, 0);
+    struct Case {
+        const char* name;
+        bool keepRecords;
+        qsizetype entries;  // the list's, its last empty entry included
+    } cases[] = {
+        {"records after two plain lines", true, 5},
+        {"plain lines only", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modelState().clearStempel(true);
+        QByteArray file = text;
+        if (!c.keepRecords) {
+            const qsizetype end = file.indexOf("HIST=");
+            ASSERT_GT(end, first);
+            file.remove(first, end - first);
+        }
+        file.insert(first, plain + plain);
+        const QString path = tmp(QStringLiteral("zeichnung.bfr"));
+        writeBytes(path, file);
+        ASSERT_EQ(engine.LoadMessWerte(path), -1);
+        ASSERT_EQ(list.size(), c.entries);
+        EXPECT_EQ(list.last(), nullptr);
+        if (c.keepRecords) {
+            EXPECT_EQ(list.at(0), nullptr);
+            EXPECT_EQ(list.at(1), nullptr);
+            ASSERT_NE(list.at(2), nullptr);
+            EXPECT_EQ(list.at(2)->XCadKoordinate, QStringLiteral("120.5"));
+            ASSERT_NE(list.at(3), nullptr);
+            EXPECT_EQ(list.at(3)->XCadKoordinate, QStringLiteral("88"));
+            continue;
+        }
+        // A drawing import adds a record for a line after the two read.
+        auto added = std::make_shared<clsMerkmalData>();
+        added->XCadKoordinate = QStringLiteral("5");
+        modelState().addStempel(added);
+        ASSERT_EQ(list.size(), 4);
+        EXPECT_EQ(list.at(0), nullptr);
+        EXPECT_EQ(list.at(1), nullptr);
+        EXPECT_EQ(list.at(2), added);
+        EXPECT_EQ(list.last(), nullptr);
+    }
+    modelState().clearStempel(false);
+}
