@@ -709,7 +709,7 @@ void ReportFileReader::applyEnd()
         m_ctx.host.CheckFeld(QString(), QString(), 0);
     }
     if (m_ctx.typ.m_bSeitenAnzahl)
-        numberPagesOverReport(b);
+        b.numberPagesOverReport();
     if (m && b.BerTyp().toLower() == u"dvi_new") {
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k) {
             TeilBericht* tb = zarp->teilBericht(k);
@@ -720,39 +720,6 @@ void ReportFileReader::applyEnd()
             break;
         }
     }
-}
-
-void ReportFileReader::numberPagesOverReport(Bericht& b)
-{
-    const int16_t languages = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
-    const int16_t last = vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1);
-    for (int16_t k = 0; k <= last; ++k) {
-        if (const auto f = b.DruckForm(k)) {
-            const bool wasLoading = f->m_bFormLoad();
-            f->set_m_bFormLoad(true);
-            f->set_m_dblZoom(1);
-            f->LocFormular(1);
-            f->set_m_bFormLoad(wasLoading);
-        }
-    }
-    for (int16_t k = 0; k <= last; ++k) {
-        if (const auto f = b.DruckForm(k)) {
-            f->setGesamtSeiten(b.GetMaxPages());
-            f->setRelPage(false);
-            if (k >= 1)
-                f->setOffsetSeite(CountPagesBefore(int16_t(k - 1)));
-        }
-    }
-}
-
-int16_t ReportFileReader::CountPagesBefore(int16_t n) const
-{
-    int16_t pages = 0;
-    const Bericht* b = m_ctx.typ.bericht();
-    for (int16_t k = 0; b && k <= n; ++k)
-        if (const auto f = b->DruckForm(k))
-            pages = vb::addInteger(pages, std::max<int16_t>(f->AnzPages(), 1));
-    return pages;
 }
 
 void ReportFileReader::applyChecksum(const QString& sWert)
