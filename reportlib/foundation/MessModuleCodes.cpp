@@ -7,6 +7,8 @@
 #include "platform/text/ResourceModule.h"
 #include "common/csvSep.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -27,6 +29,27 @@ struct Sprache {
     int text;
 };
 constexpr std::array<Sprache, 5> kSprachen{{{"7", 2324}, {"9", 2325}, {"12", 2326}, {"10", 2327}, {"16", 2328}}};
+
+/// Where each symbol of a symbol list stands (a symbol listed twice at its
+/// first place; the empty item after the last separator is no place). Every
+/// line of a part report asks with the same list: the last one is kept.
+const QHash<QString, int16_t>& symbolPlaces(const QString& symbols)
+{
+    static QString known;
+    static QHash<QString, int16_t> places;
+    static bool filled = false;
+    if (filled && symbols == known)
+        return places;
+    csvSep list;
+    list.setQuellstring(symbols);
+    places.clear();
+    for (int16_t i = 0; i < list.Count(); ++i)
+        if (!places.contains(list.items().at(i)))
+            places.insert(list.items().at(i), i);
+    known = symbols;
+    filled = true;
+    return places;
+}
 
 }  // namespace
 
@@ -95,24 +118,20 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
         return sDaten;
     csvSep daten;
     daten.setQuellstring(sDaten);
-    csvSep symbole;
-    symbole.setQuellstring(sSymbole);
+    const QHash<QString, int16_t>& places = symbolPlaces(sSymbole);
+    const QStringList& hostColumns = m.MerkSym.items();
+    const QString beyondHostColumns;
     csvSep result;
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
     for (int16_t k = 0; k < daten.Count(); ++k) {
-        QString v = daten.varis(k);
-        const QString s = m.MerkSym.varis(k);
+        const QString& s = k < hostColumns.size() ? hostColumns.at(k) : beyondHostColumns;
+        const auto place = places.constFind(s);
+        if (place == places.cend())
+            continue;
+        const int16_t p = *place;
+        QString v = daten.items().at(k);
         if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
             v = Ersetzen(v, m.WertTrenner[1], m.WertTrenner[0]);
-        int16_t p = -1;
-        for (int16_t i = 0; i < symbole.Count(); ++i) {
-            if (symbole.varis(i) == s) {
-                p = i;
-                break;
-            }
-        }
-        if (p < 0)
-            continue;
         if (s == u"ok" && m.BizLayerModus) {
             if (v == u"0")
                 v = ResText(1637);
