@@ -430,18 +430,23 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     // carry no balloon: their entry stays empty rather than holding a
     // record of empty texts (most of an opened report's memory otherwise).
     std::shared_ptr<clsMerkmalData> record;
-    const QString x = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
-    const QString y = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
-    const QString view = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
-    const QString drawing = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
-    if (!x.isEmpty() || !y.isEmpty() || !view.isEmpty() || !drawing.isEmpty()) {
-        record = std::make_shared<clsMerkmalData>();
-        record->XCadKoordinate = x;
-        record->YCadKoordinate = y;
-        if (vb::IsNumeric(view, QLocale::c()))
-            record->ViewObjectID = vb::CLng(vb::Val(view));
-        record->m_strZeichnung = drawing;
-        record->TeilberichtNr = m_nAktTeilbericht;
+    const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
+                  kDrawing = QStringLiteral("wert_4");
+    // Most part reports have no drawing columns at all: nothing to read.
+    if (tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0) {
+        const QString x = tb.GetSymValue(m_nAktZeile, kX, QString());
+        const QString y = tb.GetSymValue(m_nAktZeile, kY, QString());
+        const QString view = tb.GetSymValue(m_nAktZeile, kView, QString());
+        const QString drawing = tb.GetSymValue(m_nAktZeile, kDrawing, QString());
+        if (!x.isEmpty() || !y.isEmpty() || !view.isEmpty() || !drawing.isEmpty()) {
+            record = std::make_shared<clsMerkmalData>();
+            record->XCadKoordinate = x;
+            record->YCadKoordinate = y;
+            if (vb::IsNumeric(view, QLocale::c()))
+                record->ViewObjectID = vb::CLng(vb::Val(view));
+            record->m_strZeichnung = drawing;
+            record->TeilberichtNr = m_nAktTeilbericht;
+        }
     }
     auto& list = modelState().CADStempelListe;
     if (!list.isEmpty() && !list.last())
