@@ -340,10 +340,13 @@ void ZarpMess::DoPruef()
     model::Bericht* b = m_typ->bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // The first page counts its own pages, from its first paint on: it
+    // needs no numbering over the report.
+    if (const auto first = b->pageForm(1))
+        first->setRelPage(true);
     b->setActivePage(1);
     if (const auto& form = b->frdFormular()) {
         form->LocFormular(0);
-        form->setRelPage(true);
         form->Display();
     }
     if (controlState().AutoVergleich && m_menue)

@@ -147,7 +147,8 @@ void ZarpMess::DisplayVollbild()
         }
         viewSheet->m_bAlleFormenPrint = false;
         if (wide) {
-            viewSheet->LocFormular(0);
+            if (!viewSheet->paginationCurrent())
+                viewSheet->LocFormular(0);
             viewSheet->setRelPage(false);
         } else {
             viewSheet->setRelPage(true);

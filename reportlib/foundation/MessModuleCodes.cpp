@@ -7,7 +7,10 @@
 #include "platform/text/ResourceModule.h"
 #include "common/csvSep.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -27,6 +30,27 @@ struct Sprache {
     int text;
 };
 constexpr std::array<Sprache, 5> kSprachen{{{"7", 2324}, {"9", 2325}, {"12", 2326}, {"10", 2327}, {"16", 2328}}};
+
+/// Where each symbol of a symbol list stands (a symbol listed twice at its
+/// first place; the empty item after the last separator is no place). Every
+/// line of a part report asks with the same list: the last one is kept.
+const QHash<QString, int16_t>& symbolPlaces(const QString& symbols)
+{
+    static QString known;
+    static QHash<QString, int16_t> places;
+    static bool filled = false;
+    if (filled && symbols == known)
+        return places;
+    csvSep list;
+    list.setQuellstring(symbols);
+    places.clear();
+    for (int16_t i = 0; i < list.Count(); ++i)
+        if (!places.contains(list.items().at(i)))
+            places.insert(list.items().at(i), i);
+    known = symbols;
+    filled = true;
+    return places;
+}
 
 }  // namespace
 
@@ -93,37 +117,55 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     const auto& m = lib().MessModule;
     if (m.MerkSym.Count() <= 0)
         return sDaten;
-    csvSep daten;
-    daten.setQuellstring(sDaten);
-    csvSep symbole;
-    symbole.setQuellstring(sSymbole);
-    csvSep result;
+    const QHash<QString, int16_t>& places = symbolPlaces(sSymbole);
+    const QStringList& hostColumns = m.MerkSym.items();
+    const QString beyondHostColumns;
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
-    for (int16_t k = 0; k < daten.Count(); ++k) {
-        QString v = daten.varis(k);
-        const QString s = m.MerkSym.varis(k);
-        if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
-            v = Ersetzen(v, m.WertTrenner[1], m.WertTrenner[0]);
-        int16_t p = -1;
-        for (int16_t i = 0; i < symbole.Count(); ++i) {
-            if (symbole.varis(i) == s) {
-                p = i;
-                break;
-            }
-        }
-        if (p < 0)
+    // The values stay in the line's text; only a value that changes on the
+    // way is made anew (a deque keeps each one where the views find it).
+    std::vector<QStringView> byPlace;
+    std::deque<QString> changed;
+    const QStringView text(sDaten);
+    // Every value that ends with a separator (the text after the last one is
+    // the list's closing empty item).
+    qsizetype start = 0;
+    int k = 0;
+    for (qsizetype end = text.indexOf(u'^'); end >= 0; end = text.indexOf(u'^', start), ++k) {
+        if (k > 32767)
+            throw vb::VbError::overflow();
+        const QStringView value = text.sliced(start, end - start);
+        start = end + 1;
+        const QString& s = k < hostColumns.size() ? hostColumns.at(k) : beyondHostColumns;
+        const auto place = places.constFind(s);
+        if (place == places.cend())
             continue;
+        QStringView v = value;
+        if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
+            v = changed.emplace_back(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
         if (s == u"ok" && m.BizLayerModus) {
             if (v == u"0")
-                v = ResText(1637);
+                v = changed.emplace_back(ResText(1637));
             else if (v == u"1")
-                v = ResText(1636);
+                v = changed.emplace_back(ResText(1636));
             else if (v == u"2")
-                v = QStringLiteral("b.i.O.");
+                v = changed.emplace_back(QStringLiteral("b.i.O."));
         }
-        result.setVaris(p, v);
+        if (size_t(*place) >= byPlace.size())
+            byPlace.resize(size_t(*place) + 1);
+        byPlace[size_t(*place)] = v;
     }
-    return result.quellstring();
+    // Each value at its place, places not given empty, and the separator
+    // after the last, as the lists of the system end.
+    qsizetype length = qsizetype(byPlace.size());
+    for (const QStringView v : byPlace)
+        length += v.size();
+    QString result;
+    result.reserve(length);
+    for (const QStringView v : byPlace) {
+        result += v;
+        result += u'^';
+    }
+    return result;
 }
 
 bool FeldRecht(const QString& sFeld, const QString& sRecht)

@@ -2,6 +2,7 @@
 
 #include "platform/text/PathHelper.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/modTextFile.h"
@@ -9,6 +10,9 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/ModelErrors.h"
 #include "reportlib/model/ReportSession.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace zarp::model {
 
@@ -90,6 +94,7 @@ void Bericht::AddZarpForm(const QString& sStr, bool /*bActiv*/)
     form->set_m_zrpAktZarp(m_zarp);
     form->set_m_pVmsDialog(m_vmsDialog);
     form->setHistory(&m_hist);
+    form->setReportPages(this);
     form->setControls(m_controls);
     // A sheet whose definition cannot be read is not counted: the next form
     // takes its place, and the print run tells which pages are missing.
@@ -165,16 +170,22 @@ std::shared_ptr<IPrintForm> Bericht::GetForm(int16_t vData) const
     return m_forms[size_t(pos)];
 }
 
-void Bericht::setActivePage(int16_t nPage)
+std::shared_ptr<IPrintForm> Bericht::pageForm(int16_t nPage) const
 {
     const int16_t index = m_comLanguage ? m_comLanguage->ListIndex() : int16_t(-1);
     const int row = index >= 0 ? index + 1 : 1;
     if (nPage < 1 || nPage > kMaxForms || row >= kRows)
         throw vb::VbError::subscript();
+    return m_forms[size_t(m_pages[size_t(row)][size_t(nPage - 1)])];
+}
+
+void Bericht::setActivePage(int16_t nPage)
+{
+    const auto shown = pageForm(nPage);
     for (const auto& form : m_forms)
         if (form)
             form->setActive(false);
-    m_shown = m_forms[size_t(m_pages[size_t(row)][size_t(nPage - 1)])];
+    m_shown = shown;
     if (!m_shown)
         throw objectNotSet();
     m_shown->set_m_bAlleFormenPrint(m_bAlleFormenBericht);
@@ -213,6 +224,7 @@ void Bericht::SetLanguage()
 
 int16_t Bericht::GetMaxPages() const
 {
+    numberOwedPages();
     if (istVelmora()) {
         const auto form = DruckForm(0);
         if (!form)
@@ -228,6 +240,61 @@ int16_t Bericht::GetMaxPages() const
         pages += form->AnzPages();
     }
     return vb::CInt(double(pages) + m_anlagen);
+}
+
+void Bericht::numberPagesOverReport()
+{
+    m_owedNumbering.clear();
+    const int16_t last = vb::CInt(double(m_nAnzForms) / double(sprachenZahl()) - 1);
+    for (int16_t k = 0; k <= last; ++k) {
+        if (const auto form = DruckForm(k)) {
+            form->setRelPage(false);
+            m_owedNumbering.push_back({form, k, form->paginationCount(), true});
+        }
+    }
+}
+
+void Bericht::paginateOwed(OwedSheet& owed)
+{
+    if (!owed.paginationOwed)
+        return;
+    owed.paginationOwed = false;
+    // A sheet paginated since holds newer pages than the owed ones.
+    IPrintForm& form = *owed.sheet;
+    if (form.paginationCount() != owed.paginations)
+        return;
+    const bool wasLoading = form.m_bFormLoad();
+    form.set_m_bFormLoad(true);
+    form.set_m_dblZoom(1);
+    form.LocFormular(1);
+    form.set_m_bFormLoad(wasLoading);
+}
+
+void Bericht::numberSheet(IPrintForm& sheet)
+{
+    for (OwedSheet& owed : m_owedNumbering) {
+        if (owed.sheet.get() == &sheet) {
+            paginateOwed(owed);
+            return;
+        }
+    }
+}
+
+void Bericht::numberOwedPages() const
+{
+    if (m_owedNumbering.empty())
+        return;
+    std::vector<OwedSheet> sheets = std::exchange(m_owedNumbering, {});
+    for (OwedSheet& owed : sheets)
+        paginateOwed(owed);
+    const int16_t total = GetMaxPages();
+    int16_t before = 0;
+    for (const OwedSheet& owed : sheets) {
+        owed.sheet->setGesamtSeiten(total);
+        if (owed.position >= 1)
+            owed.sheet->setOffsetSeite(before);
+        before = vb::addInteger(before, std::max<int16_t>(owed.sheet->AnzPages(), 1));
+    }
 }
 
 void Bericht::Clear()
@@ -252,9 +319,11 @@ void Bericht::ClearZarpForms()
         form->set_m_zrpAktZarp(nullptr);
         form->set_m_pVmsDialog(nullptr);
         form->setHistory(nullptr);
+        form->setReportPages(nullptr);
         form.reset();
     }
     m_shown.reset();
+    m_owedNumbering.clear();
 }
 
 }  // namespace zarp::model

@@ -29,7 +29,7 @@ class IMaskControl;
 /// with up to 81 form sheets and the page table that says which sheet shows
 /// which page in which print language. One per report control; a new one is
 /// made for every report-type switch.
-class Bericht {
+class Bericht : public IReportPages {
 public:
     /// Most form sheets; also the most pages per print language.
     static constexpr int kMaxForms = 81;
@@ -171,6 +171,8 @@ public:
     /// Form sheet vData of the current print language (may be null).
     std::shared_ptr<IPrintForm> GetForm(int16_t vData) const;
     std::shared_ptr<IPrintForm> DruckForm(int16_t vData) const { return GetForm(vData); }
+    /// The sheet of page n (1..81) of the selected print language (may be null).
+    std::shared_ptr<IPrintForm> pageForm(int16_t nPage) const;
     /// Shows page n (1..81) of the selected print language.
     void setActivePage(int16_t nPage);
     int16_t ActivePage() const { return m_activePage; }
@@ -180,12 +182,36 @@ public:
     /// Switches the shown sheet to the print language selected in the box.
     void SetLanguage();
     /// Page count of the report: pages of the current language's sheets
-    /// plus enclosure pages.
+    /// plus enclosure pages (numbered first where that is owed).
     int16_t GetMaxPages() const;
+
+    // --- pages numbered over the whole report ---
+
+    /// The report was read with its pages counted over the whole report:
+    /// every sheet of the print language numbers its pages so, and the
+    /// sheets' pagination is owed until a page count is first needed.
+    void numberPagesOverReport();
+    /// The owed numbering, done now: each sheet not paginated since is
+    /// paginated at its form size, and every sheet gets the report's total
+    /// and the pages of the sheets before it. Nothing when nothing is owed.
+    void numberPages() override { numberOwedPages(); }
+    /// The sheet's own owed pagination, done now.
+    void numberSheet(IPrintForm& sheet) override;
     /// Empties the report instance; the type definition stays.
     void Clear();
 
 private:
+    /// A sheet whose numbering over the report is owed.
+    struct OwedSheet {
+        std::shared_ptr<IPrintForm> sheet;
+        int16_t position = 0;      ///< among the print language's sheets
+        uint64_t paginations = 0;  ///< its paginations when the numbering fell due
+        bool paginationOwed = true;
+    };
+    /// The sheets of an owed numbering in page order; empty when none is owed.
+    mutable std::vector<OwedSheet> m_owedNumbering;
+    void numberOwedPages() const;
+    static void paginateOwed(OwedSheet& owed);
     void AddSprache(const QString& sName);
     void ClearZarpForms();
     int16_t sprachenZahl() const;

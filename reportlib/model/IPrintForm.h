@@ -11,7 +11,23 @@ namespace zarp::model {
 
 class History;
 class IMaskControl;
+class IPrintForm;
 class Zarp;
+
+/// The report's numbering of its sheets' pages as a sheet asks for it. A
+/// report read with its pages counted over the whole report numbers its
+/// sheets when a count is first needed, not while it is opened: every
+/// reader of a sheet's pages or of the report's total comes here first.
+class IReportPages {
+public:
+    virtual ~IReportPages() = default;
+    /// The sheet's own pages are numbered (it is paginated now if its
+    /// numbering is still owed).
+    virtual void numberSheet(IPrintForm& sheet) = 0;
+    /// Every sheet's pages, the report's total and the pages before each
+    /// sheet are numbered.
+    virtual void numberPages() = 0;
+};
 
 /// The controls of the report control's form view that every form sheet
 /// draws into or updates. Opaque here: the open report only hands them on.
@@ -42,6 +58,8 @@ public:
     virtual void set_m_pVmsDialog(IMaskControl* mask) = 0;
     /// The report's history, which records who signed (nullptr to unbind).
     virtual void setHistory(const History* history) = 0;
+    /// The report that numbers the sheet's pages (nullptr to unbind).
+    virtual void setReportPages(IReportPages* pages) = 0;
     /// Drawing surface and status controls of the form view.
     virtual void setControls(const FormViewControls& controls) = 0;
     /// Reads the form-definition file of that path and its calibration.
@@ -62,8 +80,10 @@ public:
     /// Zoom handed over from the open report.
     virtual void set_m_bAlleFormenPrint(bool bAlle) = 0;
     virtual void set_m_dblSizePrint(double dblSize) = 0;
-    /// Page count of the sheet's last pagination.
+    /// Page count of the sheet, numbered first when that is still owed.
     virtual int16_t AnzPages() const = 0;
+    /// Counts the sheet's paginations.
+    virtual uint64_t paginationCount() const = 0;
 
     // --- continuous page numbering over the report ---
 

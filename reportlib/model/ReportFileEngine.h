@@ -48,7 +48,6 @@ public:
     int16_t LoadMessWerte(const QString& sFile) { return m_reader.LoadMessWerte(sFile); }
     int16_t TransData(QString& sStr) { return m_reader.TransData(sStr); }
     void ApplySecurityMode(bool bGesperrt) { m_reader.ApplySecurityMode(bGesperrt); }
-    int16_t CountPagesBefore(int16_t n) const { return m_reader.CountPagesBefore(n); }
 
     // --- writing ---
     bool SendMessWerte(const QString& sFile, ReportFileWriter::FremdeZeichen zeichen = ReportFileWriter::FremdeZeichen::Verweigern)

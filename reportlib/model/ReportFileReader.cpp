@@ -430,18 +430,23 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     // carry no balloon: their entry stays empty rather than holding a
     // record of empty texts (most of an opened report's memory otherwise).
     std::shared_ptr<clsMerkmalData> record;
-    const QString x = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_1"), QString());
-    const QString y = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_2"), QString());
-    const QString view = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_3"), QString());
-    const QString drawing = tb.GetSymValue(m_nAktZeile, QStringLiteral("wert_4"), QString());
-    if (!x.isEmpty() || !y.isEmpty() || !view.isEmpty() || !drawing.isEmpty()) {
-        record = std::make_shared<clsMerkmalData>();
-        record->XCadKoordinate = x;
-        record->YCadKoordinate = y;
-        if (vb::IsNumeric(view, QLocale::c()))
-            record->ViewObjectID = vb::CLng(vb::Val(view));
-        record->m_strZeichnung = drawing;
-        record->TeilberichtNr = m_nAktTeilbericht;
+    const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
+                  kDrawing = QStringLiteral("wert_4");
+    // Most part reports have no drawing columns at all: nothing to read.
+    if (tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0) {
+        const QString x = tb.GetSymValue(m_nAktZeile, kX, QString());
+        const QString y = tb.GetSymValue(m_nAktZeile, kY, QString());
+        const QString view = tb.GetSymValue(m_nAktZeile, kView, QString());
+        const QString drawing = tb.GetSymValue(m_nAktZeile, kDrawing, QString());
+        if (!x.isEmpty() || !y.isEmpty() || !view.isEmpty() || !drawing.isEmpty()) {
+            record = std::make_shared<clsMerkmalData>();
+            record->XCadKoordinate = x;
+            record->YCadKoordinate = y;
+            if (vb::IsNumeric(view, QLocale::c()))
+                record->ViewObjectID = vb::CLng(vb::Val(view));
+            record->m_strZeichnung = drawing;
+            record->TeilberichtNr = m_nAktTeilbericht;
+        }
     }
     modelState().addStempel(std::move(record));
 }
@@ -705,7 +710,7 @@ void ReportFileReader::applyEnd()
         m_ctx.host.CheckFeld(QString(), QString(), 0);
     }
     if (m_ctx.typ.m_bSeitenAnzahl)
-        numberPagesOverReport(b);
+        b.numberPagesOverReport();
     if (m && b.BerTyp().toLower() == u"dvi_new") {
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte; ++k) {
             TeilBericht* tb = zarp->teilBericht(k);
@@ -716,39 +721,6 @@ void ReportFileReader::applyEnd()
             break;
         }
     }
-}
-
-void ReportFileReader::numberPagesOverReport(Bericht& b)
-{
-    const int16_t languages = m_ctx.typ.m_pLanguage ? m_ctx.typ.m_pLanguage->ListCount() : foundation::lib().g_nAnzDruckSprachen;
-    const int16_t last = vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1);
-    for (int16_t k = 0; k <= last; ++k) {
-        if (const auto f = b.DruckForm(k)) {
-            const bool wasLoading = f->m_bFormLoad();
-            f->set_m_bFormLoad(true);
-            f->set_m_dblZoom(1);
-            f->LocFormular(1);
-            f->set_m_bFormLoad(wasLoading);
-        }
-    }
-    for (int16_t k = 0; k <= last; ++k) {
-        if (const auto f = b.DruckForm(k)) {
-            f->setGesamtSeiten(b.GetMaxPages());
-            f->setRelPage(false);
-            if (k >= 1)
-                f->setOffsetSeite(CountPagesBefore(int16_t(k - 1)));
-        }
-    }
-}
-
-int16_t ReportFileReader::CountPagesBefore(int16_t n) const
-{
-    int16_t pages = 0;
-    const Bericht* b = m_ctx.typ.bericht();
-    for (int16_t k = 0; b && k <= n; ++k)
-        if (const auto f = b->DruckForm(k))
-            pages = vb::addInteger(pages, std::max<int16_t>(f->AnzPages(), 1));
-    return pages;
 }
 
 void ReportFileReader::applyChecksum(const QString& sWert)

@@ -32,10 +32,6 @@ public:
 
     /// Shows the report as locked or unlocked.
     void ApplySecurityMode(bool bGesperrt);
-    /// Pages of the print forms 0 to n of the current print language (a
-    /// form without pages counts as one).
-    int16_t CountPagesBefore(int16_t n) const;
-
     /// Lines fed from elsewhere than a file (an XML file, an import) start
     /// here: the type-accepted flag takes its preset, no cancel is pending.
     void beginLines();
@@ -60,7 +56,6 @@ private:
     void applyPartReport(const QString& sValue);
     void applyEnd();
     void applyChecksum(const QString& sValue);
-    void numberPagesOverReport(Bericht& b);
 
     ReportFileContext& m_ctx;
     int16_t m_nAktTeilbericht = 0;

@@ -261,9 +261,10 @@ TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomC
     }
 }
 
-TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedWhenTheReportOpened)
+TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedForTheFormView)
 {
-    // Numbered over the whole report: opening paginates every sheet.
+    // Numbered over the whole report: the part report's page numbers in the
+    // form view number every sheet.
     c->typeEngine().m_bSeitenAnzahl = true;
     open();
     showPart(3);
@@ -285,11 +286,9 @@ TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedWhenTheReport
     });
     c->DisplayVollbild();
     ASSERT_GT(pages, 5);
-    // The sheet the view opened on takes the view's zoom; every other one
-    // shows the pages numbered at opening.
-    for (int16_t i = 0; i < 5; ++i)
-        if (&sheet(i) != &viewSheet())
-            EXPECT_EQ(walked.at(size_t(i)), opened.at(size_t(i))) << i;
+    // Every sheet shows the pages numbered before, the one the view opened
+    // on (at the same zoom) included.
+    EXPECT_EQ(walked, opened);
 }
 
 TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEnclosures)

@@ -274,9 +274,9 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
         SCOPED_TRACE(k.caption);
         QTableView* grid = gridOfPage(k.page);
         ASSERT_NE(grid, nullptr);
-        const int col = control::testenv::gridColumn(grid, QString::fromUtf8(k.caption));
+        const int col = zarp::control::testenv::gridColumn(grid, QString::fromUtf8(k.caption));
         ASSERT_GE(col, 0);
-        const QString shown = control::testenv::answerEvaluationButton(grid, col, k.answer);
+        const QString shown = zarp::control::testenv::answerEvaluationButton(grid, col, k.answer);
         EXPECT_EQ(shown, k.dialog);
         EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
         QApplication::setActiveWindow(&window);

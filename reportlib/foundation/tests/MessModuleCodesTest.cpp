@@ -74,11 +74,15 @@ TEST_F(CodesTest, DatenUmsetzenReordersIntoTheTypeColumns)
         {"ok code 0", "pos^ok^", true, "1^0^", "ok^pos^", "rej.^1^"},
         {"ok without business layer", "ok^pos^", false, "2^1^", "ok^pos^", "2^1^"},
         {"nothing matches", "a^b^", false, "1^2^", "c^", ""},
+        {"items beyond the host list go to an empty symbol", "pos^", false, "1^x^y^", "pos^^b^", "1^y^"},
+        {"a symbol listed twice takes the first place", "merkbez^pos^", false, "Bore^7^", "pos^merkbez^pos^", "7^Bore^"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setMerkSym(QString::fromUtf8(c.merkSym));
         lib().MessModule.BizLayerModus = c.biz;
+        EXPECT_EQ(DatenUmsetzen(QString::fromUtf8(c.daten), QString::fromUtf8(c.symbole)), QString::fromUtf8(c.expected));
+        // Asked again with the same symbols, as every line of a part report is.
         EXPECT_EQ(DatenUmsetzen(QString::fromUtf8(c.daten), QString::fromUtf8(c.symbole)), QString::fromUtf8(c.expected));
     }
 }

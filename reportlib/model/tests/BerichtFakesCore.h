@@ -149,6 +149,8 @@ public:
     void set_m_zrpAktZarp(std::shared_ptr<Zarp> z) override { zarp = std::move(z); }
     void set_m_pVmsDialog(IMaskControl* m) override { mask = m; }
     void setHistory(const History*) override {}
+    IReportPages* reportPages = nullptr;
+    void setReportPages(IReportPages* p) override { reportPages = p; }
     void setControls(const FormViewControls&) override {}
     void setSFileName(const QString& p) override
     {
@@ -176,6 +178,7 @@ public:
     void set_m_bFormLoad(bool v) override { formLoad = v; }
     void set_m_dblZoom(double) override {}
     void LocFormular(int16_t) override { ++paginations; }
+    uint64_t paginationCount() const override { return uint64_t(paginations); }
     void setGesamtSeiten(int16_t n) override { gesamtSeiten = n; }
     void setRelPage(bool v) override { relPage = v; }
     void setOffsetSeite(int16_t n) override { offsetSeite = n; }

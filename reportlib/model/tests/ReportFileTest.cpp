@@ -443,16 +443,27 @@ TEST_F(ReportFileTest, HistoryRestoresLockAreasAndPagesRunOverTheReport)
     EXPECT_TRUE(log.calls.contains(QStringLiteral("Gesperrt=true")));
     EXPECT_FALSE(log.calls.contains(QStringLiteral("ToolEnable(SECURITY,true)")));
 
-    // Five German sheets of one page each, then two enclosure pages.
+    // Five German sheets of one page each, then two enclosure pages. They
+    // number their pages over the report, and are paginated for it when a
+    // count is first needed: the report's total.
     ASSERT_EQ(host.forms.size(), 10);
+    auto sheet = [&](int k) -> const FakeForm& { return *std::static_pointer_cast<FakeForm>(b.DruckForm(int16_t(k))); };
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
-        const auto& f = *std::static_pointer_cast<FakeForm>(b.DruckForm(int16_t(k)));
-        EXPECT_EQ(f.paginations, 1);
-        EXPECT_EQ(f.gesamtSeiten, 7);
-        EXPECT_FALSE(f.relPage);
-        EXPECT_EQ(f.offsetSeite, k == 0 ? -1 : k);
+        EXPECT_EQ(sheet(k).paginations, 0);
+        EXPECT_FALSE(sheet(k).relPage);
     }
+    EXPECT_EQ(b.GetMaxPages(), 7);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sheet(k).paginations, 1);
+        EXPECT_EQ(sheet(k).gesamtSeiten, 7);
+        EXPECT_FALSE(sheet(k).relPage);
+        EXPECT_EQ(sheet(k).offsetSeite, k == 0 ? -1 : k);
+    }
+    // Numbered once: further counts paginate nothing again.
+    EXPECT_EQ(b.GetMaxPages(), 7);
+    EXPECT_EQ(sheet(4).paginations, 1);
 }
 
 TEST_F(ReportFileTest, MergeIstWerteFindsTheLineByItsKeys)

@@ -163,6 +163,7 @@ public:
     void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
     void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
     void setHistory(const model::History* history) override { m_history = history; }
+    void setReportPages(model::IReportPages* pages) override { m_reportPages = pages; }
     void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
     /// Reads the print form definition of that full path (sFileName); a
     /// failure while reading the lines goes to the caller as vb::VbError with
@@ -185,7 +186,7 @@ public:
     void setTeilNr(int16_t n);
     void set_m_bAlleFormenPrint(bool b) override { m_bAlleFormenPrint = b; }
     void set_m_dblSizePrint(double d) override { m_dblSizePrint = d; }
-    int16_t AnzPages() const override { return m_nAnzPage; }
+    int16_t AnzPages() const override;
     bool m_bFormLoad() const override { return m_formLoad; }
     void set_m_bFormLoad(bool b) override { m_formLoad = b; }
     bool FormLoad() const { return m_formLoad; }
@@ -321,7 +322,7 @@ public:
     int16_t firstLineOfPage(int16_t nPage) const;
     /// Counts the paginations of the sheet; a view that keeps this number
     /// can tell whether the pages moved since.
-    uint64_t paginationCount() const { return m_paginationCount; }
+    uint64_t paginationCount() const override { return m_paginationCount; }
     /// The last pagination from the first line still holds: the zoom, the
     /// part report and its lines, the filters, the grid and the font it
     /// used are the same now.
@@ -495,6 +496,10 @@ private:
     };
     PageStarts m_pageStarts;
     uint64_t m_paginationCount = 0;
+    /// The report that numbers the sheet's pages; asked before the sheet
+    /// uses its pages, which the report may not have numbered yet.
+    model::IReportPages* m_reportPages = nullptr;
+    void numberedByReport();
     /// What a pagination from the first line depended on.
     struct PaginationInputs {
         double zoom = 0;

@@ -30,6 +30,13 @@ QString PrintForm::GetFieldText(const QString& sSym, const QString& sDel)
 
 QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
 {
+    if (sSym == u"aktb" || sSym == u"anzb") {
+        // A page number counted over the report needs every sheet numbered.
+        if (!m_bRelPage && m_reportPages)
+            m_reportPages->numberPages();
+        else
+            numberedByReport();
+    }
     if (sSym == u"aktb") {
         long long page = (long long)m_nAktPage + m_nOffsetSeite;
         if (m_bRelPage)

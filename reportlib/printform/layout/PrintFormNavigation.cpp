@@ -49,6 +49,7 @@ model::ZarpPosi& lineOf(const model::TeilBericht& tb, int n)
 
 void PrintForm::setFormPage(int16_t p)
 {
+    numberedByReport();
     if ((p > m_nAnzPage && !foundation::lib().g_bFolgeblatt) || p < 1)
         return;
     m_nAktPage = p;
@@ -56,6 +57,7 @@ void PrintForm::setFormPage(int16_t p)
 
 void PrintForm::setFormPrintPage(int16_t p)
 {
+    numberedByReport();
     if (p > m_nAnzPage || p < 1)
         return;
     m_nAktPage = p;
@@ -66,6 +68,7 @@ void PrintForm::setFormLine(int16_t n)
     int64_t sum = 0;
     if (m_nTeilNr == 0)
         return;
+    numberedByReport();
     const bool folgeblatt = foundation::lib().g_bFolgeblatt;
     int16_t last = 0;
     int16_t page = 0;
@@ -170,6 +173,7 @@ void PrintForm::setFormSym(const QString& s)
 void PrintForm::ShowCounts()
 {
     try {
+        numberedByReport();
         if (m_nTeilNr <= 0) {
             FormViewAccess::set(m_controls.m_lblAnzMerk, "text", QString::number(m_nMerkGes));
             FormViewAccess::set(m_controls.m_lblAktPage, "text", QStringLiteral(" 1"));

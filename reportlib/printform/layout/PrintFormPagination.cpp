@@ -331,6 +331,18 @@ int16_t PrintForm::firstLineOfPage(int16_t nPage) const
     return first;
 }
 
+void PrintForm::numberedByReport()
+{
+    if (m_reportPages)
+        m_reportPages->numberSheet(*this);
+}
+
+int16_t PrintForm::AnzPages() const
+{
+    const_cast<PrintForm*>(this)->numberedByReport();
+    return m_nAnzPage;
+}
+
 void PrintForm::setMerkGes(int16_t n)
 {
     m_nMerkGes = n;

@@ -711,6 +711,10 @@ void PrintDialogModel::btnPrint_Click()
     // The mask's pending edits reach the report before it is printed.
     if (m_bSpeichernBeimDruck && !pdfMode && vmsDialogSave)
         step([&] { vmsDialogSave(); });
+    // The run numbers every sheet anew: the numbering the report still owes
+    // comes first, so that nothing of it lands on the sheets afterwards.
+    if (m_berBericht)
+        step([&] { m_berBericht->numberPages(); });
     m_bRelPage = chkRel.checked;
     if (pdfMode && !m_bBerichtsSeitenanzeige)
         m_bRelPage = true;

@@ -60,6 +60,7 @@ bool PrintForm::prepareDisplay()
         m_dblZoom = m_dblSizePrint;
     if (!m_bActive)
         return false;
+    step([&] { numberedByReport(); });
     // Continuation sheets: later pages show their own picture and grid.
     if (lib.g_bFolgeblatt) {
         if (m_nAktPage > 1 && !m_bZusatzFormGeladen) {

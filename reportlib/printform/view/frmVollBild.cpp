@@ -174,7 +174,8 @@ void frmVollBild::Form_Load()
     sheet.m_bNurToleranzFail = m_bNurToleranzFail;
     sheet.m_bDruckMerkmalAuswahl = m_bDruckMerkmalAuswahl;
     m_lent.push_back(&sheet);
-    if (reportWide())
+    // The sheet's pages hold unless something they depend on changed.
+    if (reportWide() && !sheet.paginationCurrent())
         sheet.LocFormular(1);
     sldSizeValue = sliderPositionFor(sheet.Size());
     lblSlider = QString::number(sldSizeValue * 10) + QStringLiteral(" %");

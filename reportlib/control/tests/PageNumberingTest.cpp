@@ -1,0 +1,237 @@
+// Pages counted over the whole report, as a host sees them: the control
+// created by ProgID in a window and called by name opens a report without
+// paginating the part reports nobody looks at yet, and every page count it
+// shows, prints or writes to PDF is the one an opening that numbered every
+// sheet at once gives.
+#include "reportlib/control/tests/HostedLibrary.h"
+
+#include "bench/DimensionsReport.h"
+#include "common/SystemClock.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/tests/ControlStart.h"
+#include "reportlib/control/ui/ZarpMessSurface.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/ILanguageBox.h"
+#include "reportlib/printform/layout/PrintForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+
+namespace zarp::control {
+namespace {
+
+using com::MemberKind;
+using printform::PrintForm;
+using vb::Variant;
+
+/// What the user and the printout see of one sheet's page numbers.
+struct SheetNumbers {
+    int16_t pages = 0;
+    int16_t total = 0;
+    int16_t before = 0;
+    bool overReport = false;
+    QString pageField, totalField;
+    bool operator==(const SheetNumbers&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SheetNumbers& s)
+{
+    return out << s.pages << " pages, " << (s.overReport ? "over the report" : "own") << " after " << s.before << " of " << s.total
+               << ", shown as" << s.pageField.toStdString() << " /" << s.totalField.toStdString();
+}
+
+/// Everything numbered while the report stays open.
+struct ReportNumbers {
+    int16_t reportPages = 0;
+    std::vector<SheetNumbers> sheets;
+    QStringList pagesLabels;  // "Pages:" of each part report as the user opens it
+    bool operator==(const ReportNumbers&) const = default;
+};
+
+/// The in-process control behind the report control's ProgID, so that a
+/// test can look at its sheets.
+class HxZarpPageNumbering : public testenv::HostedWindowControl {
+protected:
+    void SetUp() override
+    {
+        testenv::resetStates();
+        HostedWindowControl::SetUp();
+        com::ClassFactory::instance().registerClass(ZarpMess::staticClassInfo());
+        ZarpMessSurface::install();
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+    }
+    void TearDown() override
+    {
+        HostedWindowControl::TearDown();
+        foundation::SystemClock::setForTesting({});
+        com::ClassFactory::instance().revokeClass(ZarpMess::staticClassInfo().clsid);
+        testenv::resetStates();
+    }
+    ZarpMess& control() { return dynamic_cast<ZarpMess&>(*c); }
+    model::Bericht& report() { return *control().bericht(); }
+    /// The sheets of the first print language in page order.
+    std::vector<PrintForm*> sheets()
+    {
+        std::vector<PrintForm*> out;
+        const int16_t languages = std::max<int16_t>(report().m_comLanguage ? report().m_comLanguage->ListCount() : 1, 1);
+        for (int16_t i = 0; i < report().m_nAnzForms / languages; ++i)
+            out.push_back(&dynamic_cast<PrintForm&>(*report().DruckForm(i)));
+        return out;
+    }
+    /// A fresh control opens the report as the desktop does; numbering
+    /// everything right after reading it is how opening used to number.
+    void open(const QString& file, bool numberAtOnce)
+    {
+        if (c) {
+            call(u"Clear", MemberKind::Method);
+            call(u"UserControl_Terminate", MemberKind::Method);
+            c.reset();
+        }
+        startInWindow(QStringLiteral("VDA25"));
+        call(u"Clear", MemberKind::Method);
+        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+        ASSERT_TRUE(control().typeEngine().m_bSeitenAnzahl);
+        if (numberAtOnce)
+            report().numberPages();
+        call(u"DoPruef", MemberKind::Method);
+        QApplication::processEvents();
+    }
+    QString label(const char* name) const
+    {
+        const auto* l = surface->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text().trimmed() : QString();
+    }
+    /// Reads what each sheet numbers and opens every part report as the
+    /// user does (its tab), in that order or the other way round.
+    ReportNumbers walk(bool countFirst)
+    {
+        ReportNumbers n;
+        const std::vector<PrintForm*> all = sheets();
+        auto count = [&] {
+            n.reportPages = report().GetMaxPages();
+            for (PrintForm* s : all)
+                n.sheets.push_back({s->AnzPages(), s->m_nGesamtSeiten, s->OffsetSeite(), !s->m_bRelPage,
+                                    s->GetFieldText(QStringLiteral("aktb"), {}), s->GetFieldText(QStringLiteral("anzb"), {})});
+        };
+        if (countFirst)
+            count();
+        for (int16_t page = 2; page <= int16_t(all.size()); ++page) {
+            clickTab(page);
+            n.pagesLabels << label("lblAnzpage");
+        }
+        if (!countFirst)
+            count();
+        return n;
+    }
+    /// The user clicks the mask's tab of a page.
+    void clickTab(int16_t page)
+    {
+        com::Args tab{Variant(page)};
+        control().maskEvent(QStringLiteral("TabClick"), tab);
+        QApplication::processEvents();
+    }
+    QString largeReport()
+    {
+        return bench::writeDimensionsReportFile(dir.path(), 3000);
+    }
+};
+
+TEST_F(HxZarpPageNumbering, OpeningPaginatesNoPartReportUntilItsPagesAreNeeded)
+{
+    open(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), false);
+    const std::vector<PrintForm*> all = sheets();
+    ASSERT_GE(all.size(), 4u);
+    // The cover sheet is shown; no part report's sheet was paginated.
+    EXPECT_EQ(report().frdFormular().get(), all.front());
+    for (const PrintForm* s : all) {
+        SCOPED_TRACE(s->Titel().toStdString());
+        EXPECT_EQ(s->paginationCount(), 0u);
+    }
+    // The dimensions sheet shows its own pages and the pages counted over
+    // the report, so opening it numbers every sheet, once.
+    clickTab(3);
+    EXPECT_EQ(label("lblAnzpage"), QString::number(all[2]->AnzPages()));
+    std::vector<uint64_t> numbered;
+    for (const PrintForm* s : all) {
+        numbered.push_back(s->paginationCount());
+        if (s->TeilNr() > 0)
+            EXPECT_GT(s->paginationCount(), 0u) << s->Titel().toStdString();
+    }
+    EXPECT_EQ(all[2]->m_nGesamtSeiten, report().GetMaxPages());
+    clickTab(4);
+    clickTab(3);
+    std::vector<uint64_t> again;
+    for (const PrintForm* s : all)
+        again.push_back(s->paginationCount());
+    EXPECT_EQ(again, numbered);
+}
+
+TEST_F(HxZarpPageNumbering, EveryCountShownIsTheOneOfNumberingAtOpening)
+{
+    QStringList reports;
+    for (const QString& name : QDir(QStringLiteral(ZARP_SOURCE_DIR "/examples")).entryList({QStringLiteral("*.bfr")}, QDir::Files, QDir::Name))
+        reports << QStringLiteral(ZARP_SOURCE_DIR "/examples/") + name;
+    const QString large = largeReport();
+    reports << large;
+    ASSERT_GT(reports.size(), 5);
+    for (const QString& file : reports) {
+        for (const bool countFirst : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << file.toStdString() << (countFirst ? ", counted first" : ", part reports opened first"));
+            open(file, true);
+            const ReportNumbers atOnce = walk(countFirst);
+            open(file, false);
+            const ReportNumbers onDemand = walk(countFirst);
+            EXPECT_EQ(onDemand, atOnce);
+            EXPECT_EQ(onDemand.pagesLabels.size(), qsizetype(onDemand.sheets.size()) - 1);
+            if (file == large)
+                EXPECT_GT(onDemand.reportPages, 50);
+            // The counts themselves: each sheet numbered after the pages of the
+            // sheets before it, the total with the enclosures.
+            int before = 0;
+            for (size_t i = 0; i < onDemand.sheets.size(); ++i) {
+                const SheetNumbers& s = onDemand.sheets[i];
+                if (i > 0)
+                    EXPECT_EQ(s.before, before) << i;
+                EXPECT_EQ(s.total, onDemand.reportPages) << i;
+                before += std::max<int>(s.pages, 1);
+            }
+            int pages = 0;
+            for (const SheetNumbers& s : onDemand.sheets)
+                pages += s.pages;
+            EXPECT_EQ(onDemand.reportPages, pages + report().Anlagen());
+        }
+    }
+}
+
+TEST_F(HxZarpPageNumbering, PdfPagesAndTheirNumbersAreTheOnesOfNumberingAtOpening)
+{
+    auto pdfText = [&](const QString& file, bool numberAtOnce) {
+        open(file, numberAtOnce);
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QFile::remove(pdf);
+        call(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
+        EXPECT_EQ(call(u"CreatePDFFile", MemberKind::Method, {Variant(pdf)}).toInteger(), -1);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    for (const QString& file : {QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), largeReport()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString atOnce = pdfText(file, true);
+        const QString onDemand = pdfText(file, false);
+        ASSERT_FALSE(atOnce.isEmpty());
+        // Page for page the same text, page numbers and totals included.
+        EXPECT_EQ(onDemand.count(u'\f'), atOnce.count(u'\f'));
+        EXPECT_TRUE(onDemand == atOnce);
+    }
+}
+
+}  // namespace
+}  // namespace zarp::control
