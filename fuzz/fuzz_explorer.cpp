@@ -6,6 +6,7 @@
 // records and keeps its cells.
 #include "fuzz/FuzzEnv.h"
 
+#include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/settings/ZarpWahl.h"
 
@@ -31,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     c->setLineal(lines[2]);
     for (int16_t n = 1; n <= 4; ++n)
         c->AddTreeReihe(n, lines[3]);
-    c->AddIdentSym(lines[4]);
+    try {
+        c->AddIdentSym(lines[4]);
+    } catch (const vb::VbError&) {
+        // More than eleven identifying symbols: the host gets error 9.
+        return 0;
+    }
     const QStringList records = lines.mid(5);
     for (const QString& r : records)
         c->AddZarp(r);
