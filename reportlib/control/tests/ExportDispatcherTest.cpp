@@ -281,7 +281,11 @@ TEST_F(HxZarpExport, AZfsTargetInAFolderNamedLikeAPdfGoesTheArchiveWayAndReplace
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Files have been successfully packed to a ZIP file"));
     fileExport();
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_TRUE(host.contains(QStringLiteral("708 ") + folder + QStringLiteral("/r.xml")));
+    // The host writes the archive's XML under its name in a private folder.
+    const QStringList xmlCommands = host.filter(QStringLiteral("708 "));
+    ASSERT_EQ(xmlCommands.size(), 1);
+    EXPECT_TRUE(xmlCommands.front().endsWith(QStringLiteral("/r.xml"))) << xmlCommands.front().toStdString();
+    EXPECT_FALSE(xmlCommands.front().contains(folder)) << xmlCommands.front().toStdString();
     EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), zfs}), 0);
     EXPECT_EQ(zarp::platform::zip::ZipArchive::entryNames(zfs), (QStringList{QStringLiteral("r.xml"), QStringLiteral("r.pdf")}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.zfs")});
