@@ -14,6 +14,17 @@ set(ZARP_PCH_CORE
   <utility> <vector>)
 set(ZARP_PCH_TEST ${ZARP_PCH_CORE} <QApplication> <QImage> <QTemporaryDir> <gtest/gtest.h>)
 
+# zarp_test_code(<target>): the options of test code (test programs, fuzz
+# replays and their precompiled header, which must match them).
+function(zarp_test_code target)
+  if(NOT ZARP_TESTS_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+  if(NOT ZARP_TESTS_OPTIMIZED)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 if(ZARP_PRECOMPILED_HEADERS)
   add_library(zarp_pch_lib OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/pch.cpp)
   target_link_libraries(zarp_pch_lib PRIVATE Qt6::Core zarp_warnings)
@@ -22,9 +33,7 @@ if(ZARP_PRECOMPILED_HEADERS)
     add_executable(zarp_pch_test ${CMAKE_CURRENT_LIST_DIR}/pch/pch_main.cpp)
     target_link_libraries(zarp_pch_test PRIVATE Qt6::Widgets GTest::gtest zarp_warnings)
     target_precompile_headers(zarp_pch_test PRIVATE ${ZARP_PCH_TEST})
-    if(NOT ZARP_TESTS_DEBUG_INFO)
-      target_compile_options(zarp_pch_test PRIVATE -g0)
-    endif()
+    zarp_test_code(zarp_pch_test)
   endif()
 endif()
 

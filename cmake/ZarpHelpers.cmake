@@ -31,9 +31,7 @@ function(zarp_add_tests name)
   add_executable(${name} ${test_sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zarp_testsupport GTest::gtest zarp_warnings)
   zarp_build_speed(${name} TEST)
-  if(NOT ZARP_TESTS_DEBUG_INFO)
-    target_compile_options(${name} PRIVATE -g0)
-  endif()
+  zarp_test_code(${name})
   # One CTest test per test suite, found after each link (cmake/ZarpTestSuites.cmake).
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
