@@ -35,7 +35,6 @@ struct ControlState {
 
     // --- host interface ---
     QString EtikettenArten;         ///< label kinds, each followed by "^"
-    QString AktBerichtId;           ///< id of the open report as the host gave it
     /// The IQS mapping rows with one empty slot at the end; absent until
     /// the host sets UnixMode once.
     std::optional<QList<model::IQSData>> IQSDaten;

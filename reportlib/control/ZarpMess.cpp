@@ -431,7 +431,6 @@ bool ZarpMess::NewZarp()
             b->hist().Cancel();
     });
     vb::step([this] { m_file->ApplySecurityMode(false); });
-    lib().MessModule.BerichtId.clear();
     m_file->import().m_sImportZeilen.clear();
     raiseCommand(704, QString(), WaitForm::None);
     return true;

@@ -260,7 +260,6 @@ void ZarpMess::setId(const QString& value)
     bericht()->setId(value);
     if (m_mask)
         m_mask->SetID(bericht()->Id());
-    controlState().AktBerichtId = value;
     if (const auto zarp = bericht()->zrpZarp())
         zarp->DisKopf();
 }

@@ -356,7 +356,6 @@ int16_t ReportFileReader::TransData(QString& sStr)
             id += QStringLiteral("_import");
         m_changed = true;
         report().setId(id);
-        mm.BerichtId = id;
         if (auto* m = m_ctx.mask())
             m->SetID(id);
     } else if (sStr.startsWith(u"HIST=")) {
