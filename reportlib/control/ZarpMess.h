@@ -876,7 +876,6 @@ private:
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
-    int16_t m_nLogik = 0;
     int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;

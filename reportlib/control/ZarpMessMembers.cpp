@@ -338,8 +338,6 @@ void ZarpMess::setBerichtstyp(const QString& value)
     m_bBerTypLaeuft = false;
     m_bGrafikAn = m_typ->m_bGrafik;
     m_bTeileliste = m_typ->m_bTeilell;
-    if (const model::Bericht* b = bericht())
-        m_nLogik = b->Logik();
 }
 
 QString ZarpMess::berichtstyp() const { return m_typ->berichtstyp(); }
@@ -384,11 +382,8 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     // history of the save.
     if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
         m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
-    if (model::Bericht* b = bericht()) {
-        m_nLogik = b->Logik();
-        if (ok)
-            b->setDatei(QFileInfo(sFile).absoluteFilePath());
-    }
+    if (model::Bericht* b = bericht(); ok && b)
+        b->setDatei(QFileInfo(sFile).absoluteFilePath());
     emit surfaceChanged();
     return ok;
 }
