@@ -42,8 +42,7 @@ struct ControlState {
 
     // --- edit lock, auto-save ---
     bool AutoSaveFreigabe = false;  ///< the host does not want the auto-save file offered
-    bool WerteDialogOffen = false;  ///< the measured-value dialog is open
-    int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
+    int16_t AlleMerkmale = 0;       ///< 1: the measured-value dialog takes all characteristics
 
     // --- mask data and report commands ---
     int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)

@@ -55,7 +55,6 @@ struct ReportFileOutcome {
 
 /// What a load leaves for the control to show.
 struct ReportFileDisplay {
-    bool m_bSync = false;            ///< waiting for the host
     QString m_sBerichtNr;            ///< cover value l_b_nr of the last cover line
     bool graphicsPanel = false;      ///< the GRA= line asked for the graphics panel
     bool lastAreaLocked = false;     ///< the last lock area is locked
