@@ -206,7 +206,7 @@ void ZarpMess::setZarpwinapp(bool value)
     log(QStringLiteral(".zarpwinapp = ") + boolNum(value));
     if (m_menue)
         m_menue->setWinstart(value);
-    model::controlSession().StandAlone = value;
+    model::setStandAlone(value);
 }
 
 void ZarpMess::setAdoaccess(bool value)
