@@ -20,7 +20,6 @@ namespace zarp::control {
 /// every report control on the user-interface thread.
 struct ControlState {
     // --- set up by each control's construction ---
-    QString InstallPfad;            ///< installation folder of the suite
     bool FormGeschlossen = false;   ///< the form view is closed (setting "FormClose")
     bool CADViewInverse = false;
     QString CADStempelPfad;
