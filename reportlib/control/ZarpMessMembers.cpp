@@ -347,10 +347,8 @@ int16_t ZarpMess::InitState() const { return m_typ->InitState(); }
 void ZarpMess::setZarpMode(int16_t value)
 {
     m_typ->setZarpMode(value);  // writes the call-log line
-    if (value == 1 || value == 2) {
+    if (value == 1 || value == 2)
         m_nGrafMode = value;
-        m_sIstSpalte = value == 1 ? QStringLiteral("ist2") : QStringLiteral("ist1");
-    }
 }
 
 bool ZarpMess::ErzeugeStr(int16_t nFile, const QString& sStr) { return m_file->ErzeugeStr(nFile, sStr) != 0; }
