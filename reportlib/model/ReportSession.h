@@ -8,10 +8,11 @@ namespace zarp::model {
 
 /// What the host and the open report have told the report library, kept
 /// once for all its layers. The report control is its one writer (host
-/// flags, edit lock, the cover fields that mark the printed report), the
-/// desktop mode has its own (setStandAlone); the model, the print forms, the measured values and the
-/// exchange code only read it. One per library, shared by all its
-/// controls: a host flag, once set, stays set across reports and controls.
+/// flags, edit lock, the cover fields that mark the printed report); the
+/// desktop mode has its own, setStandAlone. The model, the print forms,
+/// the measured values and the exchange code only read it. One per
+/// library, shared by all its controls: a host flag, once set, stays set
+/// across reports and controls.
 struct ReportSession {
     // --- host flags ---
     bool SonderQS9000te = false;         ///< flag 3: stamps and texts of the "qs9000te" forms
