@@ -1,6 +1,8 @@
 #include "common/Registry.h"
 
+#include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/text/PathHelper.h"
 
 namespace zarp::foundation::Registry {
 
@@ -43,6 +45,16 @@ vb::Variant RegLesen(Root hRoot, const QString& sSubKey, const QString& sName)
     vb::Variant holder;
     RegWertLesen(open(hRoot, sSubKey), sName, holder);
     return holder;
+}
+
+QString suiteInstallFolder()
+{
+    for (const QString& key : {QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install")}) {
+        const QString path = RegLesen(Root::LocalMachine, key, QStringLiteral("Path")).toString();
+        if (!path.isEmpty())
+            return platform::PathHelper::toSlashes(path);
+    }
+    return platform::Installation::root();
 }
 
 }  // namespace zarp::foundation::Registry

@@ -47,4 +47,12 @@ int32_t RegWertLesen(const Key& hKey, const QString& sName, vb::Variant& vWert);
 /// value is missing or of another type. Never fails.
 vb::Variant RegLesen(Root hRoot, const QString& sSubKey, const QString& sName);
 
+/// The suite's installation folder in slash form, as every library and
+/// control finds it: "Path" of the machine key
+/// "Software\Tarvenwerk\Quellwerk\Main", else of
+/// "Software\Tarvenwerk\ZARP Varir-Edition\Install", else this system's
+/// bundled installation. Read at each call, so no control's start changes
+/// what another one finds.
+QString suiteInstallFolder();
+
 }  // namespace zarp::foundation::Registry

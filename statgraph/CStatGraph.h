@@ -103,7 +103,6 @@ private:
     bool ownIsEmpty() const;
     void activate(vb::Variant::ObjectRef classedSample);
     void onActiveEvent(int dispId);
-    statsample::IClassification* ownClassification() const { return m_classification; }
 
     vb::Variant m_uSpecLimit;
     vb::Variant m_lSpecLimit;

@@ -76,8 +76,6 @@ public:
     int32_t PixelHeight() const { return m_pixelHeight; }
     int32_t DpiX() const { return m_dpiX; }
     int32_t DpiY() const { return m_dpiY; }
-    /// The target of the last successful Begin.
-    gdi::Hdc TargetDC() const { return m_targetDc; }
     bool hasPicture() const { return !m_image.isNull(); }
 
     /// Removes (include 0) or adds (include 1) a rectangle to the clip region.

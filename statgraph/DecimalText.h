@@ -32,8 +32,6 @@ public:
     bool operator==(const DecimalText& other) const { return compare(other) == 0; }
     bool operator<(const DecimalText& other) const { return compare(other) < 0; }
 
-    bool isNegative() const { return m_coeff < 0; }
-    bool isZero() const { return m_coeff == 0; }
     double toDouble() const;
 
     /// The largest multiple of 10^e at or below the value (floor to a grid).

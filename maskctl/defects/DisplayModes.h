@@ -41,7 +41,6 @@ public:
     bool storesFieldLines() const { return isMaskMode() && !isGridDataMode(); }
 
     void setMenIndex(int16_t n) { m_menIndex = n; }
-    int16_t menIndex() const { return m_menIndex; }
     /// Replaces the page string of the current area. Throws vb::VbError 9
     /// for an area outside 0..10.
     void storePages(const QString& pages);

@@ -60,10 +60,6 @@ public:
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
 
-    /// Width of the left column of the tree layouts; 0.3 of the width at
-    /// creation, taken again only by the task layout.
-    int32_t linksBreite() const { return m_linksBreite; }
-    int32_t artikelHoehe() const { return m_artikelHoehe; }
     QString articleLabel() const { return m_articleLabel; }
 
     /// Lays the surface out for a display mode; modes without a layout

@@ -140,8 +140,6 @@ public:
     int32_t bildX() const { return m_lngBildX; }
     int32_t bildY() const { return m_lngBildY; }
     double zoom() const { return m_dblZoom; }
-    float scrollX() const { return m_sngScrollX; }
-    float scrollY() const { return m_sngScrollY; }
     const FlatRange& scrHori() const { return m_scrHori; }
     const FlatRange& scrVert() const { return m_scrVert; }
     const FlatRange& sldZoom() const { return m_sldZoom; }

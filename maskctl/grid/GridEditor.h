@@ -202,8 +202,6 @@ struct GridEditorHooks {
     std::function<void(int16_t grid, int16_t direction)> focusNextPosi;
     /// F8: the special characters and text blocks dialog for the cell editor.
     std::function<void()> showSonderzeichen;
-    /// The cell editor's key handling (Enter commits and moves on). Empty: nothing.
-    std::function<void(int16_t& keyCode, int16_t shift)> editBoxKeyDown;
     /// F7 and the evaluation button of a cell.
     std::function<void()> evaluationButton;
     /// Double click on a column caption.
@@ -323,7 +321,6 @@ public:
     int grdScroll_Compare(int16_t Index, const QString& text1, const QString& text2) const;
     void grdScroll_SelChange(int16_t Index);
     void grdScroll_Scroll(int16_t Index);
-    void cmdEnter_Click();
     /// The widget layer names the control that takes the focus before it
     /// reports a grid's focus loss.
     void setActiveControl(GridFocus what, int16_t gridIndex = 0);
@@ -413,8 +410,7 @@ public:
     // --- range evaluation ---
     void BereichsPruefung(int16_t nRow, int16_t nGrid);
     static double BereichsProzent(double soll, double ot, double ut, double ist);
-    void SetBereichsBild(double wert, int16_t nModus, int16_t nFlag, int16_t nGrid);
-    /// The same for cell (row, col) of grid n, without moving the current cell.
+    /// The range picture of cell (row, col) of grid n, without moving the current cell.
     void setRangePicture(int16_t n, int row, int col, double wert, int16_t nModus, int16_t nFlag);
     /// The range image index for a percentage in a mode (0 leaves the picture).
     static int16_t rangeImage(double wert, int16_t nModus);
@@ -474,7 +470,6 @@ private:
     bool isOkNokMode() const;
     void extendEntryRow(bool withPictures);
     void emptyCheckPictures(int16_t n, int row);
-    void setCellSafe(int16_t n, int row, int col, const QString& text);
     /// Lets pending host messages run (not the user's input).
     void processHostMessages();
 

@@ -393,12 +393,4 @@ void GridEditor::grdScroll_Scroll(int16_t)
     m_st.btnButt.visible = false;
 }
 
-void GridEditor::cmdEnter_Click()
-{
-    if (!m_control.input().fields().m_bEditBoxFocus && m_fields.m_bGridEditBoxFocus) {
-        int16_t key = 13;
-        m_hooks.editBoxKeyDown ? m_hooks.editBoxKeyDown(key, 0) : EditBoxKeyDown(key, 0);
-    }
-}
-
 }  // namespace zarp::mask

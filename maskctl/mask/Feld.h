@@ -39,7 +39,6 @@ public:
 
     /// The button beside the input control (catalog or calendar button).
     void setButt1(MaskControl* b);
-    bool hasButton() const { return m_hasButton; }
     MaskControl* InpObj() const { return m_inp; }
     void setInpObj(MaskControl* c) { m_inp = c; }
     MaskControl* LblObj() const { return m_lbl; }

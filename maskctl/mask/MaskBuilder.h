@@ -227,8 +227,6 @@ private:
     MaskControl* loadControl(MaskArray array, int16_t index);
     void unloadControls();
     void applyPlacements(int16_t page, const LayoutResult& r);
-    void showScrollBars(const PageScroll& s);
-    void finishFrames();
     /// Focuses live field n (the seam of SetFeldFocusIntern).
     void focusFeld(int16_t n);
     bool feldFocusable(int16_t n) const;

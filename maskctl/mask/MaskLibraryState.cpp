@@ -3,8 +3,6 @@
 #include "common/CommonState.h"
 #include "common/Registry.h"
 #include "common/UserLocale.h"
-#include "common/modTextFile.h"
-#include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Step.h"
 
@@ -34,21 +32,12 @@ void resetMaskLibraryState()
 int32_t& g_nSprache() { return platform::ownStringTable().LangNr; }
 QString& g_sZahlFormat() { return foundation::commonState().StdFormat; }
 
-QString installFolder() { return foundation::modTextFile::nativePath(maskLib().g_sInstallPfad); }
+QString installFolder() { return foundation::Registry::suiteInstallFolder(); }
 
 void takeLibraryDefaultsForControl()
 {
     using vb::step;
     step([] { g_nSprache() = foundation::userLanguageId(); });
-    step([] {
-        using foundation::Registry::RegLesen;
-        using foundation::Registry::Root;
-        QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
-        // The built-in folder is this system's installation, not a drive path.
-        if (path.isEmpty())
-            path = QDir::toNativeSeparators(platform::Installation::root()).replace(u'/', u'\\');
-        maskLib().g_sInstallPfad = path;
-    });
     step([] {
         const QString tmp = installFolder() + QStringLiteral("/tmp");
         if (!QFileInfo(tmp).isDir())

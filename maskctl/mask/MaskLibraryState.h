@@ -11,7 +11,6 @@ namespace zarp::mask {
 /// library's string table (g_nSprache()), the number format in its shared
 /// settings (g_sZahlFormat(), foundation::commonState()).
 struct MaskLibraryState {
-    QString g_sInstallPfad;          ///< install folder as read (Windows form allowed), no closing "\"
     bool g_bModernDesign = false;
     bool g_bMesswertMaske = false;   ///< a mask named "Meßwerte" is active
     bool g_bToolMenuTexte = false;   ///< the edit drop-down got its mask texts from a toolbar mode
@@ -38,13 +37,13 @@ int32_t& g_nSprache();
 /// The default pattern of the number formatter.
 QString& g_sZahlFormat();
 
-/// The install folder in native form (for the file system).
+/// The install folder in native form (for the file system): the suite's
+/// one lookup, foundation::Registry::suiteInstallFolder.
 QString installFolder();
 
 /// What a control that embeds the mask control sets as it is created: the
-/// library's language from the user's locale, the install folder from the
-/// machine setting (this system's installation when it is missing), and
-/// the install folder's "tmp" folder, made when missing. Failures are skipped.
+/// library's language from the user's locale, and the install folder's
+/// "tmp" folder, made when missing. Failures are skipped.
 void takeLibraryDefaultsForControl();
 
 }  // namespace zarp::mask

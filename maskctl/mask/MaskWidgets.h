@@ -121,7 +121,6 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     QWidget* pageArea() const { return m_page; }
     QWidget* pageFrame(int16_t page);
-    QScrollBar* horizontalBar() const { return m_hor; }
     QScrollBar* verticalBar() const { return m_vert; }
 
 protected:

@@ -6,8 +6,6 @@
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
 #include "platform/com/MemberRows.h"
-#include "platform/registry/Installation.h"
-#include "common/Registry.h"
 #include "common/UserLocale.h"
 
 #include <QWidget>
@@ -100,17 +98,6 @@ void Menue::UserControl_Initialize()
             g_nSprache() = foundation::userLanguageId();
     });
     step([] { g_sZahlFormat() = QStringLiteral("0.0000"); });
-    step([&g] {
-        using foundation::Registry::RegLesen;
-        using foundation::Registry::Root;
-        QString path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
-        if (path.isEmpty())
-            path = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path")).toString();
-        // The built-in folder is this system's installation, not a drive path.
-        if (path.isEmpty())
-            path = QDir::toNativeSeparators(platform::Installation::root()).replace(u'/', u'\\');
-        g.g_sInstallPfad = path;
-    });
     step([] {
         const QString tmp = installFolder() + QStringLiteral("/tmp");
         if (!QFileInfo(tmp).isDir())

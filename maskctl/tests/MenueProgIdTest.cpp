@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -176,6 +177,26 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
         } catch (const ComError& e) {
             EXPECT_NE(e.code(), int32_t(0x80004001u)) << QString::fromUtf16(m.name).toStdString();
         }
+    }
+}
+
+TEST_F(HxMenueLibrary, TheMaskKeepsTheInstallFolderWhicheverControlWasCreatedAfterIt)
+{
+    // Only the edition's key names the installation; the test's own
+    // installation folder is where a control would fall back to.
+    RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path"),
+                                       path(QStringLiteral("edition")));
+    auto mask = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+    ASSERT_TRUE(mask);
+    const QString log = path(QStringLiteral("edition/tmp/hxmenue.log"));
+    for (const char* later : {"HxMenue.Fehlhist", "HxMenue.Sammel", "HxMenue.Rivo"}) {
+        SCOPED_TRACE(later);
+        auto other = ClassFactory::instance().create(QString::fromLatin1(later));
+        ASSERT_TRUE(other);
+        QFile::remove(log);
+        mask->invoke(u"SendeAlleDaten", Method);  // traced into the start log of the install folder
+        EXPECT_TRUE(QFile::exists(log));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("install/tmp/hxmenue.log"))));
     }
 }
 

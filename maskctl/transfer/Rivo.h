@@ -124,8 +124,6 @@ public:
 
     // --- what the file work and the tests read ---
     int16_t mode() const { return m_iMode; }
-    int16_t transMode() const { return m_iTransMode; }
-    bool readsAllFiles() const { return m_bAlleDateien; }
     const QStringList& lines() const { return m_austausch.lines(); }
     int32_t lineCount() const { return m_austausch.lineCount(); }
     /// The slots the store reserves: it grows by 1000, always one free.
@@ -137,8 +135,6 @@ public:
     /// The file import: the column settings of the Excel list and the run.
     RivoImport& import() { return m_import; }
     QString extension() const { return m_austausch.ext(); }
-    QString tempFolder() const { return m_sTempPfad; }
-    QString netPath() const { return m_sNetzPfad; }
     QString festePosi() const { return m_sFestePosi; }
     QString festePosiSym() const { return m_sFestePosiSym; }
     QString scrollPosi() const { return m_sScrollPosi; }

@@ -60,8 +60,6 @@ public:
     /// True while a program started here runs.
     bool running() const { return m_running; }
 
-    /// The XML path of the last accepted command line, "\" separated.
-    QString xmlPath() const { return m_sXmlPfad; }
     /// Where the converter leaves its result: the XML file's name in the
     /// sub-folder "XMLDST" of its folder.
     QString resultPath() const;

@@ -67,8 +67,6 @@ public:
     // --- what the surface and the tests look at ---
     com::ComObject& maskObject() { return m_mask.object(); }
     const ArtikelStore& store() const { return m_store; }
-    const QString& currentArticle() const { return m_sAktArtNr; }
-    int16_t currentArticleRow() const { return m_nAktArtRow; }
 
     QWidget* surfaceWidget(QWidget* parent) override;
     using WidgetFactory = QWidget* (*)(Sammel& control, QWidget* parent);

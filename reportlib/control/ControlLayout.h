@@ -93,7 +93,6 @@ public:
     TwipsRect rect(const QString& name) const;
     /// Sets a child's design size (tests and the widget layer).
     void setRect(const QString& name, const TwipsRect& r) { m_rects[name] = r; }
-    const std::map<QString, TwipsRect>& rects() const { return m_rects; }
 
 private:
     TwipsRect& at(const char* name) { return m_rects[QString::fromLatin1(name)]; }

@@ -20,7 +20,6 @@ namespace zarp::control {
 /// every report control on the user-interface thread.
 struct ControlState {
     // --- set up by each control's construction ---
-    QString InstallPfad;            ///< installation folder of the suite
     bool FormGeschlossen = false;   ///< the form view is closed (setting "FormClose")
     bool CADViewInverse = false;
     QString CADStempelPfad;
@@ -35,7 +34,6 @@ struct ControlState {
 
     // --- host interface ---
     QString EtikettenArten;         ///< label kinds, each followed by "^"
-    QString AktBerichtId;           ///< id of the open report as the host gave it
     /// The IQS mapping rows with one empty slot at the end; absent until
     /// the host sets UnixMode once.
     std::optional<QList<model::IQSData>> IQSDaten;
@@ -43,8 +41,7 @@ struct ControlState {
 
     // --- edit lock, auto-save ---
     bool AutoSaveFreigabe = false;  ///< the host does not want the auto-save file offered
-    bool WerteDialogOffen = false;  ///< the measured-value dialog is open
-    int16_t AlleMerkmale = 0;       ///< 1: that dialog takes all characteristics
+    int16_t AlleMerkmale = 0;       ///< 1: the measured-value dialog takes all characteristics
 
     // --- mask data and report commands ---
     int16_t LockedAreaNr = 0;       ///< highest locked lock area of the mask (0: none)

@@ -119,7 +119,7 @@ void ZarpMess::construct()
     if (!lib().g_imlToleranz)
         lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
     // The installation and data folders, as every control of the library finds them.
-    vb::step([&] { cs.InstallPfad = foundation::MessModule::StartOrdner(); });
+    vb::step([] { foundation::MessModule::StartOrdner(); });
     // Without a data folder the logs and work files go to the user-only
     // per-user folder: never straight into the shared temporary folder,
     // where another user may have planted links under the names we use.
@@ -434,7 +434,6 @@ bool ZarpMess::NewZarp()
             b->hist().Cancel();
     });
     vb::step([this] { m_file->ApplySecurityMode(false); });
-    lib().MessModule.BerichtId.clear();
     m_file->import().m_sImportZeilen.clear();
     raiseCommand(704, QString(), WaitForm::None);
     return true;

@@ -264,8 +264,6 @@ public:
     /// with the last choice preselected, then the chosen branch. Also the
     /// Back step of the dialogs the wizard leads to.
     void vmsDialog_Assistent();
-    /// The wizard's last choice (0 none, 1 to 4); kept for the control's life.
-    int16_t assistentWahl() const { return m_iAssistentWahl; }
     /// The test-plan exchange with the host's other modules (the handler of
     /// the mask event GetMerkMal; the wizard's choice 2 and the Back of the
     /// test-plan lists reach it too): the exchange dialog opened with the
@@ -409,7 +407,6 @@ public:
     /// A message text kept ready by SetLanguage (by its number).
     QString keptText(int32_t number) const;
     const QString& jaWort() const { return m_sJa; }
-    const QString& neinWort() const { return m_sNein; }
     /// Click of the output-language list.
     void comLanguage_Click(int index);
 
@@ -440,7 +437,6 @@ public:
     void txtNoDesigner_Click();
     /// Mouse down on the designer frame: it moves to the other side.
     void frmDesigner_MouseDown();
-    bool testTextOn() const { return m_bTestText; }
 
     // --- attachments ---
     const AttachmentBar& attachmentBar() const { return m_anhang; }
@@ -562,12 +558,10 @@ public:
     void BewertungsFelderVDA22(const QString& sWert, const QString& sSym);
 
     // --- state the host may look at ---
-    bool xmlModus() const { return m_bXmlModus; }
     /// The mask control object when the control created it by ProgID.
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& lbnrOld() const { return m_sLbnrOld; }
-    const QString& lbnrNew() const { return m_sLbnrNew; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
     bool lastAreaLocked() const { return m_bLastAreaLocked; }
     /// The update panel of the form-server exchange is shown.
@@ -596,14 +590,11 @@ public:
     const QImage& skizzeBild() const { return m_skizzeBild; }
 
     bool closed() const { return m_bGeschlossen; }
-    int16_t grafMode() const { return m_nGrafMode; }
-    const QString& istSpalte() const { return m_sIstSpalte; }
     bool mayLock() const;
     bool mayUnlock() const;
     const QString& userLogin() const { return m_sUserLogin; }
     const QString& userName() const { return m_sUserName; }
     const QString& department() const { return m_sDepartment; }
-    const QString& maxVersionNr() const { return m_sMaxVersionNr; }
     const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
     /// Settings that AddInst read from the host's string.
     bool printSaves() const { return m_bSpeichernBeimDruck; }
@@ -626,7 +617,6 @@ public:
     double zoom10() const { return m_dblZoom10; }
     /// Top of the splitter bar below the form view, in twips: the view's
     /// visible height for its scroll steps. The surface sets it.
-    double picSplitterTop() const { return m_dblPicSplitterTop; }
     void setPicSplitterTop(double twips) { m_dblPicSplitterTop = twips; }
     /// The full-page view while DisplayVollbild shows it, else null.
     printform::frmVollBild* frmvoll() const { return m_frmvoll; }
@@ -844,7 +834,6 @@ private:
     int16_t m_nFormZeile = 0;
     bool m_bFormControls = false;
     int16_t m_nGrafMode = 0;
-    QString m_sIstSpalte;
     /// The maker's CAD control, created by its class name at start (the
     /// program registers none: the drawing files then take the imports
     /// through the drawing window).
@@ -876,7 +865,6 @@ private:
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
-    int16_t m_nLogik = 0;
     int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;
@@ -922,7 +910,7 @@ private:
     ControlLayout m_layout;
     SurfaceTexts m_texts;
     std::map<int32_t, QString> m_keptTexts;
-    QString m_sJa, m_sNein;
+    QString m_sJa;
     bool m_bGrafikAn = false;
     QPointer<QWidget> m_surfaceWidget;
     QObject* m_picBox = nullptr;

@@ -51,7 +51,7 @@ void ZarpMess::Timer1_Timer()
     m_nAutoSaveTicks = 0;
     m_bLblAutoBold = true;
     try {
-        if (controlState().WerteDialogOffen)
+        if (m_frmwert)
             mergeDialogValues();
     } catch (...) {
     }
@@ -64,9 +64,9 @@ void ZarpMess::Timer1_Timer()
 
 void ZarpMess::mergeDialogValues()
 {
-    if (m_sAutoSaveWerte.isEmpty() || !m_menue || !m_typ->m_zrpZarp)
+    if (m_sAutoSaveWerte.isEmpty() || !m_typ->m_zrpZarp)
         return;
-    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_frmwert ? m_nWerteTeil : m_menue->GetAktGrid());
+    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_nWerteTeil);
     if (!tb)
         return;
     const int16_t column = tb->SymPosi(QStringLiteral("ist1"));

@@ -14,6 +14,7 @@
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleDocuments.h"
+#include "common/Registry.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"
@@ -80,7 +81,7 @@ void ZarpMess::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
         foundation::ClsDialog dialog;
         dialog.setCancelError(false);
         dialog.setDialogTitle(ResText(kTextInsertDraft));
-        dialog.setInitDir(controlState().InstallPfad + QStringLiteral("/pcx"));
+        dialog.setInitDir(foundation::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));
         dialog.setFilter(ResText(kTextGraphicsFiles) + QStringLiteral(" | *.*"));
         dialog.setDefaultExt(QString());
         dialog.setFileName(sStr);

@@ -226,7 +226,6 @@ void ZarpMess::SetLanguage(int32_t nLangNr)
         vb::step([&] { m_keptTexts[n] = platform::ResourceModule::ResText(n); });
     vb::step([] { foundation::MessModule::FillHerkunftNamen(); });
     m_sJa = QStringLiteral("ja");
-    m_sNein = QStringLiteral("nein");
     if (m_menue)
         m_menue->SetLanguage(nLangNr);
     cs.SpracheGesetzt = true;

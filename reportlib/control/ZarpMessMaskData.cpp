@@ -429,9 +429,9 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
         model::controlSession().ZiziGrafik = false;
     else if (sSym == u"ungueltig")
         model::controlSession().Ungueltig = sStr == u"ja";
-    else if (m_nLogik == 1)
+    else if (const int16_t logik = bericht() ? bericht()->Logik() : 0; logik == 1)
         BewertungsFelderVDA23(sStr, sSym);
-    else if (m_nLogik == 2)
+    else if (logik == 2)
         BewertungsFelderVDA22(sStr, sSym);
     const bool changed = openZarp()->SetVariSym(sStr, sSym, 0);
     if ((changed || sSym.contains(u"ok")) && bericht() && bericht()->frdFormular())

@@ -206,7 +206,7 @@ void ZarpMess::setZarpwinapp(bool value)
     log(QStringLiteral(".zarpwinapp = ") + boolNum(value));
     if (m_menue)
         m_menue->setWinstart(value);
-    model::controlSession().StandAlone = value;
+    model::setStandAlone(value);
 }
 
 void ZarpMess::setAdoaccess(bool value)
@@ -260,7 +260,6 @@ void ZarpMess::setId(const QString& value)
     bericht()->setId(value);
     if (m_mask)
         m_mask->SetID(bericht()->Id());
-    controlState().AktBerichtId = value;
     if (const auto zarp = bericht()->zrpZarp())
         zarp->DisKopf();
 }
@@ -339,8 +338,6 @@ void ZarpMess::setBerichtstyp(const QString& value)
     m_bBerTypLaeuft = false;
     m_bGrafikAn = m_typ->m_bGrafik;
     m_bTeileliste = m_typ->m_bTeilell;
-    if (const model::Bericht* b = bericht())
-        m_nLogik = b->Logik();
 }
 
 QString ZarpMess::berichtstyp() const { return m_typ->berichtstyp(); }
@@ -350,10 +347,8 @@ int16_t ZarpMess::InitState() const { return m_typ->InitState(); }
 void ZarpMess::setZarpMode(int16_t value)
 {
     m_typ->setZarpMode(value);  // writes the call-log line
-    if (value == 1 || value == 2) {
+    if (value == 1 || value == 2)
         m_nGrafMode = value;
-        m_sIstSpalte = value == 1 ? QStringLiteral("ist2") : QStringLiteral("ist1");
-    }
 }
 
 bool ZarpMess::ErzeugeStr(int16_t nFile, const QString& sStr) { return m_file->ErzeugeStr(nFile, sStr) != 0; }
@@ -385,11 +380,8 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     // history of the save.
     if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
         m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
-    if (model::Bericht* b = bericht()) {
-        m_nLogik = b->Logik();
-        if (ok)
-            b->setDatei(QFileInfo(sFile).absoluteFilePath());
-    }
+    if (model::Bericht* b = bericht(); ok && b)
+        b->setDatei(QFileInfo(sFile).absoluteFilePath());
     emit surfaceChanged();
     return ok;
 }

@@ -80,7 +80,6 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     auto werte = std::make_unique<values::ZarpWerteModel>(options);
     auto frm = std::make_unique<values::frmZarpWerte>(*werte);
     m_frmwert = frm.get();
-    controlState().WerteDialogOffen = true;
     controlState().AlleMerkmale = alle ? 1 : 0;
     connect(werte.get(), &values::ZarpWerteModel::InitMerk, this, [this](int16_t& row) { frmwert_InitMerk(row); });
     connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, this, [this](QString& wert) { frmwert_AutoSaveData(wert); });
@@ -102,7 +101,6 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
         frm.reset();
         werte.reset();
         m_frmwert = nullptr;
-        controlState().WerteDialogOffen = false;
         m_vPruefTexte = QStringList{QString()};
         m_vMerkmalTexte = QStringList{QString()};
         m_nPruefAnzahl = 0;

@@ -17,7 +17,6 @@ public:
 
     /// The box's maximum length; 0 is no limit.
     void setMaxLen(int16_t n) { m_maxLen = n; }
-    int16_t maxLen() const { return m_maxLen; }
     /// The text typed so far, cut to MaxLen when a limit is set.
     QString Text() const { return m_text; }
     /// Every change of the box's text.

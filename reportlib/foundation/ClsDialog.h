@@ -20,8 +20,6 @@ public:
     /// 0 after a confirmation, and after a cancel unless CancelError is set.
     int32_t LastError() const { return m_lastError; }
 
-    int32_t Ownerform() const { return m_ownerform; }
-    void setOwnerform(int32_t v) { m_ownerform = v; }
     /// Description and pattern pairs separated by "|" ("Reports (*.bfr)|*.bfr|").
     const QString& Filter() const { return m_filter; }
     void setFilter(const QString& v) { m_filter = v; }
@@ -32,29 +30,21 @@ public:
     void setFilterIndex(int32_t v) { m_filterIndex = v; }
     const QString& FileName() const { return m_fileName; }
     void setFileName(const QString& v) { m_fileName = v; }
-    const QString& DefaultExt() const { return m_defaultExt; }
     void setDefaultExt(const QString& v) { m_defaultExt = v; }
-    bool OverwritePrompt() const { return m_overwritePrompt; }
     void setOverwritePrompt(bool v) { m_overwritePrompt = v; }
-    bool AllowMultiSelect() const { return m_allowMultiSelect; }
     void setAllowMultiSelect(bool v) { m_allowMultiSelect = v; }
-    const QString& InitDir() const { return m_initDir; }
     void setInitDir(const QString& v) { m_initDir = v; }
-    const QString& DialogTitle() const { return m_dialogTitle; }
     void setDialogTitle(const QString& v) { m_dialogTitle = v; }
     /// Open-file-name flags: 2 ask before overwriting, 4 hide the read-only
     /// box, 0x200 several files, 0x1000 only existing files.
-    int32_t Flags() const { return m_flags; }
     void setFlags(int32_t v) { m_flags = v; }
     /// Raise error 32755 to the caller when the dialog is cancelled.
-    bool CancelError() const { return m_cancelError; }
     void setCancelError(bool v) { m_cancelError = v; }
 
 private:
     friend struct DialogAccess;
     void finish(int32_t code);
 
-    int32_t m_ownerform = 0;
     QString m_filter;
     QString m_filetitle;
     int32_t m_filterIndex = 0;

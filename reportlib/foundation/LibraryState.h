@@ -47,7 +47,6 @@ struct MessModuleState {
     /// Titles of the header fields "freidef1" to "freidef6" from the host's
     /// settings string; used only when all six are there.
     QStringList FreiDefTitel;
-    QString BerichtId;
     int16_t ArbeitsModus = 0;          ///< 0 supplier, 1 buyer, 2 internal, 3 chosen in a catalog
     bool ArbeitsModusKopf = false;
     bool DMSModus = false;

@@ -2,7 +2,6 @@
 
 #include "common/CommonState.h"
 #include "common/Registry.h"
-#include "platform/registry/Installation.h"
 #include "platform/text/PathHelper.h"
 #include "platform/ui/Prompter.h"
 
@@ -35,18 +34,12 @@ QString withSlash(QString dir)
 
 }  // namespace
 
-QString StartOrdner()
+void StartOrdner()
 {
     using Registry::RegLesen;
     using Registry::Root;
     auto& mm = lib().MessModule;
-    QString install = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path")).toString();
-    if (install.isEmpty())
-        install = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path")).toString();
-    if (install.isEmpty())
-        install = platform::Installation::root();
-    install = platform::PathHelper::toSlashes(install);
-    QDir().mkpath(install + QStringLiteral("/tmp"));
+    QDir().mkpath(Registry::suiteInstallFolder() + QStringLiteral("/tmp"));
 
     QString daten = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath")).toString();
     if (daten.isEmpty())
@@ -54,7 +47,7 @@ QString StartOrdner()
     mm.DatenPfad = withSlash(daten);
     mm.LogPfad.clear();
     if (mm.DatenPfad.isEmpty())
-        return install;
+        return;
     QString failed;
     for (const QString& sub : {QString(), QStringLiteral("HxZarp/"), QStringLiteral("vorlagen/"), QStringLiteral("daten/"), QStringLiteral("tmp/")}) {
         if (sub == u"HxZarp/")
@@ -72,7 +65,6 @@ QString StartOrdner()
                                               platform::Prompter::Icon::Critical);
         mm.DatenPfad.clear();
     }
-    return install;
 }
 
 void PfadAnpassen(QString& sPfad)

@@ -16,13 +16,12 @@ void PfadAnpassen(QString& sPfad);
 /// cancelled. hOwner is kept for callers that pass their window handle.
 QString OrdnerWahl(const QString& sTitel, int32_t hOwner = 0);
 
-/// The start-up of every control of the library: the installation folder
-/// (machine registry, else the bundled installation) with its "tmp"
-/// folder, and the data folder "HxZarp/" below the registered forms folder
-/// or the user's application-data folder, with its "vorlagen/", "daten/"
-/// and "tmp/" folders; sets MessModule.DatenPfad and LogPfad. A folder that
-/// cannot be made is reported and leaves the data folder empty. Returns the
-/// installation folder.
-QString StartOrdner();
+/// The start-up of every control of the library: the "tmp" folder of the
+/// installation folder (Registry::suiteInstallFolder), and the data folder
+/// "HxZarp/" below the registered forms folder or the user's
+/// application-data folder, with its "vorlagen/", "daten/" and "tmp/"
+/// folders; sets MessModule.DatenPfad and LogPfad. A folder that cannot be
+/// made is reported and leaves the data folder empty.
+void StartOrdner();
 
 }  // namespace zarp::foundation::MessModule

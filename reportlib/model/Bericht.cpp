@@ -304,7 +304,7 @@ void Bericht::Clear()
         if (TeilBericht* tb = m_zarp->teilBericht(n))
             tb->Clear();
     }
-    m_id.clear();
+    m_zarp->setId(QString());
     m_makStr.clear();
     m_chgStr.clear();
     m_sperre.clear();

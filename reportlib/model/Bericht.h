@@ -90,8 +90,9 @@ public:
     void setDatei(const QString& file) { m_datei = file; }
     History& hist() { return m_hist; }
     OLEClass& ole() { return m_ole; }
-    const QString& Id() const { return m_id; }
-    void setId(const QString& id) { m_id = id; }
+    /// The identifier, kept by the report object.
+    const QString& Id() const { return m_zarp->Id(); }
+    void setId(const QString& id) { m_zarp->setId(id); }
     const QString& MakStr() const { return m_makStr; }
     const QString& ChgStr() const { return m_chgStr; }
     /// MakStr & "^" & ChgStr & "^".
@@ -222,7 +223,6 @@ private:
     IMaskControl& maske() const;
 
     IBerichtHost* m_host;
-    QString m_id;
     QString m_berTyp;
     std::shared_ptr<Zarp> m_zarp = std::make_shared<Zarp>();
     QString m_programPath;

@@ -58,7 +58,6 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;
-    m_nLogik = 0;
     m_bLaden = true;
 
     auto bericht = std::make_unique<Bericht>(&m_host);
@@ -108,7 +107,6 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     if (typ == u"dvi" || typ == u"dvis" || typ == u"fai")
         state.g_bOhneSeitenumbruch = true;
 
-    m_nLogik = m_bericht->Logik();
     m_bGrafik = m_bericht->m_bGrafik;
     m_bLaden = false;
     m_zrpZarp = m_bericht->zrpZarp();

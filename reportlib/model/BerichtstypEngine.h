@@ -54,7 +54,6 @@ public:
 
     // --- state the report control reads ---
     bool m_bGrafik = true;          ///< graphics flag of the type
-    int16_t m_nLogik = 0;           ///< evaluation logic of the type
     bool m_bLaden = false;          ///< loading: the page display does nothing
     bool m_bTeilell = false;        ///< type "teilell": no auto-save, toolbar mode 6, no attachment bar
     bool m_bAusfertigung = false;   ///< the print dialog offers the copy designation (type "vda2")

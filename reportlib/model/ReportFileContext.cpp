@@ -55,18 +55,15 @@ void ReportFileContext::raiseAndWait(int16_t nNr, const QString& sStr)
     // A host that answered inside the event needs no wait.
     if (!settings.syncMode || m_finished)
         return;
-    display.m_bSync = true;
     QEventLoop loop;
     m_wait = &loop;
     loop.exec();
     m_wait = nullptr;
-    display.m_bSync = false;
 }
 
 void ReportFileContext::finishWait()
 {
     m_finished = true;
-    display.m_bSync = false;
     if (m_wait)
         m_wait->quit();
 }

@@ -55,10 +55,8 @@ struct ReportFileOutcome {
 
 /// What a load leaves for the control to show.
 struct ReportFileDisplay {
-    bool m_bSync = false;            ///< waiting for the host
     QString m_sBerichtNr;            ///< cover value l_b_nr of the last cover line
     bool graphicsPanel = false;      ///< the GRA= line asked for the graphics panel
-    int16_t m_nLogik = 0;            ///< 1 VDA23, 2 VDA22
     bool lastAreaLocked = false;     ///< the last lock area is locked
     int16_t lockedArea = 0;          ///< last lock area found locked
     bool m_bBerichtGesperrt = false; ///< the report is shown as locked

@@ -327,11 +327,8 @@ int16_t ReportFileReader::TransData(QString& sStr)
         m_ctx.display.graphicsPanel = vb::Val(valueFrom(4)) == 1;
         m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
-        const QString v = valueFrom(6);
-        if (v == u"VDA23")
-            m_ctx.display.m_nLogik = 1;
-        else if (v == u"VDA22")
-            m_ctx.display.m_nLogik = 2;
+        // The evaluation logic is the report type's (Bericht::Logik); a
+        // report file's line is accepted and changes nothing.
     } else if (sStr.startsWith(u"ANL=")) {
         m_changed = true;
         const double pages = vb::Val(valueFrom(4));
@@ -356,7 +353,6 @@ int16_t ReportFileReader::TransData(QString& sStr)
             id += QStringLiteral("_import");
         m_changed = true;
         report().setId(id);
-        mm.BerichtId = id;
         if (auto* m = m_ctx.mask())
             m->SetID(id);
     } else if (sStr.startsWith(u"HIST=")) {

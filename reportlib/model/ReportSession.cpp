@@ -10,6 +10,8 @@ ReportSession& controlSession()
 
 const ReportSession& session() { return controlSession(); }
 
+void setStandAlone(bool standAlone) { controlSession().StandAlone = standAlone; }
+
 void resetReportSession() { controlSession() = ReportSession(); }
 
 }  // namespace zarp::model

@@ -8,10 +8,11 @@ namespace zarp::model {
 
 /// What the host and the open report have told the report library, kept
 /// once for all its layers. The report control is its one writer (host
-/// flags, desktop mode, edit lock, the cover fields that mark the printed
-/// report); the model, the print forms, the measured values and the
-/// exchange code only read it. One per library, shared by all its
-/// controls: a host flag, once set, stays set across reports and controls.
+/// flags, edit lock, the cover fields that mark the printed report); the
+/// desktop mode has its own, setStandAlone. The model, the print forms,
+/// the measured values and the exchange code only read it. One per
+/// library, shared by all its controls: a host flag, once set, stays set
+/// across reports and controls.
 struct ReportSession {
     // --- host flags ---
     bool SonderQS9000te = false;         ///< flag 3: stamps and texts of the "qs9000te" forms
@@ -23,7 +24,9 @@ struct ReportSession {
     std::array<QString, 2> Unterschriften;
 
     // --- how the control runs ---
-    bool StandAlone = false;  ///< stand-alone desktop mode: no type question, no buyer-copy layout
+    /// Stand-alone desktop mode: no type question, no buyer-copy layout.
+    /// Written only by setStandAlone.
+    bool StandAlone = false;
     bool EditLocked = false;  ///< editing is locked: long paginations show no progress
 
     // --- print flags of the open report, from its cover fields ---
@@ -36,6 +39,9 @@ const ReportSession& session();
 /// Write access for the report control, the session's one writer (and for
 /// tests that stand in for it).
 ReportSession& controlSession();
+/// The host's zarpwinapp, given to the report control or to the settings
+/// control: the one writer of the stand-alone mode.
+void setStandAlone(bool standAlone);
 /// Back to the session of a freshly loaded library (tests).
 void resetReportSession();
 

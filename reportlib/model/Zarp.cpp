@@ -138,7 +138,7 @@ QString Zarp::VariSym(const QString& sym) const
     if (sym == u"f_typ")
         return state.AktBerTyp.toUpper();
     if (sym == u"zarpnum")
-        return state.BerichtId;
+        return m_id;
     if (!m_symbols)
         return QString();
     const int i = m_symbolIndex.find(*m_symbols, sym);

@@ -60,6 +60,10 @@ public:
     /// Value of a cover-sheet symbol ("f_typ" report type, "zarpnum" report
     /// identifier, else by the lists).
     QString VariSym(const QString& sym) const;
+    /// The report's identifier (ID= of its file, or as the host set it);
+    /// the one place it is kept.
+    const QString& Id() const { return m_id; }
+    void setId(const QString& id) { m_id = id; }
     int16_t AnzNachKomma() const { return m_anzNachKomma; }
     void setAnzNachKomma(int16_t n) { m_anzNachKomma = n; }
     /// Part report n; nullptr for a slot never filled, vb::VbError 9 beyond
@@ -81,6 +85,7 @@ private:
     std::array<QString, kMaxKopf> m_kopfSym;
     std::array<QString, kMaxKopf> m_kopfLabel;
     int16_t m_anzKopf = 0;
+    QString m_id;
     std::shared_ptr<foundation::csvSep> m_symbols;
     foundation::csvSep m_values;
     mutable SymbolIndex m_symbolIndex;

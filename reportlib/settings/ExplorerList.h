@@ -57,7 +57,6 @@ public:
     void fillDone();
     /// Header click on column col (1-based): flips or starts the sort.
     void columnClick(int col);
-    int sortColumn() const { return m_sortCol; }
     bool ascending() const { return m_ascending; }
     /// Selected row (0-based), -1 none.
     int selected() const { return m_selected; }

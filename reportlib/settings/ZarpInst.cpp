@@ -143,7 +143,7 @@ void ZarpInst::BizLayerModus(const QString& strMode)
     lib().MessModule.BizLayerArt = strMode;
 }
 
-void ZarpInst::setZarpwinapp(bool value) { model::controlSession().StandAlone = value; }
+void ZarpInst::setZarpwinapp(bool value) { model::setStandAlone(value); }
 
 void ZarpInst::setUser(const QString& value) { m_sUser = value; }
 

@@ -89,7 +89,6 @@ public:
     bool buttonEnabled(int n) const { return n != 3 || m_m3Enabled; }
     QString titleText(int i) const;
     QString toolTip(const QString& key) const;
-    bool countsOn() const { return m_bAnzahl; }
     int storeCapacity() const { return m_lngZarpsMax; }
 
     void NodeClick(foundation::TreeNode* node);

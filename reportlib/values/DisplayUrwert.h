@@ -53,7 +53,6 @@ public:
 
     /// The colours in use (black until IO was first put).
     QColor valueColour() const { return m_valueColour; }
-    QColor barColour() const { return m_barColour; }
     /// The bar of the last drawing in twips (left edge to right edge), or
     /// nothing when no bar was drawn.
     const std::optional<QRect>& lastBar() const { return m_lastBar; }

@@ -10,8 +10,6 @@ namespace zarp::values {
 struct ValuesState {
     /// The last sample size shown in any entry window (empty until then).
     QString LetzterUmfang;
-    /// An entry window is loaded.
-    bool MessErfassungAktiv = false;
     /// Default number of cavities (settings string item 9; 8 when empty).
     int16_t AnzahlNester = 8;
 };

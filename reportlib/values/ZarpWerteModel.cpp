@@ -78,7 +78,6 @@ ZarpWerteModel::ZarpWerteModel(const Options& options, std::unique_ptr<platform:
     } else {
         m_controls.optionnav[1] = false;
     }
-    valuesState().MessErfassungAktiv = true;
     if (m_mask) {
         step([&] { m_mask->setMessWertErfassung(true); });
         step([&] { m_mask->setBerichtstyp(m_options.berichtsTyp); });
@@ -106,7 +105,6 @@ ZarpWerteModel::~ZarpWerteModel()
         step([&] { m_mask->setMUX(false); });
     }
     m_bewertung.clear();
-    valuesState().MessErfassungAktiv = false;
     m_mask.reset();
 }
 

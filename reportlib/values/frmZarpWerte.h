@@ -49,8 +49,6 @@ public:
     DisplayRegel& regel() { return *m_regel; }
     DisplayHisto& histo() { return *m_histo; }
     PictureBox* LastWert() const { return m_lastWert; }
-    PictureBox* picGrafUrwert() const { return m_picRegel; }
-    PictureBox* picGrafHisto() const { return m_picHisto; }
     QTabWidget* SSTabHisto() const { return m_tabs; }
     QLineEdit* txtStp() const { return m_txtStp; }
     QLineEdit* txtNr() const { return m_txtNr; }

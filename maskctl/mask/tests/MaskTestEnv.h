@@ -32,6 +32,11 @@ protected:
         resetMaskLibraryState();
         foundation::SystemClock::setForTesting({});
     }
+    /// Registers folder as the suite's installation folder.
+    static void installAt(const QString& folder)
+    {
+        platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path"), folder);
+    }
 };
 
 }  // namespace zarp::mask::testing

@@ -197,7 +197,7 @@ TEST_F(MenueTest, WritesTheLayoutFile)
     EXPECT_EQ(names.last(), QStringLiteral("VarCommand 221"));
 
     names.clear();
-    maskLib().g_sInstallPfad = path(QStringLiteral("nowhere"));  // no tmp folder: ignored
+    installAt(path(QStringLiteral("nowhere")));  // no tmp folder: ignored
     m->WriteLayoutFile();
     EXPECT_EQ(names.size(), 6);
 }

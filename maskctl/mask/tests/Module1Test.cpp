@@ -75,7 +75,6 @@ using StartLog = MaskTest;
 
 TEST_F(StartLog, MinusOneStartsANewUtf16Log)
 {
-    maskLib().g_sInstallPfad = path(QStringLiteral("install"));
     QDir().mkpath(path(QStringLiteral("install/tmp")));
     zarp::foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     Module1::WriteStartLog(Variant(int16_t(-1)));
@@ -91,12 +90,11 @@ TEST_F(StartLog, MinusOneStartsANewUtf16Log)
 
 TEST_F(StartLog, AppendingCreatesAMissingLogAndNeverFails)
 {
-    maskLib().g_sInstallPfad = path(QStringLiteral("install"));
     QDir().mkpath(path(QStringLiteral("install/tmp")));
     Module1::WriteStartLog(Variant(QStringLiteral("first")));
     EXPECT_EQ(bytesOf(Module1::startLogPath()), QByteArray("\xFF\xFE", 2) + zarp::platform::TextFile::encodeRaw(QStringLiteral("HxMenue: first\r\n"),
                                                                                                       zarp::platform::TextEncoding::Utf16Le));
-    maskLib().g_sInstallPfad = path(QStringLiteral("missing"));
+    installAt(path(QStringLiteral("missing")));
     Module1::WriteStartLog(Variant(int16_t(-1)));
     Module1::WriteStartLog(Variant(QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(Module1::startLogPath()));

@@ -78,30 +78,6 @@ TEST_F(AutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
     EXPECT_EQ(c->autoSaveTicks(), 0);
 }
 
-TEST_F(AutoSave, TheOpenMeasuredValueDialogsValuesAreSavedWithTheReport)
-{
-    openExample();
-    auto* masse = c->bericht()->zrpZarp()->teilBericht(2);
-    const int16_t ist1 = masse->SymPosi(QStringLiteral("ist1"));
-    const QString third = masse->MerkStr(3);
-    controlState().WerteDialogOffen = true;
-    mask.aktGrid = 2;
-    // One characteristic: the values, "^" and its number.
-    c->setAutoSaveWerte(QStringLiteral("9.9;9.8^4"));
-    ticks(100);
-    EXPECT_EQ(masse->MerkStr(4).section(u'^', ist1, ist1), QStringLiteral("9.9;9.8"));
-    EXPECT_EQ(masse->MerkStr(3), third);
-    EXPECT_TRUE(readAll(c->AutoSaveFile()).contains("^9.9;9.8^"));
-    EXPECT_FALSE(c->autoSaveLabelBold());
-    // All characteristics: one value string per characteristic.
-    controlState().AlleMerkmale = 1;
-    c->setAutoSaveWerte(QStringLiteral("1.1^2.2^"));
-    ticks(100);
-    EXPECT_EQ(masse->MerkStr(1).section(u'^', ist1, ist1), QStringLiteral("1.1"));
-    EXPECT_EQ(masse->MerkStr(2).section(u'^', ist1, ist1), QStringLiteral("2.2"));
-    EXPECT_EQ(masse->MerkStr(4).section(u'^', ist1, ist1), QStringLiteral("9.9;9.8"));
-}
-
 TEST_F(AutoSave, TicksDuringAWaitDoNotCountAndALockedHundredthTickStartsAgain)
 {
     openExample();

@@ -115,7 +115,6 @@ TEST_F(MeasuredValues, TheWindowShowsTheRowsValuesAndTypedValuesComeBackAsTheVal
         EXPECT_TRUE(w.model().inTolerance(QStringLiteral("96.200000001")));  // within 1e-8
         EXPECT_FALSE(w.model().inTolerance(QStringLiteral("96.21")));
         EXPECT_FALSE(w.model().inTolerance(QStringLiteral("95.7x")));
-        EXPECT_TRUE(values::valuesState().MessErfassungAktiv);
         // The values again along the rows, then a new row, then accept.
         w.model().Optionnav_Click(0);
         for (const char* v : {"95.93", "95.98", "95.93", "95.88", "96.06", "95.91"})
@@ -125,8 +124,6 @@ TEST_F(MeasuredValues, TheWindowShowsTheRowsValuesAndTypedValuesComeBackAsTheVal
         w.model().btnOK_Click();
     });
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 2, 8, cell), cell + QStringLiteral(";96.01:95.99"));
-    EXPECT_FALSE(values::valuesState().MessErfassungAktiv);
-    EXPECT_FALSE(control::controlState().WerteDialogOffen);
 }
 
 TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
@@ -145,6 +142,40 @@ TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 5, 8, cell), cell);
     EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).isEmpty());
     EXPECT_EQ(tb->MerkStr(5), line);
+}
+
+TEST_F(MeasuredValues, TicksWhileTheWindowIsOpenSaveItsValuesWithTheReport)
+{
+    model::TeilBericht* masse = c->bericht()->zrpZarp()->teilBericht(2);
+    const int16_t ist1 = masse->SymPosi(QStringLiteral("ist1"));
+    const QString third = masse->MerkStr(3);
+    const auto ist1Of = [&](int16_t merkmal) { return masse->MerkStr(merkmal).section(u'^', ist1, ist1); };
+    const auto ticks = [&] {
+        for (int i = 0; i < 100; ++i)
+            c->Timer1_Timer();
+    };
+    frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
+        // One characteristic: the values, "^" and its number.
+        c->setAutoSaveWerte(QStringLiteral("9.9;9.8^4"));
+        ticks();
+        EXPECT_EQ(ist1Of(4), QStringLiteral("9.9;9.8"));
+        EXPECT_EQ(masse->MerkStr(3), third);
+        EXPECT_TRUE(bytesOf(c->AutoSaveFile()).contains("^9.9;9.8^"));
+        EXPECT_FALSE(c->autoSaveLabelBold());
+        // All characteristics: one value string per characteristic.
+        control::controlState().AlleMerkmale = 1;
+        c->setAutoSaveWerte(QStringLiteral("1.1^2.2^"));
+        ticks();
+        EXPECT_EQ(ist1Of(1), QStringLiteral("1.1"));
+        EXPECT_EQ(ist1Of(2), QStringLiteral("2.2"));
+        EXPECT_EQ(ist1Of(4), QStringLiteral("9.9;9.8"));
+        w.model().btnCancel_Click();
+    });
+    MeasuredValuesAccess::show(*c, 2, 4, 8, QString());
+    // Closed, the window hands nothing over any more.
+    c->setAutoSaveWerte(QStringLiteral("7.7^3"));
+    ticks();
+    EXPECT_EQ(masse->MerkStr(3), third);
 }
 
 TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)

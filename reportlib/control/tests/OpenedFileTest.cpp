@@ -100,6 +100,20 @@ TEST_F(HxZarpOpenedFile, AnEnglishReportSavedByAHostThatNamesNoLanguageKeepsItsB
     }
 }
 
+TEST_F(HxZarpOpenedFile, TheReportIdIsWhatZarpnumReturnsAndWhatTheFileKeeps)
+{
+    const auto zarpnum = [this] { return call(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("zarpnum"))}).toString(); };
+    open(kOpenedSample);
+    EXPECT_EQ(zarpnum(), QStringLiteral("20261124_0912"));
+
+    call(u"Id", MemberKind::PropertyLet, {Variant(QStringLiteral("host-4711"))});
+    EXPECT_EQ(zarpnum(), QStringLiteral("host-4711"));
+    EXPECT_TRUE(linesOf(save(QStringLiteral("host_id.bfr"))).contains(QStringLiteral("ID=host-4711")));
+
+    call(u"NewZarp", MemberKind::Method);
+    EXPECT_EQ(zarpnum(), QString());
+}
+
 TEST_F(HxZarpOpenedFile, ARefusedSaveLeavesTheLockedFileAsItWas)
 {
     open(kOpenedSample);

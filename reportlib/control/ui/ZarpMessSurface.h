@@ -78,10 +78,7 @@ public:
     QLineEdit* txtAnlagen() const { return m_anlagen; }
     QComboBox* comLanguage() const { return m_language; }
     QProgressBar* prgBar() const { return m_bar; }
-    QProgressBar* importPrgbar() const { return m_importBar; }
     printform::PictureBox* pictureBox() const { return m_box.get(); }
-    /// The menu shown last for a popup request, with its entries' indexes.
-    QMenu* lastMenu() const { return m_lastMenu; }
 
     /// Chooses entry `index` of the next popup menu at once instead of
     /// showing it (tests; -1 shows menus again).

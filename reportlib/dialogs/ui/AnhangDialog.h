@@ -29,8 +29,6 @@ public:
     QToolButton* tile(int k) const;
     /// The "?" marker of place k, null when it has none.
     QLabel* marker(int k) const;
-    QListWidget* folderList() const { return m_dirs; }
-    QListWidget* fileList() const { return m_files; }
     /// The folder whose files are listed.
     const QString& folder() const { return m_folder; }
     void setFolder(const QString& folder);

@@ -74,7 +74,7 @@ TEST_F(ZarpReport, SetVariSymFillsShortValuesAndEveryDuplicate)
 TEST_F(ZarpReport, PseudoSymbolsAndMissingSymbolList)
 {
     foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda23");
-    foundation::lib().MessModule.BerichtId = QStringLiteral("4711");
+    zarp.setId(QStringLiteral("4711"));
     symbols->setQuellstring(QStringLiteral("f_typ^F_TYP^"));
     zarp.setDataString(QStringLiteral("eigen^gross^"));
     EXPECT_EQ(zarp.VariSym(QStringLiteral("f_typ")), QStringLiteral("VDA23"));

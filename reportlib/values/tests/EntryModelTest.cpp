@@ -352,14 +352,6 @@ TEST_F(EntryModel, TheNavigationChoiceStartsDownTheColumnAndComesFromTheReportCo
     EXPECT_EQ(m.navChoice(), 0);
 }
 
-TEST_F(EntryModel, TheLibraryKnowsWhileAnEntryWindowIsLoaded)
-{
-    auto m = std::make_unique<ZarpWerteModel>(Options{});
-    EXPECT_TRUE(valuesState().MessErfassungAktiv);
-    m.reset();
-    EXPECT_FALSE(valuesState().MessErfassungAktiv);
-}
-
 TEST_F(EntryModel, AGaugeFillsTheCellsValueByValueWithTheNavigationChoice)
 {
     auto sim = std::make_shared<platform::gauge::SimulatedGaugeServer>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maskctl/mask/MaskLibraryState.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/TextFile.h"
 
@@ -18,7 +19,7 @@ protected:
         IsolatedTest::SetUp();
         resetMaskLibraryState();
         g_nSprache() = 1033;
-        maskLib().g_sInstallPfad = dir.path();
+        platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path"), dir.path());
         platform::TextFile::setAnsiCodePage(QStringLiteral("Windows-1252"));
     }
     void TearDown() override

@@ -23,15 +23,10 @@ public:
     /// Makes frmCADSkalierung show in this dialog.
     static void install();
 
-    QLineEdit* folderBox() const { return m_folder; }
     QLineEdit* iniBox() const { return m_ini; }
     QLineEdit* igsBox() const { return m_igs; }
     QLineEdit* dxfBox() const { return m_dxf; }
-    QPushButton* browseFolderButton() const { return m_browseFolder; }
-    QPushButton* browseIniButton() const { return m_browseIni; }
-    QCheckBox* allTextsBox() const { return m_allTexts; }
     QCheckBox* blockRefBox() const { return m_blockRef; }
-    QCheckBox* blockAllTextsBox() const { return m_blockAllTexts; }
     QLabel* versionLabel() const { return m_version; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
