@@ -341,6 +341,16 @@ void MainWindow::setNoReportLook(bool noReport)
     m_client->setPalette(p);
 }
 
+std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId, Prompter::Icon icon)
+{
+    try {
+        return com::ClassFactory::instance().create(progId);
+    } catch (const ComError& e) {
+        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), icon);
+        return {};
+    }
+}
+
 void MainWindow::readInstallPath()
 {
     m_sInstallPath = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
@@ -474,12 +484,9 @@ QWidget* MainWindow::hostContainer(com::ComObject& control, const QString& name)
 bool MainWindow::CreateReportControl()
 {
     if (!m_ctlZarp) {
-        try {
-            m_ctlZarp = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
-        } catch (const ComError& e) {
-            prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Critical);
+        m_ctlZarp = createControl(QStringLiteral("HxZarp.ZarpMess"), Prompter::Icon::Critical);
+        if (!m_ctlZarp)
             return false;
-        }
         m_eventConnection = connect(m_ctlZarp.get(), &com::ComObject::eventRaised, this,
                                     [this](int, const QString& name, Args& args) { onControlEvent(name, args); }, Qt::DirectConnection);
         m_ctlZarpTmp = hostContainer(*m_ctlZarp, QStringLiteral("CtlZarp"));
@@ -845,12 +852,9 @@ void MainWindow::mnuFileOpenExplorer_Click()
     if (m_zarpInst)
         CloseSettingsControl();
     RemoveExplorerControl();
-    try {
-        m_explorer = com::ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpWahl"));
-    } catch (const ComError& e) {
-        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Critical);
+    m_explorer = createControl(QStringLiteral("HxZarp.ZarpWahl"), Prompter::Icon::Critical);
+    if (!m_explorer)
         return;
-    }
     m_explorerConnection = connect(m_explorer.get(), &com::ComObject::eventRaised, this,
                                    [this](int, const QString& name, Args& args) { onExplorerEvent(name, args); }, Qt::DirectConnection);
     m_explorerTmp = hostContainer(*m_explorer, QStringLiteral("ZarpWahl"));
@@ -1124,12 +1128,9 @@ void MainWindow::mnuFileProperties_Click()
 
 void MainWindow::CreateSettingsControl()
 {
-    try {
-        m_zarpInst = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
-    } catch (const ComError& e) {
-        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::Information);
+    m_zarpInst = createControl(QStringLiteral("HxZarp.Zarpinst"), Prompter::Icon::Information);
+    if (!m_zarpInst)
         return;
-    }
     m_settingsConnection = connect(m_zarpInst.get(), &com::ComObject::eventRaised, this,
                                    [this](int, const QString& name, Args& args) { onSettingsEvent(name, args); }, Qt::DirectConnection);
     // The container lies over the client area, in front of the report

@@ -3,6 +3,7 @@
 #include "host/DocumentViewer.h"
 #include "host/RecentFiles.h"
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -134,6 +135,8 @@ private:
     void showToolbar(bool reportOpen);
     void refreshRecentMenu();
     void setNoReportLook(bool noReport);
+    /// A control by its ProgID; a failure is told to the user and gives none.
+    std::shared_ptr<com::ComObject> createControl(const QString& progId, platform::Prompter::Icon icon);
     void readInstallPath();
     void Form_Resize();
     void Form_Unload();
