@@ -105,24 +105,17 @@ struct FlexGrid::RowData {
     int sharedCount() const { return m_shared == kInExtra ? extra->sharedCount : m_shared; }
     int32_t number() const { return m_number == 0 ? kNoNumber : int32_t(m_number) - 1; }
     char16_t separator() const { return m_separator == kSeparatorInExtra ? extra->separator : char16_t(m_separator); }
-    void setOwnCount(int n)
+    void setOwnCount(int n) { setCount(m_own, &RowExtra::ownCount, n); }
+    void setSharedCount(int n) { setCount(m_shared, &RowExtra::sharedCount, n); }
+    /// Keeps the count n in place, or in the extra record when it does not fit.
+    void setCount(uint16_t& here, int32_t RowExtra::*inExtra, int n)
     {
         if (n < kInExtra) {
-            m_own = uint16_t(n);
+            here = uint16_t(n);
             dropUnusedExtra();
         } else {
-            extraFor().ownCount = n;
-            m_own = kInExtra;
-        }
-    }
-    void setSharedCount(int n)
-    {
-        if (n < kInExtra) {
-            m_shared = uint16_t(n);
-            dropUnusedExtra();
-        } else {
-            extraFor().sharedCount = n;
-            m_shared = kInExtra;
+            extraFor().*inExtra = n;
+            here = kInExtra;
         }
     }
     /// n is kNoNumber or a labelNumber.
