@@ -14,7 +14,9 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QMutex>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <memory>
@@ -61,15 +63,15 @@ QImage holdingPicture(const std::shared_ptr<const QImage>& decoded)
     return picture;
 }
 
-// Copies the rows of band into grey from row top on; false when a pixel
-// is not an opaque grey.
-bool copyGreyRows(const QImage& band, QImage& grey, int top)
+// Copies the first count rows of band into grey from row top on; false
+// when a pixel is not an opaque grey.
+bool copyGreyRows(const QImage& band, int count, QImage& grey, int top)
 {
     if (band.format() != QImage::Format_ARGB32_Premultiplied && band.format() != QImage::Format_ARGB32 &&
         band.format() != QImage::Format_RGB32)
         return false;
     const bool opaqueFormat = band.format() == QImage::Format_RGB32;
-    for (int y = 0; y < band.height(); ++y) {
+    for (int y = 0; y < count; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
         uchar* out = grey.scanLine(top + y);
         for (int x = 0; x < band.width(); ++x) {
@@ -84,37 +86,40 @@ bool copyGreyRows(const QImage& band, QImage& grey, int top)
 
 // A drawn form is black on white: rendered in bands and kept with one byte
 // a pixel, it costs a quarter of the 32-bit picture and never holds that
-// picture whole (a sheet's form is about 3 MB at 32 bits). Null when the
-// picture is not a drawing or has a pixel that is not an opaque grey; it
-// then is read as it is.
+// picture whole (a sheet's form is about 3 MB at 32 bits). The drawing is
+// parsed once for all bands, so that bands of 128 KB cost about what the
+// whole picture takes to render. Null when the picture is not a drawing or
+// has a pixel that is not an opaque grey; it then is read as it is.
 QImage greyDrawing(const QString& path)
 {
-    // The drawing parsed for its size goes before the bands are read.
-    const QSize size = [&] {
-        QImageReader reader(path);
-        const bool drawing = reader.format().startsWith("svg") && reader.supportsOption(QImageIOHandler::ClipRect);
-        return drawing ? reader.size() : QSize();
-    }();
-    if (size.isEmpty())
+    if (!QImageReader::imageFormat(path).startsWith("svg"))
+        return {};
+    QSvgRenderer drawing(path);
+    const QSize size = drawing.defaultSize();
+    if (!drawing.isValid() || size.isEmpty())
         return {};
     QImage grey(size, QImage::Format_Grayscale8);
     if (grey.isNull())
         return {};
-    constexpr qint64 kBandBytes = 256 * 1024;
+    constexpr qint64 kBandBytes = 128 * 1024;
     constexpr qint64 kMostBands = 32;
     const qint64 bandBytes = std::max(kBandBytes, qint64(size.width()) * size.height() * 4 / kMostBands);
     const int rows = int(std::clamp<qint64>(bandBytes / (qint64(size.width()) * 4), 1, size.height()));
+    // The band is drawn as a reader draws the whole picture: transparent
+    // ground, the drawing over the whole size, moved up to the band's top.
+    QImage band(size.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    if (band.isNull())
+        return {};
+    grey.setDotsPerMeterX(band.dotsPerMeterX());
+    grey.setDotsPerMeterY(band.dotsPerMeterY());
     for (int top = 0; top < size.height(); top += rows) {
-        QImageReader bandReader(path);
-        bandReader.setClipRect(QRect(0, top, size.width(), std::min(rows, size.height() - top)));
-        const QImage band = bandReader.read();
-        if (band.width() != size.width() || band.height() != std::min(rows, size.height() - top) ||
-            !copyGreyRows(band, grey, top))
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        painter.translate(0, -top);
+        drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        if (!copyGreyRows(band, std::min(rows, size.height() - top), grey, top))
             return {};
-        if (top == 0) {
-            grey.setDotsPerMeterX(band.dotsPerMeterX());
-            grey.setDotsPerMeterY(band.dotsPerMeterY());
-        }
     }
     return grey;
 }

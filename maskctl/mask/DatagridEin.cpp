@@ -28,7 +28,7 @@ QString DatagridEin::SymNameAtPos(int16_t nPos) const
 {
     if (nPos < 0 || nPos >= kMaxColumns)
         throw vb::VbError::subscript();
-    if (!m_columns[size_t(nPos)])
+    if (size_t(nPos) >= m_columns.size() || !m_columns[size_t(nPos)])
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     return m_columns[size_t(nPos)]->sym;
 }
@@ -39,7 +39,7 @@ std::shared_ptr<EinPosi> DatagridEin::Posi(int16_t nIndex) const
         return nullptr;
     if (nIndex < 0 || nIndex >= kMaxColumns)
         throw vb::VbError::subscript();
-    return m_columns[size_t(nIndex)];
+    return size_t(nIndex) < m_columns.size() ? m_columns[size_t(nIndex)] : nullptr;
 }
 
 QString DatagridEin::SymString() const
@@ -75,7 +75,10 @@ void DatagridEin::addColumn(const QString& text, bool fromFile)
     p->ReadOnly = flag(item(9));
     if (!fromFile)
         p->katname = item(10);
-    m_columns[size_t(m_count)] = std::move(p);
+    if (size_t(m_count) == m_columns.size())
+        m_columns.push_back(std::move(p));
+    else
+        m_columns[size_t(m_count)] = std::move(p);
     ++m_count;
 }
 

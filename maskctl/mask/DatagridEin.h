@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zarp::mask {
 
@@ -51,7 +51,10 @@ private:
     void addColumn(const QString& items, bool fromFile);
 
     QString m_name;
-    std::array<std::shared_ptr<EinPosi>, kMaxColumns> m_columns;
+    // Grown as columns are added (positions up to kMaxColumns): a mask has
+    // a few grids of a dozen columns. A position once filled keeps its
+    // column when a definition file is loaded again with fewer.
+    std::vector<std::shared_ptr<EinPosi>> m_columns;
     int16_t m_count = 0;
 };
 

@@ -589,8 +589,11 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
         c->created = [this, array, index](QWidget* w) {
             w->installEventFilter(this);
             m_fieldOf[w] = index;
-            if (array == MaskArray::picBox)
-                w->setCursor(yesNoBoxCursor());
+            if (array == MaskArray::picBox) {
+                if (!m_yesNoCursor)
+                    m_yesNoCursor = yesNoBoxCursor();
+                w->setCursor(*m_yesNoCursor);
+            }
             // The text box edits in an inner box: its keys, characters and
             // changes arrive as its events and go to the field input.
             if (auto* box = qobject_cast<CtrlTextbox*>(w)) {

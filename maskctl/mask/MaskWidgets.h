@@ -2,11 +2,13 @@
 
 #include "maskctl/mask/MaskSurface.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <functional>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <memory>
 #include <utility>
@@ -154,6 +156,9 @@ private:
     CtrlTextbox* boxHolding(QWidget* w) const;
     Toolbar2View* m_toolbar = nullptr;
     FieldDrag* m_drag = nullptr;
+    /// The pointer of the yes/no boxes, drawn once for all of them: a
+    /// picture of its own per box costs a few KB each.
+    std::optional<QCursor> m_yesNoCursor;
     std::unique_ptr<IMaskDialogs> m_dialogs;
     bool m_syncing = false;
 };

@@ -36,24 +36,33 @@ struct FlexGrid::RowBand {
 };
 
 // What few rows have: own texts other than a row number, cell formats, a
-// height of their own.
+// height of their own, counts or a separator too large for the row record.
 struct FlexGrid::RowExtra {
     std::vector<QString> own;  ///< all own cells, when present
     std::vector<CellFormat> formats;  ///< one per column, when present
     int32_t height = -1;  ///< -1: default
+    int32_t ownCount = 0;  ///< when the row record holds kInExtra
+    int32_t sharedCount = 0;  ///< when the row record holds kInExtra
+    char16_t separator = 0;  ///< when the row record holds kSeparatorInExtra
 
-    bool unused() const { return own.empty() && formats.empty() && height < 0; }
+    bool unused(bool countsHere) const { return own.empty() && formats.empty() && height < 0 && countsHere; }
 };
 
 namespace {
 
 constexpr int32_t kNoNumber = -1;
+// Row records keep counts, the label number and the separator in 16 and 8
+// bits (24 bytes a row instead of 32); larger ones are rare and go to the
+// extra record or, for a label, into the own texts.
+constexpr uint16_t kInExtra = 0xFFFF;
+constexpr uint8_t kSeparatorInExtra = 0xFF;
+constexpr int32_t kMostNumber = 0xFFFE;  ///< kept as number + 1
 // A grid colours its rows in a few runs (alternating rows, marked rows);
 // past this many different ones the cells take their colours themselves.
-constexpr size_t kMaxBands = 256;
+constexpr size_t kMaxBands = 255;
 
-// The number whose QString::number is text, or kNoNumber: a row label
-// kept as a number reads back as the same text.
+// The number whose QString::number is text, or kNoNumber (also beyond
+// kMostNumber): a row label kept as a number reads back as the same text.
 int32_t labelNumber(const QString& text)
 {
     const qsizetype n = text.size();
@@ -65,7 +74,7 @@ int32_t labelNumber(const QString& text)
             return kNoNumber;
         v = v * 10 + (c.unicode() - u'0');
     }
-    return v;
+    return v <= kMostNumber ? v : kNoNumber;
 }
 
 }  // namespace
@@ -81,16 +90,46 @@ int32_t labelNumber(const QString& text)
 struct FlexGrid::RowData {
     platform::CompactText shared;  ///< the cells after the own ones: its parts between separators
     std::unique_ptr<RowExtra> extra;
-    int32_t ownCount = 0;          ///< own cells 0..ownCount-1
-    int32_t sharedCount = 0;       ///< parts taken from shared (later ones are dropped)
-    int32_t number = kNoNumber;    ///< cell 0 as a number, unless extra->own holds the own cells
-    uint16_t band = 0;             ///< index into the grid's bands; 0: none
-    char16_t separator = u'\t';
+    uint16_t m_own = 0;     ///< own cells 0..ownCount()-1, or kInExtra
+    uint16_t m_shared = 0;  ///< parts taken from shared (later ones are dropped), or kInExtra
+    uint16_t m_number = 0;  ///< cell 0 as a number + 1, 0: none; unless extra->own holds the own cells
+    uint8_t band = 0;       ///< index into the grid's bands; 0: none
+    uint8_t m_separator = '\t';  ///< or kSeparatorInExtra
 
     RowData() = default;
-    explicit RowData(int cols) : ownCount(cols) {}
+    explicit RowData(int cols) { setOwnCount(cols); }
     RowData(RowData&&) noexcept = default;
     RowData& operator=(RowData&&) noexcept = default;
+
+    int ownCount() const { return m_own == kInExtra ? extra->ownCount : m_own; }
+    int sharedCount() const { return m_shared == kInExtra ? extra->sharedCount : m_shared; }
+    int32_t number() const { return m_number == 0 ? kNoNumber : int32_t(m_number) - 1; }
+    char16_t separator() const { return m_separator == kSeparatorInExtra ? extra->separator : char16_t(m_separator); }
+    void setOwnCount(int n) { setCount(m_own, &RowExtra::ownCount, n); }
+    void setSharedCount(int n) { setCount(m_shared, &RowExtra::sharedCount, n); }
+    /// Keeps the count n in place, or in the extra record when it does not fit.
+    void setCount(uint16_t& here, int32_t RowExtra::*inExtra, int n)
+    {
+        if (n < kInExtra) {
+            here = uint16_t(n);
+            dropUnusedExtra();
+        } else {
+            extraFor().*inExtra = n;
+            here = kInExtra;
+        }
+    }
+    /// n is kNoNumber or a labelNumber.
+    void setNumber(int32_t n) { m_number = n == kNoNumber ? 0 : uint16_t(n + 1); }
+    void setSeparator(char16_t c)
+    {
+        if (c < kSeparatorInExtra) {
+            m_separator = uint8_t(c);
+            dropUnusedExtra();
+        } else {
+            extraFor().separator = c;
+            m_separator = kSeparatorInExtra;
+        }
+    }
 
     bool ownTexts() const { return extra && !extra->own.empty(); }
     RowExtra& extraFor()
@@ -101,58 +140,59 @@ struct FlexGrid::RowData {
     }
     void dropUnusedExtra()
     {
-        if (extra && extra->unused())
+        if (extra && extra->unused(m_own != kInExtra && m_shared != kInExtra && m_separator != kSeparatorInExtra))
             extra.reset();
     }
     QString ownCell(int col) const
     {
         if (ownTexts())
             return extra->own[size_t(col)];
-        return col == 0 && number != kNoNumber ? QString::number(number) : QString();
+        return col == 0 && number() != kNoNumber ? QString::number(number()) : QString();
     }
     QString cell(int col) const
     {
-        if (col < ownCount)
+        const int own = ownCount();
+        if (col < own)
             return ownCell(col);
-        return part(col - ownCount);
+        return part(col - own);
     }
     /// Part n of shared (empty beyond the parts taken).
     QString part(int n) const
     {
-        if (n >= sharedCount)
+        if (n >= sharedCount())
             return {};
-        return shared.section(separator, n);
+        return shared.section(separator(), n);
     }
     /// Sets own cell col, keeping a number label as a number.
     void setOwn(int col, const QString& text)
     {
         if (!ownTexts()) {
             if (col == 0 && (text.isNull() || labelNumber(text) != kNoNumber)) {
-                number = text.isNull() ? kNoNumber : labelNumber(text);
+                setNumber(text.isNull() ? kNoNumber : labelNumber(text));
                 return;
             }
             if (col != 0 && text.isNull())
                 return;
-            std::vector<QString> cells(static_cast<size_t>(ownCount));
-            for (int c = 0; c < ownCount; ++c)
+            std::vector<QString> cells(static_cast<size_t>(ownCount()));
+            for (int c = 0; c < ownCount(); ++c)
                 cells[size_t(c)] = ownCell(c);
             extraFor().own = std::move(cells);
-            number = kNoNumber;
+            setNumber(kNoNumber);
         }
         extra->own[size_t(col)] = text;
     }
     /// Turns the parts into own cells, so that one can be set.
     void ownAll(int cols)
     {
-        if (ownCount == cols && shared.isNull())
+        if (ownCount() == cols && shared.isNull())
             return;
         std::vector<QString> cells(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c)
             cells[size_t(c)] = cell(c);
         shared = platform::CompactText();
-        sharedCount = 0;
-        ownCount = cols;
-        number = kNoNumber;
+        setSharedCount(0);
+        setOwnCount(cols);
+        setNumber(kNoNumber);
         if (cols == 0) {
             if (extra)
                 extra->own.clear();
@@ -163,16 +203,16 @@ struct FlexGrid::RowData {
     }
     void setCols(int cols)
     {
-        if (ownCount >= cols) {
-            ownCount = cols;
+        if (ownCount() >= cols) {
+            setOwnCount(cols);
             if (ownTexts())
                 extra->own.resize(size_t(cols));
             if (cols == 0)
-                number = kNoNumber;
+                setNumber(kNoNumber);
             shared = platform::CompactText();
-            sharedCount = 0;
+            setSharedCount(0);
         } else {
-            sharedCount = std::min(sharedCount, cols - ownCount);
+            setSharedCount(std::min(sharedCount(), cols - ownCount()));
         }
         if (extra && !extra->formats.empty())
             extra->formats.resize(size_t(cols));
@@ -299,7 +339,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     RowData& r = m_rows[size_t(row)];
     if (r.cell(col) == text)
         return;
-    if (col >= r.ownCount)
+    if (col >= r.ownCount())
         r.ownAll(m_cols);
     r.setOwn(col, text);
     notifyCells(row, col, row, col);
@@ -307,15 +347,16 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 
 FlexGrid::RowData FlexGrid::makeRow(const QStringList& lead, const QString& shared, QChar separator) const
 {
+    static_assert(sizeof(RowData) == 24, "a row record is kept for every row");
     RowData r;
     const int leading = std::min(int(lead.size()), m_cols);
-    r.ownCount = leading;
+    r.setOwnCount(leading);
     for (int c = 0; c < leading; ++c)
         r.setOwn(c, lead[c]);
     if (leading < m_cols && !shared.isEmpty()) {
         r.shared = platform::CompactText(shared);
-        r.separator = separator.unicode();
-        r.sharedCount = m_cols - leading;
+        r.setSeparator(separator.unicode());
+        r.setSharedCount(m_cols - leading);
     }
     return r;
 }
@@ -382,9 +423,9 @@ void FlexGrid::clear()
             r.extra->formats.clear();
             r.dropUnusedExtra();
         }
-        r.number = kNoNumber;
+        r.setNumber(kNoNumber);
         r.shared = platform::CompactText();
-        r.sharedCount = 0;
+        r.setSharedCount(0);
         r.band = 0;
     }
     m_bands.resize(1);
@@ -588,12 +629,12 @@ bool FlexGrid::setBand(RowData& r, const RowBand& band)
     }
     const auto it = std::find(m_bands.begin() + 1, m_bands.end(), band);
     if (it != m_bands.end()) {
-        r.band = uint16_t(it - m_bands.begin());
+        r.band = uint8_t(it - m_bands.begin());
         return true;
     }
     if (m_bands.size() > kMaxBands)
         return false;
-    r.band = uint16_t(m_bands.size());
+    r.band = uint8_t(m_bands.size());
     m_bands.push_back(band);
     return true;
 }

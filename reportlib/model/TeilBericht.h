@@ -210,10 +210,12 @@ private:
     // The line slots 0..capacity, each empty or holding a line. Lines live
     // by value in blocks of slots, a block allocated with its first line: a
     // large report makes one allocation per block rather than one per line,
-    // and a line stays where it is while the slots grow.
+    // and a line stays where it is while the slots grow. Blocks of 64 (2 KB):
+    // every report has sheets of a few lines, which a block of hundreds of
+    // slots would mostly leave empty.
     class LineSlots {
     public:
-        static constexpr size_t kBlockSlots = 500;
+        static constexpr size_t kBlockSlots = 64;
         LineSlots() = default;
         LineSlots(const LineSlots&) = delete;
         LineSlots& operator=(const LineSlots&) = delete;

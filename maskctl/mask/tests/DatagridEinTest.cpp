@@ -81,6 +81,11 @@ TEST(DatagridEin, IgnoresOtherLinesAndRefusesBadColumns)
     EXPECT_EQ(g.Posi(-1), nullptr);
     EXPECT_THROW(g.Posi(1001), VbError);
     EXPECT_THROW(g.SymNameAtPos(-1), VbError);
+    // Positions never filled, up to the last one, hold no column.
+    for (const int16_t never : {3, 4, 1000}) {
+        EXPECT_EQ(g.Posi(never), nullptr) << never;
+        EXPECT_THROW(g.SymNameAtPos(never), VbError) << never;
+    }
 }
 
 TEST(DatagridEin, AddDataIgnoresThe1002ndColumn)
@@ -141,6 +146,9 @@ TEST(DatagridEin, LoadFormStopsAfter1001ColumnsAndAtBadNumbers)
                                      TextEncoding::Ansi));
     EXPECT_THROW(g.LoadForm(bad), VbError);
     EXPECT_EQ(g.AnzEin(), 1);
+    // A position once filled keeps its column beyond the new count.
+    EXPECT_EQ(g.Posi(0)->sym, QStringLiteral("a"));
+    EXPECT_EQ(g.Posi(1000)->sym, QStringLiteral("c1000"));
     EXPECT_THROW(g.LoadForm(dir.filePath(QStringLiteral("missing.txt"))), VbError);
     EXPECT_EQ(g.AnzEin(), 0);
     EXPECT_EQ(DatagridEin::GetName(dir.filePath(QStringLiteral("missing.txt"))), QString());

@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <set>
+
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
 
@@ -238,8 +240,17 @@ TEST_F(MaskWidgetsTest, CtrlDragOfFieldsAndBoxesChangesNothingButADropOnThePageA
     const int tabBefore = view->tabBar()->currentIndex();
     const QString boxBefore = in.GetFeld(QStringLiteral("l_grund_neuteil"));
 
-    // The yes/no box shows its own pointer.
+    // The yes/no box shows its own pointer, one picture for every box.
     EXPECT_EQ(boxWidget->cursor().shape(), Qt::BitmapCursor);
+    std::set<qint64> pointerPictures;
+    int boxes = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld; ++k)
+        if (QWidget* w = inputOf(k); w && w->cursor().shape() == Qt::BitmapCursor) {
+            ++boxes;
+            pointerPictures.insert(w->cursor().pixmap().cacheKey());
+        }
+    EXPECT_GT(boxes, 1);
+    EXPECT_EQ(pointerPictures.size(), 1u);
 
     // A text field dragged onto the second tab: the position is kept, an
     // outline follows the mouse, and the drop changes nothing.

@@ -342,6 +342,8 @@ TEST(FlexGrid, RowLabelsReadBackAsTheyWereSet)
     } cases[] = {
         {"number", QStringLiteral("17")},
         {"zero", QStringLiteral("0")},
+        {"largest number kept as one", QStringLiteral("65534")},
+        {"next number", QStringLiteral("65535")},
         {"large number", QStringLiteral("999999999")},
         {"ten digits", QStringLiteral("1234567890")},
         {"leading zero", QStringLiteral("007")},
@@ -382,6 +384,31 @@ TEST(FlexGrid, RowLabelsReadBackAsTheyWereSet)
         g.setCols(2);
         EXPECT_TRUE(g.textMatrix(1, 0).isNull());
     }
+}
+
+TEST(FlexGrid, WideGridsAndSeparatorsBeyondLatin1ReadBackTheirParts)
+{
+    // Counts and a separator larger than a row record keeps in place.
+    FlexGrid g(1, 70000);
+    g.addSharedItem({QStringLiteral("1")}, QStringLiteral("a€b€c"), u'€');
+    g.addSharedItem({QStringLiteral("2")}, QStringLiteral("d^e"), u'^');
+    EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("b"));
+    EXPECT_EQ(g.textMatrix(1, 3), QStringLiteral("c"));
+    EXPECT_TRUE(g.textMatrix(1, 69999).isEmpty());
+    EXPECT_EQ(g.textMatrix(2, 2), QStringLiteral("e"));
+    g.setTextMatrix(0, 69999, QStringLiteral("last"));
+    EXPECT_EQ(g.textMatrix(0, 69999), QStringLiteral("last"));
+    g.setTextMatrix(2, 69998, QStringLiteral("z"));
+    EXPECT_EQ(g.textMatrix(2, 1), QStringLiteral("d"));
+    EXPECT_EQ(g.textMatrix(2, 69998), QStringLiteral("z"));
+    // Narrowed and widened again: the parts narrowing dropped stay dropped.
+    g.setCols(3);
+    EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("b"));
+    g.setCols(70000);
+    EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("b"));
+    EXPECT_TRUE(g.textMatrix(1, 3).isEmpty());
+    EXPECT_EQ(g.textMatrix(0, 0), QString());
+    EXPECT_TRUE(g.textMatrix(0, 69999).isEmpty());
 }
 
 TEST(FlexGrid, RowHeightsAndManyDifferentColourRunsStayPerRow)

@@ -89,6 +89,34 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
     }
 }
 
+TEST_F(ReportFileTest, ALongReportSavesBackByteIdentically)
+{
+    // 20,000 dimension lines (in many blocks of line slots): the sample's
+    // five measured lines again and again under new numbers.
+    const QStringList sample = platform::TextFile::decodeAnsi(readAll(example(QStringLiteral("vda25_erstmuster.bfr")))).split(QStringLiteral("\r\n"));
+    qsizetype first = 0;
+    while (first < sample.size() && !sample[first].startsWith(QStringLiteral("TBSYM=pos^merkbez^mass^")))
+        ++first;
+    ++first;
+    QStringList measured;
+    for (qsizetype i = first; i < sample.size() && sample[i].startsWith(QStringLiteral("MERK=")); ++i)
+        measured << sample[i].section(u'^', 1);
+    ASSERT_EQ(measured.size(), 5);
+    QStringList lines = sample.mid(0, first + measured.size());
+    for (int n = 6; n <= 20000; ++n)
+        lines << QStringLiteral("MERK=%1^").arg(n) + measured[n % 5];
+    lines << sample.mid(first + measured.size());
+    const QByteArray original = ansi(lines.join(QStringLiteral("\r\n")));
+    const QString in = tmp(QStringLiteral("in.bfr"));
+    writeBytes(in, original);
+
+    ASSERT_EQ(engine.LoadMessWerte(in), -1);
+    EXPECT_EQ(teil(2)->anzmerk(), 20000);
+    const QString out = tmp(QStringLiteral("out.bfr"));
+    ASSERT_TRUE(engine.SendMessWerte(out));
+    EXPECT_TRUE(readAll(out) == original);
+}
+
 TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
 {
     ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
