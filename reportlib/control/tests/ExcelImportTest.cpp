@@ -76,13 +76,7 @@ protected:
     void run() { c->invoke(u"ImportExterneDaten", com::MemberKind::Method); }
     model::Zarp& zarp() const { return *c->bericht()->zrpZarp(); }
     model::TeilBericht& tb(int16_t n) const { return *zarp().teilBericht(n); }
-    QStringList lines(int16_t n) const
-    {
-        QStringList l;
-        for (int16_t k = 1; k <= tb(n).anzmerk(); ++k)
-            l << tb(n).MerkStr(k);
-        return l;
-    }
+    QStringList lines(int16_t n) const { return model::testenv::partReportLines(tb(n)); }
     QStringList logged(const QString& prefix) const { return calls.calls.filter(prefix); }
 };
 

@@ -48,17 +48,7 @@ protected:
         ControlTest::TearDown();
     }
     /// The lines, each without the empty columns at its end.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (int16_t i = 1; i <= ziel->anzmerk(); ++i) {
-            QString l = ziel->MerkStr(i);
-            while (l.endsWith(QStringLiteral("^^")))
-                l.chop(1);
-            out << l;
-        }
-        return out;
-    }
+    QStringList lines() const { return model::testenv::partReportLines(*ziel, true); }
 };
 
 }  // namespace
