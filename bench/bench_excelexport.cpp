@@ -5,8 +5,8 @@
 // QuaZip. The export should stay within twice the floor ("ratio").
 #include "bench/BenchMain.h"
 #include "common/csvSep.h"
-#include "reportlib/export/excel/ExcelExportWriter.h"
-#include "reportlib/model/SchemaSyntax.h"
+#include "reportlib/formats/excel/export/ExcelExportWriter.h"
+#include "reportlib/formats/excel/SchemaSyntax.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 

@@ -13,10 +13,10 @@
 #include "bench/HeapCounter.h"
 #include "platform/office/Workbook.h"
 #include "platform/registry/Installation.h"
-#include "reportlib/export/excel/import/ExcelSchemaImport.h"
+#include "reportlib/formats/excel/import/ExcelSchemaImport.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
-#include "reportlib/model/ExcelSchemaReader.h"
+#include "reportlib/formats/excel/ExcelSchemaReader.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -55,7 +55,7 @@ public:
 /// The table written into the fixture's second sheet, saved in folder.
 QString writeTable(const QTemporaryDir& folder, int rows)
 {
-    auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/einzel.xlsx"));
+    auto wb = platform::office::Workbook::open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/excel/import/tests/fixtures/einzel.xlsx"));
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= kColumns; ++c)
             wb.setCellText(kSheet, excelimport::ExcelSchemaImport::spaltenName(c) + QString::number(r),

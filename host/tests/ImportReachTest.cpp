@@ -320,7 +320,7 @@ TEST_F(ImportReach, EveryFileKindReachesItsImportThroughTheDialog)
          {picture, path(QStringLiteral("Foto_stempel_1.smf"))}, nullptr},
         {"test plan", plan, Start::CtrlI, {QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}, {path(QStringLiteral("plan/teil.dxf"))},
          "7^Bohrung^12.5^0.1^-0.05^mm"},
-        {"word table", copyOf("reportlib/import/word/tests/tabellen.docx", QStringLiteral("tabellen.docx")), Start::Menu,
+        {"word table", copyOf("reportlib/formats/word/tests/tabellen.docx", QStringLiteral("tabellen.docx")), Start::Menu,
          {QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}, {}, "20^Gewinde M8^"},
     };
     MainWindow w;

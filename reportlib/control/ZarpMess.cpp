@@ -1,5 +1,4 @@
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/dialogs/frmWaiting.h"
 
 #include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"
@@ -38,6 +37,8 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace zarp::control {
 
@@ -160,7 +161,7 @@ void ZarpMess::construct()
     // The free-field titles come with the host's settings string; the drawing
     // import's switches are per-user settings.
     mm.FreiDefTitel = QStringList{QString()};
-    m_sExcelExportDaten = QStringList{QString()};
+    m_excel.resetExportData();
     vb::step([&] {
         const cad::CadUserSettings stored = cad::CadUserSettings::load();
         cs.CADStempelPfad = stored.stampFolder;
@@ -226,7 +227,7 @@ void ZarpMess::UserControl_Terminate()
         }
     }
     m_sAnalyseZeilen.clear();
-    m_sExcelExportDaten.clear();
+    m_excel.dropExportData();
     m_file->import().m_sImportZeilen.clear();
     cs.SpracheGesetzt = false;
     if (m_bCADControl) {
@@ -240,7 +241,7 @@ void ZarpMess::ReleaseObjects()
 {
     // Closing the report and the end of the control drop the Excel schemas
     // (they are not read again for this control).
-    m_schemata.clear();
+    m_excel.clearSchemata();
     try {
         if (controlState().liveControls <= 1) {
             model::modelState().MerkmalDaten = {nullptr};
@@ -537,6 +538,15 @@ int ZarpMess::outputLanguage() const
 {
     // The text given before its entry was added shows that entry.
     return m_languages->index >= 0 ? m_languages->index : int(m_languages->items.indexOf(m_languages->text));
+}
+
+void ZarpMess::setImportProgress(int max, int value, bool visible)
+{
+    const ImportFortschritt neu{std::max(0, max), std::clamp(value, 0, std::max(0, max)), visible};
+    if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
+        return;
+    m_importFortschritt = neu;
+    emit importProgressChanged();
 }
 
 }  // namespace zarp::control

@@ -9,7 +9,9 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
-#include "reportlib/model/ExcelSchemaReader.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
+#include "reportlib/control/exchange/ImdsExchange.h"
+#include "reportlib/control/exchange/WordExchange.h"
 #include "reportlib/iqs/IIqsExchange.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
@@ -45,14 +47,6 @@ class frmVollBild;
 
 namespace zarp::foundation {
 class DisplayText;
-}
-
-namespace zarp::platform::office {
-class Workbook;
-}
-
-namespace zarp::dialogs {
-class frmWaiting;
 }
 
 namespace zarp::values {
@@ -99,7 +93,6 @@ public:
     bool m_bAlleFormen = false;
     bool m_bInit = false;
     vb::Variant xmldom;
-    bool m_bServerSyntaxFile = false;
     int16_t m_iOption = 0;
 
     // --- members in the order of the interface ---
@@ -110,8 +103,6 @@ public:
     void ServerFormularOK_Event();
     void setSetModernDesign(bool value);
     void ServerVersionValue_Event(const QString& strVersion);
-    void Add_ExcelExportData(const QString& strTmp);
-    void Set_ExcelImported_Event(const QString& strValue);
     QString ZarpSymValue(const QString& strSym);
     void SetFlag_Event(const QString& strFlag, int16_t iMode);
     void ServerVersion_Event();
@@ -123,7 +114,6 @@ public:
     void FormData_Event(const QString& sStr);
     void SetRights_Event(const QString& strRights);
     void IQS_Daten_Event(const QString& sStr);
-    void ProgressBar_Event(const QString& wert);
     QString get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile);
     void SetGridValue_Event(const QString& wert);
     void SetSymValue_Event(const QString& wert);
@@ -218,18 +208,10 @@ public:
     /// named sTeilbericht of the open report (the kind by the file's
     /// extension) and tells the outcome.
     void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
-    /// Appends the characteristics of a Word document's tables to the part
-    /// report named sTeilbericht.
-    void ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht);
     /// The import dialog and what follows it: shows the dialog prepared from
     /// this control's state, keeps the choices for the next time and hands
     /// the chosen file to the import that suits its extension.
     void ImportExterneDaten();
-    /// Reads the workbook sPfad into the open report by an import schema
-    /// (the user picks one when there are several): a single-report schema
-    /// fills cover fields and part reports, a batch schema makes one report
-    /// per workbook row. True when it ran to its end (message 2068 shown).
-    bool ExcelImport(const QString& sPfad);
     /// The characteristic take-over through the check list. With the Excel
     /// take-over flag set (by the import dialog) the rows of the chosen
     /// workbook become characteristic lines of the part reports the
@@ -256,10 +238,6 @@ public:
     /// nTeilbericht) into the first held import line equal in the key
     /// symbols sSuchSpalten, by write mode sModus; false when none is.
     bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
-    /// Hands the IMDS material-data file sPfad to the host: its kind line
-    /// and its lines as SendData, then VarCommand 600; waits in the waiting
-    /// window until ProgressBar_Event reports the last line processed.
-    void ImportEDS(const QString& sPfad);
     /// The handler of the mask event Assistent: the wizard's start page
     /// with the last choice preselected, then the chosen branch. Also the
     /// Back step of the dialogs the wizard leads to.
@@ -296,30 +274,13 @@ public:
     void UserControl_Terminate();
     void Sync();
     void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr);
-    /// One line of the Excel schema files (or of the host): a line that
-    /// cannot be taken shows message 2065 and reading goes on.
-    void AddSchema(const QString& synzeile);
-    /// The Excel schemas this control has read.
-    const model::ExcelSchemaReader& schemata() const { return m_schemata; }
-    /// Part-report number of the entry containing sName in the schema block
-    /// of the open report's type; keeps that entry's symbol line.
-    int16_t SchemaTeilberichtNr(const QString& sName);
-    /// The symbol line the last SchemaTeilberichtNr found.
-    QString SchemaTbSymZeile() const { return m_schemata.tbSymZeile(); }
-    /// The export template and its schema position: 1 chosen (one template
-    /// is taken without asking, several are offered in a pick list), 0 the
-    /// user cancelled, -1 none (a message was shown). sWunsch, when given,
-    /// is the template to use.
-    int16_t GetExcelVorlage(QString& sVorlage, int16_t& nSchema, const QString& sWunsch);
-    /// The file of a template in the data folder's "vorlagen"; nothing when
-    /// there is no data folder or the name is not a plain file name.
-    std::optional<QString> ExcelVorlagePfad(const QString& sVorlage) const;
-    /// Writes the open report into a copy of an export schema's template
-    /// (sVorlage, or the user's choice when empty) saved at sPfad (".xls"
-    /// becomes ".xlsx"): "True" when saved, "False" after a failure (shown;
-    /// an existing file at sPfad stays as it was), "" when the user
-    /// cancelled the template choice.
-    QString ExcelExport(const QString& sPfad, const QString& sVorlage);
+    /// The Excel exchange: schemas, export, import and take-over.
+    exchange::ExcelExchange& excel() { return m_excel; }
+    const exchange::ExcelExchange& excel() const { return m_excel; }
+    /// The Word table import.
+    exchange::WordExchange& word() { return m_word; }
+    /// The IMDS hand-over.
+    exchange::ImdsExchange& imds() { return m_imds; }
     void xmlsave(const QString& sStr);
     bool xmllesen(const QString& sFile);
     void SetFeldFocus(const QString& sSym);
@@ -568,8 +529,6 @@ public:
     bool updatePanelShown() const { return m_bUpdatePanel; }
     /// The caption of that panel (the note of an accepted type update).
     const QString& updatePanelCaption() const { return m_sUpdateCaption; }
-    /// The AUSWERTUNG= symbol list of the Excel schema, as a host line would set it.
-    void setAuswertung(const QString& s) { m_schemata.setAuswertung(s); }
     /// The characteristics dialog of the article catalog request, as far as
     /// the host's answer fills it.
     struct ArtikelDialog {
@@ -656,6 +615,9 @@ private:
     class ExchangeHost;
     friend class BerichtHost;
     friend class FileHost;
+    friend class exchange::ExcelExchange;
+    friend class exchange::ImdsExchange;
+    friend class exchange::WordExchange;
 
     /// SendMessWerte, with the characters the file's code page lacks
     /// stored as their markers or refused.
@@ -663,9 +625,6 @@ private:
 
     void construct();
     void LoadSyntaxFiles();
-    /// Reads the schema file `name` of the library folder into AddSchema,
-    /// after the header line; with bKommentare the "#" lines are passed on.
-    void LeseSchemaDatei(const QString& name, const QString& kopf, bool bKommentare);
     /// Reads "messprotokol.txt" line by line into AddMessProtokoll unless
     /// its "<ENDE>" line has been read.
     void LeseMessProtokolle();
@@ -758,25 +717,10 @@ private:
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     // --- import dialog choices kept for the next dialog ---
-    QString m_sSchemaWahl;          ///< import schema chosen last
     QString m_sTeilberichtImport;   ///< target part report of the file imports
-    bool m_bExcelUebernahme = false;
-    // --- the characteristic take-over (check list frmMerkKopie) ---
-    void ExcelUebernahme();
+    // --- the test-plan export through the check list frmMerkKopie ---
     void MerkmalExport(const QString& sKopf);
-    // --- the Excel import ---
-    class ExcelImportMaske;
-    class ExcelBerichteHost;
-    /// Clears the mask (with its events) and empties the open report.
-    void ClearBericht();
-    /// The batch import of the open workbook by schema nSchema: one report
-    /// per row between its start and end markers, each sent to the host.
-    bool ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe);
     ImportFortschritt m_importFortschritt;
-    QString m_sExcelVorlage;      ///< export template of a dvi_new batch import
-    QString m_sExcelExportPfad;   ///< its export folder, with a closing "\"
-    int16_t m_nExcelTeilbericht = 0;  ///< part report of the last table entry imported
-    int16_t m_nExcelZeile = 0;        ///< the next line number it left
     /// The import of a chosen file by its own extension.
     void importVerzweigen(const QString& sPfad, const QString& sZiel);
     // --- drawing imports (forwarded to import::CadImport) ---
@@ -810,18 +754,14 @@ private:
     bool m_bAnlagenAn = false, m_bEtiketten = false, m_bAutoId = false, m_bSendKatFelder = false;
     bool m_bArtikelSucheHost = false, m_bMD5Pruefung = false, m_bDatumSetzen = false, m_bMailOthers = false;
     int16_t m_nFormularUpdateMode = 0;
-    QString m_sExcelImportiert;
-    bool m_bExcelImportiert = false;
     bool m_bAdoAccess = false, m_bSteuerung = false;
     QString m_sInfoText;
     int16_t m_nMaxFehler = 0;
     bool m_bUnixMode = false;
     QString m_sSymDaten[7];
     bool m_bMerkmalLineal = false;
-    bool m_bWartenFertig = false;
     QString m_sAktFeldSym;
     QString m_sPathName;
-    QStringList m_sExcelExportDaten{QString()};
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
     values::frmAnalyse* m_frmAnalyse = nullptr;  // the analysis dialog while it is open
     int16_t m_iAnalyseOption = 0;               // its filter, remembered for the next analysis
@@ -980,11 +920,12 @@ private:
 
     // definition files: this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
-    // and its Excel exchange schemas
-    model::ExcelSchemaReader m_schemata;
+    // and its Excel exchange (schemas, export, import, take-over)
+    exchange::ExcelExchange m_excel{*this};
 
-    // the IMDS hand-over's waiting window while it exists (m_frmWarten)
-    std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
+    // the Word table import and the IMDS hand-over
+    exchange::WordExchange m_word{*this};
+    exchange::ImdsExchange m_imds{*this};
 
     // the HTML file list of a mail: files, then one empty slot
     QStringList m_aHtmlDateien{QString()};

@@ -456,14 +456,14 @@ void ZarpMess::lockReport()
 
 void ZarpMess::SendTulvorZeile()
 {
-    if (m_schemata.auswertung().isEmpty())
+    if (m_excel.auswertung().isEmpty())
         return;
     model::Bericht* b = bericht();
     model::Zarp* z = openZarp();
     const QString key = need(b)->BerTyp().toLower();
     const bool neu = key == u"tulvor_neu";
     QString line = QStringLiteral("TULVOR=");
-    const QStringList syms = m_schemata.auswertung().split(u'^');
+    const QStringList syms = m_excel.auswertung().split(u'^');
     for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
         const QString sym = syms[s].toLower();
         if (sym == u"id") {

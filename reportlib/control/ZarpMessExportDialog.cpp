@@ -14,7 +14,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
-#include "reportlib/model/SchemaSyntax.h"
+#include "reportlib/formats/excel/SchemaSyntax.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <QFileInfo>
@@ -70,7 +70,7 @@ void ZarpMess::ExportBericht()
         dlg.m_sExportPfad = m_sExportPfad;
         dlg.m_iExportOption = m_iExportOption;
         // Offered exactly when the export has a template to choose from.
-        dlg.m_bExcelExport = !m_schemata.exportVorlagen(QString()).namen.isEmpty();
+        dlg.m_bExcelExport = !m_excel.schemata().exportVorlagen(QString()).namen.isEmpty();
         dlg.Form_Load();
         dlg.showModal();
 
@@ -181,7 +181,7 @@ void ZarpMess::exportDatei()
             return;
         ok = CreatePDFFile(path);
         break;
-    case ExportArt::Excel: ok = ExcelExport(path, QString()) == u"True"; break;
+    case ExportArt::Excel: ok = m_excel.ExcelExport(path, QString()) == u"True"; break;
     case ExportArt::Bfr: ok = berichtDatei(path, false); break;
     case ExportArt::Xml: ok = berichtDatei(path, true); break;
     case ExportArt::Zfs:

@@ -5,15 +5,9 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/import/MessProtokollImport.h"
-#include "reportlib/import/word/WordTabellenImport.h"
 #include "reportlib/model/ReportFileEngine.h"
 
 namespace zarp::control {
-
-void ZarpMess::ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht)
-{
-    import::WordTabellenImport(*m_file, *m_typ, *m_fileHost).ImportWordTabelle(sPfad, sTeilbericht);
-}
 
 void ZarpMess::ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht)
 {

@@ -68,9 +68,9 @@ void ZarpMess::ImportExterneDaten()
         if (zarp)
             dlg.m_sArtikelNr = zarp->VariSym(mm.ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
         dlg.m_sProtokoll = filter.join(u'|');
-        dlg.m_sSyntaxSchema = m_schemata.importSchemas();
+        dlg.m_sSyntaxSchema = m_excel.schemata().importSchemas();
         dlg.Form_Load();
-        dlg.ComboSchema.text = m_sSchemaWahl;
+        dlg.ComboSchema.text = m_excel.schemaWahl();
         if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)
             dlg.m_sTeilStr = sheet->Titel();
         dlg.m_berBericht = b;
@@ -81,7 +81,7 @@ void ZarpMess::ImportExterneDaten()
         const int16_t typ = dlg.m_iTyp;
         const QString artikelNr = dlg.m_sArtikelNr;
         m_iOption = dlg.m_iOption;
-        m_sSchemaWahl = dlg.ComboSchema.text;
+        m_excel.setSchemaWahl(dlg.ComboSchema.text);
         dlg.Form_Unload();
         m_sTeilberichtImport = dlg.m_sTeilBerichtImport;
         m_file->import().m_sImportTeilbericht = dlg.m_sTeilBerichtImport2;
@@ -116,14 +116,14 @@ void ZarpMess::ImportExterneDaten()
         case 1: berichtDateiOeffnen(pfad); break;
         case 2:
             if (mm.GridModeAlle == 1 && typ == 0) {
-                m_bExcelUebernahme = true;
+                m_excel.requestTakeOver();
                 MerkmalUebernahme(QString());
             } else {
-                ExcelImport(pfad);
+                m_excel.ExcelImport(pfad);
             }
             break;
         case 3: importVerzweigen(pfad, m_sTeilberichtImport); break;
-        case 4: ImportEDS(pfad); break;
+        case 4: m_imds.ImportEDS(pfad); break;
         }
         return;
     }
@@ -157,7 +157,7 @@ void ZarpMess::importVerzweigen(const QString& sPfad, const QString& sZiel)
         return;
     }
     if (e == u"doc" || e == u"docx") {
-        ImportWordTabelle(sPfad, sZiel);
+        m_word.ImportWordTabelle(sPfad, sZiel);
         return;
     }
     ImportMessProtokoll(sPfad, sZiel);

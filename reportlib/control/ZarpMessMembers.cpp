@@ -108,19 +108,6 @@ void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
         raiseEnde();
 }
 
-void ZarpMess::Add_ExcelExportData(const QString& strTmp)
-{
-    log(QStringLiteral(".Add_ExcelExportData ") + q(strTmp));
-    m_sExcelExportDaten << strTmp;
-}
-
-void ZarpMess::Set_ExcelImported_Event(const QString& strValue)
-{
-    log(QStringLiteral(".Set_ExcelImported_Event ") + q(strValue));
-    m_sExcelImportiert = strValue;
-    m_bExcelImportiert = true;
-}
-
 QString ZarpMess::ZarpSymValue(const QString& strSym)
 {
     const auto zarp = bericht() ? bericht()->zrpZarp() : nullptr;

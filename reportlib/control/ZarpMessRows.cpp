@@ -25,7 +25,6 @@ com::RowList memberRows()
         rows.field<&Z::m_bAlleFormen>("m_bAlleFormen", var(2)),
         rows.field<&Z::m_bInit>("m_bInit", var(3)),
         rows.field<&Z::xmldom>("xmldom", var(4)),
-        rows.field<&Z::m_bServerSyntaxFile>("m_bServerSyntaxFile", var(5)),
         rows.field<&Z::m_iOption>("m_iOption", var(6)),
         rows.property<&Z::setFormClose, &Z::formClose>("m_bFormClose", var(7)),
 
@@ -36,8 +35,6 @@ com::RowList memberRows()
         rows.method<&Z::ServerFormularOK_Event>("ServerFormularOK_Event", met(5)),
         rows.property<&Z::setSetModernDesign>("SetModernDesign", pro(6)),
         rows.method<&Z::ServerVersionValue_Event>("ServerVersionValue_Event", met(7), byRef("strVersion")),
-        rows.method<&Z::Add_ExcelExportData>("Add_ExcelExportData", met(8), byRef("strTmp")),
-        rows.method<&Z::Set_ExcelImported_Event>("Set_ExcelImported_Event", met(9), byRef("strValue")),
         rows.property<&Z::ZarpSymValue>("ZarpSymValue", pro(10), byRef("strSym")),
         rows.method<&Z::SetFlag_Event>("SetFlag_Event", met(11), byRef("strFlag"), byRef("iMode")),
         rows.method<&Z::ServerVersion_Event>("ServerVersion_Event", met(12)),
@@ -49,7 +46,6 @@ com::RowList memberRows()
         rows.method<&Z::FormData_Event>("FormData_Event", met(18), s),
         rows.method<&Z::SetRights_Event>("SetRights_Event", met(19), byRef("strRights")),
         rows.method<&Z::IQS_Daten_Event>("IQS_Daten_Event", met(20), s),
-        rows.method<&Z::ProgressBar_Event>("ProgressBar_Event", met(21), byRef("wert")),
         rows.method<&Z::get_merkmal_wert>("get_merkmal_wert", met(22), byRef("TeilberichtNr"), byRef("zeile")),
         rows.method<&Z::SetGridValue_Event>("SetGridValue_Event", met(23), byRef("wert")),
         rows.method<&Z::SetSymValue_Event>("SetSymValue_Event", met(24), byRef("wert")),
@@ -124,7 +120,6 @@ com::RowList memberRows()
         rows.method<&Z::UserControl_Terminate>("UserControl_Terminate", met(92)),
         rows.method<&Z::Sync>("Sync", met(93)),
         rows.method<&Z::SetScrollCell>("SetScrollCell", met(94), byRef("nNr"), byRef("nRow"), byRef("nCol"), s),
-        rows.method<&Z::AddSchema>("AddSchema", met(95), byRef("synzeile")),
         rows.method<&Z::xmlsave>("xmlsave", met(96), s),
         rows.method<&Z::xmllesen>("xmllesen", met(97), byRef("sFile")),
         rows.method<&Z::SetFeldFocus>("SetFeldFocus", met(98), byRef("sSym")),
@@ -157,9 +152,6 @@ com::RowList memberRows()
         rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
         rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
                                        byRef("sModus")),
-        rows.method<&Z::ImportWordTabelle>("ImportWordTabelle", met(155), byRef("sPfad"), byRef("sTeilbericht")),
-        // The IMDS hand-over.
-        rows.method<&Z::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
         rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),
         // The exports the report control writes or has the host write, and the mail.
         rows.method<&Z::HtmlStart>("HtmlStart", met(180), byRef("path")),
@@ -211,7 +203,12 @@ std::vector<com::EventInfo> eventRows()
 
 const com::ClassInfo& ZarpMess::staticClassInfo()
 {
-    static const com::MemberTable table = com::MemberTable::fromRows(memberRows(), eventRows());
+    static const com::MemberTable table = [] {
+        com::RowList all = memberRows();
+        for (com::RowList part : {exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(), exchange::ImdsExchange::memberRows()})
+            all.insert(all.end(), part.begin(), part.end());
+        return com::MemberTable::fromRows(all, eventRows());
+    }();
     static const com::ClassInfo info{QStringLiteral("ZarpMess"),
                                      QStringLiteral("HxZarp.ZarpMess.1"),
                                      QStringLiteral("HxZarp.ZarpMess"),

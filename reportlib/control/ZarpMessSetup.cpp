@@ -52,12 +52,7 @@ void ZarpMess::LoadSyntaxFiles()
     m_paSpec = block;
     m_typ->m_disKopf = block;
     // The Excel schemas: read once per control, unless the host feeds them.
-    // Lines a host fed before this set-up stay: the tables start empty with
-    // the control and are emptied by its clear alone.
-    if (!m_bServerSyntaxFile) {
-        LeseSchemaDatei(model::ExcelSchemaReader::importDatei(), QStringLiteral("<IMPORT>"), false);
-        LeseSchemaDatei(model::ExcelSchemaReader::exportDatei(), QStringLiteral("<EXPORT>"), true);
-    }
+    m_excel.readSchemaFiles(bibliotheksDatei);
     LeseMessProtokolle();
     if (m_menue)
         try {
@@ -65,29 +60,6 @@ void ZarpMess::LoadSyntaxFiles()
         } catch (...) {
         }
     ShowFormControls(false);
-}
-
-void ZarpMess::LeseSchemaDatei(const QString& name, const QString& kopf, bool bKommentare)
-{
-    const QString file = bibliotheksDatei(name);
-    if (file.isEmpty())
-        return;
-    auto stream = foundation::modTextFile::OpenTextFileForReading(file);
-    if (!stream)
-        return;
-    AddSchema(kopf);
-    // AddSchema reports the lines it cannot take and goes on; the export
-    // file's comment lines are skipped by the reader itself.
-    try {
-        while (!stream->AtEndOfStream()) {
-            const QString line = stream->ReadLine();
-            if (bKommentare || !line.startsWith(u'#'))
-                AddSchema(line);
-        }
-        stream->Close();
-    } catch (const vb::VbError&) {
-        // A file that breaks off while being read keeps the lines read so far.
-    }
 }
 
 void ZarpMess::LeseMessProtokolle()

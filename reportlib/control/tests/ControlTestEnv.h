@@ -230,7 +230,7 @@ protected:
     std::shared_ptr<ZarpMess> makeDesktopControlOn(const QString& exampleName)
     {
         auto c = makeControl();
-        c->m_bServerSyntaxFile = true;
+        c->excel().m_bServerSyntaxFile = true;
         desktopStart(*c);
         c->DoWork();
         c->setZarpwinapp(true);

@@ -28,7 +28,7 @@ using zarp::vb::Variant;
 using Answer = zarp::platform::Prompter::Answer;
 
 const QString kTypeFolder = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/control/tests/data/dvi_new");
-const QString kBatch = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/export/excel/import/tests/fixtures/batch.xlsx");
+const QString kBatch = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/excel/import/tests/fixtures/batch.xlsx");
 
 class HostedDviBatchImport : public zarp::control::testenv::HostedWindowControl {
 protected:

@@ -1,13 +1,15 @@
 // The Excel schema lines as the host feeds them (AddSchema called by name)
 // and as the control reads them from the library folder's schema files;
-// the part-report look-up and the choice of an export template on them.
+// the part-report look-up of the open report's type and the choice of an
+// export template on them. What the reader makes of each line is tested in
+// reportlib/formats/excel/tests.
 #include "ControlTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/model/ExcelSchemaReader.h"
+#include "reportlib/formats/excel/ExcelSchemaReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,22 +47,9 @@ protected:
         for (const QString& line : lines)
             c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(line)});
     }
-    const model::ExcelSchemaReader& schemata() const { return c->schemata(); }
+    const model::ExcelSchemaReader& schemata() const { return c->excel().schemata(); }
     std::shared_ptr<model::SchemaSyntax> last() const { return schemata().schema(schemata().anzSchemas()); }
 
-    /// Row i of a schema as the export reads it: the row, kind and value
-    /// kind at i, the two flags at i + 1.
-    struct Row {
-        QString row, art, wertArt, wertArtFeld;
-        int16_t anzeige = 0, uebernahme = 0;
-    };
-    static Row row(model::SchemaSyntax s, int16_t i)
-    {
-        s.rowindex = s.artindex = s.wertartindex = s.wertartfeldindex = i;
-        s.anzeigeindex = s.uebernahmeindex = int16_t(i + 1);
-        return {s.TransArrayRow(), s.TransArrayArt(), s.TransArrayWertArt(), s.TransArrayWertArtFeld(), s.TransArrayAnzeige(),
-                s.TransArrayUebernahme()};
-    }
     /// A pick list that must not be shown.
     void noPickList()
     {
@@ -76,182 +65,42 @@ protected:
 
 }  // namespace
 
-TEST_F(ExcelSchemas, RowLinesKeepKindAndValueKindAtTheRowsPosition)
+TEST_F(ExcelSchemas, TheEndOfTheControlDropsTheSchemasFedByName)
 {
-    struct Case {
-        const char* name;
-        QString line;
-        Row expected;
-    };
-    const QList<Case> cases{
-        {"three fields", QStringLiteral("ROW=l_b_nr:B4:1^1^1"), {QStringLiteral("ROW=l_b_nr:B4:1"), {}, {}, {}, 1, 1}},
-        {"closing caret", QStringLiteral("ROW=l_b_nr:B4:1^1^1^"), {QStringLiteral("ROW=l_b_nr:B4:1"), {}, {}, {}, 1, 1}},
-        {"value kind and field",
-         QStringLiteral("ROW=first field^1^0^1^2:sollwert"),
-         {QStringLiteral("ROW=first field"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("sollwert"), 1, 0}},
-        {"value kind alone, third part ignored",
-         QStringLiteral("ROW=2:1::8:A^ 3 flags^x^4^1:ok:more^ignored"),
-         {QStringLiteral("ROW=2:1::8:A"), QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("ok"), 3, 0}},
-        {"value kind without field", QStringLiteral("ROW=a^-2^7^^5"), {QStringLiteral("ROW=a"), {}, QStringLiteral("5"), {}, -2, 7}},
-    };
-    // One schema per case, and all cases in one schema: the lists stay in
-    // step, whatever the rows before have.
-    feed({QStringLiteral("<EXPORT>"), QStringLiteral("NAME=all")});
-    for (const Case& k : cases)
-        feed({k.line});
-    const model::SchemaSyntax all = *last();
-    ASSERT_EQ(all.uboundTransArrayRow(), cases.size() - 1);
-    EXPECT_EQ(all.uboundTransArrayArt(), cases.size() - 1);
-    EXPECT_EQ(all.uboundTransArrayAnzeige(), cases.size());
-    for (int16_t i = 0; i < cases.size(); ++i) {
-        const Case& k = cases[i];
-        SCOPED_TRACE(k.name);
-        feed({QStringLiteral("NAME=") + QString::fromLatin1(k.name), k.line, QStringLiteral("END")});
-        for (const Row& got : {row(*last(), 0), row(all, i)}) {
-            EXPECT_EQ(got.row, k.expected.row);
-            EXPECT_EQ(got.art, k.expected.art);
-            EXPECT_EQ(got.wertArt, k.expected.wertArt);
-            EXPECT_EQ(got.wertArtFeld, k.expected.wertArtFeld);
-            EXPECT_EQ(got.anzeige, k.expected.anzeige);
-            EXPECT_EQ(got.uebernahme, k.expected.uebernahme);
-        }
-        EXPECT_EQ(last()->uboundTransArrayRow(), 0);
-    }
-}
-
-TEST_F(ExcelSchemas, LinesThatCannotBeTakenShow2065AndReadingGoesOn)
-{
-    struct Case {
-        const char* name;
-        QStringList lines;  // the bad line is the last one
-    };
-    const QList<Case> cases{
-        {"row with two fields", {QStringLiteral("NAME=s"), QStringLiteral("ROW=l_b_nr:B4:1^1")}},
-        {"row flag beyond 16 bits", {QStringLiteral("NAME=s"), QStringLiteral("ROW=l_b_nr:B4:1^70000^1")}},
-        {"start row no number", {QStringLiteral("NAME=s"), QStringLiteral("STARTZEILE=x")}},
-        {"start row beyond 16 bits", {QStringLiteral("NAME=s"), QStringLiteral("STARTZEILE=40000")}},
-        {"kind before the first schema", {QStringLiteral("ART=2")}},
-        {"lock before the first schema", {QStringLiteral("SPERRE=0")}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        c = makeControl();
-        TestPrompter prompter;
-        feed(k.lines.mid(0, k.lines.size() - 1));
-        prompter.answerMessage(Answer::Ok, kSyntaxError);
-        feed({k.lines.last()});
-        EXPECT_TRUE(prompter.allAnswered());
-        // Nothing of the line is stored ...
-        if (const auto s = last()) {
-            EXPECT_EQ(s->uboundTransArrayRow(), 0);
-            EXPECT_EQ(s->uboundTransArrayAnzeige(), 0);
-            EXPECT_EQ(s->uboundTransArrayArt(), 0);
-            EXPECT_EQ(s->m_iAnfangsZeile, 0);
-        }
-        // ... and the lines after it are read.
-        feed({QStringLiteral("NAME=next"), QStringLiteral("ART=2"), QStringLiteral("SPERRE=0"), QStringLiteral("ROW=l_b_nr:B4:1^1^1^"),
-              QStringLiteral("STARTZEILE=12"), QStringLiteral("VORLAGE=report.xltx"), QStringLiteral("END")});
-        ASSERT_TRUE(last());
-        EXPECT_EQ(last()->m_sName, QStringLiteral("next"));
-        EXPECT_EQ(last()->m_sArt, QStringLiteral("2"));
-        EXPECT_FALSE(last()->m_bExcelSperre);
-        EXPECT_EQ(last()->uboundTransArrayRow(), 0);
-        EXPECT_EQ(row(*last(), 0).row, QStringLiteral("ROW=l_b_nr:B4:1"));
-        EXPECT_EQ(last()->m_iAnfangsZeile, 12);
-        EXPECT_EQ(schemata().startZeile(), 12);
-        EXPECT_EQ(last()->m_sVorlageDatei, QStringLiteral("report.xltx"));
-        EXPECT_FALSE(schemata().inSchema());
-    }
-}
-
-TEST_F(ExcelSchemas, HeaderLinesSetTheModeAndOnlyImportSchemasAreListedForTheImport)
-{
-    feed({QStringLiteral("NAME=before any header"), QStringLiteral("END"), QStringLiteral("<IMPORT>"), QStringLiteral("NAME=Supplier"),
-          QStringLiteral("DEFAULTPATH=C:\\in"), QStringLiteral("STARTSPALTE=B"), QStringLiteral("MAP=A^pos^1"), QStringLiteral("END"),
-          QStringLiteral("<EXPORT>"), QStringLiteral("NAME=Buyer"), QStringLiteral("AUSWERTUNG=ID^l_b_nr^"), QStringLiteral("END")});
-    EXPECT_EQ(schemata().anzSchemas(), 3);
-    EXPECT_EQ(schemata().schema(1)->m_sType, QString());
-    EXPECT_EQ(schemata().schema(2)->m_sType, QStringLiteral("import"));
-    EXPECT_EQ(schemata().schema(3)->m_sType, QStringLiteral("export"));
-    EXPECT_EQ(schemata().importSchemas(), QStringLiteral("before any header^Supplier^"));
-    EXPECT_EQ(schemata().schema(2)->m_sHauptSpalte, QStringLiteral("B"));
-    EXPECT_EQ(schemata().defaultPath(), QStringLiteral("C:\\in"));
-    EXPECT_EQ(schemata().auswertung(), QStringLiteral("ID^l_b_nr^"));
-    model::SchemaSyntax s = *schemata().schema(2);
-    EXPECT_EQ(s.uboundTransArrayMap(), 0);
-    s.mapindex = 0;
-    EXPECT_EQ(s.TransArrayMap(), QStringLiteral("A^pos^1"));
-    EXPECT_TRUE(schemata().schemaEnde());
-    // The end of the control drops them.
+    feed({QStringLiteral("<IMPORT>"), QStringLiteral("NAME=Supplier"), QStringLiteral("END"), QStringLiteral("<EXPORT>"),
+          QStringLiteral("NAME=Buyer"), QStringLiteral("AUSWERTUNG=ID^l_b_nr^"), QStringLiteral("END")});
+    EXPECT_EQ(schemata().anzSchemas(), 2);
+    EXPECT_EQ(schemata().importSchemas(), QStringLiteral("Supplier^"));
+    EXPECT_EQ(c->excel().auswertung(), QStringLiteral("ID^l_b_nr^"));
     c->invoke(u"UserControl_Terminate", com::MemberKind::Method);
     EXPECT_EQ(schemata().anzSchemas(), 0);
     EXPECT_EQ(schemata().schema(1), nullptr);
 }
 
-TEST_F(ExcelSchemas, EndLinesCloseSchemaAndBlockAndTheServerLinesSwitchTheFilesOff)
+TEST_F(ExcelSchemas, TheServerEndLineFedByNameSwitchesTheFilesOff)
 {
-    feed({QStringLiteral("NAME=s"), QStringLiteral(" END"), QStringLiteral("ROW=a^1^1^")});
-    EXPECT_TRUE(schemata().inSchema());  // END after a blank does not close it
-    EXPECT_EQ(last()->uboundTransArrayRow(), 0);
-    EXPECT_EQ(row(*last(), 0).row, QStringLiteral("ROW=a"));
-    feed({QStringLiteral("ENDE"), QStringLiteral("TYP=vda25"), QStringLiteral("<ENDE>")});
-    EXPECT_FALSE(schemata().inSchema());
-    EXPECT_FALSE(schemata().inTypBlock());  // "<ENDE>" inside a block only closes it
+    feed({QStringLiteral("TYP=vda25"), QStringLiteral("<ENDE>")});
+    // "<ENDE>" inside a block only closes it.
     EXPECT_FALSE(c->invoke(u"m_bServerSyntaxFile", com::MemberKind::PropertyGet).toBool());
     feed({QStringLiteral("<ENDE>")});
     EXPECT_TRUE(c->invoke(u"m_bServerSyntaxFile", com::MemberKind::PropertyGet).toBool());
 }
 
-TEST_F(ExcelSchemas, PartReportNumberByNameInTheBlockOfTheReportsType)
+TEST_F(ExcelSchemas, PartReportNumberByNameInTheBlockOfTheTypeTheHostSet)
 {
     desktopStart(*c);
-    struct Case {
-        const char* name;
-        QString typ;       // the TYP= line's value
-        QString berTyp;    // the report type set by the host
-        int16_t expected;  // for "Dimensions"
-    };
-    const QList<Case> cases{
-        {"lower-case block, lower-case type", QStringLiteral("vda25"), QStringLiteral("vda25"), 2},
-        {"lower-case block, upper-case type", QStringLiteral("vda25"), QStringLiteral("VDA25"), 2},
-        {"upper-case block never matches", QStringLiteral("VDA25"), QStringLiteral("vda25"), 0},
-        {"upper-case block, upper-case type", QStringLiteral("VDA25"), QStringLiteral("VDA25"), 0},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        c = makeControl();
-        desktopStart(*c);
-        // The host feeds the lines: the installation's files stay unread.
-        c->invoke(u"m_bServerSyntaxFile", com::MemberKind::PropertyLet, {vb::Variant(true)});
-        c->invoke(u"berichtstyp", com::MemberKind::PropertyLet, {vb::Variant(k.berTyp)});
-        ASSERT_EQ(c->berichtstyp(), k.berTyp);
-        feed({QStringLiteral("TYP=other"), QStringLiteral("BERICHT=Dimensions^7"), QStringLiteral("TBSYM=x^"), QStringLiteral("END"),
-              QStringLiteral("TYP=") + k.typ, QStringLiteral("BERICHT=Results^1"), QStringLiteral("TBSYM=pos^ok^"),
-              QStringLiteral("BERICHT=Dimensions"), QStringLiteral("BERICHT=Dimensions^2"), QStringLiteral("TBSYM=no caret^"),
-              QStringLiteral("TBSYM=pos^merkbez^")});
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Dimensions")), k.expected);
-        if (!k.expected) {
-            EXPECT_EQ(c->SchemaTbSymZeile(), QString());
-            continue;
-        }
-        EXPECT_EQ(c->SchemaTbSymZeile(), QStringLiteral("pos^merkbez^"));
-        EXPECT_EQ(schemata().aktTypBlock(), 2);
-        // A name in no entry: 0 and no symbol line.
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Materials")), 0);
-        EXPECT_EQ(c->SchemaTbSymZeile(), QString());
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Results")), 1);
-        EXPECT_EQ(c->SchemaTbSymZeile(), QStringLiteral("pos^ok^"));
-        // Lookups leave the open block's next entry where it was.
-        feed({QStringLiteral("BERICHT=Functions^3"), QStringLiteral("END")});
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Functions")), 3);
-        EXPECT_EQ(c->SchemaTbSymZeile(), QString());  // it has no symbol line
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Results")), 1);
-        // A report type without a block: 0, and the symbol line stays as it was.
-        c->invoke(u"berichtstyp", com::MemberKind::PropertyLet, {vb::Variant(QStringLiteral("vda25eng"))});
-        ASSERT_EQ(c->berichtstyp().toLower(), QStringLiteral("vda25eng"));
-        EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Results")), 0);
-        EXPECT_EQ(c->SchemaTbSymZeile(), QStringLiteral("pos^ok^"));
-    }
+    // The host feeds the lines: the installation's files stay unread.
+    c->invoke(u"m_bServerSyntaxFile", com::MemberKind::PropertyLet, {vb::Variant(true)});
+    c->invoke(u"berichtstyp", com::MemberKind::PropertyLet, {vb::Variant(QStringLiteral("VDA25"))});
+    ASSERT_EQ(c->berichtstyp(), QStringLiteral("VDA25"));
+    feed({QStringLiteral("TYP=vda25"), QStringLiteral("BERICHT=Results^1"), QStringLiteral("TBSYM=pos^ok^"), QStringLiteral("BERICHT=Dimensions^2"),
+          QStringLiteral("TBSYM=pos^merkbez^")});
+    EXPECT_EQ(c->excel().SchemaTeilberichtNr(QStringLiteral("Dimensions")), 2);
+    EXPECT_EQ(c->excel().SchemaTbSymZeile(), QStringLiteral("pos^merkbez^"));
+    // A report type without a block: 0, and the symbol line stays as it was.
+    c->invoke(u"berichtstyp", com::MemberKind::PropertyLet, {vb::Variant(QStringLiteral("vda25eng"))});
+    EXPECT_EQ(c->excel().SchemaTeilberichtNr(QStringLiteral("Results")), 0);
+    EXPECT_EQ(c->excel().SchemaTbSymZeile(), QStringLiteral("pos^merkbez^"));
 }
 
 TEST_F(ExcelSchemas, OneExportTemplateIsTakenWithoutThePickList)
@@ -262,7 +111,7 @@ TEST_F(ExcelSchemas, OneExportTemplateIsTakenWithoutThePickList)
     noPickList();
     QString vorlage;
     int16_t schema = 0;
-    EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, QString()), 1);
+    EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, QString()), 1);
     EXPECT_EQ(vorlage, QStringLiteral("report.xltx"));
     EXPECT_EQ(schema, 3);
 }
@@ -289,7 +138,7 @@ TEST_F(ExcelSchemas, WithoutAnExportTemplateTheChoiceSaysSo)
         prompter.answerMessage(Answer::Ok, kNoTemplate);
         QString vorlage = QStringLiteral("kept");
         int16_t schema = 9;
-        EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, k.wunsch), -1);
+        EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, k.wunsch), -1);
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_EQ(vorlage, QStringLiteral("kept"));
         EXPECT_EQ(schema, 9);
@@ -310,7 +159,7 @@ TEST_F(ExcelSchemas, SeveralTemplatesAreOfferedInAPickListAndAWantedOneIsTakenDi
     });
     QString vorlage;
     int16_t schema = 0;
-    EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, QString()), 1);
+    EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, QString()), 1);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("first.xltx"), QStringLiteral("second.xls")}));
     EXPECT_EQ(caption, QStringLiteral("Select Excel Export Template"));
     EXPECT_EQ(vorlage, QStringLiteral("second.xls"));
@@ -318,14 +167,14 @@ TEST_F(ExcelSchemas, SeveralTemplatesAreOfferedInAPickListAndAWantedOneIsTakenDi
 
     dialogs::frmKatalog::setShower([](dialogs::frmKatalog& k) { k.cancel(); });
     vorlage.clear();
-    EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, QString()), 0);
+    EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, QString()), 0);
     EXPECT_EQ(vorlage, QString());
 
     // A wanted name: its own schema, or the first schema with a template.
     noPickList();
-    EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, QStringLiteral("second.xls")), 1);
+    EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, QStringLiteral("second.xls")), 1);
     EXPECT_EQ(schema, 2);
-    EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, QStringLiteral("third.xltx")), 1);
+    EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, QStringLiteral("third.xltx")), 1);
     EXPECT_EQ(vorlage, QStringLiteral("third.xltx"));
     EXPECT_EQ(schema, 1);
 }
@@ -347,9 +196,9 @@ TEST_F(ExcelSchemas, ATemplateNameMustBeAPlainFileNameOfTheTemplateFolder)
         prompter.answerMessage(Answer::Ok, kNotPlain);
         QString vorlage;
         int16_t schema = 0;
-        EXPECT_EQ(c->GetExcelVorlage(vorlage, schema, name), -1);
+        EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, name), -1);
         EXPECT_TRUE(prompter.allAnswered());
-        EXPECT_FALSE(c->ExcelVorlagePfad(name));
+        EXPECT_FALSE(c->excel().ExcelVorlagePfad(name));
     }
     feed({QStringLiteral("VORLAGE=Bericht 2 (neu).xltx")});
     EXPECT_EQ(last()->m_sVorlageDatei, QStringLiteral("Bericht 2 (neu).xltx"));
@@ -369,7 +218,7 @@ TEST_F(ExcelSchemas, TheSampleInstallationsSchemasAreReadAtSetUpAndNameItsTempla
         ASSERT_EQ(schema.uboundTransArrayArt(), schema.uboundTransArrayRow());
         if (schema.m_sType != u"export")
             continue;
-        const auto file = c->ExcelVorlagePfad(schema.m_sVorlageDatei);
+        const auto file = c->excel().ExcelVorlagePfad(schema.m_sVorlageDatei);
         ASSERT_TRUE(file);
         EXPECT_TRUE(QFileInfo(*file).isFile()) << file->toStdString();
         for (int16_t r = 0; r <= schema.uboundTransArrayRow(); ++r) {
@@ -388,8 +237,8 @@ TEST_F(ExcelSchemas, TheSampleInstallationsSchemasAreReadAtSetUpAndNameItsTempla
             exported = exported || (s.schema(i)->m_sType == u"export" && s.schema(i)->m_sName == name);
         EXPECT_TRUE(exported) << name.toStdString();
     }
-    EXPECT_EQ(c->SchemaTeilberichtNr(QStringLiteral("Ma\u00dfe")), 2);
-    EXPECT_EQ(c->SchemaTbSymZeile(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
+    EXPECT_EQ(c->excel().SchemaTeilberichtNr(QStringLiteral("Ma\u00dfe")), 2);
+    EXPECT_EQ(c->excel().SchemaTbSymZeile(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
     // The tables are built once per control.
     const int16_t count = s.anzSchemas();
     c->setBerichtstyp(QStringLiteral("vda25"));
@@ -414,7 +263,7 @@ TEST_F(ExcelSchemas, AnEnglishReportTakesTheEnglishTemplateWhereThereIsOne)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.wanted);
         language = QString::fromLatin1(t.suffix);
-        const auto file = c->ExcelVorlagePfad(QString::fromLatin1(t.wanted));
+        const auto file = c->excel().ExcelVorlagePfad(QString::fromLatin1(t.wanted));
         ASSERT_TRUE(file);
         EXPECT_EQ(QFileInfo(*file).fileName(), QString::fromLatin1(t.taken));
         EXPECT_TRUE(QFileInfo(*file).isFile());
@@ -442,8 +291,8 @@ TEST_F(ExcelSchemas, TheImportFileSkipsCommentsAndAHostFeedingTheLinesKeepsTheFi
     host->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QStringLiteral("NAME=fed"))});
     host->setBerichtstyp(QStringLiteral("vda25"));
     host->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QStringLiteral("NAME=fed later"))});
-    ASSERT_EQ(host->schemata().anzSchemas(), 2);
-    EXPECT_EQ(host->schemata().importSchemas(), QStringLiteral("fed^fed later^"));
+    ASSERT_EQ(host->excel().schemata().anzSchemas(), 2);
+    EXPECT_EQ(host->excel().schemata().importSchemas(), QStringLiteral("fed^fed later^"));
 }
 
 // --- as a host reaches it: the built library's control created by ProgID --------------

@@ -75,10 +75,10 @@ TEST_F(HxZarpImds, SendsTheKindLineAndTheLinesBeforeContactIdsThenWaitsForTheHos
         const char* file;
         const char* kind;
     };
+    // The kind of each file name and the stop line are the format's
+    // (reportlib/formats/imds/tests); here two kinds reach the host.
     const Row rows[] = {
-        {"plain folder", "imds", "Company_4711.dat", "EDS_Company"},
-        {"folder whose name holds a dot", "imds.2026", "Company_4711.dat", "EDS_Company"},
-        {"pure substances in a dotted folder", "v1.2", "Reinstoffe.dat", "EDS_Reinstoffe"},
+        {"company file in a folder whose name holds a dot", "imds.2026", "Company_4711.dat", "EDS_Company"},
         {"lower case keeps its case", "imds", "reinstoffe.dat", ""},
     };
     for (const Row& r : rows) {

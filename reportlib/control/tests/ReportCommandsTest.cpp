@@ -674,7 +674,7 @@ TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)
     for (int16_t t = 1; t <= zarp()->m_nAnzTeilberichte; ++t)
         all = int16_t(all + zarp()->teilBericht(t)->anzmerk());
     report()->setBerTyp(QStringLiteral("TULVOR"));
-    c->setAuswertung(QStringLiteral("ID^l_b_nr^Ist1^l_b_datum"));  // no closing "^": the last symbol is dropped
+    c->excel().setAuswertung(QStringLiteral("ID^l_b_nr^Ist1^l_b_datum"));  // no closing "^": the last symbol is dropped
     auto summary = [&] {
         events.clear();
         c->vmsDialog_VarCommand(2);
@@ -700,7 +700,7 @@ TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)
     EXPECT_EQ(second[4], QStringLiteral("1"));  // ZA counts the line once
     EXPECT_EQ(second[5] + second[6] + second[7], QStringLiteral("000"));
 
-    c->setAuswertung(QString());
+    c->excel().setAuswertung(QString());
     EXPECT_FALSE(summary().contains(QStringLiteral("TULVOR=")));
 }
 

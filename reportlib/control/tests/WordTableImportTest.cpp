@@ -1,6 +1,6 @@
-// The Word table import as the import dispatcher reaches it: the
-// characteristics of every third table of a document appended to a part
-// report of the sample report, placed by the part report's symbols.
+// The Word table import as a host reaches it: ImportWordTabelle called by
+// name reaches the Word format engine with the control's open report. What
+// the engine reads from a document is tested in reportlib/formats/word/tests.
 #include "ControlTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
@@ -9,9 +9,6 @@
 #include "reportlib/model/Zarp.h"
 
 #include <QLocale>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -21,7 +18,7 @@ using Answer = platform::Prompter::Answer;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/import/word/tests/");
+const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/word/tests/");
 
 class WordTableImport : public ControlTest {
 protected:
@@ -50,86 +47,30 @@ protected:
         QLocale::setDefault(QLocale::c());
         ControlTest::TearDown();
     }
-    void import(const QString& file, const QStringList& messages, const QString& part = QStringLiteral("Ma\u00dfe"))
-    {
-        TestPrompter prompter;
-        for (const QString& m : messages)
-            prompter.answerMessage(Answer::Ok, m);
-        c->ImportWordTabelle(file, part);
-        EXPECT_TRUE(prompter.allAnswered());
-    }
     /// The lines, each without the empty columns at its end.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (int16_t i = 1; i <= ziel->anzmerk(); ++i) {
-            QString l = ziel->MerkStr(i);
-            while (l.endsWith(QStringLiteral("^^")))
-                l.chop(1);
-            out << l;
-        }
-        return out;
-    }
-};
-
-// Each value at its symbol: position, description, nominal value and
-// tolerances, actual value, evaluation ("ok") and remark ("bem1").
-const QStringList kExpected{
-    // Table 3: a tolerance split, column 4 and 5 beside column 1.
-    QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^^A^^E1^"),
-    QStringLiteral("20^Gewinde M8^^^^^^^^^^^E2^"),
-    // Column 4 without column 1 is not carried; "x±y" is no tolerance.
-    QString::fromUtf8("^x\u00b1y^^^^^^7.5^"),
-    // Table 6: its empty column 3 gives empty values.
-    QStringLiteral("30^^^^5^0.2^-0.2^^^^C30^"),
-    QStringLiteral("40^Bohrung^"),
+    QStringList lines() const { return model::testenv::partReportLines(*ziel, true); }
 };
 
 }  // namespace
 
-TEST_F(WordTableImport, EveryThirdTableGivesItsCharacteristics)
+TEST_F(WordTableImport, CalledByNameTheImportAppendsTheDocumentsCharacteristicsAndTellsSo)
 {
-    import(kFixtures + QStringLiteral("tabellen.docx"), {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(lines(), kExpected);
-    // A second import appends after the lines there are.
-    import(kFixtures + QStringLiteral("tabellen.docx"), {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(lines().size(), 2 * kExpected.size());
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    c->invoke(u"ImportWordTabelle", com::MemberKind::Method,
+              {vb::Variant(kFixtures + QStringLiteral("tabellen.docx")), vb::Variant(QStringLiteral("Ma\u00dfe"))});
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(lines().size(), 5);
+    EXPECT_EQ(lines().first(), QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^^A^^E1^"));
 }
 
-TEST_F(WordTableImport, WhatCannotBeReadWritesNothing)
+TEST_F(WordTableImport, CalledByNameAnUnknownPartReportIsToldAndNothingIsWritten)
 {
-    const struct {
-        const char* name;
-        QString file;
-        QString part;
-        QStringList messages;
-    } cases[] = {
-        {"two tables", kFixtures + QStringLiteral("zwei.docx"), QStringLiteral("Ma\u00dfe"), {QStringLiteral("No data found.")}},
-        {"a table of two rows", kFixtures + QStringLiteral("zweizeilig.docx"), QStringLiteral("Ma\u00dfe"),
-         {QStringLiteral("Error while importing data.")}},
-        {"not a document", example(QStringLiteral("vda25_lagergehaeuse.bfr")), QStringLiteral("Ma\u00dfe"),
-         {QStringLiteral("Error while importing data.")}},
-        {"unknown part report", kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfe"),
-         {QStringLiteral("'ma\u00dfe' Part report not found."), QStringLiteral("Error while importing data.")}},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        import(k.file, k.messages, k.part);
-        EXPECT_TRUE(lines().isEmpty()) << lines().join(u'|').toStdString();
-    }
-}
-
-TEST_F(WordTableImport, AnOldWordDocumentGivesTheSameLinesWhereLibreOfficeConvertsIt)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir profile;
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("doc"), QStringLiteral("--outdir"), path(QString()), kFixtures + QStringLiteral("tabellen.docx")});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("tabellen.doc")))) << p.readAllStandardError().toStdString();
-    import(path(QStringLiteral("tabellen.doc")), {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(lines(), kExpected);
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("'ma\u00dfe' Part report not found."))
+        .answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
+    c->invoke(u"ImportWordTabelle", com::MemberKind::Method,
+              {vb::Variant(kFixtures + QStringLiteral("tabellen.docx")), vb::Variant(QStringLiteral("ma\u00dfe"))});
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(lines().isEmpty());
 }

@@ -15,6 +15,20 @@
 
 namespace zarp::model::testenv {
 
+/// The lines of a part report as MerkStr gives them; with trimmed, each
+/// without the empty columns at its end.
+inline QStringList partReportLines(const TeilBericht& tb, bool trimmed = false)
+{
+    QStringList out;
+    for (int16_t k = 1; k <= tb.anzmerk(); ++k) {
+        QString l = tb.MerkStr(k);
+        while (trimmed && l.endsWith(QStringLiteral("^^")))
+            l.chop(1);
+        out << l;
+    }
+    return out;
+}
+
 /// A fresh library as a report control leaves it after its creation
 /// (standard format "0.0000", English texts, ";" as value separator), no
 /// decimals set for the line being printed.

@@ -1,0 +1,165 @@
+// Rows that write cell by cell: a cover-sheet value (empty kind), the
+// characteristic columns by position (kind 1) and composed cells with check
+// boxes, limits and marks (kind 2).
+
+#include "common/MessModuleValues.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/vb/Conversions.h"
+#include "reportlib/formats/excel/export/ExcelExportWriter.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <algorithm>
+
+namespace zarp::excelexport {
+
+using namespace rowfields;
+using platform::office::CheckState;
+
+void ExcelExportWriter::plainRow(int16_t i)
+{
+    const RowLine line = rowLine(i);
+    if (line.f.size() - 1 < 3)
+        return;
+    const QString symbol = line.f[0].mid(4);
+    const QString& target = line.f[1];
+    const QString value = m_zarp.VariSym(symbol);
+    if (target.left(9) == u"Rectangle") {
+        if (value == u"ja")
+            m_wb->setShapeText(sheetNumber(line.f[2]), target, QStringLiteral("X"));
+        return;
+    }
+    if (!value.isEmpty())
+        guardedWrite(sheetNumber(line.f[2]), line.f[2], target, value);
+}
+
+void ExcelExportWriter::columnsRow(int16_t i)
+{
+    const RowLine line = rowLine(i);
+    if (line.f.size() - 1 < 2)
+        return;
+    const model::TeilBericht& tb = partReport(line.f[0]);
+    int row = startRow(at(line.f, 3));
+    const QString& sheetField = line.f[1];
+    const int sheet = sheetNumber(sheetField);
+    // The evaluation column written as 0 (good) or 1 (anything else).
+    const int evaluation = m_schema.TransArrayWertArt() == u"1" ? tb.SymPosi(m_schema.TransArrayWertArtFeld()) : -2;
+    for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
+        const QStringList values = tb.MerkStr(j).split(u'^');
+        const QString rowText = QString::number(row);
+        for (qsizetype k = 4; k <= line.lastEntry(); ++k) {
+            if (values.size() - 1 < k - 3)
+                continue;
+            const QString& value = values[k - 4];
+            const QString address = line.f[k] + rowText;
+            if (k - 4 == evaluation) {
+                if (isOk(value))
+                    m_wb->setCellNumber(sheet, address, 0);
+                else if (!value.isEmpty())
+                    m_wb->setCellNumber(sheet, address, 1);
+            } else {
+                guardedWrite(sheet, sheetField, address, value);
+            }
+        }
+        row = nextRow(row);
+    }
+}
+
+void ExcelExportWriter::composedRow(int16_t i)
+{
+    const RowLine line = rowLine(i);
+    if (line.f.size() - 1 < 2)
+        return;
+    const model::TeilBericht& tb = partReport(line.f[0]);
+    int row = startRow(at(line.f, 3));
+    const QString& sheetField = line.f[1];
+    const int sheet = sheetNumber(sheetField);
+    const bool evaluationKind = m_schema.TransArrayWertArt() == u"1";
+    const QString evaluationField = m_schema.TransArrayWertArtFeld();
+    const QStringList symbols = tb.Symbols().split(u'^');
+
+    // The entries split once: symbol list, column, separator, mode and its parts.
+    struct Entry {
+        QStringList parts;
+        QStringList symbols;
+        QString separator;
+    };
+    QList<Entry> entries;
+    for (qsizetype k = 4; k <= line.lastEntry(); ++k) {
+        Entry e;
+        e.parts = (line.f[k] + u'$').split(u'$');
+        e.separator = e.parts.size() >= 3 ? e.parts[2] : QString();
+        e.symbols = (e.parts[0] + u'+').split(u'+');
+        e.symbols.removeLast();
+        entries << e;
+    }
+
+    for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
+        const QStringList values = tb.MerkStr(j).split(u'^');
+        // The limits come from this line's own nominal and deviations,
+        // wherever their columns stand (0 when the part report lacks one or
+        // it holds no number), with as many decimals as the finer of the two.
+        double nominal = 0, upper = 0, lower = 0;
+        int nominalDecimals = 0, upperDecimals = 0, lowerDecimals = 0;
+        const auto read = [](const QString& text, double& number, int& decimals) {
+            const auto parsed = foundation::MessModule::eitherDecimal(text);
+            number = parsed.value_or(0);
+            decimals = parsed ? decimalsOf(text.trimmed()) : 0;
+        };
+        for (qsizetype m = 0; m < symbols.size() - 1; ++m) {
+            if (symbols[m] == u"sollwert")
+                read(at(values, m), nominal, nominalDecimals);
+            else if (symbols[m] == u"ot")
+                read(at(values, m), upper, upperDecimals);
+            else if (symbols[m] == u"ut")
+                read(at(values, m), lower, lowerDecimals);
+        }
+        const QString rowText = QString::number(row);
+        for (const Entry& e : entries) {
+            QString text;
+            for (qsizetype m = 0; m < symbols.size() - 1; ++m) {
+                for (const QString& item : e.symbols) {
+                    if (item != symbols[m])
+                        continue;
+                    const QString& value = at(values, m);
+                    if (evaluationKind && evaluationField == symbols[m]) {
+                        if (isOk(value))
+                            text += u'0' + e.separator;
+                        else if (!value.isEmpty())
+                            text += u'1' + e.separator;
+                    } else if (e.parts.size() >= 4) {
+                        const QString& mode = e.parts[3];
+                        if (mode == u"1") {
+                            const QString& when = at(e.parts, 5);
+                            if ((value == platform::ResourceModule::ResText(1636) && when == u"is_ok")
+                                || (value == platform::ResourceModule::ResText(1637) && when == u"is_nok")) {
+                                const QString box = vb::formatNumber(vb::Val(at(e.parts, 4)) + m_checkBoxOffset);
+                                m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
+                            }
+                        } else if (mode == u"2" || mode == u"3") {
+                            const bool low = mode == u"2";
+                            const double limit = nominal + (low ? lower : upper);
+                            text += foundation::MessModule::formatFixed(limit, std::max(nominalDecimals, low ? lowerDecimals : upperDecimals))
+                                    + e.separator;
+                        } else if (mode == u"4") {
+                            const QString& when = at(e.parts, 5);
+                            if ((when == u"is_ok" && isOk(value)) || (when == u"is_nok" && isNotOk(value)))
+                                text += u'x' + e.separator;
+                        } else {
+                            text += value + e.separator;
+                        }
+                    } else {
+                        text += value + e.separator;
+                    }
+                }
+            }
+            if (!e.separator.isEmpty() && text.size() > e.separator.size())
+                text.chop(e.separator.size());
+            guardedWrite(sheet, sheetField, at(e.parts, 1) + rowText, text);
+        }
+        row = nextRow(row);
+        m_checkBoxOffset += 2;
+    }
+}
+
+}  // namespace zarp::excelexport
