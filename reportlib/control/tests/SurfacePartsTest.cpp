@@ -14,6 +14,8 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -402,6 +404,45 @@ com::Args strings(std::initializer_list<QString> s)
     return a;
 }
 }  // namespace
+
+TEST_F(SurfaceParts, MaskEventsReachThePartThatOwnsThemByTheirWholeName)
+{
+    auto c = loadedControl();
+    c->attachments().DMSReturn(QStringLiteral("init"), QStringLiteral("doc"), QStringLiteral("1"));
+    ASSERT_GE(c->attachmentBar().count(), 1);
+    // Another case or an unknown name does nothing.
+    maskSays(*c, "oleclear", {});
+    maskSays(*c, "NoSuchEvent", {});
+    EXPECT_GE(c->attachmentBar().count(), 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    maskSays(*c, "OLEClear", {});
+    EXPECT_EQ(c->bericht()->ole().Count(), 0);
+    EXPECT_EQ(c->attachmentBar().count(), 0);
+    EXPECT_EQ(c->attachments().anzAnhang(), 0);
+    EXPECT_FALSE(c->attachmentLabelShown());
+
+    // The value capture opens on the evaluation column and the first measured value only.
+    const model::TeilBericht* tb = c->bericht()->zrpZarp()->teilBericht(2);
+    const int16_t ok = int16_t(tb->SymPosi(QStringLiteral("ok")) + 1), ist1 = int16_t(tb->SymPosi(QStringLiteral("ist1")) + 1);
+    ASSERT_GT(ok, 1);
+    ASSERT_GT(ist1, 1);
+    const struct {
+        int16_t column;
+        bool capture;
+    } columns[] = {{ok, true}, {1, false}, {ist1, true}, {int16_t(ist1 + ok), false}};
+    for (const auto& k : columns) {
+        maskSays(*c, "Bewertung", {vb::Variant(int16_t(2)), vb::Variant(k.column)});
+        EXPECT_EQ(mask.messWertErfassung, k.capture) << k.column;
+    }
+
+    // Ctrl+D in the mask offers the upload menu in upload mode.
+    QStringList popups;
+    QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
+    foundation::lib().MessModule.UploadModus = true;
+    maskSays(*c, "doculinking", {});
+    EXPECT_EQ(popups, QStringList{QStringLiteral("mnuFileUpload")});
+}
 
 TEST_F(SurfaceParts, GuardedRequestsReleaseForAHostWithoutTheHandshake)
 {
