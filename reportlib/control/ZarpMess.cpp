@@ -35,7 +35,6 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWidget>
 
 namespace zarp::control {

@@ -157,7 +157,6 @@ void ZarpMess::Norm_Toleranzen_Event(const QString& sStr)
 }
 
 
-
 void ZarpMess::FormData_Event(const QString& sStr)
 {
     log(QStringLiteral(".FormData_Event ") + q(sStr));
@@ -426,7 +425,6 @@ void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
 }
 
 // --- 65 to 76 --------------------------------------------------------------------
-
 
 
 void ZarpMess::DoCommand(const QString& sStr)

@@ -19,7 +19,8 @@ class AutoSave {
 public:
     explicit AutoSave(ZarpMess& control);
 
-    /// AutoSave_Freigabe_Event: the host has restored what it wanted.
+    /// The member AutoSave_Freigabe_Event: the host's release, after which
+    /// the files found at the start of work are put aside unasked.
     static com::RowList memberRows();
     void AutoSave_Freigabe_Event();
 

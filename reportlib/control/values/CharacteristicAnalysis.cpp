@@ -87,7 +87,7 @@ private:
 
 CharacteristicAnalysis& analysisOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).analysis(); }
 
-/// Keeps the dialog in the control's variable while an analysis runs.
+/// Keeps the dialog in the analysis' variable while an analysis runs.
 struct DialogScope {
     DialogScope(values::frmAnalyse*& slot, values::frmAnalyse* d) : m_slot(slot) { m_slot = d; }
     ~DialogScope() { m_slot = nullptr; }
