@@ -34,8 +34,6 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,8 +91,6 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
     m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost);
     m_typ->m_pMask = m_mask;
     m_typ->m_pLanguage = m_languages.get();
-    m_timer1 = std::make_unique<QTimer>();
-    QObject::connect(m_timer1.get(), &QTimer::timeout, this, [this] { Timer1_Timer(); });
     m_wait.setPatience(HostWait::configuredPatience());
     construct();
     installIqsExchange();
@@ -141,8 +137,7 @@ void ZarpMess::construct()
         m_layout.setFormHeight(int32_t(vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormHeight"), QStringLiteral("2500")))));
         cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
     });
-    // Empty lists for analysis and import lines; values shown with four decimals by default.
-    m_sAnalyseZeilen = QStringList{QString()};
+    // An empty list of import lines; values shown with four decimals by default.
     m_file->import().m_sImportZeilen.clear();
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
@@ -155,8 +150,7 @@ void ZarpMess::construct()
         else if (client == u"others")
             m_bMailOthers = true;
     });
-    // No drawing object chosen; one empty measurement-protocol type.
-    m_nCADViewObjekt = -1;
+    // One empty measurement-protocol type.
     m_messProtokolle.reset();
     // The free-field titles come with the host's settings string; the drawing
     // import's switches are per-user settings.
@@ -226,7 +220,7 @@ void ZarpMess::UserControl_Terminate()
             mm.FreiDefTitel.clear();
         }
     }
-    m_sAnalyseZeilen.clear();
+    m_analysis.releaseRows();
     m_excel.dropExportData();
     m_file->import().m_sImportZeilen.clear();
     cs.SpracheGesetzt = false;
@@ -272,16 +266,8 @@ bool ZarpMess::DoWork()
 {
     callLog().AddLog(QStringLiteral("x = .DoWork"));
     if (hasHostIdentity()) {
-        vb::step([this] { RestoreAutoSave(); });
-        vb::step([this] {
-            if (!m_bAutoSave)
-                return;
-            m_bLblAuto = true;
-            if (m_nAutoSaveMinuten > 0 && m_nAutoSaveMinuten < 100) {
-                m_timer1->setInterval(int(m_nAutoSaveMinuten) * 600);
-                m_timer1->start();
-            }
-        });
+        vb::step([this] { m_autoSave.RestoreAutoSave(); });
+        vb::step([this] { m_autoSave.start(); });
         vb::step([this] {
             if (m_bLastAreaLocked && m_mask)
                 m_mask->setToolbarSperr(true);
@@ -327,7 +313,7 @@ void ZarpMess::DoPruef()
     if (m_menue)
         m_menue->setToolbar(!m_bSteuerung);
     if (m_bTeileliste) {
-        m_bAutoSave = false;
+        m_autoSave.switchOff();
         if (m_mask)
             m_mask->setToolmode(6);
     } else if (m_mask) {
@@ -467,17 +453,9 @@ void ZarpMess::CloseBericht()
             m_mask->setVisible(false);
     });
     emit progressChanged(true, 1);
-    m_timer1->stop();
+    m_autoSave.stop();
     emit progressChanged(true, 2);
-    vb::step([this] {
-        if (!m_bAutoSave)
-            return;
-        const QString file = AutoSaveFile();
-        if (!file.isEmpty() && QFile::exists(file))
-            QFile::remove(file);
-        if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != file && QFile::exists(m_sLastAutoSave))
-            QFile::remove(m_sLastAutoSave);
-    });
+    vb::step([this] { m_autoSave.removeFiles(); });
     emit progressChanged(true, 3);
     raiseCommand(299, QString(), WaitForm::None);
     emit progressChanged(true, 4);

@@ -2,16 +2,20 @@
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
-#include "reportlib/control/AttachmentBar.h"
-#include "reportlib/control/DrawingAttachmentViewer.h"
+#include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
+#include "reportlib/control/MaskEventTable.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/exchange/ImdsExchange.h"
 #include "reportlib/control/exchange/WordExchange.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/values/CharacteristicAnalysis.h"
+#include "reportlib/control/values/Evaluation.h"
+#include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/iqs/IIqsExchange.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
@@ -27,7 +31,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 class QWidget;
 
 namespace zarp::model {
@@ -49,11 +52,6 @@ namespace zarp::foundation {
 class DisplayText;
 }
 
-namespace zarp::values {
-class frmZarpWerte;
-class frmAnalyse;
-}
-
 namespace zarp::control {
 
 class IMenueControl;
@@ -73,6 +71,12 @@ com::ComModule& module();
 ///
 /// Every public member writes its call-log line first. Members whose work
 /// belongs to a later version answer "not available".
+///
+/// Concerns of their own are parts with their own state, their rows of the
+/// member table and their rows of the mask-event table: the measured values
+/// (values/: the entry window, the evaluation fields, the analyses and the
+/// auto-save) and the attachments (attachments/). The control forwards to
+/// them where its surface or a host calls it.
 class ZarpMess : public com::ComObject {
     Q_OBJECT
 public:
@@ -109,7 +113,6 @@ public:
     void ServerFinish_Event();
     void Set_Language_Event(const QString& sStr);
     void Norm_Toleranzen_Event(const QString& sStr);
-    void AutoSave_Freigabe_Event();
     void SetFeldValue(const QString& strSym, const QString& strText);
     void FormData_Event(const QString& sStr);
     void SetRights_Event(const QString& strRights);
@@ -139,8 +142,6 @@ public:
     QString SymString();
     void setClientInstallPath(const QString& value);
     void DisplayPropertys();
-    void DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK);
-    void FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK);
     void vmsdialog_zarpwinappquit();
     /// The per-user settings as the twelve key=value entries of the settings list.
     QString GetInst() const;
@@ -185,7 +186,6 @@ public:
     /// layout pass and remembers that in the setting "FormClose".
     bool formClose() const;
     void setFormClose(bool value);
-    void frmAnalyse_datatransport(int16_t i, const QString& transtext);
     void DisplayVollbild();
     void DoCommand(const QString& sStr);
     QString Version() const;
@@ -399,49 +399,29 @@ public:
     /// Mouse down on the designer frame: it moves to the other side.
     void frmDesigner_MouseDown();
 
-    // --- attachments ---
-    const AttachmentBar& attachmentBar() const { return m_anhang; }
-    int16_t anzAnhang() const { return m_nAnzAnhang; }
-    bool attachmentLabelShown() const { return m_bLblAnhang; }
-    QString attachmentLabel() const { return m_sLblAnhang; }
+    // --- attachments: what the surface shows and its gestures, forwarded ---
+    const AttachmentBar& attachmentBar() const { return m_attachments.bar(); }
+    bool attachmentLabelShown() const { return m_attachments.labelShown(); }
+    QString attachmentLabel() const { return m_attachments.label(); }
     bool attachmentsEnabled() const { return m_bAnlagenAn; }
-    /// Click on the toolbar's button (its key).
-    void toolbarAnhang_ButtonClick(const QString& key);
-    /// A mouse button pressed on the toolbar (right: the link menus).
-    void toolbarAnhang_MouseDown(bool rightButton);
-    /// An entry of the attachment menu chosen (by its key and text).
-    void toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text);
-    void mnuDMSinsert_Click();
-    void mnuFileUploadinsert_Click();
-    /// An entry of the view menu (0 to 5) chosen.
-    void mnuSicht_Click(int index);
-    const AttachmentBar::ViewMenu& viewMenu() const { return m_viewMenu; }
-    const QString& anhang() const { return m_sAnhang; }
-    /// "Add Document" and the view menu's "Delete" are offered.
-    bool dokumentMenusEnabled() const { return m_bDokMenusAn; }
+    void toolbarAnhang_ButtonClick(const QString& key) { m_attachments.toolbarAnhang_ButtonClick(key); }
+    void toolbarAnhang_MouseDown(bool rightButton) { m_attachments.toolbarAnhang_MouseDown(rightButton); }
+    void toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text) { m_attachments.toolbarAnhang_ButtonMenuClick(key, text); }
+    void mnuDMSinsert_Click() { m_attachments.mnuDMSinsert_Click(); }
+    void mnuFileUploadinsert_Click() { m_attachments.mnuFileUploadinsert_Click(); }
+    void mnuSicht_Click(int index) { m_attachments.mnuSicht_Click(index); }
+    const AttachmentBar::ViewMenu& viewMenu() const { return m_attachments.viewMenu(); }
+    bool dokumentMenusEnabled() const { return m_attachments.dokumentMenusEnabled(); }
     /// The preview in place of the form view, and its file.
     bool vorschau() const { return m_bVorschau; }
-    const QString& vorschauPfad() const { return m_sVorschauPfad; }
-    /// The drawing viewer's controls while a drawing is previewed through
-    /// them (closed otherwise: the surface shows its own preview).
-    const DrawingAttachmentViewer& drawingViewer() const { return m_drawingViewer; }
-    void btnVorschauClose_Click();
-    /// Opens the drawing window view-only on a file, modally; returns when
-    /// that window is gone. Installed by the library that has the window;
-    /// without one "Full Screen View" shows the surface's own full view.
-    using DrawingWindowOpener = void (*)(const QString& path);
-    static void setDrawingWindowOpener(DrawingWindowOpener opener);
-    /// Text change of the enclosure box.
-    void txtAnlagen_Change(const QString& text);
-    /// The CAD control's generic object event.
-    void HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params);
+    const QString& vorschauPfad() const { return m_attachments.vorschauPfad(); }
+    const DrawingAttachmentViewer& drawingViewer() const { return m_attachments.drawingViewer(); }
+    void btnVorschauClose_Click() { m_attachments.btnVorschauClose_Click(); }
+    using DrawingWindowOpener = Attachments::DrawingWindowOpener;
+    static void setDrawingWindowOpener(DrawingWindowOpener opener) { Attachments::setDrawingWindowOpener(opener); }
+    void txtAnlagen_Change(const QString& text) { m_attachments.txtAnlagen_Change(text); }
 
     // --- catalog and help requests, evaluation buttons ---
-    /// The check-all lists of the evaluation buttons.
-    const QStringList& pruefTexte() const { return m_vPruefTexte; }
-    const QStringList& merkmalTexte() const { return m_vMerkmalTexte; }
-    int16_t pruefAnzahl() const { return m_nPruefAnzahl; }
-    int16_t pruefSpalte() const { return m_nPruefSpalte; }
     int16_t herkunft() const { return m_nHerkunft; }
     void setHerkunft(int16_t n) { m_nHerkunft = n; }
     /// The article catalog of the characteristics dialog (frmMerk).
@@ -489,34 +469,24 @@ public:
     /// Sets the surface's states directly (a disabled box before a lock).
     void setEditSurface(const EditSurface& s);
 
-    // --- auto-save ---
-    bool autoSaveOn() const { return m_bAutoSave; }
-    int32_t autoSaveMinutes() const { return m_nAutoSaveMinuten; }
-    /// Interval of the auto-save timer in ms; 0 while it is off.
-    int autoSaveInterval() const;
-    int32_t autoSaveTicks() const { return m_nAutoSaveTicks; }
-    bool autoSaveLabelShown() const { return m_bLblAuto; }
-    /// The label is drawn bold while an auto-save is being written.
-    bool autoSaveLabelBold() const { return m_bLblAutoBold; }
-    /// One tick of the auto-save timer (Timer1).
-    void Timer1_Timer();
-    /// The auto-save file of the open report.
-    QString AutoSaveFile() const;
-    /// The restore offer at the start of work; true when nothing was restored.
-    bool RestoreAutoSave();
-    /// The measured-value dialog's last values for the next auto-save.
-    void setAutoSaveWerte(const QString& s) { m_sAutoSaveWerte = s; }
+    // --- the parts of the control, each with its own state and rows ---
+    AutoSave& autoSave() { return m_autoSave; }
+    const AutoSave& autoSave() const { return m_autoSave; }
+    MeasuredValues& measuredValues() { return m_measuredValues; }
+    const MeasuredValues& measuredValues() const { return m_measuredValues; }
+    Evaluation& evaluation() { return m_evaluation; }
+    CharacteristicAnalysis& analysis() { return m_analysis; }
+    const CharacteristicAnalysis& analysis() const { return m_analysis; }
+    Attachments& attachments() { return m_attachments; }
+    const Attachments& attachments() const { return m_attachments; }
+    bool autoSaveLabelShown() const { return m_autoSave.labelShown(); }
 
     // --- the mask control's events ---
 
-    /// Handles one event of the mask control (arguments by reference: the
-    /// mask reads back what a handler writes). Unknown names do nothing.
+    /// Handles one event of the mask control by its row in the mask-event
+    /// table (arguments by reference: the mask reads back what a handler
+    /// writes). Unknown names do nothing.
     void maskEvent(const QString& name, com::Args& args);
-
-    /// The evaluation fields of the logic-1 (VDA 2.3) and logic-2 (VDA 2.2)
-    /// report types: exclusive yes/no groups, case twins, material sheet.
-    void BewertungsFelderVDA23(const QString& sWert, const QString& sSym);
-    void BewertungsFelderVDA22(const QString& sWert, const QString& sSym);
 
     // --- state the host may look at ---
     /// The mask control object when the control created it by ProgID.
@@ -607,8 +577,11 @@ signals:
     void sketchChanged();
 
 private:
-    friend struct MeasuredValuesAccess;  // tests and the demo open the entry window directly
-    friend struct AnalysisAccess;        // tests and the demo run the analyses directly
+    friend class AutoSave;
+    friend class MeasuredValues;
+    friend class Evaluation;
+    friend class CharacteristicAnalysis;
+    friend class Attachments;
     class BerichtHost;
     class FileHost;
     class LanguageList;
@@ -637,11 +610,11 @@ private:
     void FinishReport();
     void QuitReport();
     [[noreturn]] void notAvailable(const char* member) const;
-    void writeAutoSave();
-    void mergeDialogValues();
     void applyFlag(const QString& strFlag, int16_t iMode);
 
     // mask data events
+    /// The mask events the control answers itself (the rest are its parts').
+    static MaskEventRows maskEventRows();
     model::Zarp* openZarp() const;
     void onSendData(const QString& sStr);
     void onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr);
@@ -664,22 +637,9 @@ private:
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
-    /// The full-page view's analysis button: the cavity analysis in cavity
-    /// mode (report types tulvor, tulvor_neu, hxvda), else the
-    /// characteristic analysis.
-    void frmvoll_nesteranalyse();
-    /// The characteristic analysis of the part report the form view shows:
-    /// the dialog, then its marks into the grid.
-    void MerkmalAnalyse();
-    /// The cavity analysis of that part report: one row per characteristic
-    /// and cavity, ratings back into the cavity cells and summary columns.
-    void NesterAnalyse();
-    /// The accepted rows of a cavity analysis into grid n.
-    void writeBackCavities(int16_t n, bool customer);
-    /// The analysis dialog's defect-type catalog request.
-    void frmAnalyse_FUKata() { FUKata(); }
-    /// The part report number of the form view and the part report.
-    int16_t analysisPart() const;
+    /// The full-page view's analysis button (report types tulvor,
+    /// tulvor_neu, hxvda analyse cavities).
+    void frmvoll_nesteranalyse() { m_analysis.frmvoll_nesteranalyse(); }
     // report commands
     void runCommand(int16_t nNr);
     void deleteReport();
@@ -704,8 +664,6 @@ private:
     bool CheckTArtikel();
     void SetBerichtVersion();
     void ReklamationAnlegen();
-    void SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling);
-    bool MaterialblattFrei();
     void MandantenUmbuchen();
     void IqsImportExport();
     void iqsImport(int16_t nTeilBericht);
@@ -741,7 +699,6 @@ private:
     std::unique_ptr<model::BerichtstypEngine> m_typ;
     std::unique_ptr<model::ReportFileEngine> m_file;
     std::shared_ptr<foundation::DisplayText> m_paSpec;
-    std::unique_ptr<QTimer> m_timer1;
     HostWait m_wait;
     HostVersionGate m_version;
 
@@ -762,9 +719,6 @@ private:
     bool m_bMerkmalLineal = false;
     QString m_sAktFeldSym;
     QString m_sPathName;
-    QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
-    values::frmAnalyse* m_frmAnalyse = nullptr;  // the analysis dialog while it is open
-    int16_t m_iAnalyseOption = 0;               // its filter, remembered for the next analysis
 
     // report state
     bool m_bLaden = false;
@@ -779,7 +733,6 @@ private:
     /// through the drawing window).
     bool m_bCADControl = false;
     std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1
-    int16_t m_nCADViewObjekt = -1;
     bool m_bTerminated = false;
     bool m_bCounted = false;
 
@@ -788,14 +741,7 @@ private:
     EditSurface m_beforeLock;
     bool m_bOwnLock = false;  // this control holds the edit lock
 
-    // auto-save
-    bool m_bAutoSave = false;
-    int32_t m_nAutoSaveMinuten = 0;
-    int32_t m_nAutoSaveTicks = 0;
-    QString m_sAutoSaveWerte;
-    QString m_sLastAutoSave;
-    bool m_bLblAuto = false;
-    bool m_bLblAutoBold = false;
+    AutoSave m_autoSave{*this};
     QString m_sSchwellWert;  // threshold of the automatic comparison (settings item 31)
 
     // mask data, host access and report commands
@@ -805,7 +751,6 @@ private:
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
-    int16_t m_nAnzAnhang = 0;
     bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;
     double m_dblPicSplitterTop = 0;
@@ -828,19 +773,9 @@ private:
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
 
-    // measured values of the current characteristic (entry window)
-    /// Opens the entry window for row nRow of grid nGrid (cell column nCol,
-    /// its value string sText; empty for the check-all request) and returns
-    /// the value string to put into the cell.
-    QString ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText);
-    void frmwert_InitMerk(int16_t& nRow);
-    void frmwert_AutoSaveData(QString& wert);
-    values::frmZarpWerte* m_frmwert = nullptr;  // the open entry window
-    int16_t m_nWerteTeil = 0;
-    bool m_bNavKonstant = false;
-    // the check-all lists the evaluation buttons fill (one empty slot at the end)
-    QStringList m_vPruefTexte{QString()};
-    QStringList m_vMerkmalTexte{QString()};
+    MeasuredValues m_measuredValues{*this};
+    Evaluation m_evaluation{*this};
+    CharacteristicAnalysis m_analysis{*this};
 
     // layout, texts, form view
     void LayoutPass();
@@ -864,29 +799,7 @@ private:
     QList<QStringList> m_designRows;
     QString m_sDesignXLabel, m_sDesignYLabel;
 
-    // attachments and viewer
-    void AnhangDialog();
-    void AnhangLoeschen(const QString& sPfad);
-    void AnhangOeffnen(const QString& sPfad);
-    void updateAttachmentLabel();
-    void addAttachmentEntry(const QString& attachment, const QString& shown);
-    void NormalView();
-    void CADImportAnhang(const QString& sPfad);
-    /// The part report that a drawing attachment is stamped into; empty
-    /// when the report has none for it.
-    QString stempelTeilbericht(const QString& sPfad) const;
-    void ZoomAktRow(int16_t row);
-    static bool previewable(const QString& path);
-    void CADVollbild();
-    AttachmentBar m_anhang;
-    DrawingAttachmentViewer m_drawingViewer;
-    AttachmentBar::ViewMenu m_viewMenu;
-    QString m_sAnhang;
-    QString m_sVorschauPfad;
-    bool m_bCADImportWahl = false;
-    bool m_bDokMenusAn = true;  // "Add Document" and "Delete" (off while the report is locked)
-    bool m_bLblAnhang = false;
-    QString m_sLblAnhang;
+    Attachments m_attachments{*this};
 
     // catalog and help requests, evaluation buttons
     bool guardSync();
@@ -904,8 +817,6 @@ private:
     bool m_bHerkunftGemeldet = false;
     bool m_bKataDBLaeuft = false;
     bool m_bArtikelKatLaeuft = false;
-    int16_t m_nPruefAnzahl = 0;
-    int16_t m_nPruefSpalte = 0;
 
     // form-server exchange
     std::unique_ptr<ExchangeHost> m_exchangeHost;

@@ -37,15 +37,7 @@ public:
     bool viewOnlyWindowOpen() const override { return controlState().CADVollbildOffen; }
     bool attachmentsOn() const override { return m_c.m_bAnlagenAn; }
     bool tifCopy() const override { return controlState().ZusatzDateien; }
-    void attachmentsChanged() override
-    {
-        model::Bericht* b = m_c.bericht();
-        if (!b)
-            return;
-        m_c.m_anhang.rebuild(b->ole());
-        m_c.m_nAnzAnhang = int16_t(m_c.m_anhang.count());
-        m_c.updateAttachmentLabel();
-    }
+    void attachmentsChanged() override { m_c.m_attachments.rebuildFromReport(); }
     void importDialogAgain() override { m_c.ImportExterneDaten(); }
     cad::CadWindowHost* windowHost() override { return &m_window; }
     cad::DxfSwitches dxfSwitches() const override { return dxfReaderSwitches(); }

@@ -12,6 +12,7 @@
 #include "reportlib/export/frmExport.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/formats/excel/SchemaSyntax.h"

@@ -83,32 +83,20 @@ public:
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
     void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
-    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_bDokMenusAn = bEnabled; }
+    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_attachments.setDokumentMenusEnabled(bEnabled); }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
     void setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik) override;
-    int attachmentMenuCount() const override { return m_c.m_anhang.count(); }
-    QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).key : QString(); }
-    QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= m_c.m_anhang.count() ? m_c.m_anhang.entry(nIndex).text : QString(); }
+    int attachmentMenuCount() const override { return bar().count(); }
+    QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).key : QString(); }
+    QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).text : QString(); }
     /// Entries the report-file reader adds came with a received report.
-    void addAttachmentMenu(int, const QString& sKey, const QString& sText) override
-    {
-        m_c.m_anhang.addKeyed(sKey, sText, true);
-        m_c.m_nAnzAnhang = int16_t(m_c.m_anhang.count());
-    }
-    void clearAttachmentMenu() override
-    {
-        m_c.m_anhang.clear();
-        m_c.m_nAnzAnhang = 0;
-    }
-    void setAttachmentLabel(const QString& sText) override
-    {
-        m_c.m_bLblAnhang = !sText.isEmpty();
-        m_c.m_sLblAnhang = sText;
-        emit m_c.surfaceChanged();
-    }
+    void addAttachmentMenu(int, const QString& sKey, const QString& sText) override { m_c.m_attachments.addReceived(sKey, sText); }
+    void clearAttachmentMenu() override { m_c.m_attachments.clearMenu(); }
+    void setAttachmentLabel(const QString& sText) override { m_c.m_attachments.setLabel(sText); }
 
 private:
+    const AttachmentBar& bar() const { return m_c.m_attachments.bar(); }
     ZarpMess& m_c;
 };
 

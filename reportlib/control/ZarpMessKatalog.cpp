@@ -210,7 +210,7 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
     } else if (kat == u"form") {
         vb::step([&] { write(FormatDialog(sText)); });
     } else if (kat == u"mess") {
-        vb::step([&] { write(ShowMeasuredValues(nnr, nRow, nCol, sText)); });
+        vb::step([&] { write(m_measuredValues.ShowMeasuredValues(nnr, nRow, nCol, sText)); });
     } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
             const QString appr = ResText(kTextAppr);

@@ -12,6 +12,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/MaskAdapter.h"
+#include "reportlib/control/MaskEventTable.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -32,6 +33,8 @@
 #include <cmath>
 #include <QCoreApplication>
 
+#include <unordered_map>
+
 namespace zarp::control {
 
 using foundation::lib;
@@ -50,9 +53,9 @@ void logLine(const QString& line) { foundation::callLog().AddLog(line); }
 /// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
 QStringList caretItems(const QString& s) { return s.split(u'^'); }
 
-QString argString(const com::Args& a, size_t i) { return i < a.size() ? a[i].toString() : QString(); }
-int16_t argInt(const com::Args& a, size_t i) { return i < a.size() ? int16_t(a[i].toInteger()) : int16_t(0); }
-bool argBool(const com::Args& a, size_t i) { return i < a.size() && a[i].toBool(); }
+constexpr auto argString = maskArgString;
+constexpr auto argInt = maskArgInt;
+constexpr auto argBool = maskArgBool;
 
 /// Part report n of the report; a missing one fails like a missing object.
 model::TeilBericht* partOf(model::Zarp* z, int16_t n)
@@ -84,155 +87,143 @@ com::ComObject* ZarpMess::maskObject() const { return m_ownMask ? &m_ownMask->ob
 
 void ZarpMess::maskEvent(const QString& name, com::Args& a)
 {
-    if (name == u"SendData")
-        vmsDialog_SendData(argString(a, 0));
-    else if (name == u"SendScrollStr")
-        onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2));
-    else if (name == u"ReBind")
-        onReBind(argInt(a, 0));
-    else if (name == u"SetScrollValue") {
-        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
-        if (!tb)
-            noObject();
-        tb->SetSymString(argInt(a, 1), caretItems(tb->Symbols()).value(argInt(a, 2) - 1), argString(a, 3));
-    } else if (name == u"FocusCell") {
-        const int16_t index = argInt(a, 0), row = argInt(a, 1);
-        onSendScrollStr(index, row, m_menue ? m_menue->GetGridData(index, row) : QString());
-        if (!controlState().FormGeschlossen)
-            vb::step([&] {
-                if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
-                    sheet->setFormLine(row);
-            });
-    } else if (name == u"EnterRow") {
-        if (m_bBerTypLaeuft || controlState().FormGeschlossen)
-            return;
-        if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
-            sheet->setFormLine(argInt(a, 0));
-    } else if (name == u"CellClick") {
-        if (argInt(a, 1) != 0)
-            return;
-        QString sym;
-        vb::step([&] { sym = openZarp()->FeldSym(int16_t(argInt(a, 2) - 1)); });
-        vb::step([&] {
-            if (auto* sheet = sheetOf(bericht() ? bericht()->frdFormular() : nullptr))
-                sheet->setFormSym(sym);
-        });
-        m_sAktFeldSym = sym;
-    } else if (name == u"TabClick")
-        onTabClick(argInt(a, 0));
-    else if (name == u"SetFeld")
-        openZarp()->SetVariSym(argString(a, 0), argString(a, 1), 0);
-    else if (name == u"ChangeFeld")
-        onChangeFeld(argString(a, 0), argString(a, 1));
-    else if (name == u"DeleteRow")
-        onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2));
-    else if (name == u"ClearTeilbericht") {
-        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
-        if (!tb)
-            noObject();
-        tb->Clear();
-        if (model::Bericht* b = bericht(); b && b->frdFormular())
-            b->frdFormular()->LocFormular(1);
-        if (m_mask)
-            m_mask->tabStrip_Click();
-    } else if (name == u"OLEClear") {
-        vb::step([&] {
-            if (!bericht())
-                noObject();
-            bericht()->ole().Clear();
-        });
-        m_nAnzAnhang = 0;
-        vb::step([&] { m_fileHost->clearAttachmentMenu(); });
-        updateAttachmentLabel();
-    } else if (name == u"GridSpalteSym")
-        onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3));
-    else if (name == u"ende")
-        CloseBericht();
-    else if (name == u"zarpwinappquit")
-        vmsdialog_zarpwinappquit();
-    else if (name == u"VarCommand")
-        vmsDialog_VarCommand(argInt(a, 0));
-    else if (name == u"PrintData")
-        PrintReport();
-    else if (name == u"DisplayPropertys")
-        DisplayPropertys();
-    else if (name == u"CheckRight") {
-        if (m_menue)
-            m_menue->set_m_bRightValue(foundation::MessModule::FeldRecht(argString(a, 0), argString(a, 1)));
-    } else if (name == u"CheckFeld")
-        onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2));
-    else if (name == u"ChangeLbnr") {
-        m_sLbnrNew = argString(a, 0);
-        if (m_menue)
-            m_menue->set_m_blbnrAendern(m_sLbnrNew != m_sLbnrOld && !m_sLbnrOld.isEmpty());
-    } else if (name == u"Bewertung") {
-        model::TeilBericht* tb = partOf(openZarp(), argInt(a, 0));
-        if (!tb)
-            noObject();
-        const int16_t col = argInt(a, 1);
-        const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
-        if (m_menue)
-            m_menue->set_m_bMessWertErfassung(answer);
-    } else if (name == u"GetSperrMode") {
-        // An area the report does not have answers "not locked" rather than
-        // leaving the mask with the answer to an earlier question.
-        const int16_t i = argInt(a, 0);
-        model::Bericht* b = bericht();
-        bool locked = false;
-        if (b && i >= 1 && i <= b->GetBereichsArrayUbound())
-            locked = b->GetBereichsArray(int16_t(i - 1))->m_bGesperrt;
-        if (m_menue)
-            m_menue->SetSperre(locked);
-    } else if (name == u"Block")
-        onBlock(argInt(a, 0), argInt(a, 1));
-    else if (name == u"KataAufruf" || name == u"KataAufrufMemo") {
-        if (argString(a, 0) == u"skizze")
-            SkizzeEinfuegen(argString(a, 1), argString(a, 2));
-        else
-            raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataAufruf" ? int16_t(0) : int16_t(6));
-    } else if (name == u"KataFest" || name == u"KataDBTeileSuch") {
-        if (!guardSync())
-            return;
-        raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), name == u"KataFest" ? int16_t(2) : int16_t(3));
-        releaseSyncForPlainHost();
-    } else if (name == u"KataDB")
-        onKataDB(argString(a, 0), argString(a, 1), argString(a, 2));
-    else if (name == u"GetHelp")
-        onGetHelp(argString(a, 0), argInt(a, 1));
-    else if (name == u"SaveMerk")
-        onSaveMerk();
-    else if (name == u"Assistent")
-        vmsDialog_Assistent();
-    else if (name == u"GetMerkMal")
-        vmsDialog_GetMerkMal(argString(a, 0));
-    else if (name == u"ButClick")
-        onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5));
-    else if (name == u"CheckModeAlleArray") {
-        while (m_vPruefTexte.size() <= m_nPruefAnzahl)
-            m_vPruefTexte.append(QString());
-        m_vPruefTexte[m_nPruefAnzahl] = argString(a, 0);
-        ++m_nPruefAnzahl;
-    } else if (name == u"MerkmalArray") {
-        const int upper = std::max(0, int(m_nPruefAnzahl) - 1);
-        while (m_vMerkmalTexte.size() <= upper)
-            m_vMerkmalTexte.append(QString());
-        m_vMerkmalTexte[upper] = argString(a, 0);
-    } else if (name == u"CheckModeAlle") {
-        m_nPruefSpalte = argInt(a, 2);
-        ShowMeasuredValues(argInt(a, 0), argInt(a, 1), argInt(a, 2), QString());
-    } else if (name == u"ZoomAktRow")
-        ZoomAktRow(argInt(a, 0));
-    else if (name == u"doculinking") {
-        if (lib().MessModule.UploadModus)
-            emit popupMenu(QStringLiteral("mnuFileUpload"));
-        else if (m_bAnlagenAn)
-            AnhangDialog();
-    } else if (name == u"ReklamationAnlegen")
-        ReklamationAnlegen();
-    else if (name == u"MandantenUmbuchen")
-        MandantenUmbuchen();
-    else if (name == u"IqsImportExport")
-        IqsImportExport();
+    // Each name has one handler, whichever part of the control owns it.
+    static const auto table = [] {
+        std::unordered_map<QString, decltype(MaskEventRow::handler)> byName;
+        for (const MaskEventRows& part : {maskEventRows(), MeasuredValues::maskEventRows(), Attachments::maskEventRows()})
+            for (const MaskEventRow& row : part) {
+                if (!byName.emplace(QString::fromLatin1(row.name), row.handler).second)
+                    qFatal("The mask event %s has two handlers.", row.name);
+            }
+        return byName;
+    }();
+    if (const auto it = table.find(name); it != table.end())
+        it->second(*this, a);
+}
+
+MaskEventRows ZarpMess::maskEventRows()
+{
+    using A = com::Args;
+    using Z = ZarpMess;
+    // The catalog requests: two names each share a handler, the name gives
+    // the mode the host hears.
+    struct Kata {
+        static void aufruf(Z& c, A& a, int16_t nMode)
+        {
+            if (argString(a, 0) == u"skizze")
+                c.SkizzeEinfuegen(argString(a, 1), argString(a, 2));
+            else
+                c.raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), nMode);
+        }
+        static void fest(Z& c, A& a, int16_t nMode)
+        {
+            if (!c.guardSync())
+                return;
+            c.raiseKatAufruf(argString(a, 0), argString(a, 1), argString(a, 2), nMode);
+            c.releaseSyncForPlainHost();
+        }
+    };
+    return {
+        {"SendData", [](Z& c, A& a) { c.vmsDialog_SendData(argString(a, 0)); }},
+        {"SendScrollStr", [](Z& c, A& a) { c.onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2)); }},
+        {"ReBind", [](Z& c, A& a) { c.onReBind(argInt(a, 0)); }},
+        {"SetScrollValue",
+         [](Z& c, A& a) {
+             model::TeilBericht* tb = partOf(c.openZarp(), argInt(a, 0));
+             if (!tb)
+                 noObject();
+             tb->SetSymString(argInt(a, 1), caretItems(tb->Symbols()).value(argInt(a, 2) - 1), argString(a, 3));
+         }},
+        {"FocusCell",
+         [](Z& c, A& a) {
+             const int16_t index = argInt(a, 0), row = argInt(a, 1);
+             c.onSendScrollStr(index, row, c.m_menue ? c.m_menue->GetGridData(index, row) : QString());
+             if (!controlState().FormGeschlossen)
+                 vb::step([&] {
+                     if (auto* sheet = sheetOf(c.bericht() ? c.bericht()->frdFormular() : nullptr))
+                         sheet->setFormLine(row);
+                 });
+         }},
+        {"EnterRow",
+         [](Z& c, A& a) {
+             if (c.m_bBerTypLaeuft || controlState().FormGeschlossen)
+                 return;
+             if (auto* sheet = sheetOf(c.bericht() ? c.bericht()->frdFormular() : nullptr))
+                 sheet->setFormLine(argInt(a, 0));
+         }},
+        {"CellClick",
+         [](Z& c, A& a) {
+             if (argInt(a, 1) != 0)
+                 return;
+             QString sym;
+             vb::step([&] { sym = c.openZarp()->FeldSym(int16_t(argInt(a, 2) - 1)); });
+             vb::step([&] {
+                 if (auto* sheet = sheetOf(c.bericht() ? c.bericht()->frdFormular() : nullptr))
+                     sheet->setFormSym(sym);
+             });
+             c.m_sAktFeldSym = sym;
+         }},
+        {"TabClick", [](Z& c, A& a) { c.onTabClick(argInt(a, 0)); }},
+        {"SetFeld", [](Z& c, A& a) { c.openZarp()->SetVariSym(argString(a, 0), argString(a, 1), 0); }},
+        {"ChangeFeld", [](Z& c, A& a) { c.onChangeFeld(argString(a, 0), argString(a, 1)); }},
+        {"DeleteRow", [](Z& c, A& a) { c.onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
+        {"ClearTeilbericht",
+         [](Z& c, A& a) {
+             model::TeilBericht* tb = partOf(c.openZarp(), argInt(a, 0));
+             if (!tb)
+                 noObject();
+             tb->Clear();
+             if (model::Bericht* b = c.bericht(); b && b->frdFormular())
+                 b->frdFormular()->LocFormular(1);
+             if (c.m_mask)
+                 c.m_mask->tabStrip_Click();
+         }},
+        {"GridSpalteSym", [](Z& c, A& a) { c.onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
+        {"ende", [](Z& c, A&) { c.CloseBericht(); }},
+        {"zarpwinappquit", [](Z& c, A&) { c.vmsdialog_zarpwinappquit(); }},
+        {"VarCommand", [](Z& c, A& a) { c.vmsDialog_VarCommand(argInt(a, 0)); }},
+        {"PrintData", [](Z& c, A&) { c.PrintReport(); }},
+        {"DisplayPropertys", [](Z& c, A&) { c.DisplayPropertys(); }},
+        {"CheckRight",
+         [](Z& c, A& a) {
+             if (c.m_menue)
+                 c.m_menue->set_m_bRightValue(foundation::MessModule::FeldRecht(argString(a, 0), argString(a, 1)));
+         }},
+        {"CheckFeld", [](Z& c, A& a) { c.onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
+        {"ChangeLbnr",
+         [](Z& c, A& a) {
+             c.m_sLbnrNew = argString(a, 0);
+             if (c.m_menue)
+                 c.m_menue->set_m_blbnrAendern(c.m_sLbnrNew != c.m_sLbnrOld && !c.m_sLbnrOld.isEmpty());
+         }},
+        {"GetSperrMode",
+         [](Z& c, A& a) {
+             // An area the report does not have answers "not locked" rather than
+             // leaving the mask with the answer to an earlier question.
+             const int16_t i = argInt(a, 0);
+             model::Bericht* b = c.bericht();
+             bool locked = false;
+             if (b && i >= 1 && i <= b->GetBereichsArrayUbound())
+                 locked = b->GetBereichsArray(int16_t(i - 1))->m_bGesperrt;
+             if (c.m_menue)
+                 c.m_menue->SetSperre(locked);
+         }},
+        {"Block", [](Z& c, A& a) { c.onBlock(argInt(a, 0), argInt(a, 1)); }},
+        {"KataAufruf", [](Z& c, A& a) { Kata::aufruf(c, a, 0); }},
+        {"KataAufrufMemo", [](Z& c, A& a) { Kata::aufruf(c, a, 6); }},
+        {"KataFest", [](Z& c, A& a) { Kata::fest(c, a, 2); }},
+        {"KataDBTeileSuch", [](Z& c, A& a) { Kata::fest(c, a, 3); }},
+        {"KataDB", [](Z& c, A& a) { c.onKataDB(argString(a, 0), argString(a, 1), argString(a, 2)); }},
+        {"GetHelp", [](Z& c, A& a) { c.onGetHelp(argString(a, 0), argInt(a, 1)); }},
+        {"SaveMerk", [](Z& c, A&) { c.onSaveMerk(); }},
+        {"Assistent", [](Z& c, A&) { c.vmsDialog_Assistent(); }},
+        {"GetMerkMal", [](Z& c, A& a) { c.vmsDialog_GetMerkMal(argString(a, 0)); }},
+        {"ButClick",
+         [](Z& c, A& a) { c.onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5)); }},
+        {"ReklamationAnlegen", [](Z& c, A&) { c.ReklamationAnlegen(); }},
+        {"MandantenUmbuchen", [](Z& c, A&) { c.MandantenUmbuchen(); }},
+        {"IqsImportExport", [](Z& c, A&) { c.IqsImportExport(); }},
+    };
 }
 
 void ZarpMess::onSendData(const QString& sStr)
@@ -430,9 +421,9 @@ void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
     else if (sSym == u"ungueltig")
         model::controlSession().Ungueltig = sStr == u"ja";
     else if (const int16_t logik = bericht() ? bericht()->Logik() : 0; logik == 1)
-        BewertungsFelderVDA23(sStr, sSym);
+        m_evaluation.BewertungsFelderVDA23(sStr, sSym);
     else if (logik == 2)
-        BewertungsFelderVDA22(sStr, sSym);
+        m_evaluation.BewertungsFelderVDA22(sStr, sSym);
     const bool changed = openZarp()->SetVariSym(sStr, sSym, 0);
     if ((changed || sSym.contains(u"ok")) && bericht() && bericht()->frdFormular())
         bericht()->frdFormular()->Display();
@@ -716,8 +707,8 @@ void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
     logLine(QStringLiteral(".SetFeld ") + quoted(sSym) + QStringLiteral(", ") + quoted(sStr));
     // The host's answer to the analysis dialog's defect-type catalog goes
     // into that dialog's current cell while it is open.
-    if (sSym == u"FUKata" && !sStr.isEmpty() && m_frmAnalyse) {
-        m_frmAnalyse->SetFeld(sStr);
+    if (sSym == u"FUKata" && !sStr.isEmpty() && m_analysis.dialog()) {
+        m_analysis.dialog()->SetFeld(sStr);
         return;
     }
     if (m_menue)

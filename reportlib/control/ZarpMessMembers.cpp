@@ -143,12 +143,6 @@ void ZarpMess::Norm_Toleranzen_Event(const QString& sStr)
         m_menue->Toleranzen_Sichern(sStr);
 }
 
-void ZarpMess::AutoSave_Freigabe_Event()
-{
-    log(QStringLiteral(".AutoSave_Freigabe_Event"));
-    controlState().AutoSaveFreigabe = true;
-}
-
 
 void ZarpMess::FormData_Event(const QString& sStr)
 {
@@ -419,19 +413,6 @@ void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
 
 // --- 65 to 76 --------------------------------------------------------------------
 
-
-void ZarpMess::frmAnalyse_datatransport(int16_t i, const QString& transtext)
-{
-    log(QStringLiteral(".frmAnalyse_datatransport ") + num(i) + QStringLiteral(", ") + q(transtext));
-    if (i < 1)
-        throw vb::VbError::subscript();
-    // Row i at i - 1, the list then 0 to i: the last slot stays free.
-    while (m_sAnalyseZeilen.size() < i + 1)
-        m_sAnalyseZeilen.append(QString());
-    while (m_sAnalyseZeilen.size() > i + 1)
-        m_sAnalyseZeilen.removeLast();
-    m_sAnalyseZeilen[i - 1] = transtext;
-}
 
 void ZarpMess::DoCommand(const QString& sStr)
 {

@@ -13,6 +13,15 @@ namespace zarp::control {
 
 namespace {
 
+com::RowList joined(std::initializer_list<com::RowList> parts)
+{
+    com::RowList all;
+    for (const com::RowList& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+/// The control's own rows with its parts' rows in their places in the interface.
 com::RowList memberRows()
 {
     using namespace com::rowNames;
@@ -20,7 +29,7 @@ com::RowList memberRows()
     using vb::VarType;
     const com::Rows<> rows;
     const auto s = byRef("sStr");
-    return {
+    return joined({{
         rows.field<&Z::m_bSync>("m_bSync", var(1)),
         rows.field<&Z::m_bAlleFormen>("m_bAlleFormen", var(2)),
         rows.field<&Z::m_bInit>("m_bInit", var(3)),
@@ -41,7 +50,7 @@ com::RowList memberRows()
         rows.method<&Z::ServerFinish_Event>("ServerFinish_Event", met(13)),
         rows.method<&Z::Set_Language_Event>("Set_Language_Event", met(14), s),
         rows.method<&Z::Norm_Toleranzen_Event>("Norm_Toleranzen_Event", met(15), s),
-        rows.method<&Z::AutoSave_Freigabe_Event>("AutoSave_Freigabe_Event", met(16)),
+    }, AutoSave::memberRows(), {
         rows.method<&Z::SetFeldValue>("SetFeldValue", met(17), byRef("strSym"), byRef("strText")),
         rows.method<&Z::FormData_Event>("FormData_Event", met(18), s),
         rows.method<&Z::SetRights_Event>("SetRights_Event", met(19), byRef("strRights")),
@@ -68,8 +77,7 @@ com::RowList memberRows()
         rows.property<&Z::SymString>("SymString", pro(41)),
         rows.property<&Z::setClientInstallPath>("ClientInstallPath", pro(42)),
         rows.method<&Z::DisplayPropertys>("DisplayPropertys", met(43)),
-        rows.method<&Z::DMSReturn>("DMSReturn", met(44), byRef("strMode"), byRef("strURI"), byRef("strOK")),
-        rows.method<&Z::FileUploadReturn>("FileUploadReturn", met(45), byRef("strMode"), byRef("strURL"), byRef("strOK")),
+    }, Attachments::memberRows(), {
         rows.method<&Z::vmsdialog_zarpwinappquit>("vmsdialog_zarpwinappquit", met(46)),
         rows.property<&Z::GetInst>("GetInst", pro(47)),
         rows.method<&Z::AddInst_User>("AddInst_User", met(48), s),
@@ -90,7 +98,7 @@ com::RowList memberRows()
         rows.method<&Z::LoadMessWerte>("LoadMessWerte", met(63), byRef("sFile")),
         rows.method<&Z::SendMessWerte>("SendMessWerte", met(64), byRef("sFile")),
         rows.method<&Z::btnClose_Click>("btnClose_Click", met(65)),
-        rows.method<&Z::frmAnalyse_datatransport>("frmAnalyse_datatransport", met(66), byRef("i"), byRef("transtext")),
+    }, CharacteristicAnalysis::memberRows(), {
         rows.method<&Z::DisplayVollbild>("DisplayVollbild", met(67)),
         rows.method<&Z::DoCommand>("DoCommand", met(68), s),
         rows.property<&Z::Version>("Version", pro(69)),
@@ -165,7 +173,7 @@ com::RowList memberRows()
         rows.method<&Z::ZipBericht>("ZipBericht", met(188), byRef("path")),
         rows.method<&Z::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
         rows.method<&Z::SendMAPI>("SendMAPI", met(190), byRef("path")),
-    };
+    }});
 }
 
 com::ParamInfo ref(const char* name, vb::VarType type) { return {QString::fromLatin1(name), type, false, true}; }

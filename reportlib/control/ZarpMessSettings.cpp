@@ -109,8 +109,8 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // Auto-save: only switched on here, never off.
     if (vb::Val(item(1)) == 1)
-        m_bAutoSave = true;
-    m_nAutoSaveMinuten = vb::CLng(vb::Val(item(2)));
+        m_autoSave.switchOn();
+    m_autoSave.setMinutes(vb::CLng(vb::Val(item(2))));
     SetFormularUpdateMode(vb::CInt(vb::Val(item(6))));
 
     // Title line and selection list; the title line becomes the head

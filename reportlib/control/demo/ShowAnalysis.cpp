@@ -11,13 +11,6 @@
 
 #include <cstring>
 
-namespace zarp::control {
-struct AnalysisAccess {
-    static void merkmal(ZarpMess& c) { c.MerkmalAnalyse(); }
-    static void nester(ZarpMess& c) { c.NesterAnalyse(); }
-};
-}  // namespace zarp::control
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -30,9 +23,9 @@ int main(int argc, char** argv)
     const int16_t part = argc > 2 ? int16_t(atoi(argv[2])) : int16_t(1);
     c.bericht()->setActivePage(int16_t(part + 1));
     if (argc > 3 && std::strcmp(argv[3], "merkmal") == 0)
-        control::AnalysisAccess::merkmal(c);
+        c.analysis().MerkmalAnalyse();
     else
-        control::AnalysisAccess::nester(c);
+        c.analysis().NesterAnalyse();
     c.UserControl_Terminate();
     return 0;
 }

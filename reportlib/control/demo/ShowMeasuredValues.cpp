@@ -7,15 +7,6 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace zarp::control {
-struct MeasuredValuesAccess {
-    static QString show(ZarpMess& c, int16_t grid, int16_t row, int16_t col, const QString& text)
-    {
-        return c.ShowMeasuredValues(grid, row, col, text);
-    }
-};
-}  // namespace zarp::control
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -25,7 +16,7 @@ int main(int argc, char** argv)
         return 1;
     const int16_t row = argc > 2 ? int16_t(atoi(argv[2])) : int16_t(2);
     const QString cell = c.get_merkmal_wert(2, row).section(u'^', 7, 7);
-    const QString result = control::MeasuredValuesAccess::show(c, 2, row, 8, cell);
+    const QString result = c.measuredValues().ShowMeasuredValues(2, row, 8, cell);
     qInfo("%s", qPrintable(result));
     c.UserControl_Terminate();
     return 0;

@@ -22,10 +22,10 @@
 namespace zarp::control {
 /// Runs the analyses as the full-page view's button does.
 struct AnalysisAccess {
-    static void button(ZarpMess& c) { c.frmvoll_nesteranalyse(); }
-    static void merkmalAnalyse(ZarpMess& c) { c.MerkmalAnalyse(); }
-    static int16_t part(const ZarpMess& c) { return c.analysisPart(); }
-    static int16_t option(const ZarpMess& c) { return c.m_iAnalyseOption; }
+    static void button(ZarpMess& c) { c.analysis().frmvoll_nesteranalyse(); }
+    static void merkmalAnalyse(ZarpMess& c) { c.analysis().MerkmalAnalyse(); }
+    static int16_t part(const ZarpMess& c) { return c.analysis().analysisPart(); }
+    static int16_t option(const ZarpMess& c) { return c.analysis().option(); }
 };
 }  // namespace zarp::control
 

@@ -23,7 +23,7 @@ using zarp::testing::TestPrompter;
 
 namespace {
 
-class AutoSave : public ControlTest {
+class ControlAutoSave : public ControlTest {
 protected:
     std::shared_ptr<ZarpMess> c;
     QString folder;
@@ -52,7 +52,7 @@ protected:
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            c->Timer1_Timer();
+            c->autoSave().Timer1_Timer();
     }
     QString sent()
     {
@@ -64,10 +64,10 @@ protected:
 
 }  // namespace
 
-TEST_F(AutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
+TEST_F(ControlAutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
 {
     openExample();
-    const QString file = c->AutoSaveFile();
+    const QString file = c->autoSave().AutoSaveFile();
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("autosave.vda25.") + QString(c->bericht()->Id()).replace(u'_', u'-'));
     EXPECT_TRUE(file.startsWith(foundation::lib().MessModule.LogPfad));
     ticks(99);
@@ -75,31 +75,31 @@ TEST_F(AutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
     ticks(1);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(readAll(file), readAll(sent()));
-    EXPECT_EQ(c->autoSaveTicks(), 0);
+    EXPECT_EQ(c->autoSave().ticks(), 0);
 }
 
-TEST_F(AutoSave, TicksDuringAWaitDoNotCountAndALockedHundredthTickStartsAgain)
+TEST_F(ControlAutoSave, TicksDuringAWaitDoNotCountAndALockedHundredthTickStartsAgain)
 {
     openExample();
-    const QString file = c->AutoSaveFile();
+    const QString file = c->autoSave().AutoSaveFile();
     c->m_bSync = true;
     ticks(150);
-    EXPECT_EQ(c->autoSaveTicks(), 0);
+    EXPECT_EQ(c->autoSave().ticks(), 0);
     c->m_bSync = false;
     ticks(99);
     c->SetEditLock(true);
     ticks(1);
-    EXPECT_EQ(c->autoSaveTicks(), 0);
+    EXPECT_EQ(c->autoSave().ticks(), 0);
     EXPECT_FALSE(QFile::exists(file));
     c->SetEditLock(false);
     ticks(100);
     EXPECT_TRUE(QFile::exists(file));
 }
 
-TEST_F(AutoSave, AKillDuringAnAutoSaveLeavesThePreviousFileWhole)
+TEST_F(ControlAutoSave, AKillDuringAnAutoSaveLeavesThePreviousFileWhole)
 {
     openExample();
-    const QString file = c->AutoSaveFile();
+    const QString file = c->autoSave().AutoSaveFile();
     ticks(100);
     const QByteArray before = readAll(file);
     ASSERT_FALSE(before.isEmpty());
@@ -114,7 +114,7 @@ TEST_F(AutoSave, AKillDuringAnAutoSaveLeavesThePreviousFileWhole)
             return -1;
         });
         for (int i = 0; i < 100; ++i)
-            c->Timer1_Timer();
+            c->autoSave().Timer1_Timer();
         ::_exit(0);
     }
     int status = 0;
@@ -124,11 +124,11 @@ TEST_F(AutoSave, AKillDuringAnAutoSaveLeavesThePreviousFileWhole)
     EXPECT_EQ(readAll(file), before);
 }
 
-TEST_F(AutoSave, TheRestoreQuestionLoadsTheFileOnYes)
+TEST_F(ControlAutoSave, TheRestoreQuestionLoadsTheFileOnYes)
 {
     openExample();
     ticks(100);
-    const QString file = c->AutoSaveFile();
+    const QString file = c->autoSave().AutoSaveFile();
     const QString id = c->bericht()->Id();
     c->Clear();
     c->setBerichtstyp(QStringLiteral("vda25"));  // a new report of the same type
@@ -148,7 +148,7 @@ TEST_F(AutoSave, TheRestoreQuestionLoadsTheFileOnYes)
     EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
 }
 
-TEST_F(AutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
+TEST_F(ControlAutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
 {
     for (const bool released : {false, true}) {
         SCOPED_TRACE(released);
@@ -160,7 +160,7 @@ TEST_F(AutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
         TestPrompter prompter;
         if (!released)
             prompter.answerMessage(platform::Prompter::No, QStringLiteral("clipboard"));
-        EXPECT_TRUE(c->RestoreAutoSave());
+        EXPECT_TRUE(c->autoSave().RestoreAutoSave());
         EXPECT_FALSE(events.contains(QStringLiteral("VarCommand(205, )")));
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
@@ -169,7 +169,7 @@ TEST_F(AutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
     }
 }
 
-TEST_F(AutoSave, EveryFileOfTheTypeIsOfferedNewestFirst)
+TEST_F(ControlAutoSave, EveryFileOfTheTypeIsOfferedNewestFirst)
 {
     c->setBerichtstyp(QStringLiteral("vda25"));
     const QString older = folder + QStringLiteral("autosave.vda25.111");
@@ -185,11 +185,11 @@ TEST_F(AutoSave, EveryFileOfTheTypeIsOfferedNewestFirst)
 
     TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::No, QStringLiteral("222")).answerMessage(platform::Prompter::No, QStringLiteral("111"));
-    EXPECT_TRUE(c->RestoreAutoSave());
+    EXPECT_TRUE(c->autoSave().RestoreAutoSave());
     EXPECT_TRUE(prompter.allAnswered());
 }
 
-TEST_F(AutoSave, FileNamesComeFromCheckedKeysAndIds)
+TEST_F(ControlAutoSave, FileNamesComeFromCheckedKeysAndIds)
 {
     EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QString()), QStringLiteral("autosave.vda25"));
     EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QStringLiteral("../x_1/2")), QStringLiteral("autosave.vda25.---x-1-2"));

@@ -87,7 +87,7 @@ protected:
     }
 
     /// Attaches files as the drawing control sends them.
-    void attach(const QStringList& files) { c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {files.join(u'^') + u'^'}); }
+    void attach(const QStringList& files) { c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {files.join(u'^') + u'^'}); }
     /// Chooses an attachment in the attachment menu; the view menu's
     /// entry chosen beforehand with setMenuChoice runs.
     void choose(const QString& file)

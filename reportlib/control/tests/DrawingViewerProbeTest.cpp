@@ -45,7 +45,7 @@ protected:
         const QString dxf = path(QStringLiteral("plan.dxf"));
         writeBytes(dxf, "0\nSECTION\n");
         c->OLE_Event();
-        c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {dxf + u'^'});
+        c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {dxf + u'^'});
         for (const auto& e : c->attachmentBar().entries())
             if (e.key.endsWith(dxf))
                 c->toolbarAnhang_ButtonMenuClick(e.key, e.text);

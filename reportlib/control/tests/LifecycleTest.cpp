@@ -106,7 +106,7 @@ TEST_F(ReportLifecycle, DoWorkStartsTheAutoSaveTimerForOneTo99Minutes)
         c->AddInst(QString::fromLatin1(r.settings));
         c->DoWork();
         EXPECT_EQ(c->autoSaveLabelShown(), r.label);
-        EXPECT_EQ(c->autoSaveInterval(), r.interval);
+        EXPECT_EQ(c->autoSave().interval(), r.interval);
     }
 }
 

@@ -32,16 +32,17 @@ namespace zarp::control {
 struct MeasuredValuesAccess {
     static QString show(ZarpMess& c, int16_t grid, int16_t row, int16_t col, const QString& text)
     {
-        return c.ShowMeasuredValues(grid, row, col, text);
+        return c.measuredValues().ShowMeasuredValues(grid, row, col, text);
     }
     static void setCheckAll(ZarpMess& c, QStringList texts, QStringList names, int16_t column)
     {
-        c.m_nPruefAnzahl = int16_t(texts.size());
-        c.m_vPruefTexte = texts;
-        c.m_vMerkmalTexte = names;
-        c.m_nPruefSpalte = column;
+        MeasuredValues& m = c.measuredValues();
+        m.m_nPruefAnzahl = int16_t(texts.size());
+        m.m_vPruefTexte = texts;
+        m.m_vMerkmalTexte = names;
+        m.m_nPruefSpalte = column;
     }
-    static const QString& autoSaveValues(ZarpMess& c) { return c.m_sAutoSaveWerte; }
+    static const QString& autoSaveValues(ZarpMess& c) { return c.autoSave().werte(); }
 };
 }  // namespace zarp::control
 
@@ -136,7 +137,7 @@ TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
         w.model().TimerAutoSave_Timer();
         EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).endsWith(QStringLiteral("^5")));
         for (int i = 0; i < 100; ++i)
-            c->Timer1_Timer();  // the control's own auto-save writes the ticked values in
+            c->autoSave().Timer1_Timer();  // the control's own auto-save writes the ticked values in
         w.model().btnCancel_Click();
     });
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 5, 8, cell), cell);
@@ -152,19 +153,19 @@ TEST_F(MeasuredValues, TicksWhileTheWindowIsOpenSaveItsValuesWithTheReport)
     const auto ist1Of = [&](int16_t merkmal) { return masse->MerkStr(merkmal).section(u'^', ist1, ist1); };
     const auto ticks = [&] {
         for (int i = 0; i < 100; ++i)
-            c->Timer1_Timer();
+            c->autoSave().Timer1_Timer();
     };
     frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
         // One characteristic: the values, "^" and its number.
-        c->setAutoSaveWerte(QStringLiteral("9.9;9.8^4"));
+        c->autoSave().setWerte(QStringLiteral("9.9;9.8^4"));
         ticks();
         EXPECT_EQ(ist1Of(4), QStringLiteral("9.9;9.8"));
         EXPECT_EQ(masse->MerkStr(3), third);
-        EXPECT_TRUE(bytesOf(c->AutoSaveFile()).contains("^9.9;9.8^"));
-        EXPECT_FALSE(c->autoSaveLabelBold());
+        EXPECT_TRUE(bytesOf(c->autoSave().AutoSaveFile()).contains("^9.9;9.8^"));
+        EXPECT_FALSE(c->autoSave().labelBold());
         // All characteristics: one value string per characteristic.
         control::controlState().AlleMerkmale = 1;
-        c->setAutoSaveWerte(QStringLiteral("1.1^2.2^"));
+        c->autoSave().setWerte(QStringLiteral("1.1^2.2^"));
         ticks();
         EXPECT_EQ(ist1Of(1), QStringLiteral("1.1"));
         EXPECT_EQ(ist1Of(2), QStringLiteral("2.2"));
@@ -173,7 +174,7 @@ TEST_F(MeasuredValues, TicksWhileTheWindowIsOpenSaveItsValuesWithTheReport)
     });
     MeasuredValuesAccess::show(*c, 2, 4, 8, QString());
     // Closed, the window hands nothing over any more.
-    c->setAutoSaveWerte(QStringLiteral("7.7^3"));
+    c->autoSave().setWerte(QStringLiteral("7.7^3"));
     ticks();
     EXPECT_EQ(masse->MerkStr(3), third);
 }

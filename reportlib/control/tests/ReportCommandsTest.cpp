@@ -562,22 +562,22 @@ TEST_F(ReportCommands, EvaluationGroupsOfTheTwoLogics)
         SCOPED_TRACE(k.sym);
         calls.calls.clear();
         if (k.logic == 1)
-            c->BewertungsFelderVDA23(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
+            c->evaluation().BewertungsFelderVDA23(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
         else
-            c->BewertungsFelderVDA22(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
+            c->evaluation().BewertungsFelderVDA22(QString::fromLatin1(k.value), QString::fromLatin1(k.sym));
         EXPECT_EQ(fieldWrites(calls.calls), k.writes);
     }
 }
 
 TEST_F(ReportCommands, SupplierAddressGoesToTheMaterialSheetOnlyWithTheFillOn)
 {
-    c->BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
+    c->evaluation().BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
     EXPECT_TRUE(fieldWrites(calls.calls).isEmpty());
 
     platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("1"));
     // The setting reaches the control with the host's next settings string.
     c->AddInst(QString());
-    c->BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
+    c->evaluation().BewertungsFelderVDA23(QStringLiteral("Hallberg"), QStringLiteral("l_name1"));
     const QStringList writes = fieldWrites(calls.calls);
     ASSERT_EQ(writes.size(), 15);
     EXPECT_EQ(writes[0], QStringLiteral("SetFeldNoFocus(l_name1,Hallberg)"));

@@ -104,8 +104,8 @@ TEST_F(SettingsMembers, AnEmptyStringLeavesAutoSaveAndVersioningAndEmptiesTheRes
 {
     addInst(withItems({{1, "1"}, {2, "10"}, {6, "1"}, {15, "/work"}, {28, "1"}, {29, "1.5"}, {30, "0.1"}, {31, "20"}}, 32));
     const QString dec = foundation::MessModule::LocaleInfo(14);
-    EXPECT_TRUE(c->autoSaveOn());
-    EXPECT_EQ(c->autoSaveMinutes(), 10);
+    EXPECT_TRUE(c->autoSave().on());
+    EXPECT_EQ(c->autoSave().minutes(), 10);
     EXPECT_EQ(c->formularUpdateMode(), 1);
     EXPECT_EQ(c->typeEngine().m_nFormularUpdateMode, 1);
     EXPECT_EQ(controlState().ArbeitsPfad, QStringLiteral("/work"));
@@ -115,8 +115,8 @@ TEST_F(SettingsMembers, AnEmptyStringLeavesAutoSaveAndVersioningAndEmptiesTheRes
     EXPECT_EQ(c->schwellWert(), QStringLiteral("20"));
 
     addInst(QString());
-    EXPECT_TRUE(c->autoSaveOn());
-    EXPECT_EQ(c->autoSaveMinutes(), 0);
+    EXPECT_TRUE(c->autoSave().on());
+    EXPECT_EQ(c->autoSave().minutes(), 0);
     EXPECT_EQ(c->formularUpdateMode(), 0);
     EXPECT_TRUE(controlState().ArbeitsPfad.isEmpty());
     EXPECT_TRUE(c->reportVersions());

@@ -14,6 +14,8 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -247,7 +249,7 @@ TEST_F(SurfaceParts, DmsLinkIsCutTo100CharactersAndRemovedByTheFullUri)
     auto c = loadedControl();
     const int before = c->attachmentBar().count();
     const QString uri = QString(150, u'u');
-    c->DMSReturn(QStringLiteral("init"), uri, QStringLiteral("1"));
+    c->attachments().DMSReturn(QStringLiteral("init"), uri, QStringLiteral("1"));
     const QString text = QStringLiteral("(DMS) ") + QString(100, u'u');
     ASSERT_EQ(c->attachmentBar().count(), before + 1);
     const auto& added = c->attachmentBar().entry(before + 1);
@@ -255,13 +257,13 @@ TEST_F(SurfaceParts, DmsLinkIsCutTo100CharactersAndRemovedByTheFullUri)
     EXPECT_TRUE(added.text.endsWith(QStringLiteral(") ") + text));
     EXPECT_EQ(c->bericht()->ole().OLEItem(c->bericht()->ole().Count()), text);
     // Answers that change nothing.
-    c->DMSReturn(QStringLiteral("init"), QString(), QStringLiteral("1"));
-    c->DMSReturn(QStringLiteral("init"), QStringLiteral("x"), QStringLiteral("0"));
-    c->DMSReturn(QStringLiteral("disp"), QStringLiteral("x"), QStringLiteral("1"));
+    c->attachments().DMSReturn(QStringLiteral("init"), QString(), QStringLiteral("1"));
+    c->attachments().DMSReturn(QStringLiteral("init"), QStringLiteral("x"), QStringLiteral("0"));
+    c->attachments().DMSReturn(QStringLiteral("disp"), QStringLiteral("x"), QStringLiteral("1"));
     EXPECT_EQ(c->attachmentBar().count(), before + 1);
-    c->DMSReturn(QStringLiteral("del"), uri, QStringLiteral("1"));
+    c->attachments().DMSReturn(QStringLiteral("del"), uri, QStringLiteral("1"));
     EXPECT_EQ(c->attachmentBar().count(), before);
-    EXPECT_EQ(c->anzAnhang(), before);
+    EXPECT_EQ(c->attachments().anzAnhang(), before);
 }
 
 TEST_F(SurfaceParts, HttpUploadsNumberTheirAliasesAndRemoveByDocumentId)
@@ -269,7 +271,7 @@ TEST_F(SurfaceParts, HttpUploadsNumberTheirAliasesAndRemoveByDocumentId)
     auto c = loadedControl();
     c->mnuSicht_Click(0);  // nothing chosen yet: no preview
     for (const char* id : {"11", "12", "13"})
-        c->FileUploadReturn(QStringLiteral("init"), QStringLiteral("2;%1;a.pdf;x;y").arg(QString::fromLatin1(id)), QStringLiteral("1"));
+        c->attachments().FileUploadReturn(QStringLiteral("init"), QStringLiteral("2;%1;a.pdf;x;y").arg(QString::fromLatin1(id)), QStringLiteral("1"));
     const auto& bar = c->attachmentBar();
     const int n = bar.count();
     EXPECT_TRUE(bar.entry(n - 2).text.endsWith(QStringLiteral(") (HTTP) a.pdf")));
@@ -277,13 +279,13 @@ TEST_F(SurfaceParts, HttpUploadsNumberTheirAliasesAndRemoveByDocumentId)
     EXPECT_TRUE(bar.entry(n).text.endsWith(QStringLiteral(") (HTTP) a.pdf (3)")));
     EXPECT_EQ(c->attachmentLabel(), QStringLiteral("Attachment: %1  Documents").arg(n));
     // Removal by field 1; the link leaves the list too.
-    c->FileUploadReturn(QStringLiteral("del"), QStringLiteral("12"), QStringLiteral("1"));
+    c->attachments().FileUploadReturn(QStringLiteral("del"), QStringLiteral("12"), QStringLiteral("1"));
     EXPECT_EQ(bar.count(), n - 1);
     bool listed = false;
     for (int i = 1; i <= c->bericht()->ole().Count(); ++i)
         listed = listed || c->bericht()->ole().OLEItem(i).contains(u";12;");
     EXPECT_FALSE(listed);
-    c->FileUploadReturn(QStringLiteral("del"), QStringLiteral("99"), QStringLiteral("1"));
+    c->attachments().FileUploadReturn(QStringLiteral("del"), QStringLiteral("99"), QStringLiteral("1"));
     EXPECT_EQ(bar.count(), n - 1);
 }
 
@@ -364,14 +366,14 @@ TEST_F(SurfaceParts, CadFileEventAddsTheFilesBeforeTheLastCaret)
 {
     auto c = loadedControl();
     const int16_t before = c->bericht()->ole().Count();
-    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf^")});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf^")});
     EXPECT_EQ(c->bericht()->ole().Count(), before) << "attachments off";
     c->OLE_Event();
-    c->HxCAD_OCX_ObjectEvent(QStringLiteral("sendcadfile"), {QStringLiteral("a.dxf^b.dxf^")});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("sendcadfile"), {QStringLiteral("a.dxf^b.dxf^")});
     EXPECT_EQ(c->bericht()->ole().Count(), before);
-    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf")});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("a.dxf^b.dxf")});
     EXPECT_EQ(c->bericht()->ole().Count(), before + 1);
-    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("c.dxf^d.dxf^")});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("c.dxf^d.dxf^")});
     EXPECT_EQ(c->bericht()->ole().Count(), before + 3);
     EXPECT_EQ(c->attachmentBar().entry(c->attachmentBar().count()).text, QStringLiteral("%1) d.dxf").arg(before + 3));
     EXPECT_TRUE(c->attachmentLabelShown());
@@ -402,6 +404,45 @@ com::Args strings(std::initializer_list<QString> s)
     return a;
 }
 }  // namespace
+
+TEST_F(SurfaceParts, MaskEventsReachThePartThatOwnsThemByTheirWholeName)
+{
+    auto c = loadedControl();
+    c->attachments().DMSReturn(QStringLiteral("init"), QStringLiteral("doc"), QStringLiteral("1"));
+    ASSERT_GE(c->attachmentBar().count(), 1);
+    // Another case or an unknown name does nothing.
+    maskSays(*c, "oleclear", {});
+    maskSays(*c, "NoSuchEvent", {});
+    EXPECT_GE(c->attachmentBar().count(), 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    maskSays(*c, "OLEClear", {});
+    EXPECT_EQ(c->bericht()->ole().Count(), 0);
+    EXPECT_EQ(c->attachmentBar().count(), 0);
+    EXPECT_EQ(c->attachments().anzAnhang(), 0);
+    EXPECT_FALSE(c->attachmentLabelShown());
+
+    // The value capture opens on the evaluation column and the first measured value only.
+    const model::TeilBericht* tb = c->bericht()->zrpZarp()->teilBericht(2);
+    const int16_t ok = int16_t(tb->SymPosi(QStringLiteral("ok")) + 1), ist1 = int16_t(tb->SymPosi(QStringLiteral("ist1")) + 1);
+    ASSERT_GT(ok, 1);
+    ASSERT_GT(ist1, 1);
+    const struct {
+        int16_t column;
+        bool capture;
+    } columns[] = {{ok, true}, {1, false}, {ist1, true}, {int16_t(ist1 + ok), false}};
+    for (const auto& k : columns) {
+        maskSays(*c, "Bewertung", {vb::Variant(int16_t(2)), vb::Variant(k.column)});
+        EXPECT_EQ(mask.messWertErfassung, k.capture) << k.column;
+    }
+
+    // Ctrl+D in the mask offers the upload menu in upload mode.
+    QStringList popups;
+    QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
+    foundation::lib().MessModule.UploadModus = true;
+    maskSays(*c, "doculinking", {});
+    EXPECT_EQ(popups, QStringList{QStringLiteral("mnuFileUpload")});
+}
 
 TEST_F(SurfaceParts, GuardedRequestsReleaseForAHostWithoutTheHandshake)
 {
@@ -527,16 +568,16 @@ TEST_F(SurfaceParts, CheckAllWalkFillsBothListsInStep)
         maskSays(*c, "CheckModeAlleArray", strings({QStringLiteral("v%1").arg(row)}));
         maskSays(*c, "MerkmalArray", strings({QStringLiteral("%1^M%1^").arg(row)}));
     }
-    EXPECT_EQ(c->pruefAnzahl(), 3);
-    EXPECT_EQ(c->pruefTexte(), (QStringList{QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")}));
-    EXPECT_EQ(c->merkmalTexte().value(2), QStringLiteral("3^M3^"));
+    EXPECT_EQ(c->measuredValues().pruefAnzahl(), 3);
+    EXPECT_EQ(c->measuredValues().pruefTexte(), (QStringList{QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")}));
+    EXPECT_EQ(c->measuredValues().merkmalTexte().value(2), QStringLiteral("3^M3^"));
     com::Args end{vb::Variant(int16_t(2)), vb::Variant(int16_t(1)), vb::Variant(int16_t(8))};
     try {
         c->maskEvent(QStringLiteral("CheckModeAlle"), end);
     } catch (...) {
         // The measured-values view is not there yet.
     }
-    EXPECT_EQ(c->pruefSpalte(), 8);
+    EXPECT_EQ(c->measuredValues().pruefSpalte(), 8);
 }
 
 TEST_F(SurfaceParts, DesignerListsClicksWithTheFocusedFieldAndIsOffOnTheDesktop)

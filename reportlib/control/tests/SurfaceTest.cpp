@@ -155,7 +155,7 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
     writeSamplePng(png);
     writeBytes(dxf, "0\nSECTION\n");
     c->OLE_Event();
-    c->HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^' + png + u'^' + dxf + u'^'});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^' + png + u'^' + dxf + u'^'});
     EXPECT_TRUE(surface.lblAnhang()->isVisibleTo(&surface));
 
     surface.show();

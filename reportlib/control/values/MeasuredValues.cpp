@@ -1,12 +1,16 @@
 // The measured values of the current characteristic: the entry window
 // opened for one characteristic row, or for all characteristics of a grid,
 // and its events while it is shown.
+#include "reportlib/control/values/MeasuredValues.h"
+
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/values/AutoSave.h"
 
 #include "platform/com/ComObject.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -63,10 +67,53 @@ std::array<QString, 8> werteRatingItems(const QString& row)
 
 }  // namespace
 
-QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText)
+MaskEventRows MeasuredValues::maskEventRows()
+{
+    using A = com::Args;
+    return {
+        {"CheckModeAlleArray", [](ZarpMess& c, A& a) { c.measuredValues().addPruefText(maskArgString(a, 0)); }},
+        {"MerkmalArray", [](ZarpMess& c, A& a) { c.measuredValues().setMerkmalText(maskArgString(a, 0)); }},
+        {"CheckModeAlle",
+         [](ZarpMess& c, A& a) {
+             MeasuredValues& m = c.measuredValues();
+             m.m_nPruefSpalte = maskArgInt(a, 2);
+             m.ShowMeasuredValues(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), QString());
+         }},
+        // Whether a click in column col of a grid opens the value capture.
+        {"Bewertung",
+         [](ZarpMess& c, A& a) {
+             model::TeilBericht* tb = c.openZarp()->teilBericht(maskArgInt(a, 0));
+             if (!tb)
+                 throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+             const int16_t col = maskArgInt(a, 1);
+             const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
+             if (c.m_menue)
+                 c.m_menue->set_m_bMessWertErfassung(answer);
+         }},
+    };
+}
+
+void MeasuredValues::addPruefText(const QString& text)
+{
+    while (m_vPruefTexte.size() <= m_nPruefAnzahl)
+        m_vPruefTexte.append(QString());
+    m_vPruefTexte[m_nPruefAnzahl] = text;
+    ++m_nPruefAnzahl;
+}
+
+void MeasuredValues::setMerkmalText(const QString& text)
+{
+    const int upper = std::max(0, int(m_nPruefAnzahl) - 1);
+    while (m_vMerkmalTexte.size() <= upper)
+        m_vMerkmalTexte.append(QString());
+    m_vMerkmalTexte[upper] = text;
+}
+
+QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText)
 {
     QString result;
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
+    AutoSave& autoSave = m_c.autoSave();
     values::ZarpWerteModel::Options options;
     options.standAlone = model::session().StandAlone;
     options.okNokTexte = controlState().OKNOKTexte;
@@ -81,16 +128,16 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     auto frm = std::make_unique<values::frmZarpWerte>(*werte);
     m_frmwert = frm.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
-    connect(werte.get(), &values::ZarpWerteModel::InitMerk, this, [this](int16_t& row) { frmwert_InitMerk(row); });
-    connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, this, [this](QString& wert) { frmwert_AutoSaveData(wert); });
-    m_sAutoSaveWerte.clear();
+    QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, &m_c, [this](int16_t& row) { frmwert_InitMerk(row); });
+    QObject::connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, &m_c, [&autoSave](QString& wert) { autoSave.setWerte(wert); });
+    autoSave.setWerte(QString());
 
     // The lines of the part report as they were: the control's own auto-save
     // may write ticked values into them while the window is open.
     model::TeilBericht* tb = nullptr;
     QStringList before;
     try {
-        tb = openZarp()->teilBericht(nGrid);
+        tb = m_c.openZarp()->teilBericht(nGrid);
         if (tb)
             for (int16_t i = 1; i <= tb->anzmerk(); ++i)
                 before << tb->MerkStr(i);
@@ -109,8 +156,8 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     try {
         m_nWerteTeil = nGrid;
         werte->setAktMerkNr(nRow);
-        werte->setAutoSave(m_bAutoSave ? 1 : 0);
-        werte->setInterval(m_nAutoSaveMinuten * 300);
+        werte->setAutoSave(autoSave.on() ? 1 : 0);
+        werte->setInterval(autoSave.minutes() * 300);
         const QString optNest = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QString());
         int16_t mode = b ? b->m_nNestMode : int16_t(1);
         if (optNest == u"1" || optNest == u"2" || optNest == u"3")
@@ -119,7 +166,7 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
         int16_t maxStp = b ? b->m_nMaxStp : int16_t(0);
         werte->setMaxStp(maxStp);
         if (!alle) {
-            if (com::ComObject* mask = maskObject())
+            if (com::ComObject* mask = m_c.maskObject())
                 werte->m_iMaxLength = mask->invoke(u"GetColLenth", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(int16_t(nCol - 1))}).toInteger();
         }
         werte->setGridModeAlle(alle ? 1 : 0);
@@ -149,34 +196,35 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
 
         if (!werte->accepted()) {
             // Cancelled: nothing the auto-save ticks handed over stays.
-            m_sAutoSaveWerte.clear();
+            autoSave.setWerte(QString());
             if (tb && before.size() == tb->anzmerk())
                 for (int16_t i = 1; i <= tb->anzmerk(); ++i)
                     if (tb->MerkStr(i) != before[i - 1])
                         tb->SetMerkStr(i, before[i - 1]);
         }
 
-        if (alle && !werte->setwerte.isEmpty() && m_menue && m_mask) {
+        IMenueControl* menue = m_c.m_menue;
+        if (alle && !werte->setwerte.isEmpty() && menue && m_c.m_mask) {
             QStringList items = werte->setwerte.split(u'^');
             items.removeLast();
-            m_mask->GridEnable(nGrid, false);
+            m_c.m_mask->GridEnable(nGrid, false);
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const int16_t row = int16_t(i + 1);
                 const QString& t = items[i];
                 if (!t.contains(u':')) {
-                    if (m_menue->GetGridDataMatrix(nGrid, row, m_nPruefSpalte) != t)
-                        m_menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
+                    if (menue->GetGridDataMatrix(nGrid, row, m_nPruefSpalte) != t)
+                        menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
                     continue;
                 }
-                m_menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
+                menue->SetScrollCell(nGrid, row, m_nPruefSpalte, t);
                 const auto ratings = werteRatingItems(t);
                 for (int j = 0; j < 8; ++j)
-                    m_menue->SetCellText(nGrid, row, int16_t(11 + j), ratings[size_t(j)], false);
+                    menue->SetCellText(nGrid, row, int16_t(11 + j), ratings[size_t(j)], false);
             }
-            m_mask->GridEnable(nGrid, true);
-            if (com::ComObject* mask = maskObject())
+            m_c.m_mask->GridEnable(nGrid, true);
+            if (com::ComObject* mask = m_c.maskObject())
                 mask->invoke(u"SetGridRow", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(nRow)});
-            onReBind(nGrid);
+            m_c.onReBind(nGrid);
         }
     } catch (const std::exception& e) {
         platform::Prompter::current().message(QString::fromUtf8(e.what()), foundation::commonState().AppTitle);
@@ -187,14 +235,12 @@ QString ZarpMess::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, 
     return result;
 }
 
-void ZarpMess::frmwert_InitMerk(int16_t& nRow)
+void MeasuredValues::frmwert_InitMerk(int16_t& nRow)
 {
     if (!m_frmwert)
         return;
-    if (model::TeilBericht* tb = openZarp()->teilBericht(m_nWerteTeil))
+    if (model::TeilBericht* tb = m_c.openZarp()->teilBericht(m_nWerteTeil))
         m_frmwert->model().InitMerkMal(*tb, nRow);
 }
-
-void ZarpMess::frmwert_AutoSaveData(QString& wert) { m_sAutoSaveWerte = wert; }
 
 }  // namespace zarp::control

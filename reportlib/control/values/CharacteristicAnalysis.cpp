@@ -3,7 +3,10 @@
 // per line or single value, marks ok/bok/nok back into the grid) and the
 // cavity analysis (one row per characteristic and cavity, ratings back into
 // the cavity cells and the rating summary columns).
+#include "reportlib/control/values/CharacteristicAnalysis.h"
+
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/ClsLogging.h"
 
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -82,7 +85,9 @@ private:
     printform::PrintForm* m_sheet = nullptr;
 };
 
-/// Keeps the dialog in the control's variable while an analysis runs.
+CharacteristicAnalysis& analysisOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).analysis(); }
+
+/// Keeps the dialog in the analysis' variable while an analysis runs.
 struct DialogScope {
     DialogScope(values::frmAnalyse*& slot, values::frmAnalyse* d) : m_slot(slot) { m_slot = d; }
     ~DialogScope() { m_slot = nullptr; }
@@ -91,40 +96,66 @@ struct DialogScope {
 
 }  // namespace
 
-int16_t ZarpMess::analysisPart() const
+com::RowList CharacteristicAnalysis::memberRows()
 {
-    model::Bericht* b = bericht();
+    using namespace com::rowNames;
+    const com::Rows<&analysisOf> rows;
+    return {rows.method<&CharacteristicAnalysis::frmAnalyse_datatransport>("frmAnalyse_datatransport", met(66), byRef("i"), byRef("transtext"))};
+}
+
+void CharacteristicAnalysis::frmAnalyse_datatransport(int16_t i, const QString& transtext)
+{
+    foundation::callLog().AddLog(QStringLiteral(".frmAnalyse_datatransport ") + QString::number(i) + QStringLiteral(", \"") + transtext + u'"');
+    if (i < 1)
+        throw vb::VbError::subscript();
+    // Row i at i - 1, the list then 0 to i: the last slot stays free.
+    while (m_sAnalyseZeilen.size() < i + 1)
+        m_sAnalyseZeilen.append(QString());
+    while (m_sAnalyseZeilen.size() > i + 1)
+        m_sAnalyseZeilen.removeLast();
+    m_sAnalyseZeilen[i - 1] = transtext;
+}
+
+void CharacteristicAnalysis::connectDialog(values::frmAnalyse& frm)
+{
+    QObject::connect(&frm, &values::frmAnalyse::datatransport, &m_c, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
+    QObject::connect(&frm, &values::frmAnalyse::FUKata, &m_c, [this] { m_c.FUKata(); });
+}
+
+int16_t CharacteristicAnalysis::analysisPart() const
+{
+    model::Bericht* b = m_c.bericht();
     if (!b || !b->frdFormular())
         objectNotSet();
     return b->frdFormular()->TeilNr();
 }
 
-void ZarpMess::frmvoll_nesteranalyse()
+void CharacteristicAnalysis::frmvoll_nesteranalyse()
 {
     if (foundation::lib().MessModule.GridModeAlle == 1)
         NesterAnalyse();
     else
         MerkmalAnalyse();
     // The full-page view shows the part report as the analysis left it.
-    if (m_frmvoll)
-        if (model::Bericht* b = bericht(); b && b->frdFormular())
+    if (m_c.frmvoll())
+        if (model::Bericht* b = m_c.bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
 }
 
 // --- the characteristic analysis --------------------------------------------------
 
-void ZarpMess::MerkmalAnalyse()
+void CharacteristicAnalysis::MerkmalAnalyse()
 {
     auto frm = std::make_unique<values::frmAnalyse>();
     DialogScope scope(m_frmAnalyse, frm.get());
     m_sAnalyseZeilen = QStringList{QString()};
-    connect(frm.get(), &values::frmAnalyse::datatransport, this, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
-    connect(frm.get(), &values::frmAnalyse::FUKata, this, [this] { frmAnalyse_FUKata(); });
+    connectDialog(*frm);
     frm->m_bAlleFormulare = true;
-    frm->setBerichtGesperrt(reportLocked());
+    frm->setBerichtGesperrt(m_c.reportLocked());
 
     const int16_t n = analysisPart();
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_c.openZarp();
+    IMenueControl* menue = m_c.m_menue;
     model::TeilBericht* p = z ? z->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -161,7 +192,7 @@ void ZarpMess::MerkmalAnalyse()
             column(ResText(text), QString::fromLatin1(sym));
     frm->AddSymString(symbols);
 
-    LineDecimals decimals(*bericht(), p);
+    LineDecimals decimals(*m_c.bericht(), p);
     int16_t count = 0;
     auto addRow = [&](const QString& text) {
         frm->Text_RowArray(text, count);
@@ -169,11 +200,11 @@ void ZarpMess::MerkmalAnalyse()
         ++count;
     };
     auto gridCell = [&](int16_t r, const char* sym) {
-        return m_menue ? m_menue->GetGridDataMatrix(n, r, int16_t(p->SymPosi(QString::fromLatin1(sym)) + 1)) : QString();
+        return menue ? menue->GetGridDataMatrix(n, r, int16_t(p->SymPosi(QString::fromLatin1(sym)) + 1)) : QString();
     };
     for (int16_t r = 1; r <= p->anzmerk(); ++r) {
         decimals.line(r);
-        const QString nr = m_menue ? m_menue->GetGridDataMatrix(n, r, 0) : QString::number(r);
+        const QString nr = menue ? menue->GetGridDataMatrix(n, r, 0) : QString::number(r);
         const QString ist1 = has("ist1") ? gridCell(r, "ist1") : QString();
         const QString ist2 = has("ist2") ? gridCell(r, "ist2") : QString();
         QString mark;
@@ -232,20 +263,21 @@ void ZarpMess::MerkmalAnalyse()
             const int16_t row = wholeNumber(items[0]);
             const std::pair<int16_t, int> marks[] = {{ok, 1}, {bok, 2}, {nok, 3}};
             for (const auto& [posi, field] : marks)
-                if (posi > 0 && m_menue)
-                    m_menue->SetCellText(n, row, int16_t(posi + 1), items.value(field), false);
+                if (posi > 0 && menue)
+                    menue->SetCellText(n, row, int16_t(posi + 1), items.value(field), false);
         }
-        onReBind(n);
+        m_c.onReBind(n);
     }
     m_iAnalyseOption = frm->m_iOptionIndex;
 }
 
 // --- the cavity analysis ----------------------------------------------------------
 
-void ZarpMess::NesterAnalyse()
+void CharacteristicAnalysis::NesterAnalyse()
 {
     const int16_t n = analysisPart();
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
+    IMenueControl* menue = m_c.m_menue;
     model::TeilBericht* p = b->zrpZarp() ? b->zrpZarp()->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -259,9 +291,8 @@ void ZarpMess::NesterAnalyse()
     {
         DialogScope scope(m_frmAnalyse, frm.get());
         m_sAnalyseZeilen = QStringList{QString()};
-        connect(frm.get(), &values::frmAnalyse::datatransport, this, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
-        connect(frm.get(), &values::frmAnalyse::FUKata, this, [this] { frmAnalyse_FUKata(); });
-        frm->setBerichtGesperrt(reportLocked());
+        connectDialog(*frm);
+        frm->setBerichtGesperrt(m_c.reportLocked());
 
         static const char* const kStandard[] = {"Merk/Pos", "Nest-Nr", "Istmass", "Sollmass", "OT", "UT", "WA",
                                                 "ZA",       "EF",      "nQr.",    "Mn",       "Mn.n.", "Sk", "KE"};
@@ -284,13 +315,13 @@ void ZarpMess::NesterAnalyse()
         };
         for (int16_t i = 1; i <= p->anzmerk(); ++i) {
             decimals.line(i);
-            const QString nr = m_menue ? m_menue->GetGridDataMatrix(n, i, 0) : QString::number(i);
+            const QString nr = menue ? menue->GetGridDataMatrix(n, i, 0) : QString::number(i);
             const QString pos = p->GetSymValue(i, QStringLiteral("pos"), QString());
             const QString soll = p->GetSymValue(i, QStringLiteral("sollwert"), QString());
             const QString ot = p->GetSymValue(i, QStringLiteral("ot"), QString());
             const QString ut = p->GetSymValue(i, QStringLiteral("ut"), QString());
             const QString evaluated = p->GetSymValue(i, QStringLiteral("ist1"), QStringLiteral("tulvor"));
-            const QString cell = m_menue ? m_menue->GetGridDataMatrix(n, i, kCavityColumn) : QString();
+            const QString cell = menue ? menue->GetGridDataMatrix(n, i, kCavityColumn) : QString();
             QString mark;
             if (rejected(evaluated))
                 mark = QStringLiteral("x");
@@ -352,8 +383,9 @@ void ZarpMess::NesterAnalyse()
         frmvoll_nesteranalyse();
 }
 
-void ZarpMess::writeBackCavities(int16_t n, bool customer)
+void CharacteristicAnalysis::writeBackCavities(int16_t n, bool customer)
 {
+    IMenueControl* menue = m_c.m_menue;
     const int ratings = customer ? 7 : 8;
     const int cavityItem = ratings + 1;  // row number, the ratings, the cavity number
     std::vector<QString> summary(static_cast<size_t>(ratings));
@@ -361,11 +393,11 @@ void ZarpMess::writeBackCavities(int16_t n, bool customer)
     auto writeSummary = [&](int16_t row) {
         for (int j = 0; j < ratings; ++j)
             // A defect type keeps its case; marks are stored in lower case.
-            m_menue->SetCellText(n, row, int16_t(kSummaryColumn + j), summary[size_t(j)], customer && j == 0);
+            menue->SetCellText(n, row, int16_t(kSummaryColumn + j), summary[size_t(j)], customer && j == 0);
     };
     for (qsizetype t = 0; t + 1 < m_sAnalyseZeilen.size(); ++t) {
         const QStringList items = m_sAnalyseZeilen[t].split(u'^');
-        if (items.size() < 2 || !m_menue)
+        if (items.size() < 2 || !menue)
             continue;
         const int16_t row = wholeNumber(items[0]);
         if (row != previous)
@@ -391,7 +423,7 @@ void ZarpMess::writeBackCavities(int16_t n, bool customer)
             }
         };
 
-        const QString cell = m_menue->GetGridDataMatrix(n, row, kCavityColumn);
+        const QString cell = menue->GetGridDataMatrix(n, row, kCavityColumn);
         if (!cavityCell(cell)) {
             for (int j = 0; j < ratings; ++j)
                 summary[size_t(j)] = fields[j];
@@ -430,10 +462,10 @@ void ZarpMess::writeBackCavities(int16_t n, bool customer)
                 }
             }
         }
-        m_menue->SetCellText(n, row, kCavityColumn, rebuilt, true);
+        menue->SetCellText(n, row, kCavityColumn, rebuilt, true);
         writeSummary(row);
     }
-    onReBind(n);
+    m_c.onReBind(n);
 }
 
 }  // namespace zarp::control

@@ -1,5 +1,7 @@
 // Exclusive yes/no groups, case twins and the supplier address copied into
 // the material data sheet, for the report types with an evaluation logic.
+#include "reportlib/control/values/Evaluation.h"
+
 #include "reportlib/control/ZarpMess.h"
 
 #include "platform/registry/UserSettings.h"
@@ -52,12 +54,12 @@ bool autoSheetFill() { return controlState().AutoMaterialBlatt; }
 
 }  // namespace
 
-void ZarpMess::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling)
+void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling)
 {
     auto put = [this](const QString& sym, const QString& value) {
-        if (m_menue)
-            m_menue->SetFeldNoFocus(sym, value);
-        openZarp()->SetVariSym(value, sym, 0);
+        if (m_c.m_menue)
+            m_c.m_menue->SetFeldNoFocus(sym, value);
+        m_c.openZarp()->SetVariSym(value, sym, 0);
     };
     if (bNurZwilling) {
         put(caseTwin(sSym), sWert);
@@ -71,15 +73,15 @@ void ZarpMess::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZ
                                                     foundation::commonState().AppTitle))
             return;
         for (const auto& p : kSheetPairs)
-            put(QLatin1String(p.second), openZarp()->VariSym(QLatin1String(p.first)));
+            put(QLatin1String(p.second), m_c.openZarp()->VariSym(QLatin1String(p.first)));
         return;
     }
     put(caseTwin(sSym), sWert);
 }
 
-bool ZarpMess::MaterialblattFrei()
+bool Evaluation::MaterialblattFrei()
 {
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_c.openZarp();
     for (int i = 0; i < kComparedPairs; ++i) {
         const QString sheet = z->VariSym(QLatin1String(kSheetPairs[size_t(i)].second));
         if (!sheet.isEmpty() && sheet != z->VariSym(QLatin1String(kSheetPairs[size_t(i)].first)))
@@ -88,7 +90,7 @@ bool ZarpMess::MaterialblattFrei()
     return true;
 }
 
-void ZarpMess::BewertungsFelderVDA23(const QString& sWert, const QString& sSym)
+void Evaluation::BewertungsFelderVDA23(const QString& sWert, const QString& sSym)
 {
     auto empty = [this](const QString& s) { SetFeldPaar(s, QString(), false); };
     if ((sWert == u"ja" || sWert == u"nein" || sWert.isEmpty()) && sSym.contains(u"ok")) {
@@ -124,7 +126,7 @@ void ZarpMess::BewertungsFelderVDA23(const QString& sWert, const QString& sSym)
     }
 }
 
-void ZarpMess::BewertungsFelderVDA22(const QString& sWert, const QString& sSym)
+void Evaluation::BewertungsFelderVDA22(const QString& sWert, const QString& sSym)
 {
     if (sWert != u"ja")
         return;

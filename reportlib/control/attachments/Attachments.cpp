@@ -1,6 +1,7 @@
 // The attachment bar (menu, count label, document-management links and
 // HTTP uploads), the view menu with the preview in place of the form view,
 // and the CAD control's file event and the drawing zoom.
+#include "reportlib/control/attachments/Attachments.h"
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
@@ -10,7 +11,6 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmOLE_Objekte.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -18,6 +18,7 @@
 #include "common/MessModuleValues.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
@@ -44,9 +45,9 @@ constexpr int kTextNoSpicer = 2455;
 constexpr int kTextOpenReceived = 2581;
 constexpr int kUriLength = 100;
 
-ZarpMess::DrawingWindowOpener& drawingWindowOpener()
+Attachments::DrawingWindowOpener& drawingWindowOpener()
 {
-    static ZarpMess::DrawingWindowOpener opener = nullptr;
+    static Attachments::DrawingWindowOpener opener = nullptr;
     return opener;
 }
 
@@ -68,19 +69,88 @@ const QStringList& pictureKinds()
     return kinds;
 }
 
+Attachments& attachmentsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).attachments(); }
+
 }  // namespace
+
+com::RowList Attachments::memberRows()
+{
+    using namespace com::rowNames;
+    const com::Rows<&attachmentsOf> rows;
+    return {
+        rows.method<&Attachments::DMSReturn>("DMSReturn", met(44), byRef("strMode"), byRef("strURI"), byRef("strOK")),
+        rows.method<&Attachments::FileUploadReturn>("FileUploadReturn", met(45), byRef("strMode"), byRef("strURL"), byRef("strOK")),
+    };
+}
+
+MaskEventRows Attachments::maskEventRows()
+{
+    using A = com::Args;
+    return {
+        {"OLEClear",
+         [](ZarpMess& c, A&) {
+             vb::step([&] {
+                 if (!c.bericht())
+                     noReport();
+                 c.bericht()->ole().Clear();
+             });
+             Attachments& a = c.attachments();
+             a.m_nAnzAnhang = 0;
+             vb::step([&] { a.clearMenu(); });
+             a.updateAttachmentLabel();
+         }},
+        {"ZoomAktRow", [](ZarpMess& c, A& a) { c.attachments().ZoomAktRow(maskArgInt(a, 0)); }},
+        // Ctrl+D in the mask.
+        {"doculinking",
+         [](ZarpMess& c, A&) {
+             if (lib().MessModule.UploadModus)
+                 emit c.popupMenu(QStringLiteral("mnuFileUpload"));
+             else if (c.m_bAnlagenAn)
+                 c.attachments().AnhangDialog();
+         }},
+    };
+}
 
 // --- the count label and the menu -------------------------------------------------------
 
-void ZarpMess::updateAttachmentLabel()
+void Attachments::updateAttachmentLabel()
 {
     const int count = m_anhang.count();
     m_bLblAnhang = count >= 1;
     m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(count) : QString();
-    emit surfaceChanged();
+    emit m_c.surfaceChanged();
 }
 
-void ZarpMess::addAttachmentEntry(const QString& attachment, const QString& shown)
+void Attachments::addReceived(const QString& key, const QString& text)
+{
+    m_anhang.addKeyed(key, text, true);
+    m_nAnzAnhang = int16_t(m_anhang.count());
+}
+
+void Attachments::clearMenu()
+{
+    m_anhang.clear();
+    m_nAnzAnhang = 0;
+}
+
+void Attachments::setLabel(const QString& text)
+{
+    m_bLblAnhang = !text.isEmpty();
+    m_sLblAnhang = text;
+    emit m_c.surfaceChanged();
+}
+
+void Attachments::rebuildFromReport()
+{
+    model::Bericht* b = m_c.bericht();
+    if (!b)
+        return;
+    m_anhang.rebuild(b->ole());
+    m_nAnzAnhang = int16_t(m_anhang.count());
+    updateAttachmentLabel();
+}
+
+void Attachments::addAttachmentEntry(const QString& attachment, const QString& shown)
 {
     m_anhang.add(attachment, shown);
     m_nAnzAnhang = int16_t(m_anhang.count());
@@ -89,35 +159,35 @@ void ZarpMess::addAttachmentEntry(const QString& attachment, const QString& show
 
 // --- the toolbar's button, its right click and the mask's Ctrl+D -------------------------
 
-void ZarpMess::toolbarAnhang_ButtonClick(const QString& key)
+void Attachments::toolbarAnhang_ButtonClick(const QString& key)
 {
     if (lib().MessModule.UploadModus)
-        emit popupMenu(QStringLiteral("mnuFileUpload"));
+        emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
     else if (key.toUpper() == u"OLE")
         AnhangDialog();
 }
 
-void ZarpMess::toolbarAnhang_MouseDown(bool rightButton)
+void Attachments::toolbarAnhang_MouseDown(bool rightButton)
 {
     if (!rightButton)
         return;
     if (lib().MessModule.DMSModus)
-        emit popupMenu(QStringLiteral("mnuDMS"));
+        emit m_c.popupMenu(QStringLiteral("mnuDMS"));
     else if (lib().MessModule.UploadModus)
-        emit popupMenu(QStringLiteral("mnuFileUpload"));
+        emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
 }
 
-void ZarpMess::AnhangDialog()
+void Attachments::AnhangDialog()
 {
     ControlState& cs = controlState();
     try {
-        model::Bericht* b = bericht();
+        model::Bericht* b = m_c.bericht();
         if (!b)
             noReport();
         int result = 0;
         {
             dialogs::frmOLE_Objekte dialog;
-            dialog.m_bGespert = reportLocked() || m_bLastAreaLocked;
+            dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             dialog.drawingOpener = drawingWindowOpener();
@@ -131,15 +201,15 @@ void ZarpMess::AnhangDialog()
                 cs.AnhangGeaendert = true;
         }
         if (cs.AnhangGeaendert) {
-            if (m_mask)
-                m_mask->setChangeMode(true);
+            if (m_c.m_mask)
+                m_c.m_mask->setChangeMode(true);
             cs.AnhangGeaendert = false;
         }
         if (result != 1) {
             // The label follows the list even when the menu stays.
             m_bLblAnhang = b->ole().Count() >= 1;
             m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(b->ole().Count()) : QString();
-            emit surfaceChanged();
+            emit m_c.surfaceChanged();
             return;
         }
         m_anhang.rebuild(b->ole());
@@ -148,7 +218,7 @@ void ZarpMess::AnhangDialog()
         bool stillListed = false;
         for (int i = 1; i <= b->ole().Count(); ++i)
             stillListed = stillListed || b->ole().OLEItem(i) == m_sAnhang;
-        if (m_bVorschau && !stillListed)
+        if (m_c.m_bVorschau && !stillListed)
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
         Prompter::current().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
@@ -158,13 +228,13 @@ void ZarpMess::AnhangDialog()
 
 // --- an entry of the attachment menu, and the view menu --------------------------------------
 
-bool ZarpMess::previewable(const QString& path)
+bool Attachments::previewable(const QString& path)
 {
     const QString e = path.right(4).toLower();
     return viewerKinds().contains(e) || pictureKinds().contains(e) || path.right(4) == u".smf";
 }
 
-void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text)
+void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text)
 {
     ControlState& cs = controlState();
     const QString e = key.right(4).toLower();
@@ -178,7 +248,7 @@ void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& 
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(3, true);
         if (http)
-            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
+            show(5, !m_c.m_bLastAreaLocked && m_bDokMenusAn);
     } else if (cs.CADViewer2 == 0 && previewable(key)) {
         // The control's own preview shows pictures, PDF pages and (as "no
         // preview") the drawing kinds; the vendor viewer adds print and the
@@ -197,20 +267,20 @@ void ZarpMess::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& 
         m_sAnhang = AttachmentBar::attachmentOf(key);
         if (m_sAnhang.startsWith(u"(DMS) ") || text.contains(u"(HTTP) ") || http) {
             show(4, true);
-            show(5, !m_bLastAreaLocked && m_bDokMenusAn);
-            emit popupMenu(QStringLiteral("mnuAnsicht"));
+            show(5, !m_c.m_bLastAreaLocked && m_bDokMenusAn);
+            emit m_c.popupMenu(QStringLiteral("mnuAnsicht"));
             return;
         }
         AnhangOeffnen(m_sAnhang);
         return;
     }
     m_bCADImportWahl = false;
-    emit popupMenu(QStringLiteral("mnuAnsicht"));
+    emit m_c.popupMenu(QStringLiteral("mnuAnsicht"));
     if (m_bCADImportWahl)
         CADImportAnhang(m_sAnhang);
 }
 
-void ZarpMess::mnuSicht_Click(int index)
+void Attachments::mnuSicht_Click(int index)
 {
     const auto& mm = lib().MessModule;
     // The whole menu needs a viewer or one of the link modes; the control's
@@ -225,7 +295,7 @@ void ZarpMess::mnuSicht_Click(int index)
     case 2:
         // Printing goes through the drawing viewer only: the shown drawing's
         // view, else a view made for this print alone.
-        if (m_bVorschau && m_drawingViewer.isOpen())
+        if (m_c.m_bVorschau && m_drawingViewer.isOpen())
             m_drawingViewer.printShown();
         else if (controlState().SpicerVorhanden && !m_sAnhang.isEmpty())
             DrawingAttachmentViewer::printFile(m_sAnhang);
@@ -238,12 +308,12 @@ void ZarpMess::mnuSicht_Click(int index)
         const QString mode = index == 4 ? QStringLiteral("disp") : QStringLiteral("del");
         if (mm.DMSModus) {
             com::Args args{vb::Variant(mode), vb::Variant(QString()), vb::Variant(QString()), vb::Variant(m_sAnhang.mid(6))};
-            raise(events::DMSConnect, args);
+            m_c.raise(events::DMSConnect, args);
         } else if (mm.UploadModus) {
             const QStringList fields = m_sAnhang.split(u';');
             if (fields.size() >= 5) {
                 com::Args args{vb::Variant(mode), vb::Variant(fields.at(1))};
-                raise(events::FileUploadConnect, args);
+                m_c.raise(events::FileUploadConnect, args);
             } else if (!m_sAnhang.startsWith(u"4;")) {
                 if (index == 4)
                     AnhangOeffnen(m_sAnhang);
@@ -258,7 +328,7 @@ void ZarpMess::mnuSicht_Click(int index)
     }
 }
 
-void ZarpMess::AnhangOeffnen(const QString& sPfad)
+void Attachments::AnhangOeffnen(const QString& sPfad)
 {
     // A path that came with a received report is shown before it opens.
     if (m_anhang.received(sPfad)) {
@@ -269,9 +339,9 @@ void ZarpMess::AnhangOeffnen(const QString& sPfad)
     foundation::MessModule::DateiOeffnen(sPfad);
 }
 
-void ZarpMess::AnhangLoeschen(const QString& sPfad)
+void Attachments::AnhangLoeschen(const QString& sPfad)
 {
-    if (model::Bericht* b = bericht())
+    if (model::Bericht* b = m_c.bericht())
         b->ole().DelOLE(sPfad);
     if (m_anhang.removeShown(sPfad)) {
         m_nAnzAnhang = int16_t(m_anhang.count());
@@ -281,9 +351,9 @@ void ZarpMess::AnhangLoeschen(const QString& sPfad)
 
 // --- document-management links ---------------------------------------------------------------
 
-void ZarpMess::mnuDMSinsert_Click()
+void Attachments::mnuDMSinsert_Click()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     const QString keys = controlState().DMSSchluessel;
     const qsizetype dollar = keys.indexOf(u'$');
@@ -299,20 +369,20 @@ void ZarpMess::mnuDMSinsert_Click()
     const QString pk = values(dollar < 0 ? keys : keys.left(dollar));
     const QString ek = values(dollar < 0 ? QString() : keys.mid(dollar + 1));
     com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(pk), vb::Variant(ek), vb::Variant(b ? b->BerTyp() : QString())};
-    raise(events::DMSConnect, args);
+    m_c.raise(events::DMSConnect, args);
 }
 
-void ZarpMess::DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK)
+void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK)
 {
     if (strOK != u"1")
         return;
     const QString text = QStringLiteral("(DMS) ") + strURI.left(kUriLength);
     if (strMode == u"init" && !strURI.isEmpty()) {
-        if (model::Bericht* b = bericht())
+        if (model::Bericht* b = m_c.bericht())
             b->ole().AddOLE(text, QString());
         addAttachmentEntry(text, text);
     } else if (strMode == u"del") {
-        if (model::Bericht* b = bericht())
+        if (model::Bericht* b = m_c.bericht())
             b->ole().DelOLE(text);
         if (m_anhang.removeShown(text)) {
             m_nAnzAnhang = int16_t(m_anhang.count());
@@ -323,7 +393,7 @@ void ZarpMess::DMSReturn(const QString& strMode, const QString& strURI, const QS
 
 // --- HTTP uploads ----------------------------------------------------------------------------------
 
-void ZarpMess::mnuFileUploadinsert_Click()
+void Attachments::mnuFileUploadinsert_Click()
 {
     foundation::ClsDialog dialog;
     dialog.setCancelError(false);
@@ -336,23 +406,23 @@ void ZarpMess::mnuFileUploadinsert_Click()
     if (dialog.FileName().isEmpty())
         return;
     com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(dialog.FileName())};
-    raise(events::FileUploadConnect, args);
+    m_c.raise(events::FileUploadConnect, args);
 }
 
-void ZarpMess::FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK)
+void Attachments::FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK)
 {
     if (strOK != u"1")
         return;
     if (strMode == u"init" && !strURL.isEmpty()) {
         const QString alias = m_anhang.httpAlias(strURL);
-        if (model::Bericht* b = bericht())
+        if (model::Bericht* b = m_c.bericht())
             b->ole().AddOLE(strURL, alias);
         addAttachmentEntry(strURL, alias);
     } else if (strMode == u"del") {
         const QString link = m_anhang.removeHttp(strURL);
         if (link.isEmpty())
             return;
-        if (model::Bericht* b = bericht())
+        if (model::Bericht* b = m_c.bericht())
             b->ole().DelOLE(link);
         m_nAnzAnhang = int16_t(m_anhang.count());
         updateAttachmentLabel();
@@ -361,9 +431,9 @@ void ZarpMess::FileUploadReturn(const QString& strMode, const QString& strURL, c
 
 // --- enclosure pages ---------------------------------------------------------------------------------
 
-void ZarpMess::txtAnlagen_Change(const QString& text)
+void Attachments::txtAnlagen_Change(const QString& text)
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
     if (!b)
         return;
     // The leading number, a half to the even neighbour; a number beyond the
@@ -371,18 +441,18 @@ void ZarpMess::txtAnlagen_Change(const QString& text)
     const double v = std::nearbyint(vb::Val(text));
     const double clamped = std::clamp(v, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max()));
     b->setAnlagen(int16_t(clamped));
-    emit surfaceChanged();
+    emit m_c.surfaceChanged();
 }
 
 // --- the preview ------------------------------------------------------------------------------------
 
-void ZarpMess::NormalView()
+void Attachments::NormalView()
 {
     // The picture of the form view must be up (a preview shown in its place
     // does not count against it).
-    if (!m_layout.rect(QStringLiteral("picFormular")).visible || !m_bFormControls || controlState().FormGeschlossen || m_sAnhang.isEmpty())
+    if (!m_c.m_layout.rect(QStringLiteral("picFormular")).visible || !m_c.m_bFormControls || controlState().FormGeschlossen || m_sAnhang.isEmpty())
         return;
-    if (m_bVorschau)
+    if (m_c.m_bVorschau)
         btnVorschauClose_Click();
     // Drawings show through the drawing viewer when it is installed; a file
     // it cannot read falls back to the own preview, which says why.
@@ -394,38 +464,38 @@ void ZarpMess::NormalView()
         }
     }
     m_sVorschauPfad = m_sAnhang;
-    m_bVorschau = true;
-    TwipsRect label = m_layout.rect(QStringLiteral("lblCADZeichnung"));
+    m_c.m_bVorschau = true;
+    TwipsRect label = m_c.m_layout.rect(QStringLiteral("lblCADZeichnung"));
     label.visible = true;
-    m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
+    m_c.m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
     vb::step([this] {
-        if (m_menue)
-            m_menue->setCADMode(true);
+        if (m_c.m_menue)
+            m_c.m_menue->setCADMode(true);
     });
-    LayoutPass();
+    m_c.LayoutPass();
 }
 
-void ZarpMess::btnVorschauClose_Click()
+void Attachments::btnVorschauClose_Click()
 {
     m_drawingViewer.close();
-    m_bVorschau = false;
+    m_c.m_bVorschau = false;
     m_sVorschauPfad.clear();
-    TwipsRect frame = m_layout.rect(QStringLiteral("frameZeichnung"));
+    TwipsRect frame = m_c.m_layout.rect(QStringLiteral("frameZeichnung"));
     frame.visible = false;
-    m_layout.setRect(QStringLiteral("frameZeichnung"), frame);
-    TwipsRect view = m_layout.rect(QStringLiteral("picVorschau"));
+    m_c.m_layout.setRect(QStringLiteral("frameZeichnung"), frame);
+    TwipsRect view = m_c.m_layout.rect(QStringLiteral("picVorschau"));
     view.visible = false;
-    m_layout.setRect(QStringLiteral("picVorschau"), view);
+    m_c.m_layout.setRect(QStringLiteral("picVorschau"), view);
     vb::step([this] {
-        if (m_menue)
-            m_menue->setCADMode(false);
+        if (m_c.m_menue)
+            m_c.m_menue->setCADMode(false);
     });
-    LayoutPass();
+    m_c.LayoutPass();
 }
 
-QString ZarpMess::stempelTeilbericht(const QString& sPfad) const
+QString Attachments::stempelTeilbericht(const QString& sPfad) const
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     if (!zarp)
         return {};
@@ -458,7 +528,7 @@ QString ZarpMess::stempelTeilbericht(const QString& sPfad) const
     return drawingPart;
 }
 
-void ZarpMess::CADImportAnhang(const QString& sPfad)
+void Attachments::CADImportAnhang(const QString& sPfad)
 {
     ControlState& cs = controlState();
     const QString title = commonState().AppTitle;
@@ -482,28 +552,28 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
         Prompter::current().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
-    const bool dwg = ext == u".dwg" && m_bCADControl;
+    const bool dwg = ext == u".dwg" && m_c.m_bCADControl;
     if (!drawing && !picture && !dwg)
         return;
     const QString target = stempelTeilbericht(sPfad);
-    if (m_bCADControl && (ext == u".dxf" || dwg))
-        ImportCadXmlViewer(sPfad, target, 1);
+    if (m_c.m_bCADControl && (ext == u".dxf" || dwg))
+        m_c.ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")
-        ImportDXF(sPfad, target, 1);
+        m_c.ImportDXF(sPfad, target, 1);
     else
-        ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
+        m_c.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 
 
-void ZarpMess::setDrawingWindowOpener(DrawingWindowOpener opener) { drawingWindowOpener() = opener; }
+void Attachments::setDrawingWindowOpener(DrawingWindowOpener opener) { drawingWindowOpener() = opener; }
 
-void ZarpMess::CADVollbild()
+void Attachments::CADVollbild()
 {
     if (m_sAnhang.isEmpty())
         return;
     const DrawingWindowOpener opener = drawingWindowOpener();
     if (!opener) {
-        emit fullViewRequested(m_sAnhang);
+        emit m_c.fullViewRequested(m_sAnhang);
         return;
     }
     ControlState& cs = controlState();
@@ -521,11 +591,11 @@ void ZarpMess::CADVollbild()
 
 // --- the CAD control's files and the drawing zoom --------------------------------------------------------
 
-void ZarpMess::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params)
+void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params)
 {
-    if (name != u"SendCADFile" || !m_bAnlagenAn)
+    if (name != u"SendCADFile" || !m_c.m_bAnlagenAn)
         return;
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
     if (!b)
         return;
     QStringList items = params.value(0).toString().split(u'^');
@@ -542,31 +612,31 @@ void ZarpMess::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& pa
     m_nAnzAnhang = int16_t(m_anhang.count());
     m_bLblAnhang = true;
     m_sLblAnhang = AttachmentBar::labelCaption(b->ole().Count());
-    emit surfaceChanged();
+    emit m_c.surfaceChanged();
 }
 
-void ZarpMess::ZoomAktRow(int16_t row)
+void Attachments::ZoomAktRow(int16_t row)
 {
     try {
-        m_nTeilBericht = -1;
-        model::Bericht* b = bericht();
+        m_c.m_nTeilBericht = -1;
+        model::Bericht* b = m_c.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
         if (!zarp || !sheet)
             return;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
             if (auto* tb = zarp->teilBericht(i); tb && tb->Name() == sheet->Titel()) {
-                m_nTeilBericht = i;
+                m_c.m_nTeilBericht = i;
                 break;
             }
-        if (m_nTeilBericht < 0)
+        if (m_c.m_nTeilBericht < 0)
             return;
         const auto& list = model::modelState().CADStempelListe;
         if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
             return;
         const auto& record = *list.at(row - 1);
         if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
-            record.YCadKoordinate.isEmpty() || !m_bVorschau)
+            record.YCadKoordinate.isEmpty() || !m_c.m_bVorschau)
             return;
         // The control's own preview has no balloons to mark.
         if (!m_drawingViewer.isOpen())

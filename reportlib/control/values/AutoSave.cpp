@@ -1,10 +1,13 @@
 // Auto-save of the open report, and its restore offer at the start of work.
+#include "reportlib/control/values/AutoSave.h"
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/AutoSaveFiles.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
@@ -19,28 +22,66 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace zarp::control {
 
 namespace {
 constexpr int kTextRestore = 1609;
 constexpr int kTextRestoreWhich = 2561;  // "Report %1 of %2"
+AutoSave& autoSaveOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).autoSave(); }
 }  // namespace
 
-int ZarpMess::autoSaveInterval() const { return m_timer1->isActive() ? m_timer1->interval() : 0; }
-
-QString ZarpMess::AutoSaveFile() const
+AutoSave::AutoSave(ZarpMess& control) : m_c(control)
 {
-    const model::Bericht* b = bericht();
-    const QString name = AutoSaveFiles::fileName(berichtstyp(), b ? b->Id() : QString());
+    QObject::connect(&m_timer, &QTimer::timeout, &m_c, [this] { Timer1_Timer(); });
+}
+
+com::RowList AutoSave::memberRows()
+{
+    using namespace com::rowNames;
+    const com::Rows<&autoSaveOf> rows;
+    return {rows.method<&AutoSave::AutoSave_Freigabe_Event>("AutoSave_Freigabe_Event", met(16))};
+}
+
+void AutoSave::AutoSave_Freigabe_Event()
+{
+    foundation::callLog().AddLog(QStringLiteral(".AutoSave_Freigabe_Event"));
+    controlState().AutoSaveFreigabe = true;
+}
+
+void AutoSave::start()
+{
+    if (!m_bAutoSave)
+        return;
+    m_bLblAuto = true;
+    if (m_nAutoSaveMinuten > 0 && m_nAutoSaveMinuten < 100) {
+        m_timer.setInterval(int(m_nAutoSaveMinuten) * 600);
+        m_timer.start();
+    }
+}
+
+void AutoSave::removeFiles()
+{
+    if (!m_bAutoSave)
+        return;
+    const QString file = AutoSaveFile();
+    if (!file.isEmpty() && QFile::exists(file))
+        QFile::remove(file);
+    if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != file && QFile::exists(m_sLastAutoSave))
+        QFile::remove(m_sLastAutoSave);
+}
+
+QString AutoSave::AutoSaveFile() const
+{
+    const model::Bericht* b = m_c.bericht();
+    const QString name = AutoSaveFiles::fileName(m_c.berichtstyp(), b ? b->Id() : QString());
     return name.isEmpty() ? QString() : AutoSaveFiles::folder() + name;
 }
 
-void ZarpMess::Timer1_Timer()
+void AutoSave::Timer1_Timer()
 {
     // A tick while the host's synchronous step is open does not count.
-    if (m_bSync)
+    if (m_c.m_bSync)
         return;
     if (++m_nAutoSaveTicks != 100)
         return;
@@ -51,7 +92,7 @@ void ZarpMess::Timer1_Timer()
     m_nAutoSaveTicks = 0;
     m_bLblAutoBold = true;
     try {
-        if (m_frmwert)
+        if (m_c.measuredValues().entryWindowOpen())
             mergeDialogValues();
     } catch (...) {
     }
@@ -62,11 +103,12 @@ void ZarpMess::Timer1_Timer()
     }
 }
 
-void ZarpMess::mergeDialogValues()
+void AutoSave::mergeDialogValues()
 {
-    if (m_sAutoSaveWerte.isEmpty() || !m_typ->m_zrpZarp)
+    const auto& zarp = m_c.typeEngine().m_zrpZarp;
+    if (m_sAutoSaveWerte.isEmpty() || !zarp)
         return;
-    model::TeilBericht* tb = m_typ->m_zrpZarp->teilBericht(m_nWerteTeil);
+    model::TeilBericht* tb = zarp->teilBericht(m_c.measuredValues().part());
     if (!tb)
         return;
     const int16_t column = tb->SymPosi(QStringLiteral("ist1"));
@@ -91,23 +133,23 @@ void ZarpMess::mergeDialogValues()
     }
 }
 
-void ZarpMess::writeAutoSave()
+void AutoSave::writeAutoSave()
 {
     const QString path = AutoSaveFile();
-    if (path.isEmpty() || !bericht())
+    if (path.isEmpty() || !m_c.bericht())
         return;
     if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != path && QFile::exists(m_sLastAutoSave))
         QFile::remove(m_sLastAutoSave);  // the report got another id: one file per report
     // Only this library reads it back: it keeps every character as UTF-16.
-    if (m_file->SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
+    if (m_c.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
         m_sLastAutoSave = path;
     m_bLblAutoBold = false;
 }
 
-bool ZarpMess::RestoreAutoSave()
+bool AutoSave::RestoreAutoSave()
 {
     bool result = true;
-    const QStringList files = AutoSaveFiles::candidates(AutoSaveFiles::folder(), berichtstyp());
+    const QStringList files = AutoSaveFiles::candidates(AutoSaveFiles::folder(), m_c.berichtstyp());
     bool restored = false;
     for (const QString& file : files) {
         bool load = false;
@@ -122,38 +164,39 @@ bool ZarpMess::RestoreAutoSave()
                                                           platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
         }
         if (load) {
-            raiseCommand(205, QString(), WaitForm::None);
-            const bool oldHost = m_version.oldHost;
-            m_version.oldHost = true;  // the file's type needs no acceptance
-            m_bLaden = true;
-            Clear();
-            if (InitState() > 0) {
-                m_bLaden = false;
-                m_version.oldHost = oldHost;
+            m_c.raiseCommand(205, QString(), WaitForm::None);
+            HostVersionGate& version = m_c.m_version;
+            const bool oldHost = version.oldHost;
+            version.oldHost = true;  // the file's type needs no acceptance
+            m_c.m_bLaden = true;
+            m_c.Clear();
+            if (m_c.InitState() > 0) {
+                m_c.m_bLaden = false;
+                version.oldHost = oldHost;
                 return true;  // the file stays under its name
             }
             try {
-                LoadMessWerte(file);
+                m_c.LoadMessWerte(file);
             } catch (...) {
             }
-            m_bLaden = false;
+            m_c.m_bLaden = false;
             result = false;
             restored = true;
             try {
-                if (model::Bericht* b = bericht()) {
+                if (model::Bericht* b = m_c.bericht()) {
                     const QDateTime now = foundation::SystemClock::now();
                     b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
                                       now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
                 }
-                if (m_mask)
-                    m_mask->setChangeMode(true);
+                if (m_c.m_mask)
+                    m_c.m_mask->setChangeMode(true);
             } catch (...) {
             }
-            m_version.oldHost = oldHost;
+            version.oldHost = oldHost;
         }
         // Kept under a new name, whichever the answer; a failed move leaves
         // the file to be offered again.
-        const model::Bericht* b = bericht();
+        const model::Bericht* b = m_c.bericht();
         QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), foundation::SystemClock::now()));
     }
     return result;

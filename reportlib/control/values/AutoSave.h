@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/com/MemberRows.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace zarp::control {
+
+class ZarpMess;
+
+/// The auto-save of the open report, a part of the report control: its
+/// settings, its timer (Timer1) and the label that shows it, the file it
+/// writes with the entry window's last values merged in, and the restore
+/// offer at the start of work.
+class AutoSave {
+public:
+    explicit AutoSave(ZarpMess& control);
+
+    /// The member AutoSave_Freigabe_Event: the host's release, after which
+    /// the files found at the start of work are put aside unasked.
+    static com::RowList memberRows();
+    void AutoSave_Freigabe_Event();
+
+    /// The settings the host's settings string gives: an auto-save once
+    /// switched on stays on; minutes between two saves.
+    void switchOn() { m_bAutoSave = true; }
+    void setMinutes(int32_t minutes) { m_nAutoSaveMinuten = minutes; }
+    /// A part list is never saved automatically.
+    void switchOff() { m_bAutoSave = false; }
+    bool on() const { return m_bAutoSave; }
+    int32_t minutes() const { return m_nAutoSaveMinuten; }
+
+    /// Shows the label and starts the timer (at the start of work).
+    void start();
+    /// Stops the timer (the report closes).
+    void stop() { m_timer.stop(); }
+    /// Deletes the report's auto-save files (the report closed normally).
+    void removeFiles();
+
+    /// Interval of the auto-save timer in ms; 0 while it is off.
+    int interval() const { return m_timer.isActive() ? m_timer.interval() : 0; }
+    int32_t ticks() const { return m_nAutoSaveTicks; }
+    bool labelShown() const { return m_bLblAuto; }
+    /// The label is drawn bold while an auto-save is being written.
+    bool labelBold() const { return m_bLblAutoBold; }
+    /// One tick of the auto-save timer (Timer1).
+    void Timer1_Timer();
+    /// The auto-save file of the open report.
+    QString AutoSaveFile() const;
+    /// The restore offer at the start of work; true when nothing was restored.
+    bool RestoreAutoSave();
+    /// The entry window's last values for the next auto-save.
+    void setWerte(const QString& s) { m_sAutoSaveWerte = s; }
+    const QString& werte() const { return m_sAutoSaveWerte; }
+
+private:
+    void mergeDialogValues();
+    void writeAutoSave();
+
+    ZarpMess& m_c;
+    QTimer m_timer;
+    bool m_bAutoSave = false;
+    int32_t m_nAutoSaveMinuten = 0;
+    int32_t m_nAutoSaveTicks = 0;
+    QString m_sAutoSaveWerte;
+    QString m_sLastAutoSave;
+    bool m_bLblAuto = false;
+    bool m_bLblAutoBold = false;
+};
+
+}  // namespace zarp::control
