@@ -11,7 +11,7 @@
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/cad/window/CadUserSettings.h"
+#include "reportlib/formats/cad/window/CadUserSettings.h"
 #include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/GetSysPath.h"
@@ -96,7 +96,6 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
     QObject::connect(m_timer1.get(), &QTimer::timeout, this, [this] { Timer1_Timer(); });
     m_wait.setPatience(HostWait::configuredPatience());
     construct();
-    installIqsExchange();
 }
 
 void ZarpMess::construct()

@@ -487,11 +487,11 @@ void ZarpMess::CADImportAnhang(const QString& sPfad)
         return;
     const QString target = stempelTeilbericht(sPfad);
     if (m_bCADControl && (ext == u".dxf" || dwg))
-        ImportCadXmlViewer(sPfad, target, 1);
+        m_cadExchange.ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")
-        ImportDXF(sPfad, target, 1);
+        m_cadExchange.ImportDXF(sPfad, target, 1);
     else
-        ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
+        m_cadExchange.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 
 

@@ -1,0 +1,75 @@
+#include "reportlib/control/exchange/EdsExchange.h"
+
+#include "common/CommonState.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/control/Sanduhr.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/dialogs/frmWaiting.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/import/eds/ImdsDatei.h"
+
+namespace zarp::control::exchange {
+
+EdsExchange::EdsExchange(ZarpMess& control) : m_c(control) {}
+
+EdsExchange::~EdsExchange() = default;
+
+void EdsExchange::ImportEDS(const QString& sPfad)
+{
+    foundation::callLog().AddLog(QStringLiteral(".ImportEDS \"") + sPfad + u'"');
+    try {
+        Sanduhr sanduhr;
+        const auto send = [this](const QString& line) {
+            com::Args args{vb::Variant(line)};
+            m_c.raise(events::SendData, args);
+        };
+        send(import::ImdsArtZeile(sPfad));
+        const int anzahl = import::ImdsZeilenLesen(sPfad, send);
+
+        auto warten = std::make_unique<dialogs::frmWaiting>();
+        m_frmWarten = std::move(warten);
+        struct Forget {
+            std::unique_ptr<dialogs::frmWaiting>& w;
+            ~Forget() { w.reset(); }
+        } forget{m_frmWarten};
+        m_bWartenFertig = false;
+        m_frmWarten->setMin(0);
+        m_frmWarten->setMax(anzahl - 1);
+        m_frmWarten->setBarVisible(true);
+        m_c.raiseCommand(600, QString(), WaitForm::None);
+        // With fewer than two lines the bar has no steps between start and
+        // end, so the host has nothing to report: do not wait. A host that
+        // reported its last line while it handled 600 has hidden the window
+        // already; Show then returns at once.
+        if (anzahl >= 2 && m_frmWarten && !m_bWartenFertig)
+            m_frmWarten->Show();
+        // The hand-over is over: a late progress value changes nothing.
+        m_bWartenFertig = true;
+    } catch (const std::exception&) {
+        platform::Prompter::current().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
+                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+    }
+}
+
+void EdsExchange::ProgressBar_Event(const QString& wert)
+{
+    foundation::callLog().AddLog(QStringLiteral(".ProgressBar_Event \"") + wert + u'"');
+    if (m_bWartenFertig)
+        return;
+    // The waiting window exists only while an IMDS hand-over runs.
+    if (!m_frmWarten)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    dialogs::frmWaiting& w = *m_frmWarten;
+    const double v = vb::Val(wert);
+    if (v > w.min() && v < w.max()) {
+        w.setValue(int(v));
+    } else if (v == w.max()) {
+        w.Hide();
+        m_bWartenFertig = true;
+    }
+}
+
+}  // namespace zarp::control::exchange
