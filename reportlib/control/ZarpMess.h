@@ -316,7 +316,6 @@ public:
     void RightFlag_Event();
     bool CreatePDFFile(const QString& strFilename);
 
-
     // --- the C++ side for an in-process host and for tests ---
 
     /// The exports of the open report and their dialog.
@@ -915,10 +914,8 @@ private:
     // and its Excel exchange schemas
     model::ExcelSchemaReader m_schemata;
 
-
-
+    /// The take-over's Back: the test-plan exchange again.
     void AssistentTestplaene(const QString& sDaten) { m_testplanExchange.run(sDaten); }
-
 };
 
 }  // namespace zarp::control

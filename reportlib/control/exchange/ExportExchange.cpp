@@ -59,13 +59,15 @@ com::RowList ExportExchange::memberRows()
     };
 }
 
-
 namespace {
 
+constexpr int kTextHtmlFailed = 2072;
 constexpr int kTextOverwrite = 2076;
 constexpr int kTextMailFailed = 2085;
+constexpr int kTextHtmlFile = 2130;
 constexpr int kTextExportDone = 2191;
 constexpr int kTextAccessDenied = 2218;
+constexpr int kTextTypeNotAvailable = 2262;
 constexpr int kTextExportFailed = 2287;
 constexpr int kTextPacked = 2441;
 constexpr int kTextNotFound = 2482;
@@ -77,6 +79,16 @@ using platform::Prompter;
 using platform::ResourceModule::ResText;
 
 QString quoted(const QString& s) { return u'"' + s + u'"'; }
+
+QString appTitle() { return foundation::commonState().AppTitle; }
+
+void critical(const QString& text) { Prompter::current().message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
+
+bool overwriteAllowed(const QString& path)
+{
+    return !QFileInfo::exists(path) ||
+           Prompter::current().message(ResText(kTextOverwrite), appTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
+}
 
 void logCall(const QString& line) { foundation::callLog().AddLog(line); }
 
@@ -175,7 +187,7 @@ bool ExportExchange::HtmlMailSeiten()
         m_aHtmlDateien << QString();
         return true;
     } catch (const std::exception& e) {
-        Prompter::current().message(ResText(2072) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
+        Prompter::current().message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Critical);
         return false;
     }
@@ -383,29 +395,6 @@ QStringList ExportExchange::berichtsAnlagen()
     return found;
 }
 
-
-// Named: the unity build puts the other export files beside this one.
-namespace dispatcher {
-
-constexpr int kTextHtmlFailed = 2072;
-constexpr int kTextOverwrite = 2076;
-constexpr int kTextHtmlFile = 2130;
-constexpr int kTextExportDone = 2191;
-constexpr int kTextTypeNotAvailable = 2262;
-constexpr int kTextExportFailed = 2287;
-
-QString appTitle() { return foundation::commonState().AppTitle; }
-
-void critical(const QString& text) { Prompter::current().message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
-
-bool overwriteAllowed(const QString& path)
-{
-    return !QFileInfo::exists(path) ||
-           Prompter::current().message(ResText(kTextOverwrite), appTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
-}
-
-}  // namespace dispatcher
-
 void ExportExchange::ExportBericht()
 {
     foundation::callLog().AddLog(QStringLiteral(".ExportBericht"));
@@ -471,7 +460,7 @@ void ExportExchange::exportMail()
     auto& mm = foundation::lib().MessModule;
     // The global keeps the cleaned name for the next dialog.
     mm.MailDateiname = exports::mailName(mm.MailDateiname);
-    const bool html = mm.MailAnhangArt == ResText(dispatcher::kTextHtmlFile);
+    const bool html = mm.MailAnhangArt == ResText(kTextHtmlFile);
     const QString ext = mm.MailAnhangArt.left(3).toLower();
     if (mm.MailAnhangArt.isEmpty() || (mm.MailDateiname.isEmpty() && !html))
         return;
@@ -487,7 +476,7 @@ void ExportExchange::exportMail()
 
     if (ext == u"bfr") {
         if (!berichtDatei(p, false))
-            return dispatcher::critical(ResText(dispatcher::kTextExportFailed) + u' ' + p);
+            return critical(ResText(kTextExportFailed) + u' ' + p);
         senden();
     } else if (ext == u"qdx") {
         // ExportQDX names its own failure.
@@ -500,7 +489,7 @@ void ExportExchange::exportMail()
         if (m_c.CreatePDFFile(p))
             SendMAPI(p);
         else
-            dispatcher::critical(ResText(dispatcher::kTextExportFailed) + u' ' + p);
+            critical(ResText(kTextExportFailed) + u' ' + p);
     }
     // Any other format (a language whose entry does not begin with the
     // extension) ends without action.
@@ -516,20 +505,20 @@ void ExportExchange::exportTeilbericht()
 
     const bool dfq = exports::dateiEndung(m_sHtmlPfad).toLower() == u".dfq" && controlState().DFQExport;
     QString result;
-    if (dispatcher::overwriteAllowed(m_sHtmlPfad))
+    if (overwriteAllowed(m_sHtmlPfad))
         result = dfq ? ExportDFQ(m_sHtmlPfad, m_iExportTeilbericht) : HtmlTeilbericht(m_sHtmlPfad, m_iExportTeilbericht, kuerzel);
     if (result.isEmpty())
-        dispatcher::critical(ResText(dfq ? dispatcher::kTextExportFailed : dispatcher::kTextHtmlFailed));
+        critical(ResText(dfq ? kTextExportFailed : kTextHtmlFailed));
 }
 
 void ExportExchange::exportDatei()
 {
     const QString path = m_sExportPfad;
-    const auto misslungen = [](const QString& reason) { dispatcher::critical(ResText(dispatcher::kTextExportFailed) + u' ' + reason); };
+    const auto misslungen = [](const QString& reason) { critical(ResText(kTextExportFailed) + u' ' + reason); };
     using exports::ExportArt;
     const ExportArt art = exports::exportArt(path);
     if (path.isEmpty() || art == ExportArt::Keine) {
-        Prompter::current().message(ResText(dispatcher::kTextTypeNotAvailable), dispatcher::appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        Prompter::current().message(ResText(kTextTypeNotAvailable), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return misslungen(QString());
     }
 
@@ -537,7 +526,7 @@ void ExportExchange::exportDatei()
     switch (art) {
     case ExportArt::Pdf:
         // Declining the overwrite ends the export without a word.
-        if (!dispatcher::overwriteAllowed(path))
+        if (!overwriteAllowed(path))
             return;
         ok = m_c.CreatePDFFile(path);
         break;
@@ -552,7 +541,7 @@ void ExportExchange::exportDatei()
     case ExportArt::Keine: return;
     }
     if (ok)
-        Prompter::current().message(ResText(dispatcher::kTextExportDone), dispatcher::appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
+        Prompter::current().message(ResText(kTextExportDone), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
     else
         misslungen(path);
 }
