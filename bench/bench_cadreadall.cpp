@@ -10,8 +10,8 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
-#include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/window/frmCAD.h"
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+#include "reportlib/formats/cad/window/frmCAD.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ using namespace zarp::cad;
 namespace {
 
 constexpr int kCharacteristics = 5000;
-const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
+const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
 
 /// A DXF reader filled with records as a large drawing gives them.
 class LargeReader : public clsDXF {

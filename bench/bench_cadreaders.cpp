@@ -7,8 +7,8 @@
 // factors; with every text of a block joined that gives 20,000 records,
 // below the 16-bit record count.
 #include "bench/BenchMain.h"
-#include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/dxf/tests/DxfTestFiles.h"
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+#include "reportlib/formats/cad/dxf/tests/DxfTestFiles.h"
 
 #include "platform/text/StringTable.h"
 

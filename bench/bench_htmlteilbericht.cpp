@@ -3,7 +3,7 @@
 // file, both timed in every iteration so that load on a shared machine does
 // not skew the ratio. The page escapes every value and encodes the file in
 // the ANSI code page; the floor does neither.
-#include "reportlib/export/HtmlSeiten.h"
+#include "reportlib/formats/html/HtmlSeiten.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

@@ -4,7 +4,7 @@
 // The export should stay within three times the floor ("ratio").
 #include "bench/BenchMain.h"
 #include "common/csvSep.h"
-#include "reportlib/iqs/IqsExportWalk.h"
+#include "reportlib/formats/iqs/IqsExportWalk.h"
 #include "reportlib/model/IQSData.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

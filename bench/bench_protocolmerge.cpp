@@ -6,7 +6,7 @@
 #include "bench/BenchMain.h"
 #include "platform/registry/Installation.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/import/MessProtokollImport.h"
+#include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"

@@ -213,7 +213,7 @@ TEST_F(ImportReach, ADxfDrawingIsStampedAttachedAndStampedAgainFromTheAttachment
     MainWindow w;
     openShown(w, sample(QStringLiteral("zeichnung_merkmale.bfr"), QStringLiteral("zeichnung.bfr")));
     ASSERT_TRUE(w.docOpen());
-    const QString drawing = copyOf("reportlib/cad/dxf/tests/fixtures/r2000.dxf", QStringLiteral("Welle.dxf"));
+    const QString drawing = copyOf("reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf", QStringLiteral("Welle.dxf"));
     const QStringList before = lines(w);
     {
         TestPrompter prompter;
@@ -302,7 +302,7 @@ TEST_F(ImportReach, EveryFileKindReachesItsImportThroughTheDialog)
                 "<upper_tol>0.1</upper_tol><lower_tol>-0.05</lower_tol><unit>mm</unit><drawing_position><x_pos>1</x_pos><y_pos>2</y_pos>"
                 "<z_pos>0</z_pos><viewobject_id>3</viewobject_id></drawing_position></characteristic></characteristic_level></cad_xml>\n");
     }
-    copyOf("reportlib/cad/dxf/tests/fixtures/r2000.dxf", QStringLiteral("plan/teil.dxf"));
+    copyOf("reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf", QStringLiteral("plan/teil.dxf"));
     const struct {
         const char* name;
         QString file;
@@ -313,7 +313,7 @@ TEST_F(ImportReach, EveryFileKindReachesItsImportThroughTheDialog)
         QStringList attachments;
         const char* lineHolds;    // in a new line of the part report, or nothing
     } kinds[] = {
-        {"iges drawing", copyOf("reportlib/cad/iges/tests/fixtures/coordinates.igs", QStringLiteral("Halter.igs")), Start::Menu,
+        {"iges drawing", copyOf("reportlib/formats/cad/iges/tests/fixtures/coordinates.igs", QStringLiteral("Halter.igs")), Start::Menu,
          {QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), QStringLiteral("frmCAD")},
          {path(QStringLiteral("Halter.igs")), path(QStringLiteral("Halter_stempel_1.smf")), path(QStringLiteral("Halter_stempel_1.tif"))}, nullptr},
         {"picture", picture, Start::ToolbarKey, {QStringLiteral("frmAssistent"), QStringLiteral("frmImport"), QStringLiteral("frmCAD")},

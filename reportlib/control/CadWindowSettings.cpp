@@ -1,6 +1,6 @@
 #include "reportlib/control/CadWindowSettings.h"
 
-#include "reportlib/cad/window/CadUserSettings.h"
+#include "reportlib/formats/cad/window/CadUserSettings.h"
 #include "reportlib/control/ControlState.h"
 
 namespace zarp::control {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/iges/clsIGES.h"
-#include "reportlib/cad/window/CadWindowHost.h"
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+#include "reportlib/formats/cad/iges/clsIGES.h"
+#include "reportlib/formats/cad/window/CadWindowHost.h"
 
 #include <QString>
 

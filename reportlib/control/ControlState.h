@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/cad/CadRecordList.h"
+#include "reportlib/formats/cad/CadRecordList.h"
 #include "reportlib/model/IQSData.h"
 
 #include <QList>

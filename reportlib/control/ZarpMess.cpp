@@ -10,7 +10,7 @@
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/cad/window/CadUserSettings.h"
+#include "reportlib/formats/cad/window/CadUserSettings.h"
 #include "reportlib/control/MaskAdapter.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/GetSysPath.h"
@@ -93,7 +93,6 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
     m_typ->m_pLanguage = m_languages.get();
     m_wait.setPatience(HostWait::configuredPatience());
     construct();
-    installIqsExchange();
 }
 
 void ZarpMess::construct()

@@ -9,14 +9,19 @@
 #include "reportlib/control/MaskEventTable.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
+#include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
+#include "reportlib/control/exchange/ExportExchange.h"
 #include "reportlib/control/exchange/ImdsExchange.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/exchange/IqsCommand.h"
+#include "reportlib/control/exchange/TestplanExchange.h"
+#include "reportlib/control/exchange/Wizard.h"
 #include "reportlib/control/exchange/WordExchange.h"
 #include "reportlib/control/values/AutoSave.h"
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/values/Evaluation.h"
 #include "reportlib/control/values/MeasuredValues.h"
-#include "reportlib/iqs/IIqsExchange.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
@@ -204,14 +209,10 @@ public:
     void AddMessProtokoll(const QString& synzeile);
     /// The measuring-protocol types this control has read.
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
-    /// Imports the measuring-machine protocol sPfad into the part report
-    /// named sTeilbericht of the open report (the kind by the file's
-    /// extension) and tells the outcome.
-    void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
-    /// The import dialog and what follows it: shows the dialog prepared from
-    /// this control's state, keeps the choices for the next time and hands
-    /// the chosen file to the import that suits its extension.
-    void ImportExterneDaten();
+    /// The imports of the open report and their dialog; the forwarders
+    /// below serve the characteristic take-over.
+    exchange::ImportExchange& imports() { return m_imports; }
+    void ImportExterneDaten() { m_imports.ImportExterneDaten(); }
     /// The characteristic take-over through the check list. With the Excel
     /// take-over flag set (by the import dialog) the rows of the chosen
     /// workbook become characteristic lines of the part reports the
@@ -230,38 +231,12 @@ public:
     const ImportFortschritt& importProgress() const { return m_importFortschritt; }
     /// Sets the import progress bar (the value is kept within 0 and max).
     void setImportProgress(int max, int value, bool visible);
-    /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
-    QString WinkelDezimal(const QString& sWinkel);
-    /// A value line re-ordered from the symbol line sSymbole into the host's column list.
-    QString MapSymOrder(const QString& sWerte, const QString& sSymbole);
-    /// Merges the actual values of sZeile (in the order of part report
-    /// nTeilbericht) into the first held import line equal in the key
-    /// symbols sSuchSpalten, by write mode sModus; false when none is.
-    bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
-    /// The handler of the mask event Assistent: the wizard's start page
-    /// with the last choice preselected, then the chosen branch. Also the
-    /// Back step of the dialogs the wizard leads to.
-    void vmsDialog_Assistent();
-    /// The test-plan exchange with the host's other modules (the handler of
-    /// the mask event GetMerkMal; the wizard's choice 2 and the Back of the
-    /// test-plan lists reach it too): the exchange dialog opened with the
-    /// last choices, the data origin announced to the host, then the import
-    /// request, the export or the wizard. sDaten is not used.
-    void vmsDialog_GetMerkMal(const QString& sDaten);
-    /// What the exchange dialog was left with; the next call opens with it.
-    /// The data origin is herkunft(), the target part report the one
-    /// AddMerkTb fills.
-    struct TestplanWahl {
-        int16_t nMode = 0;       ///< direction: 1 import, 2 export, 3 back, 0 cancelled
-        int16_t nModeKopie = 0;  ///< the direction read once more after the dialog closed
-        bool bOver = true;       ///< "Exchange existing characteristics"
-        bool bPPNeu = true;      ///< "Modify existing test plan"
-        bool bNew = true;        ///< "Generate test plan, if not available"
-        QString sArtNr, sArtBez, sVersion;
-        QString sSachNrPid;      ///< the cover value of l_sach_nr_pid
-        QString sKopf;           ///< the exchange header handed to the export
-    };
-    const TestplanWahl& testplanWahl() const { return m_testplan; }
+    QString MapSymOrder(const QString& sWerte, const QString& sSymbole) { return m_imports.MapSymOrder(sWerte, sSymbole); }
+    /// The handler of the mask event Assistent (the wizard).
+    void vmsDialog_Assistent() { m_wizard.run(); }
+    /// The handler of the mask event GetMerkMal: the test-plan exchange.
+    void vmsDialog_GetMerkMal(const QString& sDaten) { m_testplanExchange.run(sDaten); }
+    const exchange::TestplanExchange::Wahl& testplanWahl() const { return m_testplanExchange.wahl(); }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     void UserControl_Resize();
@@ -305,42 +280,10 @@ public:
     void RightFlag_Event();
     bool CreatePDFFile(const QString& strFilename);
 
-    // --- exports of the open report: HTML pages, through the host, ZIP, mail ---
-    /// The frameset start page, the banner, the navigation and the cover
-    /// sheet of the HTML page set; false when the page was not written.
-    bool HtmlStart(const QString& path);
-    bool HtmlKopf(const QString& path);
-    bool HtmlNavleiste(const QString& path);
-    bool HtmlDeckblatt(const QString& path);
-    /// The page of part report nTeilbericht (named sName) from its template.
-    bool HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbericht, const QString& sName);
-    /// The generated page of part report nTeilbericht; path, or "" on failure.
-    QString HtmlTeilbericht(const QString& path, int16_t nTeilbericht, const QString& sKuerzel);
-    /// QDX export through the host (commands 717 and 718).
-    bool ExportQDX(const QString& path);
-    /// DFQ export of one part report through the host (command 712); the
-    /// command text, or "" when the wait for the host was abandoned.
-    QString ExportDFQ(const QString& sFile, int16_t nTeilbericht);
-    /// Report XML through the host (command 708); with host flag 21 packed
-    /// with its ".tif" attachments and a PDF into "<name>.zfs".
-    bool ZipBericht(const QString& path);
-    /// A new mail holding only the file, for the user to address.
-    void SendLotusNotes(const QString& path);
-    /// The file (or "html": the HTML page set, packed) mailed with the
-    /// recipients, subject and note text of the export dialog.
-    void SendMAPI(const QString& path);
-    /// Writes the HTML page set of a mail into the temporary folder and
-    /// lists it (pages, then pictures) for SendMAPI("html"); false after a
-    /// message, with nothing left to mail.
-    bool HtmlMailSeiten();
-    /// The HTML file list: the files of the set, then one empty slot.
-    const QStringList& htmlDateien() const { return m_aHtmlDateien; }
-    /// The export and send dispatcher: tells the host (706), shows the
-    /// export dialog and mails the report, exports one part report or
-    /// writes the report to a file; Back opens the wizard again.
-    void ExportBericht();
-
     // --- the C++ side for an in-process host and for tests ---
+
+    /// The exports of the open report and their dialog.
+    exchange::ExportExchange& exports() { return m_exports; }
 
     /// The control's surface widget for a host window (created once).
     QWidget* surfaceWidget(QWidget* parent) override;
@@ -508,10 +451,8 @@ public:
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
 
     /// The IQS import and export to use (not owned; null: not available).
-    /// Every control starts with the library's own (installIqsExchange).
-    void setIqsExchange(IIqsExchange* exchange) { m_iqs = exchange; }
-    /// Where the attachments of IQS archive imports are kept.
-    static QString iqsAttachmentFolder();
+    /// Every control starts with the library's own.
+    void setIqsExchange(IIqsExchange* exchange) { m_iqsCommand.setExchange(exchange); }
 
     /// The sketch file of the open report and the picture the sketch box
     /// shows (null: an empty box); sketchChanged tells the box to repaint.
@@ -665,31 +606,17 @@ private:
     void SetBerichtVersion();
     void ReklamationAnlegen();
     void MandantenUmbuchen();
-    void IqsImportExport();
-    void iqsImport(int16_t nTeilBericht);
-    void iqsExport();
-    void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder);
-    void IqsExport(const QString& sFile);
+    void IqsImportExport() { m_iqsCommand.run(); }
     // print command (the print dialog, or its run for PDF pages)
     void PrintReport();
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     // --- import dialog choices kept for the next dialog ---
-    QString m_sTeilberichtImport;   ///< target part report of the file imports
     // --- the test-plan export through the check list frmMerkKopie ---
     void MerkmalExport(const QString& sKopf);
     ImportFortschritt m_importFortschritt;
-    /// The import of a chosen file by its own extension.
-    void importVerzweigen(const QString& sPfad, const QString& sZiel);
-    // --- drawing imports (forwarded to import::CadImport) ---
-    class CadHost;
-    friend class CadHost;
-    void ImportDXF(const QString& sFile, const QString& sTeilbericht, int16_t nMode);
-    void ImportIGES(const QString& sFile, const QString& sTeilbericht, int16_t nMode, int16_t nBild);
-    void ImportCadXmlOLE(const QString& sFile, const QString& sTeilbericht);
-    void ImportCadXmlViewer(const QString& sFile, const QString& sTeilbericht, int16_t nMode);
-    /// Asks to save unsaved changes, then opens the report file.
-    void berichtDateiOeffnen(const QString& sPfad);
+    friend class exchange::CadExchange;
+    exchange::CadExchange m_cadExchange{*this};
 
     model::IMaskControl* m_mask = nullptr;
     IMenueControl* m_menue = nullptr;
@@ -751,7 +678,6 @@ private:
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
-    bool m_bCADZeilenLoeschen = false;
     double m_dblZoom10 = 10;
     double m_dblPicSplitterTop = 0;
     printform::frmVollBild* m_frmvoll = nullptr;
@@ -761,9 +687,16 @@ private:
     std::optional<QStringList> m_sGridZeilen;
     std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
     ArtikelDialog* m_artikelDialog = nullptr;
-    IIqsExchange* m_iqs = nullptr;
-    std::unique_ptr<IIqsExchange> m_ownIqs;
-    void installIqsExchange();
+    friend class exchange::IqsCommand;
+    friend class exchange::ExportExchange;
+    friend class exchange::ImportExchange;
+    friend class exchange::Wizard;
+    friend class exchange::TestplanExchange;
+    exchange::ExportExchange m_exports{*this};
+    exchange::ImportExchange m_imports{*this};
+    exchange::Wizard m_wizard{*this};
+    exchange::TestplanExchange m_testplanExchange{*this};
+    exchange::IqsCommand m_iqsCommand{*this};
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
     bool m_bNeuAnlage = false;
@@ -838,40 +771,8 @@ private:
     exchange::WordExchange m_word{*this};
     exchange::ImdsExchange m_imds{*this};
 
-    // the HTML file list of a mail: files, then one empty slot
-    QStringList m_aHtmlDateien{QString()};
-    /// Ends a failed host export: message 2287 with the reason, editing unlocked.
-    bool exportFehler(const QString& reason);
-    /// Deletes what a mail leaves in the temporary folder.
-    void mailAufraeumen(const QString& path);
-    /// The report's attachment files for a mail: missing and unreadable
-    /// ones reported and left out, the rest confirmed by the user.
-    QStringList berichtsAnlagen();
-
-    // the wizard's last choice
-    int16_t m_iAssistentWahl = 0;
-    // the test-plan exchange's last choices
-    TestplanWahl m_testplan;
-    /// The wizard's branches that other parts of the library build.
-    void runAssistentWahl(int16_t wahl);
-    /// Unsaved changes are saved first when the user says so; false when
-    /// mandatory fields are empty and nothing may go on.
-    bool saveChangesFirst();
-    void AssistentTestplaene(const QString& sDaten);
-    void AssistentExport();
-
-    // the export dispatcher's choices, kept for the next export dialog
-    int16_t m_iExportOption = 0;      ///< 1 mail, 2 part report, 3 EDS, 4 file
-    QString m_sHtmlPfad;              ///< target of the part-report export
-    QString m_sExportPfad;            ///< target of the file export
-    int16_t m_iExportTeilbericht = 0; ///< part report chosen (from 1)
-    QString m_sExportTeilbericht;     ///< its entry's text
-    QString m_sMailDatei;             ///< file name of the last mail attachment in the temporary folder
-    void exportMail();
-    void exportTeilbericht();
-    void exportDatei();
-    /// The report file (or its XML twin) written to path; false after the writer's message.
-    bool berichtDatei(const QString& path, bool xml);
+    /// The take-over's Back: the test-plan exchange again.
+    void AssistentTestplaene(const QString& sDaten) { m_testplanExchange.run(sDaten); }
 };
 
 }  // namespace zarp::control

@@ -447,7 +447,7 @@ void ZarpMess::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
         noObject();
     auto v = [&](const char* sym) { return tb->GetSymValue(nRow, QString::fromLatin1(sym), QString()); };
     const QString drawing = v("wert_4");
-    if (drawing.isEmpty() || m_bCADZeilenLoeschen)
+    if (drawing.isEmpty() || m_cadExchange.deletingRows())
         return;
     cad::clsCADData r;
     r.CharacteristicNumber = vb::CInt(vb::Val(v("pos")));

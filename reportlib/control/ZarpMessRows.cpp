@@ -6,8 +6,10 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/settings/ZarpInst.h"
 #include "reportlib/settings/ZarpWahl.h"
-#include "reportlib/import/protocol/clsMessProtokollImpDFQ.h"
-#include "reportlib/import/protocol/clsMessProtokollImpSTA.h"
+#include "reportlib/control/exchange/ExportExchange.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpSTA.h"
 
 namespace zarp::control {
 
@@ -154,25 +156,6 @@ com::RowList memberRows()
         rows.method<&Z::SendMessWerteMitMarkern>("SendMessWerteMitMarkern", met(119), byRef("sFile")),
         rows.property<&Z::VerloreneZeichen>("VerloreneZeichen", pro(120), byRef("bMitMarkern")),
         rows.property<&Z::UnicodeBericht, &Z::setUnicodeBericht>("UnicodeBericht", pro(121)),
-        // The measuring-protocol import and the helpers every import shares.
-        rows.method<&Z::ImportMessProtokoll>("ImportMessProtokoll", met(150), byRef("sPfad"), byRef("sTeilbericht")),
-        rows.method<&Z::WinkelDezimal>("WinkelDezimal", met(151), byRef("sWinkel")),
-        rows.method<&Z::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
-        rows.method<&Z::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
-                                       byRef("sModus")),
-        rows.method<&Z::ImportExterneDaten>("ImportExterneDaten", met(154)),
-        // The exports the report control writes or has the host write, and the mail.
-        rows.method<&Z::HtmlStart>("HtmlStart", met(180), byRef("path")),
-        rows.method<&Z::HtmlKopf>("HtmlKopf", met(181), byRef("path")),
-        rows.method<&Z::HtmlNavleiste>("HtmlNavleiste", met(182), byRef("path")),
-        rows.method<&Z::HtmlDeckblatt>("HtmlDeckblatt", met(183), byRef("path")),
-        rows.method<&Z::HtmlTeilberichtVorlage>("HtmlTeilberichtVorlage", met(184), byRef("path"), byRef("nTeilbericht"), byRef("sName")),
-        rows.method<&Z::HtmlTeilbericht>("HtmlTeilbericht", met(185), byRef("path"), byRef("nTeilbericht"), byRef("sKuerzel")),
-        rows.method<&Z::ExportQDX>("ExportQDX", met(186), byRef("path")),
-        rows.method<&Z::ExportDFQ>("ExportDFQ", met(187), byRef("sFile"), byRef("nTeilbericht")),
-        rows.method<&Z::ZipBericht>("ZipBericht", met(188), byRef("path")),
-        rows.method<&Z::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
-        rows.method<&Z::SendMAPI>("SendMAPI", met(190), byRef("path")),
     }});
 }
 
@@ -213,7 +196,8 @@ const com::ClassInfo& ZarpMess::staticClassInfo()
 {
     static const com::MemberTable table = [] {
         com::RowList all = memberRows();
-        for (com::RowList part : {exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(), exchange::ImdsExchange::memberRows()})
+        for (com::RowList part : {exchange::ImportExchange::memberRows(), exchange::ExportExchange::memberRows(),
+                                  exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(), exchange::ImdsExchange::memberRows()})
             all.insert(all.end(), part.begin(), part.end());
         return com::MemberTable::fromRows(all, eventRows());
     }();

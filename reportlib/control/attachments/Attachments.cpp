@@ -557,11 +557,11 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         return;
     const QString target = stempelTeilbericht(sPfad);
     if (m_c.m_bCADControl && (ext == u".dxf" || dwg))
-        m_c.ImportCadXmlViewer(sPfad, target, 1);
+        m_c.m_cadExchange.ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")
-        m_c.ImportDXF(sPfad, target, 1);
+        m_c.m_cadExchange.ImportDXF(sPfad, target, 1);
     else
-        m_c.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
+        m_c.m_cadExchange.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 
 

@@ -6,9 +6,9 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/window/frmCAD.h"
-#include "reportlib/cad/window/frmCADSkalierung.h"
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+#include "reportlib/formats/cad/window/frmCAD.h"
+#include "reportlib/formats/cad/window/frmCADSkalierung.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ui/DrawingWindow.h"
 
@@ -42,7 +42,7 @@ protected:
     static QString firstX()
     {
         cad::clsDXF reader(dxfReaderSwitches());
-        EXPECT_TRUE(reader.DXF_Import(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf")));
+        EXPECT_TRUE(reader.DXF_Import(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf")));
         return reader.invoke(u"XKoordinate", com::MemberKind::PropertyGet, {vb::Variant(int16_t(0))}).toString();
     }
 };

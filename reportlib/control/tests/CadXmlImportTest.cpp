@@ -6,7 +6,7 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/cad/window/tests/FakeViewer.h"
+#include "reportlib/formats/cad/window/tests/FakeViewer.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
@@ -27,7 +27,7 @@ using cad::test::FakeViewerState;
 
 namespace {
 
-const QString kPlan = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/cadxml/tests/fixtures/plan_teil.xml");
+const QString kPlan = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/cadxml/tests/fixtures/plan_teil.xml");
 
 /// The maker's CAD control as a recording fake: every call logged,
 /// `Stamp` answering what the test set.
@@ -245,95 +245,24 @@ TEST_F(CadXmlImport, ADrawingWithCapitalsStampedAgainWithoutABalloonLosesItsLine
 
 // --- from a file -----------------------------------------------------------------------------------
 
-TEST_F(CadXmlImport, APlanFileGivesLinesAndRecordsAndAttachesItsDrawingOnce)
+// The plan's lines and attachment (formats/cad/import/tests hold what the
+// import makes of a plan): a plan chosen in the import dialog reaches the
+// import, and the attachment bar follows the drawing it attached.
+TEST_F(CadXmlImport, APlanChosenInTheImportDialogIsImportedAndTheAttachmentBarFollows)
 {
     start(false);
     const QString file = path(QStringLiteral("plaene/plan_teil.xml"));
     QDir().mkpath(path(QStringLiteral("plaene")));
     ASSERT_TRUE(QFile::copy(kPlan, file));
+    const int16_t before = teil().anzmerk();
+    const QStringList held = stampRecords();
     importFile(file, kTeil);
-    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                          QStringLiteral("4")}));
-    EXPECT_EQ(column("merkbez").value(2), QStringLiteral("Bohrung \u00d8"));
-    EXPECT_EQ(column("mass").mid(2), (QStringList{QStringLiteral("mm"), QStringLiteral("\u00b0"), QString(), QString()}));
-    EXPECT_EQ(column("wert_1").mid(2), QStringList(4, QString())) << "no drawing position goes into the lines";
-    const QString drawing = path(QStringLiteral("plaene/teil.dxf"));
-    EXPECT_EQ(c->bericht()->ole().Count(), 1);
-    EXPECT_EQ(c->bericht()->ole().OLEItem(1), drawing);
+    EXPECT_EQ(teil().anzmerk(), before + 4);
+    // The report's own stamp records stay; the plan's follow them.
+    EXPECT_EQ(stampRecords().size(), held.size() + 4);
+    EXPECT_EQ(stampRecords().mid(0, held.size()), held);
     EXPECT_EQ(c->attachmentLabel(), u"Attachment: 1  Document");
-    EXPECT_EQ(stampRecords().mid(2), (QStringList{QStringLiteral("1@"), QStringLiteral("2@"), QStringLiteral("3@"), QStringLiteral("4@")}));
-
-    // Twice: the lines and records twice, the drawing once.
-    importFile(file, kTeil);
-    EXPECT_EQ(teil().anzmerk(), 10);
-    EXPECT_EQ(stampRecords().size(), 10);
-    EXPECT_EQ(c->bericht()->ole().Count(), 1);
     c->bericht()->ole().AddOLE(path(QStringLiteral("andere.pdf")), QString());
     importFile(file, kTeil);
     EXPECT_EQ(c->attachmentLabel(), u"Attachment: 2  Documents");
-}
-
-// Values go to their columns by symbol, in a part report whose columns come
-// in another order.
-TEST_F(CadXmlImport, ValuesLandInTheirColumnsWhateverTheirOrder)
-{
-    start(false, QStringLiteral("vda25_lagergehaeuse.bfr"));
-    const QString masse = QStringLiteral("Ma\u00dfe");
-    const int16_t before = teil(2).anzmerk();
-    importFile(kPlan, masse);
-    ASSERT_EQ(teil(2).anzmerk(), before + 4);
-    auto cell = [&](const char* sym) { return teil(2).GetSymString(int16_t(before + 1), QString::fromLatin1(sym)); };
-    EXPECT_EQ(cell("pos"), u"1");
-    EXPECT_EQ(cell("merkbez"), u"Bohrung \u00d8");
-    EXPECT_EQ(cell("sollwert"), u"12.5");
-    EXPECT_EQ(cell("ot"), u"+0.1");
-    EXPECT_EQ(cell("ut"), u"-0.05");
-    EXPECT_EQ(cell("mass"), u"mm");
-    EXPECT_EQ(cell("art"), QString());
-}
-
-// The drawing a plan names becomes an attachment, which exports and mails
-// carry: a relative path starts at the plan's folder, and a drawing named by
-// an absolute path or lying outside that folder is attached only when the
-// user agrees.
-TEST_F(CadXmlImport, ADrawingOutsideThePlansFolderIsAttachedOnlyWhenTheUserAgrees)
-{
-    start(false);
-    QDir().mkpath(path(QStringLiteral("plaene/teile")));
-    const QString inside = touch(QStringLiteral("plaene/teile/welle.dxf"));
-    const QString outside = touch(QStringLiteral("geheim.txt"));
-    const QString question = QStringLiteral("which is not in the plan's folder");
-    const struct {
-        const char* name;
-        QString drawing;
-        std::optional<Answer> answer;  // asked, and answered so
-        QString attached;              // or nothing
-    } cases[] = {
-        {"relative, inside", QStringLiteral("teile/welle.dxf"), std::nullopt, inside},
-        {"relative, climbing out", QStringLiteral("../geheim.txt"), Answer::No, QString()},
-        {"relative, climbing out, agreed", QStringLiteral("../geheim.txt"), Answer::Yes, outside},
-        {"absolute", outside, Answer::No, QString()},
-        {"absolute, inside the folder", inside, Answer::Yes, inside},
-        {"absolute system file", QStringLiteral("/etc/passwd"), Answer::No, QString()},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        c->bericht()->ole().DelOLE(inside);
-        c->bericht()->ole().DelOLE(outside);
-        const QString file = path(QStringLiteral("plaene/plan.xml"));
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(plan(k.drawing, {QStringLiteral("1|mm|1|2|3")}).toUtf8());
-        }
-        importFile(file, kTeil, [&](zarp::testing::TestPrompter& prompter) {
-            if (k.answer)
-                prompter.answerMessage(*k.answer, question);
-        });
-        QStringList attached;
-        for (int i = 1; i <= c->bericht()->ole().Count(); ++i)
-            attached << c->bericht()->ole().OLEItem(i);
-        EXPECT_EQ(attached.filter(u".dxf") + attached.filter(u"passwd") + attached.filter(u"geheim"),
-                  k.attached.isEmpty() ? QStringList() : QStringList{k.attached});
-    }
 }

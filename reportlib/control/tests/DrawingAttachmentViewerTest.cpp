@@ -8,8 +8,8 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/cad/dxf/clsDXF.h"
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+#include "reportlib/formats/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/control/ui/DrawingWindow.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
@@ -478,7 +478,7 @@ TEST_F(DrawingAttachments, FullScreenViewShowsTheDrawingViewOnlyInTheDrawingWind
 // and the grid's current row highlights it.
 TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereItWasStamped)
 {
-    const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/window/tests/fixtures/offset_extents.dxf");
+    const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/window/tests/fixtures/offset_extents.dxf");
     auto reader = std::make_shared<cad::clsDXF>();
     ASSERT_TRUE(reader->DXF_Import(drawing));
     ASSERT_EQ(reader->Count(), 2);

@@ -37,7 +37,7 @@ using zarp::com::MemberKind;
 using zarp::vb::Variant;
 using Answer = zarp::platform::Prompter::Answer;
 
-const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
+const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
 
 class HostedDrawingImport : public zarp::control::testenv::HostedWindowControl {
 protected:

@@ -7,9 +7,9 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/cad/window/WindowConstants.h"
-#include "reportlib/cad/window/frmCAD.h"
-#include "reportlib/import/cad/CadImport.h"
+#include "reportlib/formats/cad/window/WindowConstants.h"
+#include "reportlib/formats/cad/window/frmCAD.h"
+#include "reportlib/formats/cad/import/CadImport.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
@@ -29,8 +29,8 @@ using Answer = platform::Prompter::Answer;
 namespace {
 
 const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
-const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/dxf/tests/fixtures/r2000.dxf");
-const QString kIges = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/cad/iges/tests/fixtures/coordinates.igs");
+const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
+const QString kIges = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/iges/tests/fixtures/coordinates.igs");
 
 /// One line of the part report by its symbols.
 struct Line {

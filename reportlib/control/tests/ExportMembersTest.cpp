@@ -278,8 +278,8 @@ TEST_F(ExportMembers, AnHtmlMailCarriesThePlainZipOfThePagesAndDeletesThem)
     for (const QString& f : QDir(sample).entryList({QStringLiteral("vda25*.htm"), QStringLiteral("zarpkopf"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")}))
         QFile::copy(sample + f, vorlagen + f);
     mm.MailAdresse = QStringLiteral("a@x");
-    ASSERT_TRUE(c->HtmlMailSeiten());
-    const QStringList list = c->htmlDateien();
+    ASSERT_TRUE(c->exports().HtmlMailSeiten());
+    const QStringList list = c->exports().htmlDateien();
     ASSERT_EQ(list.size(), 4 + 4 + 3 + 1);  // four pages, four part reports, three pictures, the spare slot
     prompter->answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
     call(u"SendMAPI", {Variant(QStringLiteral("html"))});
@@ -294,7 +294,7 @@ TEST_F(ExportMembers, AnHtmlMailCarriesThePlainZipOfThePagesAndDeletesThem)
     for (qsizetype i = 0; i < 8; ++i)
         EXPECT_FALSE(QFile::exists(list.at(i))) << list.at(i).toStdString();
     EXPECT_TRUE(QFile::exists(vorlagen + QStringLiteral("nav.jpg")));
-    EXPECT_EQ(c->htmlDateien(), QStringList{QString()});
+    EXPECT_EQ(c->exports().htmlDateien(), QStringList{QString()});
 }
 
 /// The logon dialog in its window: its close box ends the mail before

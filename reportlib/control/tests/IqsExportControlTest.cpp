@@ -6,7 +6,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

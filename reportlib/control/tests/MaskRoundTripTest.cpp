@@ -6,7 +6,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"

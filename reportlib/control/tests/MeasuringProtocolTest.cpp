@@ -4,7 +4,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ControlStart.h"
 #include "reportlib/control/tests/HostedLibrary.h"
-#include "reportlib/import/protocol/clsMessProtokollImpCLP.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpCLP.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QDir>

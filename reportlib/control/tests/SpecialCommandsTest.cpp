@@ -7,7 +7,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "common/SystemClock.h"
-#include "reportlib/iqs/frmIQS_ImportExport.h"
+#include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/TeilBericht.h"

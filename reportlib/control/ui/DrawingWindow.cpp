@@ -1,11 +1,11 @@
 #include "reportlib/control/ui/DrawingWindow.h"
 
-#include "reportlib/cad/window/CadUserSettings.h"
-#include "reportlib/cad/window/frmCAD.h"
-#include "reportlib/cad/window/ui/CadWindowWidget.h"
+#include "reportlib/formats/cad/window/CadUserSettings.h"
+#include "reportlib/formats/cad/window/frmCAD.h"
+#include "reportlib/formats/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/import/cad/CadImport.h"
+#include "reportlib/formats/cad/import/CadImport.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -8,7 +8,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/ImportFrame.h"
-#include "reportlib/import/MessProtokollImport.h"
+#include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"

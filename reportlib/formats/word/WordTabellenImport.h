@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/import/protocol/MachineProtocolReader.h"
+#include "reportlib/formats/protocol/MachineProtocolReader.h"
 
 #include <QList>
 #include <functional>

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/com/MemberRows.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::control {
+class ZarpMess;
+}
+
+namespace zarp::control::exchange {
+
+/// The imports of the open report as the control reaches them: the import
+/// dialog prepared from the control's state, its choices kept for the next
+/// time, the chosen file handed to the import that suits it (report file,
+/// workbook, drawing, CAD-XML, Word table, measuring protocol, IMDS), and
+/// the line helpers the host's own imports use.
+class ImportExchange {
+public:
+    explicit ImportExchange(ZarpMess& control) : m_c(control) {}
+
+    /// The rows of the members it implements, for the control's table.
+    static com::RowList memberRows();
+
+    /// The import dialog and what follows it.
+    void ImportExterneDaten();
+    /// Imports the measuring-machine protocol sPfad into the part report
+    /// named sTeilbericht of the open report (the kind by the file's
+    /// extension) and tells the outcome.
+    void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht);
+    /// Appends the characteristics of a Word document's tables to the part
+    /// report named sTeilbericht.
+    /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
+    QString WinkelDezimal(const QString& sWinkel);
+    /// A value line re-ordered from the symbol line sSymbole into the host's column list.
+    QString MapSymOrder(const QString& sWerte, const QString& sSymbole);
+    /// Merges the actual values of sZeile (in the order of part report
+    /// nTeilbericht) into the first held import line equal in the key
+    /// symbols sSuchSpalten, by write mode sModus; false when none is.
+    bool MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus);
+    /// Unsaved changes are saved first when the user says so; false when
+    /// mandatory fields are empty and nothing may go on.
+    bool saveChangesFirst();
+
+private:
+    /// The import of a chosen file by its own extension.
+    void importVerzweigen(const QString& sPfad, const QString& sZiel);
+    /// Asks to save unsaved changes, then opens the report file.
+    void berichtDateiOeffnen(const QString& sPfad);
+
+    ZarpMess& m_c;
+    QString m_sTeilberichtImport;  ///< target part report of the file imports
+};
+
+}  // namespace zarp::control::exchange

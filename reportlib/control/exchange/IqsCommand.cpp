@@ -1,0 +1,134 @@
+#include "reportlib/control/exchange/IqsCommand.h"
+
+#include "common/SystemClock.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/formats/iqs/IqsArchiveImport.h"
+#include "reportlib/formats/iqs/IqsExchange.h"
+#include "reportlib/formats/iqs/IqsExportCheck.h"
+#include "reportlib/formats/iqs/IqsImport.h"
+#include "reportlib/formats/iqs/frmIQS_ImportExport.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace zarp::control::exchange {
+
+using foundation::commonState;
+using foundation::lib;
+using platform::Prompter;
+
+IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
+{
+    iqs::IqsExchange::Context context;
+    context.report = [this] { return m_c.bericht(); };
+    context.mapping = []() -> const QList<model::IQSData>* {
+        const auto& table = controlState().IQSDaten;
+        return table ? &*table : nullptr;
+    };
+    context.busy = [](bool on) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
+        iqs::IqsImport(*m_c.m_file, *m_c.m_typ, *m_c.m_fileHost, [this] { return m_c.m_mask; }, std::move(rows)).run(sFile, nTeil, sFolder);
+    };
+    m_own = std::make_unique<iqs::IqsExchange>(std::move(context));
+    m_iqs = m_own.get();
+}
+
+IqsCommand::~IqsCommand() = default;
+
+void IqsCommand::run()
+{
+    int16_t teil = 0;
+    int16_t result = -1;
+    {
+        iqs::frmIQS_ImportExport dialog;
+        const ControlState& cs = controlState();
+        dialog.m_bGesperrt = m_c.reportLocked() || m_c.m_bLastAreaLocked;
+        dialog.m_sArbeitspfad = cs.ArbeitsPfad;
+        dialog.m_berBericht = m_c.bericht();
+        dialog.ComboTeilBerInit();
+        dialog.Form_Load();
+        dialog.m_iTeilBericht = 1;
+        dialog.Show();
+        teil = dialog.m_iTeilBericht;
+        result = dialog.m_iResult;
+        dialog.m_berBericht = nullptr;
+    }
+    if (result == 1)
+        importInto(teil);
+    else if (result == 2)
+        exportReport();
+}
+
+iqs::IIqsExchange& IqsCommand::exchange(const char* member) const
+{
+    if (!m_iqs)
+        m_c.notAvailable(member);
+    return *m_iqs;
+}
+
+void IqsCommand::importInto(int16_t nTeilBericht)
+{
+    auto& mm = lib().MessModule;
+    QString folderForImport;
+    // Only a lower-case ".zip" ending marks an archive; anything else is
+    // imported as a plain IQS file.
+    if (mm.IqsImportPfad.endsWith(QStringLiteral(".zip"))) {
+        const iqs::IqsArchiveOutcome archive =
+            iqs::IqsArchiveImport().unpack(platform::PathHelper::toSlashes(mm.IqsImportPfad), platform::PathHelper::toSlashes(mm.LogPfad) + QStringLiteral("iqs/"),
+                                           attachmentFolder(), foundation::SystemClock::now());
+        if (archive.status == iqs::IqsArchiveOutcome::Status::Refused) {
+            // Said here: the mask's events end quietly on an error.
+            QString text = platform::ResourceModule::ResText(archive.textNumber);
+            for (qsizetype i = 0; i < archive.args.size(); ++i)
+                text.replace(QStringLiteral("%s") + QString::number(i + 1), archive.args[i]);
+            Prompter::current().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            return;
+        }
+        if (archive.status == iqs::IqsArchiveOutcome::Status::NoXml)
+            return;
+        mm.IqsImportPfad = archive.xmlFile;
+        folderForImport = archive.folder;
+    }
+    if (!m_c.m_imports.saveChangesFirst())
+        return;
+    exchange("IqsImport").IqsImport(mm.IqsImportPfad, nTeilBericht, folderForImport);
+}
+
+QString IqsCommand::attachmentFolder()
+{
+    const auto& mm = lib().MessModule;
+    const QString base = mm.DatenPfad.isEmpty() ? mm.LogPfad : mm.DatenPfad;
+    return platform::PathHelper::toSlashes(base) + QStringLiteral("iqsanlagen/");
+}
+
+void IqsCommand::exportReport()
+{
+    const bool ready = iqs::IqsExportCheck::prepare(*m_c.openZarp(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
+        if (m_c.m_menue)
+            m_c.m_menue->SetScrollCell(t, r, col, value);
+    });
+    if (!ready)
+        return;
+    const QString target = lib().MessModule.IqsExportPfad;
+    iqs::IIqsExchange& iqs = exchange("IqsExport");
+    if (target.endsWith(QStringLiteral(".zip")))
+        iqs.IqsExportArchive(target);
+    else
+        iqs.IqsExport(target);
+}
+
+}  // namespace zarp::control::exchange

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reportlib/formats/iqs/IIqsExchange.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace zarp::control {
+class ZarpMess;
+}
+
+namespace zarp::control::exchange {
+
+/// The mask's IQS command: the IQS dialog, then an import of an IQS file
+/// (plain, or packed with its drawings and calibration files) into a new
+/// report, or an export of the open report. It owns the IQS exchange the
+/// control uses (the library's own unless a host or test puts in another).
+class IqsCommand {
+public:
+    explicit IqsCommand(ZarpMess& control);
+    ~IqsCommand();
+
+    /// The dialog and what the user chose in it.
+    void run();
+    /// The IQS import and export to use (not owned; null: not available).
+    void setExchange(iqs::IIqsExchange* exchange) { m_iqs = exchange; }
+    /// Where the attachments of IQS archive imports are kept.
+    static QString attachmentFolder();
+
+private:
+    void importInto(int16_t nTeilBericht);
+    void exportReport();
+    iqs::IIqsExchange& exchange(const char* member) const;
+
+    ZarpMess& m_c;
+    std::unique_ptr<iqs::IIqsExchange> m_own;
+    iqs::IIqsExchange* m_iqs = nullptr;
+};
+
+}  // namespace zarp::control::exchange

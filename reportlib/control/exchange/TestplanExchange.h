@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::control {
+class ZarpMess;
+}
+
+namespace zarp::control::exchange {
+
+/// The test-plan exchange with the host's other modules: the exchange
+/// dialog opened with the last choices, the data origin announced to the
+/// host, then the import request, the export of the part report or the way
+/// back to the wizard.
+class TestplanExchange {
+public:
+    /// What the exchange dialog was left with; the next call opens with it.
+    /// The data origin is the control's herkunft(), the target part report
+    /// the one AddMerkTb fills.
+    struct Wahl {
+        int16_t nMode = 0;       ///< direction: 1 import, 2 export, 3 back, 0 cancelled
+        int16_t nModeKopie = 0;  ///< the direction read once more after the dialog closed
+        bool bOver = true;       ///< "Exchange existing characteristics"
+        bool bPPNeu = true;      ///< "Modify existing test plan"
+        bool bNew = true;        ///< "Generate test plan, if not available"
+        QString sArtNr, sArtBez, sVersion;
+        QString sSachNrPid;      ///< the cover value of l_sach_nr_pid
+        QString sKopf;           ///< the exchange header handed to the export
+    };
+
+    explicit TestplanExchange(ZarpMess& control) : m_c(control) {}
+
+    /// The exchange (sDaten is not used).
+    void run(const QString& sDaten);
+    const Wahl& wahl() const { return m_wahl; }
+
+private:
+    ZarpMess& m_c;
+    Wahl m_wahl;
+};
+
+}  // namespace zarp::control::exchange

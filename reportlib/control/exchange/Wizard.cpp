@@ -1,0 +1,63 @@
+#include "reportlib/control/exchange/Wizard.h"
+
+#include "common/CommonState.h"
+#include "platform/com/ComError.h"
+#include "platform/ui/Prompter.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/import/wizard/frmAssistent.h"
+#include "reportlib/model/IMaskControl.h"
+
+namespace zarp::control::exchange {
+
+void Wizard::run()
+{
+    foundation::callLog().AddLog(QStringLiteral(".vmsDialog_Assistent"));
+    int16_t wahl = 0;
+    {
+        import::frmAssistent frm;
+        frm.result = m_wahl;
+        frm.Show(m_c.reportLocked());
+        wahl = frm.result;
+    }
+    // Kept before the branch runs: its Back step shows the page again with
+    // this choice selected.
+    m_wahl = wahl;
+    try {
+        runChoice(wahl);
+    } catch (const com::ComError& e) {
+        // The mask's events swallow errors; a branch that is not there yet
+        // says so instead of doing nothing.
+        if (e.code() != com::hr::E_NOTIMPL)
+            throw;
+        platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Warning);
+    }
+}
+
+void Wizard::runChoice(int16_t wahl)
+{
+    switch (wahl) {
+    case 1:
+        // The mask answers with SaveMerk, whose handler asks the host for
+        // the report to copy from (VarCommand 500).
+        if (m_c.m_menue)
+            m_c.m_menue->MerkSave();
+        break;
+    case 2:
+        m_c.m_testplanExchange.run(m_c.m_mask ? m_c.m_mask->MakeDataString() : QString());
+        break;
+    case 3:
+        m_c.m_imports.ImportExterneDaten();
+        break;
+    case 4:
+        m_c.m_exports.ExportBericht();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace zarp::control::exchange

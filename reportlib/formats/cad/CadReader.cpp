@@ -1,0 +1,59 @@
+#include "reportlib/formats/cad/CadReader.h"
+
+#include "platform/com/MemberRows.h"
+#include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarp::cad {
+
+com::RowList CadReader::commonRows()
+{
+    const com::Rows<> rows;
+    using com::byVal;
+    const auto item = byVal("nItem", vb::VarType::Variant);
+    return {
+        rows.property<&CadReader::Count>("Count", dispid::Count),
+        rows.property<&CadReader::XKoordinate>("XKoordinate", dispid::XKoordinate, item),
+        rows.property<&CadReader::YKoordinate>("YKoordinate", dispid::YKoordinate, item),
+        rows.property<&CadReader::Rotation>("Rotation", dispid::Rotation, item),
+        rows.property<&CadReader::sollwert>("sollwert", dispid::sollwert, item),
+        rows.property<&CadReader::ot>("ot", dispid::ot, item),
+        rows.property<&CadReader::ut>("ut", dispid::ut, item),
+        rows.property<&CadReader::Einheit>("Einheit", dispid::Einheit, item),
+        rows.property<&CadReader::Istwert>("Istwert", dispid::Istwert, item),
+        rows.property<&CadReader::EntityNumber>("EntityNumber", dispid::EntityNumber, item),
+        rows.property<&CadReader::Fontcode>("Fontcode", dispid::Fontcode, item),
+        rows.property<&CadReader::Fontgroesse>("Fontgroesse", dispid::Fontgroesse, item),
+        rows.property<&CadReader::boxheight>("boxheight", dispid::boxheight, item),
+        rows.property<&CadReader::boxwidth>("boxwidth", dispid::boxwidth, item),
+        rows.property<&CadReader::CharacteristicNumber>("CharacteristicNumber", dispid::CharacteristicNumber, item),
+    };
+}
+
+void CadReader::failTooLarge(const QString& path, qint64 maxBytes)
+{
+    throw vb::VbError(7, platform::ResourceModule::ResText(2814).arg(path).arg(maxBytes / (1024 * 1024)));
+}
+
+QByteArray CadReader::readDrawingFile(const QString& path, qint64 maxBytes)
+{
+    const QString native = platform::PathHelper::toSlashes(path);
+    if (!QFileInfo(native).isFile())
+        throw vb::VbError(53, platform::ResourceModule::ResText(2263));
+    QFile file(native);
+    if (file.size() > maxBytes)
+        failTooLarge(path, maxBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::VbError(75, QStringLiteral("Path/File access error"));
+    auto bytes = platform::TextFile::readAtMost(file, maxBytes);
+    if (!bytes)
+        failTooLarge(path, maxBytes);
+    return *std::move(bytes);
+}
+
+}  // namespace zarp::cad

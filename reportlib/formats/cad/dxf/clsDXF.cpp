@@ -1,0 +1,731 @@
+#include "reportlib/formats/cad/dxf/clsDXF.h"
+
+#include "common/MessModuleValues.h"
+#include "platform/cad/formats/DxfGroups.h"
+#include "platform/cad/formats/DxfPlacement.h"
+#include "platform/cad/formats/FormatLimits.h"
+#include "platform/com/MemberRows.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <array>
+#include <cmath>
+
+namespace zarp::cad {
+
+namespace {
+
+
+/// The numeric value of a coordinate or factor text: its leading number
+/// with "." (what the drawing holds); 0 without one.
+double numberOf(const QString& text) { return text.isEmpty() ? 0.0 : vb::Val(text); }
+
+/// Coordinates written back by the block references: "." whatever the
+/// user's locale, as every reader of these texts takes their leading number.
+QString coordinateText(double v) { return vb::formatNumber(v, QLocale::c()); }
+
+/// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
+/// the value of any other code is followed by a code, which is a number.
+bool isName(QStringView v) { return !v.isEmpty() && v.front().isLetter(); }
+
+bool isTextType(QStringView v) { return v == u"TEXT" || v == u"MTEXT"; }
+
+/// The lines of a file's text, between its separators (CR LF, or LF
+/// alone), read one after the other so that a large file is never held as
+/// a list of lines as well, each trimmed of blanks once as it is read. The
+/// scan looks at most three lines ahead.
+class LineCursor {
+public:
+    /// Counts the lines; a line longer than the reader takes fails.
+    LineCursor(QStringView text, bool crlf) : m_text(text), m_crlf(crlf)
+    {
+        const char16_t* p = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        m_count = 1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] != u'\n' || (m_crlf && (i == start || p[i - 1] != u'\r')))
+                continue;
+            checkLength(i - (m_crlf ? 1 : 0) - start);
+            start = i + 1;
+            ++m_count;
+        }
+        checkLength(n - start);
+    }
+
+    qsizetype count() const { return m_count; }
+
+    /// Line k without leading and trailing blanks; k never falls more than
+    /// a few lines behind the furthest line asked for.
+    QStringView line(qsizetype k)
+    {
+        while (m_loaded <= k)
+            m_ring[size_t(m_loaded++ & kRingMask)] = next().trimmed();
+        return m_ring[size_t(k & kRingMask)];
+    }
+
+private:
+    static constexpr qsizetype kRingMask = 7;
+
+    void checkLength(qsizetype length) const
+    {
+        if (length > clsDXF::kMaxLineChars)
+            throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
+    }
+
+    QStringView next()
+    {
+        const char16_t* p = m_text.utf16();
+        const qsizetype n = m_text.size();
+        for (qsizetype i = m_pos; i < n; ++i) {
+            if (p[i] != u'\n' || (m_crlf && (i == m_pos || p[i - 1] != u'\r')))
+                continue;
+            const QStringView l = m_text.mid(m_pos, i - (m_crlf ? 1 : 0) - m_pos);
+            m_pos = i + 1;
+            return l;
+        }
+        const QStringView l = m_text.mid(m_pos);
+        m_pos = n;
+        return l;
+    }
+
+    QStringView m_text;
+    bool m_crlf;
+    qsizetype m_count = 0;
+    qsizetype m_pos = 0;
+    qsizetype m_loaded = 0;
+    std::array<QStringView, size_t(kRingMask + 1)> m_ring;
+};
+
+/// Formatting codes of multi-line texts, the control codes for plus-minus,
+/// degree and diameter, and the tolerance-font letters become the system's
+/// characters and markers. A stacked tolerance ("\S+0.1^-0.2;") becomes
+/// "§+0.1§-0.2", which the split into nominal value and tolerances reads.
+QString cleanText(QString t)
+{
+    // Every code below starts with one of these characters; most texts of a
+    // drawing hold none of them.
+    bool any = false;
+    for (QChar c : std::as_const(t)) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'%' || u == u'{' || u == u'}' || u == u'^' || u == u';') {
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return t;
+
+    t.replace(QStringLiteral("%%p"), QStringLiteral("±"));
+    t.replace(QStringLiteral("%%d"), QStringLiteral("°"));
+    t.replace(QStringLiteral("%%c"), QStringLiteral("ø"));
+
+    // The tolerance-font letters first: their braces and font code are what
+    // marks them.
+    if (t.contains(u"{\\fgdt;")) {
+        struct Gdt {
+            char16_t letter;
+            int text;  ///< the characteristic's name; 0: the fixed replacement
+            const char16_t* fixed;
+        };
+        // text numbers: begin
+        static constexpr Gdt gdt[] = {
+            {u'a', 2158, nullptr}, {u'b', 2157, nullptr}, {u'c', 2150, nullptr}, {u'd', 2161, nullptr},
+            {u'e', 2152, nullptr}, {u'f', 2154, nullptr}, {u'g', 2153, nullptr}, {u'h', 2162, nullptr},
+            {u'i', 2156, nullptr}, {u'j', 2159, nullptr}, {u'k', 2160, nullptr}, {u'm', 0, u"~MKreis~"},
+            {u'n', 0, u"ø"},       {u'p', 0, u"~PKreis~"},  {u'r', 2155, nullptr}, {u't', 2163, nullptr},
+            {u'u', 2151, nullptr},
+        };
+        // text numbers: end
+        for (const Gdt& g : gdt) {
+            const QString code = QStringLiteral("{\\fgdt;") + QChar(g.letter) + u'}';
+            if (!t.contains(code))
+                continue;
+            t.replace(code, g.text ? u'~' + platform::ResourceModule::ResText(g.text) + u'~' : QStringView(g.fixed).toString());
+        }
+    }
+    t = formats::dxfMTextPlain(t, u' ', [](const formats::MTextStack& s) -> QString {
+        if (s.kind == u'^')
+            return u'§' + s.upper.toString() + u'§' + s.lower.toString();
+        return s.kind.isNull() ? s.upper.toString() : s.upper.toString() + u'/' + s.lower.toString();
+    });
+    // The diameter sign of the Unicode escape.
+    t.replace(QChar(0x2205), QStringLiteral("ø"));
+    t.remove(u'^');
+    t.remove(u';');
+    return t;
+}
+
+}  // namespace
+
+const com::ClassInfo& clsDXF::staticClassInfo()
+{
+    static const com::MemberTable table = [] {
+        const com::Rows<> rows;
+        using com::byRef;
+        using com::byVal;
+        com::RowList list = commonRows();
+        list.push_back(rows.property<&clsDXF::GesamtEinheit>("GesamtEinheit", dispid::GesamtEinheit));
+        list.push_back(rows.property<&clsDXF::KoordinatenSystemTyp>("KoordinatenSystemTyp", dispid::KoordinatenSystemTyp));
+        list.push_back(rows.method<&CadReader::AddCADMerkmal>("AddCADMerkmal", dispid::AddCADMerkmal, byRef("strMerkmal", vb::VarType::String)));
+        list.push_back(rows.method<&clsDXF::Clear>("Clear", dispid::Clear));
+        list.push_back(rows.method<&clsDXF::DXF_Import>("DXF_Import", dispid::Import, byVal("strFilePath", vb::VarType::Variant)));
+        return com::MemberTable::fromRows(list);
+    }();
+    static const com::ClassInfo info{QStringLiteral("clsDXF"),
+                                     QStringLiteral("HxZarp.clsDXF.1"),
+                                     QStringLiteral("HxZarp.clsDXF"),
+                                     QStringLiteral("clsDXF Class"),
+                                     QUuid(0x6b1f3c20, 0x5a41, 0x4c7e, 0x9d, 0x12, 0x3e, 0x84, 0x51, 0xa0, 0xc7, 0x01),
+                                     QUuid(0x6b1f3c21, 0x5a41, 0x4c7e, 0x9d, 0x12, 0x3e, 0x84, 0x51, 0xa0, 0xc7, 0x01),
+                                     QUuid(),
+                                     &table,
+                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<clsDXF>()); }};
+    return info;
+}
+
+clsDXF::clsDXF(DxfSwitches switches) : m_switches(switches) {}
+
+QString clsDXF::boxwidth(const vb::Variant& nItem) const { return QString::number(m_arrCADData.at(nItem).sollwert.size()); }
+
+void clsDXF::Clear()
+{
+    m_arrCADData.clear();
+    m_arrBlock.assign(1, clsDXFBlock{});
+    m_arrInsert.clear();
+    m_hasEntity = m_hasInsert = false;
+    m_bR12 = false;
+    m_r12 = R12State{};
+}
+
+bool clsDXF::DXF_Import(const QString& strFilePath)
+{
+    if (!ReadDXFFile(strFilePath))
+        return false;
+    if (m_switches.blockRefs)
+        ApplyBlockReferences();
+    joinBlocks();
+    return true;
+}
+
+bool clsDXF::versionAccepted(QStringView version)
+{
+    // R12 and R14 to R2018 (AC1032): the group codes the reader keeps are
+    // the same in all of them, only R12 lays its entities out differently.
+    static constexpr const char16_t* known[] = {u"AC1009", u"AC1014", u"AC1015", u"AC1018", u"AC1021", u"AC1024", u"AC1027", u"AC1032"};
+    for (const char16_t* k : known) {
+        if (version == QStringView(k)) {
+            if (version == u"AC1009")
+                m_bR12 = true;
+            return true;
+        }
+    }
+    // The version goes in as plain text: a "%" in it must not act as a
+    // placeholder.
+    QString text = platform::ResourceModule::ResText(2405);
+    text.replace(QStringLiteral("%s"), version.toString());
+    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
+    return false;
+}
+
+namespace {
+
+/// The version a drawing declares in its header ($ACADVER), read from the
+/// bytes: it decides how the texts are decoded.
+QByteArray declaredVersion(const QByteArray& bytes)
+{
+    const qsizetype at = bytes.indexOf("$ACADVER");
+    if (at < 0)
+        return {};
+    // "$ACADVER", the group code 1, then the value.
+    qsizetype line = bytes.indexOf('\n', at);
+    if (line >= 0)
+        line = bytes.indexOf('\n', line + 1);
+    if (line < 0)
+        return {};
+    const qsizetype end = bytes.indexOf('\n', line + 1);
+    return bytes.mid(line + 1, (end < 0 ? bytes.size() : end) - line - 1).trimmed();
+}
+
+}  // namespace
+
+bool clsDXF::ReadDXFFile(const QString& path)
+{
+    const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
+
+    // DXF files carry no byte order mark: from R2007 on their texts are
+    // UTF-8, before that ANSI.
+    const QString text = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+    // The line break is the one the first five characters show; they are
+    // not part of the lines (they hold the first group code 0).
+    const QStringView head = QStringView(text).left(5);
+    QStringView separator;
+    if (head.contains(u"\r\n"))
+        separator = u"\r\n";
+    else if (head.contains(u'\n'))
+        separator = u"\n";
+    else
+        throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
+    LineCursor lines(QStringView(text).mid(5), separator.size() == 2);
+
+    const qsizetype hi = lines.count() - 1;
+    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
+    QString blockName;
+    QStringView v, w;
+
+    // Ends the text entity being read: it belongs to the current block.
+    const auto closeEntity = [&] {
+        if (m_hasEntity) {
+            currentBlock().m_arrEntity.push_back(std::move(m_objEntity));
+            m_objEntity = clsDXFEntity{};
+            m_hasEntity = false;
+        }
+        inEntity = false;
+        inText = false;
+    };
+
+    // Lines alternate between group code and value; the line after the
+    // version's value is a code, and a file starts on the value of its
+    // first group code 0 (the code lies in the first five characters).
+    qsizetype firstCode = 1;
+    qsizetype i = 0;
+    while (i <= hi - 1) {
+        const QStringView c = lines.line(i);
+        if (i + 1 < hi)
+            v = lines.line(i + 1);
+        if (i + 2 < hi)
+            w = lines.line(i + 2);
+
+        if (c == u"$ACADVER" && v == u"1") {
+            if (!versionAccepted(w))
+                return false;
+            i += 3;
+            firstCode = i;
+            continue;
+        }
+        if (m_bR12) {
+            ParseR12Line(c, ((i ^ firstCode) & 1) == 0);
+            ++i;
+            continue;
+        }
+        if (c == u"0" && isName(v)) {
+            inBlockHeader = false;
+            if (v == u"BLOCK") {
+                m_arrBlock.emplace_back();
+                inBlock = true;
+                inBlockHeader = true;
+                i += 2;
+                continue;
+            }
+            if (v == u"ENDBLK") {
+                if (inBlock)
+                    closeEntity();
+                closeInsert();
+                inInsert = false;
+                blockName.clear();
+                inBlock = false;
+                i += 2;
+                continue;
+            }
+            // Any other entity start ends the text and the INSERT being
+            // read, so that its codes are not taken for theirs.
+            if (inBlock)
+                closeEntity();
+            closeInsert();
+            inInsert = false;
+            if (inBlock && isTextType(v)) {
+                m_objEntity.m_strType = v.toString();
+                m_hasEntity = true;
+                inEntity = true;
+                i += 2;
+                continue;
+            }
+            if (v == u"INSERT") {
+                m_objInsert.m_strType = QStringLiteral("INSERT");
+                if (inBlock)
+                    m_objInsert.m_strOwnerBlock = blockName;
+                m_hasInsert = true;
+                inInsert = true;
+                i += 2;
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        if (inBlockHeader) {
+            // The block's own group codes, in pairs up to its first entity:
+            // its name and base point.
+            clsDXFBlock& b = currentBlock();
+            if (c == u"2") {
+                blockName = v.toString();
+                b.m_strName = blockName;
+            } else if (c == u"10") {
+                b.m_strBaseX = v.toString();
+            } else if (c == u"20") {
+                b.m_strBaseY = v.toString();
+            }
+            i += 2;
+            continue;
+        }
+        if (inEntity && c == u"100" && (v == u"AcDbText" || v == u"AcDbMText")) {
+            inText = true;
+            i += 2;
+            continue;
+        }
+        if (inText && !v.isEmpty() && m_hasEntity) {
+            QString* field = nullptr;
+            if (c == u"7")
+                field = &m_objEntity.m_strTextFont;
+            else if (c == u"10")
+                field = &m_objEntity.m_strXKoordinate;
+            else if (c == u"20")
+                field = &m_objEntity.m_strYKoordinate;
+            else if (c == u"30")
+                field = &m_objEntity.m_strZKoordinate;
+            else if (c == u"11")
+                field = &m_objEntity.m_strSecondXKoordinate;
+            else if (c == u"21")
+                field = &m_objEntity.m_strSecondYKoordinate;
+            else if (c == u"31")
+                field = &m_objEntity.m_strSecondZKoordinate;
+            else if (c == u"1")
+                field = &m_objEntity.m_strValue;
+            else if (c == u"40")
+                field = &m_objEntity.m_strHeight;
+            else if (c == u"50")
+                field = &m_objEntity.m_strRotation;
+            if (field) {
+                *field = v.toString();
+                if (c == u"21" && m_objEntity.m_strRotation.isEmpty() && !m_objEntity.m_strSecondXKoordinate.isEmpty()) {
+                    // The direction vector of a multi-line text gives its
+                    // angle to the X axis in whole degrees (the sign of dy is
+                    // not used, so the angle lies in 0 .. 180).
+                    const double dx = numberOf(m_objEntity.m_strSecondXKoordinate);
+                    const double dy = numberOf(m_objEntity.m_strSecondYKoordinate);
+                    if (dx != 0 || dy != 0) {
+                        const double nx = std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0);
+                        const double degrees = std::acos(nx) * 180.0 / M_PI;
+                        m_objEntity.m_strRotation = QString::number(qint64(foundation::MessModule::Runden(degrees, 0)));
+                    }
+                }
+                i += 2;
+                continue;
+            }
+        }
+        if (inInsert && !v.isEmpty() && m_hasInsert) {
+            if (QString clsDXFEntity::*field = insertField(c)) {
+                m_objInsert.*field = v.toString();
+                i += 2;
+                continue;
+            }
+        }
+        // Inside an entity the reader stands on a group code: its value is
+        // stepped over with it, so that a value such as the "1" of a text's
+        // alignment (71, 72) is never taken for group code 1.
+        i += inEntity || inInsert ? 2 : 1;
+    }
+    closeInsert();
+    return true;
+}
+
+void clsDXF::closeInsert()
+{
+    if (!m_hasInsert)
+        return;
+    m_arrInsert.push_back(std::move(m_objInsert));
+    m_objInsert = clsDXFEntity{};
+    m_hasInsert = false;
+}
+
+QString clsDXF::clsDXFEntity::*clsDXF::insertField(QStringView code)
+{
+    struct Code {
+        const char16_t* code;
+        QString clsDXFEntity::*field;
+    };
+    static const Code codes[] = {
+        {u"2", &clsDXFEntity::m_strBlockName},         {u"10", &clsDXFEntity::m_strXKoordinate},
+        {u"20", &clsDXFEntity::m_strYKoordinate},      {u"30", &clsDXFEntity::m_strZKoordinate},
+        {u"41", &clsDXFEntity::m_strSecondXKoordinate}, {u"42", &clsDXFEntity::m_strSecondYKoordinate},
+        {u"43", &clsDXFEntity::m_strSecondZKoordinate}, {u"50", &clsDXFEntity::m_strRotation},
+        {u"210", &clsDXFEntity::m_strNormalX},         {u"220", &clsDXFEntity::m_strNormalY},
+        {u"230", &clsDXFEntity::m_strNormalZ},
+    };
+    for (const Code& c : codes)
+        if (code == QStringView(c.code))
+            return c.field;
+    return nullptr;
+}
+
+void clsDXF::closeR12Entity()
+{
+    if (!m_hasEntity)
+        return;
+    m_arrBlock.back().m_arrEntity.push_back(std::move(m_objEntity));
+    m_objEntity = clsDXFEntity{};
+    m_hasEntity = false;
+}
+
+void clsDXF::ParseR12Line(QStringView t, bool isCode)
+{
+    R12State& s = m_r12;
+    // The value after a group code 0 names the entity that starts.
+    const bool afterZero = s.afterZero;
+    s.afterZero = isCode && t == u"0";
+    if (s.afterZero)
+        return;
+    if (afterZero) {
+        // Another entity starts: the text and the INSERT being read end
+        // here, so that its codes are not taken for theirs.
+        s.inBlockHeader = false;
+        s.expect = nullptr;
+        s.expectBase = nullptr;
+        closeR12Entity();
+        closeInsert();
+        s.inText = s.inInsert = false;
+        if (t == u"BLOCK") {
+            s.inBlock = s.inBlockHeader = true;
+        } else if (t == u"EOF" || t == u"ENDBLK") {
+            // The entities of a block, and those after the last block, form
+            // one group each.
+            s.inBlock = false;
+            s.blockName.clear();
+            m_arrBlock.emplace_back();
+        } else if (isTextType(t)) {
+            m_objEntity.m_strType = t.toString();
+            m_hasEntity = true;
+            s.inText = true;
+        } else if (t == u"INSERT") {
+            m_objInsert.m_strType = QStringLiteral("INSERT");
+            if (s.inBlock)
+                m_objInsert.m_strOwnerBlock = s.blockName;
+            m_hasInsert = true;
+            s.inInsert = true;
+        }
+        return;
+    }
+    if (!isCode) {
+        // The value of the code before it, where it is kept.
+        if (s.expectBlockName) {
+            s.blockName = t.toString();
+            m_arrBlock.back().m_strName = s.blockName;
+        } else if (s.expectBase) {
+            m_arrBlock.back().*s.expectBase = t.toString();
+        } else if (s.expect) {
+            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = t.toString();
+        }
+        s.expectBlockName = false;
+        s.expectBase = nullptr;
+        s.expect = nullptr;
+        return;
+    }
+    if (s.inBlockHeader) {
+        // The block's own codes up to its first entity: name and base point.
+        s.expectBlockName = t == u"2";
+        s.expectBase = t == u"10" ? &clsDXFBlock::m_strBaseX : t == u"20" ? &clsDXFBlock::m_strBaseY : nullptr;
+        return;
+    }
+    if (s.inInsert) {
+        s.expect = insertField(t);
+        return;
+    }
+    if (!s.inText)
+        return;
+    struct Code {
+        const char16_t* code;
+        QString clsDXFEntity::*field;
+    };
+    static const Code codes[] = {
+        {u"1", &clsDXFEntity::m_strValue},
+        {u"7", &clsDXFEntity::m_strTextFont},
+        {u"10", &clsDXFEntity::m_strXKoordinate},
+        {u"20", &clsDXFEntity::m_strYKoordinate},
+        {u"30", &clsDXFEntity::m_strZKoordinate},
+        {u"11", &clsDXFEntity::m_strSecondXKoordinate},
+        {u"21", &clsDXFEntity::m_strSecondYKoordinate},
+        {u"31", &clsDXFEntity::m_strSecondZKoordinate},
+        {u"40", &clsDXFEntity::m_strHeight},
+        {u"50", &clsDXFEntity::m_strRotation},
+    };
+    s.expect = nullptr;
+    for (const Code& c : codes) {
+        if (t == QStringView(c.code)) {
+            s.expect = c.field;
+            return;
+        }
+    }
+}
+
+void clsDXF::ApplyBlockReferences()
+{
+    // A block is placed by its first INSERT in file order, and that INSERT
+    // by the placement of the block it stands in, as the drawing shows it: a
+    // block inserted several times still gives one record.
+    QHash<QString, size_t> blockNamed;
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
+        if (!m_arrBlock[b].m_strName.isEmpty() && !blockNamed.contains(m_arrBlock[b].m_strName))
+            blockNamed.insert(m_arrBlock[b].m_strName, b);
+    QHash<QString, size_t> firstInsert;
+    firstInsert.reserve(qsizetype(m_arrInsert.size()));
+    for (size_t n = 0; n < m_arrInsert.size(); ++n)
+        if (!firstInsert.contains(m_arrInsert[n].m_strBlockName))
+            firstInsert.insert(m_arrInsert[n].m_strBlockName, n);
+
+    // A missing factor is DXF's default 1.
+    const auto factor = [](const QString& text) { return text.isEmpty() ? 1.0 : numberOf(text); };
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        clsDXFBlock& block = m_arrBlock[b];
+        if (block.m_strName.isEmpty())
+            continue;
+        // Outward from the block to the drawing; a block that (through
+        // others) inserts itself is followed no deeper than a drawing nests.
+        QString name = block.m_strName;
+        for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
+            const auto n = firstInsert.constFind(name);
+            if (n == firstInsert.cend())
+                break;
+            const clsDXFEntity& ins = m_arrInsert[*n];
+            const auto placed = blockNamed.constFind(name);
+            const QPointF base = placed == blockNamed.cend()
+                ? QPointF()
+                : QPointF(numberOf(m_arrBlock[*placed].m_strBaseX), numberOf(m_arrBlock[*placed].m_strBaseY));
+            const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
+                                                             ins.m_strNormalZ.isEmpty() ? 1.0 : numberOf(ins.m_strNormalZ),
+                                                             numberOf(ins.m_strZKoordinate));
+            const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
+                                                               factor(ins.m_strSecondXKoordinate), factor(ins.m_strSecondYKoordinate),
+                                                               numberOf(ins.m_strRotation), ocs);
+            block.m_placement = block.m_placement ? *block.m_placement * step : step;
+            if (ins.m_strOwnerBlock.isEmpty())
+                break;
+            name = ins.m_strOwnerBlock;
+        }
+    }
+}
+
+void clsDXF::joinBlocks()
+{
+    const auto valueOf = [](const clsDXFEntity& e) {
+        QString value = e.m_strValue;
+        if (e.m_strTextFont == u"TOLERANCE")
+            value.replace(u'n', QStringLiteral("ø"));
+        return value;
+    };
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;
+        bool collecting = false;
+        QString text, x, y;
+        for (size_t k = 0; k < entities.size(); ++k) {
+            const clsDXFEntity& e = entities[k];
+            if (isTextType(e.m_strType)) {
+                if (!collecting) {
+                    collecting = true;
+                    text = valueOf(e);
+                    x = e.m_strXKoordinate;
+                    y = e.m_strYKoordinate;
+                } else {
+                    const QString value = valueOf(e);
+                    // Texts along X (rotation text below "90") are joined left
+                    // to right, the others by Y: the text further left (lower)
+                    // comes first whatever the file order.
+                    if (e.m_strRotation < QStringLiteral("90")) {
+                        if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
+                            text = value + u' ' + text;
+                            x = e.m_strXKoordinate;
+                        } else {
+                            text = text + u' ' + value;
+                        }
+                    } else {
+                        if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
+                            text = value + u' ' + text;
+                            y = e.m_strYKoordinate;
+                        } else {
+                            text = text + u' ' + value;
+                        }
+                    }
+                }
+            }
+            if (collecting && (k + 1 == entities.size() || m_switches.everyTextOwnRecord)) {
+                addRecord(text, x, y, m_arrBlock[b].m_placement);
+                collecting = false;
+            }
+        }
+    }
+}
+
+void clsDXF::addRecord(const QString& collected, QString x, QString y, const std::optional<QTransform>& placement)
+{
+    // The texts of a block are joined in the block's own coordinates (in
+    // reading order, however the block is turned); the record sits where
+    // the drawing shows the collected point.
+    if (placement) {
+        const QPointF p = placement->map(QPointF(numberOf(x), numberOf(y)));
+        x = coordinateText(p.x());
+        y = coordinateText(p.y());
+    }
+    QString t = cleanText(collected);
+    clsCADData& r = m_arrCADData.open();
+    r.XKoordinate = x;
+    r.YKoordinate = y;
+    if (t.contains(u'°')) {
+        r.Einheit = QStringLiteral("°");
+        t.remove(u'°');
+    } else {
+        r.Einheit = QStringLiteral("mm");
+    }
+    const auto blankParts = [](QString s) {
+        s = s.trimmed();
+        s += u' ';
+        return s.split(u' ');
+    };
+    if (const qsizetype p = t.indexOf(u'±'); p >= 0) {
+        r.sollwert = t.left(p);
+        r.ot = t.mid(p + 1);
+        r.ut = u'-' + t.mid(p + 1);
+    } else if (t.contains(u'§')) {
+        // A stacked tolerance; read before the "+" rule, as its upper value
+        // usually carries a plus sign.
+        const QStringList parts = (t + u'§').split(u'§');
+        if (parts.size() >= 3) {
+            r.sollwert = parts[0].trimmed();
+            r.ot = parts[1].trimmed();
+            if (r.ot.startsWith(u'+'))
+                r.ot.remove(0, 1);
+            r.ut = parts[2].trimmed();
+        }
+    } else if (const qsizetype q = t.indexOf(u'+'); q >= 0) {
+        r.sollwert = t.left(q);
+        QString without = t;
+        without.remove(u'+');
+        const QStringList parts = blankParts(without);
+        if (parts.size() >= 3 && vb::IsNumeric(parts[1].trimmed()) && vb::IsNumeric(parts[2].trimmed())) {
+            r.ot = parts[1];
+            r.ut = parts[2].trimmed();
+        } else {
+            r.ot = t.mid(q + 1);
+        }
+    } else {
+        t.remove(u'°');
+        const QStringList parts = blankParts(t);
+        if (parts.size() >= 3 && vb::IsNumeric(parts[1].trimmed()) && vb::IsNumeric(parts[2].trimmed())) {
+            r.sollwert = parts[0].trimmed();
+            r.ot = parts[1].trimmed();
+            r.ut = parts[2].trimmed();
+        } else {
+            r.sollwert = t.trimmed();
+        }
+    }
+    if (!vb::IsNumeric(r.sollwert))
+        r.Einheit.clear();
+    m_arrCADData.commit();
+}
+
+}  // namespace zarp::cad

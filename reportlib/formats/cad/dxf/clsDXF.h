@@ -1,0 +1,148 @@
+#pragma once
+
+#include "reportlib/formats/cad/CadReader.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <QTransform>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zarp::cad {
+
+/// The two CAD settings the DXF reader follows. The report control owns
+/// them (it reads them from the user's settings when it starts); whoever
+/// creates a reader hands it their current values, so the reader never
+/// keeps a setting of its own. The defaults are those of the settings.
+struct DxfSwitches {
+    /// Move and scale the contents of blocks by the INSERTs that place them
+    /// (setting "CADBlockRef").
+    bool blockRefs = true;
+    /// Every text of a block is a characteristic of its own instead of one
+    /// characteristic per block (setting "CADStempelBlockAlleTexte").
+    bool everyTextOwnRecord = false;
+};
+
+/// Reads the dimension and note texts of a DXF drawing (text form) into
+/// characteristic records: the texts of a block are joined into one
+/// characteristic (or each kept apart, see DxfSwitches), its formatting and
+/// tolerance-font codes turned into the system's special characters, and
+/// split into nominal value, tolerances and unit.
+///
+/// `Clear` empties the records and forgets the blocks and INSERTs read so
+/// far, so a cleared reader is as good as a new one.
+class clsDXF : public CadReader {
+    Q_OBJECT
+public:
+    /// Larger files are refused: a drawing of this size is far beyond any
+    /// part drawing, and the whole file is held in memory.
+    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+    /// Longer lines are refused: group codes and values are short (a DXF
+    /// text value holds at most a few thousand characters).
+    static constexpr qsizetype kMaxLineChars = 64 * 1024;
+
+    explicit clsDXF(DxfSwitches switches = {});
+
+    static const com::ClassInfo& staticClassInfo();
+    const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
+
+    /// DXF texts carry no rotation the window uses: 0 for any index.
+    double Rotation(const vb::Variant&) const override { return 0; }
+    /// The number of characters of the record's nominal text.
+    QString boxwidth(const vb::Variant& nItem) const override;
+    QString GesamtEinheit() const { return QStringLiteral("mm"); }
+    QString KoordinatenSystemTyp() const { return QStringLiteral("DXF"); }
+    void Clear() override;
+
+    /// Reads the drawing and appends its characteristics. False (after a
+    /// message naming the version) when the file declares a DXF version the
+    /// reader does not know; a file that cannot be read, is larger than
+    /// kMaxFileBytes, has a line longer than kMaxLineChars or no line break
+    /// in its first five characters throws vb::VbError, which the caller
+    /// reports as a failed import.
+    bool DXF_Import(const QString& strFilePath);
+
+    const DxfSwitches& switches() const { return m_switches; }
+
+private:
+    /// One entity as the reader keeps it: a TEXT/MTEXT, or an INSERT whose
+    /// second coordinates hold its scale factors (41, 42, 43).
+    struct clsDXFEntity {
+        QString m_strHeight;
+        QString m_strRotation;
+        QString m_strXKoordinate;
+        QString m_strYKoordinate;
+        QString m_strZKoordinate;
+        QString m_strSecondXKoordinate;
+        QString m_strSecondYKoordinate;
+        QString m_strSecondZKoordinate;
+        QString m_strType;
+        QString m_strValue;
+        /// INSERT: the block it places.
+        QString m_strBlockName;
+        QString m_strTextFont;
+        /// INSERT: the block it stands in (empty: the drawing itself).
+        QString m_strOwnerBlock;
+        /// INSERT: its extrusion direction (210, 220, 230).
+        QString m_strNormalX;
+        QString m_strNormalY;
+        QString m_strNormalZ;
+    };
+    /// The text entities of one block in file order, with the block's name
+    /// and base point, and where the INSERTs place it in the drawing (none:
+    /// no INSERT places it, or block references are off).
+    struct clsDXFBlock {
+        std::vector<clsDXFEntity> m_arrEntity;
+        QString m_strName;
+        QString m_strBaseX;
+        QString m_strBaseY;
+        std::optional<QTransform> m_placement;
+    };
+
+    /// The state of the line rules of version AC1009 (R12) files, which
+    /// read the file as alternating group-code and value lines.
+    struct R12State {
+        bool afterZero = false;  ///< the line before was group code 0
+        bool inBlock = false;
+        bool inBlockHeader = false;  ///< between BLOCK and the block's first entity
+        bool inText = false;
+        bool inInsert = false;
+        QString blockName;
+        /// The field of the text or INSERT being read the next value line goes to (none: not kept).
+        QString clsDXFEntity::*expect = nullptr;
+        /// The base point coordinate of the block the next value line goes to.
+        QString clsDXFBlock::*expectBase = nullptr;
+        bool expectBlockName = false;
+    };
+
+    /// The field of an INSERT a group code fills (none: not kept).
+    static QString clsDXFEntity::*insertField(QStringView code);
+
+    bool ReadDXFFile(const QString& path);
+    bool versionAccepted(QStringView version);
+    void ParseR12Line(QStringView t, bool isCode);
+    void closeR12Entity();
+    void closeInsert();
+    void ApplyBlockReferences();
+    void joinBlocks();
+    void addRecord(const QString& text, QString x, QString y, const std::optional<QTransform>& placement);
+
+    /// The block the entities of the current BLOCK go to: the one below the
+    /// spare slot at the top.
+    clsDXFBlock& currentBlock() { return m_arrBlock[m_arrBlock.size() - 2]; }
+
+    DxfSwitches m_switches;
+    std::vector<clsDXFBlock> m_arrBlock{1};
+    std::vector<clsDXFEntity> m_arrInsert;
+    clsDXFEntity m_objEntity;
+    bool m_hasEntity = false;
+    clsDXFEntity m_objInsert;
+    bool m_hasInsert = false;
+    bool m_bR12 = false;
+    R12State m_r12;
+};
+
+}  // namespace zarp::cad

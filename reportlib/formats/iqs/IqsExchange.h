@@ -1,0 +1,61 @@
+#pragma once
+
+#include "reportlib/formats/iqs/IIqsExchange.h"
+#include "reportlib/formats/iqs/IqsExportWalk.h"
+#include "reportlib/model/IQSData.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace zarp::model {
+class Bericht;
+}
+
+namespace zarp::iqs {
+
+/// The IQS exchange of one report control: the export writes the open report
+/// through the host's mapping table into an XML file; the import reads one
+/// into a new report.
+class IqsExchange : public IIqsExchange {
+public:
+    /// What the exchange reads of its control.
+    struct Context {
+        std::function<model::Bericht*()> report;  ///< the open report (may be null)
+        /// The mapping rows with the control's spare row at the end; null
+        /// while the host has supplied no table.
+        std::function<const QList<model::IQSData>*()> mapping;
+        std::function<void(bool)> busy;  ///< the hourglass on and off
+        /// Reads a file into a new report through the mapping rows (without
+        /// the spare row); the import needs the control's engines.
+        std::function<void(const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows)> import;
+    };
+
+    explicit IqsExchange(Context context);
+
+    void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) override;
+    /// Writes the file, or on any failure writes nothing, leaves a file
+    /// already there as it was and tells the user why.
+    void IqsExport(const QString& sFile) override;
+    /// As IqsExport, for the archive: an attachment that is gone is named
+    /// and nothing is written; the XML is made in a private folder, so no
+    /// file beside the archive is touched.
+    void IqsExportArchive(const QString& zipFile) override;
+
+    /// An attachment the IQS archive carries: a calibration (".cal") or a
+    /// drawing (".igs") file, by its path in any case.
+    static bool isArchiveAttachment(const QString& path);
+
+    /// The facts of an attached file, its path in the form reports store.
+    static std::optional<IqsExportInput::FileFacts> fileFacts(const QString& path);
+
+private:
+    /// Builds the XML and hands it to write, which throws IqsExportError on
+    /// failure; then tells the user how it went.
+    void exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
+
+    Context m_context;
+};
+
+}  // namespace zarp::iqs

@@ -1,0 +1,82 @@
+#include "reportlib/formats/iqs/IqsExportCheck.h"
+
+#include "platform/ui/Prompter.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+namespace zarp::iqs {
+
+using platform::Prompter;
+
+bool IqsExportCheck::marked(const QString& format)
+{
+    return format.contains(QStringLiteral("#vonbis")) || format.contains(QStringLiteral("#var")) || format.contains(QStringLiteral("#attr"));
+}
+
+bool IqsExportCheck::prepare(model::Zarp& z, const CellShown& shown)
+{
+    const QString title = foundation::commonState().AppTitle;
+    bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
+    const QString kFormat = QStringLiteral("format"), kOk = QStringLiteral("ok");
+    auto hasFormat = [&](const model::TeilBericht& tb) { return tb.Symbols().contains(kFormat); };
+    auto hasOk = [&](const model::TeilBericht& tb) { return tb.SymPosi(kOk) >= 0; };
+    for (int16_t t = 1; t <= z.m_nAnzTeilberichte; ++t) {
+        model::TeilBericht* tb = z.teilBericht(t);
+        if (!tb)
+            continue;
+        for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+            if (hasFormat(*tb) && !marked(tb->GetSymString(r, kFormat))) {
+                if (!formatAsked) {
+                    formatAsked = true;
+                    markFormats = Prompter::current().question(
+                        QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
+                                       "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
+                        title);
+                }
+                if (!markFormats) {
+                    refused = true;
+                    break;
+                }
+            }
+            if (hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty()) {
+                if (!okAsked) {
+                    okAsked = true;
+                    setOk = Prompter::current().question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
+                                                                        "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
+                                                         title);
+                }
+                if (!setOk) {
+                    refused = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (refused) {
+        Prompter::current().inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), title);
+        return false;
+    }
+    for (int16_t t = 1; t <= z.m_nAnzTeilberichte; ++t) {
+        model::TeilBericht* tb = z.teilBericht(t);
+        if (!tb)
+            continue;
+        auto put = [&](int16_t r, const QString& sym, const QString& value) {
+            if (shown)
+                shown(t, r, int16_t(tb->SymPosi(sym) + 1), value);
+            tb->SetSymString(r, sym, value);
+        };
+        for (int16_t r = 1; r <= tb->anzmerk(); ++r) {
+            if (markFormats && hasFormat(*tb)) {
+                const QString format = tb->GetSymString(r, kFormat);
+                if (!marked(format))
+                    put(r, kFormat, format.isEmpty() ? QStringLiteral("#attr") : format + QStringLiteral(" #attr"));
+            }
+            if (setOk && hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty())
+                put(r, kOk, QStringLiteral("n.i.O."));
+        }
+    }
+    return true;
+}
+
+}  // namespace zarp::iqs

@@ -1,0 +1,268 @@
+#include "reportlib/formats/protocol/MessProtokollImport.h"
+#include "reportlib/import/ImportFrame.h"
+
+#include "common/csvSep.h"
+#include "platform/text/ResourceModule.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpCLP.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpSTA.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+
+#include <QFile>
+
+namespace zarp::import {
+
+using platform::Prompter;
+using platform::ResourceModule::ResText;
+
+namespace {
+
+constexpr int kTextBadImportFile = 2079; // "Error in import file."
+constexpr int kTextTooLarge = 2818;      // "The measuring protocol %1 is larger than %2 MB ..."
+constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
+
+/// What ".wrt" puts after each nest value.
+const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
+
+/// The line of a ".3dz", ".prn" or ".clp" protocol row that held no value.
+bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^') == 10; }
+
+}  // namespace
+
+ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const model::Bericht& bericht, int16_t nTeil,
+                                    const QString& sSymbole, const model::MessProtokollDefinitionen* definitionen)
+{
+    ReaderZeilen r;
+    auto take = [&](const auto& reader) {
+        for (int16_t i = 0; i < reader.UboundMerkmalArray(); ++i)
+            if (const QString z = reader.GetMerkmal(i); !z.isEmpty())
+                r.zeilen << z;
+    };
+    if (f == MachineFormat::Clp) {
+        const model::MessProtokollDefinitionen keine;
+        protocol::clsMessProtokollImpCLP clp(definitionen ? *definitionen : keine);
+        const bool ok = clp.Import(sPfad, sSymbole);
+        if (clp.m_iAktProtokoll == -1)
+            return r;  // no "*.clp" type: nothing is imported
+        if (!ok) {
+            r.gelesen = false;
+            return r;
+        }
+        const auto typ = definitionen->Typ(clp.m_iAktProtokoll);
+        r.suchSpalten = typ->m_sSearchCols;
+        r.modus = typ->m_sWriteMode;
+        if (r.modus == u"5" || r.modus == u"6") {
+            const bool ersetzen = Prompter::current().message(ResText(kTextReplaceValues), foundation::commonState().AppTitle,
+                                                              Prompter::Buttons::YesNo, Prompter::Icon::Question)
+                                  == Prompter::Yes;
+            r.modus = r.modus == u"5" ? (ersetzen ? QStringLiteral("1") : QStringLiteral("2"))
+                                      : (ersetzen ? QStringLiteral("3") : QStringLiteral("4"));
+        }
+        take(clp);
+        return r;
+    }
+    // ".dfq" and ".sta": merged by position, write mode "2".
+    auto lies = [&](auto& reader) {
+        reader.m_iTeilberichtsNr = nTeil;
+        reader.setBericht(&bericht);
+        r.gelesen = reader.Import(sPfad);
+        take(reader);
+    };
+    if (f == MachineFormat::Dfq) {
+        protocol::clsMessProtokollImpDFQ dfq;
+        lies(dfq);
+    } else {
+        protocol::clsMessProtokollImpSTA sta;
+        lies(sta);
+    }
+    return r;
+}
+
+void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil)
+{
+    model::IstWerteMerge merge(imp, gehalten, r.suchSpalten, nTeil);
+    for (const QString& z : r.zeilen) {
+        if (z.isEmpty() || merge.merge(z, r.modus))
+            continue;
+        if (f == MachineFormat::Clp && (leereZehnerZeile(z) || r.modus == u"1" || r.modus == u"3"))
+            continue;
+        merge.append(z);
+    }
+}
+
+void MessProtokollImport::tell(const QString& text, int icon) const
+{
+    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
+}
+
+QString MessProtokollImport::zeile(const model::TeilBericht& tb, const ProtocolRecord& r)
+{
+    foundation::csvSep liste;
+    for (const auto& [sym, wert] : r.values)
+        if (const int16_t p = tb.SymPosi(sym); p >= 0)
+            liste.setVaris(p, wert);
+    return liste.quellstring();
+}
+
+void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht, const ImportOptionen& optionen)
+{
+    foundation::callLog().AddLog(QStringLiteral(".ImportMessProtokoll \"") + sPfad + QStringLiteral("\", \"") + sTeilbericht + u'"');
+    const int info = int(Prompter::Icon::Information);
+    const int fehler = int(Prompter::Icon::Critical);
+    model::Bericht* bericht = m_typ.bericht();
+    if (!bericht)
+        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    const auto& zarp = bericht->zrpZarp();
+    const int16_t n = teilberichtNr(*zarp, sTeilbericht);
+    auto& reader = m_file.reader();
+    if (!n) {
+        reader.setPosition(0, 1);
+        tell(u'\'' + sTeilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), info);
+        tell(ResText(kTextImportError), fehler);
+        return;
+    }
+    model::TeilBericht& tb = *zarp->teilBericht(n);
+    const QString symbole = tb.Symbols();
+    const MachineFormat format = FormatVonPfad(sPfad);
+    auto& imp = m_file.import();
+    int geschrieben = 0;
+    {
+        Busy busy(m_host);
+        reader.setPosition(n, int16_t(tb.anzmerk() + 1));
+        if (format == MachineFormat::Keins) {
+            imp.ZeigeImport(n, false);
+            return;
+        }
+
+        // The file is read, and its lines merged, before the part report
+        // changes: a file that cannot be read leaves it as it was.
+        ReaderZeilen vonReader;
+        ProtocolReadResult gelesen;
+        if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
+            vonReader = LeseMitProtokollReader(format, sPfad, *bericht, n, symbole, optionen.definitionen);
+            if (!vonReader.gelesen) {
+                tell(ResText(kTextImportError), fehler);
+                return;
+            }
+        } else {
+            QFile datei(sPfad);
+            if (!datei.open(QIODevice::ReadOnly)) {
+                tell(ResText(kTextImportError), fehler);
+                return;
+            }
+            const auto bytes = platform::TextFile::readAtMost(datei, kMaxBytes);
+            if (!bytes) {
+                tell(ResText(kTextTooLarge).arg(sPfad, QString::number(kMaxBytes / (1024 * 1024))), fehler);
+                return;
+            }
+            ProtocolOptions o;
+            o.formatVorgabe = optionen.formatVorgabe;
+            o.berichtstyp = bericht->BerTyp();
+            gelesen = ReadMachineProtocol(format, platform::TextFile::decode(*bytes), o);
+            if (gelesen.formatFehler) {
+                if (format != MachineFormat::Myc) {
+                    tell(ResText(kTextImportError), fehler);
+                    return;
+                }
+                tell(ResText(kTextBadImportFile), fehler);
+            }
+        }
+
+        if (!IstMischFormat(format)) {
+            QStringList zeilen;
+            for (const ProtocolRecord& r : std::as_const(gelesen.records)) {
+                if (symbole.isEmpty() && format != MachineFormat::Erg) {
+                    tell(ResText(kTextNoSemantics), fehler);
+                    continue;
+                }
+                zeilen << zeile(tb, r);
+            }
+            geschrieben = imp.SchreibeZeilen(n, zeilen, false);
+        } else {
+            QStringList gehalten;
+            for (int16_t i = 1; i <= tb.anzmerk(); ++i)
+                gehalten << tb.MerkStr(i);
+            const bool hatteZeilen = !gehalten.isEmpty();
+            const QStringList vorher = gehalten;
+            if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
+                MergeReaderZeilen(imp, gehalten, vonReader, format, n);
+            } else {
+                QString suche = QStringLiteral("pos");
+                if (format == MachineFormat::Dz3 || (format == MachineFormat::Wer && foundation::lib().MessModule.GridModeAlle == 1))
+                    suche = QStringLiteral("pos,merkbez");
+                const QString modus = QStringLiteral("2");
+                model::IstWerteMerge merge(imp, gehalten, suche, n);
+                for (const ProtocolRecord& r : std::as_const(gelesen.records)) {
+                    if (format == MachineFormat::Wrt) {
+                        ProtocolRecord mitWerten;
+                        QString werte;
+                        for (const QString& w : r.nestWerte)
+                            werte += w + kNestTrenner;
+                        mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
+                        mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
+                        if (merge.merge(zeile(tb, mitWerten), modus))
+                            continue;
+                        // A new line gets as many nests as the held lines have,
+                        // or, in an empty part report, a header for its own values.
+                        const qsizetype k = r.nestWerte.size();
+                        if (hatteZeilen)
+                            werte += QString(std::max<qsizetype>(imp.m_iNestAnzahl - k, 0), u':');
+                        else
+                            werte = QStringLiteral("*3/%1*").arg(k) + werte;
+                        ProtocolRecord neueZeile;
+                        neueZeile.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
+                        neueZeile.set(QStringLiteral("ist1"), werte);
+                        merge.append(zeile(tb, neueZeile));
+                        continue;
+                    }
+                    const QString z = zeile(tb, r);
+                    if (merge.merge(z, modus))
+                        continue;
+                    if ((format == MachineFormat::Dz3 || format == MachineFormat::Prn) && leereZehnerZeile(z))
+                        continue;
+                    merge.append(z);
+                }
+            }
+            // Nothing merged and nothing added (a file without a value this
+            // reader can read): the part report stays as it was, and the
+            // user is told that no data was found.
+            if (gehalten == vorher) {
+                geschrieben = 0;
+            } else if (symbole.isEmpty()) {
+                // The part report keeps its lines: without a symbol line
+                // none could be written back.
+                const qsizetype mal = format == MachineFormat::Wrt || format == MachineFormat::Wer ? 1 : gehalten.size();
+                for (qsizetype i = 0; i < mal; ++i)
+                    tell(ResText(kTextNoSemantics), fehler);
+            } else {
+                if (optionen.formatVorgabe &&
+                    (format == MachineFormat::Wer || format == MachineFormat::Dz3 || format == MachineFormat::Prn)) {
+                    if (const int16_t f = tb.SymPosi(QStringLiteral("format")); f >= 0)
+                        for (QString& z : gehalten) {
+                            foundation::csvSep liste;
+                            liste.setQuellstring(z);
+                            if (liste.varis(f).isEmpty()) {
+                                liste.setVaris(f, DefaultWerteFormat());
+                                z = liste.quellstring();
+                            }
+                        }
+                }
+                geschrieben = imp.SchreibeZeilen(n, gehalten, true);
+            }
+        }
+    }
+    imp.ZeigeImport(n, geschrieben > 0);
+}
+
+}  // namespace zarp::import

@@ -1,0 +1,21 @@
+// Q-DAS transfer files (DFQ): any bytes, read by the public DFQ reader into
+// a part report's symbol order; the report type switches the values to
+// "ist2" for some inputs.
+#include "fuzz/FuzzEnv.h"
+#include "reportlib/formats/protocol/fuzz/ProtocolReaderHarness.h"
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > zarp::fuzz::kMaxInput)
+        return -1;
+    zarp::fuzz::initialise();
+    auto& mm = zarp::foundation::lib().MessModule;
+    mm.AktBerTyp = size % 2 ? QStringLiteral("VDA25P") : QStringLiteral("vda25");
+    mm.ArbeitsModus = int16_t(size % 3 == 0);
+    const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.dfq"), data, size);
+    auto reader = zarp::protocol::clsMessProtokollImpDFQ::staticClassInfo().create();
+    zarp::fuzz::importTwice(*reader, file, true);
+    return 0;
+}

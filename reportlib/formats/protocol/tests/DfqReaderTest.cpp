@@ -1,0 +1,225 @@
+#include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
+#include "reportlib/formats/protocol/tests/ProtocolFixtures.h"
+
+#include <vector>
+
+namespace zarp::protocol {
+namespace {
+
+using testenv::PublicReader;
+
+const QString kDfqSymbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^ist1^ist2^");
+
+// The transfer format's separators: between the characteristics' parts of a
+// value line, and between the fields (value, attribute, date ...) of a slot.
+const QChar kSlot(char16_t(15));
+const QChar kField(char16_t(20));
+
+/// One characteristic's key fields as a test writes them.
+struct Char {
+    QString number, text, nominal, lower, upper, unit;
+};
+
+/// A value slot: measured value, attribute 0 and a date, as written by a
+/// measuring program.
+QString slot(const QString& value, const QString& attribute = QStringLiteral("0"))
+{
+    return value + kField + attribute + kField + QStringLiteral("14.12.2026/10:00:00");
+}
+
+/// A value line of parts (with the optional final separator).
+QString valueLine(const QStringList& parts) { return parts.join(kSlot) + kSlot; }
+
+/// The key field lines of the characteristics (only the fields that are
+/// set) in one of the layouts the format allows.
+enum class Layout { Grouped, Indexed, FieldGrouped };
+QString keyFields(const std::vector<Char>& chars, Layout layout)
+{
+    const std::vector<std::pair<const char*, QString Char::*>> fields{
+        {"K2001", &Char::number}, {"K2002", &Char::text},  {"K2101", &Char::nominal},
+        {"K2110", &Char::lower},  {"K2111", &Char::upper}, {"K2142", &Char::unit}};
+    const auto key = [&](const char* k, size_t i) {
+        return layout == Layout::Grouped ? QString::fromLatin1(k) : QString::fromLatin1(k) + u'/' + QString::number(i + 1);
+    };
+    QStringList out{QStringLiteral("K0100 %1").arg(chars.size()), QStringLiteral("K1001 Gehaeuse")};
+    if (layout == Layout::FieldGrouped) {
+        for (const auto& [k, member] : fields)
+            for (size_t i = 0; i < chars.size(); ++i)
+                if (!(chars[i].*member).isEmpty())
+                    out << key(k, i) + u' ' + chars[i].*member;
+    } else {
+        for (size_t i = 0; i < chars.size(); ++i)
+            for (const auto& [k, member] : fields)
+                if (!(chars[i].*member).isEmpty() || member == &Char::number)
+                    out << key(k, i) + u' ' + chars[i].*member;
+    }
+    return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+class DfqReader : public PublicReader {
+protected:
+    void SetUp() override
+    {
+        PublicReader::SetUp();
+        create(clsMessProtokollImpDFQ::staticClassInfo(), kDfqSymbols);
+    }
+    QStringList read(const QString& text)
+    {
+        create(clsMessProtokollImpDFQ::staticClassInfo(), kDfqSymbols);
+        EXPECT_TRUE(import(text));
+        return lines();
+    }
+};
+
+const std::vector<Char> kThree{
+    {QStringLiteral("1"), QStringLiteral("Bohrung"), QStringLiteral("10"), QStringLiteral("9.98"), QStringLiteral("10.05"), QStringLiteral("mm")},
+    {QStringLiteral("2"), QStringLiteral("Nut"), QStringLiteral("5"), QString(), QStringLiteral("5.1"), QString()},
+    {QStringLiteral("3"), QStringLiteral("Winkel"), QStringLiteral("45"), QStringLiteral("44.5"), QStringLiteral("45.5"), QStringLiteral("Grad")},
+};
+
+const QString kThreeValues = valueLine({slot(QStringLiteral("10.01")), slot(QStringLiteral("5.02")), slot(QStringLiteral("45.1"))}) + QStringLiteral("\r\n")
+                             + valueLine({slot(QStringLiteral("9.99")), slot(QStringLiteral("5.03")), slot(QStringLiteral("44.9"))}) + QStringLiteral("\r\n");
+
+const QStringList kThreeLines{
+    QStringLiteral("1^Bohrung^10^0.05^-0.02^mm^10.01;9.99^"),
+    // Without K2110 of its own the lower deviation is 0, not that of the
+    // characteristic before.
+    QStringLiteral("2^Nut^5^0.1^0^^5.02;5.03^"),
+    QStringLiteral("3^Winkel^45^0.5^-0.5^Grad^45.1;44.9^"),
+};
+
+TEST_F(DfqReader, TheThreeKeyFieldLayoutsGiveTheSameLines)
+{
+    const std::pair<const char*, Layout> layouts[] = {
+        {"grouped", Layout::Grouped}, {"indexed", Layout::Indexed}, {"field-grouped", Layout::FieldGrouped}};
+    for (const auto& [name, layout] : layouts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read(keyFields(kThree, layout) + kThreeValues), kThreeLines);
+    }
+}
+
+// The layout that gives each sample as key fields: value K0001, attribute
+// K0002, date and time K0004, characteristic by index.
+TEST_F(DfqReader, ValuesGivenAsKeyFieldsGiveTheSameLines)
+{
+    const QString values = QStringLiteral(
+        "K0001/1 10.01\r\nK0002/1 0\r\nK0004/1 14.12.2026/10:00:00\r\nK0001/2 5.02\r\nK0001/3 45.1\r\nK0004/3 14.12.2026/10:00:00\r\n"
+        "K0001/1 9.99\r\nK0001/2 5.03\r\nK0001/3 44.9\r\n");
+    for (const Layout layout : {Layout::Grouped, Layout::Indexed}) {
+        SCOPED_TRACE(int(layout));
+        EXPECT_EQ(read(keyFields(kThree, layout) + values), kThreeLines);
+    }
+    // An excluded sample keeps its place; a subgroup size takes the first
+    // samples of each characteristic; "K0001" alone is the first one's.
+    EXPECT_EQ(read(QStringLiteral("K2001 1\nK0001 1.5\nK0002 255\nK0001 1.6\n")), QStringList{QStringLiteral("1^^0^0^0^^;1.6^")});
+    EXPECT_EQ(read(QStringLiteral("K2001/1 1\nK8500 2\nK0001/1 1\nK0001/1 2\nK0001/1 3\n")), QStringList{QStringLiteral("1^^0^0^0^^1;2^")});
+}
+
+TEST_F(DfqReader, IndexedFieldsMayStandInAnyOrder)
+{
+    const QString text = QStringLiteral("K2002/2 Nut\nK2001/2 2\nK2111/2 5.1\nK2101/2 5\nK2001/1 1\nK2142/1 mm\nK2101/1 10\nK2111/1 10.05\n"
+                                        "K2110/1 9.98\nK2002/1 Bohrung\n")
+                         + valueLine({slot(QStringLiteral("10.01")), slot(QStringLiteral("5.02"))}) + u'\n';
+    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^Bohrung^10^0.05^-0.02^mm^10.01^"), QStringLiteral("2^Nut^5^0.1^0^^5.02^")}));
+}
+
+TEST_F(DfqReader, IndexZeroGivesTheFieldToEveryCharacteristicWithoutItsOwn)
+{
+    const QString text = QStringLiteral("K2142/0 mm\nK2101/0 1\nK2001/1 1\nK2001/2 2\nK2142/2 Grad\nK2101/2 2\nK2111/0 1.5\n")
+                         + valueLine({slot(QStringLiteral("1")), slot(QStringLiteral("2"))}) + u'\n';
+    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^^1^0.5^0^mm^1^"), QStringLiteral("2^^2^-0.5^0^Grad^2^")}));
+}
+
+struct DfqCase {
+    const char* name;
+    QString file;
+    QStringList expected;
+};
+
+TEST_F(DfqReader, KeyFieldsAndValues)
+{
+    const auto lines25 = [] {
+        QString out;
+        for (int i = 1; i <= 25; ++i)
+            out += valueLine({slot(QString::number(i))}) + u'\n';
+        return out;
+    }();
+    const DfqCase cases[] = {
+        {"limits become deviations", QStringLiteral("K2001 1\nK2101 10\nK2110 9.98\nK2111 10.05\n") + valueLine({slot(QStringLiteral("10"))}),
+         {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
+        {"nominal rounded to 3 places, deviation to 5",
+         QStringLiteral("K2001 1\nK2101 12.34567\nK2111 12.3460049\n") + valueLine({slot(QStringLiteral("12.345674"))}),
+         {QStringLiteral("1^^12.346^0^0^^12.34567^")}},
+        {"subgroup size 5 of 25 lines", QStringLiteral("K2001 1\nK8500 5\n") + lines25, {QStringLiteral("1^^0^0^0^^1;2;3;4;5^")}},
+        {"without subgroup size all lines", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1"))}) + u'\n' + valueLine({slot(QStringLiteral("2"))}),
+         {QStringLiteral("1^^0^0^0^^1;2^")}},
+        {"attribute 255 leaves an empty sample",
+         QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("12.345"))}) + u'\n' + valueLine({slot(QStringLiteral("12.3"), QStringLiteral("255"))}) + u'\n'
+             + valueLine({slot(QStringLiteral("12.351"))}),
+         {QStringLiteral("1^^0^0^0^^12.345;;12.351^")}},
+        {"empty value leaves an empty sample", QStringLiteral("K2001 1\n") + valueLine({slot(QString())}) + u'\n' + valueLine({slot(QStringLiteral("1"))}),
+         {QStringLiteral("1^^0^0^0^^;1^")}},
+        {"caret in the description", QStringLiteral("K2001 1\nK2002 a^b\n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^a b^0^0^0^^1^")}},
+        {"unit trimmed", QStringLiteral("K2001 1\nK2142  mm \n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^^0^0^0^mm^1^")}},
+        {"non-numeric nominal changes nothing", QStringLiteral("K2001 1\nK2101 abc\nK2111 1\n") + valueLine({slot(QStringLiteral("1"))}),
+         {QStringLiteral("1^^0^1^0^^1^")}},
+        {"key fields without values give no line", QStringLiteral("K2001 1\nK2002 Bohrung\nK2101 10\n"), {}},
+        {"a line with a slot too many ends the values",
+         QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1"))}) + u'\n' + valueLine({slot(QStringLiteral("2")), slot(QStringLiteral("9"))}) + u'\n'
+             + valueLine({slot(QStringLiteral("3"))}),
+         {QStringLiteral("1^^0^0^0^^1;2^")}},
+        {"small values in exponent form", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("0.00001"))}), {QStringLiteral("1^^0^0^0^^1E-05^")}},
+    };
+    for (const DfqCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.file), c.expected);
+    }
+}
+
+TEST_F(DfqReader, SecondValueColumnForTheVdaPTypes)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        bool marker;
+        int16_t mode;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"P type with K3301 text", "VDA25P", true, 0, "1^^0^0^0^^^7^"},
+        {"P type in buyer mode", "vda23p", false, 1, "1^^0^0^0^^^7^"},
+        {"P type, supplier, no text", "vda24p", false, 0, "1^^0^0^0^^7^"},
+        {"other type with K3301 text", "vda25", true, 1, "1^^0^0^0^^7^"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(c.type);
+        foundation::lib().MessModule.ArbeitsModus = c.mode;
+        const QString marker = c.marker ? QStringLiteral("K3301 Kunde\n") : QString();
+        EXPECT_EQ(read(QStringLiteral("K2001 1\n") + marker + valueLine({slot(QStringLiteral("7"))})), QStringList{QString::fromLatin1(c.expected)});
+    }
+}
+
+TEST_F(DfqReader, UnreadableInputFailsWithoutLines)
+{
+    const QString good = QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1"))});
+    ASSERT_TRUE(import(good));
+    const std::pair<const char*, QString> bad[] = {
+        {"non-numeric value", QStringLiteral("K2001 1\nK2001 2\n") + valueLine({slot(QStringLiteral("1")), slot(QStringLiteral("1,5x"))})},
+        {"decimal comma", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1,5"))})},
+        {"K8500 text", QStringLiteral("K2001 1\nK8500 fuenf\n") + valueLine({slot(QStringLiteral("1"))})},
+    };
+    for (const auto& [name, text] : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(import(text));
+    }
+    // Characteristic numbers beyond the reader's 16-bit counters.
+    EXPECT_FALSE(import(QStringLiteral("K2001/32768 1\n") + valueLine({slot(QStringLiteral("1"))})));
+    EXPECT_FALSE(importPath(tmp.filePath(QStringLiteral("missing.dfq"))));
+    reader->invoke(u"m_iTeilberichtsNr", com::MemberKind::PropertyLet, {vb::Variant(int16_t(0))});
+    EXPECT_FALSE(import(good));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("1^^0^0^0^^1^")});
+}
+
+}  // namespace
+}  // namespace zarp::protocol
