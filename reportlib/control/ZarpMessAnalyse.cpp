@@ -106,7 +106,7 @@ void ZarpMess::frmvoll_nesteranalyse()
     else
         MerkmalAnalyse();
     // The full-page view shows the part report as the analysis left it.
-    if (m_frmvoll)
+    if (frmvoll())
         if (model::Bericht* b = bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
 }

@@ -361,13 +361,13 @@ void ZarpMess::onReBind(int16_t nBereich)
 void ZarpMess::onTabClick(int16_t nIndex)
 {
     model::Bericht* b = bericht();
-    if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
+    if (m_commands.neuAnlage() || m_bBerTypLaeuft || !b)
         return;
     // The picture is cleared without a repaint in between.
     vb::step([&] {
         const bool before = m_bNichtZeichnen;
         m_bNichtZeichnen = true;
-        if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
+        if (auto* box = qobject_cast<printform::PictureBox*>(m_formView.picBox()))
             box->Cls();
         m_bNichtZeichnen = before;
     });
@@ -379,7 +379,7 @@ void ZarpMess::onTabClick(int16_t nIndex)
                 total = int16_t(total + tb->anzmerk());
     });
     b->m_bAlleFormenBericht = m_bAlleFormen;
-    b->m_dblSizeBericht = m_dblZoom10 / 10;
+    b->m_dblSizeBericht = m_formView.zoom10() / 10;
     vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
     vb::step([&] {
         auto* sheet = sheetOf(b->frdFormular());
@@ -387,16 +387,16 @@ void ZarpMess::onTabClick(int16_t nIndex)
             return;
         vb::step([&] { sheet->setMerkGes(total); });
         vb::step([&] { sheet->setFormPage(1); });
-        sheet->setMode(m_nGrafMode);
-        m_dblZoom10 = sheet->m_dblZoom * 10;
+        sheet->setMode(m_formView.grafMode());
+        m_formView.setZoom10(sheet->m_dblZoom * 10);
     });
     vb::step([&] {
         // The bar the surface handed in; a sheet may carry its own.
-        QObject* bar = m_scrFormScroll;
+        QObject* bar = m_formView.scrollBar();
         if (auto* sheet = bar ? nullptr : sheetOf(b->frdFormular()))
             bar = sheet->m_controls.m_scrFormScroll;
         if (bar)
-            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
+            printform::applyScrollStepsForZoom(bar, m_formView.zoom10(), vb::CInt(m_formView.picSplitterTop() / 100));
     });
     emit formPictureChanged();
 }

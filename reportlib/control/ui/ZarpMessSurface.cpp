@@ -191,7 +191,16 @@ QWidget* ZarpMessSurface::PaSpec() const { return m_spec; }
 
 void ZarpMessSurface::install()
 {
-    ZarpMess::setSurfaceFactory([](ZarpMess& control, QWidget* parent) -> QWidget* { return new ZarpMessSurface(control, parent); });
+    ZarpMess::setSurfaceFactory(
+        [](ZarpMess& control, QWidget* parent, QWidget* existing) -> QWidget* {
+            if (existing) {
+                if (parent && existing->parentWidget() != parent)
+                    existing->setParent(parent);
+                return existing;
+            }
+            return new ZarpMessSurface(control, parent);
+        },
+        [](QWidget* w) -> QObject* { return w; });
 }
 
 ZarpMessSurface::ZarpMessSurface(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(&control) { build(); }
