@@ -58,37 +58,9 @@ QString withSlash(QString dir)
     return dir;
 }
 
-ZarpMess::SurfaceFactory& surfaceFactory()
-{
-    static ZarpMess::SurfaceFactory factory;
-    return factory;
-}
-
-std::function<QObject*(QWidget*)>& asObjectFunction()
-{
-    static std::function<QObject*(QWidget*)> f;
-    return f;
-}
-
 }  // namespace
 
 // --- the surface widget -----------------------------------------------------------
-
-void ZarpMess::setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> asObject)
-{
-    surfaceFactory() = std::move(factory);
-    asObjectFunction() = std::move(asObject);
-}
-
-QWidget* ZarpMess::surfaceWidget(QWidget* parent)
-{
-    QWidget* existing = m_surfaceObject ? m_surfaceWidget : nullptr;
-    if (!surfaceFactory())
-        return existing;
-    m_surfaceWidget = surfaceFactory()(*this, parent, existing);
-    m_surfaceObject = m_surfaceWidget && asObjectFunction() ? asObjectFunction()(m_surfaceWidget) : nullptr;
-    return m_surfaceWidget;
-}
 
 QWidget* ZarpMess::maskWidget(QWidget* parent)
 {
@@ -222,7 +194,7 @@ void ZarpMess::construct()
 ZarpMess::~ZarpMess()
 {
     // The surface goes first: its controls are the form sheets' view.
-    delete m_surfaceObject.data();
+    m_surfaceSlot.destroy();
     // The runtime's run of the teardown; the host may have run it already.
     vb::step([this] { UserControl_Terminate(); });
     m_wait.finish();

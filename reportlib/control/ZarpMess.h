@@ -2,6 +2,7 @@
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/SurfaceSlot.h"
 #include "reportlib/control/AttachmentBar.h"
 #include "reportlib/control/DrawingAttachmentViewer.h"
 #include "reportlib/control/ControlLayout.h"
@@ -20,7 +21,6 @@
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -384,13 +384,9 @@ public:
 
     // --- the C++ side for an in-process host and for tests ---
 
-    /// The control's surface widget for a host window (created once).
-    QWidget* surfaceWidget(QWidget* parent) override;
-    /// Makes the surface widget of a control, or gives back the existing
-    /// one under the parent; the widget library installs it with the cast
-    /// of a widget to its object (a control without one shows nothing).
-    using SurfaceFactory = std::function<QWidget*(ZarpMess& control, QWidget* parent, QWidget* existing)>;
-    static void setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> asObject);
+    /// The control's surface widget for a host window (created once), as
+    /// the widget library installed it; none without one.
+    QWidget* surfaceWidget(QWidget* parent) override { return m_surfaceSlot.widget(*this, parent); }
     /// The mask control's own widget, when the mask brings one.
     QWidget* maskWidget(QWidget* parent);
 
@@ -689,7 +685,7 @@ private:
     void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
     void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
-    void onTabClick(int16_t nIndex);
+    void onTabClick(int16_t nIndex) { m_formView.onTabClick(nIndex); }
     void onChangeFeld(const QString& sStr, const QString& sSym);
     void SkizzeAnzeigen(const QString& sPfad);
     void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
@@ -889,8 +885,7 @@ private:
     FullPageView m_fullPage{*this, m_formView};
     ReportPrinting m_printing{*this};
     bool m_bGrafikAn = false;
-    QWidget* m_surfaceWidget = nullptr;
-    QPointer<QObject> m_surfaceObject;  // the same widget, to know when it is gone
+    com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 
     // attachments and viewer
     void AnhangDialog();

@@ -10,8 +10,11 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/printform/view/ScrollStepsForZoom.h"
 
 namespace zarp::control {
 
@@ -37,6 +40,49 @@ void FormView::setFormView(const model::FormViewControls& controls)
     m_control.m_typ->m_controls = controls;
     if (model::Bericht* b = m_control.bericht())
         b->setViewControls(controls);
+}
+
+void FormView::onTabClick(int16_t nIndex)
+{
+    model::Bericht* b = m_control.bericht();
+    if (m_control.commands().neuAnlage() || m_control.m_bBerTypLaeuft || !b)
+        return;
+    // The picture is cleared without a repaint in between.
+    vb::step([&] {
+        const bool before = m_control.m_bNichtZeichnen;
+        m_control.m_bNichtZeichnen = true;
+        if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
+            box->Cls();
+        m_control.m_bNichtZeichnen = before;
+    });
+    int16_t total = 0;
+    vb::step([&] {
+        model::Zarp* z = m_control.openZarp();
+        for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i)
+            if (model::TeilBericht* tb = z->teilBericht(i))
+                total = int16_t(total + tb->anzmerk());
+    });
+    b->m_bAlleFormenBericht = m_control.m_bAlleFormen;
+    b->m_dblSizeBericht = m_dblZoom10 / 10;
+    vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
+    vb::step([&] {
+        auto* sheet = shownSheet(b);
+        if (!sheet)
+            return;
+        vb::step([&] { sheet->setMerkGes(total); });
+        vb::step([&] { sheet->setFormPage(1); });
+        sheet->setMode(m_nGrafMode);
+        m_dblZoom10 = sheet->m_dblZoom * 10;
+    });
+    vb::step([&] {
+        // The bar the surface handed in; a sheet may carry its own.
+        QObject* bar = m_scrFormScroll;
+        if (auto* sheet = bar ? nullptr : shownSheet(b))
+            bar = sheet->m_controls.m_scrFormScroll;
+        if (bar)
+            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
+    });
+    emit m_control.formPictureChanged();
 }
 
 void FormView::picFormular_Paint()

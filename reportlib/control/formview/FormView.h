@@ -29,7 +29,10 @@ public:
     /// sheet of the open report and of later reports draws on them.
     void setFormView(const model::FormViewControls& controls);
     QObject* picBox() const { return m_picBox; }
-    QObject* scrollBar() const { return m_scrFormScroll; }
+
+    /// Part report nIndex chosen in the mask's tab strip (mask event
+    /// TabClick): its sheet in the form view, at the sheet's zoom.
+    void onTabClick(int16_t nIndex);
 
     void picFormular_Paint();
     void picFormular_DblClick();
@@ -39,8 +42,7 @@ public:
 
     void TabGraf_Click(int tab);
     int16_t grafTab() const { return m_nGrafTab; }
-    /// The graph mode (1 or 2) the sheet draws its graph in.
-    int16_t grafMode() const { return m_nGrafMode; }
+    /// The graph mode (1 or 2) the sheets draw their graph in.
     void setGrafMode(int16_t mode) { m_nGrafMode = mode; }
 
     /// Zoom of the form view times 10 (7 = 70 %).
