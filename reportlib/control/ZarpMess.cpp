@@ -34,7 +34,6 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QDir>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -59,6 +58,15 @@ QString withSlash(QString dir)
 }
 
 }  // namespace
+
+// --- the surface widget -----------------------------------------------------------
+
+QWidget* ZarpMess::maskWidget(QWidget* parent)
+{
+    if (!m_ownMask)
+        return nullptr;
+    return m_ownMask->object().surfaceWidget(parent);
+}
 
 // --- construction -------------------------------------------------------------
 
@@ -180,7 +188,7 @@ void ZarpMess::construct()
 ZarpMess::~ZarpMess()
 {
     // The surface goes first: its controls are the form sheets' view.
-    delete m_surfaceWidget.data();
+    m_surfaceSlot.destroy();
     // The runtime's run of the teardown; the host may have run it already.
     vb::step([this] { UserControl_Terminate(); });
     m_wait.finish();

@@ -3,12 +3,14 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
 #include "reportlib/control/attachments/Attachments.h"
+#include "platform/com/SurfaceSlot.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/MaskEventTable.h"
 #include "reportlib/control/SurfaceTexts.h"
 #include "reportlib/control/ZarpMessIds.h"
+#include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/exchange/ExportExchange.h"
@@ -18,6 +20,11 @@
 #include "reportlib/control/exchange/TestplanExchange.h"
 #include "reportlib/control/exchange/Wizard.h"
 #include "reportlib/control/exchange/WordExchange.h"
+#include "reportlib/control/formview/FormView.h"
+#include "reportlib/control/formview/FullPageView.h"
+#include "reportlib/control/formview/ReportPrinting.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
+#include "reportlib/control/formview/SurfaceLayout.h"
 #include "reportlib/control/values/AutoSave.h"
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/values/Evaluation.h"
@@ -25,7 +32,6 @@
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -108,9 +114,9 @@ public:
     QString GetDefWahlKopf(const QString& strMode);
     void SetFormularUpdateMode(int16_t nTyp);
     void SetMaxVersionNr(QString strVersion);
-    void SetLanguage(int32_t nLangNr);
+    void SetLanguage(int32_t nLangNr) { m_language.SetLanguage(nLangNr); }
     void ServerFormularOK_Event();
-    void setSetModernDesign(bool value);
+    void setSetModernDesign(bool value) { m_language.setSetModernDesign(value); }
     void ServerVersionValue_Event(const QString& strVersion);
     QString ZarpSymValue(const QString& strSym);
     void SetFlag_Event(const QString& strFlag, int16_t iMode);
@@ -129,8 +135,8 @@ public:
     vb::Variant setReadOnly(const QString& strSym, bool nMode);
     void ReadOnly_Event();
     void ESC_event();
-    void setFormminhoehe(int16_t value);
-    void setFormhoehe(bool value);
+    void setFormminhoehe(int16_t value) { m_surfaceLayout.setFormminhoehe(value); }
+    void setFormhoehe(bool value) { m_surfaceLayout.setFormhoehe(value); }
     void setXmlprop(bool value);
     bool xmlprop();
     void setZarpwinapp(bool value);
@@ -184,14 +190,11 @@ public:
     /// chose for characters the code page lacks).
     bool UnicodeBericht() const;
     void setUnicodeBericht(bool value);
-    void btnClose_Click();
-    /// The public variable m_bFormClose: the library-wide flag of the closed
-    /// form view itself, so that the host, the close button and the
-    /// splitter change one flag. Clearing it reopens the view at the next
-    /// layout pass and remembers that in the setting "FormClose".
-    bool formClose() const;
-    void setFormClose(bool value);
-    void DisplayVollbild();
+    void btnClose_Click() { m_surfaceLayout.btnClose_Click(); }
+    /// The public variable m_bFormClose (see SurfaceLayout).
+    bool formClose() const { return m_surfaceLayout.formClose(); }
+    void setFormClose(bool value) { m_surfaceLayout.setFormClose(value); }
+    void DisplayVollbild() { m_fullPage.DisplayVollbild(); }
     void DoCommand(const QString& sStr);
     QString Version() const;
     void setArbeitsModus(const QString& value);
@@ -239,7 +242,7 @@ public:
     const exchange::TestplanExchange::Wahl& testplanWahl() const { return m_testplanExchange.wahl(); }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
-    void UserControl_Resize();
+    void UserControl_Resize() { m_surfaceLayout.UserControl_Resize(); }
     bool NewZarp();
     void Clear();
     void setUser(const QString& value);
@@ -261,7 +264,7 @@ public:
     void SetFeldFocus(const QString& sSym);
     void SetFeld(const QString& sSym, const QString& sStr);
     void vmsDialog_SendData(const QString& sStr);
-    void vmsDialog_VarCommand(int16_t nNr);
+    void vmsDialog_VarCommand(int16_t nNr) { m_commands.vmsDialog_VarCommand(nNr); }
     void piczeichnen();
     void RUF_event(const QString& sStr);
     void IQS_event();
@@ -278,69 +281,58 @@ public:
     void NewFormsFlag_Event();
     void AutoIdFlag_Event();
     void RightFlag_Event();
-    bool CreatePDFFile(const QString& strFilename);
+    bool CreatePDFFile(const QString& strFilename) { return m_printing.CreatePDFFile(strFilename); }
 
     // --- the C++ side for an in-process host and for tests ---
 
     /// The exports of the open report and their dialog.
     exchange::ExportExchange& exports() { return m_exports; }
 
-    /// The control's surface widget for a host window (created once).
-    QWidget* surfaceWidget(QWidget* parent) override;
-    /// Makes the surface widget of a control; the widget library installs
-    /// it (a control without one shows nothing).
-    using SurfaceFactory = QWidget* (*)(ZarpMess& control, QWidget* parent);
-    static void setSurfaceFactory(SurfaceFactory factory);
+
+    /// The control's surface widget for a host window (created once), as
+    /// the widget library installed it; none without one.
+    QWidget* surfaceWidget(QWidget* parent) override { return m_surfaceSlot.widget(*this, parent); }
     /// The mask control's own widget, when the mask brings one.
     QWidget* maskWidget(QWidget* parent);
 
     // --- layout of the surface ---
     const ControlLayout& layout() const { return m_layout; }
-    /// The host resized the control (twips); runs the layout pass.
-    void resizeTwips(int32_t width, int32_t height);
-    /// The heights (twips) the surface needs to show the strip's lines and
-    /// the part-report bar whole, and the width of the graph tabs, for the
-    /// next layout pass; answers whether they changed.
-    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs);
-    void imgSplitter_MouseDown();
-    void imgSplitter_MouseMove(int32_t y);
-    void imgSplitter_MouseUp();
+    void resizeTwips(int32_t width, int32_t height) { m_surfaceLayout.resizeTwips(width, height); }
+    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs) { return m_surfaceLayout.setShownSizes(strip, bar, graphTabs); }
+    void imgSplitter_MouseDown() { m_surfaceLayout.imgSplitter_MouseDown(); }
+    void imgSplitter_MouseMove(int32_t y) { m_surfaceLayout.imgSplitter_MouseMove(y); }
+    void imgSplitter_MouseUp() { m_surfaceLayout.imgSplitter_MouseUp(); }
 
     // --- texts and look ---
-    const SurfaceTexts& surfaceTexts() const { return m_texts; }
-    /// A message text kept ready by SetLanguage (by its number).
-    QString keptText(int32_t number) const;
-    const QString& jaWort() const { return m_sJa; }
-    /// Click of the output-language list.
-    void comLanguage_Click(int index);
+    const SurfaceTexts& surfaceTexts() const { return m_language.texts(); }
+    QString keptText(int32_t number) const { return m_language.keptText(number); }
+    const QString& jaWort() const { return m_language.jaWort(); }
+    void comLanguage_Click(int index) { m_language.comLanguage_Click(index); }
 
     // --- the form view ---
-    /// The picture box, scroll bars and labels of the form view; every form
-    /// sheet of the open report and of later reports draws on them.
-    void setFormView(const model::FormViewControls& controls);
-    void picFormular_Paint();
-    void picFormular_DblClick();
-    /// Value changed (event 1) or scroll (event 2) of the two scroll bars.
-    void scrFormHor_Change(int value, int event);
-    void scrFormScroll_Change(int value, int event);
-    void TabGraf_Click(int tab);
-    int16_t grafTab() const { return m_nGrafTab; }
+    void setFormView(const model::FormViewControls& controls) { m_formView.setFormView(controls); }
+    void picFormular_Paint() { m_formView.picFormular_Paint(); }
+    void picFormular_DblClick() { m_formView.picFormular_DblClick(); }
+    void scrFormHor_Change(int value, int event) { m_formView.scrFormHor_Change(value, event); }
+    void scrFormScroll_Change(int value, int event) { m_formView.scrFormScroll_Change(value, event); }
+    void TabGraf_Click(int tab) { m_formView.TabGraf_Click(tab); }
+    int16_t grafTab() const { return m_formView.grafTab(); }
     /// The sketch picture of the third graph tab (null: none).
     const QImage& skizze() const { return m_picSkizze; }
-    /// Mouse up on the form picture: x, y in its twips; modifiers held.
-    void picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer);
-    void picFormular_MouseMove(int32_t x, int32_t y);
-    bool designerOn() const { return m_bDesigner; }
+    void picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer)
+    {
+        m_formView.picFormular_MouseUp(x, y, leftButton, modifier, sizingPointer);
+    }
+    void picFormular_MouseMove(int32_t x, int32_t y) { m_formView.picFormular_MouseMove(x, y); }
+    bool designerOn() const { return m_formView.designerOn(); }
     bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
-    /// Rows of the designer grid: number, x, y, symbol.
-    const QList<QStringList>& designerRows() const { return m_designRows; }
-    QString designerX() const { return m_sDesignXLabel; }
-    QString designerY() const { return m_sDesignYLabel; }
-    void btnTestText_Click() { m_bTestText = true; }
-    void btnPos_Click() { m_bTestText = false; }
-    void txtNoDesigner_Click();
-    /// Mouse down on the designer frame: it moves to the other side.
-    void frmDesigner_MouseDown();
+    const QList<QStringList>& designerRows() const { return m_formView.designerRows(); }
+    QString designerX() const { return m_formView.designerX(); }
+    QString designerY() const { return m_formView.designerY(); }
+    void btnTestText_Click() { m_formView.btnTestText_Click(); }
+    void btnPos_Click() { m_formView.btnPos_Click(); }
+    void txtNoDesigner_Click() { m_formView.txtNoDesigner_Click(); }
+    void frmDesigner_MouseDown() { m_formView.frmDesigner_MouseDown(); }
 
     // --- attachments: what the surface shows and its gestures, forwarded ---
     const AttachmentBar& attachmentBar() const { return m_attachments.bar(); }
@@ -383,6 +375,13 @@ public:
     /// The open report, or null.
     model::Bericht* bericht() const;
     model::BerichtstypEngine& typeEngine() { return *m_typ; }
+    /// The parts of the control, each owning its state and its member rows.
+    FormView& formView() { return m_formView; }
+    FullPageView& fullPageView() { return m_fullPage; }
+    SurfaceLayout& surfaceLayout() { return m_surfaceLayout; }
+    SurfaceLanguage& surfaceLanguage() { return m_language; }
+    ReportPrinting& printing() { return m_printing; }
+    ControlCommands& commands() { return m_commands; }
     model::ReportFileEngine& fileEngine() { return *m_file; }
     /// Whether the open report is locked as a whole: set by opening a
     /// report, by Lock and Unlock, cleared with the report.
@@ -483,15 +482,10 @@ public:
 
     // --- the form view and its full-page view ---
 
-    /// Zoom of the form view times 10 (7 = 70 %).
-    double zoom10() const { return m_dblZoom10; }
-    /// Top of the splitter bar below the form view, in twips: the view's
-    /// visible height for its scroll steps. The surface sets it.
-    void setPicSplitterTop(double twips) { m_dblPicSplitterTop = twips; }
-    /// The full-page view while DisplayVollbild shows it, else null.
-    printform::frmVollBild* frmvoll() const { return m_frmvoll; }
-    /// Part reports whose full-page view offers the cavity analysis.
-    static bool isCavityAnalysisPart(const QString& name);
+    double zoom10() const { return m_formView.zoom10(); }
+    /// The surface sets the top of the splitter bar (see FormView).
+    void setPicSplitterTop(double twips) { m_formView.setPicSplitterTop(twips); }
+    printform::frmVollBild* frmvoll() const { return m_fullPage.frmvoll(); }
     /// The header text block of the strip PaSpec (columns layout, on its
     /// own picture); null before set-up and after the report closed.
     foundation::DisplayText* headerBlock() const { return m_paSpec.get(); }
@@ -565,7 +559,7 @@ private:
     void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
     void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
-    void onTabClick(int16_t nIndex);
+    void onTabClick(int16_t nIndex) { m_formView.onTabClick(nIndex); }
     void onChangeFeld(const QString& sStr, const QString& sSym);
     void SkizzeAnzeigen(const QString& sPfad);
     void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
@@ -582,33 +576,15 @@ private:
     /// tulvor_neu, hxvda analyse cavities).
     void frmvoll_nesteranalyse() { m_analysis.frmvoll_nesteranalyse(); }
     // report commands
-    void runCommand(int16_t nNr);
-    void deleteReport();
-    void saveReport();
-    /// The save of a locked report: sent and backed up as it stands, then refused.
-    void refuseLockedSave(model::Bericht& b);
-    void copyReport();
-    void lockReport();
-    void unlockReport();
-    bool sendKatFelder();
-    void normaliseVerw();
-    void setArbeitsweise();
-    void setViewLanguage();
-    void dateDefault();
-    void sendAndBackUp(const QString& sTarget);
-    void buyerField();
-    QString historyEntry(int16_t nKind, const QString& sRemark) const;
-    void stampProps();
-    bool customerType() const;
-    void SendTulvorZeile();
-    void FillAutoSaveFelder();
-    bool CheckTArtikel();
-    void SetBerichtVersion();
-    void ReklamationAnlegen();
-    void MandantenUmbuchen();
+    friend class ControlCommands;
+    ControlCommands m_commands{*this};
+    void runCommand(int16_t nNr) { m_commands.runCommand(nNr); }
+    bool sendKatFelder() { return m_commands.sendKatFelder(); }
+    QString historyEntry(int16_t nKind, const QString& sRemark) const { return m_commands.historyEntry(nKind, sRemark); }
+    void ReklamationAnlegen() { m_commands.ReklamationAnlegen(); }
+    void MandantenUmbuchen() { m_commands.MandantenUmbuchen(); }
     void IqsImportExport() { m_iqsCommand.run(); }
-    // print command (the print dialog, or its run for PDF pages)
-    void PrintReport();
+    void PrintReport() { m_printing.PrintReport(); }
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     // --- import dialog choices kept for the next dialog ---
@@ -654,7 +630,6 @@ private:
     bool m_bLastAreaLocked = false;
     int16_t m_nFormZeile = 0;
     bool m_bFormControls = false;
-    int16_t m_nGrafMode = 0;
     /// The maker's CAD control, created by its class name at start (the
     /// program registers none: the drawing files then take the imports
     /// through the drawing window).
@@ -678,9 +653,6 @@ private:
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
-    double m_dblZoom10 = 10;
-    double m_dblPicSplitterTop = 0;
-    printform::frmVollBild* m_frmvoll = nullptr;
     int m_nBar = 0;
     bool m_bBarVisible = false;
     int16_t m_nZeilenNr = 0;
@@ -699,10 +671,8 @@ private:
     exchange::IqsCommand m_iqsCommand{*this};
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
-    bool m_bNeuAnlage = false;
     QString m_sLbnrOld, m_sLbnrNew;
     bool m_bVorschau = false;
-    bool m_bVersionKopie = false;
     bool m_bBerichtVersionen = false;
     QString m_sStartVersion, m_sVersionSchritt;
 
@@ -710,27 +680,21 @@ private:
     Evaluation m_evaluation{*this};
     CharacteristicAnalysis m_analysis{*this};
 
-    // layout, texts, form view
-    void LayoutPass();
-    void SaveFormHeight(double t);
-    void SetLanguageTexts();
-    void raiseFormularsicht(bool typ);
+    // the surface and its form view: the geometry the parts share, then the parts
+    friend class FormView;
+    friend class FullPageView;
+    friend class SurfaceLayout;
+    friend class SurfaceLanguage;
+    friend class ReportPrinting;
+    void LayoutPass() { m_surfaceLayout.LayoutPass(); }
     ControlLayout m_layout;
-    SurfaceTexts m_texts;
-    std::map<int32_t, QString> m_keptTexts;
-    QString m_sJa;
+    SurfaceLayout m_surfaceLayout{*this, m_layout};
+    SurfaceLanguage m_language{*this};
+    FormView m_formView{*this, m_layout};
+    FullPageView m_fullPage{*this, m_formView};
+    ReportPrinting m_printing{*this};
     bool m_bGrafikAn = false;
-    QPointer<QWidget> m_surfaceWidget;
-    QObject* m_picBox = nullptr;
-    QObject* m_scrFormScroll = nullptr;
-    QObject* m_scrFormHor = nullptr;
-    int16_t m_nGrafTab = 1;
-    bool m_bDesigner = false;
-    bool m_bTestText = false;
-    int32_t m_nDesignX = 0, m_nDesignY = 0;
-    int16_t m_nDesignNr = 0;
-    QList<QStringList> m_designRows;
-    QString m_sDesignXLabel, m_sDesignYLabel;
+    com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 
     Attachments m_attachments{*this};
 
@@ -757,10 +721,7 @@ private:
     bool m_bUpdatePanel = false;
     QString m_sUpdateCaption;
 
-    // printing: the PDF switch is on while CreatePDFFile runs the print command
-    bool m_bPdfSwitch = false;
     bool m_bSpeichernBeimDruck = false;  // settings item 19: save the report before printing
-    int m_nLastPrintResult = 0;
 
     // definition files: this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;

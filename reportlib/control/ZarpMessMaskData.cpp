@@ -26,8 +26,6 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
-#include "reportlib/printform/view/PictureBox.h"
-#include "reportlib/printform/view/ScrollStepsForZoom.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <cmath>
@@ -347,49 +345,6 @@ void ZarpMess::onReBind(int16_t nBereich)
             if (auto* sheet = sheetOf(b->frdFormular()))
                 sheet->setFormLine(m_nFormZeile);
         });
-}
-
-void ZarpMess::onTabClick(int16_t nIndex)
-{
-    model::Bericht* b = bericht();
-    if (m_bNeuAnlage || m_bBerTypLaeuft || !b)
-        return;
-    // The picture is cleared without a repaint in between.
-    vb::step([&] {
-        const bool before = m_bNichtZeichnen;
-        m_bNichtZeichnen = true;
-        if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
-            box->Cls();
-        m_bNichtZeichnen = before;
-    });
-    int16_t total = 0;
-    vb::step([&] {
-        model::Zarp* z = openZarp();
-        for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i)
-            if (model::TeilBericht* tb = z->teilBericht(i))
-                total = int16_t(total + tb->anzmerk());
-    });
-    b->m_bAlleFormenBericht = m_bAlleFormen;
-    b->m_dblSizeBericht = m_dblZoom10 / 10;
-    vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
-    vb::step([&] {
-        auto* sheet = sheetOf(b->frdFormular());
-        if (!sheet)
-            return;
-        vb::step([&] { sheet->setMerkGes(total); });
-        vb::step([&] { sheet->setFormPage(1); });
-        sheet->setMode(m_nGrafMode);
-        m_dblZoom10 = sheet->m_dblZoom * 10;
-    });
-    vb::step([&] {
-        // The bar the surface handed in; a sheet may carry its own.
-        QObject* bar = m_scrFormScroll;
-        if (auto* sheet = bar ? nullptr : sheetOf(b->frdFormular()))
-            bar = sheet->m_controls.m_scrFormScroll;
-        if (bar)
-            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
-    });
-    emit formPictureChanged();
 }
 
 void ZarpMess::SkizzeAnzeigen(const QString& sPfad)

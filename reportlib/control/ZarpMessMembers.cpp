@@ -329,7 +329,7 @@ void ZarpMess::setZarpMode(int16_t value)
 {
     m_typ->setZarpMode(value);  // writes the call-log line
     if (value == 1 || value == 2)
-        m_nGrafMode = value;
+        m_formView.setGrafMode(value);
 }
 
 bool ZarpMess::ErzeugeStr(int16_t nFile, const QString& sStr) { return m_file->ErzeugeStr(nFile, sStr) != 0; }

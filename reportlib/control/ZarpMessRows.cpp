@@ -37,14 +37,11 @@ com::RowList memberRows()
         rows.field<&Z::m_bInit>("m_bInit", var(3)),
         rows.field<&Z::xmldom>("xmldom", var(4)),
         rows.field<&Z::m_iOption>("m_iOption", var(6)),
-        rows.property<&Z::setFormClose, &Z::formClose>("m_bFormClose", var(7)),
 
         rows.method<&Z::GetDefWahlKopf>("GetDefWahlKopf", met(1), byRef("strMode")),
         rows.method<&Z::SetFormularUpdateMode>("SetFormularUpdateMode", met(2), byRef("nTyp")),
         rows.method<&Z::SetMaxVersionNr>("SetMaxVersionNr", met(3), byVal("strVersion")),
-        rows.method<&Z::SetLanguage>("SetLanguage", met(4), byVal("nLangNr")),
         rows.method<&Z::ServerFormularOK_Event>("ServerFormularOK_Event", met(5)),
-        rows.property<&Z::setSetModernDesign>("SetModernDesign", pro(6)),
         rows.method<&Z::ServerVersionValue_Event>("ServerVersionValue_Event", met(7), byRef("strVersion")),
         rows.property<&Z::ZarpSymValue>("ZarpSymValue", pro(10), byRef("strSym")),
         rows.method<&Z::SetFlag_Event>("SetFlag_Event", met(11), byRef("strFlag"), byRef("iMode")),
@@ -64,8 +61,6 @@ com::RowList memberRows()
         rows.method<&Z::setReadOnly>("setReadOnly", met(26), byRef("strSym"), byRef("nMode")),
         rows.method<&Z::ReadOnly_Event>("ReadOnly_Event", met(27)),
         rows.method<&Z::ESC_event>("ESC_event", met(28)),
-        rows.property<&Z::setFormminhoehe>("formminhoehe", pro(29)),
-        rows.property<&Z::setFormhoehe>("formhoehe", pro(30)),
         rows.property<&Z::setXmlprop, &Z::xmlprop>("xmlprop", pro(31)),
         rows.property<&Z::setZarpwinapp>("zarpwinapp", pro(32)),
         rows.property<&Z::setAdoaccess, &Z::adoaccess>("adoaccess", pro(33)),
@@ -99,9 +94,7 @@ com::RowList memberRows()
         rows.method<&Z::TransData>("TransData", met(62), s),
         rows.method<&Z::LoadMessWerte>("LoadMessWerte", met(63), byRef("sFile")),
         rows.method<&Z::SendMessWerte>("SendMessWerte", met(64), byRef("sFile")),
-        rows.method<&Z::btnClose_Click>("btnClose_Click", met(65)),
     }, CharacteristicAnalysis::memberRows(), {
-        rows.method<&Z::DisplayVollbild>("DisplayVollbild", met(67)),
         rows.method<&Z::DoCommand>("DoCommand", met(68), s),
         rows.property<&Z::Version>("Version", pro(69)),
         rows.property<&Z::setArbeitsModus>("ArbeitsModus", pro(70)),
@@ -120,7 +113,6 @@ com::RowList memberRows()
         rows.method<&Z::AddMessProtokoll>("AddMessProtokoll", met(82), byRef("synzeile")),
         rows.property<&Z::setInfoText>("InfoText", pro(83)),
         rows.property<&Z::setMaxFehler>("MaxFehler", pro(84)),
-        rows.method<&Z::UserControl_Resize>("UserControl_Resize", met(85)),
         rows.method<&Z::NewZarp>("NewZarp", met(86)),
         rows.method<&Z::Clear>("Clear", met(87)),
         rows.property<&Z::setUser>("User", pro(88)),
@@ -135,7 +127,6 @@ com::RowList memberRows()
         rows.method<&Z::SetFeldFocus>("SetFeldFocus", met(98), byRef("sSym")),
         rows.method<&Z::SetFeld>("SetFeld", met(99), byRef("sSym"), s),
         rows.method<&Z::vmsDialog_SendData>("vmsDialog_SendData", met(100), s),
-        rows.method<&Z::vmsDialog_VarCommand>("vmsDialog_VarCommand", met(101), byRef("nNr")),
         rows.method<&Z::piczeichnen>("piczeichnen", met(102)),
         rows.method<&Z::RUF_event>("RUF_event", met(103), s),
         rows.method<&Z::IQS_event>("IQS_event", met(104)),
@@ -152,7 +143,6 @@ com::RowList memberRows()
         rows.method<&Z::NewFormsFlag_Event>("NewFormsFlag_Event", met(115)),
         rows.method<&Z::AutoIdFlag_Event>("AutoIdFlag_Event", met(116)),
         rows.method<&Z::RightFlag_Event>("RightFlag_Event", met(117)),
-        rows.method<&Z::CreatePDFFile>("CreatePDFFile", met(118), byRef("strFilename")),
         rows.method<&Z::SendMessWerteMitMarkern>("SendMessWerteMitMarkern", met(119), byRef("sFile")),
         rows.property<&Z::VerloreneZeichen>("VerloreneZeichen", pro(120), byRef("bMitMarkern")),
         rows.property<&Z::UnicodeBericht, &Z::setUnicodeBericht>("UnicodeBericht", pro(121)),
@@ -194,13 +184,18 @@ std::vector<com::EventInfo> eventRows()
 
 const com::ClassInfo& ZarpMess::staticClassInfo()
 {
-    static const com::MemberTable table = [] {
-        com::RowList all = memberRows();
-        for (com::RowList part : {exchange::ImportExchange::memberRows(), exchange::ExportExchange::memberRows(),
-                                  exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(), exchange::ImdsExchange::memberRows()})
-            all.insert(all.end(), part.begin(), part.end());
-        return com::MemberTable::fromRows(all, eventRows());
-    }();
+    static const com::MemberTable table = com::MemberTable::fromRows(
+        [] {
+            com::RowList all = memberRows();
+            for (com::RowList part : {SurfaceLayout::memberRows(), SurfaceLanguage::memberRows(), FullPageView::memberRows(),
+                                      ReportPrinting::memberRows(), ControlCommands::memberRows(),
+                                      exchange::ImportExchange::memberRows(), exchange::ExportExchange::memberRows(),
+                                      exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(),
+                                      exchange::ImdsExchange::memberRows()})
+                all.insert(all.end(), part.begin(), part.end());
+            return all;
+        }(),
+        eventRows());
     static const com::ClassInfo info{QStringLiteral("ZarpMess"),
                                      QStringLiteral("HxZarp.ZarpMess.1"),
                                      QStringLiteral("HxZarp.ZarpMess"),

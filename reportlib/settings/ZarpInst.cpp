@@ -61,12 +61,6 @@ com::ComModule*& moduleRef()
     return module;
 }
 
-ZarpInst::SurfaceFactory& surfaceFactory()
-{
-    static ZarpInst::SurfaceFactory factory;
-    return factory;
-}
-
 }  // namespace
 
 void ZarpInst::setModule(com::ComModule* module) { moduleRef() = module; }
@@ -86,7 +80,7 @@ ZarpInst::ZarpInst() : ComObject(moduleRef())
 
 ZarpInst::~ZarpInst()
 {
-    delete m_surfaceObject.data();
+    m_surfaceSlot.destroy();
     if (!m_bTerminated)
         UserControl_Terminate();
 }
@@ -477,33 +471,5 @@ void ZarpInst::UserControl_Terminate()
 }
 
 QString ZarpInst::Version() const { return versionText(); }
-
-// --- widget -------------------------------------------------------------------------
-
-namespace {
-std::function<QObject*(QWidget*)>& asObjectFunction()
-{
-    static std::function<QObject*(QWidget*)> f;
-    return f;
-}
-}  // namespace
-
-void ZarpInst::setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> asObject)
-{
-    surfaceFactory() = std::move(factory);
-    asObjectFunction() = std::move(asObject);
-}
-
-QObject* ZarpInst::surfaceObject(QWidget* w) { return w && asObjectFunction() ? asObjectFunction()(w) : nullptr; }
-
-QWidget* ZarpInst::surfaceWidget(QWidget* parent)
-{
-    QWidget* existing = m_surfaceObject ? m_surfaceWidget : nullptr;
-    if (!surfaceFactory())
-        return existing;
-    m_surfaceWidget = surfaceFactory()(*this, parent, existing);
-    m_surfaceObject = surfaceObject(m_surfaceWidget);
-    return m_surfaceWidget;
-}
 
 }  // namespace zarp::settings

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
+#include "platform/com/SurfaceSlot.h"
 #include "reportlib/model/FormServerExchange.h"
 #include "reportlib/settings/SettingsPages.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -99,13 +99,8 @@ public:
     /// The settings string of the pages as they stand.
     QString ErzeugeInstStr() const;
 
-    QWidget* surfaceWidget(QWidget* parent) override;
-    /// Makes the control's widget below parent, or gives the existing one
-    /// its new parent.
-    using SurfaceFactory = std::function<QWidget*(ZarpInst&, QWidget* parent, QWidget* existing)>;
-    /// The widget layer installs the function that makes the control's
-    /// widget, and the one that gives it as a QObject.
-    static void setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> asObject);
+    /// The control's widget below parent, as the widget layer installed it.
+    QWidget* surfaceWidget(QWidget* parent) override { return m_surfaceSlot.widget(*this, parent); }
 
 private:
     class ExchangeHost;
@@ -133,9 +128,7 @@ private:
     // Shared: its class is complete only where the update exchange is made.
     std::shared_ptr<ExchangeHost> m_exchangeHost;
     std::unique_ptr<model::FormServerExchange> m_exchange;
-    QWidget* m_surfaceWidget = nullptr;
-    QPointer<QObject> m_surfaceObject;  // the same widget, to know when it is gone
-    static QObject* surfaceObject(QWidget* w);
+    com::SurfaceSlot<ZarpInst> m_surfaceSlot;
     bool m_bTerminated = false;
 };
 

@@ -36,16 +36,6 @@ com::ComModule*& moduleRef()
     static com::ComModule* module = nullptr;
     return module;
 }
-ZarpWahl::SurfaceFactory& surfaceFactory()
-{
-    static ZarpWahl::SurfaceFactory factory;
-    return factory;
-}
-std::function<QObject*(QWidget*)>& asObject()
-{
-    static std::function<QObject*(QWidget*)> f;
-    return f;
-}
 ZarpWahl::SearchDialog& searchDialog()
 {
     static ZarpWahl::SearchDialog dialog;
@@ -89,11 +79,6 @@ bool textBefore(const QString& a, const QString& b)
 void ZarpWahl::setModule(com::ComModule* module) { moduleRef() = module; }
 void ZarpWahl::setSearchDialog(SearchDialog dialog) { searchDialog() = std::move(dialog); }
 void ZarpWahl::setTextWidth(std::function<int32_t(const QString&)> measure) { textWidth() = std::move(measure); }
-void ZarpWahl::setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> widgetObject)
-{
-    surfaceFactory() = std::move(factory);
-    asObject() = std::move(widgetObject);
-}
 
 ZarpWahl::ZarpWahl() : ComObject(moduleRef())
 {
@@ -117,7 +102,7 @@ ZarpWahl::ZarpWahl() : ComObject(moduleRef())
 ZarpWahl::~ZarpWahl()
 {
     m_tree.setObserver(nullptr);
-    delete m_surfaceObject.data();
+    m_surfaceSlot.destroy();
     if (!m_bTerminated)
         UserControl_Terminate();
 }
@@ -562,18 +547,6 @@ void ZarpWahl::imgSplitter_MouseUp()
     const int32_t left = m_layout.splitterUp();
     vb::step([&] { saveViewSetting(QStringLiteral("ViewCol"), QString::number(left)); });
     emit looksChanged();
-}
-
-// --- widget -------------------------------------------------------------------------
-
-QWidget* ZarpWahl::surfaceWidget(QWidget* parent)
-{
-    QWidget* existing = m_surfaceObject ? m_surfaceWidget : nullptr;
-    if (!surfaceFactory())
-        return existing;
-    m_surfaceWidget = surfaceFactory()(*this, parent, existing);
-    m_surfaceObject = m_surfaceWidget && asObject() ? asObject()(m_surfaceWidget) : nullptr;
-    return m_surfaceWidget;
 }
 
 }  // namespace zarp::settings

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
+#include "platform/com/SurfaceSlot.h"
 #include "reportlib/foundation/TreeNodes.h"
 #include "reportlib/settings/ExplorerLayout.h"
 #include "reportlib/settings/ExplorerList.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -118,11 +118,8 @@ public:
     /// The text width in twips in the control's font; installed by the widget layer.
     static void setTextWidth(std::function<int32_t(const QString&)> measure);
 
-    QWidget* surfaceWidget(QWidget* parent) override;
-    using SurfaceFactory = std::function<QWidget*(ZarpWahl&, QWidget* parent, QWidget* existing)>;
-    /// The widget layer installs the function that makes the control's
-    /// widget, and the one that gives it as a QObject.
-    static void setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> widgetObject);
+    /// The control's widget below parent, as the widget layer installed it.
+    QWidget* surfaceWidget(QWidget* parent) override { return m_surfaceSlot.widget(*this, parent); }
 
 signals:
     /// The list's rows, headers or count label changed.
@@ -201,8 +198,7 @@ private:
     bool m_bStrgAktiv = false;
     bool m_bTerminated = false;
 
-    QWidget* m_surfaceWidget = nullptr;
-    QPointer<QObject> m_surfaceObject;
+    com::SurfaceSlot<ZarpWahl> m_surfaceSlot;
 };
 
 }  // namespace zarp::settings

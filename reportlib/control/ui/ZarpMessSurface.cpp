@@ -2,6 +2,7 @@
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/SurfaceWidget.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/control/ZarpMess.h"
@@ -191,7 +192,7 @@ QWidget* ZarpMessSurface::PaSpec() const { return m_spec; }
 
 void ZarpMessSurface::install()
 {
-    ZarpMess::setSurfaceFactory([](ZarpMess& control, QWidget* parent) -> QWidget* { return new ZarpMessSurface(control, parent); });
+    platform::installSurfaceWidget<ZarpMess, ZarpMessSurface>();
 }
 
 ZarpMessSurface::ZarpMessSurface(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(&control) { build(); }

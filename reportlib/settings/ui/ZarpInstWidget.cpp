@@ -1,5 +1,6 @@
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 
+#include "platform/ui/SurfaceWidget.h"
 #include "reportlib/dialogs/frmFormular.h"
 #include "reportlib/dialogs/frmTitel.h"
 #include "reportlib/dialogs/frmUpdate.h"
@@ -78,16 +79,7 @@ QString withoutAccel(const QString& caption)
 
 void ZarpInstWidget::install()
 {
-    ZarpInst::setSurfaceFactory(
-        [](ZarpInst& control, QWidget* parent, QWidget* existing) -> QWidget* {
-            if (existing) {
-                if (parent && existing->parentWidget() != parent)
-                    existing->setParent(parent);
-                return existing;
-            }
-            return new ZarpInstWidget(control, parent);
-        },
-        [](QWidget* w) -> QObject* { return w; });
+    platform::installSurfaceWidget<ZarpInst, ZarpInstWidget>();
     // Info: the library's about box with the system information.
     SettingsDialogs& d = settingsDialogs();
     if (!d.about)

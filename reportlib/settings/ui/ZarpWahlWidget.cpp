@@ -1,5 +1,6 @@
 #include "reportlib/settings/ui/ZarpWahlWidget.h"
 
+#include "platform/ui/SurfaceWidget.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
@@ -75,16 +76,7 @@ const int kButtonImages[] = {3, 5, 4, 2, 1, 7};
 
 void ZarpWahlWidget::install()
 {
-    ZarpWahl::setSurfaceFactory(
-        [](ZarpWahl& control, QWidget* parent, QWidget* existing) -> QWidget* {
-            if (existing) {
-                if (parent && existing->parentWidget() != parent)
-                    existing->setParent(parent);
-                return existing;
-            }
-            return new ZarpWahlWidget(control, parent);
-        },
-        [](QWidget* w) -> QObject* { return w; });
+    platform::installSurfaceWidget<ZarpWahl, ZarpWahlWidget>();
     // Column widths come from the captions in the control's font on the
     // 96-dpi grid the layout uses (15 twips a pixel).
     ZarpWahl::setTextWidth([](const QString& text) { return int32_t(std::lround(QFontMetricsF(QApplication::font()).horizontalAdvance(text) * 15)); });

@@ -1,13 +1,17 @@
 // The full-page view of the form sheets: opened on the form view's sheet (or
 // on all sheets of the print language when pages are numbered over the
-// whole report), its zoom taken back into the control afterwards.
-#include "reportlib/control/ZarpMess.h"
+// whole report), its zoom taken back into the form view afterwards.
 
+#include "reportlib/control/formview/FullPageView.h"
+
+#include "platform/com/MemberRows.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/formview/FormView.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
@@ -25,6 +29,8 @@
 namespace zarp::control {
 
 namespace {
+
+FullPageView& fullPageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).fullPageView(); }
 
 [[noreturn]] void objectNotSet() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 
@@ -45,9 +51,8 @@ int16_t lastSheetOfLanguage(const model::Bericht& b)
     return vb::CInt(double(b.m_nAnzForms) / double(languages > 0 ? languages : 1) - 1.0);
 }
 
-}  // namespace
-
-bool ZarpMess::isCavityAnalysisPart(const QString& name)
+/// Part reports whose full-page view offers the cavity analysis.
+bool isCavityAnalysisPart(const QString& name)
 {
     static const int kTexts[] = {2408, 2410, 2411, 2414, 2415, 2416, 2417};
     for (int n : kTexts)
@@ -60,14 +65,27 @@ bool ZarpMess::isCavityAnalysisPart(const QString& name)
     return kLiterals.contains(name);
 }
 
-void ZarpMess::DisplayVollbild()
+}  // namespace
+
+FullPageView::FullPageView(ZarpMess& control, FormView& formView) : m_control(control), m_formView(formView) {}
+
+com::RowList FullPageView::memberRows()
+{
+    const com::Rows<&fullPageOf> rows;
+    using namespace com::rowNames;
+    return {
+        rows.method<&FullPageView::DisplayVollbild>("DisplayVollbild", met(67)),
+    };
+}
+
+void FullPageView::DisplayVollbild()
 {
     foundation::callLog().AddLog(QStringLiteral(".DisplayVollbild"));
     printform::frmVollBild view;
     m_frmvoll = &view;
-    connect(&view, &printform::frmVollBild::nesteranalyse, this, [this] {
+    QObject::connect(&view, &printform::frmVollBild::nesteranalyse, &m_control, [this] {
         try {
-            frmvoll_nesteranalyse();
+            m_control.frmvoll_nesteranalyse();
         } catch (const com::ComError& e) {
             platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
                                                   platform::Prompter::Icon::Warning);
@@ -78,7 +96,7 @@ void ZarpMess::DisplayVollbild()
         }
     });
     com::Args opened{com::Variant(int16_t(2))};
-    raise(events::DisplayMode, opened);
+    m_control.raise(events::DisplayMode, opened);
 
     // Sheets drawing on the view's picture, with the picture box each had.
     std::vector<std::pair<printform::PrintForm*, QObject*>> redirected;
@@ -103,20 +121,20 @@ void ZarpMess::DisplayVollbild()
         }
         m_frmvoll = nullptr;
         com::Args done{com::Variant(int16_t(1))};
-        raise(events::DisplayMode, done);
+        m_control.raise(events::DisplayMode, done);
     };
 
     printform::PrintForm* viewSheet = nullptr;
     double previousZoom = 0;
     try {
-        model::Bericht* b = bericht();
+        model::Bericht* b = m_control.bericht();
         if (!b)
             objectNotSet();
         viewSheet = dynamic_cast<printform::PrintForm*>(b->frdFormular().get());
         if (!viewSheet)
             objectNotSet();
         auto& state = foundation::lib();
-        const bool wide = m_typ->m_bSeitenAnzahl && !state.g_bFolgeblatt;
+        const bool wide = m_control.m_typ->m_bSeitenAnzahl && !state.g_bFolgeblatt;
         if (wide)
             view.m_berBericht = b;
         view.m_frdFormular = viewSheet;
@@ -133,7 +151,7 @@ void ZarpMess::DisplayVollbild()
         }
         if (part > 0 && !state.g_bOhneSeitenumbruch)
             view.setFehlerhaftenmerkmale(true);
-        view.m_bAlle = m_bAlleFormen;
+        view.m_bAlle = m_control.m_bAlleFormen;
         if (wide) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
@@ -159,12 +177,12 @@ void ZarpMess::DisplayVollbild()
         view.notresize = true;
         view.showModal();
 
-        m_dblZoom10 = view.m_iMerkSizeZarp;
-        m_bAlleFormen = view.m_bAlle;
+        m_formView.setZoom10(view.m_iMerkSizeZarp);
+        m_control.m_bAlleFormen = view.m_bAlle;
         giveBack();
         previousZoom = viewSheet->m_dblSizePrint;
-        const double zoom = m_dblZoom10 / 10;
-        if (m_bAlleFormen) {
+        const double zoom = m_formView.zoom10() / 10;
+        if (m_control.m_bAlleFormen) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
                 printform::PrintForm& sheet = sheetAt(*b, i);
@@ -179,16 +197,16 @@ void ZarpMess::DisplayVollbild()
         viewSheet->Display();
         // Without a surface (a host without the form view) there is no bar.
         if (QObject* bar = viewSheet->m_controls.m_scrFormScroll)
-            printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
+            printform::applyScrollStepsForZoom(bar, m_formView.zoom10(), vb::CInt(m_formView.picSplitterTop() / 100));
     } catch (...) {
         giveBack();
         close();
         throw;
     }
     close();
-    if (m_dblZoom10 / 10 != previousZoom) {
+    if (m_formView.zoom10() / 10 != previousZoom) {
         viewSheet->Cls();
-        if (!m_bNichtZeichnen) {
+        if (!m_control.m_bNichtZeichnen) {
             try {
                 viewSheet->Display();
             } catch (const std::exception&) {

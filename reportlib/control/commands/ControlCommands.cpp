@@ -1,14 +1,13 @@
-// The mask's report commands (delete, save, new, header, properties, copy,
-// unlock, lock, norm tolerance), the evaluation summary line of the customer
-// report types and the preparation of a save.
-#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/commands/ControlCommands.h"
 
+#include "platform/com/MemberRows.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
+#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsLogging.h"
@@ -72,15 +71,28 @@ void informBox(int nText, Prompter::Icon icon)
 /// Today as the report fields store dates.
 QString shortToday() { return foundation::SystemClock::dataDate(foundation::SystemClock::now().date()); }
 
+ControlCommands& commandsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).commands(); }
+
 }  // namespace
 
-void ZarpMess::vmsDialog_VarCommand(int16_t nNr)
+com::RowList ControlCommands::memberRows()
+{
+    const com::Rows<&commandsOf> rows;
+    using namespace com::rowNames;
+    return {
+        rows.method<&ControlCommands::vmsDialog_VarCommand>("vmsDialog_VarCommand", met(101), byRef("nNr")),
+    };
+}
+
+ControlCommands::ControlCommands(ZarpMess& control) : m_control(control) {}
+
+void ControlCommands::vmsDialog_VarCommand(int16_t nNr)
 {
     foundation::callLog().AddLog(QStringLiteral(".vmsDialog_VarCommand ") + QString::number(nNr));
     runCommand(nNr);
 }
 
-void ZarpMess::runCommand(int16_t nNr)
+void ControlCommands::runCommand(int16_t nNr)
 {
     if (m_bNeuAnlage)
         return;
@@ -89,30 +101,30 @@ void ZarpMess::runCommand(int16_t nNr)
     case 2: saveReport(); break;
     case 3:
         m_bNeuAnlage = true;
-        guardedStep([this] { NewZarp(); });
+        guardedStep([this] { m_control.NewZarp(); });
         m_bNeuAnlage = false;
         guardedStep([this] {
-            if (m_mask)
-                m_mask->set_m_bBerichtOpen(false);
+            if (m_control.m_mask)
+                m_control.m_mask->set_m_bBerichtOpen(false);
         });
         // The attachment viewer closes with its own issue; it is never shown yet.
-        m_bVorschau = false;
+        m_control.m_bVorschau = false;
         guardedStep([this] { buyerField(); });
         break;
     case 30:
-        m_sLbnrOld.clear();
-        guardedStep([this] { openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
-        guardedStep([this] { openZarp()->DisKopf(); });
-        guardedStep([this] { raiseCommand(30, QString(), WaitForm::None); });
+        m_control.m_sLbnrOld.clear();
+        guardedStep([this] { m_control.openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
+        guardedStep([this] { m_control.openZarp()->DisKopf(); });
+        guardedStep([this] { m_control.raiseCommand(30, QString(), WaitForm::None); });
         guardedStep([this] { buyerField(); });
         break;
-    case 31: DisplayPropertys(); break;
+    case 31: m_control.DisplayPropertys(); break;
     case 33: copyReport(); break;
     case 34: unlockReport(); break;
     case 35: lockReport(); break;
     case 100: {
-        com::Args args{vb::Variant(m_menue ? m_menue->m_sNormTrans() : QString())};
-        raise(events::NormBerechnung, args);
+        com::Args args{vb::Variant(m_control.m_menue ? m_control.m_menue->m_sNormTrans() : QString())};
+        m_control.raise(events::NormBerechnung, args);
         break;
     }
     default: break;
@@ -121,9 +133,9 @@ void ZarpMess::runCommand(int16_t nNr)
 
 // --- shared steps --------------------------------------------------------------------
 
-void ZarpMess::normaliseVerw()
+void ControlCommands::normaliseVerw()
 {
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_control.openZarp();
     const QString verw = z->VariSym(QStringLiteral("zrp_verw"));
     if (verw == u"Abnehmer" || verw == resText(kTextBuyerWord))
         z->SetVariSym(QString::number(kTextBuyerWord), QStringLiteral("zrp_verw"), 0);
@@ -131,72 +143,72 @@ void ZarpMess::normaliseVerw()
         z->SetVariSym(QString::number(kTextSupplierWord), QStringLiteral("zrp_verw"), 0);
 }
 
-void ZarpMess::setArbeitsweise()
+void ControlCommands::setArbeitsweise()
 {
     static const char* const kModes[] = {"lieferant", "abnehmer", "intern"};
     const int16_t mode = lib().MessModule.ArbeitsModus;
     if (mode >= 0 && mode <= 2)
-        openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
+        m_control.openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
 }
 
-void ZarpMess::setViewLanguage()
+void ControlCommands::setViewLanguage()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (!b || !need(b)->frdFormular())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto* sheet = dynamic_cast<printform::PrintForm*>(need(b)->frdFormular().get());
     const int16_t language = sheet ? sheet->Language() : int16_t(1);
-    const QString name = outputLanguages().value(language - 1);
+    const QString name = m_control.outputLanguages().value(language - 1);
     QString id = foundation::MessModule::SpracheId(name);
     if (id.isEmpty())
         id = QStringLiteral("7");
-    openZarp()->SetVariSym(id, QStringLiteral("viewlanguage"), 0);
+    m_control.openZarp()->SetVariSym(id, QStringLiteral("viewlanguage"), 0);
 }
 
-void ZarpMess::dateDefault()
+void ControlCommands::dateDefault()
 {
-    if (!m_bDatumSetzen)
+    if (!m_control.m_bDatumSetzen)
         return;
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_control.openZarp();
     if (!z->VariSym(QStringLiteral("d_dat")).isEmpty())
         return;
     const QString date = shortToday();
-    if (m_menue)
-        m_menue->SetFeld(QStringLiteral("d_dat"), date);
+    if (m_control.m_menue)
+        m_control.m_menue->SetFeld(QStringLiteral("d_dat"), date);
     z->SetVariSym(date, QStringLiteral("d_dat"), 0);
 }
 
-void ZarpMess::sendAndBackUp(const QString& sTarget)
+void ControlCommands::sendAndBackUp(const QString& sTarget)
 {
-    m_file->SendMessWerte(sTarget);
-    m_file->SendMessWerte(QStringLiteral("tmp"));
-    if (m_bMD5Pruefung) {
+    m_control.m_file->SendMessWerte(sTarget);
+    m_control.m_file->SendMessWerte(QStringLiteral("tmp"));
+    if (m_control.m_bMD5Pruefung) {
         foundation::MD5 md5;
-        raiseCommand(710, md5.DigestFileToHexStr(m_file->BackupPfad()), WaitForm::None);
+        m_control.raiseCommand(710, md5.DigestFileToHexStr(m_control.m_file->BackupPfad()), WaitForm::None);
     }
 }
 
-void ZarpMess::buyerField()
+void ControlCommands::buyerField()
 {
     if (lib().MessModule.ArbeitsModus != 1)
         return;
     const QString buyer = resText(kTextBuyerWord);
-    if (m_menue)
-        m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
-    openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
+    if (m_control.m_menue)
+        m_control.m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
+    m_control.openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
 }
 
-QString ZarpMess::historyEntry(int16_t nKind, const QString& sRemark) const
+QString ControlCommands::historyEntry(int16_t nKind, const QString& sRemark) const
 {
     const QDateTime now = foundation::SystemClock::now();
-    const model::Bericht* b = bericht();
+    const model::Bericht* b = m_control.bericht();
     return QString::number(nKind) + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
            (b ? b->User() : QString()) + u'^' + sRemark + u'^';
 }
 
-void ZarpMess::stampProps()
+void ControlCommands::stampProps()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const QString stamp = todayStamp() + u'/' + need(b)->User();
@@ -207,35 +219,35 @@ void ZarpMess::stampProps()
         need(b)->setProps(props.section(u'^', 0, 0) + u'^' + stamp + u'^');
 }
 
-bool ZarpMess::customerType() const
+bool ControlCommands::customerType() const
 {
-    const model::Bericht* b = bericht();
+    const model::Bericht* b = m_control.bericht();
     if (!b)
         return false;
     const QString key = b->BerTyp().toLower();
     return key == u"tulvor" || key == u"tulvor_neu" || key == u"hxvda";
 }
 
-bool ZarpMess::sendKatFelder()
+bool ControlCommands::sendKatFelder()
 {
-    QString list = m_menue ? m_menue->GetKatFelder() : QString();
+    QString list = m_control.m_menue ? m_control.m_menue->GetKatFelder() : QString();
     while (list.size() > kKatChunk) {
         com::Args args{vb::Variant(list.left(kKatChunk))};
-        raise(events::SendData, args);
+        m_control.raise(events::SendData, args);
         list.remove(0, kKatChunk);
     }
     com::Args args{vb::Variant(list)};
-    raise(events::SendData, args);
-    return raiseCommand(703, QString(), WaitForm::Bare);
+    m_control.raise(events::SendData, args);
+    return m_control.raiseCommand(703, QString(), WaitForm::Bare);
 }
 
 // --- the commands -----------------------------------------------------------------------
 
-void ZarpMess::deleteReport()
+void ControlCommands::deleteReport()
 {
     if (!Prompter::current().question(resText(kTextDelete), commonState().AppTitle))
         return;
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     // A locked report refuses the delete before anything is stamped on it;
     // the host still gets the report and the backup is still written.
     const bool locked = b && !need(b)->Sperre().isEmpty();
@@ -247,33 +259,33 @@ void ZarpMess::deleteReport()
     guardedStep([this] { sendAndBackUp(QString()); });
     if (locked) {
         guardedStep([&] {
-            if (m_menue)
-                m_menue->setSperrvariable(need(b)->Sperre());
+            if (m_control.m_menue)
+                m_control.m_menue->setSperrvariable(need(b)->Sperre());
         });
         informBox(kTextClosed, Prompter::Icon::Information);
         return;
     }
     // The host deletes the report it was sent; then a new empty one is set up.
-    guardedStep([this] { raiseCommand(1, QString(), WaitForm::None); });
-    guardedStep([this] { NewZarp(); });
-    if (m_wait.isOn()) {
-        SetEditLock(true);
-        guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
-        SetEditLock(false);
+    guardedStep([this] { m_control.raiseCommand(1, QString(), WaitForm::None); });
+    guardedStep([this] { m_control.NewZarp(); });
+    if (m_control.m_wait.isOn()) {
+        m_control.SetEditLock(true);
+        guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
+        m_control.SetEditLock(false);
     }
     guardedStep([this] { buyerField(); });
 }
 
-void ZarpMess::saveReport()
+void ControlCommands::saveReport()
 {
-    if (m_bSendKatFelder) {
+    if (m_control.m_bSendKatFelder) {
         guardedStep([this] { sendKatFelder(); });
         bool complete = true;
-        guardedStep([&] { complete = !m_menue || m_menue->CheckPflicht(); });
+        guardedStep([&] { complete = !m_control.m_menue || m_control.m_menue->CheckPflicht(); });
         if (!complete)
             return;
     }
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (b && need(b)->BerTyp().toLower() == u"dvi_new" && !controlState().OhneDviPruefung) {
         bool ok = false;
         guardedStep([&] { ok = CheckTArtikel(); });
@@ -289,31 +301,31 @@ void ZarpMess::saveReport()
     guardedStep([this] { FillAutoSaveFelder(); });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
-    const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
+    const bool numberChanged = m_control.m_menue && m_control.m_menue->m_blbnrAendern() && m_control.m_menue->m_bBerichtOpenValue();
     guardedStep([&] {
-        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_control.m_sLbnrOld + QStringLiteral(" nach ") + m_control.m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_bBerichtVersionen) {
+    if (m_control.m_bBerichtVersionen) {
         m_bVersionKopie = false;
         guardedStep([this] { SetBerichtVersion(); });
     }
     guardedStep([this] { normaliseVerw(); });
     guardedStep([this] { dateDefault(); });
-    SetEditLock(true);
+    m_control.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
     guardedStep([&] {
-        raiseCommand(2, QString(), WaitForm::None);
+        m_control.raiseCommand(2, QString(), WaitForm::None);
         if (numberChanged)
-            m_sLbnrOld = openZarp()->VariSym(QStringLiteral("l_b_nr"));
+            m_control.m_sLbnrOld = m_control.openZarp()->VariSym(QStringLiteral("l_b_nr"));
     });
-    guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
-    SetEditLock(false);
+    guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
+    m_control.SetEditLock(false);
 }
 
-void ZarpMess::refuseLockedSave(model::Bericht& b)
+void ControlCommands::refuseLockedSave(model::Bericht& b)
 {
     // Nothing is stamped, filled or defaulted: a later save of the host
     // would write it into the locked file. The host still gets the report
@@ -322,109 +334,109 @@ void ZarpMess::refuseLockedSave(model::Bericht& b)
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
     guardedStep([this] { normaliseVerw(); });
-    SetEditLock(true);
+    m_control.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
     guardedStep([&] {
-        if (m_menue)
-            m_menue->setSperrvariable(b.Sperre());
+        if (m_control.m_menue)
+            m_control.m_menue->setSperrvariable(b.Sperre());
     });
     // A refused save leaves the mask usable.
-    SetEditLock(false);
+    m_control.SetEditLock(false);
     informBox(kTextClosed, Prompter::Icon::Information);
 }
 
-void ZarpMess::copyReport()
+void ControlCommands::copyReport()
 {
-    m_sLbnrNew.clear();
-    m_sLbnrOld.clear();
+    m_control.m_sLbnrNew.clear();
+    m_control.m_sLbnrOld.clear();
     guardedStep([this] {
-        if (m_menue)
-            m_menue->set_m_blbnrAendern(false);
+        if (m_control.m_menue)
+            m_control.m_menue->set_m_blbnrAendern(false);
     });
-    if (m_bAutoId)
+    if (m_control.m_bAutoId)
         guardedStep([this] {
-            openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
-            if (m_menue)
-                m_menue->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
+            m_control.openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
+            if (m_control.m_menue)
+                m_control.m_menue->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
         });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     guardedStep([&] {
         need(b)->setSperre(QString());
         need(b)->hist().Cancel();
         need(b)->hist().AddHist(historyEntry(6, need(b)->Id()));
     });
-    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_sUserLogin + QStringLiteral("^^")); });
+    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_control.m_sUserLogin + QStringLiteral("^^")); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_bBerichtVersionen) {
+    if (m_control.m_bBerichtVersionen) {
         m_bVersionKopie = true;
         guardedStep([this] { SetBerichtVersion(); });
         m_bVersionKopie = false;
     }
     guardedStep([this] { normaliseVerw(); });
     guardedStep([this] { dateDefault(); });
-    SetEditLock(true);
+    m_control.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QStringLiteral("33")); });
-    guardedStep([this] { raiseCommand(82, QString(), WaitForm::None); });
+    guardedStep([this] { m_control.raiseCommand(82, QString(), WaitForm::None); });
     guardedStep([this] {
-        if (m_mask)
-            m_mask->set_m_bBerichtOpen(false);
+        if (m_control.m_mask)
+            m_control.m_mask->set_m_bBerichtOpen(false);
     });
-    emit progressChanged(true, 0);
-    guardedStep([this] { m_wait.wait(WaitForm::FullWithBar); });
-    guardedStep([this] { m_file->ApplySecurityMode(false); });
-    emit progressChanged(false, 0);
-    SetEditLock(false);
+    emit m_control.progressChanged(true, 0);
+    guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
+    guardedStep([this] { m_control.m_file->ApplySecurityMode(false); });
+    emit m_control.progressChanged(false, 0);
+    m_control.SetEditLock(false);
 }
 
-void ZarpMess::unlockReport()
+void ControlCommands::unlockReport()
 {
-    if (!mayUnlock())
+    if (!m_control.mayUnlock())
         return;
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     guardedStep([&] {
         need(b)->setSperre(QString());
         need(b)->hist().AddHist(historyEntry(7, QString()));
     });
     guardedStep([this] {
-        if (m_mask) {
-            m_mask->setGesperrt(false);
-            m_mask->ArrangeFields();
+        if (m_control.m_mask) {
+            m_control.m_mask->setGesperrt(false);
+            m_control.m_mask->ArrangeFields();
         }
     });
-    m_file->display().m_bBerichtGesperrt = false;
-    m_surface.enclosureEnabled = true;
-    emit surfaceChanged();
+    m_control.m_file->display().m_bBerichtGesperrt = false;
+    m_control.m_surface.enclosureEnabled = true;
+    emit m_control.surfaceChanged();
 }
 
-void ZarpMess::lockReport()
+void ControlCommands::lockReport()
 {
-    if (!mayLock())
+    if (!m_control.mayLock())
         return;
     guardedStep([this] { setArbeitsweise(); });
     bool anyValue = false;
     guardedStep([&] {
-        const QStringList values = openZarp()->DataString().split(u'^');
+        const QStringList values = m_control.openZarp()->DataString().split(u'^');
         for (qsizetype i = 0; i + 1 < values.size() && !anyValue; ++i)
             anyValue = !values[i].isEmpty();
     });
     if (!anyValue) {
         guardedStep([this] {
-            if (m_mask)
-                m_mask->setGesperrt(false);
+            if (m_control.m_mask)
+                m_control.m_mask->setGesperrt(false);
         });
         return;
     }
-    model::Bericht* b = bericht();
-    const bool numberChanged = m_menue && m_menue->m_blbnrAendern() && m_menue->m_bBerichtOpenValue();
+    model::Bericht* b = m_control.bericht();
+    const bool numberChanged = m_control.m_menue && m_control.m_menue->m_blbnrAendern() && m_control.m_menue->m_bBerichtOpenValue();
     guardedStep([&] {
-        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_control.m_sLbnrOld + QStringLiteral(" nach ") + m_control.m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     guardedStep([&] {
-        need(b)->setSperre(m_sUserLogin + u'^' + todayStamp());
+        need(b)->setSperre(m_control.m_sUserLogin + u'^' + todayStamp());
         need(b)->hist().AddHist(historyEntry(5, QString()));
     });
     if (customerType())
@@ -432,38 +444,38 @@ void ZarpMess::lockReport()
     if (!model::session().StandAlone) {
         guardedStep([this] { normaliseVerw(); });
         guardedStep([this] { sendAndBackUp(QString()); });
-        guardedStep([this] { raiseCommand(2, QString(), WaitForm::None); });
+        guardedStep([this] { m_control.raiseCommand(2, QString(), WaitForm::None); });
     }
     guardedStep([this] {
-        if (m_mask) {
-            m_mask->setGesperrt(true);
-            m_mask->ArrangeFields();
+        if (m_control.m_mask) {
+            m_control.m_mask->setGesperrt(true);
+            m_control.m_mask->ArrangeFields();
         }
     });
-    m_file->display().m_bBerichtGesperrt = true;
-    m_surface.enclosureEnabled = false;
-    emit surfaceChanged();
-    if (m_wait.isOn()) {
-        m_bSync = true;
-        SetEditLock(true);
-        guardedStep([this] { m_wait.wait(WaitForm::Bare); });
-        SetEditLock(false);
-        m_bSync = false;
+    m_control.m_file->display().m_bBerichtGesperrt = true;
+    m_control.m_surface.enclosureEnabled = false;
+    emit m_control.surfaceChanged();
+    if (m_control.m_wait.isOn()) {
+        m_control.m_bSync = true;
+        m_control.SetEditLock(true);
+        guardedStep([this] { m_control.m_wait.wait(WaitForm::Bare); });
+        m_control.SetEditLock(false);
+        m_control.m_bSync = false;
     }
 }
 
 // --- the evaluation summary line ----------------------------------------------------------
 
-void ZarpMess::SendTulvorZeile()
+void ControlCommands::SendTulvorZeile()
 {
-    if (m_excel.auswertung().isEmpty())
+    if (m_control.excel().auswertung().isEmpty())
         return;
-    model::Bericht* b = bericht();
-    model::Zarp* z = openZarp();
+    model::Bericht* b = m_control.bericht();
+    model::Zarp* z = m_control.openZarp();
     const QString key = need(b)->BerTyp().toLower();
     const bool neu = key == u"tulvor_neu";
     QString line = QStringLiteral("TULVOR=");
-    const QStringList syms = m_excel.auswertung().split(u'^');
+    const QStringList syms = m_control.excel().auswertung().split(u'^');
     for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
         const QString sym = syms[s].toLower();
         if (sym == u"id") {
@@ -479,7 +491,7 @@ void ZarpMess::SendTulvorZeile()
                     const QString ist = tb->GetSymValue(r, QStringLiteral("ist1"), QString());
                     if (ist.contains(QStringLiteral("n.i.O")) || ist.contains(u'['))
                         ++rejected;
-                    const QString cell = m_menue ? m_menue->GetGridDataMatrix(t, r, 8) : QString();
+                    const QString cell = m_control.m_menue ? m_control.m_menue->GetGridDataMatrix(t, r, 8) : QString();
                     const qsizetype star = cell.indexOf(u'*', 1);
                     if (star < 1)
                         continue;
@@ -517,14 +529,14 @@ void ZarpMess::SendTulvorZeile()
         }
     }
     com::Args args{vb::Variant(line)};
-    raise(events::SendData, args);
+    m_control.raise(events::SendData, args);
 }
 
 // --- save preparation -----------------------------------------------------------------------
 
-void ZarpMess::FillAutoSaveFelder()
+void ControlCommands::FillAutoSaveFelder()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const QString area = QString::number(controlState().LockedAreaNr + 1);
@@ -533,23 +545,23 @@ void ZarpMess::FillAutoSaveFelder()
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
-        const auto stamped = autoFieldValue(trigger, shortToday());
+        const auto stamped = m_control.autoFieldValue(trigger, shortToday());
         if (!stamped)
             continue;
         const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
-            if (m_menue && m_menue->CheckAutoFelder(sym, area)) {
-                m_menue->SetFeldNoFocus(sym, value);
-                openZarp()->SetVariSym(value, sym, 0);
+            if (m_control.m_menue && m_control.m_menue->CheckAutoFelder(sym, area)) {
+                m_control.m_menue->SetFeldNoFocus(sym, value);
+                m_control.openZarp()->SetVariSym(value, sym, 0);
             }
         }
     }
 }
 
-bool ZarpMess::CheckTArtikel()
+bool ControlCommands::CheckTArtikel()
 {
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_control.openZarp();
     for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
         model::TeilBericht* tb = z->teilBericht(t);
         if (!tb || tb->Name().toLower() != u"volet5")
@@ -572,63 +584,63 @@ bool ZarpMess::CheckTArtikel()
     return false;
 }
 
-void ZarpMess::SetBerichtVersion()
+void ControlCommands::SetBerichtVersion()
 {
-    model::Zarp* z = openZarp();
+    model::Zarp* z = m_control.openZarp();
     const bool buyer = lib().MessModule.ArbeitsModus == 1;
     const QString versionSym = buyer ? QStringLiteral("pbericht_aversion") : QStringLiteral("pbericht_lversion");
     const QString numberSym = buyer ? QStringLiteral("a_b_nr") : QStringLiteral("l_b_nr");
     const QString dec = QLocale().decimalPoint();
     auto put = [&](const QString& v) {
         z->SetVariSym(v, versionSym, 0);
-        if (m_menue)
-            m_menue->SetFeldNoFocus(versionSym, v);
+        if (m_control.m_menue)
+            m_control.m_menue->SetFeldNoFocus(versionSym, v);
     };
     const QString current = z->VariSym(versionSym);
-    if (current.isEmpty() && !m_sStartVersion.isEmpty()) {
-        put(QString(m_sStartVersion).replace(dec, QStringLiteral(".")));
+    if (current.isEmpty() && !m_control.m_sStartVersion.isEmpty()) {
+        put(QString(m_control.m_sStartVersion).replace(dec, QStringLiteral(".")));
         return;
     }
-    if (m_sVersionSchritt.isEmpty() || !m_bVersionKopie)
+    if (m_control.m_sVersionSchritt.isEmpty() || !m_bVersionKopie)
         return;
     const QString number = z->VariSym(numberSym);
     if (!number.isEmpty()) {
-        raiseCommand(707, QString::number(lib().MessModule.ArbeitsModus) + u'^' + number, WaitForm::Plain);
+        m_control.raiseCommand(707, QString::number(lib().MessModule.ArbeitsModus) + u'^' + number, WaitForm::Plain);
     } else {
-        m_sMaxVersionNr = QString(current).replace(u'.', dec);
+        m_control.m_sMaxVersionNr = QString(current).replace(u'.', dec);
     }
-    const QString base = QString(m_sMaxVersionNr).replace(u'.', dec);
+    const QString base = QString(m_control.m_sMaxVersionNr).replace(u'.', dec);
     bool ok = false;
     QLocale().toDouble(base, &ok);
     if (!ok)
         return;
-    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_sVersionSchritt).replace(dec, QStringLiteral(".")));
+    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_control.m_sVersionSchritt).replace(dec, QStringLiteral(".")));
     put(QLocale().toString(sum, 'g', 15).replace(dec, QStringLiteral(".")));
 }
 
 // --- complaint and client move ---------------------------------------------------------------
 
-void ZarpMess::ReklamationAnlegen()
+void ControlCommands::ReklamationAnlegen()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     // The complaint entry goes in before the save that carries it; it is
     // taken out again when that save does not go through.
     need(b)->hist().AddHist(historyEntry(9, QString()));
     const int16_t entry = need(b)->hist().Count();
-    if (m_menue) {
-        m_menue->set_m_bRUFSave(false);
-        m_menue->set_m_bRUFAnlegen(true);
-        m_menue->Kommando(QStringLiteral("SAVE"));
+    if (m_control.m_menue) {
+        m_control.m_menue->set_m_bRUFSave(false);
+        m_control.m_menue->set_m_bRUFAnlegen(true);
+        m_control.m_menue->Kommando(QStringLiteral("SAVE"));
     }
-    const bool saved = m_menue && m_menue->m_bRUFSave();
+    const bool saved = m_control.m_menue && m_control.m_menue->m_bRUFSave();
     if (!saved && need(b)->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
         need(b)->hist().RemoveHist(entry);
 
     QString sSym, sStr, sMode;
-    const QStringList list = m_sRufDefinition.split(u'^');
-    model::Zarp* z = openZarp();
+    const QStringList list = m_control.m_sRufDefinition.split(u'^');
+    model::Zarp* z = m_control.openZarp();
     for (qsizetype k = 0; k + 1 < list.size(); ++k) {
         const QString& item = list[k];
         if (item.contains(QStringLiteral("RUFBEREICH="))) {
@@ -674,33 +686,33 @@ void ZarpMess::ReklamationAnlegen()
         pick.FillKatalog(3, platform::ResourceModule::ResText(kTextComplaintAreas));
         pick.Show();
         if (pick.m_iResult < 0) {
-            if (m_menue)
-                m_menue->set_m_bRUFAnlegen(false);
+            if (m_control.m_menue)
+                m_control.m_menue->set_m_bRUFAnlegen(false);
             return;
         }
         sMode = QString::number(pick.m_iResult);
     }
     if (saved) {
         com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
-        raise(events::SendDataToRuf, args);
+        m_control.raise(events::SendDataToRuf, args);
     }
-    if (m_menue)
-        m_menue->set_m_bRUFAnlegen(false);
+    if (m_control.m_menue)
+        m_control.m_menue->set_m_bRUFAnlegen(false);
 }
 
-void ZarpMess::MandantenUmbuchen()
+void ControlCommands::MandantenUmbuchen()
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_control.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     need(b)->hist().AddHist(historyEntry(12, model::session().Mandant));
-    raiseCommand(711, need(b)->Id(), WaitForm::None);
-    if (m_wait.isOn()) {
-        m_bSync = true;
-        SetEditLock(true);
-        m_wait.wait(WaitForm::Bare);
-        SetEditLock(false);
-        m_bSync = false;
+    m_control.raiseCommand(711, need(b)->Id(), WaitForm::None);
+    if (m_control.m_wait.isOn()) {
+        m_control.m_bSync = true;
+        m_control.SetEditLock(true);
+        m_control.m_wait.wait(WaitForm::Bare);
+        m_control.SetEditLock(false);
+        m_control.m_bSync = false;
     }
     runCommand(2);
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/com/MemberTable.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarp::model {
+class Bericht;
+}
+
+namespace zarp::control {
+
+class ZarpMess;
+
+/// The report commands of the report control: what the mask's VarCommand
+/// asks for (delete, save, new, header, properties, copy, unlock, lock,
+/// norm tolerance), the complaint and the client move, the evaluation
+/// summary line of the customer report types and the preparation of a
+/// save. It owns the marks of a command in progress; the report, the mask
+/// and the host wait are the control's.
+class ControlCommands {
+public:
+    explicit ControlCommands(ZarpMess& control);
+
+    /// The rows of the members it implements, for the control's table.
+    static com::RowList memberRows();
+
+    /// The mask's command nNr (the handler of the mask event VarCommand).
+    void vmsDialog_VarCommand(int16_t nNr);
+    void runCommand(int16_t nNr);
+    /// The complaint of the open report (mask event ReklamationAnlegen).
+    void ReklamationAnlegen();
+    /// The move of the open report to the session's client (mask event MandantenUmbuchen).
+    void MandantenUmbuchen();
+    /// Sends the mask's catalog fields to the host; false when its wait was abandoned.
+    bool sendKatFelder();
+    /// A history line of kind nKind stamped now by the report's user.
+    QString historyEntry(int16_t nKind, const QString& sRemark) const;
+    /// A new report is being set up by the New command.
+    bool neuAnlage() const { return m_bNeuAnlage; }
+
+private:
+    void deleteReport();
+    void saveReport();
+    /// The save of a locked report: sent and backed up as it stands, then refused.
+    void refuseLockedSave(model::Bericht& b);
+    void copyReport();
+    void lockReport();
+    void unlockReport();
+    void normaliseVerw();
+    void setArbeitsweise();
+    void setViewLanguage();
+    void dateDefault();
+    void sendAndBackUp(const QString& sTarget);
+    void buyerField();
+    void stampProps();
+    bool customerType() const;
+    void SendTulvorZeile();
+    void FillAutoSaveFelder();
+    bool CheckTArtikel();
+    void SetBerichtVersion();
+
+    ZarpMess& m_control;
+    bool m_bNeuAnlage = false;
+    bool m_bVersionKopie = false;
+};
+
+}  // namespace zarp::control

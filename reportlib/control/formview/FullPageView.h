@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/com/MemberTable.h"
+
+namespace zarp::printform {
+class frmVollBild;
+}
+
+namespace zarp::control {
+
+class FormView;
+class ZarpMess;
+
+/// The full-page view of the form sheets (DisplayVollbild): opened modally
+/// on the form view's sheet, or on all sheets of the print language when
+/// pages are numbered over the whole report; the zoom chosen there goes
+/// back into the form view. The host hears DisplayMode 2 and 1 around it.
+class FullPageView {
+public:
+    FullPageView(ZarpMess& control, FormView& formView);
+
+    /// The rows of the members it implements, for the control's table.
+    static com::RowList memberRows();
+
+    void DisplayVollbild();
+    /// The view while DisplayVollbild shows it, else null.
+    printform::frmVollBild* frmvoll() const { return m_frmvoll; }
+
+private:
+    ZarpMess& m_control;
+    FormView& m_formView;
+    printform::frmVollBild* m_frmvoll = nullptr;
+};
+
+}  // namespace zarp::control

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/com/MemberTable.h"
+#include "reportlib/control/SurfaceTexts.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace zarp::control {
+
+class ZarpMess;
+
+/// The language and look of the report control's surface: its texts
+/// (SetLanguage), the message texts kept ready for the other parts, the
+/// modern look and the output-language list of the form view.
+class SurfaceLanguage {
+public:
+    explicit SurfaceLanguage(ZarpMess& control);
+
+    /// The rows of the members it implements, for the control's table.
+    static com::RowList memberRows();
+
+    void SetLanguage(int32_t nLangNr);
+    void setSetModernDesign(bool value);
+    const SurfaceTexts& texts() const { return m_texts; }
+    /// A message text kept ready by SetLanguage (by its number).
+    QString keptText(int32_t number) const;
+    const QString& jaWort() const { return m_sJa; }
+    /// Click of the output-language list.
+    void comLanguage_Click(int index);
+
+private:
+    void SetLanguageTexts();
+
+    ZarpMess& m_control;
+    SurfaceTexts m_texts;
+    std::map<int32_t, QString> m_keptTexts;
+    QString m_sJa;
+};
+
+}  // namespace zarp::control

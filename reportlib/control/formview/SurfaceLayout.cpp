@@ -1,0 +1,181 @@
+// The arrangement of the report control's surface: layout pass, splitter,
+// close button and the form view's height kept in the user's settings.
+
+#include "reportlib/control/formview/SurfaceLayout.h"
+
+#include "platform/com/MemberRows.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Step.h"
+#include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/ControlState.h"
+#include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/IPrintForm.h"
+#include "reportlib/model/ReportSession.h"
+
+namespace zarp::control {
+
+using foundation::callLog;
+
+namespace {
+
+const QString kApp = QStringLiteral("ZARP");
+const QString kSection = QStringLiteral("Settings");
+const QString kFormClose = QStringLiteral("FormClose");
+const QString kFormHeight = QStringLiteral("FormHeight");
+
+SurfaceLayout& layoutOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).surfaceLayout(); }
+
+}  // namespace
+
+com::RowList SurfaceLayout::memberRows()
+{
+    const com::Rows<&layoutOf> rows;
+    using namespace com::rowNames;
+    return {
+        rows.property<&SurfaceLayout::setFormClose, &SurfaceLayout::formClose>("m_bFormClose", var(7)),
+        rows.property<&SurfaceLayout::setFormminhoehe>("formminhoehe", pro(29)),
+        rows.property<&SurfaceLayout::setFormhoehe>("formhoehe", pro(30)),
+        rows.method<&SurfaceLayout::btnClose_Click>("btnClose_Click", met(65)),
+        rows.method<&SurfaceLayout::UserControl_Resize>("UserControl_Resize", met(85)),
+    };
+}
+
+SurfaceLayout::SurfaceLayout(ZarpMess& control, ControlLayout& layout) : m_control(control), m_layout(layout) {}
+
+void SurfaceLayout::UserControl_Resize()
+{
+    callLog().Comment(QStringLiteral(".UserControl_Resize"));
+    if (!m_control.m_bInit)
+        m_control.LoadSyntaxFiles();
+    LayoutPass();
+}
+
+void SurfaceLayout::resizeTwips(int32_t width, int32_t height)
+{
+    m_layout.setControlSize(width, height);
+    // A view squeezed for a low control grows back as the control grows.
+    if (m_layout.squeezedFrom > 0 && !controlState().FormGeschlossen)
+        m_layout.showFormKeepingMask(m_layout.squeezedFrom);
+    UserControl_Resize();
+}
+
+bool SurfaceLayout::setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs)
+{
+    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds && graphTabs == m_layout.graphNeeds)
+        return false;
+    m_layout.stripNeeds = strip;
+    m_layout.barNeeds = bar;
+    m_layout.graphNeeds = graphTabs;
+    return true;
+}
+
+void SurfaceLayout::LayoutPass()
+{
+    ControlState& cs = controlState();
+    m_layout.formClosed = cs.FormGeschlossen;
+    m_layout.formControls = m_control.m_bFormControls;
+    m_layout.grafikAn = m_control.m_bGrafikAn;
+    m_layout.vorschau = m_control.m_bVorschau;
+    m_layout.standAlone = model::session().StandAlone;
+    m_layout.pass();
+    m_control.m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
+    model::Bericht* b = m_control.bericht();
+    // The form view changed its size: paginate again, draw, repaint.
+    if (!cs.FormGeschlossen)
+        vb::step([&] {
+            if (b && b->frdFormular())
+                b->frdFormular()->LocFormular(0);
+        });
+    vb::step([&] {
+        if (b && b->frdFormular())
+            b->frdFormular()->Display();
+    });
+    emit m_control.formPictureChanged();
+    emit m_control.surfaceChanged();
+}
+
+void SurfaceLayout::raiseFormularsicht(bool typ)
+{
+    if (!model::session().StandAlone)
+        return;
+    com::Args args{vb::Variant(typ)};
+    m_control.raise(events::formularsicht, args);
+}
+
+void SurfaceLayout::SaveFormHeight(double t)
+{
+    platform::UserSettings settings;
+    const int32_t h = m_layout.formHeightFor(t);
+    if (h <= 0) {
+        settings.save(kApp, kSection, kFormClose, QStringLiteral("1"));
+        controlState().FormGeschlossen = true;
+        return;
+    }
+    m_layout.setFormHeight(h);
+    settings.save(kApp, kSection, kFormClose, QStringLiteral("0"));
+    settings.save(kApp, kSection, kFormHeight, QString::number(h));
+    controlState().FormGeschlossen = false;
+}
+
+void SurfaceLayout::imgSplitter_MouseDown() { m_layout.splitterDown(); }
+
+void SurfaceLayout::imgSplitter_MouseMove(int32_t y) { m_layout.splitterMove(y); }
+
+void SurfaceLayout::imgSplitter_MouseUp()
+{
+    m_layout.squeezedFrom = 0;  // the user's own height
+    SaveFormHeight(m_layout.splitterUp());
+    LayoutPass();
+    raiseFormularsicht(true);
+}
+
+void SurfaceLayout::btnClose_Click()
+{
+    callLog().AddLog(QStringLiteral(".btnClose_Click"));
+    controlState().FormGeschlossen = true;
+    m_layout.setRect(QStringLiteral("lblCADZeichnung"), [&] {
+        TwipsRect r = m_layout.rect(QStringLiteral("lblCADZeichnung"));
+        r.visible = false;
+        return r;
+    }());
+    raiseFormularsicht(false);
+    platform::UserSettings().save(kApp, kSection, kFormClose, QStringLiteral("1"));
+    UserControl_Resize();
+}
+
+bool SurfaceLayout::formClose() const { return controlState().FormGeschlossen; }
+
+void SurfaceLayout::setFormClose(bool value)
+{
+    callLog().Let(u"m_bFormClose", value);
+    controlState().FormGeschlossen = value;
+    platform::UserSettings().save(kApp, kSection, kFormClose, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SurfaceLayout::setFormminhoehe(int16_t value)
+{
+    callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
+    // The height kept for the next start is the one this rule gives; the
+    // view shown now may be lower still, so that a low host window shrinks
+    // the form view and not the mask below it. Keeping the lower one would
+    // leave a window enlarged later with a form view a few pixels high.
+    m_layout.setSplitterTop(value);
+    SaveFormHeight(m_layout.splitterUp());
+    if (!controlState().FormGeschlossen)
+        m_layout.showFormKeepingMask(m_layout.formHeight());
+    LayoutPass();
+    raiseFormularsicht(true);
+}
+
+void SurfaceLayout::setFormhoehe(bool value)
+{
+    callLog().Let(u"formhoehe", value);
+    const QString h = platform::UserSettings().get(kApp, kSection, kFormHeight, QStringLiteral("2500"));
+    m_layout.setFormHeight(int32_t(vb::Val(h)));
+}
+
+
+}  // namespace zarp::control

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/com/MemberTable.h"
+
+#include <cstdint>
+
+namespace zarp::control {
+
+class ControlLayout;
+class ZarpMess;
+
+/// The arrangement of the report control's surface: the layout pass on a
+/// resize, the splitter between form view and mask, the close button of
+/// the form view and the heights kept in the user's settings. The geometry
+/// itself is the control's ControlLayout, which the attachment view places
+/// its frames in too.
+class SurfaceLayout {
+public:
+    SurfaceLayout(ZarpMess& control, ControlLayout& layout);
+
+    /// The rows of the members it implements, for the control's table.
+    static com::RowList memberRows();
+
+    void UserControl_Resize();
+    /// The host resized the control (twips); runs the layout pass.
+    void resizeTwips(int32_t width, int32_t height);
+    /// The heights (twips) the surface needs to show the strip's lines and
+    /// the part-report bar whole, and the width of the graph tabs, for the
+    /// next layout pass; answers whether they changed.
+    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs);
+    /// Places the surface's children and redraws the form view.
+    void LayoutPass();
+
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int32_t y);
+    void imgSplitter_MouseUp();
+    void btnClose_Click();
+    /// The public variable m_bFormClose: the library-wide flag of the closed
+    /// form view itself, so that the host, the close button and the
+    /// splitter change one flag. Clearing it reopens the view at the next
+    /// layout pass and remembers that in the setting "FormClose".
+    bool formClose() const;
+    void setFormClose(bool value);
+    void setFormminhoehe(int16_t value);
+    void setFormhoehe(bool value);
+
+private:
+    void SaveFormHeight(double t);
+    void raiseFormularsicht(bool typ);
+
+    ZarpMess& m_control;
+    ControlLayout& m_layout;
+};
+
+}  // namespace zarp::control
