@@ -64,6 +64,10 @@ function(zarp_build_speed target)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(ZARP_PRECOMPILED_HEADERS)
+    # Most targets have no Q_OBJECT class, so their moc file is empty; loading
+    # the precompiled header (130-160 MB) would be all the work of it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(ARG_TEST)
       if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_precompile_headers(${target} REUSE_FROM zarp_pch_test)
