@@ -17,7 +17,7 @@ set(ZARP_PCH_CORE
 set(ZARP_PCH_WIDGETS ${ZARP_PCH_CORE}
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout> <QImage>
   <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QRegularExpression> <QTimer> <QVBoxLayout> <QWidget>)
-set(ZARP_PCH_TEST ${ZARP_PCH_WIDGETS} <QProcess> <QTemporaryDir> <QTest> <gtest/gtest.h>)
+set(ZARP_PCH_TEST ${ZARP_PCH_WIDGETS} <QProcess> <QTemporaryDir> <gtest/gtest.h>)
 
 # zarp_test_code(<target>): the options of test code (test programs, fuzz
 # replays and their precompiled header, which must match them).
@@ -38,9 +38,8 @@ if(ZARP_PRECOMPILED_HEADERS)
   target_link_libraries(zarp_pch_lib_widgets PRIVATE Qt6::Widgets zarp_warnings)
   target_precompile_headers(zarp_pch_lib_widgets PRIVATE ${ZARP_PCH_WIDGETS})
   if(ZARP_BUILD_TESTS)
-    find_package(Qt6 REQUIRED COMPONENTS Test)
     add_executable(zarp_pch_test ${CMAKE_CURRENT_LIST_DIR}/pch/pch_main.cpp)
-    target_link_libraries(zarp_pch_test PRIVATE Qt6::Widgets Qt6::Test GTest::gtest zarp_warnings)
+    target_link_libraries(zarp_pch_test PRIVATE Qt6::Widgets GTest::gtest zarp_warnings)
     target_precompile_headers(zarp_pch_test PRIVATE ${ZARP_PCH_TEST})
     zarp_test_code(zarp_pch_test)
   endif()
@@ -68,6 +67,9 @@ function(zarp_build_speed target)
     # the precompiled header (130-160 MB) would be all the work of it.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # A shared header that a target's flags make unusable would silently
+    # be parsed again in every file of it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Werror=invalid-pch>)
     if(ARG_TEST)
       if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_precompile_headers(${target} REUSE_FROM zarp_pch_test)
