@@ -31,12 +31,12 @@ constexpr int kMaxColumns = 100;
 constexpr int kProgressMax = 10;
 constexpr int kLogBatch = 1000;  // start-log lines written together
 
-com::ComModule*& moduleRef()
+com::ComModule*& wahlModuleRef()
 {
     static com::ComModule* module = nullptr;
     return module;
 }
-ZarpWahl::SurfaceFactory& surfaceFactory()
+ZarpWahl::SurfaceFactory& wahlSurfaceFactory()
 {
     static ZarpWahl::SurfaceFactory factory;
     return factory;
@@ -86,16 +86,16 @@ bool textBefore(const QString& a, const QString& b)
 
 }  // namespace
 
-void ZarpWahl::setModule(com::ComModule* module) { moduleRef() = module; }
+void ZarpWahl::setModule(com::ComModule* module) { wahlModuleRef() = module; }
 void ZarpWahl::setSearchDialog(SearchDialog dialog) { searchDialog() = std::move(dialog); }
 void ZarpWahl::setTextWidth(std::function<int32_t(const QString&)> measure) { textWidth() = std::move(measure); }
 void ZarpWahl::setSurfaceFactory(SurfaceFactory factory, std::function<QObject*(QWidget*)> widgetObject)
 {
-    surfaceFactory() = std::move(factory);
+    wahlSurfaceFactory() = std::move(factory);
     asObject() = std::move(widgetObject);
 }
 
-ZarpWahl::ZarpWahl() : ComObject(moduleRef())
+ZarpWahl::ZarpWahl() : ComObject(wahlModuleRef())
 {
     startControl();
     SetTexts();
@@ -569,9 +569,9 @@ void ZarpWahl::imgSplitter_MouseUp()
 QWidget* ZarpWahl::surfaceWidget(QWidget* parent)
 {
     QWidget* existing = m_surfaceObject ? m_surfaceWidget : nullptr;
-    if (!surfaceFactory())
+    if (!wahlSurfaceFactory())
         return existing;
-    m_surfaceWidget = surfaceFactory()(*this, parent, existing);
+    m_surfaceWidget = wahlSurfaceFactory()(*this, parent, existing);
     m_surfaceObject = m_surfaceWidget && asObject() ? asObject()(m_surfaceWidget) : nullptr;
     return m_surfaceWidget;
 }
