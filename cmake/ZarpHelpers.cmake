@@ -57,3 +57,11 @@ function(zarp_component_library target)
     LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/ComponentExports.map)
   target_link_options(${target} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/ComponentExports.map)
 endfunction()
+
+# zarp_tryout(<target>): a program that shows one window for trying it out;
+# built by default, left out of the build with ZARP_BUILD_TRYOUTS=OFF.
+function(zarp_tryout target)
+  if(NOT ZARP_BUILD_TRYOUTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()

@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 pattern="${1:-}"
 [ $# -gt 0 ] && shift
 jobs="${ZARP_JOBS:-$(nproc)}"
+# Measured at the program's own optimisation, whatever scripts/test.sh set.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${ZARP_BUILD_TYPE:-RelWithDebInfo}" -DZARP_BUILD_BENCH=ON \
-  ${ZARP_CMAKE_ARGS:-}
+  -DZARP_OPTIMIZATION= ${ZARP_CMAKE_ARGS:-}
 cmake --build build -j "$jobs" --target benchmarks
 pin=()
 [ -n "${ZARP_BENCH_CPU:-}" ] && pin=(taskset -c "$ZARP_BENCH_CPU")

@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 # Without debug information the build takes about a sixth less time, and the
 # test programs' own code compiles in less than half the time unoptimised.
 # ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=ON -DZARP_TESTS_DEBUG_INFO=ON" brings debug information back.
-# The benchmarks are no tests: scripts/bench.sh builds and runs them.
-export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF -DZARP_TESTS_OPTIMIZED=OFF -DZARP_BUILD_BENCH=OFF ${ZARP_CMAKE_ARGS:-}"
+# The benchmarks are no tests: scripts/bench.sh builds and runs them. The
+# libraries compile at -O1 here (a fifth less compile time than the
+# program's -O2), and the try-out programs, which no test runs, are left out.
+export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF -DZARP_TESTS_OPTIMIZED=OFF -DZARP_BUILD_BENCH=OFF -DZARP_OPTIMIZATION=1 -DZARP_BUILD_TRYOUTS=OFF ${ZARP_CMAKE_ARGS:-}"
 ./scripts/setup.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -45,6 +45,9 @@ struct ParamInfo {
     bool byRef = false;
 };
 
+/// A parameter the callee may write (ByRef, not optional).
+inline ParamInfo byRefParam(const char* name, VarType type) { return {QString::fromLatin1(name), type, false, true}; }
+
 class ComObject;
 struct Member;
 

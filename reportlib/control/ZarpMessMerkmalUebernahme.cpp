@@ -14,6 +14,7 @@
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileKopie.h"
 #include "reportlib/model/ReportFileWriter.h"
 #include "reportlib/model/Zarp.h"

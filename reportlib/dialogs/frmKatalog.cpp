@@ -7,7 +7,7 @@ namespace zarp::dialogs {
 
 namespace {
 
-frmKatalog::Shower& shower()
+frmKatalog::Shower& katalogShower()
 {
     static frmKatalog::Shower s;
     return s;
@@ -21,7 +21,7 @@ std::function<QString()>& labelKinds()
 
 }  // namespace
 
-void frmKatalog::setShower(Shower s) { shower() = std::move(s); }
+void frmKatalog::setShower(Shower s) { katalogShower() = std::move(s); }
 void frmKatalog::setLabelKindSource(std::function<QString()> source) { labelKinds() = std::move(source); }
 
 void frmKatalog::FillKatalog(int16_t nMode, const QString& strValue)
@@ -68,8 +68,8 @@ void frmKatalog::FillKatalog(int16_t nMode, const QString& strValue)
 
 void frmKatalog::Show()
 {
-    if (shower())
-        shower()(*this);
+    if (katalogShower())
+        katalogShower()(*this);
     else
         cancel();
 }

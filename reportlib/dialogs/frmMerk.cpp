@@ -19,7 +19,7 @@ using platform::ResourceModule::ResText;
 
 namespace {
 
-frmMerk::Shower& shower()
+frmMerk::Shower& merkShower()
 {
     static frmMerk::Shower s;
     return s;
@@ -29,7 +29,7 @@ constexpr int kTextEnterTestPlan = 1620;  // "You have to enter a test plan"
 
 }  // namespace
 
-void frmMerk::setShower(Shower s) { shower() = std::move(s); }
+void frmMerk::setShower(Shower s) { merkShower() = std::move(s); }
 
 bool frmMerk::zweiterTeilbericht(const QString& berTyp)
 {
@@ -145,10 +145,10 @@ void frmMerk::CheckMode()
 void frmMerk::Show()
 {
     Load();
-    if (!shower())
+    if (!merkShower())
         throw com::ComError(com::hr::E_NOTIMPL, QStringLiteral("frmMerk is not available in this version of the report library."));
     hidden = false;
-    shower()(*this);
+    merkShower()(*this);
 }
 
 void frmMerk::optModul_Click(int index)

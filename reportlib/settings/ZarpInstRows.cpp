@@ -39,16 +39,15 @@ com::RowList memberRows()
     };
 }
 
-com::ParamInfo ref(const char* name, vb::VarType type) { return {QString::fromLatin1(name), type, false, true}; }
 
 std::vector<com::EventInfo> eventRows()
 {
     using vb::VarType;
     return {
-        {QStringLiteral("SendData"), events::SendData, {ref("sStr", VarType::String)}, nullptr},
+        {QStringLiteral("SendData"), events::SendData, {com::byRefParam("sStr", VarType::String)}, nullptr},
         {QStringLiteral("ende"), events::ende, {}, nullptr},
-        {QStringLiteral("GetBericht"), events::GetBericht, {ref("sStr", VarType::String)}, nullptr},
-        {QStringLiteral("VarCommand"), events::VarCommand, {ref("nNr", VarType::Integer), ref("sStr", VarType::String)}, nullptr},
+        {QStringLiteral("GetBericht"), events::GetBericht, {com::byRefParam("sStr", VarType::String)}, nullptr},
+        {QStringLiteral("VarCommand"), events::VarCommand, {com::byRefParam("nNr", VarType::Integer), com::byRefParam("sStr", VarType::String)}, nullptr},
     };
 }
 

@@ -31,7 +31,7 @@ constexpr int kMaxColumns = 100;
 constexpr int kProgressMax = 10;
 constexpr int kLogBatch = 1000;  // start-log lines written together
 
-com::ComModule*& moduleRef()
+com::ComModule*& wahlModuleRef()
 {
     static com::ComModule* module = nullptr;
     return module;
@@ -76,11 +76,11 @@ bool textBefore(const QString& a, const QString& b)
 
 }  // namespace
 
-void ZarpWahl::setModule(com::ComModule* module) { moduleRef() = module; }
+void ZarpWahl::setModule(com::ComModule* module) { wahlModuleRef() = module; }
 void ZarpWahl::setSearchDialog(SearchDialog dialog) { searchDialog() = std::move(dialog); }
 void ZarpWahl::setTextWidth(std::function<int32_t(const QString&)> measure) { textWidth() = std::move(measure); }
 
-ZarpWahl::ZarpWahl() : ComObject(moduleRef())
+ZarpWahl::ZarpWahl() : ComObject(wahlModuleRef())
 {
     startControl();
     SetTexts();

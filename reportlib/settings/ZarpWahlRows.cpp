@@ -9,7 +9,7 @@ namespace zarp::settings {
 
 namespace {
 
-com::RowList memberRows()
+com::RowList wahlMemberRows()
 {
     using namespace com::rowNames;
     using Z = ZarpWahl;
@@ -38,12 +38,11 @@ com::RowList memberRows()
     };
 }
 
-com::ParamInfo ref(const char* name, vb::VarType type) { return {QString::fromLatin1(name), type, false, true}; }
 
-std::vector<com::EventInfo> eventRows()
+std::vector<com::EventInfo> wahlEventRows()
 {
     return {
-        {QStringLiteral("ZarpWork"), wahlEvents::ZarpWork, {ref("sStr", vb::VarType::String)}, nullptr},
+        {QStringLiteral("ZarpWork"), wahlEvents::ZarpWork, {com::byRefParam("sStr", vb::VarType::String)}, nullptr},
         {QStringLiteral("ende"), wahlEvents::ende, {}, nullptr},
     };
 }
@@ -52,7 +51,7 @@ std::vector<com::EventInfo> eventRows()
 
 const com::ClassInfo& ZarpWahl::staticClassInfo()
 {
-    static const com::MemberTable table = com::MemberTable::fromRows(memberRows(), eventRows());
+    static const com::MemberTable table = com::MemberTable::fromRows(wahlMemberRows(), wahlEventRows());
     static const com::ClassInfo info{QStringLiteral("ZarpWahl"),
                                      QStringLiteral("HxZarp.ZarpWahl.1"),
                                      QStringLiteral("HxZarp.ZarpWahl"),

@@ -13,14 +13,10 @@
 
 namespace zarp::printform {
 
-namespace {
-
 bool hasLineBreak(const QString& text)
 {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c');
 }
-
-}  // namespace
 
 std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
                                            const NestFailed& nestFailed)

@@ -17,6 +17,10 @@ namespace zarp::printform {
 class FrmPosi;
 class PrintForm;
 
+/// Whether a cell text holds a CR, LF, VT or FF: such a text is laid out
+/// line by line, like one wider than its column.
+bool hasLineBreak(const QString& text);
+
 /// What the cells of one characteristic row share while the row is laid
 /// out, on every target.
 struct RowCells {

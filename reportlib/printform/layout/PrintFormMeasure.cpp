@@ -3,6 +3,8 @@
 // bundled fonts so that a page breaks at the same place on every machine.
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include "reportlib/printform/layout/CellLayout.h"
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -27,14 +29,6 @@ bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return u == 13 || u == 10 || u == 11 || u == 12;
-}
-
-bool hasLineBreak(const QString& s)
-{
-    for (QChar c : s)
-        if (isLineBreak(c))
-            return true;
-    return false;
 }
 
 int32_t roundedWidth(double w) { return vb::CLng(w); }

@@ -14,7 +14,7 @@ namespace zarp::cad {
 using platform::ResourceModule::ResText;
 
 namespace {
-const QString kSection = QStringLiteral("File");
+const QString kScaleSection = QStringLiteral("File");
 const QString kIgsKey = QStringLiteral("IGS Input Scale Factor");
 const QString kDxfKey = QStringLiteral("DXF Input Scale Factor");
 // Hides the read-only box of the open dialog.
@@ -105,8 +105,8 @@ void frmCADSkalierung::Form_Load()
 
 void frmCADSkalierung::LeseSkalierung()
 {
-    const std::optional<QString> igs = GetINISetting(Text1, kSection, kIgsKey, QStringLiteral("1"));
-    const std::optional<QString> dxf = GetINISetting(Text1, kSection, kDxfKey, QStringLiteral("1"));
+    const std::optional<QString> igs = GetINISetting(Text1, kScaleSection, kIgsKey, QStringLiteral("1"));
+    const std::optional<QString> dxf = GetINISetting(Text1, kScaleSection, kDxfKey, QStringLiteral("1"));
     if (!igs || !dxf) {
         platform::Prompter::current().message(unreadableMessage() + QStringLiteral(": ") + Text1, QString(),
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
@@ -123,8 +123,8 @@ void frmCADSkalierung::btnOK_Click()
     // whichever file the dialog showed.
     if (txtSkalierungsfaktorIGS != m_igsRead || txtSkalierungsfaktorDXF != m_dxfRead) {
         const QString own = ViewerSettings().path();
-        SaveINISetting(own, kSection, kIgsKey, txtSkalierungsfaktorIGS);
-        SaveINISetting(own, kSection, kDxfKey, txtSkalierungsfaktorDXF);
+        SaveINISetting(own, kScaleSection, kIgsKey, txtSkalierungsfaktorIGS);
+        SaveINISetting(own, kScaleSection, kDxfKey, txtSkalierungsfaktorDXF);
     }
     m_host->setStampFolder(Text2);
     m_host->setBlockRefs(chkBlockRef);
