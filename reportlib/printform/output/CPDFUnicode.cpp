@@ -123,10 +123,7 @@ CPDFUnicode::~CPDFUnicode() = default;
 void CPDFUnicode::ReadPaths()
 {
     using foundation::Registry::Root;
-    m_sSuitePath = suitePathOverride ? *suitePathOverride
-                                     : foundation::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"),
-                                                                      QStringLiteral("Path"))
-                                           .toString();
+    m_sSuitePath = suitePathOverride ? *suitePathOverride : foundation::Registry::suiteInstallFolder();
     m_sFontDir = fontDirOverride ? *fontDirOverride
                                  : foundation::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk"),
                                                                   QStringLiteral("SystemFontDir"))
