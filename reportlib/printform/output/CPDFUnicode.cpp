@@ -351,12 +351,10 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
                 ShowRun(run, m_sCurrPDFFontName, p, float(m_dblFontSize));
                 p = cp;
             }
-            if (cp == 0) {
+            if (cp == 0)
                 run += ch;
-                ++m_nFallbackChars;
-            } else {
+            else
                 run += QChar(char16_t(b));
-            }
         }
         ShowRun(run, m_sCurrPDFFontName, p, float(m_dblFontSize));
     } catch (const std::exception&) {
