@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!zarp::fuzz::begin(size))
         return -1;
-    auto& mm = zarp::foundation::lib<zarp::foundation::ReportTypeSettings>();
+    auto& mm = zarp::foundation::lib().MessModule;
     mm.AktBerTyp = size % 2 ? QStringLiteral("VDA25P") : QStringLiteral("vda25");
     mm.ArbeitsModus = int16_t(size % 3 == 0);
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.dfq"), data, size);
