@@ -293,10 +293,4 @@ int32_t TextBreite(const QString& sText, const std::function<double(const QStrin
     return vb::CLng(measure(sText.left(kTeil)) + TextBreite(sText.mid(kTeil), measure));
 }
 
-bool FrageJaNein(const QString& sFrage)
-{
-    return platform::Prompter::current().message(sFrage, commonState().AppTitle, platform::Prompter::Buttons::YesNo,
-                                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes;
-}
-
 }  // namespace zarp::foundation::MessModule

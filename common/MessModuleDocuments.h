@@ -46,7 +46,4 @@ QImage BildLaden(const QString& sPfad);
 /// start, each part's sum rounded to a 32-bit integer.
 int32_t TextBreite(const QString& sText, const std::function<double(const QString&)>& measure);
 
-/// Asks sFrage with Yes and No under the library's title; true for Yes.
-bool FrageJaNein(const QString& sFrage);
-
 }  // namespace zarp::foundation::MessModule

@@ -108,9 +108,6 @@ QString fromUcs4(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 }  // namespace
 
-QString symbolFontName() { return QStringLiteral("Symbol"); }
-QString toleranceFontName() { return QStringLiteral("Hx Form- und Lagetoleranzen"); }
-
 char32_t symbolCharacter(uint8_t code) { return code < 0x20 ? 0 : kSymbol[code - 0x20]; }
 
 QString fromSymbolFont(const QByteArray& codes)

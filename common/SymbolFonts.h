@@ -14,10 +14,6 @@
 /// platform::Fonts::symbolFont()).
 namespace zarp::foundation::SymbolFonts {
 
-/// Family names as mask files and form definitions write them.
-QString symbolFontName();      ///< "Symbol"
-QString toleranceFontName();   ///< "Hx Form- und Lagetoleranzen"
-
 /// The character the Windows "Symbol" font draws for a byte code (the
 /// Adobe Symbol encoding); 0 for the codes that font leaves empty. Adobe's
 /// corporate-use glyphs (bracket pieces, sans and serif trade marks) give

@@ -88,6 +88,16 @@ void initialise()
     g_env = &env;
 }
 
+bool begin(size_t size, void (*fresh)(), size_t minSize)
+{
+    if (size < minSize || size > kMaxInput)
+        return false;
+    initialise();
+    if (fresh)
+        fresh();
+    return true;
+}
+
 QString workDir() { return g_env->dir.path(); }
 
 QString installDir() { return g_env->install; }

@@ -12,6 +12,13 @@ namespace zarp::fuzz {
 /// kilobytes, and larger inputs only slow the search down.
 inline constexpr size_t kMaxInput = 64 * 1024;
 
+/// The start of every target's LLVMFuzzerTestOneInput: false when the input
+/// is to be skipped (fewer than minSize bytes or more than kMaxInput);
+/// otherwise prepares the process (initialise) and calls fresh, when given,
+/// so that each input starts from the same library state (e.g.
+/// foundation::resetLibraryState).
+bool begin(size_t size, void (*fresh)() = nullptr, size_t minSize = 0);
+
 /// Prepares the process once (later calls do nothing): a Qt core
 /// application, a private temporary folder with a copy of the sample
 /// installation, the machine store, user store and per-user folder pointed

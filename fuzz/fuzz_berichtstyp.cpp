@@ -8,9 +8,8 @@ using zarp::fuzz::ReportHarness;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzztyp.zrp"), data, size);
     ReportHarness h;
     h.typ.setBerichtstyp(QStringLiteral("fuzztyp"));

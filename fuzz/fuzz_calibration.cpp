@@ -26,10 +26,8 @@ int otherLines(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size, zarp::model::testenv::freshLibrary))
         return -1;
-    zarp::fuzz::initialise();
-    zarp::model::testenv::freshLibrary();
     zarp::foundation::lib().MessModule.DatenPfad = zarp::platform::Installation::root() + u'/';
     const QString file = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzkdn.kdn"), data, size);
     const int logoLines = otherLines(file);

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
     zarp::pdf::CEncoding table;
     table.InitFromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -27,9 +27,8 @@ void checkExtents(const zarp::cad::CadDrawing& d, const char* format)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
 

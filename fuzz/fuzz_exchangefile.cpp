@@ -43,9 +43,8 @@ ExchangeFile::Content contentOf(const std::vector<ExchangeFile::Entry>& entries)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = zarp::platform::TextFile::decode(bytes);
 

@@ -15,10 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
-    if (size > fuzz::kMaxInput)
+    if (!fuzz::begin(size, foundation::resetLibraryState))
         return -1;
-    fuzz::initialise();
-    foundation::resetLibraryState();
     QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(u'\n');
     while (lines.size() < 5)
         lines << QString();

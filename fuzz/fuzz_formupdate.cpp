@@ -46,10 +46,8 @@ std::map<QString, QByteArray> outsideTypeFolders(const QString& folder)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
-    if (size > fuzz::kMaxInput)
+    if (!fuzz::begin(size, foundation::resetLibraryState))
         return -1;
-    fuzz::initialise();
-    foundation::resetLibraryState();
     const QString base = fuzz::workDir() + QStringLiteral("/formupdate/");
     QDir(base).removeRecursively();
     for (const char* folder : {"daten", "vorlagen/sub", "other"})

@@ -9,9 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     zarp::printform::LabelArrangement labels;
     labels.DeclareTable(QStringLiteral("ZARP"), QStringLiteral("Name^Teilnummer"), QStringLiteral("Kunde:^"));
     labels.FillTable(QStringLiteral("ZARP"), QStringLiteral("Kunde AG^ZN-7"));

@@ -29,9 +29,8 @@ void writeTypeFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     writeTypeFile();
     const QString path = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzmaske.msk"), data, size);
     {

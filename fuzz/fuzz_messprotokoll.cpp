@@ -9,9 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("messprotokol.txt"), data, size);
     zarp::control::ZarpMess control(nullptr, nullptr);
     auto stream = zarp::foundation::modTextFile::OpenTextFileForReading(file);

@@ -14,9 +14,8 @@ namespace office = zarp::platform::office;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString xlsx = zarp::fuzz::writeInput(QStringLiteral("input.xlsx"), data, size);
     try {
         office::Workbook book = office::Workbook::open(xlsx);

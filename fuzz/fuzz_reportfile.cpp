@@ -52,9 +52,8 @@ std::optional<QStringList> loadAndSave(const QString& in, const QString& out, bo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString in = zarp::fuzz::writeInput(QStringLiteral("in.bfr"), data, size);
     // A UTF-16 file is written back as UTF-16.
     const bool unicode = size >= 2 && data[0] == 0xFF && data[1] == 0xFE;

@@ -7,9 +7,8 @@ using zarp::fuzz::ReportHarness;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString in = zarp::fuzz::writeInput(QStringLiteral("in.xml"), data, size);
     const QString out = zarp::fuzz::workDir() + QStringLiteral("/out.xml");
     {

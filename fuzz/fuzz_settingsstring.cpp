@@ -5,7 +5,6 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/settings/ZarpInst.h"
 
@@ -14,13 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
-    if (size > fuzz::kMaxInput)
+    if (!fuzz::begin(size, foundation::resetLibraryState))
         return -1;
-    fuzz::initialise();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    foundation::resetLibraryState();
-    model::resetModelState();
-    model::resetReportSession();
     // The first byte chooses between the desktop and a host.
     model::controlSession().StandAlone = size > 0 && (data[0] & 1);
     const auto built = [](const QString& s) {

@@ -11,9 +11,8 @@ using namespace zarp::cad;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("input.smf"), data, size);
     QString error;
     const auto read = readStampedDrawing(file, &error);

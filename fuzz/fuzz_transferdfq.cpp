@@ -9,9 +9,8 @@ using zarp::mask::transfer::RivoDfq;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto lines = RivoDfq::read(zarp::fuzz::writeInput(QStringLiteral("import.dfq"), data, size));
     if (!lines)

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
     using namespace zarp::mask::transfer;
-    if (size == 0 || size > fuzz::kMaxInput)
+    if (!fuzz::begin(size, nullptr, 1))
         return -1;
-    fuzz::initialise();
     QStringList sent;
     const auto send = [&](const QString& s) { sent << s; };
     if (data[0] % 2 == 0) {

@@ -39,9 +39,8 @@ Writer& writer()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     Writer& w = writer();
     zarp::pdf::PdfDocument& pdf = *w.pdf;
     pdf.begin_page(596, 842);

@@ -14,9 +14,8 @@ using zarp::platform::zip::ZipArchive;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString base = zarp::fuzz::workDir() + QStringLiteral("/zip");
     QDir(base).removeRecursively();
     QDir().mkpath(base + QStringLiteral("/target"));

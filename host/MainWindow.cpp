@@ -4,16 +4,15 @@
 #include "host/DeskSettings.h"
 #include "host/DocumentViewer.h"
 #include "host/ExplorerRecords.h"
-#include "host/HostRegistry.h"
 #include "host/WindowPlacement.h"
 #include "platform/com/ClassFactory.h"
 #include "reportlib/dialogs/ui/frmAboutNew.h"
-#include "platform/registry/Installation.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
+#include "common/Registry.h"
 #include "common/csvSep.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
@@ -118,7 +117,6 @@ const QString kExplorerLabels = QString::fromUtf8(
     "Lieferscheindatum^");
 // text numbers: end
 
-const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
 const QString kHostVersion = QStringLiteral("4.30e");
 
 /// The characteristic column list handed to the report control: the
@@ -353,10 +351,7 @@ std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId,
 
 void MainWindow::readInstallPath()
 {
-    m_sInstallPath = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
-    // Without the installation value the program works on its own installation.
-    if (m_sInstallPath.isEmpty())
-        m_sInstallPath = platform::Installation::root();
+    m_sInstallPath = foundation::Registry::suiteInstallFolder();
 }
 
 // --- load, layout, unload ---------------------------------------------------------

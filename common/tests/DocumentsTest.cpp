@@ -225,11 +225,3 @@ TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)
     EXPECT_EQ(MessModule::TextBreite(QString(500, u'x'), measure), 5125);
     EXPECT_EQ(parts, QList<qsizetype>{500});
 }
-
-TEST_F(MessModuleUtilities, YesNoQuestion)
-{
-    TestPrompter prompter;
-    prompter.answerMessage(Prompter::Yes, QStringLiteral("Speichern?")).answerMessage(Prompter::No);
-    EXPECT_TRUE(MessModule::FrageJaNein(QStringLiteral("Speichern?")));
-    EXPECT_FALSE(MessModule::FrageJaNein(QStringLiteral("Speichern?")));
-}

@@ -397,6 +397,19 @@ TEST_F(DeskWindowTest, FieldDefaultsOfTheInstallationFillANewReport)
     EXPECT_EQ(headerValue(w, "l_werk"), QString());   // two "=": ignored
 }
 
+TEST_F(DeskWindowTest, TheSuiteKeyNamesTheInstallationBeforeTheEditionKey)
+{
+    // The same installation the report and mask controls find.
+    const QString suite = path(QStringLiteral("suite"));
+    QDir().mkpath(suite);
+    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
+                                                       QStringLiteral("Path"), path(QStringLiteral("edition")));
+    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path"), suite);
+    MainWindow w;
+    w.Form_Load();
+    EXPECT_EQ(w.installPath(), suite);
+}
+
 TEST_F(DeskWindowTest, NewOffersTheAutoSaveFileOfItsTypeAndRestoresItOnYes)
 {
     // The control keeps its auto-save files in the data folder's "tmp".

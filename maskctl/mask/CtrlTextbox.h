@@ -80,11 +80,8 @@ public:
     void setSelStart(int32_t n);
     int32_t SelLength() const;
     void setSelLength(int32_t n);
-    QString SelText() const;
     void setSelText(const QString& s);
-    void Cut();
     void Copy();
-    void Paste();
     /// Gives the control the focus unless it has it already.
     void SetFocus_1();
     /// The editing state: an inner box exists.

@@ -26,11 +26,4 @@ const char* ComError::what() const noexcept
 void setErrorInfo(std::optional<ErrorInfo> info) { t_errorInfo = std::move(info); }
 const std::optional<ErrorInfo>& errorInfo() { return t_errorInfo; }
 
-std::optional<ErrorInfo> takeErrorInfo()
-{
-    std::optional<ErrorInfo> out = std::move(t_errorInfo);
-    t_errorInfo.reset();
-    return out;
-}
-
 }  // namespace zarp::com

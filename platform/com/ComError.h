@@ -80,7 +80,5 @@ private:
 void setErrorInfo(std::optional<ErrorInfo> info);
 /// The current error information, left in place.
 const std::optional<ErrorInfo>& errorInfo();
-/// The current error information, cleared afterwards (as GetErrorInfo does).
-std::optional<ErrorInfo> takeErrorInfo();
 
 }  // namespace zarp::com

@@ -45,14 +45,6 @@ void Collection::add(const Variant& item, const QString& key, int before, int af
     insertAt(pos, item, key);
 }
 
-void Collection::addBeforeKey(const Variant& item, const QString& key, const QString& beforeKey)
-{
-    const int i = indexOf(beforeKey);
-    if (!i)
-        throw VbError::invalidCall();
-    insertAt(i - 1, item, key);
-}
-
 void Collection::addAfterKey(const Variant& item, const QString& key, const QString& afterKey)
 {
     const int i = indexOf(afterKey);

@@ -18,7 +18,6 @@ public:
     /// Adds at the end, or before/after a 1-based position; error 457 when the
     /// key is already used, error 5 for an empty key, error 9 for a bad position.
     void add(const Variant& item, const QString& key = {}, int before = 0, int after = 0);
-    void addBeforeKey(const Variant& item, const QString& key, const QString& beforeKey);
     void addAfterKey(const Variant& item, const QString& key, const QString& afterKey);
 
     const Variant& item(int index) const;

@@ -44,14 +44,6 @@ void TreeNode::setImage(const ImageRef& image)
     changed();
 }
 
-void TreeNode::setSelectedImage(const ImageRef& image)
-{
-    if (m_selectedImage == image)
-        return;
-    m_selectedImage = image;
-    changed();
-}
-
 void TreeNode::setExpandedImage(const ImageRef& image)
 {
     if (m_expandedImage == image)

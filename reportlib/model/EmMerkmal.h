@@ -91,10 +91,8 @@ public:
     bool utoffen() const { return GetSymString(QStringLiteral("ut")).isEmpty(); }
     bool otoffen() const { return GetSymString(QStringLiteral("ot")).isEmpty(); }
     const Urwerte& urwerte() const { return m_urwerte; }
-    void setUrwerte(Urwerte values) { m_urwerte = std::move(values); }
     /// The number of raw values (stored as well).
     int32_t anzwerte();
-    void setAnzwerte(int32_t n) { m_anzwerte = n; }
     /// 1 for an attributive characteristic (no nominal value), else 0.
     uint8_t typ() const { return GetSymString(QStringLiteral("sollwert")).isEmpty() ? 1 : 0; }
     double nachkomma() const { return m_nachkomma; }

@@ -167,20 +167,6 @@ QString MaskLineBreaks(const QString& sStr)
     return out;
 }
 
-QString ArtText(const QString& sCode)
-{
-    const auto& t = artTable();
-    const QString* text = lookUp(sCode, t.codes, t.codeKeys, t.texte);
-    return text ? *text : sCode;
-}
-
-QString ArtCode(const QString& sText)
-{
-    const auto& t = artTable();
-    const QString* code = lookUp(sText, t.texte, t.textKeys, t.codes);
-    return code ? *code : sText;
-}
-
 namespace {
 
 // Position of the next "^" from i on, or -1. The fields before the "art"

@@ -22,15 +22,9 @@ void RestoreLineBreaks(QString& sStr);
 /// 11 and 12.
 QString MaskLineBreaks(const QString& sStr);
 
-/// The text of a code of the "art" column in the current language; the
-/// code itself when it has no row.
-QString ArtText(const QString& sCode);
-/// The code of a text of the "art" column (first equal text of the table in
-/// the current language); the text itself when none is equal.
-QString ArtCode(const QString& sText);
-
-/// Where field nFeld (from 0) of a "^" line stands and what ArtText
-/// (bZuText) or ArtCode make of it; neu is null when nothing changes.
+/// Where field nFeld (from 0) of a "^" line stands and what it becomes:
+/// the text of its "art" code in the current language (bZuText) or the code
+/// of its text; neu is null when nothing changes.
 struct ArtFeld {
     qsizetype start = 0;
     qsizetype ende = 0;
@@ -39,8 +33,8 @@ struct ArtFeld {
 ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText);
 /// The same for a line held in Latin-1.
 ArtFeld SucheArtFeld(QLatin1StringView sZeile, int nFeld, bool bZuText);
-/// The "^" line with field nFeld (from 0) through ArtText (bZuText) or
-/// ArtCode; unchanged when it has no such field.
+/// The "^" line with field nFeld (from 0) turned as SucheArtFeld says;
+/// unchanged when it has no such field.
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
 /// Appends sText with every line break (CR LF, lone CR, lone LF) as the
 /// characters 11 and 12.

@@ -170,8 +170,6 @@ void DisplayRegel::setSoll(double v)
     let(*m_chart, "MeanLine", Variant(v));
 }
 
-void DisplayRegel::setSkip(const Variant& v) { let(*m_chart, "DisplayList", v); }
-
 // --- histogram --------------------------------------------------------------------
 
 DisplayHisto::DisplayHisto() : ChartDisplay("HxStatGraph.CHistogram")

@@ -84,8 +84,6 @@ public:
     void setUt(double v);
     void setOt(double v);
     void setSoll(double v);
-    /// The gap list, passed to the chart unchanged.
-    void setSkip(const vb::Variant& v);
 
 protected:
     bool stopAtFirstFailure() const override { return false; }

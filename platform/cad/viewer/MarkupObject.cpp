@@ -69,8 +69,6 @@ QRectF textLayout(const MarkupObject& o)
 
 QColor colourFromVb(int32_t rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff); }
 
-int32_t vbFromColour(const QColor& c) { return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
 QRectF MarkupObject::bounds() const
 {
     switch (kind) {

@@ -19,7 +19,6 @@ inline constexpr double kMmPerInch = 25.4;
 /// A colour as the callers pass it: a VB RGB value 0x00BBGGRR (255 red,
 /// 16711680 blue, 8388608 navy).
 QColor colourFromVb(int32_t rgb);
-int32_t vbFromColour(const QColor& c);
 
 /// Line styles of markup objects: 0 none, 1 solid, 2 dashed, 3 dotted,
 /// 4 dash-dot, 5 dash-dot-dot.

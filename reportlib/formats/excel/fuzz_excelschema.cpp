@@ -9,9 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
-    if (size > fuzz::kMaxInput)
+    if (!fuzz::begin(size))
         return -1;
-    fuzz::initialise();
     model::ExcelSchemaReader reader;
     const QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(u'\n');
     for (const QString& line : lines)

@@ -103,7 +103,7 @@ public:
 
     // --- the sheet's own state --------------------------------------------------
 
-    QString m_ausfertigung;            ///< copy designation (ausfertigungproperty)
+    QString m_ausfertigung;            ///< copy designation
     int16_t m_nTeilNr = 0;             ///< part report shown; 0 = cover sheet only
     std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aScrollPos;  ///< grid columns, SPOS= order
     std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aPos;        ///< head fields, POS= order
@@ -198,7 +198,6 @@ public:
 
     // --- plain accessors ------------------------------------------------------
 
-    const QString& ausfertigungproperty() const { return m_ausfertigung; }
     void setAusfertigungproperty(const QString& s) { m_ausfertigung = s; }
     const QString& Titel() const { return m_sTitel; }
     void setMode(int16_t n) { m_nMode = n; }
@@ -266,7 +265,6 @@ public:
     // --- navigation and counts ------------------------------------------------
 
     int32_t lngAktRow() const { return m_lngAktRow; }
-    void setLngAktRow(int32_t n) { m_lngAktRow = n; }
     int16_t FormPage() const { return m_nAktPage; }
     void setFormPage(int16_t p);
     void setFormPrintPage(int16_t p);
@@ -289,8 +287,6 @@ public:
     /// (empty when all fits). Modes: 0 rows, 1 and 2 head fields (2: the
     /// ordinary break characters do not break); any other value acts as 1.
     void WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16_t nWrapMode);
-    void WrapTextMode(QString& sText, QString& sRest, int32_t lngWidth, int16_t nMode) { WrapText(sText, sRest, lngWidth, nMode); }
-    void WrapTextDefault(QString& sText, QString& sRest, int32_t lngWidth) { WrapText(sText, sRest, lngWidth, 1); }
     /// Width with special-character markers measured as one "w" each; -1 when
     /// the text holds no marker.
     int32_t SymbolMarkerWidth(const QString& sText) const;
@@ -303,7 +299,6 @@ public:
     /// surface): every width of the layout is measured with it.
     void setBoxFont(const QString& name, double size, bool bold = false);
     void setBoxFontSize(double size);
-    const QFont& boxFont() const { return m_boxFont; }
     double boxFontSize() const { return m_boxFontSize; }
     /// Width of a text in the box's font, in picture-box twips; the widest
     /// line of a text with line breaks.
@@ -439,7 +434,6 @@ public:
     bool PrintPage(PrinterJob& printer, bool bMitForm);
     /// The Unicode text object of the PDF being written (PDFUnicode).
     void setPDFUnicode(CPDFUnicode* unicode) { m_pdfUnicode = unicode; }
-    CPDFUnicode* PDFUnicode() const { return m_pdfUnicode; }
     /// Writes the current page as one page of the open PDF document. false
     /// when the page stayed empty or failed (the message has been shown).
     bool MakePDF();
@@ -485,7 +479,6 @@ private:
     bool pagePerCharacteristic() const;
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
-    void showProgressEnd();
 
     /// Where each page of the part report paginated last begins, so that a
     /// page output starts at its page instead of walking every earlier line.

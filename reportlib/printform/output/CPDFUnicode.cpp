@@ -123,10 +123,7 @@ CPDFUnicode::~CPDFUnicode() = default;
 void CPDFUnicode::ReadPaths()
 {
     using foundation::Registry::Root;
-    m_sSuitePath = suitePathOverride ? *suitePathOverride
-                                     : foundation::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"),
-                                                                      QStringLiteral("Path"))
-                                           .toString();
+    m_sSuitePath = suitePathOverride ? *suitePathOverride : foundation::Registry::suiteInstallFolder();
     m_sFontDir = fontDirOverride ? *fontDirOverride
                                  : foundation::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk"),
                                                                   QStringLiteral("SystemFontDir"))
@@ -354,12 +351,10 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
                 ShowRun(run, m_sCurrPDFFontName, p, float(m_dblFontSize));
                 p = cp;
             }
-            if (cp == 0) {
+            if (cp == 0)
                 run += ch;
-                ++m_nFallbackChars;
-            } else {
+            else
                 run += QChar(char16_t(b));
-            }
         }
         ShowRun(run, m_sCurrPDFFontName, p, float(m_dblFontSize));
     } catch (const std::exception&) {

@@ -52,9 +52,6 @@ public:
     const QString& FontName() const { return m_sFontName; }
     bool Bold() const { return m_bBold; }
     bool Italic() const { return m_bItalic; }
-    /// Characters that no code page holds, drawn through a Unicode run since
-    /// the document began.
-    int unicodeFallbackCount() const { return m_nFallbackChars; }
 
     /// Folders, for tests and for installations without registry values:
     /// set before Init to skip the registry.
@@ -104,7 +101,6 @@ private:
     mutable bool m_familyKnown = false;
     int32_t m_lastFontHandle = -1;
     QString m_sSuitePath;
-    int m_nFallbackChars = 0;
 };
 
 }  // namespace zarp::printform

@@ -65,7 +65,6 @@ void PrinterJob::NewPage()
         openPage();
     m_pageOpen = false;
     m_newPagePending = true;
-    ++m_pages;
 }
 
 bool PrinterJob::EndDoc()

@@ -37,7 +37,6 @@ public:
     /// Discards the job; a PDF file the printer was writing is removed.
     void KillDoc();
     bool started() const { return bool(m_painter); }
-    int pagesPrinted() const { return m_pages; }
 
     /// The printable area in twips.
     double ScaleLeft() const { return 0; }
@@ -55,7 +54,6 @@ private:
     bool m_pageOpen = false;
     bool m_newPagePending = false;
     bool m_ended = false;
-    int m_pages = 0;
 };
 
 }  // namespace zarp::printform

@@ -90,7 +90,6 @@ void LabelArrangement::Reset()
 {
     m_tables.clear();
     m_elements.clear();
-    m_templateFile.clear();
     m_sheet = Sheet{};
     m_error.clear();
     m_finished = false;
@@ -164,7 +163,6 @@ void LabelArrangement::LoadTemplate(const QString& /*section*/, const QString& p
 {
     m_elements.clear();
     const QString file = insideData(path);
-    m_templateFile = file;
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("The label template cannot be read: ") + path;

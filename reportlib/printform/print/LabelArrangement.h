@@ -94,7 +94,6 @@ public:
 
     bool finished() const { return m_finished; }
     const QString& error() const { return m_error; }
-    const QString& templateFile() const { return m_templateFile; }
 
     /// One drawing element of the template.
     struct Element {
@@ -119,7 +118,6 @@ private:
     QString m_dataFolder;
     QHash<QString, Table> m_tables;
     QList<Element> m_elements;
-    QString m_templateFile;
     Sheet m_sheet;
     QString m_error;
     bool m_finished = false;

@@ -116,7 +116,6 @@ public:
     void Abbruch_Click();
     /// Gives the sheets back what the view lent them and clears the filters.
     void Form_Unload();
-    void picZarp_Paint();
 
     /// Shows the view modally through the presenter; returns when it was
     /// hidden. Without a presenter (no window system) the view closes at

@@ -56,9 +56,8 @@ void import(zarp::cad::clsCADXML& reader, const QString& source, int16_t mode)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     static const bool secretWritten = [] {
         const QByteArray secret = kSecret.toUtf8() + '\n';
         zarp::fuzz::writeInput(QStringLiteral("secret.txt"), reinterpret_cast<const uint8_t*>(secret.constData()), size_t(secret.size()));

@@ -38,9 +38,8 @@ int importWith(const QString& file, zarp::cad::DxfSwitches switches)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("drawing.dxf"), data, size);
     const int joined = importWith(file, {true, false});
     const int apart = importWith(file, {false, true});

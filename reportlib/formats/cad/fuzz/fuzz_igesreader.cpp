@@ -10,9 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("drawing.igs"), data, size);
     for (const bool alleTexte : {false, true}) {
         zarp::cad::clsIGES reader(zarp::cad::IgesImportOptions{alleTexte});

@@ -12,9 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zarp;
-    if (size > fuzz::kMaxInput)
+    if (!fuzz::begin(size))
         return -1;
-    fuzz::initialise();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString daten = fuzz::workDir() + QStringLiteral("/htmldaten/");
     QDir().mkpath(daten + QStringLiteral("vorlagen"));

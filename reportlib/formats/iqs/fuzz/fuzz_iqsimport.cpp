@@ -44,9 +44,8 @@ const char* const kMapping[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     zarp::fuzz::ReportHarness h;
     if (!h.engine.LoadMessWerte(zarp::fuzz::installDir() + QStringLiteral("/daten/Beispiel2.bfr")))
         zarp::fuzz::fail("sample report");

@@ -29,9 +29,8 @@ zarp::model::MessProtokollDefinitionen definitions(bool firstPartOnly)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     static const auto allRows = definitions(false);
     static const auto firstPart = definitions(true);
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.clp"), data, size);

@@ -8,9 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     auto& mm = zarp::foundation::lib().MessModule;
     mm.AktBerTyp = size % 2 ? QStringLiteral("VDA25P") : QStringLiteral("vda25");
     mm.ArbeitsModus = int16_t(size % 3 == 0);

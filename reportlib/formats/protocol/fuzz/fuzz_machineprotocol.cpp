@@ -28,9 +28,8 @@ QStringList ohneIst(const QString& line, int16_t ist)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size, nullptr, 1))
         return -1;
-    zarp::fuzz::initialise();
     using namespace zarp;
     const char* endung = kEndungen[data[0] % 8];
     const QString file = fuzz::writeInput(QStringLiteral("lauf") + QString::fromLatin1(endung), data + 1, size - 1);

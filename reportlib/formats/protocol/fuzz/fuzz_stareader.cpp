@@ -6,9 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > zarp::fuzz::kMaxInput)
+    if (!zarp::fuzz::begin(size))
         return -1;
-    zarp::fuzz::initialise();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.sta"), data, size);
     auto reader = zarp::protocol::clsMessProtokollImpSTA::staticClassInfo().create();
     zarp::fuzz::importTwice(*reader, file, false);

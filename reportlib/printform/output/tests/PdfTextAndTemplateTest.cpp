@@ -3,12 +3,16 @@
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 
+#include "platform/pdf/CodePages.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/IsolatedTest.h"
 #include "platform/pdf/tests/PdfTestTools.h"
 #include "reportlib/foundation/LibraryState.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -90,6 +94,29 @@ TEST(CPDFUnicodeTest, CodePagesAreChosenInTheirOrderAndRunsStayInTheirPage)
         EXPECT_EQ(cp, c.cp) << int(c.c);
         EXPECT_EQ(b, c.byte) << int(c.c);
     }
+}
+
+class CPDFUnicodeInstallationTest : public testing::IsolatedTest {};
+
+TEST_F(CPDFUnicodeInstallationTest, CodePagesComeFromTheInstallationTheEditionKeyNames)
+{
+    // The installation's own code pages without ISO 8859-2: Ł is then found
+    // in a later page, which shows that they, not the bundled ones, are read.
+    const QString folder = path(QStringLiteral("install/PDF"));
+    QDir().mkpath(folder);
+    const QDir bundled(pdf::bundledCodePageFolder());
+    for (const QString& name : bundled.entryList({QStringLiteral("*.cpg")}, QDir::Files))
+        if (name != u"iso8859-2.cpg")
+            ASSERT_TRUE(QFile::copy(bundled.filePath(name), folder + u'/' + name));
+    platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path"),
+                                                 path(QStringLiteral("install")));
+    pdf::PdfDocument doc;
+    CPDFUnicode u;
+    ASSERT_TRUE(u.Init(&doc));
+    EXPECT_EQ(u.CodePageOfChar(0, u'A').first, 1);
+    const int page = u.CodePageOfChar(0, 0x0141).first;
+    EXPECT_NE(page, 10);
+    EXPECT_NE(page, 0);
 }
 
 TEST(CPDFUnicodeTest, FontsHandlesSymbolAndWidths)
