@@ -4,6 +4,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -14,8 +15,6 @@ using foundation::callLog;
 using foundation::lib;
 
 namespace {
-
-QString quotedFlag(const QString& s) { return u'"' + s + u'"'; }
 
 /// Applies flag iMode to the control's own fields, the library-wide values,
 /// the report session and the engines' settings.
@@ -29,7 +28,7 @@ struct FlagTarget {
 
 void ZarpMess::SetFlag_Event(const QString& strFlag, int16_t iMode)
 {
-    callLog().AddLog(QStringLiteral(".SetFlag_Event ") + quotedFlag(strFlag) + QStringLiteral(", ") + QString::number(iMode));
+    callLog().AddLog(QStringLiteral(".SetFlag_Event ") + foundation::quotedArg(strFlag) + QStringLiteral(", ") + QString::number(iMode));
     applyFlag(strFlag, iMode);
 }
 
@@ -203,13 +202,13 @@ void ZarpMess::OLE_Event()
 
 void ZarpMess::RUF_event(const QString& sStr)
 {
-    callLog().AddLog(QStringLiteral(".RUF_event ") + quotedFlag(sStr));
+    callLog().AddLog(QStringLiteral(".RUF_event ") + foundation::quotedArg(sStr));
     applyFlag(sStr, 15);
 }
 
 void ZarpMess::StartBatchFile_Event(const QString& strFile)
 {
-    callLog().AddLog(QStringLiteral(".StartBatchFile_Event ") + quotedFlag(strFile));
+    callLog().AddLog(QStringLiteral(".StartBatchFile_Event ") + foundation::quotedArg(strFile));
     applyFlag(strFile, 2);
 }
 

@@ -42,7 +42,6 @@ namespace {
 
 constexpr int kTextHistFailed = 2061;  // "Unable to create history entry of the following type:"
 
-QString quotedValue(const QString& s) { return u'"' + s + u'"'; }
 QString numText(int32_t n) { return QString::number(n); }
 QString vbBool(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 void logLine(const QString& line) { foundation::callLog().AddLog(line); }
@@ -448,7 +447,7 @@ void ZarpMess::onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym,
 
 void ZarpMess::SetRights_Event(const QString& strRights)
 {
-    logLine(QStringLiteral(".SetRights_Event ") + quotedValue(strRights));
+    logLine(QStringLiteral(".SetRights_Event ") + foundation::quotedArg(strRights));
     if (!strRights.contains(u'$'))
         return;
     // One entry per field name whatever its case: the lookup ignores case,
@@ -642,7 +641,7 @@ void ZarpMess::onBlock(int16_t iIndex, int16_t iMode)
 
 void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
 {
-    logLine(QStringLiteral(".SetFeldValue ") + quotedValue(strSym) + QStringLiteral(", ") + quotedValue(strText));
+    logLine(QStringLiteral(".SetFeldValue ") + foundation::quotedArg(strSym) + QStringLiteral(", ") + foundation::quotedArg(strText));
     if (m_artikelDialog) {
         if (strSym == u"l_sach_nr")
             m_artikelDialog->txtArtNr = strText;
@@ -659,7 +658,7 @@ void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
 
 void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
 {
-    logLine(QStringLiteral(".SetFeld ") + quotedValue(sSym) + QStringLiteral(", ") + quotedValue(sStr));
+    logLine(QStringLiteral(".SetFeld ") + foundation::quotedArg(sSym) + QStringLiteral(", ") + foundation::quotedArg(sStr));
     // The host's answer to the analysis dialog's defect-type catalog goes
     // into that dialog's current cell while it is open.
     if (sSym == u"FUKata" && !sStr.isEmpty() && m_analysis.dialog()) {
@@ -672,7 +671,7 @@ void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
 
 void ZarpMess::SetFeldFocus(const QString& sSym)
 {
-    logLine(QStringLiteral(".SetFeldFocus ") + quotedValue(sSym));
+    logLine(QStringLiteral(".SetFeldFocus ") + foundation::quotedArg(sSym));
     if (m_menue)
         m_menue->SetFeldFocus(sSym);
     if (model::Bericht* b = bericht(); b && b->frdFormular())
@@ -682,7 +681,7 @@ void ZarpMess::SetFeldFocus(const QString& sSym)
 void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr)
 {
     logLine(QStringLiteral(".SetScrollCell ") + numText(nNr) + QStringLiteral(", ") + numText(nRow) + QStringLiteral(", ") + numText(nCol) +
-        QStringLiteral(", ") + quotedValue(sStr));
+        QStringLiteral(", ") + foundation::quotedArg(sStr));
     model::TeilBericht* tb = partOf(openZarp(), nNr);
     if (!tb)
         noObject();
@@ -751,7 +750,7 @@ QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
 
 void ZarpMess::SetGridValue_Event(const QString& wert)
 {
-    logLine(QStringLiteral(".SetGridValue_Event ") + quotedValue(wert));
+    logLine(QStringLiteral(".SetGridValue_Event ") + foundation::quotedArg(wert));
     m_nTeilBericht = 1;
     if (wert == u"START") {
         m_sGridZeilen = QStringList{QString()};
@@ -795,7 +794,7 @@ void ZarpMess::SetGridValue_Event(const QString& wert)
 
 void ZarpMess::SetSymValue_Event(const QString& wert)
 {
-    logLine(QStringLiteral(".SetSymValue_Event ") + quotedValue(wert));
+    logLine(QStringLiteral(".SetSymValue_Event ") + foundation::quotedArg(wert));
     if (wert == u"START") {
         m_sSymPuffer = QStringList{QString()};
         m_sWertPuffer = QStringList{QString()};
@@ -855,7 +854,7 @@ void ZarpMess::SetSymValue_Event(const QString& wert)
 
 void ZarpMess::HIST_event(const QString& musswert)
 {
-    logLine(QStringLiteral(".HIST_event ") + quotedValue(musswert));
+    logLine(QStringLiteral(".HIST_event ") + foundation::quotedArg(musswert));
     const qsizetype caret = musswert.indexOf(u'^');
     if (caret < 0 || musswert.mid(caret + 1).isEmpty())
         return;
@@ -909,25 +908,25 @@ bool ZarpMess::xmlprop() { return m_bXmlModus; }
 
 void ZarpMess::setSetMerkBez(const QString& value)
 {
-    logLine(QStringLiteral(".SetMerkBez = ") + quotedValue(value));
+    logLine(QStringLiteral(".SetMerkBez = ") + foundation::quotedArg(value));
     m_sMerkBez = value;
 }
 
 void ZarpMess::setSetMerkTyp(const QString& value)
 {
-    logLine(QStringLiteral(".SetMerkTyp = ") + quotedValue(value));
+    logLine(QStringLiteral(".SetMerkTyp = ") + foundation::quotedArg(value));
     m_sMerkTyp = value;
 }
 
 void ZarpMess::setSetMerkProp(const QString& value)
 {
-    logLine(QStringLiteral(".SetMerkProp = ") + quotedValue(value));
+    logLine(QStringLiteral(".SetMerkProp = ") + foundation::quotedArg(value));
     m_sMerkProp = value;
 }
 
 void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode)
 {
-    logLine(QStringLiteral(".AddFormPos = ") + quotedValue(sSym) + QStringLiteral(", ") + quotedValue(sDel) + QStringLiteral(", ") + numText(lngPos) +
+    logLine(QStringLiteral(".AddFormPos = ") + foundation::quotedArg(sSym) + QStringLiteral(", ") + foundation::quotedArg(sDel) + QStringLiteral(", ") + numText(lngPos) +
         QStringLiteral(", ") + numText(lngWidth) + QStringLiteral(", ") + numText(lngYp) + QStringLiteral(", ") + numText(nMode));
     model::Bericht* b = bericht();
     auto* sheet = sheetOf(b ? b->frdFormular() : nullptr);
@@ -941,7 +940,7 @@ void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngP
 
 void ZarpMess::vmsDialog_SendData(const QString& sStr)
 {
-    logLine(QStringLiteral(".vmsDialog_SendData ") + quotedValue(sStr));
+    logLine(QStringLiteral(".vmsDialog_SendData ") + foundation::quotedArg(sStr));
     onSendData(sStr);
 }
 

@@ -8,6 +8,9 @@
 
 namespace zarp::foundation {
 
+/// A text as a call-log line writes it: in double quotes, inner quotes not doubled.
+inline QString quotedArg(const QString& s) { return u'"' + s + u'"'; }
+
 /// The call log of the report library: every call a host makes on the report
 /// control as one line of script in which the control is the object of a
 /// with-block. Switched on per user by the registry value "LogFile" of
@@ -19,10 +22,10 @@ public:
     /// quotes are not doubled), a number as digits, true as -1, false as 0.
     class Arg {
     public:
-        Arg(const QString& s) : m_text(quoted(s)) {}
-        Arg(const char16_t* s) : m_text(quoted(QString::fromUtf16(s))) {}
+        Arg(const QString& s) : m_text(quotedArg(s)) {}
+        Arg(const char16_t* s) : m_text(quotedArg(QString::fromUtf16(s))) {}
         /// UTF-8 literals are texts too (not true, as a pointer would be).
-        Arg(const char* s) : m_text(quoted(QString::fromUtf8(s))) {}
+        Arg(const char* s) : m_text(quotedArg(QString::fromUtf8(s))) {}
         Arg(int32_t n) : m_text(QString::number(n)) {}
         Arg(int16_t n) : m_text(QString::number(n)) {}
         Arg(bool b) : m_text(b ? QStringLiteral("-1") : QStringLiteral("0")) {}
@@ -31,7 +34,6 @@ public:
         const QString& text() const { return m_text; }
 
     private:
-        static QString quoted(const QString& s) { return u'"' + s + u'"'; }
         QString m_text;
     };
     using Args = std::initializer_list<Arg>;

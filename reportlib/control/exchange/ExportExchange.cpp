@@ -78,7 +78,6 @@ constexpr int kTextInOutbox = 2843;
 using platform::Prompter;
 using platform::ResourceModule::ResText;
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 QString appTitle() { return foundation::commonState().AppTitle; }
 
@@ -128,40 +127,40 @@ bool seite(const ZarpMess& c, F&& write)
 
 bool ExportExchange::HtmlStart(const QString& path)
 {
-    logCall(QStringLiteral("x = .HtmlStart (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .HtmlStart (") + foundation::quotedArg(path) + u')');
     return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlStart(path); });
 }
 
 bool ExportExchange::HtmlKopf(const QString& path)
 {
-    logCall(QStringLiteral("x = .HtmlKopf (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .HtmlKopf (") + foundation::quotedArg(path) + u')');
     return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlKopf(path); });
 }
 
 bool ExportExchange::HtmlNavleiste(const QString& path)
 {
-    logCall(QStringLiteral("x = .HtmlNavleiste (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .HtmlNavleiste (") + foundation::quotedArg(path) + u')');
     return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlNavleiste(path); });
 }
 
 bool ExportExchange::HtmlDeckblatt(const QString& path)
 {
-    logCall(QStringLiteral("x = .HtmlDeckblatt (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .HtmlDeckblatt (") + foundation::quotedArg(path) + u')');
     return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlDeckblatt(path); });
 }
 
 bool ExportExchange::HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbericht, const QString& sName)
 {
-    logCall(QStringLiteral("x = .HtmlTeilberichtVorlage (") + quoted(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
-            QStringLiteral(", ") + quoted(sName) + u')');
+    logCall(QStringLiteral("x = .HtmlTeilberichtVorlage (") + foundation::quotedArg(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
+            QStringLiteral(", ") + foundation::quotedArg(sName) + u')');
     // A failure while filling goes to the caller.
     return seitenVon(m_c)->HtmlTeilberichtVorlage(path, nTeilbericht, sName);
 }
 
 QString ExportExchange::HtmlTeilbericht(const QString& path, int16_t nTeilbericht, const QString& sKuerzel)
 {
-    logCall(QStringLiteral("x = .HtmlTeilbericht (") + quoted(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
-            QStringLiteral(", ") + quoted(sKuerzel) + u')');
+    logCall(QStringLiteral("x = .HtmlTeilbericht (") + foundation::quotedArg(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
+            QStringLiteral(", ") + foundation::quotedArg(sKuerzel) + u')');
     try {
         return seitenVon(m_c)->HtmlTeilbericht(path, nTeilbericht, sKuerzel);
     } catch (const std::exception&) {
@@ -207,7 +206,7 @@ bool ExportExchange::exportFehler(const QString& reason)
 
 bool ExportExchange::ExportQDX(const QString& path)
 {
-    logCall(QStringLiteral("x = .ExportQDX (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .ExportQDX (") + foundation::quotedArg(path) + u')');
     try {
         if (QFileInfo::exists(path) &&
             Prompter::current().message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
@@ -229,7 +228,7 @@ bool ExportExchange::ExportQDX(const QString& path)
 
 QString ExportExchange::ExportDFQ(const QString& sFile, int16_t nTeilbericht)
 {
-    logCall(QStringLiteral("x = .ExportDFQ (") + quoted(sFile) + QStringLiteral(", ") + QString::number(nTeilbericht) + u')');
+    logCall(QStringLiteral("x = .ExportDFQ (") + foundation::quotedArg(sFile) + QStringLiteral(", ") + QString::number(nTeilbericht) + u')');
     m_c.SendMessWerte(QString());
     const QString sStr = sFile + u'^' + QString::number(nTeilbericht) + u'^';
     // An abandoned wait is a failed export: the caller tells the user.
@@ -240,7 +239,7 @@ QString ExportExchange::ExportDFQ(const QString& sFile, int16_t nTeilbericht)
 
 bool ExportExchange::ZipBericht(const QString& path)
 {
-    logCall(QStringLiteral("x = .ZipBericht (") + quoted(path) + u')');
+    logCall(QStringLiteral("x = .ZipBericht (") + foundation::quotedArg(path) + u')');
     try {
         m_c.SendMessWerte(QString());
         if (!controlState().ZusatzDateien) {
@@ -316,14 +315,14 @@ void meldeVersand(const platform::mail::SendResult& r)
 
 void ExportExchange::SendLotusNotes(const QString& path)
 {
-    logCall(QStringLiteral(".SendLotusNotes (") + quoted(path) + u')');
+    logCall(QStringLiteral(".SendLotusNotes (") + foundation::quotedArg(path) + u')');
     meldeVersand(platform::mail::MailSender().openMemo(path));
     mailAufraeumen(path);
 }
 
 void ExportExchange::SendMAPI(const QString& path)
 {
-    logCall(QStringLiteral(".SendMAPI (") + quoted(path) + u')');
+    logCall(QStringLiteral(".SendMAPI (") + foundation::quotedArg(path) + u')');
     auto& p = Prompter::current();
     const auto& mm = foundation::lib().MessModule;
     if (m_c.m_bMailOthers) {
