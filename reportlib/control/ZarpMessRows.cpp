@@ -149,34 +149,32 @@ com::RowList memberRows()
     }});
 }
 
-com::ParamInfo ref(const char* name, vb::VarType type) { return {QString::fromLatin1(name), type, false, true}; }
-
 std::vector<com::EventInfo> eventRows()
 {
     using vb::VarType;
     const auto S = VarType::String;
     const auto I = VarType::Integer;
     return {
-        {QStringLiteral("SendData"), events::SendData, {ref("sTest", S)}, nullptr},
+        {QStringLiteral("SendData"), events::SendData, {com::byRefParam("sTest", S)}, nullptr},
         {QStringLiteral("MessQuit"), events::MessQuit, {}, nullptr},
         {QStringLiteral("MessEnd"), events::MessEnd, {}, nullptr},
         {QStringLiteral("MessUnter"), events::MessUnter, {}, nullptr},
         {QStringLiteral("ende"), events::ende, {}, nullptr},
-        {QStringLiteral("DisplayMode"), events::DisplayMode, {ref("nNr", I)}, nullptr},
+        {QStringLiteral("DisplayMode"), events::DisplayMode, {com::byRefParam("nNr", I)}, nullptr},
         {QStringLiteral("ButClick"), events::ButClick,
-         {ref("nAktGird", I), ref("nRow", I), ref("nCol", I), ref("sText", S), ref("shxtyp", S), ref("sKatName", S)}, nullptr},
+         {com::byRefParam("nAktGird", I), com::byRefParam("nRow", I), com::byRefParam("nCol", I), com::byRefParam("sText", S), com::byRefParam("shxtyp", S), com::byRefParam("sKatName", S)}, nullptr},
         {QStringLiteral("KatAufruf"), events::KatAufruf,
-         {ref("sKat", S), ref("sSym", S), ref("sStr", S), ref("nMode", I), ref("nNr", I), ref("nRow", I), ref("nCol", I)}, nullptr},
-        {QStringLiteral("VarCommand"), events::VarCommand, {ref("nNr", I), ref("sStr", S)}, nullptr},
-        {QStringLiteral("GetMerkmal"), events::GetMerkmal, {ref("sStr", S)}, nullptr},
-        {QStringLiteral("GetHelp"), events::GetHelp, {ref("sStr", S), ref("nGrid", I)}, nullptr},
-        {QStringLiteral("SendDataToRuf"), events::SendDataToRuf, {ref("sSym", S), ref("sStr", S), ref("sMode", S)}, nullptr},
-        {QStringLiteral("NormBerechnung"), events::NormBerechnung, {ref("sSym", S)}, nullptr},
+         {com::byRefParam("sKat", S), com::byRefParam("sSym", S), com::byRefParam("sStr", S), com::byRefParam("nMode", I), com::byRefParam("nNr", I), com::byRefParam("nRow", I), com::byRefParam("nCol", I)}, nullptr},
+        {QStringLiteral("VarCommand"), events::VarCommand, {com::byRefParam("nNr", I), com::byRefParam("sStr", S)}, nullptr},
+        {QStringLiteral("GetMerkmal"), events::GetMerkmal, {com::byRefParam("sStr", S)}, nullptr},
+        {QStringLiteral("GetHelp"), events::GetHelp, {com::byRefParam("sStr", S), com::byRefParam("nGrid", I)}, nullptr},
+        {QStringLiteral("SendDataToRuf"), events::SendDataToRuf, {com::byRefParam("sSym", S), com::byRefParam("sStr", S), com::byRefParam("sMode", S)}, nullptr},
+        {QStringLiteral("NormBerechnung"), events::NormBerechnung, {com::byRefParam("sSym", S)}, nullptr},
         {QStringLiteral("zarpwinappquit"), events::zarpwinappquit, {}, nullptr},
         {QStringLiteral("winappquit"), events::winappquit, {}, nullptr},
-        {QStringLiteral("formularsicht"), events::formularsicht, {ref("typ", VarType::Boolean)}, nullptr},
-        {QStringLiteral("DMSConnect"), events::DMSConnect, {ref("sMode", S), ref("sValuesPK", S), ref("sValuesEK", S), ref("sURI", S)}, nullptr},
-        {QStringLiteral("FileUploadConnect"), events::FileUploadConnect, {ref("sMode", S), ref("sURI", S)}, nullptr},
+        {QStringLiteral("formularsicht"), events::formularsicht, {com::byRefParam("typ", VarType::Boolean)}, nullptr},
+        {QStringLiteral("DMSConnect"), events::DMSConnect, {com::byRefParam("sMode", S), com::byRefParam("sValuesPK", S), com::byRefParam("sValuesEK", S), com::byRefParam("sURI", S)}, nullptr},
+        {QStringLiteral("FileUploadConnect"), events::FileUploadConnect, {com::byRefParam("sMode", S), com::byRefParam("sURI", S)}, nullptr},
     };
 }
 
