@@ -215,8 +215,9 @@ TEST_F(DeskWindowTest, TheSampleMasksShowEveryCaptionWholeAndTheExplanationInTwo
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
                 QApplication::processEvents();
                 ASSERT_EQ(tabs->currentIndex(), tab);
-                if (tab == 0)  // a new user sees fields, not an empty strip
+                if (tab == 0) {  // a new user sees fields, not an empty strip
                     EXPECT_GE(maskcaptions::wholeFieldRows(w, *mask), 2);
+                }
                 const QStringList cut = maskcaptions::cutCaptions(w, *mask) + maskcaptions::cutHeaders(w, *mask);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
                 if (tab != 0)

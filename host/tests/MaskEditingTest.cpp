@@ -566,7 +566,7 @@ public:
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         QTimer::singleShot(0, &dialog, [&dialog] {
-            QTest::qWaitForWindowActive(&dialog);
+            (void)QTest::qWaitForWindowActive(&dialog);  // best effort: Return is pressed either way
             // Return confirms it: pressed in the dialog, released after it closed.
             QTest::keyPress(&dialog, Qt::Key_Return);
         });
@@ -575,7 +575,7 @@ public:
         // The window manager gives the window back its activation.
         if (window) {
             window->activateWindow();
-            QTest::qWaitForWindowActive(window);
+            (void)QTest::qWaitForWindowActive(window);
         }
         QApplication::processEvents();
         if (QWidget* focus = QApplication::focusWidget())

@@ -257,8 +257,9 @@ TEST_F(Properties, TheWorkingModePageShowsEveryTextWholeInFrenchAt1100Pixels)
             ++checked;
             const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
             EXPECT_GE(label->height(), needed) << label->text().toStdString();
-            if (!label->wordWrap())
+            if (!label->wordWrap()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
         } else if (auto* button = qobject_cast<QAbstractButton*>(part); button && !button->text().isEmpty()) {
             ++checked;
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();

@@ -50,7 +50,7 @@ TestPrompter& TestPrompter::answerPrinter(std::optional<QString> printer)
 
 const TestPrompter::Queued* TestPrompter::take(const QString& kind, const QString& text, const QString& title)
 {
-    m_seen.append({kind, text, title});
+    m_seen.append({kind, text, title, {}});
     if (m_queue.empty()) {
         ADD_FAILURE() << "unexpected " << kind.toStdString() << " prompt: " << text.toStdString();
         return nullptr;

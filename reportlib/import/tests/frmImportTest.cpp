@@ -146,8 +146,9 @@ TEST_F(ImportDialog, ImportChecksTheFileName)
         EXPECT_EQ(d.hidden, c.closes);
         EXPECT_EQ(d.m_iResult, c.option);
         EXPECT_EQ(box[c.option - 1]->text, c.keepsPath ? c.path : QString());
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(d.m_sArtikelNr, QStringLiteral("4711"));
+        }
         d.Form_Unload();
         const auto& mm = foundation::lib().MessModule;
         const QString kept[] = {mm.ImportBerichtPfad, mm.ImportExcelPfad, mm.ImportTeilPfad, mm.ImportEDSPfad};

@@ -106,8 +106,9 @@ TEST_F(CPDFUnicodeInstallationTest, CodePagesComeFromTheInstallationTheEditionKe
     QDir().mkpath(folder);
     const QDir bundled(pdf::bundledCodePageFolder());
     for (const QString& name : bundled.entryList({QStringLiteral("*.cpg")}, QDir::Files))
-        if (name != u"iso8859-2.cpg")
+        if (name != u"iso8859-2.cpg") {
             ASSERT_TRUE(QFile::copy(bundled.filePath(name), folder + u'/' + name));
+        }
     platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path"),
                                                  path(QStringLiteral("install")));
     pdf::PdfDocument doc;

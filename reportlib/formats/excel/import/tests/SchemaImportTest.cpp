@@ -157,8 +157,9 @@ TEST_F(ExcelImport, AFailingRunLeavesReportAndMaskAsTheyWere)
             prompter.answerMessage(k.answer, QStringLiteral("Replace all modified fields?"));
             const auto result = run();
             EXPECT_FALSE(result.ok);
-            if (!k.message.isEmpty())
+            if (!k.message.isEmpty()) {
                 EXPECT_EQ(result.meldung, k.message);
+            }
             EXPECT_TRUE(prompter.allAnswered());
         }
         EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), lieferant);
