@@ -7,6 +7,7 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/formats/cad/import/tests/ScriptedCadWindow.h"
 #include "reportlib/formats/cad/window/tests/FakeViewer.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -22,6 +23,7 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
+using import::testenv::cadXml;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 using cad::test::FakeViewerState;
@@ -63,22 +65,6 @@ private:
                                                     {});
     com::ClassInfo m_info;
 };
-
-/// A CAD-XML document of one drawing with characteristics "no|unit|x|y|object".
-QString plan(const QString& drawing, const QStringList& characteristics)
-{
-    QString xml = QStringLiteral("<cad_xml><test_plan_head><drawing_file>") + drawing +
-                  QStringLiteral("</drawing_file></test_plan_head><characteristic_level>");
-    for (const QString& c : characteristics) {
-        const QStringList f = c.split(u'|');
-        xml += QStringLiteral("<characteristic><characteristic_no>%1</characteristic_no><characteristic_denotation>M%1</characteristic_denotation>"
-                              "<nominal_dimension>10</nominal_dimension><upper_tol>0.1</upper_tol><lower_tol>-0.1</lower_tol><unit>%2</unit>"
-                              "<drawing_position><x_pos>%3</x_pos><y_pos>%4</y_pos><z_pos>0</z_pos><viewobject_id>%5</viewobject_id>"
-                              "</drawing_position></characteristic>")
-                   .arg(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4));
-    }
-    return xml + QStringLiteral("</characteristic_level></cad_xml>");
-}
 
 class CadXmlImport : public ControlTest {
 protected:
@@ -208,7 +194,7 @@ TEST_F(CadXmlImport, ADrawingChosenInTheImportDialogGoesToTheCadControl)
     c->AddMessProtokoll(QStringLiteral("END"));
     controlState().SpicerVorhanden = true;
     const QString drawing = touch(QStringLiteral("Teil.DXF"));
-    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11")}));
+    cadControl->answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11")}));
     importFile(drawing, kTeil);
     EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.Stamp")).size(), 1);
     EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}));

@@ -7,9 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/formats/cad/window/WindowConstants.h"
-#include "reportlib/formats/cad/window/frmCAD.h"
-#include "reportlib/formats/cad/import/CadImport.h"
+#include "reportlib/formats/cad/import/tests/ScriptedCadWindow.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
@@ -21,6 +19,7 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
+using namespace zarp::import::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
@@ -29,40 +28,15 @@ namespace {
 const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
 const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
 
-/// One line of the part report by its symbols.
-struct Line {
-    QString pos, x, y, object, drawing;
-};
+using Line = import::testenv::DrawingLine;
 
 class DrawingImport : public ControlTest {
 protected:
     std::shared_ptr<ZarpMess> c;
+    std::shared_ptr<import::testenv::ScriptedCadWindow> window = std::make_shared<import::testenv::ScriptedCadWindow>();
     /// What the user does in the drawing window; without one it is cancelled.
-    std::function<void(cad::frmCAD&)> user;
-    int windows = 0;
-    /// The balloon numbers the window showed when it opened.
-    QStringList shownBalloons;
-
-    class Scripted : public import::CadWindowPresenter {
-    public:
-        explicit Scripted(DrawingImport& t) : m_t(t) {}
-        void show(cad::frmCAD& w) override
-        {
-            ++m_t.windows;
-            m_t.shownBalloons.clear();
-            for (int i = 2; i <= w.tree().Count(); ++i)
-                if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)))
-                    m_t.shownBalloons << w.tree().Item(i)->Text() +
-                                            (w.tree().Item(i)->Image().index == cad::window::kImageDeleted ? QStringLiteral("-") : QString());
-            if (m_t.user)
-                m_t.user(w);
-            else
-                w.btnCancel_Click();
-        }
-
-    private:
-        DrawingImport& m_t;
-    };
+    std::function<void(cad::frmCAD&)>& user = window->user;
+    int& windows = window->windows;
 
     void SetUp() override
     {
@@ -76,7 +50,7 @@ protected:
         mask.raiseEvent = [this](const QString& name, com::Args& a) { c->maskEvent(name, a); };
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("zeichnung_merkmale.bfr"))));
         c->OLE_Event();
-        import::CadImport::setPresenter(std::make_shared<Scripted>(*this));
+        import::CadImport::setPresenter(window);
         for (const char* t : {"*.dxf", "*.igs", "*.jpg", "*.xml"})
             for (const QString& line : {QStringLiteral("NAME=") + QString::fromLatin1(t), QStringLiteral("TYP=") + QString::fromLatin1(t),
                                         QStringLiteral("SEARCH=pos"), QStringLiteral("END")})
@@ -92,21 +66,8 @@ protected:
     }
 
     model::TeilBericht& teil() const { return *c->bericht()->zrpZarp()->teilBericht(1); }
-    QList<Line> lines() const
-    {
-        QList<Line> out;
-        auto v = [&](int16_t j, const char* s) { return teil().GetSymValue(j, QString::fromLatin1(s), QString()); };
-        for (int16_t j = 1; j <= teil().anzmerk(); ++j)
-            out << Line{v(j, "pos"), v(j, "wert_1"), v(j, "wert_2"), v(j, "wert_3"), v(j, "wert_4")};
-        return out;
-    }
-    QStringList drawingsOfLines() const
-    {
-        QStringList out;
-        for (const Line& l : lines())
-            out << l.pos + u'@' + l.drawing;
-        return out;
-    }
+    QList<Line> lines() const { return drawingLines(teil()); }
+    QStringList drawingsOfLines() const { return drawingsOf(lines()); }
     QStringList attachments() const
     {
         QStringList out;
@@ -153,18 +114,6 @@ protected:
         c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
         QObject::disconnect(connection);
     }
-    static void readAll(cad::frmCAD& w) { w.Toolbar1_ButtonClick(QStringLiteral("read_all"), 0); }
-    /// Marks the balloon with that number as deleted.
-    static void deleteBalloon(cad::frmCAD& w, const QString& number)
-    {
-        for (int i = 2; i <= w.tree().Count(); ++i)
-            if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)) && w.tree().Item(i)->Text() == number) {
-                w.tree().Item(i)->setSelected(true);
-                w.mnu_delete_Click();
-                return;
-            }
-        ADD_FAILURE() << "no balloon " << number.toStdString();
-    }
 };
 
 }  // namespace
@@ -179,7 +128,7 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
 {
     const QString drawing = copy(kDxf, QStringLiteral("zeichnungen/Welle.dxf"));
     user = [](cad::frmCAD& w) {
-        readAll(w);
+        readAllBalloons(w);
         w.btnOK_Click();
     };
     {
@@ -213,7 +162,7 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
     EXPECT_EQ(mask.AnzRows(1), lines().size()) << "the grid follows the report";
 
     user = [](cad::frmCAD& w) {
-        readAll(w);
+        readAllBalloons(w);
         w.Form_Unload();
     };
     importFile(copy(kDxf, QStringLiteral("Achse.dxf")));

@@ -49,13 +49,6 @@ protected:
         call(u"ImportMessProtokoll", MemberKind::Method, {Variant(file), Variant(kMasse)});
         EXPECT_TRUE(prompter.allAnswered());
     }
-    static QString lineOf(const QStringList& lines, const QString& merkmal)
-    {
-        for (const QString& l : lines)
-            if (l.startsWith(u"MERK=") && l.contains(merkmal))
-                return l;
-        return {};
-    }
 };
 
 // The member reaches the import with the control's protocol types (the
@@ -75,7 +68,9 @@ TEST_F(HxZarpProtocolImport, ImportMessProtokollByNameImportsWithTheControlsType
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
     call(u"ImportMessProtokoll", MemberKind::Method, {Variant(clp), Variant(kMasse)});
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_TRUE(lineOf(saved(QStringLiteral("after.bfr")), QStringLiteral("Gesamtl")).contains(QStringLiteral(";148.01^")));
+    const QStringList gesamt = saved(QStringLiteral("after.bfr")).filter(QStringLiteral("Gesamtl"));
+    ASSERT_EQ(gesamt.size(), 1);
+    EXPECT_TRUE(gesamt.first().contains(QStringLiteral(";148.01^"))) << gesamt.first().toStdString();
 
     importProtocol(path(QStringLiteral("fehlt.wrt")), QStringLiteral("Error while importing data."));
 }

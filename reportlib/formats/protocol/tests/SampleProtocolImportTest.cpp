@@ -19,6 +19,15 @@ namespace {
 
 const QString kSample = example(QStringLiteral("vda25_lagergehaeuse.bfr"));
 const QString kMasse = QStringLiteral("Ma\u00dfe");
+const QChar kField(20);  // between value, attribute and date of one slot
+const QChar kSlot(15);   // between the characteristics' slots
+
+/// A DFQ transfer file with one characteristic (position pos) and one value.
+QByteArray dfq(const QString& pos, const QString& value)
+{
+    const QString slot = value + kField + u'0' + kField + QStringLiteral("14.12.2026/10:00:00") + kSlot;
+    return (QStringLiteral("K0100 1\r\nK2001 ") + pos + QStringLiteral("\r\nK2002 Lagersitz\r\n") + slot + QStringLiteral("\r\n")).toLatin1();
+}
 
 class SampleProtocolImport : public ReportFileFixture {
 protected:
@@ -162,4 +171,26 @@ TEST_F(SampleProtocolImport, AFileWithoutValuesOrThatCannotBeReadLeavesTheReport
         saved(QStringLiteral("after.bfr"));
         EXPECT_EQ(readAll(tmp(QStringLiteral("after.bfr"))), readAll(tmp(QStringLiteral("before.bfr"))));
     }
+}
+
+// A value slot of a DFQ file (value, attribute, date) goes to the
+// characteristic of its position; a value that is no number makes the file
+// unreadable, and the report stays byte for byte.
+TEST_F(SampleProtocolImport, ADfqValueSlotIsMergedByPositionAndABadValueChangesNothing)
+{
+    open(kSample);
+    const QStringList before = saved(QStringLiteral("before.bfr"));
+    ASSERT_TRUE(before.join(u'\n').contains(QStringLiteral("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^")));
+    const QString bad = tmp(QStringLiteral("kaputt.dfq"));
+    writeBytes(bad, dfq(QStringLiteral("5"), QStringLiteral("1,5x")));
+    importProtocol(bad, {QStringLiteral("Error while importing data.")});
+    saved(QStringLiteral("unchanged.bfr"));
+    EXPECT_EQ(readAll(tmp(QStringLiteral("unchanged.bfr"))), readAll(tmp(QStringLiteral("before.bfr"))));
+
+    const QString good = tmp(QStringLiteral("lauf.dfq"));
+    writeBytes(good, dfq(QStringLiteral("5"), QStringLiteral("0.0031")));
+    importProtocol(good, {QStringLiteral("Data imported successfully.")});
+    const QStringList after = saved(QStringLiteral("after.bfr"));
+    EXPECT_TRUE(after.join(u'\n').contains(QStringLiteral("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")));
+    EXPECT_EQ(after.filter(QStringLiteral("MERK=")).size(), before.filter(QStringLiteral("MERK=")).size());
 }

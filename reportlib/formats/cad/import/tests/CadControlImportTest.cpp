@@ -2,6 +2,7 @@
 // recording fake stands in for the control. The lines it gives, and the
 // lines a drawing stamped again loses.
 #include "CadImportTestHost.h"
+#include "ScriptedCadWindow.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/formats/cad/window/tests/FakeViewer.h"
@@ -14,22 +15,6 @@ using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 
 namespace {
-
-/// CAD-XML of one drawing with characteristics "no|unit|x|y|object".
-QString stamped(const QString& drawing, const QStringList& characteristics)
-{
-    QString xml = QStringLiteral("<cad_xml><test_plan_head><drawing_file>") + drawing +
-                  QStringLiteral("</drawing_file></test_plan_head><characteristic_level>");
-    for (const QString& c : characteristics) {
-        const QStringList f = c.split(u'|');
-        xml += QStringLiteral("<characteristic><characteristic_no>%1</characteristic_no><characteristic_denotation>M%1</characteristic_denotation>"
-                              "<nominal_dimension>10</nominal_dimension><upper_tol>0.1</upper_tol><lower_tol>-0.1</lower_tol><unit>%2</unit>"
-                              "<drawing_position><x_pos>%3</x_pos><y_pos>%4</y_pos><z_pos>0</z_pos><viewobject_id>%5</viewobject_id>"
-                              "</drawing_position></characteristic>")
-                   .arg(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4));
-    }
-    return xml + QStringLiteral("</characteristic_level></cad_xml>");
-}
 
 class CadControlImport : public CadImportFixture {
 protected:
@@ -74,7 +59,7 @@ TEST_F(CadControlImport, TheUnitGivesTheKindTextAndAnEmptyObjectNumberLeavesZero
     // A part report with a kind column, empty.
     teil().Clear();
     teil().setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^art^bem1^ist1^ist2^ok^wert_1^wert_2^wert_3^wert_4^"));
-    answer(stamped(QStringLiteral("Teil.DXF"), {QStringLiteral("1|mm|1.5|2|11"), QStringLiteral("2|\u00b0|3|4|12"), QStringLiteral("3|MM|5|6|")}));
+    answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("1|mm|1.5|2|11"), QStringLiteral("2|\u00b0|3|4|12"), QStringLiteral("3|MM|5|6|")}));
     stamp(touch(QStringLiteral("Teil.DXF")), 0);
     EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(column("art"), (QStringList{QStringLiteral("Cartesian Distance"), QStringLiteral("Angle"), QStringLiteral("?")}));
@@ -91,11 +76,11 @@ TEST_F(CadControlImport, TheUnitGivesTheKindTextAndAnEmptyObjectNumberLeavesZero
 TEST_F(CadControlImport, ADrawingWithCapitalsStampedAgainWithoutABalloonLosesItsLine)
 {
     const QString drawing = touch(QStringLiteral("Teil.DXF"));
-    answer(stamped(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11"), QStringLiteral("6|mm|3|4|12")}));
+    answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11"), QStringLiteral("6|mm|3|4|12")}));
     stamp(drawing, 0);
     ASSERT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("6")}));
     state.calls.clear();
-    answer(stamped(QStringLiteral("Teil.DXF"), {QStringLiteral("6|mm|3|4|12")}));
+    answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("6|mm|3|4|12")}));
     stamp(drawing, 1);
     EXPECT_EQ(state.of(QStringLiteral("HxCAD.AddStempelExtern")).size(), 2) << "both lines were offered";
     EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6")}));

@@ -8,8 +8,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/formats/cad/window/WindowConstants.h"
-#include "reportlib/formats/cad/window/frmCAD.h"
+#include "ScriptedCadWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,39 +44,16 @@ protected:
     }
 };
 
-/// One line of the part report by its symbols.
-struct Line {
-    QString pos, x, y, object, drawing;
-};
+using Line = import::testenv::DrawingLine;
 
 class DrawingImport : public CadImportOn<IsolatedReportFile> {
 protected:
+    std::shared_ptr<ScriptedCadWindow> window = std::make_shared<ScriptedCadWindow>();
     /// What the user does in the drawing window; without one it is cancelled.
-    std::function<void(cad::frmCAD&)> user;
-    int windows = 0;
+    std::function<void(cad::frmCAD&)>& user = window->user;
+    int& windows = window->windows;
     /// The balloon numbers the window showed when it opened.
-    QStringList shownBalloons;
-
-    class Scripted : public import::CadWindowPresenter {
-    public:
-        explicit Scripted(DrawingImport& t) : m_t(t) {}
-        void show(cad::frmCAD& w) override
-        {
-            ++m_t.windows;
-            m_t.shownBalloons.clear();
-            for (int i = 2; i <= w.tree().Count(); ++i)
-                if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)))
-                    m_t.shownBalloons << w.tree().Item(i)->Text() +
-                                            (w.tree().Item(i)->Image().index == cad::window::kImageDeleted ? QStringLiteral("-") : QString());
-            if (m_t.user)
-                m_t.user(w);
-            else
-                w.btnCancel_Click();
-        }
-
-    private:
-        DrawingImport& m_t;
-    };
+    QStringList& shownBalloons = window->shownBalloons;
 
     void SetUp() override
     {
@@ -86,7 +62,7 @@ protected:
         // Lines read while the viewer is there keep their drawing places.
         engine.settings().cadRecords = true;
         load(QStringLiteral("zeichnung_merkmale.bfr"));
-        import::CadImport::setPresenter(std::make_shared<Scripted>(*this));
+        import::CadImport::setPresenter(window);
     }
     void TearDown() override
     {
@@ -95,21 +71,8 @@ protected:
         CadImportOn::TearDown();
     }
 
-    QList<Line> lines() const
-    {
-        QList<Line> out;
-        auto v = [&](int16_t j, const char* s) { return teil().GetSymValue(j, QString::fromLatin1(s), QString()); };
-        for (int16_t j = 1; j <= teil().anzmerk(); ++j)
-            out << Line{v(j, "pos"), v(j, "wert_1"), v(j, "wert_2"), v(j, "wert_3"), v(j, "wert_4")};
-        return out;
-    }
-    QStringList drawingsOfLines() const
-    {
-        QStringList out;
-        for (const Line& l : lines())
-            out << l.pos + u'@' + l.drawing;
-        return out;
-    }
+    QList<Line> lines() const { return drawingLines(teil()); }
+    QStringList drawingsOfLines() const { return drawingsOf(lines()); }
     /// A copy of a fixture under the test's folder.
     QString copy(const QString& from, const QString& name)
     {
@@ -134,18 +97,6 @@ protected:
     int dialogs = 0;
     /// An attached drawing stamped again.
     void stampAgain(const QString& file) { import().ImportDXF(file, kTeil, 1); }
-    static void readAll(cad::frmCAD& w) { w.Toolbar1_ButtonClick(QStringLiteral("read_all"), 0); }
-    /// Marks the balloon with that number as deleted.
-    static void deleteBalloon(cad::frmCAD& w, const QString& number)
-    {
-        for (int i = 2; i <= w.tree().Count(); ++i)
-            if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)) && w.tree().Item(i)->Text() == number) {
-                w.tree().Item(i)->setSelected(true);
-                w.mnu_delete_Click();
-                return;
-            }
-        ADD_FAILURE() << "no balloon " << number.toStdString();
-    }
 };
 
 }  // namespace
@@ -159,7 +110,7 @@ TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAga
     ASSERT_EQ(stampRecords(), (QStringList{QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("@Gehaeuse.dxf")}));
     int balloons = 0;
     user = [&](cad::frmCAD& w) {
-        readAll(w);
+        readAllBalloons(w);
         balloons = w.characteristicCount();
         deleteBalloon(w, QStringLiteral("2"));
         w.btnOK_Click();
@@ -230,7 +181,7 @@ TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
         SCOPED_TRACE(k.name);
         const QString drawing = copy(kDxf, QString::fromLatin1(k.file));
         user = [](cad::frmCAD& w) {
-            readAll(w);
+            readAllBalloons(w);
             w.btnOK_Click();
         };
         zarp::testing::TestPrompter prompter;
@@ -247,7 +198,7 @@ TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
 TEST_F(DrawingImport, APlainImportAcceptedWithoutBalloonsDeletesThatDrawingsLinesOnly)
 {
     user = [](cad::frmCAD& w) {
-        readAll(w);
+        readAllBalloons(w);
         w.btnOK_Click();
     };
     {
@@ -293,7 +244,7 @@ TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineG
         const QString drawing = copy(kDxf, name);
         const QStringList before = drawingsOfLines();
         user = [](cad::frmCAD& w) {
-            readAll(w);
+            readAllBalloons(w);
             w.btnOK_Click();
         };
         {
@@ -346,7 +297,7 @@ TEST_F(DrawingImport, TheCloseBoxIsBackForDxfAndCancelForIges)
         SCOPED_TRACE(k.name);
         const QStringList before = drawingsOfLines();
         user = [](cad::frmCAD& w) {
-            readAll(w);
+            readAllBalloons(w);
             w.Form_Unload();
         };
         windows = 0;
@@ -387,7 +338,7 @@ TEST_F(DrawingImport, ACoordinateWrittenInAGermanLocaleIsFoundAgain)
     const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
     user = [](cad::frmCAD& w) {
         w.m_dBotLeftXKoordinate = 0.5;  // a zero point that gives each X a fraction
-        readAll(w);
+        readAllBalloons(w);
         w.btnOK_Click();
     };
     {
@@ -414,7 +365,7 @@ TEST_F(DrawingImport, AFailingSaveShowsItsMessageThenTheImportErrorAndAttachesNo
     // A drawing whose name leaves no room for "_stempel_1.smf" in a file name.
     const QString drawing = copy(kDxf, QString(245, u'W') + QStringLiteral(".dxf"));
     user = [](cad::frmCAD& w) {
-        readAll(w);
+        readAllBalloons(w);
         w.btnOK_Click();
     };
     zarp::testing::TestPrompter prompter;
