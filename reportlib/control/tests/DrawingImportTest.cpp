@@ -77,14 +77,7 @@ protected:
         return out;
     }
     /// A copy of a fixture under the test's folder.
-    QString copy(const QString& from, const QString& name)
-    {
-        const QString to = path(name);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        EXPECT_TRUE(QFile::copy(from, to));
-        return to;
-    }
+    QString copy(const QString& from, const QString& name) { return copyFixture(from, path(name)); }
     /// Chosen in the import dialog (option 3) for the drawing part report.
     void importFile(const QString& file)
     {

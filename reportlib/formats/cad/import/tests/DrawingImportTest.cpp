@@ -74,14 +74,7 @@ protected:
     QList<Line> lines() const { return drawingLines(teil()); }
     QStringList drawingsOfLines() const { return drawingsOf(lines()); }
     /// A copy of a fixture under the test's folder.
-    QString copy(const QString& from, const QString& name)
-    {
-        const QString to = tmp(name);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        EXPECT_TRUE(QFile::copy(from, to));
-        return to;
-    }
+    QString copy(const QString& from, const QString& name) { return copyFixture(from, tmp(name)); }
     /// Imported into the drawing part report, by its extension as the import dialog hands it.
     void importFile(const QString& file)
     {

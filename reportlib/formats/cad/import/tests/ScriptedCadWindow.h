@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -54,6 +57,15 @@ inline void deleteBalloon(cad::frmCAD& w, const QString& number)
             return;
         }
     ADD_FAILURE() << "no balloon " << number.toStdString();
+}
+
+/// A fixture copied to `to` (its folder made), replacing a file there.
+inline QString copyFixture(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    EXPECT_TRUE(QFile::copy(from, to));
+    return to;
 }
 
 /// One line of a drawing part report by its symbols.
