@@ -381,54 +381,16 @@ bool ZarpMess::NewZarp()
         if (m_menue)
             m_menue->Clear();
     });
+    m_file->clearReport();
     model::Bericht* b = m_typ->bericht();
-    const auto zarp = m_typ->m_zrpZarp;
-    vb::step([&] {
-        if (zarp)
-            zarp->setDataString(QString());
-    });
-    // The empty cover marks nothing: no invalid stamp, no second logo.
-    model::controlSession().Ungueltig = false;
-    model::controlSession().ZiziGrafik = false;
-    vb::step([&] {
-        if (!zarp)
-            return;
-        for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
-            vb::step([&] {
-                if (auto* tb = zarp->teilBericht(i))
-                    tb->Clear();
-            });
-    });
-    vb::step([&] {
-        if (!b)
-            return;
-        for (int16_t i = 0; i < b->GetBereichsArrayUbound(); ++i)
-            if (auto area = b->GetBereichsArray(i))
-                area->Clear();
-    });
     vb::step([&] {
         if (b && b->frdFormular())
             b->frdFormular()->Display();
     });
     vb::step([&] {
-        if (!b)
-            return;
-        b->setId(QString());
-        if (m_mask)
+        if (b && m_mask)
             m_mask->SetID(b->Id());
     });
-    vb::step([&] {
-        if (!b)
-            return;
-        b->setProps(QString());
-        b->setSperre(QString());
-    });
-    vb::step([&] {
-        if (b)
-            b->hist().Cancel();
-    });
-    vb::step([this] { m_file->ApplySecurityMode(false); });
-    m_file->import().m_sImportZeilen.clear();
     raiseCommand(704, QString(), WaitForm::None);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "reportlib/control/ZarpMessIds.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/exchange/CadExchange.h"
+#include "reportlib/control/exchange/CharacteristicTakeOver.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/exchange/ExportExchange.h"
 #include "reportlib/control/exchange/ImdsExchange.h"
@@ -212,18 +213,10 @@ public:
     void AddMessProtokoll(const QString& synzeile);
     /// The measuring-protocol types this control has read.
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
-    /// The imports of the open report and their dialog; the forwarders
-    /// below serve the characteristic take-over.
+    /// The imports of the open report and their dialog.
     exchange::ImportExchange& imports() { return m_imports; }
-    void ImportExterneDaten() { m_imports.ImportExterneDaten(); }
-    /// The characteristic take-over through the check list. With the Excel
-    /// take-over flag set (by the import dialog) the rows of the chosen
-    /// workbook become characteristic lines of the part reports the
-    /// schema's map names, and sKopf is not used. Otherwise the lines of the
-    /// test-plan exchange's part report are offered for export; the chosen
-    /// ones go to the host after the exchange header sKopf, the cover
-    /// sheet's symbol and value lines, then VarCommand 300.
-    void MerkmalUebernahme(const QString& sKopf);
+    /// The characteristic take-over through the check list (CharacteristicTakeOver).
+    void MerkmalUebernahme(const QString& sKopf) { m_takeOver.MerkmalUebernahme(sKopf); }
     /// The import progress bar (ImportPrgbar): its maximum, value and
     /// visibility, set by the imports that walk many rows.
     struct ImportFortschritt {
@@ -234,7 +227,6 @@ public:
     const ImportFortschritt& importProgress() const { return m_importFortschritt; }
     /// Sets the import progress bar (the value is kept within 0 and max).
     void setImportProgress(int max, int value, bool visible);
-    QString MapSymOrder(const QString& sWerte, const QString& sSymbole) { return m_imports.MapSymOrder(sWerte, sSymbole); }
     /// The handler of the mask event Assistent (the wizard).
     void vmsDialog_Assistent() { m_wizard.run(); }
     /// The handler of the mask event GetMerkMal: the test-plan exchange.
@@ -588,8 +580,6 @@ private:
 
     std::unique_ptr<MaskAdapter> m_ownMask;
     // --- import dialog choices kept for the next dialog ---
-    // --- the test-plan export through the check list frmMerkKopie ---
-    void MerkmalExport(const QString& sKopf);
     ImportFortschritt m_importFortschritt;
     friend class exchange::CadExchange;
     exchange::CadExchange m_cadExchange{*this};
@@ -668,6 +658,8 @@ private:
     exchange::ImportExchange m_imports{*this};
     exchange::Wizard m_wizard{*this};
     exchange::TestplanExchange m_testplanExchange{*this};
+    friend class exchange::CharacteristicTakeOver;
+    exchange::CharacteristicTakeOver m_takeOver{*this};
     exchange::IqsCommand m_iqsCommand{*this};
     bool m_bXmlModus = false;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
@@ -731,9 +723,6 @@ private:
     // the Word table import and the IMDS hand-over
     exchange::WordExchange m_word{*this};
     exchange::ImdsExchange m_imds{*this};
-
-    /// The take-over's Back: the test-plan exchange again.
-    void AssistentTestplaene(const QString& sDaten) { m_testplanExchange.run(sDaten); }
 };
 
 }  // namespace zarp::control

@@ -9,6 +9,7 @@
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
+#include "platform/com/ComError.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -99,6 +100,19 @@ vb::Variant ZarpMess::SendFileStr(const QString& sStr)
     m_exchange->setUpdateCaption(m_typ->m_sUpdateNote);
     m_exchange->SendFileStr(sStr);
     return {};
+}
+
+void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
+{
+    try {
+        m_c.m_testplanExchange.run(sKopfDaten);
+    } catch (const com::ComError& e) {
+        // A step that is not there yet says so instead of doing nothing.
+        if (e.code() != com::hr::E_NOTIMPL)
+            throw;
+        platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                              platform::Prompter::Icon::Warning);
+    }
 }
 
 }  // namespace zarp::control

@@ -73,7 +73,10 @@ public:
     /// The lock-menu re-check after a report with field rights was read.
     void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
     /// The test-plan rows in the check list frmMerkKopie.
-    int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override;
+    int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override
+    {
+        return exchange::CharacteristicTakeOver::MerkmalCheckliste(kopf, zeilen);
+    }
     /// Back from that list: the test-plan exchange again.
     void TestplanAnfrage(const QString& sKopfDaten) override;
     int KopierDialog(const QStringList& quelle) override;

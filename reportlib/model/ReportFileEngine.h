@@ -44,6 +44,13 @@ public:
     ReportFileImport& import() { return m_import; }
     ReportFileKopie& kopie() { return m_kopie; }
 
+    /// Empties the open report for a new one of the same type (the report's
+    /// side of NewZarp): cover values, part reports, areas, identifier,
+    /// properties, lock, history and held import lines; the invalid stamp and
+    /// the second logo off, the security mode left. The control's surface
+    /// follows in the host's NewZarp.
+    void clearReport();
+
     // --- reading ---
     int16_t LoadMessWerte(const QString& sFile) { return m_reader.LoadMessWerte(sFile); }
     int16_t TransData(QString& sStr) { return m_reader.TransData(sStr); }

@@ -3,6 +3,8 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/model/ModelErrors.h"
 
+#include <QStringList>
+
 namespace zarp::model {
 
 namespace {
@@ -85,6 +87,19 @@ void TeilBericht::Clear()
 {
     m_lines.reset(size_t(m_capacity) + 1);
     m_anzMerk = 0;
+}
+
+void TeilBericht::deleteLine(int16_t n)
+{
+    if (n < 1 || n > m_anzMerk)
+        return;
+    QStringList rest;
+    for (int16_t i = 1; i <= m_anzMerk; ++i)
+        if (i != n)
+            rest << MerkStr(i);
+    Clear();
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        AddMerkStr(int16_t(i + 1), rest.at(i));
 }
 
 ZarpPosi* TeilBericht::Posi(int n) const

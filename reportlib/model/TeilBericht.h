@@ -67,6 +67,9 @@ public:
     bool NoMerk() const;
     /// Drops all lines; capacity, name and symbol line stay.
     void Clear();
+    /// Removes line n; the lines after it move up one number. Nothing for
+    /// an n outside 1 to anzmerk().
+    void deleteLine(int16_t n);
     const QString& Name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     /// Highest line number stored.

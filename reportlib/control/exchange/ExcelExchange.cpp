@@ -481,7 +481,7 @@ void ExcelExchange::ExcelUebernahme()
     }
     liste.Show();
     if (liste.m_iResult == 0) {
-        m_c.ImportExterneDaten();
+        m_c.m_imports.ImportExterneDaten();
         return;
     }
     if (liste.m_iResult != 1)
@@ -533,7 +533,7 @@ void ExcelExchange::ExcelUebernahme()
             }
             // New lines follow the part report's lines; nothing is replaced.
             m_c.m_file->reader().setPosition(n, int16_t(tb->anzmerk() + 1));
-            m_c.TransData(QStringLiteral("MERK=") + m_c.MapSymOrder(Engine::zeile(zeile.tag, z.ersatz), symbole));
+            m_c.TransData(QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(Engine::zeile(zeile.tag, z.ersatz), symbole));
             gefuellt.insert(n);
         }
     } catch (const std::exception&) {

@@ -145,7 +145,7 @@ void ImportExchange::ImportExterneDaten()
         case 2:
             if (mm.GridModeAlle == 1 && typ == 0) {
                 m_c.excel().requestTakeOver();
-                m_c.MerkmalUebernahme(QString());
+                m_c.m_takeOver.MerkmalUebernahme(QString());
             } else {
                 m_c.excel().ExcelImport(pfad);
             }

@@ -76,7 +76,7 @@ void TestplanExchange::run(const QString&)
         break;
     }
     case 2:
-        m_c.MerkmalUebernahme(m_wahl.sKopf);
+        m_c.m_takeOver.MerkmalUebernahme(m_wahl.sKopf);
         break;
     case 3:
         m_c.vmsDialog_Assistent();

@@ -1,11 +1,13 @@
 // The CAD-XML imports as a user reaches them: a test plan file chosen in the
 // import dialog, and a drawing stamped in the maker's CAD control, which a
 // fake class registered under its class name stands in for (the program
-// registers none).
+// registers none). The control hands the import its CAD control and its
+// deleted-row records; the lines made are the format's tests.
 #include "ControlTestEnv.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/formats/cad/import/tests/ScriptedCadWindow.h"
 #include "reportlib/formats/cad/window/tests/FakeViewer.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -21,6 +23,7 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
+using import::testenv::cadXml;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 using cad::test::FakeViewerState;
@@ -62,22 +65,6 @@ private:
                                                     {});
     com::ClassInfo m_info;
 };
-
-/// A CAD-XML document of one drawing with characteristics "no|unit|x|y|object".
-QString plan(const QString& drawing, const QStringList& characteristics)
-{
-    QString xml = QStringLiteral("<cad_xml><test_plan_head><drawing_file>") + drawing +
-                  QStringLiteral("</drawing_file></test_plan_head><characteristic_level>");
-    for (const QString& c : characteristics) {
-        const QStringList f = c.split(u'|');
-        xml += QStringLiteral("<characteristic><characteristic_no>%1</characteristic_no><characteristic_denotation>M%1</characteristic_denotation>"
-                              "<nominal_dimension>10</nominal_dimension><upper_tol>0.1</upper_tol><lower_tol>-0.1</lower_tol><unit>%2</unit>"
-                              "<drawing_position><x_pos>%3</x_pos><y_pos>%4</y_pos><z_pos>0</z_pos><viewobject_id>%5</viewobject_id>"
-                              "</drawing_position></characteristic>")
-                   .arg(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4));
-    }
-    return xml + QStringLiteral("</characteristic_level></cad_xml>");
-}
 
 class CadXmlImport : public ControlTest {
 protected:
@@ -196,51 +183,21 @@ TEST_F(CadXmlImport, StampedAgainTheControlGetsTheLinesAndTheDeletedRowsAndAnEmp
     EXPECT_EQ(controlState().CADDaten.at(0).m_strZeichnung, u"gehaeuse.dxf");
 }
 
-TEST_F(CadXmlImport, TheUnitGivesTheKindTextAndAnEmptyObjectNumberLeavesZero)
+// Chosen in the import dialog, a drawing goes to the CAD control when there
+// is one, and the lines it hands back reach the part report
+// (formats/cad/import/tests hold what the import makes of them).
+TEST_F(CadXmlImport, ADrawingChosenInTheImportDialogGoesToTheCadControl)
 {
     start(true);
-    // A part report with a kind column, empty.
-    teil().Clear();
-    mask.grids.clear();
-    teil().setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^art^bem1^ist1^ist2^ok^wert_1^wert_2^wert_3^wert_4^"));
-    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("1|mm|1.5|2|11"), QStringLiteral("2|\u00b0|3|4|12"),
-                                                          QStringLiteral("3|MM|5|6|")}));
     c->AddMessProtokoll(QStringLiteral("NAME=dxf"));
     c->AddMessProtokoll(QStringLiteral("TYP=*.dxf"));
     c->AddMessProtokoll(QStringLiteral("END"));
     controlState().SpicerVorhanden = true;
-    importFile(touch(QStringLiteral("Teil.DXF")), kTeil);
-    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(column("art"), (QStringList{QStringLiteral("Cartesian Distance"), QStringLiteral("Angle"), QStringLiteral("?")}));
-    EXPECT_EQ(column("mass"), (QStringList{QStringLiteral("mm"), QStringLiteral("\u00b0"), QStringLiteral("MM")}));
-    EXPECT_EQ(column("wert_3"), (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("0")}));
-    EXPECT_EQ(column("wert_1"), (QStringList{QStringLiteral("1.5"), QStringLiteral("3"), QStringLiteral("5")}));
-    // The reader hands the drawing's name back in lower case.
-    EXPECT_EQ(column("wert_4"), (QStringList(3, QStringLiteral("teil.dxf"))));
-}
-
-// A drawing named with capitals, stamped again without one of its balloons,
-// loses that balloon's line: names are compared ignoring case.
-TEST_F(CadXmlImport, ADrawingWithCapitalsStampedAgainWithoutABalloonLosesItsLine)
-{
-    start(true);
     const QString drawing = touch(QStringLiteral("Teil.DXF"));
-    c->AddMessProtokoll(QStringLiteral("NAME=dxf"));
-    c->AddMessProtokoll(QStringLiteral("TYP=*.dxf"));
-    c->AddMessProtokoll(QStringLiteral("END"));
-    controlState().SpicerVorhanden = true;
-    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11"), QStringLiteral("6|mm|3|4|12")}));
+    cadControl->answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("5|mm|1|2|11")}));
     importFile(drawing, kTeil);
-    ASSERT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("6")}));
-    cadControl->state.calls.clear();
-    cadControl->answer(plan(QStringLiteral("Teil.DXF"), {QStringLiteral("6|mm|3|4|12")}));
-    zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    stampAgain(drawing);
-    EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.AddStempelExtern")).size(), 2) << "both lines were offered";
-    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6")}));
-    EXPECT_EQ(stampRecords(), (QStringList{QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("6@teil.dxf")}));
+    EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.Stamp")).size(), 1);
+    EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}));
 }
 
 // --- from a file -----------------------------------------------------------------------------------

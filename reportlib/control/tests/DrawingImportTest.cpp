@@ -1,28 +1,25 @@
-// The drawing imports as a user reaches them: a drawing or picture chosen in
-// the import dialog, or an attached drawing stamped again from the
-// attachment bar; the drawing window (on the real viewer library) is worked
-// by a script in place of the user.
+// The drawing imports as a user reaches them: a drawing chosen in the
+// import dialog, or an attached drawing stamped again from the attachment
+// bar; the drawing window (on the real viewer library) is worked by a
+// script in place of the user.
 #include "ControlTestEnv.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/formats/cad/window/WindowConstants.h"
-#include "reportlib/formats/cad/window/frmCAD.h"
-#include "reportlib/formats/cad/import/CadImport.h"
+#include "reportlib/formats/cad/import/tests/ScriptedCadWindow.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
-#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
-#include <QImage>
 #include <QLocale>
 
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
+using namespace zarp::import::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
@@ -30,42 +27,16 @@ namespace {
 
 const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
 const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
-const QString kIges = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/iges/tests/fixtures/coordinates.igs");
 
-/// One line of the part report by its symbols.
-struct Line {
-    QString pos, x, y, object, drawing;
-};
+using Line = import::testenv::DrawingLine;
 
 class DrawingImport : public ControlTest {
 protected:
     std::shared_ptr<ZarpMess> c;
+    std::shared_ptr<import::testenv::ScriptedCadWindow> window = std::make_shared<import::testenv::ScriptedCadWindow>();
     /// What the user does in the drawing window; without one it is cancelled.
-    std::function<void(cad::frmCAD&)> user;
-    int windows = 0;
-    /// The balloon numbers the window showed when it opened.
-    QStringList shownBalloons;
-
-    class Scripted : public import::CadWindowPresenter {
-    public:
-        explicit Scripted(DrawingImport& t) : m_t(t) {}
-        void show(cad::frmCAD& w) override
-        {
-            ++m_t.windows;
-            m_t.shownBalloons.clear();
-            for (int i = 2; i <= w.tree().Count(); ++i)
-                if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)))
-                    m_t.shownBalloons << w.tree().Item(i)->Text() +
-                                            (w.tree().Item(i)->Image().index == cad::window::kImageDeleted ? QStringLiteral("-") : QString());
-            if (m_t.user)
-                m_t.user(w);
-            else
-                w.btnCancel_Click();
-        }
-
-    private:
-        DrawingImport& m_t;
-    };
+    std::function<void(cad::frmCAD&)>& user = window->user;
+    int& windows = window->windows;
 
     void SetUp() override
     {
@@ -79,7 +50,7 @@ protected:
         mask.raiseEvent = [this](const QString& name, com::Args& a) { c->maskEvent(name, a); };
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("zeichnung_merkmale.bfr"))));
         c->OLE_Event();
-        import::CadImport::setPresenter(std::make_shared<Scripted>(*this));
+        import::CadImport::setPresenter(window);
         for (const char* t : {"*.dxf", "*.igs", "*.jpg", "*.xml"})
             for (const QString& line : {QStringLiteral("NAME=") + QString::fromLatin1(t), QStringLiteral("TYP=") + QString::fromLatin1(t),
                                         QStringLiteral("SEARCH=pos"), QStringLiteral("END")})
@@ -95,21 +66,8 @@ protected:
     }
 
     model::TeilBericht& teil() const { return *c->bericht()->zrpZarp()->teilBericht(1); }
-    QList<Line> lines() const
-    {
-        QList<Line> out;
-        auto v = [&](int16_t j, const char* s) { return teil().GetSymValue(j, QString::fromLatin1(s), QString()); };
-        for (int16_t j = 1; j <= teil().anzmerk(); ++j)
-            out << Line{v(j, "pos"), v(j, "wert_1"), v(j, "wert_2"), v(j, "wert_3"), v(j, "wert_4")};
-        return out;
-    }
-    QStringList drawingsOfLines() const
-    {
-        QStringList out;
-        for (const Line& l : lines())
-            out << l.pos + u'@' + l.drawing;
-        return out;
-    }
+    QList<Line> lines() const { return drawingLines(teil()); }
+    QStringList drawingsOfLines() const { return drawingsOf(lines()); }
     QStringList attachments() const
     {
         QStringList out;
@@ -118,23 +76,8 @@ protected:
             out << ole.OLEItem(i);
         return out;
     }
-    QStringList stampRecords() const
-    {
-        QStringList out;
-        for (const auto& r : model::modelState().CADStempelListe)
-            if (r)
-                out << r->nr + u'@' + r->m_strZeichnung;
-        return out;
-    }
     /// A copy of a fixture under the test's folder.
-    QString copy(const QString& from, const QString& name)
-    {
-        const QString to = path(name);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        EXPECT_TRUE(QFile::copy(from, to));
-        return to;
-    }
+    QString copy(const QString& from, const QString& name) { return copyFixture(from, path(name)); }
     /// Chosen in the import dialog (option 3) for the drawing part report.
     void importFile(const QString& file)
     {
@@ -164,34 +107,21 @@ protected:
         c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
         QObject::disconnect(connection);
     }
-    static void readAll(cad::frmCAD& w) { w.Toolbar1_ButtonClick(QStringLiteral("read_all"), 0); }
-    /// Marks the balloon with that number as deleted.
-    static void deleteBalloon(cad::frmCAD& w, const QString& number)
-    {
-        for (int i = 2; i <= w.tree().Count(); ++i)
-            if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)) && w.tree().Item(i)->Text() == number) {
-                w.tree().Item(i)->setSelected(true);
-                w.mnu_delete_Click();
-                return;
-            }
-        ADD_FAILURE() << "no balloon " << number.toStdString();
-    }
 };
 
 }  // namespace
 
-// The whole road of a DXF drawing: read_all, one balloon deleted, Accept;
-// stamped again from the attachment bar; the records of another drawing of
-// the report stay through both runs.
-TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAgain)
+// The import dialog's choice reaches the drawing import with the control
+// as its host: the attachment bar follows the stamped drawing; from the
+// bar's "CAD import" the drawing is stamped again, and a line whose balloon
+// was deleted leaves the grid and the report; Back in the window brings the
+// import dialog again. formats/cad/import/tests hold what the import makes
+// of a drawing.
+TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImport)
 {
     const QString drawing = copy(kDxf, QStringLiteral("zeichnungen/Welle.dxf"));
-    ASSERT_EQ(stampRecords(), (QStringList{QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("@Gehaeuse.dxf")}));
-    int balloons = 0;
-    user = [&](cad::frmCAD& w) {
-        readAll(w);
-        balloons = w.characteristicCount();
-        deleteBalloon(w, QStringLiteral("2"));
+    user = [](cad::frmCAD& w) {
+        readAllBalloons(w);
         w.btnOK_Click();
     };
     {
@@ -200,258 +130,34 @@ TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAga
         importFile(drawing);
         EXPECT_TRUE(prompter.allAnswered());
     }
-    ASSERT_GE(balloons, 3);
-    const QList<Line> after = lines();
-    ASSERT_EQ(after.size(), 2 + balloons - 1);
-    QStringList numbers;
-    for (qsizetype i = 2; i < after.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Line& l = after.at(i);
-        numbers << l.pos;
-        EXPECT_EQ(l.drawing, u"Welle.dxf");
-        EXPECT_FALSE(l.x.isEmpty());
-        EXPECT_FALSE(l.y.isEmpty());
-        EXPECT_NE(vb::Val(l.object), 0);
-    }
-    EXPECT_FALSE(numbers.contains(u"2"));
-    const QString smf = path(QStringLiteral("zeichnungen/Welle_stempel_1.smf"));
-    EXPECT_TRUE(QFileInfo::exists(smf));
-    EXPECT_EQ(attachments(), (QStringList{drawing, smf}));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(attachments(), (QStringList{drawing, path(QStringLiteral("zeichnungen/Welle_stempel_1.smf"))}));
     EXPECT_EQ(c->attachmentBar().count(), 2);
-    // The records of the other drawing survive; this drawing's follow its balloons.
-    EXPECT_EQ(stampRecords().count(QStringLiteral("@Gehaeuse.dxf")), 2);
-    EXPECT_EQ(stampRecords().filter(QStringLiteral("Welle.dxf")).size(), balloons - 1);
+    const QList<Line> first = lines();
+    ASSERT_GT(first.size(), 2);
+    const QString gone = first.at(2).pos;
 
-    // Again from the attachment bar: the lines come as balloons; one deleted
-    // takes its line, and only that one.
-    const QString gone = numbers.first();
     user = [&](cad::frmCAD& w) {
         EXPECT_TRUE(w.m_bStempelExtra);
         deleteBalloon(w, gone);
         w.btnOK_Click();
     };
+    calls.calls.clear();
     {
         zarp::testing::TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
         stampAgain(drawing);
         EXPECT_TRUE(prompter.allAnswered());
     }
-    EXPECT_EQ(shownBalloons, numbers);
-    QStringList expected = drawingsOfLines().mid(0, 2);
-    for (const QString& n : numbers)
-        if (n != gone)
-            expected << n + QStringLiteral("@Welle.dxf");
-    EXPECT_EQ(drawingsOfLines(), expected);
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("zeichnungen/Welle_stempel_2.smf"))));
-    EXPECT_EQ(stampRecords().count(QStringLiteral("@Gehaeuse.dxf")), 2);
-}
+    EXPECT_EQ(lines().size(), first.size() - 1);
+    EXPECT_FALSE(drawingsOfLines().contains(gone + QStringLiteral("@Welle.dxf")));
+    EXPECT_EQ(calls.calls.filter(QStringLiteral("DeleteGridRow(1,")).size(), 1);
+    EXPECT_EQ(mask.AnzRows(1), lines().size()) << "the grid follows the report";
 
-TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
-{
-    const struct {
-        const char* name;
-        const char* file;
-        const char* stamped;
-    } cases[] = {
-        {"dot in a folder", "v1.2/Welle.dxf", "v1.2/Welle_stempel_1.smf"},
-        {"several dots in the name", "teil.rev2.dxf", "teil_stempel_1.smf"},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        const QString drawing = copy(kDxf, QString::fromLatin1(k.file));
-        user = [](cad::frmCAD& w) {
-            readAll(w);
-            w.btnOK_Click();
-        };
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        importFile(drawing);
-        EXPECT_TRUE(prompter.allAnswered());
-        EXPECT_TRUE(QFileInfo::exists(path(QString::fromLatin1(k.stamped))));
-    }
-    EXPECT_EQ(import::CadImport::StempelName(QStringLiteral("C:\\a.b\\Welle.dxf")), u"C:\\a.b\\Welle_stempel");
-}
-
-// A plain import of a drawing whose lines are there already, accepted
-// without balloons, deletes those lines and no others.
-TEST_F(DrawingImport, APlainImportAcceptedWithoutBalloonsDeletesThatDrawingsLinesOnly)
-{
     user = [](cad::frmCAD& w) {
-        readAll(w);
-        w.btnOK_Click();
+        readAllBalloons(w);
+        w.Form_Unload();
     };
-    {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        importFile(copy(kDxf, QStringLiteral("Welle.dxf")));
-    }
-    const QStringList welle = drawingsOfLines().mid(2);
-    ASSERT_FALSE(welle.isEmpty());
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
-    zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    importFile(copy(kDxf, QStringLiteral("Gehaeuse.dxf")));
-    EXPECT_TRUE(shownBalloons.isEmpty()) << "a plain import shows no lines as balloons";
-    EXPECT_EQ(drawingsOfLines(), welle);
-}
-
-// Stamped again, a balloon whose line has another number or another X gets
-// a new line, and the old line of this drawing goes.
-TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineGoes)
-{
-    const struct {
-        const char* name;
-        const char* drawing;
-        std::function<void(cad::frmCAD&, const QString&)> change;
-        bool samePlace;
-    } cases[] = {
-        {"renumbered", "Welle.dxf",
-         [](cad::frmCAD& w, const QString& number) {
-             for (int i = 2; i <= w.tree().Count(); ++i)
-                 if (w.tree().Item(i)->Text() == number) {
-                     w.tree().Item(i)->setText(QStringLiteral("99"));
-                     const QString tag = w.tree().Item(i)->Tag();
-                     w.tree().Item(i)->setTag(QStringLiteral("99") + tag.mid(tag.indexOf(u'^')));
-                 }
-         },
-         true},
-        {"another origin", "Achse.dxf", [](cad::frmCAD& w, const QString&) { w.m_dBotLeftXKoordinate = 1; }, false},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        const QString name = QString::fromLatin1(k.drawing);
-        const QString drawing = copy(kDxf, name);
-        const QStringList before = drawingsOfLines();
-        user = [](cad::frmCAD& w) {
-            readAll(w);
-            w.btnOK_Click();
-        };
-        {
-            zarp::testing::TestPrompter prompter;
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-            importFile(drawing);
-        }
-        const QList<Line> first = lines();
-        ASSERT_GE(first.size(), before.size() + 2);
-        const Line changed = first.at(before.size());
-        user = [&](cad::frmCAD& w) {
-            k.change(w, changed.pos);
-            w.btnOK_Click();
-        };
-        {
-            zarp::testing::TestPrompter prompter;
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-            stampAgain(drawing);
-            EXPECT_TRUE(prompter.allAnswered());
-        }
-        const QList<Line> now = lines();
-        EXPECT_EQ(now.size(), first.size());
-        bool oldThere = false;
-        for (const Line& l : now)
-            oldThere = oldThere || (l.pos == changed.pos && l.x == changed.x && l.drawing == changed.drawing);
-        EXPECT_FALSE(oldThere);
-        const QString pos = k.samePlace ? QStringLiteral("99") : changed.pos;
-        const QString x = k.samePlace ? changed.x : import::CadImport::Koordinate(vb::Val(changed.x) + 1);
-        bool newThere = false;
-        for (const Line& l : now)
-            newThere = newThere || (l.pos == pos && l.x == x && l.drawing == changed.drawing);
-        EXPECT_TRUE(newThere);
-        EXPECT_EQ(drawingsOfLines().mid(0, before.size()), before) << "the lines of other drawings stay";
-    }
-}
-
-// The close box: Back for a DXF drawing in plain mode (the import dialog
-// again), Cancel for IGES; nothing is written either way.
-TEST_F(DrawingImport, TheCloseBoxIsBackForDxfAndCancelForIges)
-{
-    const struct {
-        const char* name;
-        QString file;
-        int dialogs;
-    } cases[] = {
-        {"dxf", copy(kDxf, QStringLiteral("Welle.dxf")), 2},
-        {"iges", copy(kIges, QStringLiteral("Halter.igs")), 1},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        const QStringList before = drawingsOfLines();
-        user = [](cad::frmCAD& w) {
-            readAll(w);
-            w.Form_Unload();
-        };
-        windows = 0;
-        importFile(k.file);
-        EXPECT_EQ(windows, 1);
-        EXPECT_EQ(dialogs, k.dialogs);
-        EXPECT_EQ(drawingsOfLines(), before);
-        EXPECT_EQ(attachments(), QStringList());
-    }
-}
-
-TEST_F(DrawingImport, WithFlag21AnIgesDrawingAttachesItsTifCopyAndAPictureDoesNot)
-{
-    c->SetFlag_Event(QString(), 21);
-    const QString iges = copy(kIges, QStringLiteral("Halter.igs"));
-    const QString picture = path(QStringLiteral("Foto.jpg"));
-    QImage image(200, 120, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ASSERT_TRUE(image.save(picture, "JPG"));
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
-    for (const QString& file : {iges, picture}) {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        importFile(file);
-        EXPECT_TRUE(prompter.allAnswered());
-    }
-    EXPECT_EQ(attachments(), (QStringList{iges, path(QStringLiteral("Halter_stempel_1.smf")), path(QStringLiteral("Halter_stempel_1.tif")),
-                                          picture, path(QStringLiteral("Foto_stempel_1.smf"))}));
-}
-
-// X and Y are written with "." whatever the locale, so a coordinate with a
-// fraction reads back to the same text when the drawing is stamped again.
-TEST_F(DrawingImport, ACoordinateWrittenInAGermanLocaleIsFoundAgain)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(import::CadImport::Koordinate(12.5), u"12.5");
-    EXPECT_EQ(import::CadImport::Koordinate(1.0 / 3), u"0.333333333333333");
-    const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
-    user = [](cad::frmCAD& w) {
-        w.m_dBotLeftXKoordinate = 0.5;  // a zero point that gives each X a fraction
-        readAll(w);
-        w.btnOK_Click();
-    };
-    {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        importFile(drawing);
-    }
-    const QStringList first = drawingsOfLines();
-    ASSERT_GT(first.size(), 2);
-    for (const Line& l : lines().mid(2))
-        EXPECT_TRUE(l.x.contains(u'.')) << l.x.toStdString();
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
-    {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        stampAgain(drawing);
-    }
-    EXPECT_EQ(shownBalloons.size(), first.size() - 2);
-    EXPECT_EQ(drawingsOfLines(), first);
-}
-
-TEST_F(DrawingImport, AFailingSaveShowsItsMessageThenTheImportErrorAndAttachesNothing)
-{
-    // A drawing whose name leaves no room for "_stempel_1.smf" in a file name.
-    const QString drawing = copy(kDxf, QString(245, u'W') + QStringLiteral(".dxf"));
-    user = [](cad::frmCAD& w) {
-        readAll(w);
-        w.btnOK_Click();
-    };
-    zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QString());  // the save's own message
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
-    importFile(drawing);
-    EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_EQ(attachments(), QStringList());
-    EXPECT_GT(lines().size(), 2) << "the lines written stay";
+    importFile(copy(kDxf, QStringLiteral("Achse.dxf")));
+    EXPECT_EQ(dialogs, 2);
 }

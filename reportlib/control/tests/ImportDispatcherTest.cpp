@@ -88,12 +88,6 @@ protected:
         const QString slot = value + kField + u'0' + kField + QStringLiteral("14.12.2026/10:00:00") + kSlot;
         return (QStringLiteral("K0100 1\r\nK2001 ") + pos + QStringLiteral("\r\nK2002 Lagersitz\r\n") + slot + QStringLiteral("\r\n")).toLatin1();
     }
-    QByteArray saved(const QString& name)
-    {
-        const QString file = path(name);
-        c->SendMessWerte(file);
-        return readAll(file);
-    }
     void protocolTypes(std::initializer_list<const char*> patterns)
     {
         for (const char* p : patterns) {
@@ -221,40 +215,6 @@ TEST_F(ImportDispatcher, BackLeadsToTheWizard)
     import::frmAssistent::setShower({});
     EXPECT_EQ(wizardShown, 1);
     EXPECT_EQ(shown, 1);
-}
-
-TEST_F(ImportDispatcher, ADfqFileIsMergedByPositionSavedAndThereAfterOpeningAgain)
-{
-    protocolTypes({"*.dfq"});
-    const QByteArray before = saved(QStringLiteral("before.bfr"));
-    ASSERT_TRUE(before.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035^"));
-    scripts = {chooseFile(write(QStringLiteral("lauf.dfq"), dfq(QStringLiteral("5"), QStringLiteral("0.0031"))))};
-    {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        run();
-        EXPECT_TRUE(prompter.allAnswered());
-    }
-    const QByteArray after = saved(QStringLiteral("after.bfr"));
-    EXPECT_TRUE(after.contains("MERK=5^^0.0041;0.0038;0.0046;0.0017;0.0035;0.0031^")) << after.toStdString();
-    EXPECT_EQ(after.count("MERK="), before.count("MERK="));
-
-    ASSERT_TRUE(load(path(QStringLiteral("after.bfr"))));
-    EXPECT_EQ(saved(QStringLiteral("again.bfr")), after);
-}
-
-TEST_F(ImportDispatcher, AFileThatCannotBeReadLeavesThePartReportByteForByte)
-{
-    protocolTypes({"*.dfq"});
-    const QByteArray before = saved(QStringLiteral("before.bfr"));
-    scripts = {chooseFile(write(QStringLiteral("kaputt.dfq"), dfq(QStringLiteral("5"), QStringLiteral("1,5x"))))};
-    {
-        zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
-        run();
-        EXPECT_TRUE(prompter.allAnswered());
-    }
-    EXPECT_EQ(saved(QStringLiteral("after.bfr")), before);
 }
 
 TEST_F(ImportDispatcher, AnExcelWorkbookGoesToTheTakeOverForAllGridTypes)

@@ -1,7 +1,8 @@
-// The IQS import as the mask's IQS command reaches it: a file in the layout
-// the IQS system writes, read against the host's mapping table into a new
-// report of the open report type.
+// The IQS import as the mask's IQS command reaches it: the mapping rows
+// through IQS_Daten_Event, the dialog's choice, an archive unpacked first.
 #include "ControlTestEnv.h"
+
+#include "reportlib/formats/iqs/tests/IqsImportRows.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
@@ -17,53 +18,11 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
+using namespace zarp::iqs::testenv;
 using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 
 namespace {
-
-/// Mapping rows as a host supplies them: "#", then element name, symbol,
-/// data type, length, occurrence, level path, value list, description.
-const char* const kMapping[] = {
-    "#IQS_EXPORT#dokument#char##muss#1##",
-    "#BERICHT_NR#l_b_nr#char###1.1##",
-    "#LIEFERANT#l_lieferant#char###1.2##",
-    "#DATUM#l_b_datum#date###1.3##",
-    "#NEUTEIL#l_grund_neuteil####1.4#1=ja^0=nein#",
-    "#GRUND#l_grund_produkt^l_grund_prozess^####1.5#x=eins^y=zwei#",
-    "#BENENNUNG#l_benennung#char###1.6##",
-    "#MERKMAL#merkmal_id##mehrfach##1.127##",
-    "#POS#merkmal_pos####1.127.1##",
-    "#BEZ#merkmal_merkbez#char###1.127.2##",
-    "#SOLL#merkmal_sollwert#float###1.127.3##",
-    "#LAGE#merkmal_lagetoleranz#char###1.127.4##",
-    "#TB#merkmal_teilbericht####1.127.5##",
-    "#NEST#nest_id##mehrfach##1.127.35##",
-    "#NESTNR#nest_nr####1.127.35.1##",
-    "#ISTWERT#istwert_id##mehrfach##1.127.35.7##",
-    "#WERT#istwert_ist1#float###1.127.35.7.1##",
-    "#VON#istwert_kleinswert_l####1.127.35.7.2##",
-    "#BIS#istwert_groestwert_l####1.127.35.7.3##",
-    "#OK#istwert_ok####1.127.35.7.4##",
-    "#PM#pruefmittel##mehrfach##1.127.36##",
-    "#PM_POS#pruefmittel_pos####1.127.36.1##",
-    "#PM_NR#pruefmittel_artnummer#char###1.127.36.2##",
-    "#PM_BEZ#pruefmittel_artbez#char###1.127.36.3##",
-};
-
-/// One element with its value on a line of its own, as the IQS system writes it.
-QString element(const QString& tag, const QString& value)
-{
-    return u'<' + tag + QStringLiteral(">\n") + value + QStringLiteral("\n</") + tag + QStringLiteral(">\n");
-}
-
-QString nest(int nr, const QStringList& values)
-{
-    QString out = QStringLiteral("<NEST>\n") + element(QStringLiteral("NESTNR"), QString::number(nr));
-    for (const QString& v : values)
-        out += QStringLiteral("<ISTWERT>\n") + element(QStringLiteral("WERT"), v) + QStringLiteral("</ISTWERT>\n");
-    return out + QStringLiteral("</NEST>\n");
-}
 
 class IqsImportCommand : public ControlTest {
 protected:
@@ -118,155 +77,20 @@ protected:
 
 }  // namespace
 
-TEST_F(IqsImportCommand, CoverValuesCharacteristicsNestsAndActualValuesBecomeANewReport)
+// The command hands the file to the import with the part report chosen in
+// the dialog; formats/iqs/tests hold what the import makes of a file.
+TEST_F(IqsImportCommand, TheFileGoesIntoThePartReportChosenInTheDialog)
 {
     const QString xml = QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'EMPB-7'"))
-                        + element(QStringLiteral("LIEFERANT"), QStringLiteral("'Werk <Nord>'"))
-                        + element(QStringLiteral("DATUM"), QStringLiteral("2004/05/17"))
-                        + element(QStringLiteral("NEUTEIL"), QStringLiteral("1"))
-                        + element(QStringLiteral("GRUND"), QStringLiteral("2"))
-                        + element(QStringLiteral("BENENNUNG"), QStringLiteral("Teil 'A' neu"))
-                        // An element the table does not know, and an empty one.
-                        + element(QStringLiteral("UNBEKANNT"), QStringLiteral("x")) + QStringLiteral("<LEER>\n</LEER>\n")
-                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("10"))
-                        + element(QStringLiteral("BEZ"), QStringLiteral("'Bohrung'")) + element(QStringLiteral("LAGE"), QStringLiteral("'f'"))
-                        + element(QStringLiteral("SOLL"), QStringLiteral("12,34567"))
-                        + nest(1, {QStringLiteral("1.5"), QStringLiteral("2")}) + QStringLiteral("</MERKMAL>\n")
-                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("20"))
-                        + nest(1, {QStringLiteral("1,0"), QStringLiteral("1,2"), QStringLiteral("1,4")})
-                        + nest(2, {QStringLiteral("1,1"), QStringLiteral("1,3"), QStringLiteral("1,5")}) + QStringLiteral("</MERKMAL>\n")
-                        // A range, then a value: both stay apart.
-                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("30"))
-                        + QStringLiteral("<NEST>\n") + element(QStringLiteral("NESTNR"), QStringLiteral("1"))
-                        + QStringLiteral("<ISTWERT>\n") + element(QStringLiteral("VON"), QStringLiteral("1.2"))
-                        + element(QStringLiteral("BIS"), QStringLiteral("1.5")) + element(QStringLiteral("OK"), QStringLiteral("0"))
-                        + QStringLiteral("</ISTWERT>\n<ISTWERT>\n") + element(QStringLiteral("WERT"), QStringLiteral("3"))
-                        + element(QStringLiteral("OK"), QStringLiteral("1")) + QStringLiteral("</ISTWERT>\n</NEST>\n</MERKMAL>\n")
+                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("10")) + QStringLiteral("</MERKMAL>\n")
                         + QStringLiteral("</IQS_EXPORT>\n");
     import(write(QStringLiteral("bericht.xml"), xml), {QStringLiteral("Data imported successfully.")});
-
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-7"));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_lieferant")), QStringLiteral("Werk  kleiner als Nord groesser als "));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.05.04"));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_grund_produkt")), QStringLiteral("zwei"));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_grund_prozess")), QStringLiteral("zwei"));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_benennung")), QStringLiteral("Teil 'A' neu"));
+    ASSERT_EQ(part(2)->anzmerk(), 1);
+    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("10"));
     // The sample's own values are gone: a new report.
     EXPECT_TRUE(zarp()->VariSym(QStringLiteral("l_kunde")).isEmpty());
-
-    ASSERT_EQ(part(2)->anzmerk(), 3);
-    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("10"));
-    EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("Bohrung ~2159~"));
-    EXPECT_EQ(cell(2, 1, "sollwert"), QStringLiteral("12.3457"));
-    EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("1.5;2;"));
-    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1:1.1;1.2:1.3;1.4:1.5;"));
-    EXPECT_EQ(cell(2, 3, "ist1"), QStringLiteral("1.2 - 1.5;3;"));
-    EXPECT_EQ(cell(2, 3, "ok"), QStringLiteral("n.i.O."));
-    for (int16_t t : {1, 3, 4})
-        EXPECT_EQ(part(t)->anzmerk(), 0) << t;
-}
-
-TEST_F(IqsImportCommand, ACharacteristicRoutedToItsPartReportAndTestEquipmentInTheSixth)
-{
-    part(4)->setName(QStringLiteral("Werkstoffprüfung"));
-    zarp()->AddTeilbericht(5, QStringLiteral("Zeichnung"));
-    zarp()->AddTeilbericht(6, QStringLiteral("Prüfmittelliste"));
-    part(5)->setSymbols(QStringLiteral("pos^"));
-    part(6)->setSymbols(QStringLiteral("pos^artnummer^artbez^"));
-    auto pm = [](const char* nr, const char* pos, const char* bez) {
-        return QStringLiteral("<PM>\n") + element(QStringLiteral("PM_NR"), QString::fromLatin1(nr))
-               + element(QStringLiteral("PM_POS"), QString::fromLatin1(pos)) + element(QStringLiteral("PM_BEZ"), QString::fromLatin1(bez))
-               + QStringLiteral("</PM>\n");
-    };
-    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("1"))
-                        + element(QStringLiteral("BEZ"), QStringLiteral("Härte")) + element(QStringLiteral("SOLL"), QStringLiteral("5"))
-                        + element(QStringLiteral("TB"), QStringLiteral("3"))
-                        + pm("'MS-4711'", "7", "'Messschieber'") + pm("'MS-4712'", "7", "'doppelt'")
-                        + QStringLiteral("</MERKMAL>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("2"))
-                        + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
-    calls.calls.clear();
-    import(write(QStringLiteral("routed.xml"), xml), {QStringLiteral("Data imported successfully.")});
-
-    ASSERT_EQ(part(4)->anzmerk(), 1);
-    EXPECT_EQ(cell(4, 1, "pos"), QStringLiteral("1"));
-    EXPECT_EQ(cell(4, 1, "merkbez"), QStringLiteral("Härte"));
-    // By symbol: the materials part report has "sollwert" in another column.
-    EXPECT_EQ(cell(4, 1, "sollwert"), QStringLiteral("5"));
-    ASSERT_EQ(part(2)->anzmerk(), 1);
-    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("2"));
-    // Six part reports are enough; the second entry at the same position is dropped.
-    ASSERT_EQ(part(6)->anzmerk(), 1);
-    EXPECT_EQ(part(6)->MerkStr(1), QStringLiteral("7^MS-4711^Messschieber^"));
-    // The routed part report's grid is shown, and the target's as well.
-    EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(4,true)"))) << calls.calls.join(u'|').toStdString();
-    EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(2,true)")));
-}
-
-TEST_F(IqsImportCommand, OnlyThePositionsOfADateCount)
-{
-    for (const char* date : {"2004/05/17", "2004-05-17", "'2004/05/17'"}) {
-        SCOPED_TRACE(date);
-        import(write(QStringLiteral("datum.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("DATUM"), QString::fromLatin1(date))
-                                                       + QStringLiteral("</IQS_EXPORT>\n")),
-               {QStringLiteral("Data imported successfully.")});
-        EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.05.04"));
-    }
-}
-
-TEST_F(IqsImportCommand, AFileThatIsNotReadLeavesAnEmptyReport)
-{
-    const QString unclosed = write(QStringLiteral("kaputt.xml"), QStringLiteral("<IQS_EXPORT>\n<BERICHT_NR>\n'X'\n</IQS_EXPORT>\n"));
-    import(unclosed, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
-    EXPECT_TRUE(zarp()->VariSym(QStringLiteral("l_b_nr")).isEmpty());
-    EXPECT_EQ(part(2)->anzmerk(), 0);
-    EXPECT_TRUE(QDir(foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty());
-
-    // A root the table does not know, a float that is no number.
-    const QString other = write(QStringLiteral("anders.xml"), QStringLiteral("<ANDERS>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'X'")) + QStringLiteral("</ANDERS>\n"));
-    import(other, {QStringLiteral("Error while importing the IQS XML-file.")});
-    const QString text = write(QStringLiteral("text.xml"), QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("SOLL"), QStringLiteral("zehn"))
-                                                             + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n"));
-    import(text, {QStringLiteral("Error while importing the IQS XML-file.")});
-    EXPECT_EQ(part(2)->anzmerk(), 0);
-}
-
-TEST_F(IqsImportCommand, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFetched)
-{
-    const QString own = write(QStringLiteral("utf8.xml"),
-                              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<IQS_EXPORT>\n")
-                                  + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'Größe Ω'")) + QStringLiteral("</IQS_EXPORT>\n"),
-                              "utf8");
-    import(own, {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("Größe Ω"));
-
-    write(QStringLiteral("geheim.txt"), QStringLiteral("GEHEIM"));
-    write(QStringLiteral("x.dtd"), QStringLiteral("<!ENTITY geheim SYSTEM \"geheim.txt\">\n"));
-    const QString dtd = write(QStringLiteral("dtd.xml"), QStringLiteral("<!DOCTYPE IQS_EXPORT SYSTEM \"x.dtd\">\n<IQS_EXPORT>\n")
-                                                           + element(QStringLiteral("BERICHT_NR"), QStringLiteral("&geheim;"))
-                                                           + element(QStringLiteral("LIEFERANT"), QStringLiteral("'L'"))
-                                                           + QStringLiteral("</IQS_EXPORT>\n"));
-    // The reference stays unresolved; the rest of the file is read.
-    import(dtd, {QStringLiteral("Data imported successfully.")});
-    EXPECT_FALSE(zarp()->VariSym(QStringLiteral("l_b_nr")).contains(QStringLiteral("GEHEIM")));
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_lieferant")), QStringLiteral("L"));
-}
-
-TEST_F(IqsImportCommand, ALinkPlantedAtTheTemporaryCopyChangesNothing)
-{
-    const QString logFolder = foundation::lib().MessModule.LogPfad;
-    ASSERT_FALSE(logFolder.isEmpty());
-    QDir().mkpath(logFolder);
-    const QString victim = write(QStringLiteral("fremd.txt"), QStringLiteral("fremd\n"));
-    const QString planted = logFolder + QStringLiteral("iqstemp.xml");
-    ASSERT_TRUE(QFile::link(victim, planted));
-    import(write(QStringLiteral("a.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'L'")) + QStringLiteral("</IQS_EXPORT>\n")),
-           {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("L"));
-    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
-    EXPECT_EQ(QFileInfo(planted).symLinkTarget(), victim);
-    // The copy of this import is gone with it; the planted link stays alone.
-    EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("iqstemp*")}, QDir::Files | QDir::System), QStringList{QStringLiteral("iqstemp.xml")});
+    EXPECT_EQ(part(1)->anzmerk(), 0);
 }
 
 TEST_F(IqsImportCommand, TheDrawingsAndCalibrationFilesOfAnArchiveBecomeAttachments)

@@ -4,7 +4,6 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ControlStart.h"
 #include "reportlib/control/tests/HostedLibrary.h"
-#include "reportlib/formats/protocol/clsMessProtokollImpCLP.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QDir>
@@ -74,26 +73,17 @@ TEST_F(MeasuringProtocols, DefinitionsWithoutEndLineAreReadAgainAtEachReportType
     EXPECT_FALSE(c->messProtokolle().Komplett());
 }
 
-TEST_F(MeasuringProtocols, TheExampleDefinitionGivesTheTypeTheClpReaderUses)
+// The definition lines a host hands by name reach the control's types (the
+// format's tests read what the types make of a file).
+TEST_F(MeasuringProtocols, DefinitionLinesHandedByNameBecomeTheControlsTypes)
 {
     auto c = makeControl();
     for (const char* line : {"NAME=CLP", "TYP=*.clp", "MODE=6", "SEARCH=pos", "MAP=Istwert^ist1", "END", "<ENDE>"})
-        c->AddMessProtokoll(QString::fromLatin1(line));
+        c->invoke(u"AddMessProtokoll", com::MemberKind::Method, {vb::Variant(QString::fromLatin1(line))});
     ASSERT_EQ(c->messProtokolle().Anzahl(), 1);
-    const auto& typ = *c->messProtokolle().Typ(1);
-    EXPECT_EQ(typ.m_sName, QStringLiteral("CLP"));
-    EXPECT_EQ(typ.m_sWriteMode, QStringLiteral("6"));
-    EXPECT_EQ(typ.m_sSearchCols, QStringLiteral("pos"));
-
-    const QString file = path(QStringLiteral("part.clp"));
-    writeText(file, "Teil\tIstwert\r\nP1\t12,503\r\nP2\t12,497\r\n");
-    protocol::clsMessProtokollImpCLP reader(c->messProtokolle());
-    ASSERT_TRUE(reader.Import(file, QStringLiteral("pos^merkbez^ist1^")));
-    EXPECT_EQ(reader.m_iAktProtokoll, 1);
-    // Mode 6 takes the rows of every part.
-    ASSERT_EQ(reader.UboundMerkmalArray(), 2);
-    EXPECT_EQ(reader.GetMerkmal(0), QStringLiteral("1^^12.503^"));
-    EXPECT_EQ(reader.GetMerkmal(1), QStringLiteral("2^^12.497^"));
+    EXPECT_EQ(c->messProtokolle().Typ(1)->m_sName, QStringLiteral("CLP"));
+    EXPECT_EQ(c->messProtokolle().Typ(1)->m_sWriteMode, QStringLiteral("6"));
+    EXPECT_TRUE(c->messProtokolle().Komplett());
 }
 
 TEST_F(MeasuringProtocols, AFailingDefinitionLineIsReportedAndDropped)

@@ -344,7 +344,7 @@ TEST_F(MerkmalUebernahmeTest, ExportSendsHeaderCoverLinesAndTheTickedRowsThen300
     QStringList sortiert = schluessel;
     std::stable_sort(sortiert.begin(), sortiert.end());
     EXPECT_EQ(schluessel, sortiert);
-    const QString erste = c->MapSymOrder(masse.MerkStr(1) + u'^', masse.Symbols());
+    const QString erste = c->imports().MapSymOrder(masse.MerkStr(1) + u'^', masse.Symbols());
     EXPECT_TRUE(tags.contains(erste));
     const auto& row = gezeigt.zeilen.at(tags.indexOf(erste));
     EXPECT_EQ(row.texte.value(0), masse.GetSymString(1, QStringLiteral("pos")));

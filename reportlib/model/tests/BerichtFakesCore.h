@@ -282,7 +282,14 @@ public:
         if (onClear)
             onClear();
     }
-    void NewZarp() override { ++newZarps; }
+    /// What the control does to the report at NewZarp (a test sets the engine's part).
+    std::function<void()> onNewZarp;
+    void NewZarp() override
+    {
+        ++newZarps;
+        if (onNewZarp)
+            onNewZarp();
+    }
     void DoPruef() override { ++pruefungen; }
     void setBusy(bool) override {}
     std::function<int(const QStringList&, QList<MerkmalWahl>&)> onCheckliste;

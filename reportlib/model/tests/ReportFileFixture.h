@@ -42,8 +42,9 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 /// A report file engine on the bundled sample installation, with recording
-/// fakes for the mask control, the host and the control's surface.
-class ReportFileFixture : public ModelTest {
+/// fakes for the mask control, the host and the control's surface: the
+/// parts of ReportFileFixture, for a fixture on another test base.
+class ReportFileParts {
 protected:
     QTemporaryDir dir;
     CallLog log;
@@ -54,9 +55,9 @@ protected:
     BerichtstypEngine typ{host};
     ReportFileEngine engine{typ, control};
 
-    void SetUp() override
+    /// After the library's state was reset.
+    void setUpEngine()
     {
-        ModelTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         auto& mm = foundation::lib().MessModule;
         mm.DatenPfad = platform::Installation::root() + u'/';
@@ -68,6 +69,15 @@ protected:
         typ.m_disKopf = std::make_shared<FakeDisplay>();
     }
     QString tmp(const QString& name) const { return dir.path() + u'/' + name; }
+};
+
+class ReportFileFixture : public ModelTest, public ReportFileParts {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        setUpEngine();
+    }
 };
 
 }  // namespace zarp::model::testenv

@@ -132,6 +132,26 @@ TEST_F(TeilBerichtLines, LineArrayGrowsAndKeepsLines)
     EXPECT_EQ(tb.Symbols(), QStringLiteral("pos^"));
 }
 
+TEST_F(TeilBerichtLines, ADeletedLineLetsTheLinesAfterItMoveUp)
+{
+    TeilBericht tb;
+    tb.setSymbols(QStringLiteral("pos^"));
+    for (int16_t i = 1; i <= 4; ++i)
+        tb.AddMerkStr(i, QString::number(i) + u'^');
+    tb.deleteLine(2);
+    ASSERT_EQ(tb.anzmerk(), 3);
+    EXPECT_EQ(tb.MerkStr(1), QStringLiteral("1^"));
+    EXPECT_EQ(tb.MerkStr(2), QStringLiteral("3^"));
+    EXPECT_EQ(tb.MerkStr(3), QStringLiteral("4^"));
+    tb.deleteLine(3);
+    EXPECT_EQ(tb.anzmerk(), 2);
+    for (int16_t outside : {0, 3, -1}) {
+        tb.deleteLine(outside);
+        EXPECT_EQ(tb.anzmerk(), 2) << outside;
+    }
+    EXPECT_EQ(tb.Symbols(), QStringLiteral("pos^"));
+}
+
 TEST_F(TeilBerichtLines, SymbolsFollowEveryChangeOfTheSymbolLine)
 {
     // Each step reads the list first, then changes the symbol line.

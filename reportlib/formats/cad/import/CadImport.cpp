@@ -218,6 +218,7 @@ bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung)
         if (bleibt)
             continue;
         m_cad.deleteGridRow(n, j);
+        tb->deleteLine(j);
         m_file.reader().setPosition(n, int16_t(std::max<int>(m_file.reader().position() - 1, 1)));
         geloescht = true;
     }

@@ -35,7 +35,9 @@ public:
     virtual ~CadImportHost() = default;
     /// The part report that "MERK=" lines and deleted rows refer to from now on (0: none).
     virtual void setTarget(int16_t nTeil) = 0;
-    /// Removes row `row` of grid `nTeil` without remembering it as a deleted drawing row.
+    /// The grid follows a line the import deletes from part report `nTeil`:
+    /// removes its row `row` (before the line goes) without remembering it as
+    /// a deleted drawing row.
     virtual void deleteGridRow(int16_t nTeil, int16_t row) = 0;
     /// Numbers the grid changed last and rebuilds its part report from it.
     virtual void refreshGrid() = 0;

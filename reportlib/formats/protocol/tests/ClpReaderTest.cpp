@@ -89,6 +89,28 @@ TEST(ClpReader, UsesTheFirstClpTypeAndAppendsOnASecondImport)
     EXPECT_EQ(reader.GetMerkmal(2), QString());
 }
 
+TEST(ClpReader, TheExampleDefinitionGivesTheTypeItReads)
+{
+    model::MessProtokollDefinitionen defs;
+    for (const char* line : {"NAME=CLP", "TYP=*.clp", "MODE=6", "SEARCH=pos", "MAP=Istwert^ist1", "END", "<ENDE>"})
+        defs.AddZeile(QString::fromLatin1(line));
+    ASSERT_EQ(defs.Anzahl(), 1);
+    const auto& typ = *defs.Typ(1);
+    EXPECT_EQ(typ.m_sName, QStringLiteral("CLP"));
+    EXPECT_EQ(typ.m_sWriteMode, QStringLiteral("6"));
+    EXPECT_EQ(typ.m_sSearchCols, QStringLiteral("pos"));
+
+    QTemporaryDir tmp;
+    const QString file = writeFile(tmp, QStringLiteral("part.clp"), QStringLiteral("Teil\tIstwert\r\nP1\t12,503\r\nP2\t12,497\r\n"));
+    clsMessProtokollImpCLP reader(defs);
+    ASSERT_TRUE(reader.Import(file, QStringLiteral("pos^merkbez^ist1^")));
+    EXPECT_EQ(reader.m_iAktProtokoll, 1);
+    // Mode 6 takes the rows of every part.
+    ASSERT_EQ(reader.UboundMerkmalArray(), 2);
+    EXPECT_EQ(reader.GetMerkmal(0), QStringLiteral("1^^12.503^"));
+    EXPECT_EQ(reader.GetMerkmal(1), QStringLiteral("2^^12.497^"));
+}
+
 TEST(ClpReader, FailsWithoutTypeOrFile)
 {
     QTemporaryDir tmp;

@@ -27,15 +27,18 @@ public:
     int16_t target = 0;
     int attachmentChanges = 0;
     int dialogsAgain = 0;
+    bool tif = false;  ///< host flag 21
     com::ComObject* control = nullptr;
+    /// The grid rows the import removed, "part report:row".
+    QStringList gridRowsDeleted;
 
     void setTarget(int16_t nTeil) override { target = nTeil; }
-    void deleteGridRow(int16_t, int16_t) override {}
+    void deleteGridRow(int16_t nTeil, int16_t row) override { gridRowsDeleted << QStringLiteral("%1:%2").arg(nTeil).arg(row); }
     void refreshGrid() override {}
     cad::CadRecordList& deletedRows() override { return deleted; }
     bool viewOnlyWindowOpen() const override { return false; }
     bool attachmentsOn() const override { return true; }
-    bool tifCopy() const override { return false; }
+    bool tifCopy() const override { return tif; }
     void attachmentsChanged() override { ++attachmentChanges; }
     void importDialogAgain() override { ++dialogsAgain; }
     cad::CadWindowHost* windowHost() override { return &m_window; }
@@ -49,18 +52,20 @@ private:
     cad::UserSettingsCadHost m_window;
 };
 
-/// A sample report loaded as the desktop loads it, and the import on it.
-class CadImportFixture : public model::testenv::ReportFileFixture {
+/// A sample report loaded as the desktop loads it, and the import on it,
+/// on a test base that holds the report file engine's parts.
+template <class Base>
+class CadImportOn : public Base {
 protected:
     RecordingCadHost cad;
 
     void load(const QString& sample)
     {
         QLocale::setDefault(QLocale::c());
-        ASSERT_EQ(model::testenv::loadAsTheDesktop(engine, model::testenv::example(sample)), -1);
+        ASSERT_EQ(model::testenv::loadAsTheDesktop(this->engine, model::testenv::example(sample)), -1);
     }
-    CadImport import() { return CadImport(engine, typ, control, cad); }
-    model::TeilBericht& teil(int16_t n = 1) const { return *typ.bericht()->zrpZarp()->teilBericht(n); }
+    CadImport import() { return CadImport(this->engine, this->typ, this->control, cad); }
+    model::TeilBericht& teil(int16_t n = 1) const { return *this->typ.bericht()->zrpZarp()->teilBericht(n); }
     QStringList column(const char* sym, int16_t n = 1) const
     {
         QStringList out;
@@ -71,7 +76,7 @@ protected:
     QStringList attachments() const
     {
         QStringList out;
-        const model::OLEClass& ole = typ.bericht()->ole();
+        const model::OLEClass& ole = this->typ.bericht()->ole();
         for (int i = 1; i <= ole.Count(); ++i)
             out << ole.OLEItem(i);
         return out;
@@ -87,10 +92,12 @@ protected:
     /// An empty file (the imports read the drawing's name, not its content).
     QString touch(const QString& name)
     {
-        QFile f(tmp(name));
+        QFile f(this->tmp(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return f.fileName();
     }
 };
+
+using CadImportFixture = CadImportOn<model::testenv::ReportFileFixture>;
 
 }  // namespace zarp::import::testenv

@@ -1,9 +1,5 @@
-// The characteristic take-over through the check list frmMerkKopie: the
-// lines of a part report out to another module of the suite and the
-// test-plan rows that the host sends back; the rows of an Excel workbook go
-// to the Excel exchange.
+#include "reportlib/control/exchange/CharacteristicTakeOver.h"
 
-#include "platform/com/ComError.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/CheckListTexts.h"
@@ -19,7 +15,7 @@
 #include "reportlib/model/ReportFileWriter.h"
 #include "reportlib/model/Zarp.h"
 
-namespace zarp::control {
+namespace zarp::control::exchange {
 
 using foundation::frmMerkKopie;
 using platform::Prompter;
@@ -34,27 +30,27 @@ constexpr int16_t kCommandExported = 300;
 /// The export list's hidden sort key column.
 constexpr int kSortSpalte = 7;
 
-void tell(const QString& text, Prompter::Icon icon)
+void tellUser(const QString& text, Prompter::Icon icon)
 {
     Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 }  // namespace
 
-void ZarpMess::MerkmalUebernahme(const QString& sKopf)
+void CharacteristicTakeOver::MerkmalUebernahme(const QString& sKopf)
 {
     foundation::callLog().AddLog(QStringLiteral(".MerkmalUebernahme \"") + sKopf + u'"');
     // The flag belongs to one call from the import dialog: whichever way
     // the take-over ends, the next call is an export again.
-    if (m_excel.takeOverRequested())
-        m_excel.ExcelUebernahme();
+    if (m_c.m_excel.takeOverRequested())
+        m_c.m_excel.ExcelUebernahme();
     else
         MerkmalExport(sKopf);
 }
 
-void ZarpMess::MerkmalExport(const QString& sKopf)
+void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
 {
-    model::Bericht* b = bericht();
+    model::Bericht* b = m_c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     if (!zarp)
         return;
@@ -63,22 +59,22 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
     liste.ButtonSetzen(2);
     for (const auto& s : model::ReportFileKopie::ChecklistenSpalten())
         liste.addSpalte(s.kopf, s.breite);
-    if (const model::TeilBericht* tb = zarp->teilBericht(m_file->kopie().m_nKopieTeil)) {
+    if (const model::TeilBericht* tb = zarp->teilBericht(m_c.m_file->kopie().m_nKopieTeil)) {
         for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
-            const QString zeile = MapSymOrder(tb->MerkStr(j) + u'^', tb->Symbols());
+            const QString zeile = model::ReportFileEngine::MapSymOrder(tb->MerkStr(j) + u'^', tb->Symbols());
             liste.addZeile(model::ReportFileKopie::ChecklistenTexte(zeile), zeile);
         }
     }
     liste.sortiere(kSortSpalte);
     liste.Show();
     if (liste.m_iResult == 0) {
-        m_fileHost->TestplanAnfrage(QString());
+        m_c.m_fileHost->TestplanAnfrage(QString());
         return;
     }
     if (liste.m_iResult != 1)
         return;
     if (liste.zeilen().isEmpty()) {
-        tell(ResText(kTextNoData), Prompter::Icon::Warning);
+        tellUser(ResText(kTextNoData), Prompter::Icon::Warning);
         return;
     }
     const QStringList gewaehlt = liste.gewaehlteTags();
@@ -88,29 +84,29 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
     for (const QString& tag : gewaehlt) {
         const QStringList felder = tag.split(u'^');
         if (pos >= 0 && pos < felder.size() - 1 && felder.at(pos).isEmpty()) {
-            tell(ResText(kTextNoNumber), Prompter::Icon::Warning);
+            tellUser(ResText(kTextNoNumber), Prompter::Icon::Warning);
             return;
         }
     }
     {
         Sanduhr sanduhr;
-        m_fileHost->SendData(sKopf);
-        m_fileHost->SendData(zarp->SymString());
-        m_fileHost->SendData(zarp->DataString());
+        m_c.m_fileHost->SendData(sKopf);
+        m_c.m_fileHost->SendData(zarp->SymString());
+        m_c.m_fileHost->SendData(zarp->DataString());
         for (const QString& tag : gewaehlt)
-            m_fileHost->SendData(tag);
-        raiseCommand(kCommandExported, QString());
+            m_c.m_fileHost->SendData(tag);
+        m_c.raiseCommand(kCommandExported, QString());
     }
-    tell(ResText(kTextExported), Prompter::Icon::Information);
+    tellUser(ResText(kTextExported), Prompter::Icon::Information);
 }
 
-int ZarpMess::FileHost::MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen)
+int CharacteristicTakeOver::MerkmalCheckliste(const QStringList& kopf, QList<model::IReportFileHost::MerkmalWahl>& zeilen)
 {
     frmMerkKopie liste(checkListTexts());
     const auto spalten = model::ReportFileKopie::ChecklistenSpalten();
     for (int i = 0; i < kopf.size(); ++i)
         liste.addSpalte(kopf.at(i), spalten.value(i).breite);
-    for (const MerkmalWahl& w : std::as_const(zeilen))
+    for (const model::IReportFileHost::MerkmalWahl& w : std::as_const(zeilen))
         liste.addZeile(w.spalten, w.zeile);
     liste.Show();
     for (int i = 0; i < zeilen.size(); ++i)
@@ -118,16 +114,4 @@ int ZarpMess::FileHost::MerkmalCheckliste(const QStringList& kopf, QList<Merkmal
     return liste.m_iResult;
 }
 
-void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
-{
-    try {
-        m_c.AssistentTestplaene(sKopfDaten);
-    } catch (const com::ComError& e) {
-        // A step that is not there yet says so instead of doing nothing.
-        if (e.code() != com::hr::E_NOTIMPL)
-            throw;
-        tell(e.description(), Prompter::Icon::Warning);
-    }
-}
-
-}  // namespace zarp::control
+}  // namespace zarp::control::exchange

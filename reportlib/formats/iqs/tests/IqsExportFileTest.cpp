@@ -1,0 +1,323 @@
+// The IQS export of a sample report through a host's mapping table: the
+// golden files, the failures that leave the target alone, the archive, and
+// files that import back to the values they were written from.
+#include "IqsReportFixture.h"
+
+#include "common/SystemClock.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace zarp;
+using namespace zarp::iqs::testenv;
+using model::testenv::readAll;
+using model::testenv::writeBytes;
+using zarp::testing::TestPrompter;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/iqs/tests/data/");
+
+class IqsExportFile : public IqsReportTest {
+protected:
+    void SetUp() override
+    {
+        IqsReportTest::SetUp();
+        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
+        load(QStringLiteral("vda25_erstmuster.bfr"));
+    }
+    void TearDown() override
+    {
+        foundation::SystemClock::setForTesting({});
+        IqsReportTest::TearDown();
+    }
+    /// The host's table from a fixture file, one line each.
+    void supplyFile(const QString& mapFile)
+    {
+        const QStringList lines = QString::fromUtf8(readAll(kFixtures + mapFile)).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << mapFile.toStdString();
+        supply(lines);
+    }
+    /// Compares with the golden file, or rewrites it when asked to.
+    void expectGolden(const QString& written, const QString& golden)
+    {
+        const QByteArray bytes = readAll(written);
+        if (qEnvironmentVariableIsSet("ZARP_WRITE_GOLDEN")) {
+            writeBytes(kFixtures + golden, bytes);
+            return;
+        }
+        EXPECT_EQ(bytes.toStdString(), readAll(kFixtures + golden).toStdString());
+    }
+};
+
+}  // namespace
+
+TEST_F(IqsExportFile, TheCoverSheetAndTheFilesGiveTheGoldenFile)
+{
+    // Any path holding "igs" or "cal" counts as a drawing, the folder's included.
+    if (tmp(QString()).contains(QStringLiteral("igs")) || tmp(QString()).contains(QStringLiteral("cal")))
+        GTEST_SKIP() << "the test folder's own name marks every attachment as a drawing";
+    // Cyrillic is not in windows-1250: it travels as character references.
+    zarp().SetVariSym(QStringLiteral("Жуков Łukasz"), QStringLiteral("l_name_lief"));
+    zarp().SetVariSym(QStringLiteral("ja"), QStringLiteral("l_grund_prozess"));
+    QDir().mkpath(tmp(QStringLiteral("Anlagen")));
+    writeBytes(tmp(QStringLiteral("Anlagen/plan.pdf")), "PDF");
+    writeBytes(tmp(QStringLiteral("Anlagen/Zeichnung.igs")), "IGES");
+    writeBytes(tmp(QStringLiteral("Anlagen/Pruefmittel.cal")), "CAL");
+    model::OLEClass& ole = typ.bericht()->ole();
+    ole.Clear();
+    for (const char* name : {"plan.pdf", "Zeichnung.igs", "Pruefmittel.cal"})
+        ole.AddOLE(tmp(QStringLiteral("Anlagen/") + QString::fromLatin1(name)), QString());
+    supplyFile(QStringLiteral("deckblatt.map"));
+    // 23 rows of 24 lines: the short line adds none; the spare row follows.
+    ASSERT_EQ(table->size(), 24);
+
+    EXPECT_EQ(exportTo(tmp(QStringLiteral("deckblatt.xml"))), QStringLiteral("Data exported successfully."));
+    expectGolden(tmp(QStringLiteral("deckblatt.xml")), QStringLiteral("deckblatt.xml"));
+    EXPECT_TRUE(readAll(tmp(QStringLiteral("deckblatt.xml"))).contains("<LIEF_NAME>'&#1046;&#1091;&#1082;&#1086;&#1074; \xA3ukasz'</LIEF_NAME>"));
+}
+
+TEST_F(IqsExportFile, CharacteristicsNestsAndActualValuesGiveTheGoldenFile)
+{
+    // The sample's dimensions are variable lines; the last becomes attributive.
+    model::TeilBericht* masse = zarp().teilBericht(2);
+    masse->SetSymString(masse->anzmerk(), QStringLiteral("format"), QStringLiteral("#attr"));
+    supplyFile(QStringLiteral("merkmale.map"));
+
+    EXPECT_EQ(exportTo(tmp(QStringLiteral("merkmale.xml"))), QStringLiteral("Data exported successfully."));
+    expectGolden(tmp(QStringLiteral("merkmale.xml")), QStringLiteral("merkmale.xml"));
+}
+
+TEST_F(IqsExportFile, TheGoldenFilesAreWellFormedWithTheirDeclaration)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    for (const QString& golden : {QStringLiteral("deckblatt.xml"), QStringLiteral("merkmale.xml")}) {
+        SCOPED_TRACE(golden.toStdString());
+        const QByteArray bytes = readAll(kFixtures + golden);
+        EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"));
+        QProcess p;
+        p.start(xmllint, {QStringLiteral("--noout"), kFixtures + golden});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+}
+
+TEST_F(IqsExportFile, AFailedExportSaysWhyAndLeavesTheTargetAsItWas)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;  ///< null: no table supplied
+        bool supplied;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no table", {}, false, "No IQS mapping table has been supplied."},
+        {"an empty table", {}, true, "The first row of the IQS mapping table must be its row of level 1 (the root element)."},
+        {"two roots", {"0#A##char#0#muss#1##", "0#B##char#0#muss#2##"}, true, "Row 2 of the IQS mapping table is a second row of level 1"},
+        {"a missing attachment",
+         {"0#A##char#0#muss#1##", "0#D#datei#char#0#mehrfach#1.1##", "0#DI#datei_id#int#1#muss#1.1.1##", "0#DN#datei_name#char#1#muss#1.1.2##"},
+         true,
+         "The attachment C:\\Zarp\\Anlagen\\weg.igs cannot be found."},
+    };
+    typ.bericht()->ole().Clear();
+    typ.bericht()->ole().AddOLE(QStringLiteral("C:\\Zarp\\Anlagen\\weg.igs"), QString());
+    const QString target = tmp(QStringLiteral("alt.xml"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        table.reset();
+        if (k.supplied)
+            supply(k.lines);
+        writeBytes(target, "old");
+        const QString message = exportTo(target);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The IQS export failed.\n") + QString::fromUtf8(k.reason))) << message.toStdString();
+        EXPECT_EQ(readAll(target), QByteArray("old"));
+    }
+}
+
+TEST_F(IqsExportFile, AZipCarriesTheXmlAndTheDrawingsAndTouchesNoFileBesideIt)
+{
+    if (tmp(QString()).contains(QStringLiteral("igs")) || tmp(QString()).contains(QStringLiteral("cal")))
+        GTEST_SKIP() << "the test folder's own name marks every attachment as a drawing";
+    supplyFile(QStringLiteral("deckblatt.map"));
+    QDir().mkpath(tmp(QStringLiteral("Anlagen")));
+    writeBytes(tmp(QStringLiteral("Anlagen/plan.pdf")), "PDF");
+    writeBytes(tmp(QStringLiteral("Anlagen/Zeichnung.IGS")), "IGES");
+    model::OLEClass& ole = typ.bericht()->ole();
+    ole.Clear();
+    ole.AddOLE(tmp(QStringLiteral("Anlagen/plan.pdf")), QString());
+    ole.AddOLE(tmp(QStringLiteral("Anlagen/Zeichnung.IGS")), QString());
+    // The user's own file of the name the archive's XML gets.
+    QDir().mkpath(tmp(QStringLiteral("out.zip.d")));
+    const QString own = tmp(QStringLiteral("out.zip.d/iqs.xml"));
+    writeBytes(own, "the user's own file");
+    const QString zip = tmp(QStringLiteral("out.zip.d/iqs.zip"));
+
+    EXPECT_EQ(exportTo(zip), QStringLiteral("Data exported successfully."));
+    EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), zip}), 0);
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(zip), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("Zeichnung.IGS")}));
+    EXPECT_EQ(readAll(own), QByteArray("the user's own file"));
+    EXPECT_EQ(QDir(tmp(QStringLiteral("out.zip.d"))).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("iqs.zip")}));
+
+    // A drawing that is gone: named, and neither archive nor file changed.
+    const QByteArray archived = readAll(zip);
+    QFile::remove(tmp(QStringLiteral("Anlagen/Zeichnung.IGS")));
+    const QString message = exportTo(zip);
+    EXPECT_EQ(message, QStringLiteral("The IQS export failed.\nThe attachment %1 cannot be found.").arg(tmp(QStringLiteral("Anlagen/Zeichnung.IGS"))));
+    EXPECT_EQ(readAll(zip), archived);
+    EXPECT_EQ(readAll(own), QByteArray("the user's own file"));
+    EXPECT_EQ(QDir(tmp(QStringLiteral("out.zip.d"))).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("iqs.zip")}));
+}
+
+// The German sample through a mapping of every cover symbol and every
+// column of one part report at a time: the file the export writes imports
+// into a new report with the same values.
+TEST_F(IqsExportFile, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndCharacteristic)
+{
+    const QString sample = QStringLiteral("vda25_lagergehaeuse.bfr");
+    QStringList cover;
+    {
+        load(sample);
+        cover = zarp().SymString().split(u'^', Qt::SkipEmptyParts);
+    }
+    ASSERT_GT(cover.size(), 30);
+    for (int16_t part = 1; part <= 4; ++part) {
+        SCOPED_TRACE(part);
+        // The sample afresh, with this part report's lines alone: the import
+        // puts every characteristic into the part report chosen.
+        load(sample);
+        for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
+            if (t != part)
+                zarp().teilBericht(t)->Clear();
+        const model::TeilBericht* tb = zarp().teilBericht(part);
+        const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
+        bool unevaluated = false;
+        for (int16_t k = 1; k <= tb->anzmerk(); ++k)
+            unevaluated = unevaluated || (tb->SymPosi(QStringLiteral("ok")) >= 0 && tb->GetSymString(k, QStringLiteral("ok")).isEmpty());
+
+        QStringList rows{QStringLiteral("0#IQS_ERSTMUSTER##char#0#muss#1##")};
+        for (qsizetype i = 0; i < cover.size(); ++i)
+            rows << QStringLiteral("0#K_%1#%2#char#250#kann#1.%3##").arg(cover[i].toUpper(), cover[i]).arg(i + 1);
+        rows << QStringLiteral("0#MERKMAL#merkmal#char#0#mehrfach#1.127##") << QStringLiteral("0#MERKMAL_ID#merkmal_id#int#5#muss#1.127.1##");
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns[i] != u"pos")
+                rows << QStringLiteral("0#M_%1#merkmal_%2#char#250#kann#1.127.%3##").arg(columns[i].toUpper(), columns[i]).arg(i + 2);
+        rows << QStringLiteral("0#POS#merkmal_pos#int#5#muss#1.127.99##") << QStringLiteral("0#ENDE##char#0#muss#1.130#1#");
+        supply(rows);
+        const QString file = tmp(QStringLiteral("sample%1.xml").arg(part));
+        // A line without an evaluation is exported as "n.i.O." once the user agrees.
+        exportTo(file, [&](TestPrompter& prompter) {
+            if (unevaluated)
+                prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
+        });
+        // The values the file was written from.
+        QStringList coverBefore;
+        for (const QString& sym : cover)
+            coverBefore << zarp().VariSym(sym);
+        QList<QStringList> linesBefore;
+        for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
+            QStringList line;
+            for (const QString& sym : columns)
+                line << tb->GetSymString(k, sym);
+            linesBefore << line;
+        }
+        ASSERT_GT(linesBefore.size(), 2);
+
+        importFrom(file, part, {QStringLiteral("Data imported successfully.")});
+
+        // A text's line breaks come back as blanks, as the IQS system reads them.
+        const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
+        for (qsizetype i = 0; i < cover.size(); ++i)
+            EXPECT_EQ(zarp().VariSym(cover[i]), oneLine(coverBefore[i])) << cover[i].toStdString();
+        const model::TeilBericht* back = zarp().teilBericht(part);
+        ASSERT_EQ(back->anzmerk(), linesBefore.size());
+        for (int16_t k = 1; k <= back->anzmerk(); ++k)
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(back->GetSymString(k, columns[i]), oneLine(linesBefore[k - 1][i])) << "line " << k << ' ' << columns[i].toStdString();
+    }
+}
+
+// A report exported with a mapping used in both directions, written in the
+// line layout the IQS system uses, imports back to the same values.
+TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
+{
+    // Only the dimensions keep lines: the import puts every characteristic
+    // into the part report chosen.
+    for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
+        if (t != 2)
+            zarp().teilBericht(t)->Clear();
+    model::TeilBericht* masse = zarp().teilBericht(2);
+    zarp().SetVariSym(QStringLiteral("Łukasz & Söhne <Werk 2>"), QStringLiteral("l_name_lief"));
+    // A coded value travels only for the first entry of its list ("1=ja").
+    zarp().SetVariSym(QStringLiteral("ja"), QStringLiteral("l_anf_erfuellt"));
+    const QStringList cover{QStringLiteral("l_b_nr"), QStringLiteral("l_b_datum"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"),
+                            QStringLiteral("l_menge"), QStringLiteral("l_gewicht"), QStringLiteral("l_anf_erfuellt")};
+    QStringList coverBefore;
+    for (const QString& sym : cover)
+        coverBefore << zarp().VariSym(sym);
+    struct Line {
+        QString merkbez, sollwert, ist1, ok;
+    };
+    QList<Line> before;
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k)
+        before << Line{masse->GetSymString(k, QStringLiteral("merkbez")), masse->GetSymString(k, QStringLiteral("sollwert")),
+                       masse->GetSymString(k, QStringLiteral("ist1")), masse->GetSymString(k, QStringLiteral("ok"))};
+    ASSERT_GT(before.size(), 2);
+
+    // Cover rows whose values map both ways, and the characteristic rows.
+    const QStringList deck = QString::fromUtf8(readAll(kFixtures + QStringLiteral("deckblatt.map"))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList merk = QString::fromUtf8(readAll(kFixtures + QStringLiteral("merkmale.map"))).split(u'\n', Qt::SkipEmptyParts);
+    QStringList rows{deck.first()};
+    for (const QString& line : deck)
+        if (cover.contains(line.section(u'#', 2, 2)))
+            rows << line;
+    rows << merk.mid(2);
+    supply(rows);
+    ASSERT_EQ(exportTo(tmp(QStringLiteral("out.xml"))), QStringLiteral("Data exported successfully."));
+
+    // Every tag and every value on a line of its own.
+    QString text = QString::fromLatin1(readAll(tmp(QStringLiteral("out.xml"))));
+    static const QRegularExpression leaf(QStringLiteral(R"(<(\w+)>([^<]*)</\1>)"));
+    text.replace(leaf, QStringLiteral("\n<\\1>\n\\2\n</\\1>\n"));
+    static const QRegularExpression tagGap(QStringLiteral(R"(>\s*<)"));
+    text.replace(tagGap, QStringLiteral(">\n<"));
+    writeBytes(tmp(QStringLiteral("in.xml")), text.toLatin1());
+
+    importFrom(tmp(QStringLiteral("in.xml")), 2, {QStringLiteral("Data imported successfully.")});
+
+    QStringList coverAfter;
+    for (const QString& sym : cover)
+        coverAfter << zarp().VariSym(sym);
+    EXPECT_EQ(coverAfter, coverBefore);
+    ASSERT_EQ(masse->anzmerk(), before.size());
+    // The values of a cell; a sample's mean ("*2/" form) does not travel.
+    auto numbers = [](QString cell) {
+        QList<double> out;
+        static const QRegularExpression header(QStringLiteral(R"(^\*(\d)/\d+\*)"));
+        const bool meanFirst = header.match(cell).captured(1) == u"2";
+        cell.remove(header);
+        for (const QString& sample : cell.split(u';', Qt::SkipEmptyParts)) {
+            QStringList values = sample.split(u':', Qt::SkipEmptyParts);
+            if (meanFirst && !values.isEmpty())
+                values.removeFirst();
+            for (const QString& v : std::as_const(values))
+                out << QString(v).replace(u',', u'.').toDouble();
+        }
+        return out;
+    };
+    for (int16_t k = 1; k <= masse->anzmerk(); ++k) {
+        SCOPED_TRACE(k);
+        const Line& b = before.at(k - 1);
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("pos")), QString::number(k));
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified(),
+                  QString(b.merkbez).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified());
+        EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("sollwert"))), numbers(b.sollwert));
+        EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("ist1"))), numbers(b.ist1));
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("ok")), b.ok);
+    }
+}

@@ -1,0 +1,199 @@
+// The IQS import: a file in the layout the IQS system writes, read against
+// the host's mapping table into a new report of the open report type.
+#include "IqsImportRows.h"
+#include "IqsReportFixture.h"
+
+#include "reportlib/foundation/LibraryState.h"
+
+#include <QDir>
+
+using namespace zarp;
+using namespace zarp::iqs::testenv;
+
+namespace {
+
+QString nest(int nr, const QStringList& values)
+{
+    QString out = QStringLiteral("<NEST>\n") + element(QStringLiteral("NESTNR"), QString::number(nr));
+    for (const QString& v : values)
+        out += QStringLiteral("<ISTWERT>\n") + element(QStringLiteral("WERT"), v) + QStringLiteral("</ISTWERT>\n");
+    return out + QStringLiteral("</NEST>\n");
+}
+
+class IqsImportFile : public IqsReportTest {
+protected:
+    void SetUp() override
+    {
+        IqsReportTest::SetUp();
+        load(QStringLiteral("vda25_lagergehaeuse.bfr"));
+        QStringList lines;
+        for (const char* line : kMapping)
+            lines << QString::fromUtf8(line);
+        supply(lines);
+    }
+    QString write(const QString& name, const QString& text, const char* encoding = "latin1")
+    {
+        const QString file = tmp(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(encoding) == "utf8" ? text.toUtf8() : text.toLatin1());
+        return file;
+    }
+    /// Into the dimensions part report; `messages` are the texts told, in order.
+    void import(const QString& file, const QStringList& messages) { importFrom(file, 2, messages); }
+    QString cell(int16_t t, int16_t row, const char* sym) const { return part(t)->GetSymString(row, QString::fromLatin1(sym)); }
+};
+
+}  // namespace
+
+TEST_F(IqsImportFile, CoverValuesCharacteristicsNestsAndActualValuesBecomeANewReport)
+{
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'EMPB-7'"))
+                        + element(QStringLiteral("LIEFERANT"), QStringLiteral("'Werk <Nord>'"))
+                        + element(QStringLiteral("DATUM"), QStringLiteral("2004/05/17"))
+                        + element(QStringLiteral("NEUTEIL"), QStringLiteral("1"))
+                        + element(QStringLiteral("GRUND"), QStringLiteral("2"))
+                        + element(QStringLiteral("BENENNUNG"), QStringLiteral("Teil 'A' neu"))
+                        // An element the table does not know, and an empty one.
+                        + element(QStringLiteral("UNBEKANNT"), QStringLiteral("x")) + QStringLiteral("<LEER>\n</LEER>\n")
+                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("10"))
+                        + element(QStringLiteral("BEZ"), QStringLiteral("'Bohrung'")) + element(QStringLiteral("LAGE"), QStringLiteral("'f'"))
+                        + element(QStringLiteral("SOLL"), QStringLiteral("12,34567"))
+                        + nest(1, {QStringLiteral("1.5"), QStringLiteral("2")}) + QStringLiteral("</MERKMAL>\n")
+                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("20"))
+                        + nest(1, {QStringLiteral("1,0"), QStringLiteral("1,2"), QStringLiteral("1,4")})
+                        + nest(2, {QStringLiteral("1,1"), QStringLiteral("1,3"), QStringLiteral("1,5")}) + QStringLiteral("</MERKMAL>\n")
+                        // A range, then a value: both stay apart.
+                        + QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("30"))
+                        + QStringLiteral("<NEST>\n") + element(QStringLiteral("NESTNR"), QStringLiteral("1"))
+                        + QStringLiteral("<ISTWERT>\n") + element(QStringLiteral("VON"), QStringLiteral("1.2"))
+                        + element(QStringLiteral("BIS"), QStringLiteral("1.5")) + element(QStringLiteral("OK"), QStringLiteral("0"))
+                        + QStringLiteral("</ISTWERT>\n<ISTWERT>\n") + element(QStringLiteral("WERT"), QStringLiteral("3"))
+                        + element(QStringLiteral("OK"), QStringLiteral("1")) + QStringLiteral("</ISTWERT>\n</NEST>\n</MERKMAL>\n")
+                        + QStringLiteral("</IQS_EXPORT>\n");
+    import(write(QStringLiteral("bericht.xml"), xml), {QStringLiteral("Data imported successfully.")});
+
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_nr")), QStringLiteral("EMPB-7"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), QStringLiteral("Werk  kleiner als Nord groesser als "));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.05.04"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_grund_neuteil")), QStringLiteral("ja"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_grund_produkt")), QStringLiteral("zwei"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_grund_prozess")), QStringLiteral("zwei"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_benennung")), QStringLiteral("Teil 'A' neu"));
+    // The sample's own values are gone: a new report.
+    EXPECT_TRUE(zarp().VariSym(QStringLiteral("l_kunde")).isEmpty());
+
+    ASSERT_EQ(part(2)->anzmerk(), 3);
+    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("10"));
+    EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("Bohrung ~2159~"));
+    EXPECT_EQ(cell(2, 1, "sollwert"), QStringLiteral("12.3457"));
+    EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("1.5;2;"));
+    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1:1.1;1.2:1.3;1.4:1.5;"));
+    EXPECT_EQ(cell(2, 3, "ist1"), QStringLiteral("1.2 - 1.5;3;"));
+    EXPECT_EQ(cell(2, 3, "ok"), QStringLiteral("n.i.O."));
+    for (int16_t t : {1, 3, 4})
+        EXPECT_EQ(part(t)->anzmerk(), 0) << t;
+}
+
+TEST_F(IqsImportFile, ACharacteristicRoutedToItsPartReportAndTestEquipmentInTheSixth)
+{
+    part(4)->setName(QStringLiteral("Werkstoffprüfung"));
+    zarp().AddTeilbericht(5, QStringLiteral("Zeichnung"));
+    zarp().AddTeilbericht(6, QStringLiteral("Prüfmittelliste"));
+    part(5)->setSymbols(QStringLiteral("pos^"));
+    part(6)->setSymbols(QStringLiteral("pos^artnummer^artbez^"));
+    auto pm = [](const char* nr, const char* pos, const char* bez) {
+        return QStringLiteral("<PM>\n") + element(QStringLiteral("PM_NR"), QString::fromLatin1(nr))
+               + element(QStringLiteral("PM_POS"), QString::fromLatin1(pos)) + element(QStringLiteral("PM_BEZ"), QString::fromLatin1(bez))
+               + QStringLiteral("</PM>\n");
+    };
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("1"))
+                        + element(QStringLiteral("BEZ"), QStringLiteral("Härte")) + element(QStringLiteral("SOLL"), QStringLiteral("5"))
+                        + element(QStringLiteral("TB"), QStringLiteral("3"))
+                        + pm("'MS-4711'", "7", "'Messschieber'") + pm("'MS-4712'", "7", "'doppelt'")
+                        + QStringLiteral("</MERKMAL>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("2"))
+                        + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
+    log.calls.clear();
+    import(write(QStringLiteral("routed.xml"), xml), {QStringLiteral("Data imported successfully.")});
+
+    ASSERT_EQ(part(4)->anzmerk(), 1);
+    EXPECT_EQ(cell(4, 1, "pos"), QStringLiteral("1"));
+    EXPECT_EQ(cell(4, 1, "merkbez"), QStringLiteral("Härte"));
+    // By symbol: the materials part report has "sollwert" in another column.
+    EXPECT_EQ(cell(4, 1, "sollwert"), QStringLiteral("5"));
+    ASSERT_EQ(part(2)->anzmerk(), 1);
+    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("2"));
+    // Six part reports are enough; the second entry at the same position is dropped.
+    ASSERT_EQ(part(6)->anzmerk(), 1);
+    EXPECT_EQ(part(6)->MerkStr(1), QStringLiteral("7^MS-4711^Messschieber^"));
+    // The routed part report's grid is shown, and the target's as well.
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(4,true)"))) << log.calls.join(u'|').toStdString();
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(2,true)")));
+}
+
+TEST_F(IqsImportFile, OnlyThePositionsOfADateCount)
+{
+    for (const char* date : {"2004/05/17", "2004-05-17", "'2004/05/17'"}) {
+        SCOPED_TRACE(date);
+        import(write(QStringLiteral("datum.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("DATUM"), QString::fromLatin1(date))
+                                                       + QStringLiteral("</IQS_EXPORT>\n")),
+               {QStringLiteral("Data imported successfully.")});
+        EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.05.04"));
+    }
+}
+
+TEST_F(IqsImportFile, AFileThatIsNotReadLeavesAnEmptyReport)
+{
+    const QString unclosed = write(QStringLiteral("kaputt.xml"), QStringLiteral("<IQS_EXPORT>\n<BERICHT_NR>\n'X'\n</IQS_EXPORT>\n"));
+    import(unclosed, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
+    EXPECT_TRUE(zarp().VariSym(QStringLiteral("l_b_nr")).isEmpty());
+    EXPECT_EQ(part(2)->anzmerk(), 0);
+    EXPECT_TRUE(QDir(foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty());
+
+    // A root the table does not know, a float that is no number.
+    const QString other = write(QStringLiteral("anders.xml"), QStringLiteral("<ANDERS>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'X'")) + QStringLiteral("</ANDERS>\n"));
+    import(other, {QStringLiteral("Error while importing the IQS XML-file.")});
+    const QString text = write(QStringLiteral("text.xml"), QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("SOLL"), QStringLiteral("zehn"))
+                                                             + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n"));
+    import(text, {QStringLiteral("Error while importing the IQS XML-file.")});
+    EXPECT_EQ(part(2)->anzmerk(), 0);
+}
+
+TEST_F(IqsImportFile, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFetched)
+{
+    const QString own = write(QStringLiteral("utf8.xml"),
+                              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<IQS_EXPORT>\n")
+                                  + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'Größe Ω'")) + QStringLiteral("</IQS_EXPORT>\n"),
+                              "utf8");
+    import(own, {QStringLiteral("Data imported successfully.")});
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_nr")), QStringLiteral("Größe Ω"));
+
+    write(QStringLiteral("geheim.txt"), QStringLiteral("GEHEIM"));
+    write(QStringLiteral("x.dtd"), QStringLiteral("<!ENTITY geheim SYSTEM \"geheim.txt\">\n"));
+    const QString dtd = write(QStringLiteral("dtd.xml"), QStringLiteral("<!DOCTYPE IQS_EXPORT SYSTEM \"x.dtd\">\n<IQS_EXPORT>\n")
+                                                           + element(QStringLiteral("BERICHT_NR"), QStringLiteral("&geheim;"))
+                                                           + element(QStringLiteral("LIEFERANT"), QStringLiteral("'L'"))
+                                                           + QStringLiteral("</IQS_EXPORT>\n"));
+    // The reference stays unresolved; the rest of the file is read.
+    import(dtd, {QStringLiteral("Data imported successfully.")});
+    EXPECT_FALSE(zarp().VariSym(QStringLiteral("l_b_nr")).contains(QStringLiteral("GEHEIM")));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), QStringLiteral("L"));
+}
+
+TEST_F(IqsImportFile, ALinkPlantedAtTheTemporaryCopyChangesNothing)
+{
+    const QString logFolder = foundation::lib().MessModule.LogPfad;
+    ASSERT_FALSE(logFolder.isEmpty());
+    QDir().mkpath(logFolder);
+    const QString victim = write(QStringLiteral("fremd.txt"), QStringLiteral("fremd\n"));
+    const QString planted = logFolder + QStringLiteral("iqstemp.xml");
+    ASSERT_TRUE(QFile::link(victim, planted));
+    import(write(QStringLiteral("a.xml"), QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'L'")) + QStringLiteral("</IQS_EXPORT>\n")),
+           {QStringLiteral("Data imported successfully.")});
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_nr")), QStringLiteral("L"));
+    EXPECT_EQ(model::testenv::readAll(victim), QByteArray("fremd\n"));
+    EXPECT_EQ(QFileInfo(planted).symLinkTarget(), victim);
+    // The copy of this import is gone with it; the planted link stays alone.
+    EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("iqstemp*")}, QDir::Files | QDir::System), QStringList{QStringLiteral("iqstemp.xml")});
+}
+
