@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(u'\n');
-    RivoExcelTabelle table(platform::Prompter::current());
+    RivoExcelTabelle table(platform::Prompter::installed());
     table.festePosi = lines.value(0);
     table.festePosiSym = lines.value(1);
     table.scrollPosi = lines.value(2);

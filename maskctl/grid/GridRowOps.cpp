@@ -199,7 +199,7 @@ void GridEditor::PasteGridRows()
         return index >= 0 && index < int(posi.size()) && posi[size_t(index)] ? posi[size_t(index)]->MaxRows : QString();
     }();
     if (!maxRows.isEmpty() && lastDataRow(n) + int(rows.size()) > int(vb::Val(maxRows))) {
-        platform::Prompter::current().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
+        m_control.prompter().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Information);
         return;
     }

@@ -17,7 +17,7 @@
 
 namespace zarp::control {
 
-std::shared_ptr<model::IPrintForm> ZarpMess::BerichtHost::createPrintForm() { return std::make_shared<printform::PrintForm>(); }
+std::shared_ptr<model::IPrintForm> ZarpMess::BerichtHost::createPrintForm() { return std::make_shared<printform::PrintForm>(m_c.m_prompter); }
 
 void ZarpMess::BerichtHost::clearFormGeometrien() { printform::PrintForm::ResetFormGeometrien(); }
 
@@ -62,7 +62,7 @@ int ZarpMess::FileHost::KopierDialog(const QStringList& quelle)
     model::Bericht* b = m_c.bericht();
     if (!b)
         return 0;
-    dialogs::frmZarpKopie dialog;
+    dialogs::frmZarpKopie dialog(m_c.m_prompter);
     dialog.m_colQuell = quelle;
     dialog.m_berBericht = b;
     dialog.Work();

@@ -251,7 +251,7 @@ QString frmExport::startOrdner(const QString& box) const
 void frmExport::CmdDateiExport_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     QString filter = ResText(2401) + QStringLiteral("| *.pdf|");
     if (m_bExcelExport)
         filter += ResText(2402) + QStringLiteral("| *.xls|");
@@ -278,7 +278,7 @@ void frmExport::CmdDateiExport_Click()
 void frmExport::CmdExport_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     const QString html = ResText(kTextHtmlFile);
     QString filter = html + QStringLiteral(" (*.htm)| *.htm| ") + html;
     filter += DFQExport ? QStringLiteral(" (*.html)| *.html| ") + ResText(2485) + QStringLiteral(" (*.dfq)| *.dfq|") : QStringLiteral(" (*.html)| *.html|");
@@ -300,7 +300,7 @@ void frmExport::CmdExport_Click()
 void frmExport::cmdEDS_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     m_dialog->setFlags(6);
     m_dialog->setCancelError(false);
     m_dialog->setDialogTitle(ResText(2445));

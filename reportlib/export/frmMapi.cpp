@@ -179,7 +179,7 @@ void frmMapi::cmdDatei_Click(int16_t n)
         return;
     auto& dlg = m_dialoge[n - 1];
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     dlg->setCancelError(false);
     dlg->setDialogTitle(ResText(n == 3 ? 2178 : 2049));
     QString proposal;

@@ -262,7 +262,7 @@ void frmImport::cmdDatei_Click(int16_t n)
         return;
     auto& dlg = m_dialoge[n - 1];
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     ImportControl& box = pfadBox(n);
     QString title, filter, name, defaultExt, search;
     switch (n) {

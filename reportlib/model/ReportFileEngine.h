@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileImport.h"
 #include "reportlib/model/ReportFileKopie.h"
@@ -25,7 +26,7 @@ class ReportXmlWriter;
 /// control owns one beside its report-type engine.
 class ReportFileEngine {
 public:
-    ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host);
+    ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host, platform::Prompter& prompter);
     ReportFileEngine(const ReportFileEngine&) = delete;
     ReportFileEngine& operator=(const ReportFileEngine&) = delete;
 

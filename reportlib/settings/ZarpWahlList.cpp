@@ -125,7 +125,7 @@ void ZarpWahl::ShowSearch()
     m_search.datentyp = s.datentyp;
     m_search.text = s.text;
     if (!RunSearch())
-        platform::Prompter::current().message(ResText(kTextKeineDaten), ResText(kTextSucheTitel), platform::Prompter::Buttons::OkOnly,
+        m_prompter.message(ResText(kTextKeineDaten), ResText(kTextSucheTitel), platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Information);
 }
 

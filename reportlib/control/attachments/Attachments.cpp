@@ -186,7 +186,7 @@ void Attachments::AnhangDialog()
             noReport();
         int result = 0;
         {
-            dialogs::frmOLE_Objekte dialog;
+            dialogs::frmOLE_Objekte dialog(m_c.prompter());
             dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
@@ -336,7 +336,7 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
         if (Prompter::current().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(sPfad);
+    foundation::MessModule::DateiOeffnen(sPfad, m_c.prompter());
 }
 
 void Attachments::AnhangLoeschen(const QString& sPfad)
@@ -395,7 +395,7 @@ void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const
 
 void Attachments::mnuFileUploadinsert_Click()
 {
-    foundation::ClsDialog dialog;
+    foundation::ClsDialog dialog(m_c.prompter());
     dialog.setCancelError(false);
     dialog.setDialogTitle(ResText(kTextImport));
     dialog.setInitDir(controlState().ArbeitsPfad);

@@ -324,7 +324,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         if (r != 1)
             return false;
         m_sExcelVorlage = vorlage;
-        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder)) + u'\\';
+        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder), m_c.prompter()) + u'\\';
         if (m_sExcelVorlage.isEmpty() || m_sExcelExportPfad == u"\\")
             return false;
     }

@@ -56,7 +56,7 @@ void ReportPrinting::PrintReport()
     model::Bericht* b = m_control.bericht();
     if (!b)
         return;
-    printform::PrintDialogModel dialog;
+    printform::PrintDialogModel dialog(m_control.prompter());
     dialog.m_berBericht = b;
     dialog.m_bEtiketten = m_control.m_bEtiketten;
     dialog.m_sPfad = foundation::lib().MessModule.DatenPfad;

@@ -124,7 +124,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.
-    auto werte = std::make_unique<values::ZarpWerteModel>(options);
+    auto werte = std::make_unique<values::ZarpWerteModel>(options, m_c.prompter());
     auto frm = std::make_unique<values::frmZarpWerte>(*werte);
     m_frmwert = frm.get();
     controlState().AlleMerkmale = alle ? 1 : 0;

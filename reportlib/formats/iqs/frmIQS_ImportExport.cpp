@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
@@ -86,7 +87,7 @@ void frmIQS_ImportExport::browse(bool import)
     using platform::ResourceModule::ResText;
     auto& dlg = import ? m_importDialog : m_exportDialog;
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     const QString t = ResText(2176);
     dlg->setFilter(t + QStringLiteral(" (*.xml)| *.xml|") + t + QStringLiteral(" (*.zip)| *.zip"));
     dlg->setFileName(QStringLiteral("*.xml"));

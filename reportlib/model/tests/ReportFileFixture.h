@@ -52,7 +52,7 @@ protected:
     FakeLanguageBox box;
     FakeFileHost control;
     BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
+    ReportFileEngine engine{typ, control, platform::Prompter::installed()};
 
     void SetUp() override
     {

@@ -27,7 +27,7 @@ protected:
     void make(int16_t mode, int16_t n, const QString& text, ZarpWerteModel::Options o = {})
     {
         valuesState().AnzahlNester = n;
-        model = std::make_unique<ZarpWerteModel>(o);
+        model = std::make_unique<ZarpWerteModel>(o, zarp::platform::Prompter::installed());
         window = std::make_unique<frmZarpWerte>(*model);
         testenv::prepareOne(*model, mode, text);
     }
@@ -155,7 +155,7 @@ TEST_F(EntryWindow, FillingFiveHundredValuesRaisesNoRowEventsAUserMoveOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         valuesState().AnzahlNester = c.size;
-        model = std::make_unique<ZarpWerteModel>(ZarpWerteModel::Options{});
+        model = std::make_unique<ZarpWerteModel>(ZarpWerteModel::Options{}, zarp::platform::Prompter::installed());
         window = std::make_unique<frmZarpWerte>(*model);
         QStringList heard;
         QObject::connect(&model->mask()->object(), &com::ComObject::eventRaised, window.get(),

@@ -136,7 +136,7 @@ void frmCADSkalierung::btnCancel_Click() { hide(); }
 void frmCADSkalierung::Command1_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(platform::Prompter::current());
     foundation::ClsDialog& d = *m_dialog;
     d.setCancelError(false);
     d.setDialogTitle(ResText(2360));
@@ -156,7 +156,7 @@ void frmCADSkalierung::Command1_Click()
 
 void frmCADSkalierung::Command2_Click()
 {
-    const QString folder = foundation::MessModule::OrdnerWahl(ResText(2254));
+    const QString folder = foundation::MessModule::OrdnerWahl(ResText(2254), platform::Prompter::current());
     if (folder.isEmpty())
         return;
     Text2 = folder;

@@ -219,7 +219,7 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
                 f->WriteLine(eintrag);
             f->Close();
             sage(u'\'' + mappe + QStringLiteral("' ") + ResText(kTextBadImportFile), Prompter::Icon::Critical);
-            foundation::MessModule::DateiOeffnen(e.logDatei);
+            foundation::MessModule::DateiOeffnen(e.logDatei, Prompter::current());
             return false;
         }
         exportLauf(e);

@@ -18,7 +18,7 @@ namespace zarp::printform::testenv {
 class LayoutSheetTest : public PrintFormTest {
 protected:
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
 
     void SetUp() override
     {

@@ -23,7 +23,7 @@ public:
     std::vector<std::shared_ptr<PrintForm>> sheets;
     std::shared_ptr<model::IPrintForm> createPrintForm() override
     {
-        sheets.push_back(std::make_shared<PrintForm>());
+        sheets.push_back(std::make_shared<PrintForm>(zarp::platform::Prompter::installed()));
         return sheets.back();
     }
     bool formViewClosed() const override { return false; }

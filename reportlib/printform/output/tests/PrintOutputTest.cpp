@@ -97,7 +97,7 @@ protected:
     model::testenv::FakeLanguageBox languages;
     model::testenv::FakeFileHost control;
     model::BerichtstypEngine typ{host};
-    model::ReportFileEngine engine{typ, control};
+    model::ReportFileEngine engine{typ, control, platform::Prompter::installed()};
 
     void SetUp() override
     {
