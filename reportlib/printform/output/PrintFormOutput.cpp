@@ -66,7 +66,7 @@ bool printSheetPages(const std::vector<SheetPages>& sheets, QPrinter& printer, b
     return job.EndDoc();
 }
 
-bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info)
+bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info, platform::Prompter& prompter)
 {
     pdf::PdfDocument doc;
     doc.set_info(QStringLiteral("Creator"), info.creator.isEmpty() ? QCoreApplication::applicationName() : info.creator);
@@ -75,14 +75,13 @@ bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, co
     try {
         doc.open_file(fileName);
     } catch (const std::exception& e) {
-        showFailure(m_prompter, e);
+        showFailure(prompter, e);
         return false;
     }
     CPDFUnicode unicode;
     if (!unicode.Init(&doc)) {
         // Without code pages no text could be shown: no textless file.
-        m_prompter.message(platform::ownStringTable().ResText(2199), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        prompter.message(platform::ownStringTable().ResText(2199), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         doc.abort();
         return false;
     }

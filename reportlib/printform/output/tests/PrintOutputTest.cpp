@@ -161,7 +161,8 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     const int16_t pages = dims.AnzPages();
     ASSERT_GE(pages, 2);
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_TRUE(writePdf(file, {{&sheet(0), 1, 0}, {&dims, 1, 0}}, {QStringLiteral("Lagergehäuse"), QStringLiteral("Qualität"), QString()}));
+    ASSERT_TRUE(writePdf(file, {{&sheet(0), 1, 0}, {&dims, 1, 0}}, {QStringLiteral("Lagergehäuse"), QStringLiteral("Qualität"), QString()},
+                         zarp::platform::Prompter::installed()));
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/export.pdf"));
 
