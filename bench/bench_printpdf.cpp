@@ -46,7 +46,7 @@ struct TemplateLine {
 
 struct Report {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    printform::PrintForm sheet(zarp::platform::Prompter::installed());
+    printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     std::vector<TemplateLine> lines;
     std::vector<PlacedText> templateTexts;
     std::vector<std::vector<PlacedText>> pages;  // what the floor draws per page

@@ -50,7 +50,7 @@ struct PlacedText {
 
 struct Page {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    printform::PrintForm sheet(zarp::platform::Prompter::installed());
+    printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     printform::PictureBox box;
     QObject vertical, horizontal;
     std::vector<PlacedText> texts;  // what the floor draws

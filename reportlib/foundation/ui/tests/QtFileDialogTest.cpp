@@ -39,7 +39,7 @@ TEST(ClsDialogOnQt, MultiSelectionThroughTheFileDialog)
         QMetaObject::invokeMethod(dlg, "accept");
     });
 
-    ClsDialog d(zarp::platform::Prompter::installed());
+    ClsDialog d{zarp::platform::Prompter::installed()};
     d.setFilter(QStringLiteral("Text (*.txt)|*.txt|HTML-Datei (*.htm)| *.htm|"));
     d.setFilterIndex(1);
     d.setInitDir(dir.path());

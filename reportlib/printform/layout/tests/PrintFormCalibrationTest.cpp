@@ -181,7 +181,7 @@ TEST_F(PrintFormCalibrationTest, FailedWriteIsReportedAndKeepsTheOldFile)
 
 TEST_F(PrintFormCalibrationTest, NameThatLeavesTheDataFolderIsNoCalibration)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setSName(QStringLiteral("../../etc/probe"));
     EXPECT_FALSE(sheet.calibrationPath().has_value());
     sheet.ReadPrivateData(sheet.sName());

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(PrintFormDefinitionTest, FreshSheetHasItsDefaults)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     EXPECT_EQ(sheet.m_nAktPage, 1);
     EXPECT_EQ(sheet.AnzPages(), 1);
     EXPECT_EQ(sheet.TeilNr(), 0);
@@ -125,7 +125,7 @@ TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuit
 {
     foundation::lib().MessModule.DatenPfad.clear();
     writeDefinition(QStringLiteral("old.frm"), {QStringLiteral("FORM=f.bmp"), QStringLiteral("PRINTFORM=p.emf")});
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));
     sheet.setSFileName(path(QStringLiteral("daten/old.frm")));
     EXPECT_EQ(sheet.sFormName(), QStringLiteral("C:\\Pelmora\\pcx\\f.bmp"));
@@ -231,7 +231,7 @@ TEST_P(PrintFormDefinitionStops, LineThatCannotBeStoredStopsTheReaderAndKeepsWha
 {
     writeDefinition(QStringLiteral("stop.frm"), {QStringLiteral("TITEL=vorher"), QString::fromLatin1(GetParam().line),
                                                  QStringLiteral("NAME=nachher")});
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.set_m_zrpAktZarp(zarp);
     try {
         sheet.setSFileName(definitionPath(QStringLiteral("stop.frm")));
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, PrintFormDefinitionStops, ::testing::ValuesIn(kS
 
 TEST_F(PrintFormDefinitionTest, MissingFileGoesToTheCreator)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     try {
         sheet.setSFileName(definitionPath(QStringLiteral("fehlt.frm")));
         FAIL() << "a missing file was read";
@@ -284,7 +284,7 @@ TEST_F(PrintFormDefinitionTest, ReadingAgainStartsTheCountsAnewAndResetsTheForma
 
 TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.AddPos(QStringLiteral("sym"), 200, 100, 300, QStringLiteral(";"), 1, QStringLiteral("3"), QStringLiteral("Arial"), 9,
                  QStringLiteral("Bold"));
     sheet.AddScrollPos(QStringLiteral("col"), 900, 4000, QStringLiteral("/"), 2, 55);

@@ -346,7 +346,7 @@ TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
 
 TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     struct Case {
         QString text;
         bool textLine;
@@ -388,7 +388,7 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
 
 TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBracket)
 {
-    PrintForm sheet(zarp::platform::Prompter::installed());
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     RecordingPdf pdf;
     RecordingTarget scratch;
     float x = 10, y = 700.4f;

@@ -214,7 +214,7 @@ TEST_F(PrintFormNavigationTest, PartReportOutsideTheReportFailsWithTheNumberSet)
 
 TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
 {
-    PrintForm plain(zarp::platform::Prompter::installed());
+    PrintForm plain{zarp::platform::Prompter::installed()};
     // Showing a sheet that no view shows is on the open report's main road:
     // it paints nothing instead of failing.
     plain.setActive(true);

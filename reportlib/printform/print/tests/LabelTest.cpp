@@ -130,7 +130,7 @@ TEST(LabelCalls, SheetRowsAndTrailingSeparatorsPerKind)
 
 TEST(LabelKind, TheChoiceArrangesTheTabAndCancelGoesBack)
 {
-    PrintDialogModel d(zarp::platform::Prompter::installed());
+    PrintDialogModel d{zarp::platform::Prompter::installed()};
     d.m_sEtikettenArten = QStringLiteral("Erstmuster$1$eigene.xml^Talvenz$2^Kaputt$x$a.xml^");
     EXPECT_EQ(d.labelKindNames(), (QStringList{QStringLiteral("Erstmuster"), QStringLiteral("Talvenz"), QStringLiteral("Kaputt")}));
     EXPECT_FALSE(d.chooseLabelKind(-1));
