@@ -255,7 +255,7 @@ TEST_F(FrmPlatine, ACalibrationTypedWithACommaReadsBackWithItsFraction)
         EXPECT_EQ(saves.count(), 1);
     }
     EXPECT_EQ(settings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")), QStringLiteral("1,5"));
-    frmPlatine next;
+    frmPlatine next{zarp::platform::Prompter::installed()};
     load(next);
     EXPECT_EQ(next.kalText(frmPlatine::XFak), QStringLiteral("1,5"));
     EXPECT_FLOAT_EQ(next.kalValue(frmPlatine::XFak), 1.5f);

@@ -1,6 +1,7 @@
 #include "ValuesTestEnv.h"
 
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/ZarpWerteModel.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Prompter.h"
 #include "platform/ui/QtPrompter.h"
 #include "reportlib/foundation/ClsDialog.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/csvSep.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/tests/PrintFormTestEnv.h"

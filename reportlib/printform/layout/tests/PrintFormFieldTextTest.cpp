@@ -1,5 +1,6 @@
 // Head-field texts, the buyer copy's addresses, fitting into field boxes,
 // underlined parts and the signature field, drawn on recording targets.
+#include "platform/ui/Prompter.h"
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
 
 #include "platform/text/StringTable.h"

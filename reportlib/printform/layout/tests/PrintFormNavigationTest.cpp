@@ -1,5 +1,6 @@
 #include "PrintFormTestEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

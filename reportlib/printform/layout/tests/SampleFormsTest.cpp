@@ -2,6 +2,7 @@
 // them: definitions, geometries, calibrations and the pictures they name.
 #include "PrintFormTestEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "common/MessModuleDocuments.h"

@@ -1,5 +1,6 @@
 // Label printing: the label kind choice, the report's decision, the calls
 // to the layout engine and the geometry of the label sheet.
+#include "platform/ui/Prompter.h"
 #include "reportlib/printform/print/ArrangmentModel.h"
 #include "reportlib/printform/print/IArrangement.h"
 #include "reportlib/printform/print/LabelArrangement.h"
