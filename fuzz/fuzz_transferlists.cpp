@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto send = [&](const QString& s) { sent << s; };
     if (data[0] % 2 == 0) {
         const QString xml = fuzz::writeInput(QStringLiteral("transfer.xml"), data + 1, size - 1);
-        const RivoXml::Outcome outcome = RivoXml::transfer(xml, send);
+        const RivoXml::Outcome outcome = RivoXml::transfer(xml, send, platform::Prompter::installed());
         if (outcome == RivoXml::Outcome::Rejected && !sent.isEmpty())
             fuzz::fail("a refused XML file sent data");
         if (outcome == RivoXml::Outcome::Sent && (sent.isEmpty() || sent.last().size() > 1))
