@@ -165,7 +165,8 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     double oursNs = 0, floorNs = 0;
     for (auto _ : state) {
         double t = threadCpuNs();
-        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()}))
+        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()},
+                                 zarp::platform::Prompter::installed()))
             state.SkipWithError("the PDF was not written");
         oursNs += threadCpuNs() - t;
         t = threadCpuNs();
