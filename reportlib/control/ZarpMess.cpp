@@ -90,7 +90,8 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
       m_mask(mask),
       m_menue(menue),
       m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
-                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }})
+                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }},
+             m_prompter)
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
     m_fileHost = std::make_unique<FileHost>(*this);

@@ -83,7 +83,7 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
 
 void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
 {
-    platform::Prompter::current().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+    m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
 }
 

@@ -34,9 +34,9 @@ constexpr int16_t kCommandExported = 300;
 /// The export list's hidden sort key column.
 constexpr int kSortSpalte = 7;
 
-void tell(const QString& text, Prompter::Icon icon)
+void tell(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
     if (liste.m_iResult != 1)
         return;
     if (liste.zeilen().isEmpty()) {
-        tell(ResText(kTextNoData), Prompter::Icon::Warning);
+        tell(m_prompter, ResText(kTextNoData), Prompter::Icon::Warning);
         return;
     }
     const QStringList gewaehlt = liste.gewaehlteTags();
@@ -88,7 +88,7 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
     for (const QString& tag : gewaehlt) {
         const QStringList felder = tag.split(u'^');
         if (pos >= 0 && pos < felder.size() - 1 && felder.at(pos).isEmpty()) {
-            tell(ResText(kTextNoNumber), Prompter::Icon::Warning);
+            tell(m_prompter, ResText(kTextNoNumber), Prompter::Icon::Warning);
             return;
         }
     }
@@ -101,7 +101,7 @@ void ZarpMess::MerkmalExport(const QString& sKopf)
             m_fileHost->SendData(tag);
         raiseCommand(kCommandExported, QString());
     }
-    tell(ResText(kTextExported), Prompter::Icon::Information);
+    tell(m_prompter, ResText(kTextExported), Prompter::Icon::Information);
 }
 
 int ZarpMess::FileHost::MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen)
@@ -126,7 +126,7 @@ void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
         // A step that is not there yet says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        tell(e.description(), Prompter::Icon::Warning);
+        tell(m_c.m_prompter, e.description(), Prompter::Icon::Warning);
     }
 }
 

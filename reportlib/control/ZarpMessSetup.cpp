@@ -91,7 +91,7 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
     try {
         m_messProtokolle.AddZeile(synzeile);
     } catch (...) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
+        m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }

@@ -221,7 +221,7 @@ void Attachments::AnhangDialog()
         if (m_c.m_bVorschau && !stillListed)
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
-        Prompter::current().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
+        m_c.prompter().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
                                     Prompter::Icon::Critical);
     }
 }
@@ -333,7 +333,7 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
     // A path that came with a received report is shown before it opens.
     if (m_anhang.received(sPfad)) {
         const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
-        if (Prompter::current().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+        if (m_c.prompter().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
     foundation::MessModule::DateiOeffnen(sPfad, m_c.prompter());
@@ -533,7 +533,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     ControlState& cs = controlState();
     const QString title = commonState().AppTitle;
     if (sPfad.isEmpty()) {
-        Prompter::current().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
+        m_c.prompter().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     qsizetype sep = -1;
@@ -541,7 +541,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         if (sPfad.at(i) == u'\\' || sPfad.at(i) == u'/')
             sep = i;
     if (sep < 0) {
-        Prompter::current().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
+        m_c.prompter().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     const QString file = sPfad.mid(sep + 1);
@@ -549,7 +549,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     const bool drawing = ext == u".dxf" || ext == u".igs";
     const bool picture = ext == u".jpg" || ext == u".tif" || ext == u".pdf";
     if ((drawing || picture) && !cs.SpicerVorhanden) {
-        Prompter::current().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_c.prompter().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
     const bool dwg = ext == u".dwg" && m_c.m_bCADControl;

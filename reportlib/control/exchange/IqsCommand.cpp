@@ -95,7 +95,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
             QString text = platform::ResourceModule::ResText(archive.textNumber);
             for (qsizetype i = 0; i < archive.args.size(); ++i)
                 text.replace(QStringLiteral("%s") + QString::number(i + 1), archive.args[i]);
-            Prompter::current().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            m_c.prompter().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return;
         }
         if (archive.status == iqs::IqsArchiveOutcome::Status::NoXml)

@@ -32,7 +32,7 @@ void Wizard::run()
         // says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_c.prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                               platform::Prompter::Icon::Warning);
     }
 }

@@ -90,7 +90,7 @@ bool ReportPrinting::CreatePDFFile(const QString& strFilename)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .CreatePDFFile (\"") + strFilename + QStringLiteral("\")"));
     auto& outputs = printform::printOutputs();
-    auto& prompter = platform::Prompter::current();
+    auto& prompter = m_control.prompter();
     using platform::ResourceModule::ResText;
 
     std::unique_ptr<printform::IPdfDocument> document;

@@ -68,7 +68,7 @@ void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNu
     put(sSym, sWert);
     if (isSupplierSymbol(sSym) && autoSheetFill()) {
         if (!MaterialblattFrei() &&
-            !platform::Prompter::current().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
+            !m_c.prompter().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
                                                         platform::ResourceModule::ResText(kTextSheetReplace),
                                                     foundation::commonState().AppTitle))
             return;
