@@ -38,6 +38,9 @@ public:
     ReportFileDisplay& display() { return m_ctx.display; }
     /// How the last load ended.
     const ReportFileOutcome& outcome() const { return m_ctx.outcome; }
+    /// What the engine and the imports that work on its report ask the user
+    /// through: the prompter its owner handed it.
+    platform::Prompter& prompter() const { return m_ctx.prompter; }
 
     ReportFileReader& reader() { return m_reader; }
     ReportFileWriter& writer() { return m_writer; }

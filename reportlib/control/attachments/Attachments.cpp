@@ -190,7 +190,8 @@ void Attachments::AnhangDialog()
             dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
-            dialog.drawingOpener = drawingWindowOpener();
+            if (const DrawingWindowOpener open = drawingWindowOpener())
+                dialog.drawingOpener = [open, this](const QString& path) { open(path, m_c.prompter()); };
             dialog.cadViewerDa = bool(dialog.drawingOpener);
             dialog.Work();
             dialog.Show();
@@ -586,7 +587,7 @@ void Attachments::CADVollbild()
         ControlState& cs;
         ~Lower() { cs.CADVollbildOffen = false; }
     } lower{cs};
-    opener(m_sAnhang);
+    opener(m_sAnhang, m_c.prompter());
 }
 
 // --- the CAD control's files and the drawing zoom --------------------------------------------------------

@@ -43,7 +43,7 @@ IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
     context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
         iqs::IqsImport(*m_c.m_file, *m_c.m_typ, *m_c.m_fileHost, [this] { return m_c.m_mask; }, std::move(rows)).run(sFile, nTeil, sFolder);
     };
-    m_own = std::make_unique<iqs::IqsExchange>(std::move(context));
+    m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_c.prompter());
     m_iqs = m_own.get();
 }
 
@@ -117,10 +117,11 @@ QString IqsCommand::attachmentFolder()
 
 void IqsCommand::exportReport()
 {
-    const bool ready = iqs::IqsExportCheck::prepare(*m_c.openZarp(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
-        if (m_c.m_menue)
-            m_c.m_menue->SetScrollCell(t, r, col, value);
-    });
+    const bool ready =
+        iqs::IqsExportCheck::prepare(*m_c.openZarp(), m_c.prompter(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
+            if (m_c.m_menue)
+                m_c.m_menue->SetScrollCell(t, r, col, value);
+        });
     if (!ready)
         return;
     const QString target = lib().MessModule.IqsExportPfad;
