@@ -356,7 +356,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
                 return false;
             }
             ImportMaske maske(m_c.m_mask, m_c.m_menue);
-            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske).einlesen(schema);
+            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske, m_c.prompter()).einlesen(schema);
             if (!e.ok) {
                 if (!e.meldung.isEmpty())
                     tell(m_c.prompter(), e.meldung, Prompter::Icon::Critical);
@@ -434,7 +434,7 @@ bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office:
     e.logDatei = logOrdner + QStringLiteral("ExcelImport.log");
     e.arbeitsModus = mm.ArbeitsModus;
     BerichteHost host(*this);
-    return excelimport::ExcelBerichteImport(mappe, host).einlesen(*m_schemata.schema(nSchema), e);
+    return excelimport::ExcelBerichteImport(mappe, host, m_c.prompter()).einlesen(*m_schemata.schema(nSchema), e);
 }
 
 void ExcelExchange::ClearBericht()

@@ -108,7 +108,8 @@ std::unique_ptr<exports::HtmlSeiten> seitenVon(const ZarpMess& c)
             }
         };
     }
-    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib().MessModule.DatenPfad, colName);
+    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib().MessModule.DatenPfad, colName,
+                                                 c.prompter());
 }
 
 template <class F>
@@ -400,7 +401,7 @@ void ExportExchange::ExportBericht()
 
     int16_t result = 0;
     {
-        exports::frmExport dlg;
+        exports::frmExport dlg(m_c.prompter());
         const ControlState& cs = controlState();
         dlg.PDFAusgabe = cs.PDFAusgabe;
         dlg.QDXAn = cs.QDXAn;

@@ -85,7 +85,7 @@ void ImportExchange::ImportExterneDaten()
             if (const auto typ = m_c.m_messProtokolle.Typ(i))
                 filter << typ->m_sName << typ->m_sTyp;
 
-        import::frmImport dlg;
+        import::frmImport dlg(m_c.prompter());
         const ControlState& cs = controlState();
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.SPCFreigabe = cs.QDEImport;

@@ -54,7 +54,7 @@ void IqsCommand::run()
     int16_t teil = 0;
     int16_t result = -1;
     {
-        iqs::frmIQS_ImportExport dialog;
+        iqs::frmIQS_ImportExport dialog(m_c.prompter());
         const ControlState& cs = controlState();
         dialog.m_bGesperrt = m_c.reportLocked() || m_c.m_bLastAreaLocked;
         dialog.m_sArbeitspfad = cs.ArbeitsPfad;
