@@ -77,11 +77,11 @@ void Fehlhist::TransferCadFehler()
             ++created;
         }
         m_prompter.message(created > 0 ? QStringLiteral("CAD Fehlercodes in Historie übernommen!")
-                                                 : QStringLiteral("Abbruch. Es wurden keine Daten in Historie übernommen!"),
-                                    QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+                                       : QStringLiteral("Abbruch. Es wurden keine Daten in Historie übernommen!"),
+                           QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         if (!skipped.isEmpty())
             m_prompter.message(platform::ResourceModule::ResText(texts::CadNotTaken).arg(skipped.join(QStringLiteral(", "))), QString(),
-                                        Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+                               Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         const QString kal = form.KalStr();
         if (!kal.isEmpty())
             raise(hostevents::SendKalData, {Variant(kal)});

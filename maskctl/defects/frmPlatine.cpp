@@ -262,7 +262,7 @@ void frmPlatine::LoadBild(const QString& sPfad, const QString& sStr, const QStri
         m_iSeite = 0;
     } catch (const vb::VbError& e) {
         m_prompter.message(ResText(txt::LoadFailed) + u' ' + e.description() + u' ' + sStr + u' ' + sKennung + u' ' + sPfad, QString(),
-                                    Prompter::Buttons::OkOnly);
+                           Prompter::Buttons::OkOnly);
         return;
     }
     step([&] {

@@ -52,7 +52,7 @@ IMaskDialogs* GridEditor::dialogs() const { return m_control.input().dialogs(); 
 void GridEditor::message(const QString& text, int icon) const
 {
     m_control.prompter().message(text, m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon(icon));
+                                 platform::Prompter::Icon(icon));
 }
 
 void GridEditor::setChanged() { m_control.input().fields().m_bChange = true; }
@@ -98,8 +98,8 @@ void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const 
     for (int r = std::max(first, 1); r <= last && r < g->rows(); ++r) {
         if (!g->textMatrix(r, utCol).isEmpty() || !g->textMatrix(r, otCol).isEmpty()) {
             const auto answer = m_control.prompter().message(ResText(1224) + QStringLiteral("\r\n") + ResText(1225),
-                                                                      m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
-                                                                      platform::Prompter::Icon::Information);
+                                                             m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
+                                                             platform::Prompter::Icon::Information);
             if (answer == platform::Prompter::No)
                 return;
             break;

@@ -200,7 +200,7 @@ void GridEditor::PasteGridRows()
     }();
     if (!maxRows.isEmpty() && lastDataRow(n) + int(rows.size()) > int(vb::Val(maxRows))) {
         m_control.prompter().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+                                     platform::Prompter::Icon::Information);
         return;
     }
     if (berichtstyp() == QLatin1String("dvi_new") && n == 5 && !rows.front().isEmpty() && rows.front().front() == QLatin1String("T")) {

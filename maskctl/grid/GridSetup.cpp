@@ -34,7 +34,7 @@ void GridEditor::AddScrollData(int16_t nIndex, const QString& sStr, bool bLast)
     if (nIndex > m_st.m_nAnzGrid) {
         step([&] {
             m_control.prompter().message(ResText(1168), m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Information);
+                                         platform::Prompter::Icon::Information);
         });
         return;
     }

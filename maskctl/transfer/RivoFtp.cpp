@@ -56,7 +56,7 @@ bool RivoFtp::accept(QString& field, const QString& value)
 {
     if (hasControlCharacter(value)) {
         m_prompter.message(ResText(kTextControlCharacters), m_title, Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Warning);
+                           Prompter::Icon::Warning);
         return false;
     }
     field = value;

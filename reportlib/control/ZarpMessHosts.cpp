@@ -84,7 +84,7 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
 void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
 {
     m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                          bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
+                           bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
 }
 
 vb::Variant ZarpMess::SendFileStr(const QString& sStr)

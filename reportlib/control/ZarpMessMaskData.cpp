@@ -868,7 +868,7 @@ void ZarpMess::HIST_event(const QString& musswert)
                           b->User() + u'^' + musswert.mid(caret + 1) + u'^');
     } catch (...) {
         m_prompter.message(platform::ResourceModule::ResText(kTextHistFailed) + kind, commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

@@ -97,8 +97,8 @@ void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
         for (int i = 1; i < endes; ++i)
             raiseEnde();
         m_prompter.message(platform::ResourceModule::ResText(kTextServerVersion).replace(u'%', QStringLiteral("4.30e")),
-                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+                           commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         raiseCommand(299, QString(), WaitForm::None);
         raise(events::MessEnd);
         raiseEnde();

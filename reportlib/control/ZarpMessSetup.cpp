@@ -92,7 +92,7 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
         m_messProtokolle.AddZeile(synzeile);
     } catch (...) {
         m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

@@ -42,8 +42,8 @@ bool frmSetup::save()
     if (!written) {
         // A settings change that did not reach the file is no change.
         m_prompter.message(platform::ownStringTable().ResText(kTextCannotWrite).replace(QStringLiteral("%s"), settingsFile()),
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         m_changeOk = false;
         return false;
     }

@@ -175,7 +175,7 @@ void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
         m->tabStrip_Click();
     }
     m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
-                                Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+                           Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 namespace {

@@ -82,7 +82,7 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
             tryStep([&] { m->GridEnable(m_nKopieTeil, true); });
         m_ctx.host.setBusy(false);
         m_ctx.prompter.message(ResText(kTextImported), foundation::commonState().AppTitle,
-                                    Prompter::Buttons::OkOnly, Prompter::Icon::None);
+                               Prompter::Buttons::OkOnly, Prompter::Icon::None);
     }
     m_sTestplanZeilen.clear();
     if (result == 0) {

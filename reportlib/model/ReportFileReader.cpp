@@ -555,7 +555,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
         const auto answer = m_ctx.prompter.message(question, foundation::commonState().AppTitle,
-                                                         Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
+                                                   Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (answer == Prompter::No) {
             if (m_ctx.opening.m_bImportModus) {
                 m_ctx.raiseAndWait(713, m_fileType);
@@ -581,8 +581,8 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     }
     if (m_ctx.typ.InitState() > 0)
         m_ctx.prompter.message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
-                                    foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Information);
+                               foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
+                               Prompter::Icon::Information);
     return 0;
 }
 

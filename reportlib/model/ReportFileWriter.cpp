@@ -600,7 +600,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
         bool withAttachments = true;
         if (copyMode && b->ole().Count() > 0) {
             const auto answer = m_ctx.prompter.message(ResText(kTextCopyAttachments), title, Prompter::Buttons::YesNo,
-                                                             Prompter::Icon::Question);
+                                                       Prompter::Icon::Question);
             if (answer == Prompter::No) {
                 withAttachments = false;
                 m_ctx.host.clearAttachmentMenu();
@@ -629,7 +629,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
     } catch (const CharactersLost&) {
         cleanUp();
         m_ctx.prompter.message(ResText(kTextCharactersLost).replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), sink.lost),
-                                    title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+                               title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return false;
     } catch (const std::exception&) {
         // Nothing reached the target file: the stream puts it in place only on Close.

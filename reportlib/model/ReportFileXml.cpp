@@ -72,8 +72,8 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto wrongFormat = [this] {
         m_ctx.prompter.message(platform::ResourceModule::ResText(kTextWrongXml),
-                                              foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                               foundation::commonState().AppTitle,
+                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
     };
     // The whole file is checked before its first line reaches the report:

@@ -46,7 +46,7 @@ public:
     void message(const QString& sText, bool bCritical) override
     {
         m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
+                               bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
     }
 
 private:
@@ -92,7 +92,7 @@ bool ZarpInst::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
         const bool aktuell = stand->aktuell(m_iUpdateModus);
         if (m_bUpdateJetzt && aktuell &&
             m_prompter.message(m_sUpdateFrage, foundation::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
-                                                  platform::Prompter::Icon::Question) != platform::Prompter::Answer::Yes)
+                               platform::Prompter::Icon::Question) != platform::Prompter::Answer::Yes)
             return true;
         // Without the notice the update waits.
         UpdateNoticeCall call{sBerTyp, stand->client, stand->server, m_bUpdateJetzt, false};

@@ -249,7 +249,7 @@ bool ZarpWahl::DoWork()
     setBusy(false);
     if (m_tree.Count() <= 1)
         m_prompter.message(ResText(2207), ResText(kTextTitel), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+                           platform::Prompter::Icon::Information);
     return true;
 }
 

@@ -126,7 +126,7 @@ void ZarpWahl::ShowSearch()
     m_search.text = s.text;
     if (!RunSearch())
         m_prompter.message(ResText(kTextKeineDaten), ResText(kTextSucheTitel), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+                           platform::Prompter::Icon::Information);
 }
 
 bool ZarpWahl::RunSearch()

@@ -299,8 +299,8 @@ void ZarpWerteModel::setWerteStr(QString& sText)
                 m_nStp = int16_t(size);
             else
                 m_prompter.message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
-                                                      foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                                      platform::Prompter::Icon::Critical);
+                                   foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                   platform::Prompter::Icon::Critical);
         } else if (!sText.isEmpty()) {
             mode = 1;
         }
@@ -425,8 +425,8 @@ bool ZarpWerteModel::checkTooLong(const QString& joined)
     if (joined != m_sToldTooLong) {
         m_sToldTooLong = joined;
         m_prompter.message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
     }
     return true;
 }

@@ -81,7 +81,7 @@ void ZarpWerteModel::WerteStrAlleMerkmale(const QString& sText, const QString& s
             const int colons = int(text.count(u':'));
             if (colons != n && colons != 0) {
                 m_prompter.message(ResText(2180), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                                      platform::Prompter::Icon::Critical);
+                                   platform::Prompter::Icon::Critical);
                 m_bFehler = true;
                 return;
             }

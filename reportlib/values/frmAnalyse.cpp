@@ -321,7 +321,7 @@ void frmAnalyse::FillGrid(int16_t option)
     m_bPaint = true;
     if (m_grid.rows() <= 1)
         m_prompter.message(ResText(2207), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+                           platform::Prompter::Icon::Information);
 }
 
 void frmAnalyse::fillWithPointer(int16_t option)
@@ -339,7 +339,7 @@ void frmAnalyse::OptionButton_Click(int16_t Index)
     if (Index == m_iOptionIndex || !m_bGeaendert) {
         fillWithPointer(Index);
     } else if (m_prompter.message(ResText(2208), ResText(2205), platform::Prompter::Buttons::YesNo,
-                                                     platform::Prompter::Icon::Question) == platform::Prompter::Yes) {
+                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes) {
         result = 1;
         m_iOptionIndex = Index;
         TransmitRows();
@@ -438,7 +438,7 @@ void frmAnalyse::FlexGridAnalyse_KeyDown(int16_t keyCode)
         toggle(true);
     } else if (keyCode == 27) {
         if (m_prompter.message(ResText(2206), QStringLiteral("Merkmals-Analyse"), platform::Prompter::Buttons::YesNo,
-                                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes)
+                               platform::Prompter::Icon::Question) == platform::Prompter::Yes)
             hide();
     }
 }
@@ -590,7 +590,7 @@ void frmAnalyse::ButtonOk_Click()
 void frmAnalyse::ButtonAbbrechen_Click()
 {
     if (m_bGeaendert && m_prompter.message(ResText(2204), ResText(2205), platform::Prompter::Buttons::YesNo,
-                                                              platform::Prompter::Icon::Question) != platform::Prompter::Yes)
+                                           platform::Prompter::Icon::Question) != platform::Prompter::Yes)
         return;
     m_iOptionIndex = 0;
     hide();

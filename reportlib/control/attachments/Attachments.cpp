@@ -223,7 +223,7 @@ void Attachments::AnhangDialog()
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
         m_c.prompter().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
+                               Prompter::Icon::Critical);
     }
 }
 

@@ -577,7 +577,7 @@ bool ControlCommands::CheckTArtikel()
             if (!missing)
                 return true;
             m_control.prompter().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
-                                        commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+                                         commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return false;
         }
     }

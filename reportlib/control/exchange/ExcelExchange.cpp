@@ -345,7 +345,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
             const bool geaendert = m_c.m_menue && m_c.m_menue->m_bChange();
             if ((!b->Id().isEmpty() || geaendert)
                 && m_c.prompter().message(ResText(kTextDiscardChanges), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
-                                               Prompter::Icon::Question)
+                                          Prompter::Icon::Question)
                        != Prompter::Yes)
                 return false;
             if (!ExcelImportBerichte(nSchema, mappe))

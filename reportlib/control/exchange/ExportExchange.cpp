@@ -188,7 +188,7 @@ bool ExportExchange::HtmlMailSeiten()
         return true;
     } catch (const std::exception& e) {
         m_c.prompter().message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
+                               Prompter::Icon::Critical);
         return false;
     }
 }

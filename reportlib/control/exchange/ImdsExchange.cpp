@@ -70,7 +70,7 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         m_bWartenFertig = true;
     } catch (const std::exception&) {
         m_c.prompter().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     }
 }
 

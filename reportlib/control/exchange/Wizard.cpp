@@ -33,7 +33,7 @@ void Wizard::run()
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
         m_c.prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+                               platform::Prompter::Icon::Warning);
     }
 }
 

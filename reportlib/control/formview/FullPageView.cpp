@@ -88,11 +88,11 @@ void FullPageView::DisplayVollbild()
             m_control.frmvoll_nesteranalyse();
         } catch (const com::ComError& e) {
             m_control.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Warning);
+                                         platform::Prompter::Icon::Warning);
         } catch (const std::exception& e) {
             // Nothing may leave a button's handler inside the view's modal loop.
             m_control.prompter().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Warning);
+                                         platform::Prompter::Icon::Warning);
         }
     });
     com::Args opened{com::Variant(int16_t(2))};

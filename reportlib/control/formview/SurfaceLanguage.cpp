@@ -82,7 +82,7 @@ void SurfaceLanguage::SetLanguageTexts()
             m_texts.setToolTip(QStringLiteral("toolbarAnhang(1)"), platform::ResourceModule::ResText(n));
     } catch (const vb::VbError& e) {
         m_control.prompter().message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
-                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+                                     commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
     }
 }
 

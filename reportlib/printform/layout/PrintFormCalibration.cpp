@@ -193,8 +193,8 @@ bool PrintForm::WritePrivateData()
         error = *path + QStringLiteral(" (") + error + u')';
     }
     m_prompter.message(platform::ResourceModule::ResText(kTextKalibrierungNichtGeschrieben) + u' ' + error,
-                                          foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon::Critical);
+                       foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                       platform::Prompter::Icon::Critical);
     return false;
 }
 

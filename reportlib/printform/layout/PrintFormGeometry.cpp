@@ -205,8 +205,8 @@ void PrintForm::LoadForm()
         if (const auto* vbError = dynamic_cast<const vb::VbError*>(&e))
             description = vbError->description();
         m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_sFormName + QStringLiteral("( ") +
-                                                  description + QStringLiteral(" ) "),
-                                              QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                           description + QStringLiteral(" ) "),
+                           QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

@@ -401,7 +401,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
                 text, sym,
                 [this](const QString& t) {
                     m_sheet.prompter().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
                     throw RowEnd{};
                 },
                 true);
@@ -519,7 +519,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         },
         [this] {
             m_sheet.prompter().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+                                       platform::Prompter::Icon::Critical);
         });
     for (const PlacedLine& line : lines) {
         const double formY = top + line.gridY + line.yDiff;

@@ -170,7 +170,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
                     if (!m_reportedPaintFailures.contains(key)) {
                         m_reportedPaintFailures.insert(key);
                         m_prompter.message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
                     }
                     throw RowEnded{};
                 },
@@ -259,7 +259,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
                 return;
             m_reportedPaintFailures.insert(key);
             m_prompter.message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+                               platform::Prompter::Icon::Critical);
         });
     for (const PlacedLine& line : lines) {
         const double x = line.x * zoom + XOffset();

@@ -71,7 +71,7 @@ frmArrangment::frmArrangment(const LabelRequest& request, const model::Bericht* 
     m_model.view(m_arrangement);
     if (!m_arrangement.error().isEmpty())
         m_prompter.message(m_arrangement.error(), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+                           platform::Prompter::Icon::Warning);
     showPage(0);
 }
 
@@ -104,7 +104,7 @@ void frmArrangment::printLabels()
     QPrinter printer(QPrinterInfo::printerInfo(device), QPrinter::HighResolution);
     if (!m_arrangement.print(printer))
         m_prompter.message(platform::ResourceModule::ResText(2781), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+                           platform::Prompter::Icon::Critical);
 }
 
 void frmArrangment::savePdf()

@@ -436,7 +436,7 @@ void frmPrint::build()
             foundation::MessModule::DruckKalibrierung(printer);
         } catch (const vb::VbError& e) {
             m_model.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+                                       platform::Prompter::Icon::Critical);
         }
     });
     connect(m_anzahl, &QLineEdit::textEdited, this, [this] {
@@ -612,7 +612,7 @@ void frmPrint::runPrint()
     refresh();
     if (m_model.lastResult() == PrintDialogModel::RunResult::Failed)
         m_model.prompter().message(m_model.lblProgress, QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+                                   platform::Prompter::Icon::Critical);
 }
 
 void frmPrint::reject()
@@ -652,7 +652,7 @@ void frmPrint::showLabels()
         window.exec();
     } catch (const vb::VbError& e) {
         m_model.prompter().message(QStringLiteral("Fehler:") + e.description() + QStringLiteral(" - ") + QString::number(e.number()),
-                                              QString());
+                                   QString());
     }
 }
 
