@@ -241,7 +241,7 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
         tell(m_c.prompter(), ResText(kTextNoReport), Prompter::Icon::Critical);
         return kFalse;
     }
-    excelexport::ExcelExportWriter writer(*b->zrpZarp(), [](const QString& text) {
+    excelexport::ExcelExportWriter writer(*b->zrpZarp(), [this](const QString& text) {
         m_c.prompter().message(text, foundation::commonState().AppTitle);
     });
     try {
