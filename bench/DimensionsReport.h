@@ -66,7 +66,7 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
         tb.AddMerkStr(int16_t(n), dimensionLine(n, toleranceSymbols));
     sheet.set_m_zrpAktZarp(zarp);
     for (const char* before : {"deckblatt", "ergebnisse"}) {
-        printform::PrintForm other;
+        printform::PrintForm other{zarp::platform::Prompter::installed()};
         other.set_m_zrpAktZarp(zarp);
         other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
     }

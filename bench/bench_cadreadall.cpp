@@ -10,6 +10,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
 
@@ -34,7 +35,7 @@ const QString kDrawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/
 /// A DXF reader filled with records as a large drawing gives them.
 class LargeReader : public clsDXF {
 public:
-    LargeReader()
+    LargeReader() : clsDXF(zarp::platform::Prompter::installed())
     {
         // Four shapes in turn: a number with tolerances, a radius, a number in
         // parentheses and a thread text; spread over the drawing.
@@ -79,7 +80,7 @@ Environment& environment()
 /// A window opened for stamping on the drawing with the large reader.
 std::shared_ptr<frmCAD> openWindow()
 {
-    auto w = std::make_shared<frmCAD>();
+    auto w = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     w->m_sFilePath = kDrawing;
     w->clsCAD = environment().reader;
     w->Work();

@@ -7,6 +7,7 @@
 // factors; with every text of a block joined that gives 20,000 records,
 // below the 16-bit record count.
 #include "bench/BenchMain.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/dxf/tests/DxfTestFiles.h"
 
@@ -72,7 +73,7 @@ Environment& environment()
 
 int importOnce(const QString& file)
 {
-    clsDXF reader({true, false});
+    clsDXF reader(zarp::platform::Prompter::installed(), {true, false});
     if (!reader.DXF_Import(file))
         return -1;
     return reader.Count();

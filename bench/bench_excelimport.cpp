@@ -13,6 +13,7 @@
 #include "bench/HeapCounter.h"
 #include "platform/office/Workbook.h"
 #include "platform/registry/Installation.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/excel/import/ExcelSchemaImport.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -149,7 +150,8 @@ static void BM_RatioExcelImportToFloor(benchmark::State& state)
         const auto book = platform::office::Workbook::open(e.book);
         benchmark::DoNotOptimize(book.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
         open += threadCpuNs() - t;
-        const auto result = excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask).einlesen(e.schema);
+        const auto result =
+            excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask, platform::Prompter::installed()).einlesen(e.schema);
         import += threadCpuNs() - t;
         if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != rows || values.size() < rows * kColumns)
             state.SkipWithError("the import did not read every row");

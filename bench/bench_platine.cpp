@@ -6,6 +6,7 @@
 // run. The goal: the form's work in at most twice the floor.
 #include "bench/BenchMain.h"
 #include "maskctl/defects/frmPlatine.h"
+#include "platform/ui/Prompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ static void BM_RatioBoardMarkAndTakeToBarePainter(benchmark::State& state)
     board.setDotsPerMeterY(10000);
     board.save(QDir(dir.path()).filePath(QStringLiteral("B_b.png")));
 
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     for (int i = 0; i < kPoints; ++i)
         form.AddPunkt(QStringLiteral("A^R%1^%2^%3^90^^^0^").arg(i).arg(place(i).x()).arg(place(i).y()));
     // Board coordinates are view twips: x as it is, y = 3000 - (-1) * y - 3000.

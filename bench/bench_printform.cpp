@@ -24,7 +24,7 @@ namespace {
 
 struct Report {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    printform::PrintForm sheet;
+    printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     std::vector<std::vector<QString>> cellTexts;  // per line, per grid column: what the floor measures
 
     explicit Report(int lines)

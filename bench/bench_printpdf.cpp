@@ -46,7 +46,7 @@ struct TemplateLine {
 
 struct Report {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    printform::PrintForm sheet;
+    printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     std::vector<TemplateLine> lines;
     std::vector<PlacedText> templateTexts;
     std::vector<std::vector<PlacedText>> pages;  // what the floor draws per page
@@ -165,7 +165,8 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     double oursNs = 0, floorNs = 0;
     for (auto _ : state) {
         double t = threadCpuNs();
-        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()}))
+        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()},
+                                 zarp::platform::Prompter::installed()))
             state.SkipWithError("the PDF was not written");
         oursNs += threadCpuNs() - t;
         t = threadCpuNs();

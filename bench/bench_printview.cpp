@@ -50,7 +50,7 @@ struct PlacedText {
 
 struct Page {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    printform::PrintForm sheet;
+    printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     printform::PictureBox box;
     QObject vertical, horizontal;
     std::vector<PlacedText> texts;  // what the floor draws
@@ -133,7 +133,7 @@ namespace {
 /// The report control as the open report sees it: it makes the sheets.
 class SheetHost : public model::IBerichtHost {
 public:
-    std::shared_ptr<model::IPrintForm> createPrintForm() override { return std::make_shared<printform::PrintForm>(); }
+    std::shared_ptr<model::IPrintForm> createPrintForm() override { return std::make_shared<printform::PrintForm>(zarp::platform::Prompter::installed()); }
     bool formViewClosed() const override { return false; }
     bool initialised() const override { return true; }
     void LoadSyntaxFiles() override {}

@@ -35,7 +35,7 @@ struct Environment {
     FakeHost host{log};
     FakeFileHost control;
     BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
+    ReportFileEngine engine{typ, control, zarp::platform::Prompter::installed()};
     QStringList held;
     import::ReaderZeilen reader;
     int16_t ist = -1;

@@ -38,7 +38,7 @@ struct Environment {
     FakeHost host{log};
     FakeFileHost control;
     BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
+    ReportFileEngine engine{typ, control, zarp::platform::Prompter::installed()};
 
     // The recording fakes keep every form sheet (and through it every
     // report) and every call: forget them between iterations.

@@ -8,6 +8,7 @@
 #include "BenchPrompter.h"
 
 #include "maskctl/transfer/RivoAustausch.h"
+#include "platform/ui/Prompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,7 +96,7 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
         floorNs += double(t.nsecsElapsed());
 
         t.restart();
-        zarp::mask::transfer::RivoAustausch store;
+        zarp::mask::transfer::RivoAustausch store{zarp::platform::Prompter::installed()};
         ownChars = 0;
         store.setEvents({[&](const QString& s) { ownChars += s.size(); }, {}, {}});
         for (const QString& l : lines)

@@ -246,14 +246,13 @@ bool IstProgrammDatei(const QString& sPfad)
     return false;
 }
 
-void DateiOeffnen(const QString& sPfad)
+void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter)
 {
     const QString path = modTextFile::nativePath(sPfad);
     const QFileInfo info(path);
     if (sPfad.isEmpty() || !info.isFile())
         return;
     const QString& title = commonState().AppTitle;
-    auto& prompter = platform::Prompter::current();
     // Attachments come from other people: never run them.
     if (IstProgrammDatei(path)) {
         prompter.message(QStringLiteral("Programs and scripts are not opened:\n") + info.absoluteFilePath(), title,

@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::foundation::MessModule {
 
 /// Opens a document with the program the desktop associates with it (by
 /// file URL, never through a shell). A missing file is ignored silently.
 /// Programs and scripts are refused with a message; a failed open shows the
-/// fixed English text of the failure.
-void DateiOeffnen(const QString& sPfad);
+/// fixed English text of the failure; both through prompter.
+void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter);
 
 /// The message for a failed open by the system's result code: "File not
 /// found" for 2 ... "Unknown error 0x" + upper-case hex for others.

@@ -36,7 +36,7 @@ struct ReportHarness {
     model::testenv::FakeLanguageBox box;
     model::testenv::FakeFileHost control;
     model::BerichtstypEngine typ{host};
-    model::ReportFileEngine engine{typ, control};
+    model::ReportFileEngine engine{typ, control, platform::Prompter::installed()};
 
     /// A fresh library as the report control leaves it after its creation;
     /// unicode: reports are written as UTF-16.

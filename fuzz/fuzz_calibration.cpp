@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString file = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzkdn.kdn"), data, size);
     const int logoLines = otherLines(file);
 
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setSName(QStringLiteral("fuzzkdn"));
     sheet.ReadPrivateData(sheet.sName());
     sheet.m_nUserXAdd = 7;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (otherLines(file) != logoLines)
         zarp::fuzz::fail("logo lines lost", QString::number(logoLines));
 
-    PrintForm again;
+    PrintForm again{zarp::platform::Prompter::installed()};
     again.setSName(sheet.sName());
     again.ReadPrivateData(again.sName());
     if (again.m_nUserXAdd != 7 || again.m_nUserYAdd != -3 || again.m_bPrinterKdn != sheet.m_bPrinterKdn)

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto zarp = std::make_shared<zarp::model::Zarp>();
     for (int16_t i = 1; i <= 4; ++i)
         zarp->AddTeilbericht(i, QStringLiteral("Teil"));
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.set_m_zrpAktZarp(zarp);
     try {
         sheet.setSFileName(file);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto send = [&](const QString& s) { sent << s; };
     if (data[0] % 2 == 0) {
         const QString xml = fuzz::writeInput(QStringLiteral("transfer.xml"), data + 1, size - 1);
-        const RivoXml::Outcome outcome = RivoXml::transfer(xml, send);
+        const RivoXml::Outcome outcome = RivoXml::transfer(xml, send, platform::Prompter::installed());
         if (outcome == RivoXml::Outcome::Rejected && !sent.isEmpty())
             fuzz::fail("a refused XML file sent data");
         if (outcome == RivoXml::Outcome::Sent && (sent.isEmpty() || sent.last().size() > 1))
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(u'\n');
-    RivoExcelTabelle table(platform::Prompter::current());
+    RivoExcelTabelle table(platform::Prompter::installed());
     table.festePosi = lines.value(0);
     table.festePosiSym = lines.value(1);
     table.scrollPosi = lines.value(2);

@@ -166,7 +166,7 @@ void KatDialog::OKButton_Click()
 
 void KatDialog::CancelButton_Click() { hide(); }
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+frmLogin::frmLogin(platform::Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter)
 {
     fixedDialog(this);
     setWindowTitle(QStringLiteral("E-Mail Login"));
@@ -199,7 +199,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 void frmLogin::cmdOK_Click()
 {
     if (txtnote->toPlainText().isEmpty()) {
-        platform::Prompter::current().inform(QStringLiteral("Das Feld 'Note' ist leer!"), windowTitle(), platform::Prompter::Icon::Critical);
+        m_prompter.inform(QStringLiteral("Das Feld 'Note' ist leer!"), windowTitle(), platform::Prompter::Icon::Critical);
         return;
     }
     senden = true;

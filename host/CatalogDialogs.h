@@ -8,6 +8,10 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::host {
 
 /// Catalog dialog over a two-column catalog ("value<TAB>description" per
@@ -53,7 +57,8 @@ public:
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(QWidget* parent = nullptr);
+    /// prompter: what the form's messages are shown through.
+    explicit frmLogin(platform::Prompter& prompter, QWidget* parent = nullptr);
 
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;
@@ -65,6 +70,9 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
+
+private:
+    platform::Prompter& m_prompter;
 };
 
 /// Options: whether changes apply to all part reports.

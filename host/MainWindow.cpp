@@ -140,8 +140,6 @@ QString userString()
 // The window's background without a report (&HC7AB8F) and with one.
 const QColor kNoReportColour(0x8F, 0xAB, 0xC7);
 
-Prompter& prompter() { return Prompter::current(); }
-
 /// Pixels of the screen for a length in twips, and back; rounded, so that
 /// a placement stored and read again does not creep.
 int toPixels(int twips, const QWidget& w) { return qRound(platform::Twips::toPixels(twips, w.logicalDpiX())); }
@@ -344,7 +342,7 @@ std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId,
     try {
         return com::ClassFactory::instance().create(progId);
     } catch (const ComError& e) {
-        prompter().inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), icon);
+        m_prompter.inform(text(kTextNoControl) + u'\n' + e.description(), text(kTextTitle), icon);
         return {};
     }
 }
@@ -380,7 +378,7 @@ void MainWindow::Form_Load(const QString& commandLine)
         }
         SetMenuState(0);
     } catch (const std::exception&) {
-        prompter().inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
+        m_prompter.inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
         mnuFileExit_Click();
     }
 }
@@ -554,7 +552,7 @@ bool MainWindow::SelectReportType(const QString& type)
         item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
         m_ctlZarpTmp->hide();
         SetMenuState(0);
-        prompter().inform(m_lastError, text(kTextTitle), Prompter::Icon::None);
+        m_prompter.inform(m_lastError, text(kTextTitle), Prompter::Icon::None);
         return false;
     }
     return true;
@@ -582,7 +580,7 @@ void MainWindow::OnReportQuit()
     // The mask agreed to leave; a save it asked for and that did not happen
     // must not lose the report without the user's say.
     if (m_bSaveFailed) {
-        if (prompter().message(text(kTextNotSaved), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
+        if (m_prompter.message(text(kTextNotSaved), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
             m_bQuit = false;
             return;
         }
@@ -626,7 +624,7 @@ void MainWindow::OnReportVarCommand(int16_t nr, const QString& sStr)
                 call(QStringLiteral("TransDataKopie"), Method, {Variant(line)});
             call(QStringLiteral("TransDataKopie"), Method, {Variant(QString())});
         } catch (const std::exception&) {
-            prompter().inform(text(kTextOpenError) + u'\n' + path, text(kTextTitle), Prompter::Icon::Critical);
+            m_prompter.inform(text(kTextOpenError) + u'\n' + path, text(kTextTitle), Prompter::Icon::Critical);
         }
     }
 }
@@ -659,7 +657,7 @@ bool MainWindow::releaseReport()
         callOrThrow(QStringLiteral("ESC_event"), Method);
     } catch (const std::exception&) {
         // Without the control's handshake the program asks itself.
-        if (prompter().message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
+        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
             OnReportQuit();
     }
     m_bReleasing = false;
@@ -692,7 +690,7 @@ void MainWindow::mnuFileNew_Click()
     showToolbar(true);
     SetMenuState(2);
     readInstallPath();
-    const QStringList chosen = prompter().openFiles(text(kTextCreateTitle), m_sInstallPath + QStringLiteral("/daten"),
+    const QStringList chosen = m_prompter.openFiles(text(kTextCreateTitle), m_sInstallPath + QStringLiteral("/daten"),
                                                     text(kTextTypeFilter) + QStringLiteral(" (*.zrp)"), false);
     const QString file = chosen.value(0);
     if (file.isEmpty() || file == u"*.zrp") {
@@ -738,7 +736,7 @@ void MainWindow::mnuFileOpen_Click()
         // A cancelled dialog leaves everything as it was.
         readInstallPath();
         const QString chosen =
-            prompter().openFiles(text(kTextOpenTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextOpenFilter), false).value(0);
+            m_prompter.openFiles(text(kTextOpenTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextOpenFilter), false).value(0);
         if (chosen.isEmpty() || chosen == u"*.bfr")
             return;
         path = chosen;
@@ -763,7 +761,7 @@ void MainWindow::mnuFileOpen_Click()
     try {
         if (!nameToTest.contains(QLatin1String(".bfr"))) {
             closeDocument();
-            prompter().inform(text(kTextWrongType), text(kTextTitle), Prompter::Icon::Information);
+            m_prompter.inform(text(kTextWrongType), text(kTextTitle), Prompter::Icon::Information);
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -784,14 +782,14 @@ void MainWindow::mnuFileOpen_Click()
         if (type.isEmpty()) {
             closeDocument();
             QApplication::restoreOverrideCursor();
-            prompter().inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
+            m_prompter.inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
             return;
         }
         // Refused before any name lookup builds a path of it.
         if (model::Bericht::IstTypSchluesselZuLang(type)) {
             closeDocument();
             QApplication::restoreOverrideCursor();
-            prompter().inform(text(kTextTypeKeyTooLong).replace(QStringLiteral("%s"), model::Bericht::TypSchluesselAnfang(type)),
+            m_prompter.inform(text(kTextTypeKeyTooLong).replace(QStringLiteral("%s"), model::Bericht::TypSchluesselAnfang(type)),
                               text(kTextTitle), Prompter::Icon::Critical);
             return;
         }
@@ -816,7 +814,7 @@ void MainWindow::mnuFileOpen_Click()
             refreshRecentMenu();
         } catch (const std::exception&) {
             QApplication::restoreOverrideCursor();
-            prompter().inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
+            m_prompter.inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
             closeDocument();
             return;
         }
@@ -826,7 +824,7 @@ void MainWindow::mnuFileOpen_Click()
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         closeDocument();
-        prompter().inform(text(kTextOpenError), text(kTextTitle), Prompter::Icon::Critical);
+        m_prompter.inform(text(kTextOpenError), text(kTextTitle), Prompter::Icon::Critical);
     }
 }
 
@@ -1012,7 +1010,7 @@ bool MainWindow::mnuFileSaveAs_Click()
         folder = QFileInfo(m_sFile).absolutePath();
     }
     if (ask) {
-        file = prompter().saveFile(text(kTextSaveTitle), folder, text(kTextSaveFilter), proposed);
+        file = m_prompter.saveFile(text(kTextSaveTitle), folder, text(kTextSaveFilter), proposed);
         if (file.isEmpty())
             return false;
         // File > Open knows report files by their extension: a name without
@@ -1022,7 +1020,7 @@ bool MainWindow::mnuFileSaveAs_Click()
         if (!file.endsWith(QLatin1String(".bfr"))) {
             file += QLatin1String(".bfr");
             if (QFileInfo::exists(file)
-                && prompter().message(text(kTextReplaceFile).replace(QLatin1String("%s"), file), text(kTextTitle), Prompter::Buttons::YesNo,
+                && m_prompter.message(text(kTextReplaceFile).replace(QLatin1String("%s"), file), text(kTextTitle), Prompter::Buttons::YesNo,
                                       Prompter::Icon::Question) != Prompter::Yes)
                 return false;
         }
@@ -1059,7 +1057,7 @@ bool MainWindow::mnuFileSaveAs_Click()
     if (const QString lost = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(false)}).toString(); !lost.isEmpty()) {
         const bool markersKeepAll = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(true)}).toString().isEmpty();
         const QString question = text(markersKeepAll ? kTextLostUnicodeOrMarkers : kTextLostUnicode).replace(QLatin1String("%s"), lost);
-        const Prompter::Answer answer = prompter().message(question, text(kTextTitle),
+        const Prompter::Answer answer = m_prompter.message(question, text(kTextTitle),
                                                            markersKeepAll ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo,
                                                            Prompter::Icon::Question);
         if (answer == Prompter::Yes) {
@@ -1075,7 +1073,7 @@ bool MainWindow::mnuFileSaveAs_Click()
         callOrThrow(saveMember, Method, {Variant(file)});
     } catch (const ComError& e) {
         giveFocusBack();
-        prompter().inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
+        m_prompter.inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
         return false;
     }
     giveFocusBack();
@@ -1096,17 +1094,17 @@ void MainWindow::mnuFilePrint_Click()
     try {
         callOrThrow(QStringLiteral("DoCommand"), Method, {Variant(QStringLiteral("PRINT"))});
     } catch (const ComError& e) {
-        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
     }
 }
 
 void MainWindow::mnuFilePageSetup_Click()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        prompter().inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::None);
+        m_prompter.inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::None);
         return;
     }
-    prompter().choosePrinter(QPrinterInfo::defaultPrinterName());
+    m_prompter.choosePrinter(QPrinterInfo::defaultPrinterName());
 }
 
 void MainWindow::mnuFileProperties_Click()
@@ -1263,7 +1261,7 @@ void MainWindow::mnuViewVoll_Click()
     try {
         callOrThrow(QStringLiteral("DisplayVollbild"), Method);
     } catch (const ComError& e) {
-        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
     }
 }
 
@@ -1289,7 +1287,7 @@ void MainWindow::mnuViewBild_Click()
         }
     } catch (const ComError& e) {
         a->setChecked(!call(QStringLiteral("m_bFormClose"), Get).toBool());
-        prompter().inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
     }
 }
 
@@ -1303,7 +1301,7 @@ void MainWindow::mnuHelpContents_Click()
     const QString inInstallation = m_sInstallPath + u'/' + name;
     const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
     if (!QFileInfo::exists(inInstallation) && !QFileInfo::exists(besideProgram)) {
-        prompter().inform(text(kTextNoHelp).replace(QLatin1String("%s"), inInstallation), text(kTextTitle), Prompter::Icon::Warning);
+        m_prompter.inform(text(kTextNoHelp).replace(QLatin1String("%s"), inInstallation), text(kTextTitle), Prompter::Icon::Warning);
         return;
     }
     ShowDocument(QFileInfo::exists(inInstallation) ? inInstallation : besideProgram);
@@ -1313,11 +1311,11 @@ void MainWindow::ShowDocument(const QString& path)
 {
     QFile probe(path);
     if (!probe.exists()) {
-        prompter().inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+        m_prompter.inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
         return;
     }
     if (!probe.open(QIODevice::ReadOnly)) {
-        prompter().inform(text(kTextNoAccess).replace(QLatin1String("%s"), path) + QStringLiteral("\n\n") + text(kTextAccessDenied),
+        m_prompter.inform(text(kTextNoAccess).replace(QLatin1String("%s"), path) + QStringLiteral("\n\n") + text(kTextAccessDenied),
                           text(kTextTitle), Prompter::Icon::Critical);
         return;
     }
@@ -1329,7 +1327,7 @@ void MainWindow::ShowDocument(const QString& path)
             m_documentViewer = new DocumentViewer(this);
         if (!m_documentViewer->open(path)) {
             m_documentViewer->close();
-            prompter().inform(text(kTextNotReadable).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+            m_prompter.inform(text(kTextNotReadable).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
             return;
         }
         m_documentViewer->show();
@@ -1338,7 +1336,7 @@ void MainWindow::ShowDocument(const QString& path)
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        prompter().inform(text(kTextNoViewer).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+        m_prompter.inform(text(kTextNoViewer).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
 }
 
 void MainWindow::mnuHelpAbout_Click()

@@ -143,6 +143,9 @@ private:
     QString text(int n) const;
     void addItem(QMenu* menu, const QString& name, int textNumber, const QKeySequence& shortcut, void (MainWindow::*slot)());
 
+    /// What the program asks the user through: the window is where the
+    /// prompter is chosen.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
     // State fields of the window.
     QString m_sInstallPath;
     QString m_sFile;

@@ -44,22 +44,22 @@ TEST_F(DateiOeffnenTest, OpensDocumentsByFileUrl)
 {
     const QString doc = path(QStringLiteral("Prüfbericht 1.pdf"));
     writeBytes(doc, "%PDF-1.4\n");
-    MessModule::DateiOeffnen(doc);
+    MessModule::DateiOeffnen(doc, Prompter::installed());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(doc));
     EXPECT_TRUE(opened[0].isLocalFile());
 
     // A missing file or a folder: nothing is opened and nothing shown.
-    MessModule::DateiOeffnen(path(QStringLiteral("fehlt.pdf")));
-    MessModule::DateiOeffnen(dir.path());
-    MessModule::DateiOeffnen(QString());
+    MessModule::DateiOeffnen(path(QStringLiteral("fehlt.pdf")), Prompter::installed());
+    MessModule::DateiOeffnen(dir.path(), Prompter::installed());
+    MessModule::DateiOeffnen(QString(), Prompter::installed());
     EXPECT_EQ(opened.size(), 1);
 
     // The desktop could not open it.
     openSucceeds = false;
     TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("No association for file extension"));
-    MessModule::DateiOeffnen(doc);
+    MessModule::DateiOeffnen(doc, prompter);
     EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("HxZarp"));
 }
 
@@ -83,7 +83,7 @@ TEST_F(DateiOeffnenTest, RefusesProgramsAndScripts)
         writeBytes(file, c.content);
         TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QStringLiteral("not opened"));
-        MessModule::DateiOeffnen(file);
+        MessModule::DateiOeffnen(file, prompter);
         EXPECT_TRUE(MessModule::IstProgrammDatei(file));
     }
     EXPECT_TRUE(opened.isEmpty());

@@ -53,7 +53,7 @@ TEST(CatalogDialogs, KatDialogAndLogin)
     EXPECT_TRUE(k.auswahltextflag);
     EXPECT_EQ(k.auswahltext, QStringLiteral("0815"));
 
-    frmLogin l;
+    frmLogin l{zarp::platform::Prompter::installed()};
     l.show();
     {
         zarp::testing::TestPrompter prompter;

@@ -25,11 +25,11 @@ void DocumentList::fill(const std::function<QString(const QString& sym)>& fieldV
     ++m_revision;
 }
 
-void DocumentList::open(const QString& path)
+void DocumentList::open(const QString& path, platform::Prompter& prompter)
 {
     const std::optional<QString> viewer = platform::UserSettings().find(QStringLiteral("HXMESS"), QStringLiteral("STYLE"), QStringLiteral("VIEWER"));
     if (viewer && viewer->isEmpty()) {
-        platform::Prompter::current().inform(platform::ResourceModule::ResText(texts::DefineViewer), QString());
+        prompter.inform(platform::ResourceModule::ResText(texts::DefineViewer), QString());
         return;
     }
     if (viewer) {
@@ -38,7 +38,7 @@ void DocumentList::open(const QString& path)
         // A viewer that does not start is not reported: the user sees no window.
         QProcess::startDetached(foundation::modTextFile::nativePath(*viewer), {document});
     } else {
-        foundation::MessModule::DateiOeffnen(path);
+        foundation::MessModule::DateiOeffnen(path, prompter);
     }
     m_visible = false;
 }

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::defects {
 
 /// The document list of the defect history, headless: the documents that
@@ -24,7 +28,7 @@ public:
     /// setting gets the path as its one argument (never a command line, so
     /// blanks and quotes in the path stay in it); without the setting the
     /// desktop opens the document; an empty setting only asks for a viewer.
-    void open(const QString& path);
+    void open(const QString& path, platform::Prompter& prompter);
 
     const QStringList& entries() const { return m_entries; }
     bool visible() const { return m_visible; }

@@ -616,13 +616,13 @@ bool Fehlhist::storeMassnahme()
 {
     try {
         if (!m_mask.CheckPflicht()) {
-            Prompter::current().inform(m_texts.mandatory, QString());
+            m_prompter.inform(m_texts.mandatory, QString());
             return false;
         }
         if (m_iMaxNutzen > 0) {
             const QString v = m_mask.GetFeld(QStringLiteral("erguser2"));
             if (!v.isEmpty() && (vb::Val(v) > m_iMaxNutzen || vb::Val(v) <= 0)) {
-                Prompter::current().inform(ResText(texts::WrongUse), QString());
+                m_prompter.inform(ResText(texts::WrongUse), QString());
                 return false;
             }
         }
@@ -643,7 +643,7 @@ bool Fehlhist::storeMassnahme()
     return false;
 }
 
-void Fehlhist::showError(const QString& description) { Prompter::current().message(description, QString(), Prompter::Buttons::OkOnly); }
+void Fehlhist::showError(const QString& description) { m_prompter.message(description, QString(), Prompter::Buttons::OkOnly); }
 
 void Fehlhist::numberAndDefaults(const std::function<void(const std::function<void()>&)>& run)
 {
@@ -794,7 +794,7 @@ void Fehlhist::doDelete()
         // A record of the top area is the inspection itself: the host can
         // tell a deletion from a save only by the sign of the area.
         if (m_iAktBereich == 0) {
-            Prompter::current().inform(ResText(texts::TopAreaNotDeletable), KopfTitel());
+            m_prompter.inform(ResText(texts::TopAreaNotDeletable), KopfTitel());
             return;
         }
         raise(hostevents::SendChangeMask, {Variant(int16_t(-m_iAktBereich)), Variant(m_mask.DataString()), Variant(m_mask.SymString())});
@@ -802,7 +802,7 @@ void Fehlhist::doDelete()
     }
     if (m_iAktDatensatz == -1)
         return;
-    if (!Prompter::current().question(m_texts.askDelete, m_texts.commentsTitle))
+    if (!m_prompter.question(m_texts.askDelete, m_texts.commentsTitle))
         return;
     m_records.remove(m_iAktDatensatz);
     m_records.fillGrid();
@@ -837,7 +837,7 @@ void Fehlhist::doSave()
         }
         const QString& title = m_texts.commentsTitle;
         if (m_records.count() == 0 && !newActionStarted()) {
-            if (Prompter::current().question(m_texts.askSave, title)) {
+            if (m_prompter.question(m_texts.askSave, title)) {
                 raise(mev::VarCommand, {Variant(int16_t(46))});
                 raise(mev::ende);
             }
@@ -862,7 +862,7 @@ void Fehlhist::doSave()
             markHistCol(m_iAktSpalte);
         }
         QCoreApplication::processEvents();
-        if (Prompter::current().question(m_texts.askSave, title)) {
+        if (m_prompter.question(m_texts.askSave, title)) {
             sendAll();
             raise(mev::ende);
         }
@@ -877,13 +877,13 @@ void Fehlhist::doSave()
 void Fehlhist::doCancel()
 {
     if (!m_modes.isMaskMode() && m_bGeaendert) {
-        if (Prompter::current().question(m_texts.askSave, QString())) {
+        if (m_prompter.question(m_texts.askSave, QString())) {
             sendAll();
             raise(mev::ende);
             return;
         }
     }
-    if (Prompter::current().question(m_texts.askCancel, KopfTitel()))
+    if (m_prompter.question(m_texts.askCancel, KopfTitel()))
         raise(mev::ende);
 }
 
@@ -927,7 +927,7 @@ void Fehlhist::runTaskCommand(TaskCommand c)
         m_tasks.edit();
         break;
     case TaskCommand::Delete:
-        m_tasks.deleteTask([this] { return Prompter::current().question(m_texts.askDelete, QString()); });
+        m_tasks.deleteTask([this] { return m_prompter.question(m_texts.askDelete, QString()); });
         break;
     case TaskCommand::Copy:
         m_tasks.copyTask();

@@ -13,6 +13,7 @@
 #include "maskctl/mask/EmbeddedMask.h"
 #include "platform/com/ComObject.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompter.h"
 
 #include <QPointer>
 #include <QString>
@@ -203,6 +204,9 @@ private:
     void articleClick(const QString& tag, bool dblClick);
     void showDocuments();
 
+    /// What the control asks the user through: the control, created by its
+    /// ProgID, is where the prompter is chosen.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
     DisplayModes m_modes;
     SurfaceLayout m_layout;
     platform::FlexGrid m_grid{1, 1};

@@ -50,7 +50,7 @@ void Fehlhist::TransferCadFehler()
         return;
     m_board.aktiv = true;
     try {
-        frmPlatine form;
+        frmPlatine form(m_prompter);
         form.Clear();
         for (const QString& line : std::as_const(m_board.zeilen))
             form.AddPunkt(line);
@@ -76,12 +76,12 @@ void Fehlhist::TransferCadFehler()
             AddCadMassnahme(items.varis(0), items.varis(1), items.varis(2), items.varis(3), items.varis(4));
             ++created;
         }
-        Prompter::current().message(created > 0 ? QStringLiteral("CAD Fehlercodes in Historie übernommen!")
-                                                 : QStringLiteral("Abbruch. Es wurden keine Daten in Historie übernommen!"),
-                                    QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_prompter.message(created > 0 ? QStringLiteral("CAD Fehlercodes in Historie übernommen!")
+                                       : QStringLiteral("Abbruch. Es wurden keine Daten in Historie übernommen!"),
+                           QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         if (!skipped.isEmpty())
-            Prompter::current().message(platform::ResourceModule::ResText(texts::CadNotTaken).arg(skipped.join(QStringLiteral(", "))), QString(),
-                                        Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+            m_prompter.message(platform::ResourceModule::ResText(texts::CadNotTaken).arg(skipped.join(QStringLiteral(", "))), QString(),
+                               Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         const QString kal = form.KalStr();
         if (!kal.isEmpty())
             raise(hostevents::SendKalData, {Variant(kal)});

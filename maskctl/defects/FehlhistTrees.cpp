@@ -112,7 +112,7 @@ void Fehlhist::showDocuments()
 
 void Fehlhist::openDocument(const QString& path)
 {
-    m_docs.open(path);
+    m_docs.open(path, m_prompter);
     surfaceChanged();
 }
 

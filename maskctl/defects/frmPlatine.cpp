@@ -100,7 +100,7 @@ bool FlatRange::setLargeChange(double v)
 
 // --- construction --------------------------------------------------------------------
 
-frmPlatine::frmPlatine() : m_Punkte(size_t(4001)) {}
+frmPlatine::frmPlatine(platform::Prompter& prompter) : m_prompter(prompter), m_Punkte(size_t(4001)) {}
 
 frmPlatine::~frmPlatine() = default;
 
@@ -134,7 +134,7 @@ platform::UserSettings& frmPlatine::settings() const
     return m_settings ? *m_settings : user;
 }
 
-void frmPlatine::showError(const QString& description) const { Prompter::current().message(description, QString(), Prompter::Buttons::OkOnly); }
+void frmPlatine::showError(const QString& description) const { m_prompter.message(description, QString(), Prompter::Buttons::OkOnly); }
 
 // --- points -------------------------------------------------------------------------------
 
@@ -261,8 +261,8 @@ void frmPlatine::LoadBild(const QString& sPfad, const QString& sStr, const QStri
         m_picB = foundation::MessModule::BildLaden(sPfad + u'\\' + sStr + QStringLiteral("_b") + sKennung);
         m_iSeite = 0;
     } catch (const vb::VbError& e) {
-        Prompter::current().message(ResText(txt::LoadFailed) + u' ' + e.description() + u' ' + sStr + u' ' + sKennung + u' ' + sPfad, QString(),
-                                    Prompter::Buttons::OkOnly);
+        m_prompter.message(ResText(txt::LoadFailed) + u' ' + e.description() + u' ' + sStr + u' ' + sKennung + u' ' + sPfad, QString(),
+                           Prompter::Buttons::OkOnly);
         return;
     }
     step([&] {

@@ -16,6 +16,7 @@
 class QPainter;
 
 namespace zarp::platform {
+class Prompter;
 class UserSettings;
 }
 
@@ -59,7 +60,8 @@ public:
     /// The six calibration fields, in the order of their labels on the form.
     enum KalField { XFak, XOff, YFak, YOff, XOff2, XFak2, KalFieldCount };
 
-    frmPlatine();
+    /// prompter: what the form's errors are shown through.
+    explicit frmPlatine(platform::Prompter& prompter);
     ~frmPlatine();
 
     // --- members the defect history calls ---
@@ -207,6 +209,7 @@ private:
     static void fillBox(QPainter& painter, float px, float py, int32_t size);
     void showError(const QString& description) const;
 
+    platform::Prompter& m_prompter;
     std::vector<Punkt> m_Punkte;
     int16_t m_iAnzahl = 0;
     QImage m_picB, m_picL;

@@ -412,8 +412,8 @@ void GridEditor::EditBoxClose()
         const auto def = columnDef(n, m_st.m_nLeaveCol);
         if ((m_st.m_sLeaveTyp == QLatin1String("D") || (def && def->EinMode == 68)) && !Module1::CheckDatum(text) &&
             !m_control.input().state().m_bNoFeld) {
-            platform::Prompter::current().message(ResText(1221), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Warning);
+            m_control.prompter().message(ResText(1221), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
+                                         platform::Prompter::Icon::Warning);
             m_fields.m_bGridEditBoxFocus = false;
             // What queued up behind the message runs before the cell is
             // cleared; the user's input waits (SetScrollCell checks the grid).

@@ -35,9 +35,9 @@ std::shared_ptr<gauge::IGaugeServer> configuredServer()
     return std::make_shared<gauge::SerialGaugeServer>(std::move(settings));
 }
 
-void showCritical(const QString& text)
+void showCritical(platform::Prompter& prompter, const QString& text)
 {
-    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    prompter.message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void GridEditor::RequestValdexValue()
     if (!m_st.m_Valdex)
         return;
     if (!m_st.m_Valdex->configured()) {
-        showCritical(ResText(kTextNoGaugeConfigured));
+        showCritical(m_control.prompter(), ResText(kTextNoGaugeConfigured));
         return;
     }
     if (m_fields.m_sStecker.isEmpty()) {
@@ -72,7 +72,7 @@ void GridEditor::RequestValdexValue()
 
 void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent, const QString& strStecker, int16_t nKanal)
 {
-    const auto show = showCritical;
+    const auto show = [this](const QString& text) { showCritical(m_control.prompter(), text); };
     switch (nEventID) {
     case gauge::GaugeEvents::Value: {
         // Only the answer to our own request counts: a value of another

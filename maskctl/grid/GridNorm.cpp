@@ -51,8 +51,8 @@ IMaskDialogs* GridEditor::dialogs() const { return m_control.input().dialogs(); 
 
 void GridEditor::message(const QString& text, int icon) const
 {
-    platform::Prompter::current().message(text, m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon(icon));
+    m_control.prompter().message(text, m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
+                                 platform::Prompter::Icon(icon));
 }
 
 void GridEditor::setChanged() { m_control.input().fields().m_bChange = true; }
@@ -97,9 +97,9 @@ void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const 
     const int first = std::min(g->row(), g->rowSel()), last = std::max(g->row(), g->rowSel());
     for (int r = std::max(first, 1); r <= last && r < g->rows(); ++r) {
         if (!g->textMatrix(r, utCol).isEmpty() || !g->textMatrix(r, otCol).isEmpty()) {
-            const auto answer = platform::Prompter::current().message(ResText(1224) + QStringLiteral("\r\n") + ResText(1225),
-                                                                      m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
-                                                                      platform::Prompter::Icon::Information);
+            const auto answer = m_control.prompter().message(ResText(1224) + QStringLiteral("\r\n") + ResText(1225),
+                                                             m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
+                                                             platform::Prompter::Icon::Information);
             if (answer == platform::Prompter::No)
                 return;
             break;

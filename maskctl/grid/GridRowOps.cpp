@@ -199,8 +199,8 @@ void GridEditor::PasteGridRows()
         return index >= 0 && index < int(posi.size()) && posi[size_t(index)] ? posi[size_t(index)]->MaxRows : QString();
     }();
     if (!maxRows.isEmpty() && lastDataRow(n) + int(rows.size()) > int(vb::Val(maxRows))) {
-        platform::Prompter::current().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+        m_control.prompter().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
+                                     platform::Prompter::Icon::Information);
         return;
     }
     if (berichtstyp() == QLatin1String("dvi_new") && n == 5 && !rows.front().isEmpty() && rows.front().front() == QLatin1String("T")) {

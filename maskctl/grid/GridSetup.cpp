@@ -33,8 +33,8 @@ void GridEditor::AddScrollData(int16_t nIndex, const QString& sStr, bool bLast)
 {
     if (nIndex > m_st.m_nAnzGrid) {
         step([&] {
-            platform::Prompter::current().message(ResText(1168), m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Information);
+            m_control.prompter().message(ResText(1168), m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
+                                         platform::Prompter::Icon::Information);
         });
         return;
     }
@@ -176,7 +176,7 @@ void GridEditor::SaveGridSettings(int16_t nIndex)
         if (!platform::UserSettings().save(settingsApp(), QStringLiteral("Init"), gridKey(nIndex), value))
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
     } catch (const vb::VbError& e) {
-        platform::Prompter::current().message(ResText(1022) + u' ' + e.description(), m_control.mask().state().m_sDialogTitel);
+        m_control.prompter().message(ResText(1022) + u' ' + e.description(), m_control.mask().state().m_sDialogTitel);
     }
 }
 

@@ -140,7 +140,7 @@ void FieldInput::btnKalender_Click(int16_t k)
             if (!datum.isEmpty())
                 SetEingabeText(i, datum);
         } catch (...) {
-            Prompter::current().message(maskText(m_control.mask().state().m_sTxtDatumFormat, 1169), m_st.m_sMsgTitel);
+            m_control.prompter().message(maskText(m_control.mask().state().m_sTxtDatumFormat, 1169), m_st.m_sMsgTitel);
         }
         return;
     }

@@ -65,9 +65,9 @@ void FieldInput::Clear_ev(bool bEv)
         if (bEv)
             m_surface->processEvents();
     } catch (const vb::VbError& e) {
-        platform::Prompter::current().message(e.description(), {});
+        m_control.prompter().message(e.description(), {});
     } catch (const std::exception& e) {
-        platform::Prompter::current().message(QString::fromUtf8(e.what()), {});
+        m_control.prompter().message(QString::fromUtf8(e.what()), {});
     }
 }
 

@@ -52,12 +52,12 @@ QString FieldInput::maskText(const QString& stored, int32_t number) const
 
 bool FieldInput::question(const QString& text)
 {
-    return Prompter::current().message(text, m_st.m_sMsgTitel, Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
+    return m_control.prompter().message(text, m_st.m_sMsgTitel, Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
 }
 
 void FieldInput::warn(const QString& text)
 {
-    Prompter::current().message(text, m_st.m_sMsgTitel, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+    m_control.prompter().message(text, m_st.m_sMsgTitel, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
 }
 
 QString FieldInput::GetMerkeDatei() const

@@ -44,7 +44,7 @@ int32_t FieldInput::lastDataRow(int16_t grid, bool forHost) const
 
 void FieldInput::message(const QString& text)
 {
-    platform::Prompter::current().message(text, m_st.m_sMsgTitel, platform::Prompter::Buttons::OkOnly);
+    m_control.prompter().message(text, m_st.m_sMsgTitel, platform::Prompter::Buttons::OkOnly);
 }
 
 void FieldInput::SendeAlleDaten()

@@ -121,8 +121,8 @@ void FieldInput::EingabeLostFocus(int16_t n)
     if (f->typ == HxModes::Datum) {
         if (!Module1::CheckDatum(f->inhalt()) && !m_st.m_bNoFeld) {
             m_surface->focusField(n);
-            Prompter::current().message(maskText(m_control.mask().state().m_sTxtDatumFalsch, 1221), m_st.m_sMsgTitel,
-                                        Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+            m_control.prompter().message(maskText(m_control.mask().state().m_sTxtDatumFalsch, 1221), m_st.m_sMsgTitel,
+                                         Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
         }
     } else if (!f->inhalt().isEmpty() && (f->typ == HxModes::MemoKatalog || f->typ == 91 || f->typ == HxModes::KatalogAufruf)) {
         Args a{Variant(f->inhalt()), Variant(f->sym), Variant(f->typ)};

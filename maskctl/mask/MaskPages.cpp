@@ -792,8 +792,8 @@ void MaskBuilder::mnu_tab_Click(int16_t Index)
         for (const MaskTab& t : m_st.tabs)
             value += t.caption.size() < 4 ? QStringLiteral("1^") : QStringLiteral("0^");
         if (!platform::UserSettings().save(m_st.m_sMaskenName, QStringLiteral("Init"), QStringLiteral("Tab"), value))
-            platform::Prompter::current().message(platform::ResourceModule::ResText(1022) + u' ' + QStringLiteral("The setting cannot be written."),
-                                                  m_st.m_sDialogTitel);
+            m_control.prompter().message(platform::ResourceModule::ResText(1022) + u' ' + QStringLiteral("The setting cannot be written."),
+                                         m_st.m_sDialogTitel);
         break;
     }
     default:

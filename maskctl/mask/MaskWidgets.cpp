@@ -479,7 +479,7 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
     });
     m_toolbar = new Toolbar2View(menue.input(), this);
     m_toolbar->installEventFilter(this);
-    m_dialogs = std::make_unique<QtMaskDialogs>(this, platform::Prompter::current());
+    m_dialogs = std::make_unique<QtMaskDialogs>(this, m_menue.prompter());
     m_menue.input().setDialogs(m_dialogs.get());
     m_menue.mask().setSurface(this);
 }

@@ -5,6 +5,7 @@
 #include "maskctl/mask/MaskBuilder.h"
 #include "maskctl/mask/MenueEvents.h"
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,6 +70,10 @@ public:
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode) { return m_grid.askGridSpalteSym(col, grid, sym, mode); }
     bool askCheckRight(const QString& field, const QString& right) { return m_input.askCheckRight(field, right); }
 
+    /// What the control and its parts ask the user through: the control,
+    /// created by its ProgID, is where the prompter is chosen.
+    platform::Prompter& prompter() const { return m_prompter; }
+
     /// Raises an event by its dispatch id (used by every part of the control).
     void raise(com::DispId id, com::Args& args) { fireEvent(id, args); }
     void raise(com::DispId id) { fireEvent(id); }
@@ -89,6 +94,7 @@ private:
 
     QPointer<QWidget> m_widget;
 
+    platform::Prompter& m_prompter = platform::Prompter::installed();
     MenueEvents m_events;
     MaskBuilder m_mask{*this};
     GridEditor m_grid{*this};

@@ -84,7 +84,7 @@ QString RivoServices::notAvailableText(const QString& what) { return ResText(191
 
 namespace {
 /// A user's click whose work is not plugged in: said, nothing else happens.
-void rivoSayNotAvailable(const QString& what) { platform::Prompter::current().message(RivoServices::notAvailableText(what), {}, platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information); }
+void rivoSayNotAvailable(const Rivo& control, const QString& what) { control.prompter().message(RivoServices::notAvailableText(what), {}, platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information); }
 /// A host's call whose work is not plugged in: the call fails naming the member.
 [[noreturn]] void rivoNotAvailable(const Rivo& control, const char16_t* member)
 {
@@ -118,22 +118,22 @@ public:
         if (sStr.isEmpty())
             return;
         if (control.terminated()) {
-            platform::Prompter::current().message(QStringLiteral("Fehler beim Transport der Daten zum Client"), {},
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+            control.prompter().message(QStringLiteral("Fehler beim Transport der Daten zum Client"), {}, platform::Prompter::Buttons::OkOnly,
+                                       platform::Prompter::Icon::None);
             return;
         }
         control.transferLines().append(sStr);
     }
     void importXmlFile(Rivo& control, const QString& path) override
     {
-        const auto sent = RivoXml::transfer(path, [&control](const QString& text) { control.raise(rivoevents::SendData, {Variant(text)}); });
+        const auto sent = RivoXml::transfer(path, [&control](const QString& text) { control.raise(rivoevents::SendData, {Variant(text)}); }, control.prompter());
         // A file that is not well-formed was said and ends nothing the host started.
         if (sent != RivoXml::Outcome::Rejected)
             control.raise(rivoevents::ende);
     }
     void createXmlExportFile(Rivo& control, const QString& path) override
     {
-        RivoExport writer(control.transferLines(), platform::Prompter::current());
+        RivoExport writer(control.transferLines(), control.prompter());
         writer.progress = [&control](int done, int all) { control.writerProgress(done, all); };
         writer.exportToPath(path);
         // The host closes the export on this, whatever became of the file.
@@ -144,11 +144,11 @@ public:
         control.import().run(spaltenanzahl, typen, mode,
                              {[&control](const QString& s) { control.raise(rivoevents::SendData, {Variant(s)}); },
                               [&control](const QString& s) { control.raise(rivoevents::SendFileName, {Variant(s)}); },
-                              [&control] { control.raise(rivoevents::ende); }});
+                              [&control] { control.raise(rivoevents::ende); }, control.prompter()});
     }
     void createExportFile(Rivo& control) override
     {
-        RivoExport writer(control.transferLines(), platform::Prompter::current());
+        RivoExport writer(control.transferLines(), control.prompter());
         writer.progress = [&control](int done, int all) { control.writerProgress(done, all); };
         if (!writer.pickAndExport(control.fileType()))
             control.raise(rivoevents::VarKommand, {Variant(int16_t(4))});
@@ -159,13 +159,13 @@ public:
     QString shellWait(Rivo& control, const QString& cmdline) override
     {
         hook(control);
-        m_konverter.shellWait(cmdline, platform::Prompter::current());
+        m_konverter.shellWait(cmdline, control.prompter());
         return {};
     }
     void fileSaveEvent(Rivo& control, const QString& sStr) override
     {
         hook(control);
-        m_konverter.fileSave(sStr, control.transferLines(), platform::Prompter::current());
+        m_konverter.fileSave(sStr, control.transferLines(), control.prompter());
     }
 
 private:
@@ -181,10 +181,10 @@ private:
 };
 }  // namespace
 
-void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
-void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
-void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
-void RivoServices::readExcelWorkbook(Rivo& control, const QString&) { rivoSayNotAvailable(QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
+void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
+void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
+void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
+void RivoServices::readExcelWorkbook(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::importFile(Rivo& c, int16_t, const QString&, int16_t) { rivoNotAvailable(c, u"Import_File_Event"); }
 void RivoServices::importXmlFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Import_XML_File_Event"); }
 void RivoServices::createXmlExportFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Create_XMLExport_File_Event"); }
@@ -543,7 +543,7 @@ QStringList Rivo::files() const
 void Rivo::chooseDrive(const QString& drive)
 {
     if (!QFileInfo(drive).isDir()) {
-        platform::Prompter::current().message(ResText(1028), {}, platform::Prompter::Buttons::OkOnly);
+        m_prompter.message(ResText(1028), {}, platform::Prompter::Buttons::OkOnly);
         return;
     }
     chooseFolder(drive);
@@ -553,7 +553,7 @@ void Rivo::chooseFolder(const QString& folder)
 {
     const QString target = QDir::isAbsolutePath(folder) ? folder : QDir(m_sFolder).filePath(folder);
     if (!QFileInfo(target).isDir() || !QDir(target).isReadable()) {
-        platform::Prompter::current().message(ResText(1028), {}, platform::Prompter::Buttons::OkOnly);
+        m_prompter.message(ResText(1028), {}, platform::Prompter::Buttons::OkOnly);
         return;
     }
     m_sFolder = QDir::cleanPath(QDir(target).absolutePath());
@@ -622,7 +622,7 @@ void Rivo::clickNetwork()
         req.filters = {QStringLiteral("Tarvenwerk Rivo (*.hxp)")};
         req.proposedName = QStringLiteral("*.hxp");
         req.overwritePrompt = true;
-        const auto r = Prompter::current().fileDialog(req);
+        const auto r = m_prompter.fileDialog(req);
         if (!r || r->files.isEmpty() || r->files.first().isEmpty() || QFileInfo(r->files.first()).fileName() == QStringLiteral("*.hxp"))
             return;
         m_sNetzPfad = r->files.first();
@@ -632,7 +632,7 @@ void Rivo::clickNetwork()
         req.title = ResText(1298);
         req.folder = m_sFolder;
         req.filters = {ResText(1299) + QStringLiteral(" (*)")};
-        const auto r = Prompter::current().fileDialog(req);
+        const auto r = m_prompter.fileDialog(req);
         if (!r || r->files.isEmpty() || r->files.first().isEmpty() || QFileInfo(r->files.first()).fileName() == QStringLiteral("*.*"))
             return;
         if (m_iTransMode == 2)

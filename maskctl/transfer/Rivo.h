@@ -5,6 +5,7 @@
 #include "maskctl/transfer/RivoImport.h"
 #include "maskctl/transfer/RivoSeams.h"
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 
 #include <QHash>
 #include <QPoint>
@@ -30,6 +31,9 @@ namespace zarp::mask::transfer {
 class Rivo : public com::ComObject {
     Q_OBJECT
 public:
+    /// What the control and its parts ask the user through: the control,
+    /// created by its ProgID, is where the prompter is chosen.
+    platform::Prompter& prompter() const { return m_prompter; }
     Rivo();
     ~Rivo() override;
 
@@ -181,7 +185,8 @@ private:
     QString m_sPattern = QStringLiteral("*.hxp");
     int16_t m_iMode = 0;
     int16_t m_iTransMode = 0;
-    RivoAustausch m_austausch;  // the only copy of the lines AddData stores
+    platform::Prompter& m_prompter = platform::Prompter::installed();
+    RivoAustausch m_austausch{m_prompter};  // the only copy of the lines AddData stores
     RivoImport m_import;
     QString m_sTempPfad;
     QString m_sFestePosi, m_sFestePosiSym, m_sScrollPosi, m_sScrollPosiSym;

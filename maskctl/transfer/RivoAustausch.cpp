@@ -43,7 +43,7 @@ void appendUtf16Le(QByteArray& out, QStringView text)
 
 }  // namespace
 
-RivoAustausch::RivoAustausch() = default;
+RivoAustausch::RivoAustausch(Prompter& prompter) : m_prompter(prompter) {}
 
 void RivoAustausch::setTitle(const QString& title)
 {
@@ -82,12 +82,12 @@ void RivoAustausch::warn(int textId, const QString& extra)
 {
     QString text = ResText(textId);
     text.replace(QLatin1String("%s"), extra);
-    Prompter::current().message(text, m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+    m_prompter.message(text, m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
 }
 
 void RivoAustausch::fail(int textId)
 {
-    Prompter::current().message(ResText(textId), m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+    m_prompter.message(ResText(textId), m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
 }
 
 bool RivoAustausch::save(const QString& target, const QString& nameText)
@@ -99,7 +99,7 @@ bool RivoAustausch::save(const QString& target, const QString& nameText)
     if (QFileInfo::exists(target)) {
         QString ask = ResText(kTextReplaceFile);
         ask.replace(QLatin1String("%s"), QDir::toNativeSeparators(target));
-        if (!Prompter::current().question(ask, m_title))
+        if (!m_prompter.question(ask, m_title))
             return false;
     }
     AtomicFile::Writer writer(target);

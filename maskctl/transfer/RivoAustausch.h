@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// What the exchange files tell the host.
@@ -26,7 +30,8 @@ struct RivoAustauschEvents {
 /// A path read or uploaded once is refused afterwards.
 class RivoAustausch {
 public:
-    RivoAustausch();
+    /// prompter: what the store warns and asks through.
+    explicit RivoAustausch(platform::Prompter& prompter);
 
     void setEvents(RivoAustauschEvents events) { m_events = std::move(events); }
     /// Message box title.
@@ -67,13 +72,14 @@ private:
     void warn(int textId, const QString& extra = {});
     void fail(int textId);
 
+    platform::Prompter& m_prompter;
     RivoAustauschEvents m_events;
     QString m_title;
     QString m_ext = QStringLiteral(".hxp");
     QStringList m_lines;
     qint64 m_bytes = 0;  // lines and line ends, without the byte order mark
     QSet<QString> m_gelesen;
-    RivoFtp m_ftp;
+    RivoFtp m_ftp{m_prompter};
 };
 
 }  // namespace zarp::mask::transfer

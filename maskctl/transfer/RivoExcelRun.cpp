@@ -29,7 +29,7 @@ void configure(RivoExcelTabelle& table, Rivo& control)
 
 void readTables(Rivo& control, const QStringList& workbooks)
 {
-    RivoExcelTabelle table(platform::Prompter::current());
+    RivoExcelTabelle table(control.prompter());
     configure(table, control);
     if (control.files().isEmpty()) {
         table.readFiles(control.folder(), {});  // says that there is no workbook
@@ -51,7 +51,7 @@ void readTables(Rivo& control, const QStringList& workbooks)
 
 void readWorkbook(Rivo& control, const QString& path)
 {
-    RivoExcelTabelle table(platform::Prompter::current());
+    RivoExcelTabelle table(control.prompter());
     configure(table, control);
     control.excelRunStarted();
     control.excelRunEnded(table.readOne(path));

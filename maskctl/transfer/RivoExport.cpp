@@ -202,7 +202,7 @@ bool RivoExport::pickAndExport(const QString& fileType)
         int16_t result = 0;
         QString path;
         {
-            RivoPicker picker(RivoPicker::Kind::Export, fileType);
+            RivoPicker picker(RivoPicker::Kind::Export, m_prompter, fileType);
             picker.Show();
             result = picker.m_iResult;
             path = picker.m_sFilePfad;

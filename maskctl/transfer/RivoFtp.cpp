@@ -40,7 +40,7 @@ QByteArray curlQuoted(const QString& s)
 
 }  // namespace
 
-RivoFtp::RivoFtp(QObject* parent) : QObject(parent) {}
+RivoFtp::RivoFtp(Prompter& prompter, QObject* parent) : QObject(parent), m_prompter(prompter) {}
 
 RivoFtp::~RivoFtp()
 {
@@ -55,8 +55,8 @@ RivoFtp::~RivoFtp()
 bool RivoFtp::accept(QString& field, const QString& value)
 {
     if (hasControlCharacter(value)) {
-        Prompter::current().message(ResText(kTextControlCharacters), m_title, Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Warning);
+        m_prompter.message(ResText(kTextControlCharacters), m_title, Prompter::Buttons::OkOnly,
+                           Prompter::Icon::Warning);
         return false;
     }
     field = value;
@@ -175,7 +175,7 @@ void RivoFtp::finish(bool ok, const QString& why)
         if (job.onSuccess)
             job.onSuccess(remote);
     } else {
-        Prompter::current().message(why, m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_prompter.message(why, m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
     }
     emit uploadEnded();
     startNext();

@@ -9,6 +9,10 @@
 #include <deque>
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// Uploads exchange files to the host's FTP server with curl. curl gets its
@@ -31,7 +35,8 @@ public:
         }
     };
 
-    explicit RivoFtp(QObject* parent = nullptr);
+    /// prompter: what refused names and failed uploads are shown through.
+    explicit RivoFtp(platform::Prompter& prompter, QObject* parent = nullptr);
     ~RivoFtp() override;
 
     /// The settings refuse CR, LF and other control characters with a
@@ -67,6 +72,7 @@ signals:
     void uploadEnded();
 
 private:
+    platform::Prompter& m_prompter;
     struct Job {
         QString localPath;
         std::function<void(const QString&)> onSuccess;

@@ -39,7 +39,7 @@ void RivoImport::run(int16_t spaltenanzahl, const QString& typen, int16_t mode, 
     int16_t result = 0;
     QString path;
     {
-        RivoPicker picker(mode == 4 ? RivoPicker::Kind::RudImport : RivoPicker::Kind::Import);
+        RivoPicker picker(mode == 4 ? RivoPicker::Kind::RudImport : RivoPicker::Kind::Import, events.prompter);
         picker.m_iMode = mode;
         QString& remembered = maskLib().m_sImportFilePfad;
         picker.m_sFilePfad = remembered;
@@ -67,7 +67,7 @@ void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImp
         return;
     }
     if (path.isEmpty()) {
-        Prompter::current().message(QStringLiteral("Keine Datei ausgewählt"), QString());
+        events.prompter.message(QStringLiteral("Keine Datei ausgewählt"), QString());
         events.ende();
         return;
     }
@@ -86,7 +86,7 @@ void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImp
         result = kFailed;
     }
     if (result == kFailed) {
-        Prompter::current().message(failure, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        events.prompter.message(failure, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         result = kCancelled;
     }
     if (result == kCancelled) {
@@ -109,7 +109,7 @@ int16_t RivoImport::importDfq(const QString& path, const RivoImportEvents& event
 
 int16_t RivoImport::importXml(const QString& path, const RivoImportEvents& events)
 {
-    if (RivoXml::transfer(path, events.sendData) != RivoXml::Outcome::Sent)
+    if (RivoXml::transfer(path, events.sendData, events.prompter) != RivoXml::Outcome::Sent)
         return kFailed;
     events.sendFileName(QStringLiteral("XML:") + path);
     return kDone;
@@ -117,7 +117,7 @@ int16_t RivoImport::importXml(const QString& path, const RivoImportEvents& event
 
 void RivoImport::importXmlFile(const QString& path, const RivoImportEvents& events)
 {
-    if (RivoXml::transfer(path, events.sendData) != RivoXml::Outcome::Rejected)
+    if (RivoXml::transfer(path, events.sendData, events.prompter) != RivoXml::Outcome::Rejected)
         events.ende();
 }
 

@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// What the import engines raise at the transfer-file control's host.
@@ -14,6 +18,8 @@ struct RivoImportEvents {
     std::function<void(const QString&)> sendData;
     std::function<void(const QString&)> sendFileName;
     std::function<void()> ende;
+    /// What the import asks the user through.
+    platform::Prompter& prompter;
 };
 
 /// The file import of the transfer-file control without its dialogs: the

@@ -45,19 +45,18 @@ QString dateText(const QString& text)
     return date.toString(QStringLiteral("dd.MM.yy"));
 }
 
-void show(const QString& text) { Prompter::current().message(text, QString()); }
+void show(Prompter& prompter, const QString& text) { prompter.message(text, QString()); }
 
 }  // namespace
 
 std::optional<RivoImportListe::Table> RivoImportListe::read(const QString& path, int16_t columns,
-                                                            const std::optional<QStringList>& types)
+                                                            const std::optional<QStringList>& types, Prompter& prompter)
 {
     std::optional<Workbook> book;
     try {
         book.emplace(Workbook::open(path));
     } catch (const std::exception&) {
-        Prompter::current().message(platform::ResourceModule::ResText(1229), QString(), Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
+        prompter.message(platform::ResourceModule::ResText(1229), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return std::nullopt;
     }
     Table table;
@@ -68,7 +67,7 @@ std::optional<RivoImportListe::Table> RivoImportListe::read(const QString& path,
             for (int c = 1; c <= columns; ++c)
                 table.titles.append(book->cellText(sheet, CellAddress::columnName(c) + QLatin1Char('1')));
     } catch (const vb::VbError& e) {
-        show(e.description());
+        show(prompter, e.description());
         return std::nullopt;
     }
     for (int r = 2;; ++r) {
@@ -94,8 +93,8 @@ std::optional<RivoImportListe::Table> RivoImportListe::read(const QString& path,
             table.cells.append(row);
             table.lines.append(line);
         } catch (const vb::VbError& e) {
-            show(QStringLiteral("Zeile=%1 Spalte=%2 Wert='%3'").arg(r).arg(c).arg(value));
-            show(e.description());
+            show(prompter, QStringLiteral("Zeile=%1 Spalte=%2 Wert='%3'").arg(r).arg(c).arg(value));
+            show(prompter, e.description());
             return std::nullopt;
         }
     }
@@ -131,7 +130,7 @@ RivoImportListe::Chooser RivoImportListe::selectionList()
 int16_t RivoImportListe::run(const QString& path, int16_t columns, const std::optional<QStringList>& types,
                              const Chooser& choose, const RivoImportEvents& events, const std::function<void(int16_t mode)>& back)
 {
-    const auto table = read(path, columns, types);
+    const auto table = read(path, columns, types, events.prompter);
     if (!table)
         return RivoImport::kFailed;
     const Choice choice = choose(*table);

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// The Excel-list reader: the first worksheet's row 1 gives the column
@@ -40,7 +44,8 @@ public:
     static Chooser selectionList();
 
     /// Reads the table; on failure shows the message and returns nothing.
-    static std::optional<Table> read(const QString& path, int16_t columns, const std::optional<QStringList>& types);
+    static std::optional<Table> read(const QString& path, int16_t columns, const std::optional<QStringList>& types,
+                                     platform::Prompter& prompter);
 
     /// The whole reader: read, let the user choose, send the chosen lines.
     /// back runs the whole import again with the picker mode it is given,

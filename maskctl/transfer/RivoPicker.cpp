@@ -24,7 +24,7 @@ RivoPicker::Shower& pickerShower()
 
 }  // namespace
 
-RivoPicker::RivoPicker(Kind kind, const QString& exportKind) : m_kind(kind), m_sExportKind(exportKind) {}
+RivoPicker::RivoPicker(Kind kind, Prompter& prompter, const QString& exportKind) : m_prompter(prompter), m_kind(kind), m_sExportKind(exportKind) {}
 
 void RivoPicker::setShower(Shower shower) { pickerShower() = std::move(shower); }
 
@@ -92,7 +92,7 @@ bool RivoPicker::browse()
         req.filters = {b.filter};
     req.proposedName = b.fileName;
     req.overwritePrompt = b.overwritePrompt;
-    const auto r = Prompter::current().fileDialog(req);
+    const auto r = m_prompter.fileDialog(req);
     if (!r || r->files.isEmpty())
         return false;
     const QString path = r->files.first();
@@ -110,7 +110,7 @@ bool RivoPicker::ok()
 {
     m_sFilePfad = m_sText;
     if (m_sFilePfad.isEmpty()) {
-        Prompter::current().message(QStringLiteral("Keine Datei ausgewählt"), {}, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_prompter.message(QStringLiteral("Keine Datei ausgewählt"), {}, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return false;
     }
     if (m_kind == Kind::Export) {
@@ -126,7 +126,7 @@ bool RivoPicker::ok()
         if (!target.isEmpty() && QFileInfo(target).isFile() && target != m_sConfirmed) {
             QString ask = platform::ResourceModule::ResText(kTextReplaceTarget);
             ask.replace(QLatin1String("%s"), QDir::toNativeSeparators(target));
-            if (Prompter::current().message(ask, windowTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Answer::Yes)
+            if (m_prompter.message(ask, windowTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Answer::Yes)
                 return false;
         }
     }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// The three small file pickers of the transfer-file control, without their
@@ -20,7 +24,8 @@ public:
 
     /// exportKind: the transfer kind the export writes ("XML", "HXP" or any
     /// other for a workbook); only the export picker looks at it.
-    explicit RivoPicker(Kind kind, const QString& exportKind = {});
+    /// prompter: what the file dialog and the messages go through.
+    RivoPicker(Kind kind, platform::Prompter& prompter, const QString& exportKind = {});
 
     // in and out, as the caller sets and reads them
     QString m_sFilePfad;
@@ -66,6 +71,7 @@ public:
     void cancel();
 
 private:
+    platform::Prompter& m_prompter;
     Kind m_kind;
     QString m_sExportKind;
     QString m_sText;

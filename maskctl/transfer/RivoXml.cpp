@@ -25,15 +25,15 @@ int64_t RivoXml::parseErrorLine(const QString& path)
     return 0;
 }
 
-RivoXml::Outcome RivoXml::transfer(const QString& path, const std::function<void(const QString&)>& sendData)
+RivoXml::Outcome RivoXml::transfer(const QString& path, const std::function<void(const QString&)>& sendData, Prompter& prompter)
 {
     if (const int64_t line = parseErrorLine(path); line != 0) {
-        Prompter::current().message(QStringLiteral("ParseError Line = %1").arg(line), QString());
+        prompter.message(QStringLiteral("ParseError Line = %1").arg(line), QString());
         return Outcome::Rejected;
     }
     QFile file(path);
     auto failed = [&] {
-        Prompter::current().message(file.errorString(), QString());
+        prompter.message(file.errorString(), QString());
         return Outcome::ReadFailed;
     };
     if (!file.open(QIODevice::ReadOnly))

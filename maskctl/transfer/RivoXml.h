@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::mask::transfer {
 
 /// Passes an XML file to the host as printable text: after a
@@ -25,7 +29,7 @@ public:
     /// Checks and sends path through sendData; messages go to the current
     /// prompter ("ParseError Line = n" for a rejected file, the failure's
     /// description for a read failure).
-    static Outcome transfer(const QString& path, const std::function<void(const QString&)>& sendData);
+    static Outcome transfer(const QString& path, const std::function<void(const QString&)>& sendData, platform::Prompter& prompter);
 
     /// The line of the first well-formedness error, or 0 when the file is
     /// well-formed. A document type declaration counts as an error: entities

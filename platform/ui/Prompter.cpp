@@ -34,6 +34,29 @@ public:
     std::optional<QString> choosePrinter(const QString&) override { return std::nullopt; }
 };
 
+class InstalledPrompter : public Prompter {
+public:
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon, int defaultButton) override
+    {
+        return current().message(text, title, buttons, icon, defaultButton);
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        return current().input(prompt, title, defaultText);
+    }
+    QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool multiSelect) override
+    {
+        return current().openFiles(title, folder, filter, multiSelect);
+    }
+    QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override
+    {
+        return current().saveFile(title, folder, filter, suggestedName);
+    }
+    QString folder(const QString& title, const QString& startFolder) override { return current().folder(title, startFolder); }
+    std::optional<FileResult> fileDialog(const FileRequest& request) override { return current().fileDialog(request); }
+    std::optional<QString> choosePrinter(const QString& currentPrinter) override { return current().choosePrinter(currentPrinter); }
+};
+
 }  // namespace
 
 std::optional<Prompter::FileResult> Prompter::fileDialog(const FileRequest& r)
@@ -65,6 +88,12 @@ Prompter& Prompter::current()
         return *g_installed;
     static SilentPrompter silent;
     return silent;
+}
+
+Prompter& Prompter::installed()
+{
+    static InstalledPrompter forwarding;
+    return forwarding;
 }
 
 Prompter* Prompter::install(Prompter* p)

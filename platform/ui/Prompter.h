@@ -69,6 +69,11 @@ public:
     /// The prompter in use: the one installed last. Programs install a
     /// QtPrompter at start; without one, prompts are logged and cancelled.
     static Prompter& current();
+    /// What a composition root (a program's window, a control created by
+    /// its ProgID) hands to the engines it owns: it asks through current()
+    /// at each question, so a prompter installed later (a test's script)
+    /// still answers. Nothing below a root reaches current() itself.
+    static Prompter& installed();
     /// Installs p (not owned) and returns the previous one (may be null).
     static Prompter* install(Prompter* p);
 };

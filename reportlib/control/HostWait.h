@@ -10,6 +10,10 @@
 
 class QEventLoop;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::control {
 
 /// The wait handshake with the host: after a host command with a wait the
@@ -31,7 +35,8 @@ public:
         std::function<void(int)> setBar;
     };
 
-    explicit HostWait(Surface surface) : m_surface(std::move(surface)) {}
+    /// prompter asks the user whether to keep waiting.
+    HostWait(Surface surface, platform::Prompter& prompter) : m_surface(std::move(surface)), m_prompter(prompter) {}
     ~HostWait();
     HostWait(const HostWait&) = delete;
     HostWait& operator=(const HostWait&) = delete;
@@ -58,6 +63,7 @@ public:
 
 private:
     Surface m_surface;
+    platform::Prompter& m_prompter;
     bool m_bServerWait = false;
     bool m_bServerFinish = false;
     unsigned m_finishes = 0;  // finishes so far: a nested wait's finish ends the outer too

@@ -90,13 +90,14 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
       m_mask(mask),
       m_menue(menue),
       m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
-                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }})
+                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }},
+             m_prompter)
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
     m_fileHost = std::make_unique<FileHost>(*this);
     m_languages = std::make_unique<LanguageList>(*this);
     m_typ = std::make_unique<model::BerichtstypEngine>(*m_typHost);
-    m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost);
+    m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost, m_prompter);
     m_typ->m_pMask = m_mask;
     m_typ->m_pLanguage = m_languages.get();
     m_wait.setPatience(HostWait::configuredPatience());
@@ -123,7 +124,7 @@ void ZarpMess::construct()
     if (!lib().g_imlToleranz)
         lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
     // The installation and data folders, as every control of the library finds them.
-    vb::step([] { foundation::MessModule::StartOrdner(); });
+    vb::step([this] { foundation::MessModule::StartOrdner(m_prompter); });
     // Without a data folder the logs and work files go to the user-only
     // per-user folder: never straight into the shared temporary folder,
     // where another user may have planted links under the names we use.

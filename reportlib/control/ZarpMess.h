@@ -4,6 +4,7 @@
 #include "platform/com/ComObject.h"
 #include "reportlib/control/attachments/Attachments.h"
 #include "platform/com/SurfaceSlot.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -484,6 +485,9 @@ public:
     /// The output languages of the open report and the selected one (-1: none).
     QStringList outputLanguages() const;
     int outputLanguage() const;
+    /// What the control, its parts and its engines ask the user through: the
+    /// control, created by its ProgID, is where the prompter is chosen.
+    platform::Prompter& prompter() const { return m_prompter; }
 
 signals:
     /// A popup menu of the surface is to be shown now ("mnuAnsicht",
@@ -518,6 +522,9 @@ private:
     friend class exchange::ExcelExchange;
     friend class exchange::ImdsExchange;
     friend class exchange::WordExchange;
+
+    /// Declared before the parts, which may ask through it while they are built.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
 
     /// SendMessWerte, with the characters the file's code page lacks
     /// stored as their markers or refused.

@@ -18,7 +18,7 @@
 
 namespace zarp::control {
 
-std::shared_ptr<model::IPrintForm> ZarpMess::BerichtHost::createPrintForm() { return std::make_shared<printform::PrintForm>(); }
+std::shared_ptr<model::IPrintForm> ZarpMess::BerichtHost::createPrintForm() { return std::make_shared<printform::PrintForm>(m_c.m_prompter); }
 
 void ZarpMess::BerichtHost::clearFormGeometrien() { printform::PrintForm::ResetFormGeometrien(); }
 
@@ -63,7 +63,7 @@ int ZarpMess::FileHost::KopierDialog(const QStringList& quelle)
     model::Bericht* b = m_c.bericht();
     if (!b)
         return 0;
-    dialogs::frmZarpKopie dialog;
+    dialogs::frmZarpKopie dialog(m_c.m_prompter);
     dialog.m_colQuell = quelle;
     dialog.m_berBericht = b;
     dialog.Work();
@@ -84,8 +84,8 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
 
 void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
 {
-    platform::Prompter::current().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                          bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
+    m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
 }
 
 vb::Variant ZarpMess::SendFileStr(const QString& sStr)
@@ -110,8 +110,8 @@ void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
         // A step that is not there yet says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+        m_c.m_prompter.message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                               platform::Prompter::Icon::Warning);
     }
 }
 

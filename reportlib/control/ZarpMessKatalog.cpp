@@ -78,7 +78,7 @@ void ZarpMess::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
     if (dialogs.skizze) {
         chosen = dialogs.skizze(sStr);
     } else {
-        foundation::ClsDialog dialog;
+        foundation::ClsDialog dialog(m_prompter);
         dialog.setCancelError(false);
         dialog.setDialogTitle(ResText(kTextInsertDraft));
         dialog.setInitDir(foundation::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));

@@ -867,8 +867,8 @@ void ZarpMess::HIST_event(const QString& musswert)
         b->hist().AddHist(kind + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
                           b->User() + u'^' + musswert.mid(caret + 1) + u'^');
     } catch (...) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextHistFailed) + kind, commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextHistFailed) + kind, commonState().AppTitle,
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

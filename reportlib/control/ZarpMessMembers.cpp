@@ -96,9 +96,9 @@ void ZarpMess::ServerVersionValue_Event(const QString& strVersion)
         // The events of the new-host test come first, as the gates run.
         for (int i = 1; i < endes; ++i)
             raiseEnde();
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextServerVersion).replace(u'%', QStringLiteral("4.30e")),
-                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextServerVersion).replace(u'%', QStringLiteral("4.30e")),
+                           commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         raiseCommand(299, QString(), WaitForm::None);
         raise(events::MessEnd);
         raiseEnde();
@@ -429,7 +429,7 @@ void ZarpMess::DoCommand(const QString& sStr)
 
 void ZarpMess::FinishReport()
 {
-    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextFinished), commonState().AppTitle))
+    if (!m_prompter.question(platform::ResourceModule::ResText(kTextFinished), commonState().AppTitle))
         return;
     m_file->SendMessWerte(QString());
     raise(events::MessEnd);
@@ -438,7 +438,7 @@ void ZarpMess::FinishReport()
 
 void ZarpMess::QuitReport()
 {
-    if (!platform::Prompter::current().question(platform::ResourceModule::ResText(kTextQuit), commonState().AppTitle))
+    if (!m_prompter.question(platform::ResourceModule::ResText(kTextQuit), commonState().AppTitle))
         return;
     raise(events::MessQuit);
     CloseBericht();

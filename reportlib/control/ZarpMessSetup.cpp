@@ -91,8 +91,8 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
     try {
         m_messProtokolle.AddZeile(synzeile);
     } catch (...) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

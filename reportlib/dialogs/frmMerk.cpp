@@ -215,8 +215,8 @@ void frmMerk::btnOK_Click()
         if (comBericht.items.value(p) == comBericht.text)
             m_nKopieTeil = int16_t(p + 1);
     if (txtArtNr.text.isEmpty()) {
-        platform::Prompter::current().message(m_sWarnung, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+        m_prompter.message(m_sWarnung, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Warning);
         return;
     }
     m_nMode = optVonCaq.value ? 1 : 2;

@@ -13,6 +13,10 @@ namespace zarp::model {
 class Bericht;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// The characteristics exchange dialog: the user picks the module (data
@@ -28,6 +32,9 @@ namespace zarp::dialogs {
 /// Show raises that error.
 class frmMerk {
 public:
+    /// prompter: what the form asks the user through.
+    explicit frmMerk(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     using Shower = std::function<void(frmMerk&)>;
     /// Installs the dialog layer (an empty function removes it).
     static void setShower(Shower shower);
@@ -91,6 +98,7 @@ public:
     void Form_QueryUnload();
 
 private:
+    platform::Prompter& m_prompter;
     void setDirectionCaptions(int origin);
     void fillTeilberichte();
 

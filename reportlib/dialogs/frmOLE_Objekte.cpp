@@ -37,9 +37,9 @@ frmOLE_Objekte::Shower& oleShower()
 
 QString text(int n) { return platform::ownStringTable().ResText(n); }
 
-Prompter::Answer say(const QString& message, Prompter::Icon icon, Prompter::Buttons buttons = Prompter::Buttons::OkOnly)
+Prompter::Answer say(Prompter& prompter, const QString& message, Prompter::Icon icon, Prompter::Buttons buttons = Prompter::Buttons::OkOnly)
 {
-    return Prompter::current().message(message, foundation::commonState().AppTitle, buttons, icon);
+    return prompter.message(message, foundation::commonState().AppTitle, buttons, icon);
 }
 
 bool isDrawing(const QString& path)
@@ -77,7 +77,7 @@ LinkProblem linkProblem(const QString& path)
 
 void frmOLE_Objekte::setShower(Shower s) { oleShower() = std::move(s); }
 
-frmOLE_Objekte::frmOLE_Objekte() = default;
+frmOLE_Objekte::frmOLE_Objekte(platform::Prompter& prompter) : m_prompter(prompter) {}
 frmOLE_Objekte::~frmOLE_Objekte() = default;
 
 void frmOLE_Objekte::Show()
@@ -132,7 +132,7 @@ void frmOLE_Objekte::linkFailed(Tile& tile, const QString& path)
     const LinkProblem problem = linkProblem(path);
     if (problem.message.isEmpty())
         return;
-    say(problem.message, problem.icon);
+    say(m_prompter, problem.message, problem.icon);
     tile.tag = QStringLiteral("delete");
     tile.marker = true;
     tile.markerLeft = tile.left + tile.width / 2 - kMarkerWidth / 2;
@@ -159,7 +159,7 @@ void frmOLE_Objekte::Work()
             continue;
         }
         if (m_tiles.size() >= size_t(kMaxObjekte)) {
-            say(text(kTextMaxObjects), Prompter::Icon::Information);
+            say(m_prompter, text(kTextMaxObjects), Prompter::Icon::Information);
             stopped = true;
             m_unshownPaths << p;
             m_unshownAliases << a;
@@ -168,7 +168,7 @@ void frmOLE_Objekte::Work()
         m_tiles.push_back(Tile{});
         if (!place(m_tiles.size() - 1)) {
             m_tiles.pop_back();
-            say(text(kTextMaxObjects), Prompter::Icon::Information);
+            say(m_prompter, text(kTextMaxObjects), Prompter::Icon::Information);
             stopped = true;
             m_unshownPaths << p;
             m_unshownAliases << a;
@@ -189,7 +189,7 @@ bool frmOLE_Objekte::addChecked(const QString& path)
     const LinkProblem problem = linkProblem(path);
     if (!problem.message.isEmpty()) {
         // A file that cannot be linked is not added at all.
-        say(problem.message, Prompter::Icon::None);
+        say(m_prompter, problem.message, Prompter::Icon::None);
         return false;
     }
     return true;
@@ -212,7 +212,7 @@ bool frmOLE_Objekte::AddObjekt(const QString& rawPath)
         }
     }
     if (m_tiles.size() >= size_t(kMaxObjekte)) {
-        say(text(kTextMaxObjects), Prompter::Icon::Information);
+        say(m_prompter, text(kTextMaxObjects), Prompter::Icon::Information);
         return false;
     }
     if (!addChecked(path))
@@ -220,7 +220,7 @@ bool frmOLE_Objekte::AddObjekt(const QString& rawPath)
     m_tiles.push_back(Tile{});
     const int savedRow = m_iZeileOben;
     if (!place(m_tiles.size() - 1)) {
-        say(text(kTextMaxObjects), Prompter::Icon::Information);
+        say(m_prompter, text(kTextMaxObjects), Prompter::Icon::Information);
         m_tiles.pop_back();
         m_iZeileOben = savedRow;
         return false;
@@ -258,7 +258,7 @@ void frmOLE_Objekte::addNetwork()
     if (!editable())
         return;
     if (!m_dlgNetz)
-        m_dlgNetz = std::make_unique<foundation::ClsDialog>();
+        m_dlgNetz = std::make_unique<foundation::ClsDialog>(m_prompter);
     foundation::ClsDialog& d = *m_dlgNetz;
     d.setCancelError(false);
     d.setDialogTitle(text(kTextNetwork));
@@ -302,7 +302,7 @@ void frmOLE_Objekte::deleteAll()
 {
     if (!editable())
         return;
-    if (say(text(kTextDeleteAll), Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
+    if (say(m_prompter, text(kTextDeleteAll), Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
         return;
     m_tiles.clear();
     m_sPfade = QStringList{QString()};
@@ -328,10 +328,10 @@ void frmOLE_Objekte::openTile(int k, bool view)
     // A path that came with the report is shown before anything opens.
     if (m_received.contains(t.path)) {
         const QString question = text(kTextOpenReceived).replace(QStringLiteral("%s"), t.path);
-        if (say(question, Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
+        if (say(m_prompter, question, Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(t.path);
+    foundation::MessModule::DateiOeffnen(t.path, m_prompter);
 }
 
 void frmOLE_Objekte::accept()

@@ -15,6 +15,10 @@ namespace zarp::foundation {
 class ClsDialog;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// The attachments dialog: the attachments of the open report as a page of
@@ -54,7 +58,9 @@ public:
         bool drawing = false;
     };
 
-    frmOLE_Objekte();
+    /// prompter: what the form asks the user through.
+
+    explicit frmOLE_Objekte(platform::Prompter& prompter);
     ~frmOLE_Objekte();
     frmOLE_Objekte(const frmOLE_Objekte&) = delete;
     frmOLE_Objekte& operator=(const frmOLE_Objekte&) = delete;
@@ -112,6 +118,7 @@ public:
     static QString normalised(const QString& path);
 
 private:
+    platform::Prompter& m_prompter;
     bool place(size_t index);
     void linkFailed(Tile& tile, const QString& path);
     bool addChecked(const QString& path);

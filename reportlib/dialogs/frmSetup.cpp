@@ -41,9 +41,9 @@ bool frmSetup::save()
     const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!written) {
         // A settings change that did not reach the file is no change.
-        platform::Prompter::current().message(platform::ownStringTable().ResText(kTextCannotWrite).replace(QStringLiteral("%s"), settingsFile()),
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ownStringTable().ResText(kTextCannotWrite).replace(QStringLiteral("%s"), settingsFile()),
+                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         m_changeOk = false;
         return false;
     }

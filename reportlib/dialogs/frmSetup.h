@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// Start settings of the matrix entry: its font (height and bold) and the
@@ -11,6 +15,9 @@ namespace zarp::dialogs {
 /// write nothing.
 class frmSetup {
 public:
+    /// prompter: what the form asks the user through.
+    explicit frmSetup(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     using Shower = std::function<void(frmSetup&)>;
     /// Installs the dialog layer (an empty function removes it).
     static void setShower(Shower shower);
@@ -38,6 +45,7 @@ public:
     void cancel() { m_changeOk = false; }
 
 private:
+    platform::Prompter& m_prompter;
     QString m_pelmoraPath;
     bool m_changeOk = false;
 };

@@ -28,9 +28,9 @@ QStringList items(const QString& list, QChar sep)
     return parts;
 }
 
-void message(const QString& text)
+void message(platform::Prompter& prompter, const QString& text)
 {
-    platform::Prompter::current().message(text, foundation::commonState().AppTitle);
+    prompter.message(text, foundation::commonState().AppTitle);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ QString frmTitel::zuordnung(QString& sStr)
 void frmTitel::hinzufuegen(int quellRow)
 {
     if (quellRow < 0 || quellRow >= m_lstQuell.size()) {
-        message(m_sWahlText);
+        message(m_prompter, m_sWahlText);
         return;
     }
     const QString lbl = m_lstQuell.at(quellRow);
@@ -153,7 +153,7 @@ bool frmTitel::accept()
     bool complete = true;
     for (const QString& sym : items(m_sPflichtSyms, u'^')) {
         if (!chosen.contains(sym)) {
-            message(m_sPflichtText + u' ' + label(sym));
+            message(m_prompter, m_sPflichtText + u' ' + label(sym));
             complete = false;
         }
     }

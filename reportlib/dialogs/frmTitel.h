@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// The title line and selection list dialog: the user composes an ordered
@@ -22,6 +26,9 @@ namespace zarp::dialogs {
 /// passed the mandatory check, or with cancel(); the close box is a Cancel.
 class frmTitel {
 public:
+    /// prompter: what the form asks the user through.
+    explicit frmTitel(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     /// Shows the dialog modally and returns when it ended.
     using Shower = std::function<void(frmTitel&)>;
     /// Installs the dialog layer (an empty function removes it).
@@ -71,6 +78,7 @@ public:
     void cancel();
 
 private:
+    platform::Prompter& m_prompter;
     void listenBauen();
     void listenFreigeben();
     QString label(const QString& vari) const;

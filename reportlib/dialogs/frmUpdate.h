@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// The report-type update notice: a report type's version on the client and
@@ -20,6 +24,9 @@ namespace zarp::dialogs {
 /// or ok(), or by closing it.
 class frmUpdate {
 public:
+    /// prompter: what the form asks the user through.
+    explicit frmUpdate(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     /// Shows the notice modally and returns when it ended.
     using Shower = std::function<void(frmUpdate&)>;
     /// Installs the dialog layer (an empty function removes it).
@@ -50,6 +57,7 @@ public:
     void ok();
 
 private:
+    platform::Prompter& m_prompter;
     bool m_bUpdate = false;
 };
 

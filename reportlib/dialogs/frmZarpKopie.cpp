@@ -151,7 +151,7 @@ bool istBlatt(const Node* n) { return n->tag.size() > 2 && n->tag.at(2) == u'I';
 
 void frmZarpKopie::setShower(Shower s) { kopieShower() = std::move(s); }
 
-frmZarpKopie::frmZarpKopie() : m_quelle(std::make_unique<Node>()), m_ziel(std::make_unique<Node>()) {}
+frmZarpKopie::frmZarpKopie(platform::Prompter& prompter) : m_prompter(prompter), m_quelle(std::make_unique<Node>()), m_ziel(std::make_unique<Node>()) {}
 frmZarpKopie::~frmZarpKopie() = default;
 
 void frmZarpKopie::Show()
@@ -181,12 +181,12 @@ bool frmZarpKopie::istInhaltsSymbol(const QString& symbol)
 
 void frmZarpKopie::info(int32_t n)
 {
-    Prompter::current().message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    m_prompter.message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 bool frmZarpKopie::ask(int32_t n)
 {
-    return Prompter::current().message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
+    return m_prompter.message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
            == Prompter::Yes;
 }
 

@@ -12,6 +12,10 @@ namespace zarp::model {
 class Bericht;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::dialogs {
 
 /// Copy from a master report: the master's cover data, material data sheet
@@ -43,7 +47,9 @@ public:
         std::vector<std::unique_ptr<Node>> children;
     };
 
-    frmZarpKopie();
+    /// prompter: what the form asks the user through.
+
+    explicit frmZarpKopie(platform::Prompter& prompter);
     ~frmZarpKopie();
     frmZarpKopie(const frmZarpKopie&) = delete;
     frmZarpKopie& operator=(const frmZarpKopie&) = delete;
@@ -101,6 +107,7 @@ public:
     static QString typSymbole(const QString& typ, const QString& teilName, const QString& programPath);
 
 private:
+    platform::Prompter& m_prompter;
     QString kopfDatenUmsetzen(const QString& data) const;
     void buildQuelle();
     void buildZiel();

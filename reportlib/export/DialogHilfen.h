@@ -17,11 +17,12 @@ inline void waehle(foundation::DialogControl& list, int index)
     list.text = list.items.at(index);
 }
 
-/// A refused OK: text nText with the critical icon; the dialog stays open.
-inline void verweigert(int nText)
+/// A refused OK: text nText with the critical icon through the dialog's
+/// prompter; the dialog stays open.
+inline void verweigert(platform::Prompter& prompter, int nText)
 {
-    platform::Prompter::current().message(platform::ResourceModule::ResText(nText), foundation::commonState().AppTitle,
-                                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    prompter.message(platform::ResourceModule::ResText(nText), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                     platform::Prompter::Icon::Critical);
 }
 
 }  // namespace zarp::exports::dialog

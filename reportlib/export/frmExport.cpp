@@ -51,7 +51,7 @@ foundation::MessModuleState& mm() { return foundation::lib().MessModule; }
 
 }  // namespace
 
-frmExport::frmExport() = default;
+frmExport::frmExport(platform::Prompter& prompter) : m_prompter(prompter) {}
 frmExport::~frmExport() = default;
 
 void frmExport::setPresenter(Presenter presenter) { presenterSlot() = std::move(presenter); }
@@ -251,7 +251,7 @@ QString frmExport::startOrdner(const QString& box) const
 void frmExport::CmdDateiExport_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(m_prompter);
     QString filter = ResText(2401) + QStringLiteral("| *.pdf|");
     if (m_bExcelExport)
         filter += ResText(2402) + QStringLiteral("| *.xls|");
@@ -278,7 +278,7 @@ void frmExport::CmdDateiExport_Click()
 void frmExport::CmdExport_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(m_prompter);
     const QString html = ResText(kTextHtmlFile);
     QString filter = html + QStringLiteral(" (*.htm)| *.htm| ") + html;
     filter += DFQExport ? QStringLiteral(" (*.html)| *.html| ") + ResText(2485) + QStringLiteral(" (*.dfq)| *.dfq|") : QStringLiteral(" (*.html)| *.html|");
@@ -300,7 +300,7 @@ void frmExport::CmdExport_Click()
 void frmExport::cmdEDS_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(m_prompter);
     m_dialog->setFlags(6);
     m_dialog->setCancelError(false);
     m_dialog->setDialogTitle(ResText(2445));
@@ -343,18 +343,18 @@ void frmExport::cmdOK_Click()
     switch (m_iResult) {
     case 1:
         if (!MailLotus && txtadresse.text.isEmpty())
-            return dialog::verweigert(kTextNoAddress);
+            return dialog::verweigert(m_prompter, kTextNoAddress);
         if (!MailLotus && txtnote.text.isEmpty())
-            return dialog::verweigert(kTextNoNote);
+            return dialog::verweigert(m_prompter, kTextNoNote);
         if (txtDateiname.text.isEmpty() && !m_bHtmlAnhang)
-            return dialog::verweigert(kTextNoFileName);
+            return dialog::verweigert(m_prompter, kTextNoFileName);
         break;
     case 2: {
         const QString e = dateiEndung(m_sHtmlPfad).toLower();
         if (e != u".htm" && e != u".html" && e != u".dfq")
             m_sHtmlPfad.clear();
         if (txtDateiPfad.text.isEmpty())
-            return dialog::verweigert(kTextNoFile);
+            return dialog::verweigert(m_prompter, kTextNoFile);
         if (m_iTeilBericht == 0)
             m_iTeilBericht = 1;
         break;
@@ -363,7 +363,7 @@ void frmExport::cmdOK_Click()
         if (dateiEndung(m_sEDSPfad).toLower() != u".xml")
             m_sEDSPfad.clear();
         if (txtEDSPfad.text.isEmpty())
-            return dialog::verweigert(kTextNoEdsFile);
+            return dialog::verweigert(m_prompter, kTextNoEdsFile);
         break;
     case 4: {
         // A format the host has not allowed: the dispatcher says the type is not available.
@@ -376,7 +376,7 @@ void frmExport::cmdOK_Click()
         if (exportArt(m_sExportPfad) == ExportArt::Keine)
             m_sExportPfad.clear();
         if (txtExportPfad.text.isEmpty())
-            return dialog::verweigert(kTextNoFile);
+            return dialog::verweigert(m_prompter, kTextNoFile);
         break;
     }
     }

@@ -12,6 +12,9 @@
 namespace zarp::foundation {
 class ClsDialog;
 }
+namespace zarp::platform {
+class Prompter;
+}
 namespace zarp::model {
 class Bericht;
 }
@@ -30,7 +33,8 @@ using ExportControl = foundation::DialogControl;
 /// the dialog loads, written when it unloads, so the next export offers them.
 class frmExport {
 public:
-    frmExport();
+    /// prompter: what the dialog and its file choices ask the user through.
+    explicit frmExport(platform::Prompter& prompter);
     ~frmExport();
     frmExport(const frmExport&) = delete;
     frmExport& operator=(const frmExport&) = delete;
@@ -110,6 +114,7 @@ public:
     static void setAddressPicker(AddressPicker picker);
 
 private:
+    platform::Prompter& m_prompter;
     std::vector<ExportControl*> gruppe(int16_t n);
     /// The folder a file dialog starts in: the box's folder, else the working folder.
     QString startOrdner(const QString& box) const;

@@ -27,7 +27,7 @@ QString dateiName(const QString& path) { return path.mid(std::max(path.lastIndex
 
 }  // namespace
 
-frmMapi::frmMapi() = default;
+frmMapi::frmMapi(platform::Prompter& prompter) : m_prompter(prompter) {}
 frmMapi::~frmMapi() = default;
 
 void frmMapi::setPresenter(Presenter presenter) { mapiPresenterSlot() = std::move(presenter); }
@@ -179,7 +179,7 @@ void frmMapi::cmdDatei_Click(int16_t n)
         return;
     auto& dlg = m_dialoge[n - 1];
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(m_prompter);
     dlg->setCancelError(false);
     dlg->setDialogTitle(ResText(n == 3 ? 2178 : 2049));
     QString proposal;
@@ -234,11 +234,11 @@ void frmMapi::cmdOK_Click()
     switch (m_iOption) {
     case 3:
         if (txtadresse.text.isEmpty())
-            return dialog::verweigert(2089);
+            return dialog::verweigert(m_prompter, 2089);
         if (txtDateiname.text.isEmpty())
-            return dialog::verweigert(2090);
+            return dialog::verweigert(m_prompter, 2090);
         if (txtnote.text.isEmpty())
-            return dialog::verweigert(2091);
+            return dialog::verweigert(m_prompter, 2091);
         break;
     case 1: {
         m_sPfad = Dateipfad.text;
@@ -253,7 +253,7 @@ void frmMapi::cmdOK_Click()
         if (e != u".htm" && e != u".html")
             m_sHtmlPfad.clear();
         if (txtDateiPfad.text.isEmpty())
-            return dialog::verweigert(2092);
+            return dialog::verweigert(m_prompter, 2092);
         break;
     }
     default: return;  // no option chosen

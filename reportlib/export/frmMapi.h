@@ -13,6 +13,9 @@
 namespace zarp::foundation {
 class ClsDialog;
 }
+namespace zarp::platform {
+class Prompter;
+}
 namespace zarp::model {
 class Bericht;
 }
@@ -28,7 +31,8 @@ using MapiControl = foundation::DialogControl;
 /// and reads the fields back. Its captions are fixed German texts.
 class frmMapi {
 public:
-    frmMapi();
+    /// prompter: what the dialog and its file choices ask the user through.
+    explicit frmMapi(platform::Prompter& prompter);
     ~frmMapi();
     frmMapi(const frmMapi&) = delete;
     frmMapi& operator=(const frmMapi&) = delete;
@@ -82,6 +86,7 @@ public:
     static void setPresenter(Presenter presenter);
 
 private:
+    platform::Prompter& m_prompter;
     std::vector<MapiControl*> gruppe(int16_t n);
 
     int16_t m_iOption = 0;  ///< the option selected (0 none)

@@ -56,7 +56,7 @@ struct DialogAccess {
         auto r = request(d, false);
         r.multiSelect = d.m_allowMultiSelect || (d.m_flags & modDialog::OFN_ALLOWMULTISELECT);
         r.mustExist = d.m_flags & modDialog::OFN_FILEMUSTEXIST;
-        const auto result = platform::Prompter::current().fileDialog(r);
+        const auto result = d.m_prompter->fileDialog(r);
         if (!result || result->files.isEmpty())
             return cancelled(d);
         d.m_filterIndex = result->filterIndex;
@@ -75,7 +75,7 @@ struct DialogAccess {
         r.proposedName = d.m_fileName;
         // Either way of asking for the overwrite question counts.
         r.overwritePrompt = d.m_overwritePrompt || (d.m_flags & modDialog::OFN_OVERWRITEPROMPT);
-        const auto result = platform::Prompter::current().fileDialog(r);
+        const auto result = d.m_prompter->fileDialog(r);
         if (!result || result->files.isEmpty())
             return cancelled(d);
         d.m_fileName = result->files.front();

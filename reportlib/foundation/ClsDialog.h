@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::foundation {
 
 /// The library's file open and save dialog object: set the properties, call
@@ -12,6 +16,9 @@ namespace zarp::foundation {
 /// through the installed prompter, so tests script it.
 class ClsDialog {
 public:
+    /// prompter: what the file dialogs are shown through.
+    explicit ClsDialog(platform::Prompter& prompter) : m_prompter(&prompter) {}
+
     /// Open dialog. Never proposes FileName; with AllowMultiSelect a choice
     /// of several files comes back as "folder;name1;name2".
     void ShowOpen();
@@ -44,6 +51,8 @@ public:
 private:
     friend struct DialogAccess;
     void finish(int32_t code);
+
+    platform::Prompter* m_prompter;
 
     QString m_filter;
     QString m_filetitle;

@@ -34,7 +34,7 @@ QString withSlash(QString dir)
 
 }  // namespace
 
-void StartOrdner()
+void StartOrdner(platform::Prompter& prompter)
 {
     using Registry::RegLesen;
     using Registry::Root;
@@ -61,8 +61,8 @@ void StartOrdner()
     if (failed.isEmpty()) {
         mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
     } else {
-        platform::Prompter::current().message(QStringLiteral("Path/File access error 75"), commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        prompter.message(QStringLiteral("Path/File access error 75"), commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                         platform::Prompter::Icon::Critical);
         mm.DatenPfad.clear();
     }
 }
@@ -76,9 +76,9 @@ void PfadAnpassen(QString& sPfad)
     replaceFirst(sPfad, QStringLiteral("\\pcx\\"), QStringLiteral("vorlagen\\"));
 }
 
-QString OrdnerWahl(const QString& sTitel, int32_t /*hOwner*/)
+QString OrdnerWahl(const QString& sTitel, platform::Prompter& prompter)
 {
-    return platform::Prompter::current().folder(sTitel, GetSysPath::SpezialOrdner(GetSysPath::CSIDL_DESKTOP, false, false));
+    return prompter.folder(sTitel, GetSysPath::SpezialOrdner(GetSysPath::CSIDL_DESKTOP, false, false));
 }
 
 }  // namespace zarp::foundation::MessModule

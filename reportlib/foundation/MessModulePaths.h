@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::foundation::MessModule {
 
 /// Maps a form-server path onto the local data folder, in place: every "/"
@@ -12,16 +16,16 @@ namespace zarp::foundation::MessModule {
 /// folders data and pcx are the local daten and vorlagen).
 void PfadAnpassen(QString& sPfad);
 
-/// Lets the user pick a folder, starting at the desktop; empty when
-/// cancelled. hOwner is kept for callers that pass their window handle.
-QString OrdnerWahl(const QString& sTitel, int32_t hOwner = 0);
+/// Lets the user pick a folder through prompter, starting at the desktop;
+/// empty when cancelled.
+QString OrdnerWahl(const QString& sTitel, platform::Prompter& prompter);
 
 /// The start-up of every control of the library: the "tmp" folder of the
 /// installation folder (Registry::suiteInstallFolder), and the data folder
 /// "HxZarp/" below the registered forms folder or the user's
 /// application-data folder, with its "vorlagen/", "daten/" and "tmp/"
 /// folders; sets MessModule.DatenPfad and LogPfad. A folder that cannot be
-/// made is reported and leaves the data folder empty.
-void StartOrdner();
+/// made is reported through prompter and leaves the data folder empty.
+void StartOrdner(platform::Prompter& prompter);
 
 }  // namespace zarp::foundation::MessModule

@@ -20,7 +20,7 @@ QString ProtokollDatei()
     return folder + QStringLiteral("hxzarp.log");
 }
 
-void Protokoll(const QString& sText)
+void Protokoll(const QString& sText, platform::Prompter& prompter)
 {
     const QString line = QStringLiteral("HxZarp: ") + sText;
     try {
@@ -31,7 +31,7 @@ void Protokoll(const QString& sText)
             stream->WriteLine(QStringLiteral("Startprotokoll HXZARP am ") + now.toString(QStringLiteral("dd:MM:yy HH:mm:ss")));
             stream->WriteLine(line);
             stream->Close();
-            platform::Prompter::current().message(modTextFile::nativePath(path), commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+            prompter.message(modTextFile::nativePath(path), commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
             return;
         }
         auto stream = modTextFile::OpenTextFileForAppend(path, platform::FileAccess::Private);

@@ -27,11 +27,14 @@ frmImport::Presenter& presenterSlot()
 
 foundation::MessModuleState& mm() { return foundation::lib().MessModule; }
 
-void inform(int nText) { Prompter::current().message(ResText(nText), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information); }
+void inform(Prompter& prompter, int nText)
+{
+    prompter.message(ResText(nText), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+}
 
 }  // namespace
 
-frmImport::frmImport() = default;
+frmImport::frmImport(platform::Prompter& prompter) : m_prompter(prompter) {}
 frmImport::~frmImport() = default;
 
 void frmImport::setPresenter(Presenter presenter) { presenterSlot() = std::move(presenter); }
@@ -262,7 +265,7 @@ void frmImport::cmdDatei_Click(int16_t n)
         return;
     auto& dlg = m_dialoge[n - 1];
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(m_prompter);
     ImportControl& box = pfadBox(n);
     QString title, filter, name, defaultExt, search;
     switch (n) {
@@ -350,7 +353,7 @@ void frmImport::cmdOK_Click()
     if (m_iResult >= 1 && m_iResult <= 4) {
         ImportControl& box = pfadBox(m_iResult);
         if (box.text.isEmpty()) {
-            inform(kTextNoFile);
+            inform(m_prompter, kTextNoFile);
             return;
         }
         const QString pfad = box.text;
@@ -371,7 +374,7 @@ void frmImport::cmdOK_Click()
                 }
             }
             if (abgelehnt)
-                inform(kTextTypeNotAvailable);
+                inform(m_prompter, kTextTypeNotAvailable);
             break;
         }
         case 4: abgelehnt = !pfad.toLower().contains(u".dat"); break;

@@ -13,6 +13,9 @@
 namespace zarp::foundation {
 class ClsDialog;
 }
+namespace zarp::platform {
+class Prompter;
+}
 namespace zarp::model {
 class Bericht;
 }
@@ -28,7 +31,8 @@ using ImportControl = foundation::DialogControl;
 /// it, shows it through the presenter and acts on what it hands back.
 class frmImport {
 public:
-    frmImport();
+    /// prompter: what the dialog and its file choices ask the user through.
+    explicit frmImport(platform::Prompter& prompter);
     ~frmImport();
     frmImport(const frmImport&) = delete;
     frmImport& operator=(const frmImport&) = delete;
@@ -97,6 +101,7 @@ public:
     static QString TeilberichtAnzeige(const QString& name);
 
 private:
+    platform::Prompter& m_prompter;
     std::array<ImportControl*, 5> optionen();
     /// The controls that belong to option n besides its option button.
     std::vector<ImportControl*> gruppe(int16_t n);

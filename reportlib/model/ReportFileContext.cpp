@@ -34,8 +34,8 @@ void ReportFileContext::showMessage(int nText, const QString& sExtra, int icon) 
 
 void ReportFileContext::showText(const QString& text, int icon) const
 {
-    platform::Prompter::current().message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                          static_cast<platform::Prompter::Icon>(icon));
+    prompter.message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                     static_cast<platform::Prompter::Icon>(icon));
 }
 
 void ReportFileContext::closeReport()

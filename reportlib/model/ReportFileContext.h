@@ -6,6 +6,10 @@
 
 class QEventLoop;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::model {
 
 class Bericht;
@@ -63,17 +67,21 @@ struct ReportFileDisplay {
 };
 
 /// What the parts of the report file engine share: the report-type engine
-/// with the open report, the control's surface, the groups of flags and
-/// the wait for the host.
+/// with the open report, the control's surface, the prompter its questions
+/// go through, the groups of flags and the wait for the host.
 class ReportFileContext {
 public:
-    ReportFileContext(BerichtstypEngine& typeEngine, IReportFileHost& control) : typ(typeEngine), host(control) {}
+    ReportFileContext(BerichtstypEngine& typeEngine, IReportFileHost& control, platform::Prompter& userPrompter)
+        : typ(typeEngine), host(control), prompter(userPrompter)
+    {
+    }
     ~ReportFileContext();
     ReportFileContext(const ReportFileContext&) = delete;
     ReportFileContext& operator=(const ReportFileContext&) = delete;
 
     BerichtstypEngine& typ;
     IReportFileHost& host;
+    platform::Prompter& prompter;
     ReportFileSettings settings;
     ReportFileOpening opening;
     ReportFileDisplay display;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileImport.h"
 #include "reportlib/model/ReportFileKopie.h"
@@ -25,7 +26,7 @@ class ReportXmlWriter;
 /// control owns one beside its report-type engine.
 class ReportFileEngine {
 public:
-    ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host);
+    ReportFileEngine(BerichtstypEngine& typ, IReportFileHost& host, platform::Prompter& prompter);
     ReportFileEngine(const ReportFileEngine&) = delete;
     ReportFileEngine& operator=(const ReportFileEngine&) = delete;
 
@@ -37,6 +38,9 @@ public:
     ReportFileDisplay& display() { return m_ctx.display; }
     /// How the last load ended.
     const ReportFileOutcome& outcome() const { return m_ctx.outcome; }
+    /// What the engine and the imports that work on its report ask the user
+    /// through: the prompter its owner handed it.
+    platform::Prompter& prompter() const { return m_ctx.prompter; }
 
     ReportFileReader& reader() { return m_reader; }
     ReportFileWriter& writer() { return m_writer; }

@@ -77,8 +77,8 @@ void ReportFileImport::SendImportData(const QString& sStr)
         if (const TeilBericht* t = zarp->teilBericht(i); t && t->Name() == m_sImportTeilbericht)
             k = i;
     const auto info = Prompter::Icon::Information;
-    auto tell = [](const QString& text, Prompter::Icon icon) {
-        Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    auto tell = [this](const QString& text, Prompter::Icon icon) {
+        m_ctx.prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     if (!k) {
         m_reader.setPosition(0, 1);
@@ -174,8 +174,8 @@ void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
         m->GridEnable(nTeil, true);
         m->tabStrip_Click();
     }
-    Prompter::current().message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
-                                Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
+                           Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 namespace {
@@ -420,7 +420,7 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         m_ctx.host.DoPruef();
         showPage();
     };
-    auto& prompter = platform::Prompter::current();
+    auto& prompter = m_ctx.prompter;
     const QString& title = foundation::commonState().AppTitle;
     switch (DateiArtVonPfad(sPfad)) {
     case BerichtDateiArt::Bfr: {

@@ -81,8 +81,8 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
         if (auto* m = m_ctx.mask())
             tryStep([&] { m->GridEnable(m_nKopieTeil, true); });
         m_ctx.host.setBusy(false);
-        Prompter::current().message(ResText(kTextImported), foundation::commonState().AppTitle,
-                                    Prompter::Buttons::OkOnly, Prompter::Icon::None);
+        m_ctx.prompter.message(ResText(kTextImported), foundation::commonState().AppTitle,
+                               Prompter::Buttons::OkOnly, Prompter::Icon::None);
     }
     m_sTestplanZeilen.clear();
     if (result == 0) {

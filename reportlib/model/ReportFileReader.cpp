@@ -554,8 +554,8 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
-        const auto answer = Prompter::current().message(question, foundation::commonState().AppTitle,
-                                                         Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
+        const auto answer = m_ctx.prompter.message(question, foundation::commonState().AppTitle,
+                                                   Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (answer == Prompter::No) {
             if (m_ctx.opening.m_bImportModus) {
                 m_ctx.raiseAndWait(713, m_fileType);
@@ -580,9 +580,9 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_ctx.typeAccepted = true;
     }
     if (m_ctx.typ.InitState() > 0)
-        Prompter::current().message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
-                                    foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Information);
+        m_ctx.prompter.message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
+                               foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
+                               Prompter::Icon::Information);
     return 0;
 }
 
@@ -751,7 +751,7 @@ void ReportFileReader::ApplySecurityMode(bool bGesperrt)
         if (m)
             m->ArrangeFields();
     } catch (const std::exception& e) {
-        Prompter::current().message(errorText(e), foundation::commonState().AppTitle);
+        m_ctx.prompter.message(errorText(e), foundation::commonState().AppTitle);
     }
 }
 

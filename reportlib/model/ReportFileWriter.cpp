@@ -429,7 +429,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
     auto reportFailure = [&] {
         shown.end();
         if (!d.probe)
-            Prompter::current().message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
+            m_ctx.prompter.message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
     };
     auto cleanUp = [&] { shown.end(); };
     auto step = [&] {
@@ -599,8 +599,8 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
         }
         bool withAttachments = true;
         if (copyMode && b->ole().Count() > 0) {
-            const auto answer = Prompter::current().message(ResText(kTextCopyAttachments), title, Prompter::Buttons::YesNo,
-                                                             Prompter::Icon::Question);
+            const auto answer = m_ctx.prompter.message(ResText(kTextCopyAttachments), title, Prompter::Buttons::YesNo,
+                                                       Prompter::Icon::Question);
             if (answer == Prompter::No) {
                 withAttachments = false;
                 m_ctx.host.clearAttachmentMenu();
@@ -628,8 +628,8 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
         }
     } catch (const CharactersLost&) {
         cleanUp();
-        Prompter::current().message(ResText(kTextCharactersLost).replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), sink.lost),
-                                    title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_ctx.prompter.message(ResText(kTextCharactersLost).replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), sink.lost),
+                               title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return false;
     } catch (const std::exception&) {
         // Nothing reached the target file: the stream puts it in place only on Close.

@@ -58,7 +58,7 @@ bool ReportFileXml::SaveXml(const QString& sFile)
     if (!ok)
         return false;
     if (!platform::AtomicFile::write(sFile, bytes)) {
-        platform::Prompter::current().message(
+        m_ctx.prompter.message(
             platform::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),
             foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
             platform::Prompter::Icon::Critical);
@@ -70,10 +70,10 @@ bool ReportFileXml::SaveXml(const QString& sFile)
 int16_t ReportFileXml::xmllesen(const QString& sFile)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
-    auto wrongFormat = [] {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextWrongXml),
-                                              foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    auto wrongFormat = [this] {
+        m_ctx.prompter.message(platform::ResourceModule::ResText(kTextWrongXml),
+                               foundation::commonState().AppTitle,
+                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
     };
     // The whole file is checked before its first line reaches the report:
@@ -88,7 +88,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
         if (!ReportXml::parse(f.readAll(), dom, &tooDeep)) {
             if (!tooDeep)
                 return wrongFormat();
-            platform::Prompter::current().message(
+            m_ctx.prompter.message(
                 platform::ResourceModule::ResText(kTextXmlTooDeep)
                     .replace(QStringLiteral("%s"), QString::number(ReportXml::kMaxDepth)),
                 foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,

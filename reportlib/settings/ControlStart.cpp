@@ -9,10 +9,10 @@
 
 namespace zarp::settings {
 
-void startControl()
+void startControl(platform::Prompter& prompter)
 {
     vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
-    vb::step([] { foundation::MessModule::StartOrdner(); });
+    vb::step([&prompter] { foundation::MessModule::StartOrdner(prompter); });
 }
 
 QString versionText(int major, int minor, int revision)

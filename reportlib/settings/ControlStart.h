@@ -4,12 +4,17 @@
 
 #include <cstdint>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::settings {
 
 /// What every control of this folder does when it is created: texts in the
 /// user's language until the host sets one, and the installation and data
-/// folders found (and made) as every control of the library finds them.
-void startControl();
+/// folders found (and made) as every control of the library finds them;
+/// a folder that cannot be made is reported through prompter.
+void startControl(platform::Prompter& prompter);
 
 /// The library version as the controls' Version gives it: major, minor and
 /// revision each as a plain whole number, joined by "." (4.00.1110 gives

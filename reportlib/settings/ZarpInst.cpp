@@ -68,7 +68,7 @@ void ZarpInst::setModule(com::ComModule* module) { moduleRef() = module; }
 ZarpInst::ZarpInst() : ComObject(moduleRef())
 {
     // Start-up: language, folders, texts and lists, then an empty form-type list.
-    startControl();
+    startControl(m_prompter);
     m_pages.translate();
     m_sUpdateFrage = platform::ResourceModule::ResText(kTextUpdateFrage);
     vb::step([] { foundation::MessModule::FillHerkunftNamen(); });
@@ -167,7 +167,7 @@ vb::Variant ZarpInst::userzuordnung(const QString& sStr)
 {
     // The labels of a "^" list by the available variables, as the title
     // dialog shows them, without showing it.
-    dialogs::frmTitel titel;
+    dialogs::frmTitel titel(m_prompter);
     titel.m_sQuellVaris = m_sQuellVaris;
     titel.m_sQuellLbls = m_sQuellLbls;
     QString list = sStr;
@@ -417,7 +417,7 @@ void ZarpInst::btnInfo_Click()
 void ZarpInst::CmdPfad_Click()
 {
     // A cancelled folder dialog keeps the folder that was there.
-    const QString folder = foundation::MessModule::OrdnerWahl(platform::ResourceModule::ResText(2254));
+    const QString folder = foundation::MessModule::OrdnerWahl(platform::ResourceModule::ResText(2254), m_prompter);
     if (!folder.isEmpty()) {
         m_pages[QStringLiteral("txtarbeitspfad")].text = folder;
         m_pages.notify();

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/SurfaceSlot.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/FormServerExchange.h"
 #include "reportlib/settings/SettingsPages.h"
 
@@ -104,6 +105,10 @@ public:
 
 private:
     class ExchangeHost;
+    /// What the control asks the user through: the control, created by its
+    /// ProgID, is where the prompter is chosen.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
+
     void raiseEnde();
     void raiseVarCommand(int16_t nNr, QString& sStr);
     void fillHerkunft();

@@ -47,7 +47,7 @@ void ZarpInst::AddFormular(const QString& sStr)
         return;
     if (liste().size() >= kMaxFormulare) {
         // The start log tells the administrator which type was left out.
-        foundation::MessModule::Protokoll(QStringLiteral("AddFormular: more than %1 form types, not taken: ").arg(kMaxFormulare) + sStr.left(80));
+        foundation::MessModule::Protokoll(QStringLiteral("AddFormular: more than %1 form types, not taken: ").arg(kMaxFormulare) + sStr.left(80), m_prompter);
         return;
     }
     auto formular = std::make_shared<model::clsFormular>();

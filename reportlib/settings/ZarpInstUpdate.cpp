@@ -45,8 +45,8 @@ public:
     void hourglass(bool bOn) override { m_c.m_pages.setHourglass(bOn); }
     void message(const QString& sText, bool bCritical) override
     {
-        platform::Prompter::current().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
+        m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                               bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
     }
 
 private:
@@ -91,8 +91,8 @@ bool ZarpInst::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
             return false;
         const bool aktuell = stand->aktuell(m_iUpdateModus);
         if (m_bUpdateJetzt && aktuell &&
-            platform::Prompter::current().message(m_sUpdateFrage, foundation::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
-                                                  platform::Prompter::Icon::Question) != platform::Prompter::Answer::Yes)
+            m_prompter.message(m_sUpdateFrage, foundation::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
+                               platform::Prompter::Icon::Question) != platform::Prompter::Answer::Yes)
             return true;
         // Without the notice the update waits.
         UpdateNoticeCall call{sBerTyp, stand->client, stand->server, m_bUpdateJetzt, false};

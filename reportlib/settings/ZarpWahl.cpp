@@ -82,7 +82,7 @@ void ZarpWahl::setTextWidth(std::function<int32_t(const QString&)> measure) { te
 
 ZarpWahl::ZarpWahl() : ComObject(wahlModuleRef())
 {
-    startControl();
+    startControl(m_prompter);
     SetTexts();
     m_sZarps.resize(size_t(m_lngZarpsMax) + 1);
     m_fields.resize(size_t(m_lngZarpsMax) + 1);
@@ -237,7 +237,7 @@ void ZarpWahl::flushLog()
     // the log once per record would cost more than the explorer's own work.
     const QString text = m_pendingLog.join(QStringLiteral("\r\nHxZarp: "));
     m_pendingLog.clear();
-    foundation::MessModule::Protokoll(text);
+    foundation::MessModule::Protokoll(text, m_prompter);
 }
 
 bool ZarpWahl::DoWork()
@@ -248,8 +248,8 @@ bool ZarpWahl::DoWork()
     vb::step([&] { AddNodeCounts(); });
     setBusy(false);
     if (m_tree.Count() <= 1)
-        platform::Prompter::current().message(ResText(2207), ResText(kTextTitel), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+        m_prompter.message(ResText(2207), ResText(kTextTitel), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Information);
     return true;
 }
 

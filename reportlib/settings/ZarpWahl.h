@@ -2,6 +2,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/SurfaceSlot.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/foundation/TreeNodes.h"
 #include "reportlib/settings/ExplorerLayout.h"
 #include "reportlib/settings/ExplorerList.h"
@@ -131,6 +132,9 @@ signals:
     void focusList();
 
 private:
+    /// What the control asks the user through: the control, created by its
+    /// ProgID, is where the prompter is chosen.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
     QString valueAt(int record, int field) const;
     int SymbolPosition(const QString& s) const;
     int LabelPosition(const QString& s) const;

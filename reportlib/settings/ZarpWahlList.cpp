@@ -125,8 +125,8 @@ void ZarpWahl::ShowSearch()
     m_search.datentyp = s.datentyp;
     m_search.text = s.text;
     if (!RunSearch())
-        platform::Prompter::current().message(ResText(kTextKeineDaten), ResText(kTextSucheTitel), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+        m_prompter.message(ResText(kTextKeineDaten), ResText(kTextSucheTitel), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Information);
 }
 
 bool ZarpWahl::RunSearch()

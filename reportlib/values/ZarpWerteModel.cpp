@@ -53,8 +53,9 @@ int ZarpWerteModel::textWidth(const QString& s) { return QFontMetrics(QGuiApplic
 
 // --- creation and loading ---------------------------------------------------------
 
-ZarpWerteModel::ZarpWerteModel(const Options& options, std::unique_ptr<platform::gauge::IGaugeServer> server, QObject* parent)
-    : QObject(parent), m_options(options), m_server(std::move(server))
+ZarpWerteModel::ZarpWerteModel(const Options& options, platform::Prompter& prompter, std::unique_ptr<platform::gauge::IGaugeServer> server,
+                               QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_options(options), m_server(std::move(server))
 {
     m_timer = new QTimer(this);
     m_timer->setInterval(30000);
@@ -297,9 +298,9 @@ void ZarpWerteModel::setWerteStr(QString& sText)
             if (size >= 2 && size <= 999)
                 m_nStp = int16_t(size);
             else
-                platform::Prompter::current().message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
-                                                      foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                                      platform::Prompter::Icon::Critical);
+                m_prompter.message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
+                                   foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                   platform::Prompter::Icon::Critical);
         } else if (!sText.isEmpty()) {
             mode = 1;
         }
@@ -423,9 +424,9 @@ bool ZarpWerteModel::checkTooLong(const QString& joined)
         return false;
     if (joined != m_sToldTooLong) {
         m_sToldTooLong = joined;
-        platform::Prompter::current().message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_prompter.message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
+                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
     }
     return true;
 }

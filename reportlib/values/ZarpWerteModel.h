@@ -18,6 +18,10 @@
 
 class QTimer;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::model {
 class TeilBericht;
 }
@@ -98,9 +102,10 @@ public:
         int windowWidth = 0;
     };
 
-    /// server: the measuring-data server, none when not installed.
-    explicit ZarpWerteModel(const Options& options, std::unique_ptr<platform::gauge::IGaugeServer> server = nullptr,
-                            QObject* parent = nullptr);
+    /// prompter: what the entry asks the user through; server: the
+    /// measuring-data server, none when not installed.
+    ZarpWerteModel(const Options& options, platform::Prompter& prompter, std::unique_ptr<platform::gauge::IGaugeServer> server = nullptr,
+                   QObject* parent = nullptr);
     /// Unloads: mask, gauge session and the library flag.
     ~ZarpWerteModel() override;
 
@@ -202,6 +207,7 @@ signals:
     void hideRequested();
 
 private:
+    platform::Prompter& m_prompter;
     void setUpGauge();
     void readGaugeSettings();
     void maskEvent(const QString& name, com::Args& args);

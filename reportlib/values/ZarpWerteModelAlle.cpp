@@ -80,8 +80,8 @@ void ZarpWerteModel::WerteStrAlleMerkmale(const QString& sText, const QString& s
         } else {
             const int colons = int(text.count(u':'));
             if (colons != n && colons != 0) {
-                platform::Prompter::current().message(ResText(2180), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                                      platform::Prompter::Icon::Critical);
+                m_prompter.message(ResText(2180), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                   platform::Prompter::Icon::Critical);
                 m_bFehler = true;
                 return;
             }

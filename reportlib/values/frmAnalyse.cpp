@@ -57,7 +57,7 @@ private:
     frmAnalyse& m_f;
 };
 
-frmAnalyse::frmAnalyse(QObject* parent) : QObject(parent), m_painter(std::make_unique<Painter>(*this)) {}
+frmAnalyse::frmAnalyse(platform::Prompter& prompter, QObject* parent) : QObject(parent), m_prompter(prompter), m_painter(std::make_unique<Painter>(*this)) {}
 
 frmAnalyse::~frmAnalyse() = default;
 
@@ -320,8 +320,8 @@ void frmAnalyse::FillGrid(int16_t option)
     m_grid.setVisible(true);
     m_bPaint = true;
     if (m_grid.rows() <= 1)
-        platform::Prompter::current().message(ResText(2207), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Information);
+        m_prompter.message(ResText(2207), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Information);
 }
 
 void frmAnalyse::fillWithPointer(int16_t option)
@@ -338,8 +338,8 @@ void frmAnalyse::OptionButton_Click(int16_t Index)
     emit looksChanged();
     if (Index == m_iOptionIndex || !m_bGeaendert) {
         fillWithPointer(Index);
-    } else if (platform::Prompter::current().message(ResText(2208), ResText(2205), platform::Prompter::Buttons::YesNo,
-                                                     platform::Prompter::Icon::Question) == platform::Prompter::Yes) {
+    } else if (m_prompter.message(ResText(2208), ResText(2205), platform::Prompter::Buttons::YesNo,
+                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes) {
         result = 1;
         m_iOptionIndex = Index;
         TransmitRows();
@@ -437,8 +437,8 @@ void frmAnalyse::FlexGridAnalyse_KeyDown(int16_t keyCode)
     if (keyCode == 13) {
         toggle(true);
     } else if (keyCode == 27) {
-        if (platform::Prompter::current().message(ResText(2206), QStringLiteral("Merkmals-Analyse"), platform::Prompter::Buttons::YesNo,
-                                                  platform::Prompter::Icon::Question) == platform::Prompter::Yes)
+        if (m_prompter.message(ResText(2206), QStringLiteral("Merkmals-Analyse"), platform::Prompter::Buttons::YesNo,
+                               platform::Prompter::Icon::Question) == platform::Prompter::Yes)
             hide();
     }
 }
@@ -589,8 +589,8 @@ void frmAnalyse::ButtonOk_Click()
 
 void frmAnalyse::ButtonAbbrechen_Click()
 {
-    if (m_bGeaendert && platform::Prompter::current().message(ResText(2204), ResText(2205), platform::Prompter::Buttons::YesNo,
-                                                              platform::Prompter::Icon::Question) != platform::Prompter::Yes)
+    if (m_bGeaendert && m_prompter.message(ResText(2204), ResText(2205), platform::Prompter::Buttons::YesNo,
+                                           platform::Prompter::Icon::Question) != platform::Prompter::Yes)
         return;
     m_iOptionIndex = 0;
     hide();

@@ -12,6 +12,10 @@
 #include <set>
 #include <vector>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::values {
 
 /// A colour as the grid keeps it (&H00BBGGRR).
@@ -47,7 +51,8 @@ public:
     /// The picture index of the defect-type cells.
     static constexpr int16_t kDefectPicture = 1;
 
-    explicit frmAnalyse(QObject* parent = nullptr);
+    /// prompter: what the analysis asks the user through.
+    explicit frmAnalyse(platform::Prompter& prompter, QObject* parent = nullptr);
     ~frmAnalyse() override;
 
     /// Replaces the modal show: the hook acts as the user (tests, demos).
@@ -162,6 +167,7 @@ signals:
     void looksChanged();
 
 private:
+    platform::Prompter& m_prompter;
     class Painter;
     void load();
     void FillGrid(int16_t option);

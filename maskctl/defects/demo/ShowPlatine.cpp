@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     board.save(QDir(dir.path()).filePath(QStringLiteral("DEMO_b.png")));
     board.save(QDir(dir.path()).filePath(QStringLiteral("DEMO_l.png")));
 
-    frmPlatine form;
+    frmPlatine form(prompter);
     for (const QString& line : lines)
         form.AddPunkt(line);
     // Board coordinates are view twips: board y runs upward from the bottom edge.

@@ -99,7 +99,7 @@ TEST_F(FrmPlatine, ThePictureSizeComesFromItsResolution)
         img.setDotsPerMeterX(c.dotsPerMetre);
         img.setDotsPerMeterY(c.dotsPerMetre);
         ASSERT_TRUE(img.save(QDir(folder).filePath(QStringLiteral("S_b.png"))));
-        frmPlatine form;
+        frmPlatine form{zarp::platform::Prompter::installed()};
         form.LoadBild(folder, QStringLiteral("S"), QStringLiteral(".png"));
         EXPECT_EQ(form.bildX(), c.bildX);
         EXPECT_EQ(form.bildY(), c.bildY);
@@ -130,7 +130,7 @@ TEST_F(FrmPlatine, ComponentsArePlacedByTheCalibrationOnBothSides)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        frmPlatine form;
+        frmPlatine form{zarp::platform::Prompter::installed()};
         form.AddPunkt(QStringLiteral("A^R12^10^20^0^^^%1^").arg(c.side));
         form.setKalStr(QString::fromLatin1(c.kal));
         load(form);
@@ -148,7 +148,7 @@ TEST_F(FrmPlatine, ComponentsArePlacedByTheCalibrationOnBothSides)
 
 TEST_F(FrmPlatine, AZeroFactorOnTheSolderSideIsReportedAndNothingIsMarked)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.AddPunkt(QStringLiteral("A^R12^10^20^0^^^1^"));
     load(form);
     form.btnSeite();
@@ -161,7 +161,7 @@ TEST_F(FrmPlatine, AZeroFactorOnTheSolderSideIsReportedAndNothingIsMarked)
 
 TEST_F(FrmPlatine, TheScrollBarsFollowThePictureTheViewAndTheZoom)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     load(form);
     ASSERT_EQ(form.layout().picVoll.width(), 2895);
     EXPECT_EQ(form.scrHori().min, 1);
@@ -176,7 +176,7 @@ TEST_F(FrmPlatine, TheScrollBarsFollowThePictureTheViewAndTheZoom)
 
 TEST_F(FrmPlatine, ZoomMovesTheFrameAndKeepsItsSize)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.AddPunkt(QStringLiteral("A^R1^0^0^0^"));
     load(form);
     // The frame (855 x 735) follows the mouse with its centre.
@@ -202,7 +202,7 @@ TEST_F(FrmPlatine, TheStoredZoomIsReadWithEitherDecimalSign)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         settings().save(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("ZOOM"), QString::fromLatin1(c.stored));
-        frmPlatine form;
+        frmPlatine form{zarp::platform::Prompter::installed()};
         load(form);
         EXPECT_DOUBLE_EQ(form.zoom(), c.zoom);
         EXPECT_EQ(form.sldZoom().value, c.slider);
@@ -213,7 +213,7 @@ TEST_F(FrmPlatine, TheStoredZoomIsReadWithEitherDecimalSign)
 
 TEST_F(FrmPlatine, TheHostsCalibrationStringSetsFieldsAndValues)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.setKalStr(QStringLiteral("1,5^2^0^0^255^0^1,5^"));
     EXPECT_FLOAT_EQ(form.kalValue(frmPlatine::XFak), 1.5f);
     EXPECT_FLOAT_EQ(form.kalValue(frmPlatine::YFak), 2.0f);
@@ -242,7 +242,7 @@ TEST_F(FrmPlatine, TheHostsCalibrationStringSetsFieldsAndValues)
 
 TEST_F(FrmPlatine, ACalibrationTypedWithACommaReadsBackWithItsFraction)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     load(form);
     form.setKalText(frmPlatine::XFak, QStringLiteral("1,5"));
     form.btnTest();
@@ -255,7 +255,7 @@ TEST_F(FrmPlatine, ACalibrationTypedWithACommaReadsBackWithItsFraction)
         EXPECT_EQ(saves.count(), 1);
     }
     EXPECT_EQ(settings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")), QStringLiteral("1,5"));
-    frmPlatine next;
+    frmPlatine next{zarp::platform::Prompter::installed()};
     load(next);
     EXPECT_EQ(next.kalText(frmPlatine::XFak), QStringLiteral("1,5"));
     EXPECT_FLOAT_EQ(next.kalValue(frmPlatine::XFak), 1.5f);
@@ -273,7 +273,7 @@ TEST_F(FrmPlatine, TheFrameTakesOnlyPointsStrictlyInsideIt)
         {"left edge", 240, 500, false},   {"just inside left", 241, 500, true},  {"right edge", 1095, 500, false},
         {"top edge", 500, 240, false},    {"bottom edge", 500, 975, false},      {"inside corner", 1094, 974, true},
     };
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     for (const auto& c : cases)
         form.AddPunkt(QStringLiteral("A^%1^%2^%3^0^").arg(QLatin1String(c.name)).arg(c.x).arg(c.y));
     form.AddPunkt(QStringLiteral("A^other side^500^500^0^^^1^"));
@@ -307,7 +307,7 @@ TEST_F(FrmPlatine, DetailBoxesTakeColourAndShapeFromNameAndRotation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        frmPlatine form;
+        frmPlatine form{zarp::platform::Prompter::installed()};
         form.AddPunkt(QString::fromLatin1(c.line));
         identity(form);
         load(form);
@@ -325,7 +325,7 @@ TEST_F(FrmPlatine, DetailBoxesTakeColourAndShapeFromNameAndRotation)
 
 TEST_F(FrmPlatine, AComponentLineFillsItsPoint)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.AddPunkt(QStringLiteral("A^R12^10^20^90^4711^10k^0^X3"));
     form.AddPunkt(QStringLiteral("^C1"));
     ASSERT_EQ(form.count(), 2);
@@ -347,7 +347,7 @@ TEST_F(FrmPlatine, AComponentLineFillsItsPoint)
 
 TEST_F(FrmPlatine, TheSearchIsExactAndShowsTheComponent)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.AddPunkt(QStringLiteral("A^R12^10^20^90^4711^10k^0^X3"));
     identity(form);
     load(form);
@@ -371,7 +371,7 @@ TEST_F(FrmPlatine, TheSearchIsExactAndShowsTheComponent)
 
 TEST_F(FrmPlatine, TheSearchScrollsToAComponentOutsideTheView)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     form.AddPunkt(QStringLiteral("A^far right^4000^200^0^^^0^"));
     form.AddPunkt(QStringLiteral("A^far left^-100^200^0^^^0^"));
     identity(form);
@@ -388,7 +388,7 @@ TEST_F(FrmPlatine, TheSearchScrollsToAComponentOutsideTheView)
 
 TEST_F(FrmPlatine, TheDefectListHandsBackWhatTheUserCollected)
 {
-    frmPlatine form;
+    frmPlatine form{zarp::platform::Prompter::installed()};
     pickR12(form);
     form.setSelNr(QStringLiteral("Q7"));
     form.detailBackgroundClick();
@@ -406,7 +406,7 @@ TEST_F(FrmPlatine, CancelKeepsTheCalibrationForTheHostAndTheCloseBoxDoesNot)
 {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "cancel");
-        frmPlatine form;
+        frmPlatine form{zarp::platform::Prompter::installed()};
         pickR12(form);
         form.setChkAll(true);
         if (closeBox)

@@ -32,7 +32,7 @@ protected:
                          [this](int16_t n) { kommands << n; }});
     }
 
-    RivoAustausch store;
+    RivoAustausch store{zarp::platform::Prompter::installed()};
     QStringList sent;
     QStringList names;
     QList<int16_t> kommands;
@@ -57,7 +57,7 @@ TEST_F(RivoAustauschTest, SaveWritesUtf16LinesWithBomAndCrLfExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RivoAustausch s;
+        RivoAustausch s{zarp::platform::Prompter::installed()};
         QList<int16_t> k;
         s.setEvents({{}, {}, [&](int16_t n) { k << n; }});
         for (const QString& l : c.lines)
@@ -162,13 +162,13 @@ TEST_F(RivoAustauschTest, SpaceFigureCountsTheBytesWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RivoAustausch s;
+        RivoAustausch s{zarp::platform::Prompter::installed()};
         for (int i = 0; i < c.lines; ++i)
             s.AddData(QString(c.length, QLatin1Char('x')));
         EXPECT_EQ(s.platz(), QLatin1String(c.figure));
         EXPECT_EQ(s.lineCount(), c.lines);
     }
-    RivoAustausch big;
+    RivoAustausch big{zarp::platform::Prompter::installed()};
     for (int i = 0; i < 1000; ++i)
         big.AddData(QString(100, QLatin1Char('x')));
     ASSERT_TRUE(big.save(path(QStringLiteral("big.hxp")), QStringLiteral("big.hxp")));

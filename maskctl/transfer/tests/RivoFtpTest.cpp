@@ -108,7 +108,7 @@ protected:
 
     // A store with events logged in order and credentials for the server.
     struct Control {
-        RivoAustausch store;
+        RivoAustausch store{zarp::platform::Prompter::installed()};
         QStringList log;
         RecordingStarter starter;
         explicit Control(int port, const QString& pass = kPass)
@@ -253,7 +253,7 @@ TEST_F(RivoFtpTest, PasswordIsInNoFileAndInNoArgumentList)
 
 TEST_F(RivoFtpTest, ControlCharactersInTheSettingsAreRefused)
 {
-    RivoFtp ftp;
+    RivoFtp ftp{zarp::platform::Prompter::installed()};
     const struct {
         const char* name;
         bool (RivoFtp::*set)(const QString&);

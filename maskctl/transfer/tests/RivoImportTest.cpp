@@ -29,7 +29,7 @@ struct Host {
     RivoImportEvents events()
     {
         return {[this](const QString& s) { heard << QStringLiteral("data:") + s; },
-                [this](const QString& s) { heard << QStringLiteral("file:") + s; }, [this] { heard << QStringLiteral("ende"); }};
+                [this](const QString& s) { heard << QStringLiteral("file:") + s; }, [this] { heard << QStringLiteral("ende"); }, zarp::platform::Prompter::installed()};
     }
     QStringList data() const
     {
@@ -319,7 +319,7 @@ TEST(RivoImportListe, TypeTextDecidesTheDateColumns)
         SCOPED_TRACE(c.name);
         RivoImport import;
         import.setColumns(3, c.types);
-        const auto table = RivoImportListe::read(path, import.spaltenanzahl(), import.typenListe());
+        const auto table = RivoImportListe::read(path, import.spaltenanzahl(), import.typenListe(), zarp::platform::Prompter::installed());
         ASSERT_TRUE(table.has_value());
         EXPECT_EQ(table->titles, (QStringList{QStringLiteral("Datum"), QStringLiteral("Teil"), QStringLiteral("Menge")}));
         EXPECT_EQ(table->lines, c.lines);
@@ -366,15 +366,15 @@ TEST(RivoImportListe, FailuresShowTheirMessages)
 {
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok);
-    EXPECT_FALSE(RivoImportListe::read(QStringLiteral("/nonexistent/x.xlsx"), 2, QStringList{QString()}).has_value());
+    EXPECT_FALSE(RivoImportListe::read(QStringLiteral("/nonexistent/x.xlsx"), 2, QStringList{QString()}, zarp::platform::Prompter::installed()).has_value());
 
     const QString path = QStringLiteral(TRANSFER_FIXTURES "/liste.xlsx");
     prompter.answerMessage(Answer::Ok, QStringLiteral("Zeile=2 Spalte=1 Wert='"));
     prompter.answerMessage(Answer::Ok);
-    EXPECT_FALSE(RivoImportListe::read(path, 2, std::nullopt).has_value());
+    EXPECT_FALSE(RivoImportListe::read(path, 2, std::nullopt, zarp::platform::Prompter::installed()).has_value());
     prompter.answerMessage(Answer::Ok, QStringLiteral("Zeile=2 Spalte=2 Wert='Welle'"));
     prompter.answerMessage(Answer::Ok);
-    EXPECT_FALSE(RivoImportListe::read(path, 2, QStringList{QString(), QStringLiteral("D"), QString(), QString()}).has_value());
+    EXPECT_FALSE(RivoImportListe::read(path, 2, QStringList{QString(), QStringLiteral("D"), QString(), QString()}, zarp::platform::Prompter::installed()).has_value());
 }
 
 TEST_F(RivoImportFiles, BackRestartsTheImportAndOneEndeClosesTheWhole)

@@ -45,7 +45,7 @@ TEST(RivoPicker, EachKindAsksForItsFiles)
         {Kind::Import, "", 9, "", "", "", false},
     };
     for (const Case& c : cases) {
-        RivoPicker p(c.kind, QString::fromLatin1(c.exportKind));
+        RivoPicker p(c.kind, zarp::platform::Prompter::installed(), QString::fromLatin1(c.exportKind));
         p.m_iMode = c.mode;
         p.m_sFilePfad = QStringLiteral("/data/start/x.dfq");
         p.load();
@@ -67,7 +67,7 @@ TEST(RivoPicker, EachKindAsksForItsFiles)
 
 TEST(RivoPicker, TypedOrBrowsedPathIsReturnedAndCancelEmptiesIt)
 {
-    RivoPicker typed(Kind::Import);
+    RivoPicker typed(Kind::Import, zarp::platform::Prompter::installed());
     typed.m_iMode = 2;
     typed.load();
     typed.setText(QStringLiteral("/no/such/file.txt"));
@@ -75,7 +75,7 @@ TEST(RivoPicker, TypedOrBrowsedPathIsReturnedAndCancelEmptiesIt)
     EXPECT_EQ(typed.m_iResult, 1);
     EXPECT_EQ(typed.m_sFilePfad.toStdString(), "/no/such/file.txt");
 
-    RivoPicker browsed(Kind::Export, QStringLiteral("XML"));
+    RivoPicker browsed(Kind::Export, zarp::platform::Prompter::installed(), QStringLiteral("XML"));
     TestPrompter prompts;
     // The pattern coming back unchanged is a cancelled dialog; a path is taken.
     prompts.answerFileDialog(picked(QStringLiteral("/tmp/*.xml"))).answerFileDialog(picked(QStringLiteral("/tmp/out.xml")));
@@ -86,7 +86,7 @@ TEST(RivoPicker, TypedOrBrowsedPathIsReturnedAndCancelEmptiesIt)
     EXPECT_TRUE(browsed.ok());
     EXPECT_EQ(browsed.m_sFilePfad.toStdString(), "/tmp/out.xml");
 
-    RivoPicker cancelled(Kind::Import);
+    RivoPicker cancelled(Kind::Import, zarp::platform::Prompter::installed());
     cancelled.m_sFilePfad = QStringLiteral("/tmp/a.dfq");
     cancelled.load();
     cancelled.cancel();
@@ -96,7 +96,7 @@ TEST(RivoPicker, TypedOrBrowsedPathIsReturnedAndCancelEmptiesIt)
 
 TEST(RivoPicker, EmptyPathIsRefusedAndThePickerStaysOpen)
 {
-    RivoPicker p(Kind::Export);
+    RivoPicker p(Kind::Export, zarp::platform::Prompter::installed());
     TestPrompter prompts;
     prompts.answerMessage(Answer::Ok, QStringLiteral("Keine Datei ausgewählt"));
     EXPECT_FALSE(p.ok());
@@ -128,7 +128,7 @@ TEST(RivoPicker, ExportAsksBeforeATypedTargetThatWouldBeReplaced)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const Answer answer : {Answer::No, Answer::Yes}) {
-            RivoPicker p(Kind::Export);
+            RivoPicker p(Kind::Export, zarp::platform::Prompter::installed());
             p.setText(dir.filePath(QString::fromLatin1(c.typed)));
             TestPrompter prompts;
             if (c.asks)
@@ -140,13 +140,13 @@ TEST(RivoPicker, ExportAsksBeforeATypedTargetThatWouldBeReplaced)
         }
     }
     // The file dialog asked about what it returned: no second question.
-    RivoPicker browsed(Kind::Export, QStringLiteral("HXP"));
+    RivoPicker browsed(Kind::Export, zarp::platform::Prompter::installed(), QStringLiteral("HXP"));
     TestPrompter prompts;
     prompts.answerFileDialog(picked(dir.filePath(QStringLiteral("a.hxp"))));
     EXPECT_TRUE(browsed.browse());
     EXPECT_TRUE(browsed.ok());
     // The import pickers never ask: they replace nothing.
-    RivoPicker import(Kind::Import);
+    RivoPicker import(Kind::Import, zarp::platform::Prompter::installed());
     import.setText(dir.filePath(QStringLiteral("a.hxp")));
     EXPECT_TRUE(import.ok());
 }

@@ -293,7 +293,7 @@ bool SpicerView::PrintDialog()
     SpicerDocument* d = boundDocument();
     if (!d || !d->document().isOpen())
         fail(ResText(101));
-    platform::Prompter& prompter = platform::Prompter::current();
+    platform::Prompter& prompter = m_prompter;
     const auto printer = prompter.choosePrinter(QPrinterInfo::defaultPrinterName());
     if (!printer)
         return false;

@@ -5,6 +5,7 @@
 #include "platform/cad/viewer/DrawingDocument.h"
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 
 #include <QPointer>
 
@@ -92,6 +93,9 @@ public:
     bool PrintDialog();
 
 private:
+    /// What the control asks the user through: the control, created by its
+    /// ProgID, is where the prompter is chosen.
+    platform::Prompter& m_prompter = platform::Prompter::installed();
     vb::Variant::ObjectRef m_document;
     QPointer<CadViewWidget> m_widget;
 };

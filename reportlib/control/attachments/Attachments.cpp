@@ -186,11 +186,12 @@ void Attachments::AnhangDialog()
             noReport();
         int result = 0;
         {
-            dialogs::frmOLE_Objekte dialog;
+            dialogs::frmOLE_Objekte dialog(m_c.prompter());
             dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
-            dialog.drawingOpener = drawingWindowOpener();
+            if (const DrawingWindowOpener open = drawingWindowOpener())
+                dialog.drawingOpener = [open, this](const QString& path) { open(path, m_c.prompter()); };
             dialog.cadViewerDa = bool(dialog.drawingOpener);
             dialog.Work();
             dialog.Show();
@@ -221,8 +222,8 @@ void Attachments::AnhangDialog()
         if (m_c.m_bVorschau && !stillListed)
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
-        Prompter::current().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
+        m_c.prompter().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
+                               Prompter::Icon::Critical);
     }
 }
 
@@ -333,10 +334,10 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
     // A path that came with a received report is shown before it opens.
     if (m_anhang.received(sPfad)) {
         const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
-        if (Prompter::current().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+        if (m_c.prompter().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(sPfad);
+    foundation::MessModule::DateiOeffnen(sPfad, m_c.prompter());
 }
 
 void Attachments::AnhangLoeschen(const QString& sPfad)
@@ -395,7 +396,7 @@ void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const
 
 void Attachments::mnuFileUploadinsert_Click()
 {
-    foundation::ClsDialog dialog;
+    foundation::ClsDialog dialog(m_c.prompter());
     dialog.setCancelError(false);
     dialog.setDialogTitle(ResText(kTextImport));
     dialog.setInitDir(controlState().ArbeitsPfad);
@@ -533,7 +534,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     ControlState& cs = controlState();
     const QString title = commonState().AppTitle;
     if (sPfad.isEmpty()) {
-        Prompter::current().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
+        m_c.prompter().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     qsizetype sep = -1;
@@ -541,7 +542,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         if (sPfad.at(i) == u'\\' || sPfad.at(i) == u'/')
             sep = i;
     if (sep < 0) {
-        Prompter::current().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
+        m_c.prompter().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     const QString file = sPfad.mid(sep + 1);
@@ -549,7 +550,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     const bool drawing = ext == u".dxf" || ext == u".igs";
     const bool picture = ext == u".jpg" || ext == u".tif" || ext == u".pdf";
     if ((drawing || picture) && !cs.SpicerVorhanden) {
-        Prompter::current().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_c.prompter().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
     const bool dwg = ext == u".dwg" && m_c.m_bCADControl;
@@ -586,7 +587,7 @@ void Attachments::CADVollbild()
         ControlState& cs;
         ~Lower() { cs.CADVollbildOffen = false; }
     } lower{cs};
-    opener(m_sAnhang);
+    opener(m_sAnhang, m_c.prompter());
 }
 
 // --- the CAD control's files and the drawing zoom --------------------------------------------------------

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::control {
 
 class ZarpMess;
@@ -71,9 +75,10 @@ public:
     const DrawingAttachmentViewer& drawingViewer() const { return m_drawingViewer; }
     void btnVorschauClose_Click();
     /// Opens the drawing window view-only on a file, modally; returns when
-    /// that window is gone. Installed by the library that has the window;
-    /// without one "Full Screen View" shows the surface's own full view.
-    using DrawingWindowOpener = void (*)(const QString& path);
+    /// that window is gone; the window asks through prompter. Installed by
+    /// the library that has the window; without one "Full Screen View" shows
+    /// the surface's own full view.
+    using DrawingWindowOpener = void (*)(const QString& path, platform::Prompter& prompter);
     static void setDrawingWindowOpener(DrawingWindowOpener opener);
 
 private:

@@ -63,9 +63,9 @@ model::Bericht* need(model::Bericht* b)
 QString resText(int n) { return platform::ResourceModule::ResText(n); }
 QString todayStamp() { return foundation::SystemClock::now().toString(QStringLiteral("dd.MM.yy")); }
 
-void informBox(int nText, Prompter::Icon icon)
+void informBox(Prompter& prompter, int nText, Prompter::Icon icon)
 {
-    Prompter::current().message(resText(nText), commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(resText(nText), commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 /// Today as the report fields store dates.
@@ -245,7 +245,7 @@ bool ControlCommands::sendKatFelder()
 
 void ControlCommands::deleteReport()
 {
-    if (!Prompter::current().question(resText(kTextDelete), commonState().AppTitle))
+    if (!m_control.prompter().question(resText(kTextDelete), commonState().AppTitle))
         return;
     model::Bericht* b = m_control.bericht();
     // A locked report refuses the delete before anything is stamped on it;
@@ -262,7 +262,7 @@ void ControlCommands::deleteReport()
             if (m_control.m_menue)
                 m_control.m_menue->setSperrvariable(need(b)->Sperre());
         });
-        informBox(kTextClosed, Prompter::Icon::Information);
+        informBox(m_control.prompter(), kTextClosed, Prompter::Icon::Information);
         return;
     }
     // The host deletes the report it was sent; then a new empty one is set up.
@@ -290,7 +290,7 @@ void ControlCommands::saveReport()
         bool ok = false;
         guardedStep([&] { ok = CheckTArtikel(); });
         if (!ok) {
-            informBox(kTextNoTPart, Prompter::Icon::Critical);
+            informBox(m_control.prompter(), kTextNoTPart, Prompter::Icon::Critical);
             return;
         }
     }
@@ -342,7 +342,7 @@ void ControlCommands::refuseLockedSave(model::Bericht& b)
     });
     // A refused save leaves the mask usable.
     m_control.SetEditLock(false);
-    informBox(kTextClosed, Prompter::Icon::Information);
+    informBox(m_control.prompter(), kTextClosed, Prompter::Icon::Information);
 }
 
 void ControlCommands::copyReport()
@@ -576,8 +576,8 @@ bool ControlCommands::CheckTArtikel()
                 missing = "Code Source";
             if (!missing)
                 return true;
-            Prompter::current().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
-                                        commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            m_control.prompter().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
+                                         commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return false;
         }
     }

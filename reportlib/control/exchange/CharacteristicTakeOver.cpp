@@ -30,9 +30,9 @@ constexpr int16_t kCommandExported = 300;
 /// The export list's hidden sort key column.
 constexpr int kSortSpalte = 7;
 
-void tellUser(const QString& text, Prompter::Icon icon)
+void tellUser(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     if (liste.m_iResult != 1)
         return;
     if (liste.zeilen().isEmpty()) {
-        tellUser(ResText(kTextNoData), Prompter::Icon::Warning);
+        tellUser(m_c.prompter(), ResText(kTextNoData), Prompter::Icon::Warning);
         return;
     }
     const QStringList gewaehlt = liste.gewaehlteTags();
@@ -84,7 +84,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     for (const QString& tag : gewaehlt) {
         const QStringList felder = tag.split(u'^');
         if (pos >= 0 && pos < felder.size() - 1 && felder.at(pos).isEmpty()) {
-            tellUser(ResText(kTextNoNumber), Prompter::Icon::Warning);
+            tellUser(m_c.prompter(), ResText(kTextNoNumber), Prompter::Icon::Warning);
             return;
         }
     }
@@ -97,7 +97,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
             m_c.m_fileHost->SendData(tag);
         m_c.raiseCommand(kCommandExported, QString());
     }
-    tellUser(ResText(kTextExported), Prompter::Icon::Information);
+    tellUser(m_c.prompter(), ResText(kTextExported), Prompter::Icon::Information);
 }
 
 int CharacteristicTakeOver::MerkmalCheckliste(const QStringList& kopf, QList<model::IReportFileHost::MerkmalWahl>& zeilen)

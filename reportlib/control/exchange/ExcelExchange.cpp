@@ -66,12 +66,15 @@ constexpr int kTextNoImportSchema = 2871;
 
 const QString kFalse = QStringLiteral("False");
 
-void tell(const QString& text, Prompter::Icon icon)
+void tell(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
-void vorlageAbgelehnt(const QString& sVorlage) { tell(ResText(kTextTemplateNotPlain).arg(sVorlage), Prompter::Icon::Critical); }
+void vorlageAbgelehnt(Prompter& prompter, const QString& sVorlage)
+{
+    tell(prompter, ResText(kTextTemplateNotPlain).arg(sVorlage), Prompter::Icon::Critical);
+}
 
 /// Cell A4 of a single-report workbook of report type dvi_new names its kind.
 bool dviMarke(const platform::office::Workbook& mappe)
@@ -114,9 +117,9 @@ void ExcelExchange::AddSchema(const QString& synzeile)
     using Problem = model::ExcelSchemaReader::Zeilenfolge::Problem;
     for (const Problem p : folge.probleme) {
         if (p == Problem::Vorlage)
-            vorlageAbgelehnt(folge.vorlage);
+            vorlageAbgelehnt(m_c.prompter(), folge.vorlage);
         else
-            tell(ResText(kTextSyntaxError), Prompter::Icon::None);
+            tell(m_c.prompter(), ResText(kTextSyntaxError), Prompter::Icon::None);
     }
     if (folge.serverSyntax)
         m_bServerSyntaxFile = true;
@@ -161,12 +164,12 @@ int16_t ExcelExchange::GetExcelVorlage(QString& sVorlage, int16_t& nSchema, cons
     // A wanted name comes with the data of a batch import: it must name a
     // file of the template folder, as the schemas' own names do.
     if (!sWunsch.isEmpty() && !model::ExcelSchemaReader::istEinfacherVorlagenName(sWunsch)) {
-        vorlageAbgelehnt(sWunsch);
+        vorlageAbgelehnt(m_c.prompter(), sWunsch);
         return -1;
     }
     const auto angebot = m_schemata.exportVorlagen(sWunsch);
     if (angebot.namen.isEmpty() || angebot.positionen.isEmpty()) {
-        tell(ResText(kTextNoExportTemplate), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextNoExportTemplate), Prompter::Icon::Critical);
         return -1;
     }
     qsizetype wahl = 0;
@@ -218,32 +221,33 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
 
     const QString& daten = foundation::lib().MessModule.DatenPfad;
     if (daten.isEmpty()) {
-        Prompter::current().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), foundation::commonState().AppTitle);
+        m_c.prompter().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), foundation::commonState().AppTitle);
         return kFalse;
     }
     const auto datei = ExcelVorlagePfad(vorlage);
     if (!datei || !QFileInfo(*datei).isFile()) {
-        tell(QStringLiteral("Vorlagedatei '") + daten + QStringLiteral("vorlagen\\") + vorlage + QStringLiteral("' nicht gefunden!"),
+        tell(m_c.prompter(), QStringLiteral("Vorlagedatei '") + daten + QStringLiteral("vorlagen\\") + vorlage +
+                                 QStringLiteral("' nicht gefunden!"),
              Prompter::Icon::Critical);
         return kFalse;
     }
     const auto schema = m_schemata.schema(nSchema);
     if (!schema) {
-        tell(ResText(kTextNoSchema).arg(nSchema), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextNoSchema).arg(nSchema), Prompter::Icon::Critical);
         return kFalse;
     }
     const model::Bericht* b = m_c.bericht();
     if (!b || !b->zrpZarp()) {
-        tell(ResText(kTextNoReport), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextNoReport), Prompter::Icon::Critical);
         return kFalse;
     }
-    excelexport::ExcelExportWriter writer(*b->zrpZarp(), [](const QString& text) {
-        Prompter::current().message(text, foundation::commonState().AppTitle);
+    excelexport::ExcelExportWriter writer(*b->zrpZarp(), [this](const QString& text) {
+        m_c.prompter().message(text, foundation::commonState().AppTitle);
     });
     try {
         writer.run(*schema, *datei, foundation::modTextFile::nativePath(sPfad));
     } catch (const vb::VbError& e) {
-        tell(e.description(), Prompter::Icon::Critical);
+        tell(m_c.prompter(), e.description(), Prompter::Icon::Critical);
         return kFalse;
     }
     return QStringLiteral("True");
@@ -297,7 +301,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         }
     }
     if (namen.isEmpty()) {
-        tell(ResText(kTextNoImportSchema), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextNoImportSchema), Prompter::Icon::Critical);
         return false;
     }
     qsizetype wahl = 0;
@@ -324,7 +328,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         if (r != 1)
             return false;
         m_sExcelVorlage = vorlage;
-        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder)) + u'\\';
+        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder), m_c.prompter()) + u'\\';
         if (m_sExcelVorlage.isEmpty() || m_sExcelExportPfad == u"\\")
             return false;
     }
@@ -335,27 +339,27 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         const bool marke = dviMarke(mappe);
         if (stapel) {
             if (dvi && marke) {
-                tell(ResText(kTextWrongFormat), Prompter::Icon::Critical);
+                tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
             const bool geaendert = m_c.m_menue && m_c.m_menue->m_bChange();
             if ((!b->Id().isEmpty() || geaendert)
-                && Prompter::current().message(ResText(kTextDiscardChanges), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
-                                               Prompter::Icon::Question)
+                && m_c.prompter().message(ResText(kTextDiscardChanges), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+                                          Prompter::Icon::Question)
                        != Prompter::Yes)
                 return false;
             if (!ExcelImportBerichte(nSchema, mappe))
                 return false;
         } else {
             if (dvi && !marke) {
-                tell(ResText(kTextWrongFormat), Prompter::Icon::Critical);
+                tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
             ImportMaske maske(m_c.m_mask, m_c.m_menue);
-            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske).einlesen(schema);
+            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske, m_c.prompter()).einlesen(schema);
             if (!e.ok) {
                 if (!e.meldung.isEmpty())
-                    tell(e.meldung, Prompter::Icon::Critical);
+                    tell(m_c.prompter(), e.meldung, Prompter::Icon::Critical);
                 return false;
             }
             // The imported values are unsaved changes of the report.
@@ -364,10 +368,10 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         }
     } catch (const vb::VbError& err) {
         // A workbook the office stand-in cannot open or read names the cause.
-        tell(err.description(), Prompter::Icon::Critical);
+        tell(m_c.prompter(), err.description(), Prompter::Icon::Critical);
         return false;
     }
-    tell(ResText(kTextImported), Prompter::Icon::Information);
+    tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
     return true;
 }
 
@@ -430,7 +434,7 @@ bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office:
     e.logDatei = logOrdner + QStringLiteral("ExcelImport.log");
     e.arbeitsModus = mm.ArbeitsModus;
     BerichteHost host(*this);
-    return excelimport::ExcelBerichteImport(mappe, host).einlesen(*m_schemata.schema(nSchema), e);
+    return excelimport::ExcelBerichteImport(mappe, host, m_c.prompter()).einlesen(*m_schemata.schema(nSchema), e);
 }
 
 void ExcelExchange::ClearBericht()
@@ -458,7 +462,7 @@ void ExcelExchange::ExcelUebernahme()
     const auto schema = m_schemata.schema(m_schemata.aktSchema());
     model::Bericht* b = m_c.bericht();
     if (!schema || !b || !b->zrpZarp()) {
-        tell(ResText(kTextImportError), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextImportError), Prompter::Icon::Critical);
         return;
     }
     // The rows start where the chosen schema says; the last values read from
@@ -476,7 +480,7 @@ void ExcelExchange::ExcelUebernahme()
             liste.addZeile(QStringList{QString()} + z.texte, z.tag);
     } catch (const vb::VbError& err) {
         // A workbook the office stand-in cannot open or read names the cause.
-        tell(err.description(), Prompter::Icon::Critical);
+        tell(m_c.prompter(), err.description(), Prompter::Icon::Critical);
         return;
     }
     liste.Show();
@@ -522,13 +526,13 @@ void ExcelExchange::ExcelUebernahme()
             const model::TeilBericht* tb = n >= 1 ? b->zrpZarp()->teilBericht(n) : nullptr;
             if (!tb) {
                 abschluss();
-                tell(u'\'' + teilName + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
+                tell(m_c.prompter(), u'\'' + teilName + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
                 return;
             }
             const QString symbole = SchemaTbSymZeile();
             if (symbole.isEmpty()) {
                 abschluss();
-                tell(ResText(kTextNoSymbols), Prompter::Icon::None);
+                tell(m_c.prompter(), ResText(kTextNoSymbols), Prompter::Icon::None);
                 return;
             }
             // New lines follow the part report's lines; nothing is replaced.
@@ -538,11 +542,11 @@ void ExcelExchange::ExcelUebernahme()
         }
     } catch (const std::exception&) {
         abschluss();
-        tell(ResText(kTextImportError), Prompter::Icon::Critical);
+        tell(m_c.prompter(), ResText(kTextImportError), Prompter::Icon::Critical);
         return;
     }
     abschluss();
-    tell(ResText(kTextImported), Prompter::Icon::Information);
+    tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
     if (m_c.m_mask)
         m_c.m_mask->tabStrip_Click();
 }

@@ -81,12 +81,12 @@ using platform::ResourceModule::ResText;
 
 QString appTitle() { return foundation::commonState().AppTitle; }
 
-void critical(const QString& text) { Prompter::current().message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
+void critical(Prompter& prompter, const QString& text) { prompter.message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
 
-bool overwriteAllowed(const QString& path)
+bool overwriteAllowed(Prompter& prompter, const QString& path)
 {
     return !QFileInfo::exists(path) ||
-           Prompter::current().message(ResText(kTextOverwrite), appTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
+           prompter.message(ResText(kTextOverwrite), appTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
 }
 
 void logCall(const QString& line) { foundation::callLog().AddLog(line); }
@@ -108,7 +108,8 @@ std::unique_ptr<exports::HtmlSeiten> seitenVon(const ZarpMess& c)
             }
         };
     }
-    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib().MessModule.DatenPfad, colName);
+    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib().MessModule.DatenPfad, colName,
+                                                 c.prompter());
 }
 
 template <class F>
@@ -186,8 +187,8 @@ bool ExportExchange::HtmlMailSeiten()
         m_aHtmlDateien << QString();
         return true;
     } catch (const std::exception& e) {
-        Prompter::current().message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
-                                    Prompter::Icon::Critical);
+        m_c.prompter().message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
+                               Prompter::Icon::Critical);
         return false;
     }
 }
@@ -200,7 +201,7 @@ bool ExportExchange::exportFehler(const QString& reason)
     // inside it must not outlive the export.
     if (model::controlSession().EditLocked)
         m_c.SetEditLock(false);
-    Prompter::current().message(ResText(kTextExportFailed) + u' ' + reason, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+    m_c.prompter().message(ResText(kTextExportFailed) + u' ' + reason, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
     return false;
 }
 
@@ -209,7 +210,7 @@ bool ExportExchange::ExportQDX(const QString& path)
     logCall(QStringLiteral("x = .ExportQDX (") + foundation::quotedArg(path) + u')');
     try {
         if (QFileInfo::exists(path) &&
-            Prompter::current().message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+            m_c.prompter().message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return false;
         m_c.SendMessWerte(QString());
         if (!m_c.raiseCommand(717, path))
@@ -271,7 +272,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         // Written straight under its name: an existing archive is replaced
         // only by a complete new one.
         exports::packeZfs(zfs, xml, attachments, pdf);
-        Prompter::current().message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_c.prompter().message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return true;
     } catch (const vb::VbError& e) {
         return exportFehler(e.description());
@@ -298,10 +299,9 @@ void ExportExchange::mailAufraeumen(const QString& path)
 namespace {
 
 /// Tells the user what became of a mail.
-void meldeVersand(const platform::mail::SendResult& r)
+void meldeVersand(Prompter& p, const platform::mail::SendResult& r)
 {
     using K = platform::mail::SendResult::Kind;
-    auto& p = Prompter::current();
     if (r.kind == K::HandedOver)
         // Handed to the mail program, not sent yet.
         p.message(ResText(kTextExportDone), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
@@ -316,14 +316,14 @@ void meldeVersand(const platform::mail::SendResult& r)
 void ExportExchange::SendLotusNotes(const QString& path)
 {
     logCall(QStringLiteral(".SendLotusNotes (") + foundation::quotedArg(path) + u')');
-    meldeVersand(platform::mail::MailSender().openMemo(path));
+    meldeVersand(m_c.prompter(), platform::mail::MailSender().openMemo(path));
     mailAufraeumen(path);
 }
 
 void ExportExchange::SendMAPI(const QString& path)
 {
     logCall(QStringLiteral(".SendMAPI (") + foundation::quotedArg(path) + u')');
-    auto& p = Prompter::current();
+    auto& p = m_c.prompter();
     const auto& mm = foundation::lib().MessModule;
     if (m_c.m_bMailOthers) {
         exports::frmLogin login;
@@ -362,13 +362,13 @@ void ExportExchange::SendMAPI(const QString& path)
         mailAufraeumen(path);
         return;
     }
-    meldeVersand(platform::mail::MailSender().send(m));
+    meldeVersand(p, platform::mail::MailSender().send(m));
     mailAufraeumen(path);
 }
 
 QStringList ExportExchange::berichtsAnlagen()
 {
-    auto& p = Prompter::current();
+    auto& p = m_c.prompter();
     QStringList found;
     model::Bericht* b = m_c.bericht();
     if (!b)
@@ -401,7 +401,7 @@ void ExportExchange::ExportBericht()
 
     int16_t result = 0;
     {
-        exports::frmExport dlg;
+        exports::frmExport dlg(m_c.prompter());
         const ControlState& cs = controlState();
         dlg.PDFAusgabe = cs.PDFAusgabe;
         dlg.QDXAn = cs.QDXAn;
@@ -475,7 +475,7 @@ void ExportExchange::exportMail()
 
     if (ext == u"bfr") {
         if (!berichtDatei(p, false))
-            return critical(ResText(kTextExportFailed) + u' ' + p);
+            return critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + p);
         senden();
     } else if (ext == u"qdx") {
         // ExportQDX names its own failure.
@@ -488,7 +488,7 @@ void ExportExchange::exportMail()
         if (m_c.CreatePDFFile(p))
             SendMAPI(p);
         else
-            critical(ResText(kTextExportFailed) + u' ' + p);
+            critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + p);
     }
     // Any other format (a language whose entry does not begin with the
     // extension) ends without action.
@@ -504,20 +504,20 @@ void ExportExchange::exportTeilbericht()
 
     const bool dfq = exports::dateiEndung(m_sHtmlPfad).toLower() == u".dfq" && controlState().DFQExport;
     QString result;
-    if (overwriteAllowed(m_sHtmlPfad))
+    if (overwriteAllowed(m_c.prompter(), m_sHtmlPfad))
         result = dfq ? ExportDFQ(m_sHtmlPfad, m_iExportTeilbericht) : HtmlTeilbericht(m_sHtmlPfad, m_iExportTeilbericht, kuerzel);
     if (result.isEmpty())
-        critical(ResText(dfq ? kTextExportFailed : kTextHtmlFailed));
+        critical(m_c.prompter(), ResText(dfq ? kTextExportFailed : kTextHtmlFailed));
 }
 
 void ExportExchange::exportDatei()
 {
     const QString path = m_sExportPfad;
-    const auto misslungen = [](const QString& reason) { critical(ResText(kTextExportFailed) + u' ' + reason); };
+    const auto misslungen = [this](const QString& reason) { critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + reason); };
     using exports::ExportArt;
     const ExportArt art = exports::exportArt(path);
     if (path.isEmpty() || art == ExportArt::Keine) {
-        Prompter::current().message(ResText(kTextTypeNotAvailable), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_c.prompter().message(ResText(kTextTypeNotAvailable), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return misslungen(QString());
     }
 
@@ -525,7 +525,7 @@ void ExportExchange::exportDatei()
     switch (art) {
     case ExportArt::Pdf:
         // Declining the overwrite ends the export without a word.
-        if (!overwriteAllowed(path))
+        if (!overwriteAllowed(m_c.prompter(), path))
             return;
         ok = m_c.CreatePDFFile(path);
         break;
@@ -540,7 +540,7 @@ void ExportExchange::exportDatei()
     case ExportArt::Keine: return;
     }
     if (ok)
-        Prompter::current().message(ResText(kTextExportDone), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
+        m_c.prompter().message(ResText(kTextExportDone), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
     else
         misslungen(path);
 }

@@ -69,8 +69,8 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         // The hand-over is over: a late progress value changes nothing.
         m_bWartenFertig = true;
     } catch (const std::exception&) {
-        platform::Prompter::current().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+        m_c.prompter().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
+                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     }
 }
 

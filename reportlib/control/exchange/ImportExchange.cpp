@@ -33,9 +33,9 @@ constexpr int kTextSaveChanges = 2062;  // "Save changes?"
 constexpr int kTextMandatory = 2063;    // "Fill in all mandatory fields."
 const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
 
-void tell(int nText, Prompter::Icon icon, const QString& title = {})
+void tell(Prompter& prompter, int nText, Prompter::Icon icon, const QString& title = {})
 {
-    Prompter::current().message(ResText(nText), title.isEmpty() ? foundation::commonState().AppTitle : title, Prompter::Buttons::OkOnly, icon);
+    prompter.message(ResText(nText), title.isEmpty() ? foundation::commonState().AppTitle : title, Prompter::Buttons::OkOnly, icon);
 }
 
 bool fileExists(const QString& sPfad) { return QFileInfo(platform::PathHelper::toSlashes(sPfad)).isFile(); }
@@ -85,7 +85,7 @@ void ImportExchange::ImportExterneDaten()
             if (const auto typ = m_c.m_messProtokolle.Typ(i))
                 filter << typ->m_sName << typ->m_sTyp;
 
-        import::frmImport dlg;
+        import::frmImport dlg(m_c.prompter());
         const ControlState& cs = controlState();
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.SPCFreigabe = cs.QDEImport;
@@ -136,7 +136,7 @@ void ImportExchange::ImportExterneDaten()
         if (pfad.isEmpty())
             continue;  // nothing usable: the dialog again
         if (!fileExists(pfad)) {
-            tell(kTextFileNotFound, Prompter::Icon::Warning);
+            tell(m_c.prompter(), kTextFileNotFound, Prompter::Icon::Warning);
             ImportExterneDaten();
             return;
         }
@@ -165,7 +165,7 @@ void ImportExchange::importVerzweigen(const QString& sPfad, const QString& sZiel
     const bool bild = e == u"jpg" || e == u"tif" || e == u"tiff" || e == u"pdf";
     if (zeichnung || bild) {
         if (!controlState().SpicerVorhanden) {
-            tell(kTextNoViewer, Prompter::Icon::Critical);
+            tell(m_c.prompter(), kTextNoViewer, Prompter::Icon::Critical);
             return;
         }
         if (m_c.m_bCADControl)
@@ -195,9 +195,9 @@ bool ImportExchange::saveChangesFirst()
 {
     if (!m_c.m_menue || !m_c.m_menue->m_bChange() || m_c.m_menue->m_bReadOnly())
         return true;
-    if (Prompter::current().question(ResText(kTextSaveChanges), kDialogTitle)) {
+    if (m_c.prompter().question(ResText(kTextSaveChanges), kDialogTitle)) {
         if (!m_c.m_menue->CheckPflicht()) {
-            Prompter::current().inform(ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
+            m_c.prompter().inform(ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
             return false;
         }
         m_c.m_menue->SendeAlleDaten();

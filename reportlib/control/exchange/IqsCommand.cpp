@@ -43,7 +43,7 @@ IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
     context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
         iqs::IqsImport(*m_c.m_file, *m_c.m_typ, *m_c.m_fileHost, [this] { return m_c.m_mask; }, std::move(rows)).run(sFile, nTeil, sFolder);
     };
-    m_own = std::make_unique<iqs::IqsExchange>(std::move(context));
+    m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_c.prompter());
     m_iqs = m_own.get();
 }
 
@@ -54,7 +54,7 @@ void IqsCommand::run()
     int16_t teil = 0;
     int16_t result = -1;
     {
-        iqs::frmIQS_ImportExport dialog;
+        iqs::frmIQS_ImportExport dialog(m_c.prompter());
         const ControlState& cs = controlState();
         dialog.m_bGesperrt = m_c.reportLocked() || m_c.m_bLastAreaLocked;
         dialog.m_sArbeitspfad = cs.ArbeitsPfad;
@@ -95,7 +95,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
             QString text = platform::ResourceModule::ResText(archive.textNumber);
             for (qsizetype i = 0; i < archive.args.size(); ++i)
                 text.replace(QStringLiteral("%s") + QString::number(i + 1), archive.args[i]);
-            Prompter::current().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            m_c.prompter().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return;
         }
         if (archive.status == iqs::IqsArchiveOutcome::Status::NoXml)
@@ -117,10 +117,11 @@ QString IqsCommand::attachmentFolder()
 
 void IqsCommand::exportReport()
 {
-    const bool ready = iqs::IqsExportCheck::prepare(*m_c.openZarp(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
-        if (m_c.m_menue)
-            m_c.m_menue->SetScrollCell(t, r, col, value);
-    });
+    const bool ready =
+        iqs::IqsExportCheck::prepare(*m_c.openZarp(), m_c.prompter(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
+            if (m_c.m_menue)
+                m_c.m_menue->SetScrollCell(t, r, col, value);
+        });
     if (!ready)
         return;
     const QString target = lib().MessModule.IqsExportPfad;

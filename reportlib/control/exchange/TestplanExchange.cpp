@@ -23,7 +23,7 @@ void TestplanExchange::run(const QString&)
     // The cover values are read again on every call: the report may have changed.
     auto cover = [zarp](const char* sym) { return zarp ? zarp->VariSym(QString::fromLatin1(sym)) : QString(); };
 
-    dialogs::frmMerk frm;
+    dialogs::frmMerk frm(m_c.prompter());
     frm.m_nHerkunft = m_c.m_nHerkunft;
     frm.m_berBericht = m_c.bericht();
     frm.Load();

@@ -32,8 +32,8 @@ void Wizard::run()
         // says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+        m_c.prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                               platform::Prompter::Icon::Warning);
     }
 }
 

@@ -87,12 +87,12 @@ void FullPageView::DisplayVollbild()
         try {
             m_control.frmvoll_nesteranalyse();
         } catch (const com::ComError& e) {
-            platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Warning);
+            m_control.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
+                                         platform::Prompter::Icon::Warning);
         } catch (const std::exception& e) {
             // Nothing may leave a button's handler inside the view's modal loop.
-            platform::Prompter::current().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Warning);
+            m_control.prompter().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
+                                         platform::Prompter::Icon::Warning);
         }
     });
     com::Args opened{com::Variant(int16_t(2))};

@@ -56,7 +56,7 @@ void ReportPrinting::PrintReport()
     model::Bericht* b = m_control.bericht();
     if (!b)
         return;
-    printform::PrintDialogModel dialog;
+    printform::PrintDialogModel dialog(m_control.prompter());
     dialog.m_berBericht = b;
     dialog.m_bEtiketten = m_control.m_bEtiketten;
     dialog.m_sPfad = foundation::lib().MessModule.DatenPfad;
@@ -90,7 +90,7 @@ bool ReportPrinting::CreatePDFFile(const QString& strFilename)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .CreatePDFFile (\"") + strFilename + QStringLiteral("\")"));
     auto& outputs = printform::printOutputs();
-    auto& prompter = platform::Prompter::current();
+    auto& prompter = m_control.prompter();
     using platform::ResourceModule::ResText;
 
     std::unique_ptr<printform::IPdfDocument> document;

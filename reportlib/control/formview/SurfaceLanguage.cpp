@@ -81,8 +81,8 @@ void SurfaceLanguage::SetLanguageTexts()
         if (numeric)
             m_texts.setToolTip(QStringLiteral("toolbarAnhang(1)"), platform::ResourceModule::ResText(n));
     } catch (const vb::VbError& e) {
-        platform::Prompter::current().message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
-                                              commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+        m_control.prompter().message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
+                                     commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
 #include "reportlib/formats/cad/window/frmCADSkalierung.h"
@@ -33,7 +34,7 @@ protected:
     static void options(const std::function<void(cad::frmCADSkalierung&)>& script)
     {
         ControlCadWindowHost host;
-        auto window = std::make_shared<cad::frmCAD>();
+        auto window = std::make_shared<cad::frmCAD>(zarp::platform::Prompter::installed());
         window->setHost(&host);
         cad::frmCADSkalierung::setPresenter(script);
         window->mnu_scalefaktor_Click();
@@ -41,7 +42,7 @@ protected:
     /// The first record of the fixture drawing read with the control's switches.
     static QString firstX()
     {
-        cad::clsDXF reader(dxfReaderSwitches());
+        cad::clsDXF reader(zarp::platform::Prompter::installed(), dxfReaderSwitches());
         EXPECT_TRUE(reader.DXF_Import(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf")));
         return reader.invoke(u"XKoordinate", com::MemberKind::PropertyGet, {vb::Variant(int16_t(0))}).toString();
     }

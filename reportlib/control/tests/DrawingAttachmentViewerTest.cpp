@@ -8,6 +8,7 @@
 
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
@@ -344,7 +345,7 @@ TEST_F(DrawingAttachments, FullScreenViewOpensTheInstalledDrawingWindowOneAtATim
     static QStringList opened;
     static std::function<void()> whileOpen;
     opened.clear();
-    ZarpMess::setDrawingWindowOpener([](const QString& file) {
+    ZarpMess::setDrawingWindowOpener([](const QString& file, platform::Prompter&) {
         opened << file + (controlState().CADVollbildOffen ? QStringLiteral(" open") : QStringLiteral(" closed"));
         if (whileOpen)
             whileOpen();
@@ -479,7 +480,7 @@ TEST_F(DrawingAttachments, FullScreenViewShowsTheDrawingViewOnlyInTheDrawingWind
 TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereItWasStamped)
 {
     const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/window/tests/fixtures/offset_extents.dxf");
-    auto reader = std::make_shared<cad::clsDXF>();
+    auto reader = std::make_shared<cad::clsDXF>(zarp::platform::Prompter::installed());
     ASSERT_TRUE(reader->DXF_Import(drawing));
     ASSERT_EQ(reader->Count(), 2);
     struct Text {
@@ -540,7 +541,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     QString smf, tif;
     {
         ControlCadWindowHost host;
-        auto engine = std::make_shared<cad::frmCAD>();
+        auto engine = std::make_shared<cad::frmCAD>(zarp::platform::Prompter::installed());
         engine->setHost(&host);
         cad::CadWindowWidget window(*engine);
         engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(drawing)});

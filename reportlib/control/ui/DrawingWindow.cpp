@@ -14,10 +14,10 @@
 
 namespace zarp::control {
 
-void DrawingWindow::openViewOnly(const QString& path)
+void DrawingWindow::openViewOnly(const QString& path, platform::Prompter& prompter)
 {
     ControlCadWindowHost host;
-    auto engine = std::make_shared<cad::frmCAD>();
+    auto engine = std::make_shared<cad::frmCAD>(prompter);
     engine->setHost(&host);
     cad::CadWindowWidget window(*engine, QApplication::activeWindow());
     engine->bCADVollBild = true;

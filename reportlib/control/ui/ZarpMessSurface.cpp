@@ -372,8 +372,8 @@ void ZarpMessSurface::build()
         try {
             foundation::MessModule::DruckKalibrierung(printer);
         } catch (const vb::VbError& e) {
-            platform::Prompter::current().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+            m_control->prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                          platform::Prompter::Icon::Critical);
         }
     });
     designerButton("txtNoDesigner", [this] { m_control->txtNoDesigner_Click(); });
@@ -773,8 +773,8 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat())
         m_keyPressedHere = 0;
     if (pressedHere && !keyFromPart(this) && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        platform::Prompter::current().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
-                                             foundation::commonState().AppTitle, platform::Prompter::Icon::None);
+        m_control->prompter().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
+                                     foundation::commonState().AppTitle, platform::Prompter::Icon::None);
         return;
     }
     QWidget::keyReleaseEvent(event);

@@ -159,9 +159,9 @@ bool AutoSave::RestoreAutoSave()
             const QString which = platform::ResourceModule::ResText(kTextRestoreWhich)
                                       .replace(QStringLiteral("%1"), id.isEmpty() ? QStringLiteral("-") : id)
                                       .replace(QStringLiteral("%2"), fi.lastModified().toString(QStringLiteral("dd.MM.yy hh:mm")));
-            load = platform::Prompter::current().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, foundation::commonState().AppTitle,
-                                                          platform::Prompter::Buttons::YesNo,
-                                                          platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
+            load = m_c.prompter().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, foundation::commonState().AppTitle,
+                                          platform::Prompter::Buttons::YesNo,
+                                          platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
         }
         if (load) {
             m_c.raiseCommand(205, QString(), WaitForm::None);

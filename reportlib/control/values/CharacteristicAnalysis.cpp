@@ -146,7 +146,7 @@ void CharacteristicAnalysis::frmvoll_nesteranalyse()
 
 void CharacteristicAnalysis::MerkmalAnalyse()
 {
-    auto frm = std::make_unique<values::frmAnalyse>();
+    auto frm = std::make_unique<values::frmAnalyse>(m_c.prompter());
     DialogScope scope(m_frmAnalyse, frm.get());
     m_sAnalyseZeilen = QStringList{QString()};
     connectDialog(*frm);
@@ -286,7 +286,7 @@ void CharacteristicAnalysis::NesterAnalyse()
     const bool customer = b->BerTyp().toLower() == u"tulvor_neu" && n < 3;
     const int ratings = customer ? 7 : 8;
 
-    auto frm = std::make_unique<values::frmAnalyse>();
+    auto frm = std::make_unique<values::frmAnalyse>(m_c.prompter());
     int16_t result = 0;
     {
         DialogScope scope(m_frmAnalyse, frm.get());

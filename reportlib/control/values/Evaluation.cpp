@@ -68,9 +68,9 @@ void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNu
     put(sSym, sWert);
     if (isSupplierSymbol(sSym) && autoSheetFill()) {
         if (!MaterialblattFrei() &&
-            !platform::Prompter::current().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
-                                                        platform::ResourceModule::ResText(kTextSheetReplace),
-                                                    foundation::commonState().AppTitle))
+            !m_c.prompter().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
+                                     platform::ResourceModule::ResText(kTextSheetReplace),
+                                     foundation::commonState().AppTitle))
             return;
         for (const auto& p : kSheetPairs)
             put(QLatin1String(p.second), m_c.openZarp()->VariSym(QLatin1String(p.first)));

@@ -124,7 +124,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.
-    auto werte = std::make_unique<values::ZarpWerteModel>(options);
+    auto werte = std::make_unique<values::ZarpWerteModel>(options, m_c.prompter());
     auto frm = std::make_unique<values::frmZarpWerte>(*werte);
     m_frmwert = frm.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
@@ -227,9 +227,9 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
             m_c.onReBind(nGrid);
         }
     } catch (const std::exception& e) {
-        platform::Prompter::current().message(QString::fromUtf8(e.what()), foundation::commonState().AppTitle);
+        m_c.prompter().message(QString::fromUtf8(e.what()), foundation::commonState().AppTitle);
     } catch (...) {
-        platform::Prompter::current().message(QStringLiteral("Error"), foundation::commonState().AppTitle);
+        m_c.prompter().message(QStringLiteral("Error"), foundation::commonState().AppTitle);
     }
     finish();
     return result;

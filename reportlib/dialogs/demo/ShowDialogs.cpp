@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         f.Show();
         std::printf("m_iResult=%d GetResult=%s\n", f.m_iResult, qPrintable(f.GetResult()));
     } else if (which == u"titel") {
-        frmTitel t;
+        frmTitel t(prompter);
         t.m_sQuellVaris = QStringLiteral("l_b_nr$a_b_nr$f_typ$t_name$t_nr$l_name$a_name$datum$");
         t.m_sQuellLbls = QStringLiteral("Supplier report no.$Customer report no.$Form type$Part name$Part number$Supplier$Customer$Date$");
         t.m_sDefVaris = QStringLiteral("l_b_nr$a_b_nr$f_typ$");
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         t.Show();
         std::printf("strReturn=%s m_sZielVaris=%s\n", qPrintable(t.strReturn), qPrintable(t.m_sZielVaris));
     } else if (which == u"update" || which == u"info") {
-        frmUpdate u;
+        frmUpdate u(prompter);
         u.lblBericht = QStringLiteral("vda25");
         u.lblAlt = QStringLiteral("3B");
         u.lblNeu = QStringLiteral("4A");

@@ -65,7 +65,7 @@ TEST_F(AnhangTest, ThirtyAttachmentsFillTwentyFourPlacesAndAcceptKeepsAllThirty)
     }
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::Ok);
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     ASSERT_EQ(d.anzahlObjekte(), 24);
@@ -89,7 +89,7 @@ TEST_F(AnhangTest, ThirtyAttachmentsFillTwentyFourPlacesAndAcceptKeepsAllThirty)
     EXPECT_EQ(report.ole().OLEItemAlias(30), QStringLiteral("alias 30"));
     // "Delete all" takes the ones without a place too.
     prompter.answerMessage(Answer::Ok).answerMessage(Answer::Yes);
-    frmOLE_Objekte again;
+    frmOLE_Objekte again{zarp::platform::Prompter::installed()};
     again.berBericht = &report;
     again.Work();
     again.deleteAll();
@@ -104,7 +104,7 @@ TEST_F(AnhangTest, ADeletedPlaceInTheMiddleIsReusedAndAcceptLeavesNoGap)
         paths << file(QStringLiteral("f%1.txt").arg(i));
         report.ole().AddOLE(paths.last(), {});
     }
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     const auto place3 = d.tiles()[2];
@@ -113,7 +113,7 @@ TEST_F(AnhangTest, ADeletedPlaceInTheMiddleIsReusedAndAcceptLeavesNoGap)
     EXPECT_FALSE(d.tiles()[2].visible);
     EXPECT_TRUE(d.anhangGeaendert());
     {
-        frmOLE_Objekte copy;  // Accept right after the deletion
+        frmOLE_Objekte copy(zarp::platform::Prompter::installed());  // Accept right after the deletion
         copy.berBericht = &report;
         copy.Work();
         copy.deleteTile(3);
@@ -143,7 +143,7 @@ TEST_F(AnhangTest, AMissingFileShowsAQuestionMarkAndStaysAttached)
     report.ole().AddOLE(missing, {});
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::Ok).answerMessage(Answer::Ok);
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     ASSERT_GE(prompter.seen().size(), 1);
@@ -168,7 +168,7 @@ TEST_F(AnhangTest, AMissingFileShowsAQuestionMarkAndStaysAttached)
     EXPECT_EQ(report.ole().Count(), 2);
     EXPECT_EQ(report.ole().OLEItem(2), missing);
     // Adding a missing file is refused.
-    frmOLE_Objekte e;
+    frmOLE_Objekte e{zarp::platform::Prompter::installed()};
     e.berBericht = &report;
     EXPECT_FALSE(e.AddObjekt(missing + u'x'));
 }
@@ -190,7 +190,7 @@ TEST_F(AnhangTest, JoinedPathsKeepOneSeparator)
     }
     // A file picked in a folder given with its trailing separator.
     const QString f = file(QStringLiteral("root.pdf"));
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     ASSERT_TRUE(d.addFromFileList(dir.path() + u'/', QStringLiteral("root.pdf")));
     EXPECT_EQ(d.tiles()[0].path, f);
@@ -204,7 +204,7 @@ TEST_F(AnhangTest, DocumentManagementLinksAreNotShownAndStayInFront)
     report.ole().AddOLE(a, {});
     report.ole().AddOLE(QStringLiteral("(DMS) 4711"), QStringLiteral("(DMS) Drawing 4711"));
     report.ole().AddOLE(QStringLiteral("https://x/1"), QStringLiteral("(HTTP) Spec"));
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     ASSERT_EQ(d.anzahlObjekte(), 1);
@@ -220,7 +220,7 @@ TEST_F(AnhangTest, StandAloneOffersOnlyCancelAndLockedRefusesAccept)
     for (const bool standAlone : {true, false}) {
         SCOPED_TRACE(standAlone);
         zarp::model::controlSession().StandAlone = standAlone;
-        frmOLE_Objekte d;
+        frmOLE_Objekte d{zarp::platform::Prompter::installed()};
         d.berBericht = &report;
         d.m_bGespert = !standAlone;
         d.Work();
@@ -248,7 +248,7 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
     });
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::No).answerMessage(Answer::Yes);
-    frmOLE_Objekte d;
+    frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     d.openTile(1, false);

@@ -72,7 +72,7 @@ TEST_F(MerkDialogTest, ThePartReportOfferedFirstAndTheOneOkChooses)
         SCOPED_TRACE(k.name);
         zarp::foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(k.berTyp);
         auto r = report(k.parts);
-        frmMerk d;
+        frmMerk d{zarp::platform::Prompter::installed()};
         d.m_berBericht = r.get();
         d.m_sTeilStr = k.teilStr;
         d.m_nKopieTeil = 7;
@@ -96,7 +96,7 @@ TEST_F(MerkDialogTest, OkWithoutATestPlanNumberWarnsAndStaysOpen)
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("You have to enter a test plan"));
     auto r = report({QStringLiteral("A"), QStringLiteral("B")});
-    frmMerk d;
+    frmMerk d{zarp::platform::Prompter::installed()};
     d.m_berBericht = r.get();
     d.m_nMode = 1;
     d.CheckMode();
@@ -120,7 +120,7 @@ TEST_F(MerkDialogTest, TheModuleChoiceSetsTheOriginAndTheDirectionCaptions)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         zarp::foundation::lib().MessModule.FpartModus = k.fpart;
-        frmMerk d;
+        frmMerk d{zarp::platform::Prompter::installed()};
         d.Load();
         EXPECT_EQ(d.comHerkunft.items.size(), k.entries);
         EXPECT_EQ(d.optModul[5].visible, k.fpartOption);
@@ -141,7 +141,7 @@ TEST_F(MerkDialogTest, TheModuleChoiceSetsTheOriginAndTheDirectionCaptions)
 
 TEST_F(MerkDialogTest, TheDirectionOptionsAndTheWaysOut)
 {
-    frmMerk d;
+    frmMerk d{zarp::platform::Prompter::installed()};
     d.Load();
     d.m_nMode = 1;
     d.CheckMode();
@@ -157,13 +157,13 @@ TEST_F(MerkDialogTest, TheDirectionOptionsAndTheWaysOut)
     EXPECT_EQ(d.m_nMode, 1);
     EXPECT_FALSE(d.m_bHerkunft);
 
-    frmMerk back;
+    frmMerk back{zarp::platform::Prompter::installed()};
     back.Load();
     back.cmdZurueck_Click();
     EXPECT_EQ(back.m_nMode, 3);
     EXPECT_FALSE(back.m_bHerkunft);
 
-    frmMerk origin;
+    frmMerk origin{zarp::platform::Prompter::installed()};
     origin.m_nMode = 1;
     origin.CheckMode();
     origin.btnHerkunft_Click();
@@ -174,7 +174,7 @@ TEST_F(MerkDialogTest, TheDirectionOptionsAndTheWaysOut)
 
 TEST_F(MerkDialogTest, TheCatalogButtonHandsOverTheOriginAndTheBoxes)
 {
-    frmMerk d;
+    frmMerk d{zarp::platform::Prompter::installed()};
     d.m_nHerkunft = 2;
     d.Load();
     d.txtArtNr.text = QStringLiteral("A1");
@@ -194,7 +194,7 @@ TEST_F(MerkDialogTest, StandAloneOnlyBackAndCancelReactOnTheWindow)
 {
     zarp::model::controlSession().StandAlone = true;
     auto r = report({QStringLiteral("A"), QStringLiteral("B")});
-    frmMerk d;
+    frmMerk d{zarp::platform::Prompter::installed()};
     d.m_berBericht = r.get();
     d.Load();
     d.txtArtNr.text = QStringLiteral("P-1");
@@ -225,7 +225,7 @@ TEST_F(MerkDialogTest, TheWindowShowsTheChoicesAndHandsTheClicksOn)
 {
     zarp::foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24nest");
     auto r = report({QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe"), QStringLiteral("Funktion")});
-    frmMerk d;
+    frmMerk d{zarp::platform::Prompter::installed()};
     d.m_berBericht = r.get();
     d.Load();
     d.txtArtNr.text = QStringLiteral("P-1");

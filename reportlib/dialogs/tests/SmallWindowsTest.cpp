@@ -49,7 +49,7 @@ TEST(SetupWindow, SaveWritesTheFontAcceptAndCancelWriteNothing)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("data"));
-        frmSetup s;
+        frmSetup s{zarp::platform::Prompter::installed()};
         s.setPelmoraPath(dir.path());
         SetupDialog w(s);
         w.findChild<QPushButton*>(QLatin1String(c.button))->click();
@@ -68,7 +68,7 @@ TEST(SetupWindow, AFailedSaveIsShownAndLeavesChangeOkFalse)
     blocker.close();
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::Ok);
-    frmSetup s;
+    frmSetup s{zarp::platform::Prompter::installed()};
     s.setPelmoraPath(dir.path());
     EXPECT_FALSE(s.save());
     EXPECT_FALSE(s.ChangeOk());

@@ -54,7 +54,7 @@ QString kept(const frmTitel& t, const QString& before) { return t.strReturn == u
 
 TEST(TitelDialogWindow, OffersTheLabelsSortedAndShowsTheChosenListByLabel)
 {
-    frmTitel t;
+    frmTitel t{zarp::platform::Prompter::installed()};
     fill(t);
     // A variable beyond the labels is neither ordered nor offered.
     t.m_sQuellVaris += QStringLiteral("zz_extra$");
@@ -90,7 +90,7 @@ TEST(TitelDialogWindow, OffersTheLabelsSortedAndShowsTheChosenListByLabel)
 TEST(TitelDialogWindow, EditingButtonsAndDoubleClicks)
 {
     TestPrompter prompter;
-    frmTitel t;
+    frmTitel t{zarp::platform::Prompter::installed()};
     fill(t);
     t.m_sZielVaris = QStringLiteral("f_typ$");
     t.DoWork();
@@ -152,7 +152,7 @@ TEST(TitelDialogWindow, MandatorySymbolsAreWholeChosenVariables)
         TestPrompter prompter;
         for (const QString& lbl : r.missingLabels)
             prompter.answerMessage(Answer::Ok, QStringLiteral("The title line has to contain the mandatory field  ") + lbl);
-        frmTitel t;
+        frmTitel t{zarp::platform::Prompter::installed()};
         fill(t);
         t.m_sQuellVaris += QStringLiteral("REPORT_NUMBER$FTYPE_NAME_X$");
         t.m_sQuellLbls += QStringLiteral("REPORT_NUMBER$FTYPE_NAME_X$");
@@ -175,7 +175,7 @@ TEST(TitelDialogWindow, AfterARefusedAcceptCancelAndTheCloseBoxKeepTheCallersLis
         SCOPED_TRACE(how);
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QStringLiteral("Customer no.")).answerMessage(Answer::Ok, QStringLiteral("Form type"));
-        frmTitel t;
+        frmTitel t{zarp::platform::Prompter::installed()};
         fill(t);
         t.m_sZielVaris = before;
         t.m_sPflichtSyms = QStringLiteral("l_b_nr^a_b_nr^f_typ^");
@@ -206,13 +206,13 @@ TEST(TitelDialogWindow, AfterARefusedAcceptCancelAndTheCloseBoxKeepTheCallersLis
 
 TEST(TitelDialogWindow, ShowOpensTheWindowModallyAndWithoutOneEndsAsCancelled)
 {
-    frmTitel t;
+    frmTitel t{zarp::platform::Prompter::installed()};
     fill(t);
     t.DoWork();
     t.Show();
     EXPECT_EQ(t.strReturn, QStringLiteral("-1"));
 
-    frmTitel u;
+    frmTitel u{zarp::platform::Prompter::installed()};
     fill(u);
     u.DoWork();
     TitelDialog::install();
@@ -247,7 +247,7 @@ TEST(TitelLabels, ZuordnungGivesTheLabelOfEachVariable)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        frmTitel t;
+        frmTitel t{zarp::platform::Prompter::installed()};
         t.m_sQuellVaris = QString::fromUtf8(r.varis);
         t.m_sQuellLbls = QString::fromUtf8(r.lbls);
         QString list = QString::fromUtf8(r.list);

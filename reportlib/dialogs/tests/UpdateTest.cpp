@@ -27,7 +27,7 @@ TEST(UpdateDialogWindow, UpdateChoosesTheWarningOrTheInformationForm)
 {
     for (const bool warn : {true, false}) {
         SCOPED_TRACE(warn ? "warning" : "information");
-        frmUpdate u;
+        frmUpdate u{zarp::platform::Prompter::installed()};
         u.lblBericht = QStringLiteral("vda25<b>");
         u.lblAlt = QStringLiteral("3B");
         u.lblNeu = QStringLiteral("4A");
@@ -88,7 +88,7 @@ TEST(UpdateDialogWindow, EachWayToCloseGivesItsAnswer)
         TestPrompter prompter;
         for (Answer a : r.asked)
             prompter.answerMessage(a, QStringLiteral("forego the update anyway?"));
-        frmUpdate u;
+        frmUpdate u{zarp::platform::Prompter::installed()};
         u.setUpdate(r.warn);
         UpdateDialog w(u);
         w.show();
@@ -101,7 +101,7 @@ TEST(UpdateDialogWindow, EachWayToCloseGivesItsAnswer)
 
 TEST(UpdateDialogWindow, ShowOpensTheWindowModallyAndWithoutOneLeavesTheAnswerFalse)
 {
-    frmUpdate u;
+    frmUpdate u{zarp::platform::Prompter::installed()};
     u.setUpdate(true);
     u.Show();
     EXPECT_FALSE(u.m_bNeu);

@@ -52,7 +52,7 @@ TEST_F(ExportDialogModel, MailNeedsAddressTextAndNameInThatOrderUnlessTheMailPro
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.MailLotus = k.lotus;
         d.Form_Load();
         if (k.html) {
@@ -104,7 +104,7 @@ TEST_F(ExportDialogModel, TheFileTargetIsTakenByItsOwnExtensionAndOnlyWhenTheHos
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.PDFAusgabe = k.pdf;
         d.QDXAn = k.qdx;
         d.ZipAn = k.zip;
@@ -148,7 +148,7 @@ TEST_F(ExportDialogModel, ThePartReportTargetGetsTheTemporaryFolderAndItsExtensi
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.DFQExport = k.dfq;
         d.m_iExportOption = 2;
         d.Form_Load();
@@ -163,7 +163,7 @@ TEST_F(ExportDialogModel, ThePartReportTargetGetsTheTemporaryFolderAndItsExtensi
             expected = temp + expected.mid(1);
         EXPECT_EQ(d.m_sHtmlPfad, expected);
     }
-    frmExport empty;
+    frmExport empty{zarp::platform::Prompter::installed()};
     empty.m_iExportOption = 2;
     empty.Form_Load();
     testing::TestPrompter prompter;
@@ -192,7 +192,7 @@ TEST_F(ExportDialogModel, TheHostsSwitchesDecideFormatsOptionsAndTheOptionItOpen
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.PDFAusgabe = k.pdf;
         d.QDXAn = k.qdx;
         d.m_bExcelExport = k.excel;
@@ -215,18 +215,18 @@ TEST_F(ExportDialogModel, TheHostsSwitchesDecideFormatsOptionsAndTheOptionItOpen
 
 TEST_F(ExportDialogModel, BackCancelAndTheCloseBox)
 {
-    frmExport back;
+    frmExport back{zarp::platform::Prompter::installed()};
     back.Form_Load();
     back.cmdZurueck_Click();
     EXPECT_EQ(back.m_iResult, 0);
 
-    frmExport cancel;
+    frmExport cancel{zarp::platform::Prompter::installed()};
     cancel.Form_Load();
     cancel.cmdCancel_Click();
     EXPECT_EQ(cancel.m_iResult, -1);
 
     // An OK that a check refused leaves its result; the close box still goes back.
-    frmExport closed;
+    frmExport closed{zarp::platform::Prompter::installed()};
     closed.Form_Load();
     testing::TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Mail Adress"));
@@ -240,7 +240,7 @@ TEST_F(ExportDialogModel, BackCancelAndTheCloseBox)
 TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookOffersThoseUsedBefore)
 {
     {
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.Form_Load();
         d.txtadresse.text = QStringLiteral("a@x; b@y;");
         d.txtbetreff.text = QStringLiteral("Bericht");
@@ -259,7 +259,7 @@ TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookO
 
     // A cancelled dialog keeps its fields but adds no address to the book.
     {
-        frmExport d;
+        frmExport d{zarp::platform::Prompter::installed()};
         d.Form_Load();
         EXPECT_EQ(d.txtbetreff.text, QStringLiteral("Bericht"));
         d.txtadresse.text = QStringLiteral("c@z");
@@ -273,7 +273,7 @@ TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookO
         offered = known;
         return QStringList{QStringLiteral("b@y")};
     });
-    frmExport d;
+    frmExport d{zarp::platform::Prompter::installed()};
     d.Form_Load();
     d.txtadresse.text = QStringLiteral("c@z");
     d.cmdAddressDurchsuchen_Click();
@@ -289,7 +289,7 @@ TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookO
 
 TEST_F(ExportDialogModel, TheFileButtonOffersTheAllowedKindsFromTheWorkingFolderAndRefusesAPattern)
 {
-    frmExport d;
+    frmExport d{zarp::platform::Prompter::installed()};
     d.PDFAusgabe = true;
     d.QDXAn = true;
     d.Arbeitspfad = QStringLiteral("/work/");

@@ -31,7 +31,7 @@ void HtmlSatz::fehler(bool vorlagen, const QStringList& written) const
     QString text = ResText(kTextKeineSeiten);
     if (vorlagen)
         text += QStringLiteral(". ") + ResText(kTextVorlagenFehlen);
-    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+    m_seiten.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 std::optional<QStringList> HtmlSatz::schreiben()
@@ -57,7 +57,7 @@ std::optional<QStringList> HtmlSatz::schreiben()
         const QString page = m_folder + HtmlNamen::teilbericht(n, m_id);
         if (QFile::exists(page)) {
             const QString q = platform::ResourceModule::ResText(kTextOverwritePage).replace(QStringLiteral("%s"), page);
-            if (platform::Prompter::current().message(q, QString(), platform::Prompter::Buttons::YesNo, platform::Prompter::Icon::Question) !=
+            if (m_seiten.prompter().message(q, QString(), platform::Prompter::Buttons::YesNo, platform::Prompter::Icon::Question) !=
                 platform::Prompter::Yes)
                 continue;
         }

@@ -152,8 +152,13 @@ QString htmlAnzeigeName(const QString& name)
 
 // --- the pages ---------------------------------------------------------------------------
 
-HtmlSeiten::HtmlSeiten(const model::Zarp& zarp, QString id, QString berTyp, QString datenPfad, ColName colName)
-    : m_zarp(zarp), m_id(std::move(id)), m_berTyp(std::move(berTyp)), m_datenPfad(std::move(datenPfad)), m_colName(std::move(colName))
+HtmlSeiten::HtmlSeiten(const model::Zarp& zarp, QString id, QString berTyp, QString datenPfad, ColName colName, platform::Prompter& prompter)
+    : m_zarp(zarp),
+      m_id(std::move(id)),
+      m_berTyp(std::move(berTyp)),
+      m_datenPfad(std::move(datenPfad)),
+      m_colName(std::move(colName)),
+      m_prompter(prompter)
 {
 }
 
@@ -210,8 +215,8 @@ bool HtmlSeiten::HtmlKopf(const QString& path) const
         auto in = kopf.isEmpty() ? nullptr : foundation::modTextFile::OpenTextFileForReading(kopf);
         if (!in) {
             schreibe(path, QString());
-            platform::Prompter::current().message(platform::ResourceModule::ResText(kTextKopfFehlt), QString(),
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+            m_prompter.message(platform::ResourceModule::ResText(kTextKopfFehlt), QString(), platform::Prompter::Buttons::OkOnly,
+                               platform::Prompter::Icon::Critical);
             return false;
         }
         QStringList lines;
@@ -472,8 +477,8 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
     } catch (const std::exception&) {
         return {};
     }
-    platform::Prompter::current().message(platform::ResourceModule::ResText(kTextExported), QString(), platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon::Information);
+    m_prompter.message(platform::ResourceModule::ResText(kTextExported), QString(), platform::Prompter::Buttons::OkOnly,
+                       platform::Prompter::Icon::Information);
     return path;
 }
 

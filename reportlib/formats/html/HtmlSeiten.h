@@ -11,6 +11,10 @@ class Zarp;
 class TeilBericht;
 }  // namespace zarp::model
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::exports {
 
 /// The names of the pages of an HTML page set. The same spelling serves the
@@ -54,7 +58,9 @@ public:
 
     /// zarp: the open report; datenPfad: the data folder ("" when none),
     /// ending with "/" or "\"; its "vorlagen" folder holds the templates.
-    HtmlSeiten(const model::Zarp& zarp, QString id, QString berTyp, QString datenPfad, ColName colName);
+    /// prompter: where a missing template and a written page are reported.
+    HtmlSeiten(const model::Zarp& zarp, QString id, QString berTyp, QString datenPfad, ColName colName, platform::Prompter& prompter);
+    platform::Prompter& prompter() const { return m_prompter; }
 
     bool HtmlStart(const QString& path) const;
     /// Copies the banner template; without it message 2075.
@@ -95,6 +101,7 @@ private:
     QString m_berTyp;
     QString m_datenPfad;
     ColName m_colName;
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::exports

@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-IqsExchange::IqsExchange(Context context) : m_context(std::move(context)) {}
+IqsExchange::IqsExchange(Context context, platform::Prompter& prompter) : m_context(std::move(context)), m_prompter(prompter) {}
 
 void IqsExchange::IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder)
 {
@@ -67,8 +67,8 @@ void IqsExchange::IqsImport(const QString& sFile, int16_t nTeilBericht, const QS
     if (!rows.isEmpty())
         rows.removeLast();
     if (rows.isEmpty()) {
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextNoMapping), foundation::commonState().AppTitle,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextNoMapping), foundation::commonState().AppTitle,
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return;
     }
     m_context.import(sFile, nTeilBericht, sFolder, std::move(rows));
@@ -139,8 +139,8 @@ void IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
     const QString title = foundation::commonState().AppTitle;
     auto fail = [&](const QString& reason) {
         busy.end();
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextExportFailed) + u'\n' + reason, title,
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextExportFailed) + u'\n' + reason, title,
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     };
     try {
         const QList<model::IQSData>* table = m_context.mapping ? m_context.mapping() : nullptr;
@@ -169,8 +169,8 @@ void IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         return fail(QString::fromUtf8(e.what()));
     }
     busy.end();
-    platform::Prompter::current().message(platform::ResourceModule::ResText(kTextExported), title, platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon::Information);
+    m_prompter.message(platform::ResourceModule::ResText(kTextExported), title, platform::Prompter::Buttons::OkOnly,
+                       platform::Prompter::Icon::Information);
 }
 
 }  // namespace zarp::iqs

@@ -13,6 +13,10 @@ namespace zarp::model {
 class Bericht;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::iqs {
 
 /// The IQS exchange of one report control: the export writes the open report
@@ -32,7 +36,8 @@ public:
         std::function<void(const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows)> import;
     };
 
-    explicit IqsExchange(Context context);
+    /// prompter tells the user how an exchange went.
+    IqsExchange(Context context, platform::Prompter& prompter);
 
     void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) override;
     /// Writes the file, or on any failure writes nothing, leaves a file
@@ -56,6 +61,7 @@ private:
     void exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
 
     Context m_context;
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::iqs

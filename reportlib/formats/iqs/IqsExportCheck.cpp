@@ -14,7 +14,7 @@ bool IqsExportCheck::marked(const QString& format)
     return format.contains(QStringLiteral("#vonbis")) || format.contains(QStringLiteral("#var")) || format.contains(QStringLiteral("#attr"));
 }
 
-bool IqsExportCheck::prepare(model::Zarp& z, const CellShown& shown)
+bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown& shown)
 {
     const QString title = foundation::commonState().AppTitle;
     bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
@@ -29,7 +29,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, const CellShown& shown)
             if (hasFormat(*tb) && !marked(tb->GetSymString(r, kFormat))) {
                 if (!formatAsked) {
                     formatAsked = true;
-                    markFormats = Prompter::current().question(
+                    markFormats = prompter.question(
                         QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
                                        "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
                         title);
@@ -42,9 +42,9 @@ bool IqsExportCheck::prepare(model::Zarp& z, const CellShown& shown)
             if (hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty()) {
                 if (!okAsked) {
                     okAsked = true;
-                    setOk = Prompter::current().question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
-                                                                        "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
-                                                         title);
+                    setOk = prompter.question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
+                                                             "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
+                                              title);
                 }
                 if (!setOk) {
                     refused = true;
@@ -54,7 +54,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, const CellShown& shown)
         }
     }
     if (refused) {
-        Prompter::current().inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), title);
+        prompter.inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), title);
         return false;
     }
     for (int16_t t = 1; t <= z.m_nAnzTeilberichte; ++t) {

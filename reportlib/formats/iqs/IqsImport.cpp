@@ -155,9 +155,9 @@ int toleranzText(const QString& t)
     return codes.value(t, 0);
 }
 
-void tell(const QString& text, Prompter::Icon icon, const QString& title = commonState().AppTitle)
+void tell(Prompter& prompter, const QString& text, Prompter::Icon icon, const QString& title = commonState().AppTitle)
 {
-    Prompter::current().message(text, title, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, title, Prompter::Buttons::OkOnly, icon);
 }
 
 /// The file as text: in the encoding its own declaration names, else in
@@ -344,8 +344,8 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         // No namespace processing; Qt's parser resolves no external entity.
         if (!doc.setContent(copy.toUtf8(), false, &reason, &line, &column)) {
             const QString source = copy.split(QStringLiteral("\r\n")).value(line - 1);
-            tell(reason + u'\'' + source + QStringLiteral("   Zeile: ") + QString::number(line), Prompter::Icon::Critical,
-                 QStringLiteral("XML-Fehler"));
+            tell(m_file.prompter(), reason + u'\'' + source + QStringLiteral("   Zeile: ") + QString::number(line),
+                 Prompter::Icon::Critical, QStringLiteral("XML-Fehler"));
             throw ImportFailed("not well-formed");
         }
 
@@ -392,7 +392,7 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         }
         m_routed.clear();
         m_host.setBusy(false);
-        tell(ResText(kTextImported), Prompter::Icon::Information);
+        tell(m_file.prompter(), ResText(kTextImported), Prompter::Icon::Information);
         if (model::IMaskControl* m = m_mask())
             m->tabStrip_Click();
     } catch (const std::exception&) {
@@ -402,7 +402,7 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         } catch (const std::exception&) {
         }
         m_host.setBusy(false);
-        tell(ResText(kTextIqsError), Prompter::Icon::Critical);
+        tell(m_file.prompter(), ResText(kTextIqsError), Prompter::Icon::Critical);
     }
 }
 
@@ -582,7 +582,7 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
     if (!symbolLine.isEmpty())
         send(QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(line, symbolLine));
     else
-        tell(ResText(kTextNoSemantics), Prompter::Icon::Critical);
+        tell(m_file.prompter(), ResText(kTextNoSemantics), Prompter::Icon::Critical);
     if (routed) {
         symbolLine = savedLine;
         setCurrentPart(savedPart);

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
@@ -22,7 +23,7 @@ frmIQS_ImportExport::Shower& shower()
 
 void frmIQS_ImportExport::setShower(Shower s) { shower() = std::move(s); }
 
-frmIQS_ImportExport::frmIQS_ImportExport() = default;
+frmIQS_ImportExport::frmIQS_ImportExport(platform::Prompter& prompter) : m_prompter(prompter) {}
 frmIQS_ImportExport::~frmIQS_ImportExport() = default;
 
 void frmIQS_ImportExport::Form_Load()
@@ -86,7 +87,7 @@ void frmIQS_ImportExport::browse(bool import)
     using platform::ResourceModule::ResText;
     auto& dlg = import ? m_importDialog : m_exportDialog;
     if (!dlg)
-        dlg = std::make_unique<foundation::ClsDialog>();
+        dlg = std::make_unique<foundation::ClsDialog>(m_prompter);
     const QString t = ResText(2176);
     dlg->setFilter(t + QStringLiteral(" (*.xml)| *.xml|") + t + QStringLiteral(" (*.zip)| *.zip"));
     dlg->setFileName(QStringLiteral("*.xml"));

@@ -12,6 +12,9 @@
 namespace zarp::foundation {
 class ClsDialog;
 }
+namespace zarp::platform {
+class Prompter;
+}
 namespace zarp::model {
 class Bericht;
 }
@@ -30,7 +33,8 @@ public:
     using Shower = std::function<void(frmIQS_ImportExport&)>;
     static void setShower(Shower shower);
 
-    frmIQS_ImportExport();
+    /// prompter: what the dialog and its file choices ask the user through.
+    explicit frmIQS_ImportExport(platform::Prompter& prompter);
     ~frmIQS_ImportExport();
     frmIQS_ImportExport(const frmIQS_ImportExport&) = delete;
     frmIQS_ImportExport& operator=(const frmIQS_ImportExport&) = delete;
@@ -79,6 +83,7 @@ public:
     void Form_QueryUnload();
 
 private:
+    platform::Prompter& m_prompter;
     void browse(bool import);
 
     QStringList m_names;

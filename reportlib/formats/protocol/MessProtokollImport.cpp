@@ -41,7 +41,7 @@ bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^')
 }  // namespace
 
 ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const model::Bericht& bericht, int16_t nTeil,
-                                    const QString& sSymbole, const model::MessProtokollDefinitionen* definitionen)
+                                    const QString& sSymbole, const model::MessProtokollDefinitionen* definitionen, Prompter& prompter)
 {
     ReaderZeilen r;
     auto take = [&](const auto& reader) {
@@ -63,8 +63,8 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const
         r.suchSpalten = typ->m_sSearchCols;
         r.modus = typ->m_sWriteMode;
         if (r.modus == u"5" || r.modus == u"6") {
-            const bool ersetzen = Prompter::current().message(ResText(kTextReplaceValues), foundation::commonState().AppTitle,
-                                                              Prompter::Buttons::YesNo, Prompter::Icon::Question)
+            const bool ersetzen = prompter.message(ResText(kTextReplaceValues), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+                                                   Prompter::Icon::Question)
                                   == Prompter::Yes;
             r.modus = r.modus == u"5" ? (ersetzen ? QStringLiteral("1") : QStringLiteral("2"))
                                       : (ersetzen ? QStringLiteral("3") : QStringLiteral("4"));
@@ -103,7 +103,7 @@ void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, cons
 
 void MessProtokollImport::tell(const QString& text, int icon) const
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
+    m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
 }
 
 QString MessProtokollImport::zeile(const model::TeilBericht& tb, const ProtocolRecord& r)
@@ -150,7 +150,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
         ReaderZeilen vonReader;
         ProtocolReadResult gelesen;
         if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
-            vonReader = LeseMitProtokollReader(format, sPfad, *bericht, n, symbole, optionen.definitionen);
+            vonReader = LeseMitProtokollReader(format, sPfad, *bericht, n, symbole, optionen.definitionen, m_file.prompter());
             if (!vonReader.gelesen) {
                 tell(ResText(kTextImportError), fehler);
                 return;

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::model {
 class Bericht;
 class MessProtokollDefinitionen;
@@ -42,9 +46,11 @@ struct ReaderZeilen {
 
 /// Hands a ".clp", ".dfq" or ".sta" file to its protocol reader class and
 /// takes its lines. A ".clp" file without a "*.clp" type gives no lines; its
-/// write modes "5" and "6" ask whether actual values are replaced.
+/// write modes "5" and "6" ask through prompter whether actual values are
+/// replaced.
 ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const model::Bericht& bericht, int16_t nTeil,
-                                    const QString& sSymbole, const model::MessProtokollDefinitionen* definitionen);
+                                    const QString& sSymbole, const model::MessProtokollDefinitionen* definitionen,
+                                    platform::Prompter& prompter);
 
 /// Merges the lines a protocol reader gave into the held lines of part
 /// report nTeil by the reader's search symbols and write mode; a line that

@@ -89,8 +89,8 @@ QList<ProtocolRecord> WordTabellen::Zeilen(const QList<Tabelle>& tabellen)
 void WordTabellenImport::ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht)
 {
     foundation::callLog().AddLog(QStringLiteral(".ImportWordTabelle \"") + sPfad + QStringLiteral("\", \"") + sTeilbericht + u'"');
-    auto tell = [](const QString& text, Prompter::Icon icon) {
-        Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    auto tell = [this](const QString& text, Prompter::Icon icon) {
+        m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     model::Bericht* bericht = m_typ.bericht();
     const int16_t n = bericht && bericht->zrpZarp() ? teilberichtNr(*bericht->zrpZarp(), sTeilbericht) : int16_t(0);

@@ -42,7 +42,7 @@ TEST(ClsDialog, OpenKeepsPropertiesOnCancelAndFillsThemOnConfirm)
 {
     TestPrompter prompts;
     prompts.answerFileDialog(std::nullopt).answerFileDialog(Prompter::FileResult{{"/data/a.ini"}, 2});
-    ClsDialog dlg;
+    ClsDialog dlg{zarp::platform::Prompter::installed()};
     dlg.setFileName(QStringLiteral("*.ini"));
     dlg.setFilter(QStringLiteral("INI (*.ini)|*.ini|Alle|*.*|"));
     dlg.setFilterIndex(1);
@@ -73,7 +73,7 @@ TEST(ClsDialog, MultiSelectionComesBackAsFolderAndNames)
 {
     TestPrompter prompts;
     prompts.answerFileDialog(Prompter::FileResult{{"/x/a.txt", "/x/b.txt"}, 1});
-    ClsDialog dlg;
+    ClsDialog dlg{zarp::platform::Prompter::installed()};
     dlg.setAllowMultiSelect(true);
     dlg.setFiletitle(QStringLiteral("untouched"));
     dlg.ShowOpen();
@@ -86,7 +86,7 @@ TEST(ClsDialog, CancelErrorRaisesTheResultCode)
 {
     TestPrompter prompts;
     prompts.answerFileDialog(std::nullopt).answerFileDialog(std::nullopt);
-    ClsDialog dlg;
+    ClsDialog dlg{zarp::platform::Prompter::installed()};
     dlg.setCancelError(true);
     dlg.setFileName(QStringLiteral("report.bfr"));
     for (bool save : {false, true}) {
@@ -113,7 +113,7 @@ TEST(ClsDialog, SaveProposesNameAndAsksBeforeOverwriting)
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " prompt " << c.overwritePrompt);
         TestPrompter prompts;
         prompts.answerFileDialog(Prompter::FileResult{{"/r/neu.bfr"}, 1});
-        ClsDialog dlg;
+        ClsDialog dlg{zarp::platform::Prompter::installed()};
         dlg.setFlags(c.flags);
         dlg.setOverwritePrompt(c.overwritePrompt);
         dlg.setFileName(QStringLiteral("report.bfr"));

@@ -147,10 +147,10 @@ TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
         {
             zarp::testing::TestPrompter prompter;
             prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("hxzarp.log"));
-            MessModule::Protokoll(QStringLiteral("1"));
+            MessModule::Protokoll(QStringLiteral("1"), zarp::platform::Prompter::installed());
         }
-        MessModule::Protokoll(QStringLiteral("10"));
-        MessModule::Protokoll(QStringLiteral("1.05"));
+        MessModule::Protokoll(QStringLiteral("10"), zarp::platform::Prompter::installed());
+        MessModule::Protokoll(QStringLiteral("1.05"), zarp::platform::Prompter::installed());
         EXPECT_EQ(TextFile::readLines(file), (QStringList{QStringLiteral("Startprotokoll HXZARP am 12:12:09 14:05:09"), QStringLiteral("HxZarp: 1"),
                                                           QStringLiteral("HxZarp: 10"), QStringLiteral("HxZarp: 1.05")}));
         EXPECT_EQ(bytesOf(file).startsWith("\xFF\xFE"), unicode);
@@ -159,11 +159,11 @@ TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
 
 TEST_F(StartLogTest, WithoutALogFolderTheLogStaysInTheUsersFolder)
 {
-    MessModule::Protokoll(QStringLiteral("addZarp=x"));
+    MessModule::Protokoll(QStringLiteral("addZarp=x"), zarp::platform::Prompter::installed());
     EXPECT_EQ(TextFile::readLines(path(QStringLiteral("state/hxzarp.log"))), QStringList{QStringLiteral("HxZarp: addZarp=x")});
     // Nothing is lost loudly when the folder cannot be written.
     lib().MessModule.LogPfad = path(QStringLiteral("nix/"));
-    MessModule::Protokoll(QStringLiteral("weg"));
+    MessModule::Protokoll(QStringLiteral("weg"), zarp::platform::Prompter::installed());
 }
 
 TEST_F(StartLogTest, ALinkPlantedAtTheLogChangesNothing)
@@ -172,18 +172,18 @@ TEST_F(StartLogTest, ALinkPlantedAtTheLogChangesNothing)
     const QString victim = path(QStringLiteral("fremd.txt"));
     writeBytes(victim, "fremd\n");
     ASSERT_TRUE(QFile::link(victim, path(QStringLiteral("hxzarp.log"))));
-    MessModule::Protokoll(QStringLiteral("addZarp=x"));
+    MessModule::Protokoll(QStringLiteral("addZarp=x"), zarp::platform::Prompter::installed());
     EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
     EXPECT_EQ(QFileInfo(path(QStringLiteral("hxzarp.log"))).symLinkTarget(), victim);
     // A new start log replaces the link itself, never the file it names.
     {
         zarp::testing::TestPrompter prompter;
         prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("hxzarp.log"));
-        MessModule::Protokoll(QStringLiteral("1"));
+        MessModule::Protokoll(QStringLiteral("1"), zarp::platform::Prompter::installed());
     }
     EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
     EXPECT_FALSE(QFileInfo(path(QStringLiteral("hxzarp.log"))).isSymLink());
-    MessModule::Protokoll(QStringLiteral("10"));
+    MessModule::Protokoll(QStringLiteral("10"), zarp::platform::Prompter::installed());
     EXPECT_EQ(TextFile::readLines(path(QStringLiteral("hxzarp.log"))).value_or(QStringList()).value(2), QStringLiteral("HxZarp: 10"));
     EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
 }

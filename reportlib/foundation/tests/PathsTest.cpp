@@ -62,8 +62,8 @@ TEST_F(MessModulePathsTest, FolderChoiceGoesThroughThePrompter)
 {
     zarp::testing::TestPrompter prompter;
     prompter.answerFolder(QStringLiteral("/srv/formulare")).answerFolder(QString());
-    EXPECT_EQ(MessModule::OrdnerWahl(QStringLiteral("Ordner wählen"), 0), QStringLiteral("/srv/formulare"));
-    EXPECT_EQ(MessModule::OrdnerWahl(QStringLiteral("Ordner wählen")), QString());
+    EXPECT_EQ(MessModule::OrdnerWahl(QStringLiteral("Ordner wählen"), zarp::platform::Prompter::installed()), QStringLiteral("/srv/formulare"));
+    EXPECT_EQ(MessModule::OrdnerWahl(QStringLiteral("Ordner wählen"), zarp::platform::Prompter::installed()), QString());
     ASSERT_EQ(prompter.seen().size(), 2);
     EXPECT_EQ(prompter.seen()[0].text, QStringLiteral("Ordner wählen"));
 }

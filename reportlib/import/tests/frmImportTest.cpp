@@ -50,7 +50,7 @@ TEST_F(ImportDialog, PreselectsTheGivenOptionOrTheReportFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         d.SPCFreigabe = c.spc;
         load(d, c.given);
         EXPECT_EQ(d.m_iResult, c.selected);
@@ -65,7 +65,7 @@ TEST_F(ImportDialog, PreselectsTheGivenOptionOrTheReportFile)
 
 TEST_F(ImportDialog, TheOptionRuleEnablesOnlyTheChosenGroup)
 {
-    frmImport d;
+    frmImport d{zarp::platform::Prompter::installed()};
     load(d, 1);
     EXPECT_TRUE(d.DateipfadImport.enabled);
     EXPECT_FALSE(d.DateiPfadTeilImport.enabled);
@@ -75,7 +75,7 @@ TEST_F(ImportDialog, TheOptionRuleEnablesOnlyTheChosenGroup)
     EXPECT_TRUE(d.DateiPfadTeilImport.enabled);
     EXPECT_TRUE(d.ComboTeilberichtImport.enabled);
     // Without protocol types the part-report option cannot be chosen.
-    frmImport ohne;
+    frmImport ohne{zarp::platform::Prompter::installed()};
     ohne.Form_Load();
     EXPECT_FALSE(ohne.optTeilImport.enabled);
     EXPECT_FALSE(ohne.DateiPfadTeilImport.enabled);
@@ -88,7 +88,7 @@ TEST_F(ImportDialog, StandAloneOffersTheImportsIntoTheOpenReport)
     model::controlSession().StandAlone = true;
     for (const int16_t given : {0, 1, 3, 4, 5}) {
         SCOPED_TRACE(given);
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         d.SPCFreigabe = d.EDSFreigabe = true;
         d.m_sSyntaxSchema = QStringLiteral("Standard^");
         load(d, given);
@@ -130,7 +130,7 @@ TEST_F(ImportDialog, ImportChecksTheFileName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         foundation::resetLibraryState();
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         d.EDSFreigabe = true;
         load(d, c.option);
         ImportControl* box[] = {&d.DateipfadImport, &d.txtboxExcelPfad, &d.DateiPfadTeilImport, &d.txtEDSPfad};
@@ -169,7 +169,7 @@ TEST_F(ImportDialog, BackCancelAndTheCloseBoxKeepTheOption)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         load(d, 2);
         d.optionClick(3);
         (d.*c.button)();
@@ -186,7 +186,7 @@ TEST_F(ImportDialog, PartReportListsShowMaterialNamesAndPreselect)
     zarp().teilBericht(2)->setName(QStringLiteral("substances 1"));
     zarp().teilBericht(3)->setName(QStringLiteral("Ma\u00dfe"));
     {
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         load(d, 3);
         EXPECT_EQ(d.ComboTeilberichtImport.items.value(0), QStringLiteral("Material data sheet"));
         EXPECT_EQ(d.ComboTeilberichtImport.items.value(1), QStringLiteral("Ingredients"));
@@ -198,7 +198,7 @@ TEST_F(ImportDialog, PartReportListsShowMaterialNamesAndPreselect)
         EXPECT_EQ(d.m_sTeilBerichtImport2, QStringLiteral("Ingredients"));
     }
     {
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         d.m_sTeilStr = QStringLiteral("Ma\u00dfe");
         load(d, 3);
         EXPECT_EQ(d.ComboTeilberichtImport.index, 2);
@@ -208,7 +208,7 @@ TEST_F(ImportDialog, PartReportListsShowMaterialNamesAndPreselect)
     {
         // One part report and no name match: entry 2 is not there.
         zarp().m_nAnzTeilberichte = 1;
-        frmImport d;
+        frmImport d{zarp::platform::Prompter::installed()};
         load(d, 3);
         EXPECT_EQ(d.ComboTeilberichtImport.index, -1);
         d.Form_Unload();
@@ -219,7 +219,7 @@ TEST_F(ImportDialog, PartReportListsShowMaterialNamesAndPreselect)
 TEST_F(ImportDialog, AFileButtonAsksThroughTheFileDialogAndKeepsTheChoice)
 {
     foundation::lib().MessModule.ImportTeilPfad = QStringLiteral("C:\\mess\\alt.dfq");
-    frmImport d;
+    frmImport d{zarp::platform::Prompter::installed()};
     load(d, 3);
     EXPECT_EQ(d.DateiPfadTeilImport.text, QStringLiteral("C:\\mess\\alt.dfq"));
     {

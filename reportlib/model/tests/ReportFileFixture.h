@@ -53,7 +53,7 @@ protected:
     FakeLanguageBox box;
     FakeFileHost control;
     BerichtstypEngine typ{host};
-    ReportFileEngine engine{typ, control};
+    ReportFileEngine engine{typ, control, platform::Prompter::installed()};
 
     /// After the library's state was reset.
     void setUpEngine()

@@ -6,7 +6,7 @@
 
 namespace zarp::printform {
 
-PrintForm::PrintForm() = default;
+PrintForm::PrintForm(platform::Prompter& prompter) : m_prompter(prompter) {}
 
 PrintForm::~PrintForm() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/printform/layout/CellLayout.h"
 #include "reportlib/printform/layout/FormTarget.h"
@@ -55,7 +56,10 @@ public:
     /// Most head-field and most grid-column positions a sheet keeps.
     static constexpr int16_t kMaxPositions = 256;
 
-    PrintForm();
+    /// prompter: what the sheet reports failures and asks through.
+    explicit PrintForm(platform::Prompter& prompter);
+    /// What the sheet and the outputs that draw it ask the user through.
+    platform::Prompter& prompter() const { return m_prompter; }
     ~PrintForm() override;
     PrintForm(const PrintForm&) = delete;
     PrintForm& operator=(const PrintForm&) = delete;
@@ -439,6 +443,7 @@ public:
     bool MakePDF();
 
 private:
+    platform::Prompter& m_prompter;
     friend class PageOutput;
     friend class CellLayout;
     CPDFUnicode* m_pdfUnicode = nullptr;

@@ -82,9 +82,9 @@ void PrintForm::ReadPrivateData(const QString& sName)
             readCalibrationLine(stream->ReadLine());
         stream->Close();
     } catch (const vb::VbError& e) {
-        platform::Prompter::current().message(e.description() + u'=' + QString::number(e.number()), QString());
+        m_prompter.message(e.description() + u'=' + QString::number(e.number()), QString());
     } catch (const std::exception& e) {
-        platform::Prompter::current().message(QString::fromUtf8(e.what()) + QStringLiteral("=0"), QString());
+        m_prompter.message(QString::fromUtf8(e.what()) + QStringLiteral("=0"), QString());
     }
 }
 
@@ -192,9 +192,9 @@ bool PrintForm::WritePrivateData()
         }
         error = *path + QStringLiteral(" (") + error + u')';
     }
-    platform::Prompter::current().message(platform::ResourceModule::ResText(kTextKalibrierungNichtGeschrieben) + u' ' + error,
-                                          foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon::Critical);
+    m_prompter.message(platform::ResourceModule::ResText(kTextKalibrierungNichtGeschrieben) + u' ' + error,
+                       foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                       platform::Prompter::Icon::Critical);
     return false;
 }
 

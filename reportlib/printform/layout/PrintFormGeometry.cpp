@@ -204,9 +204,9 @@ void PrintForm::LoadForm()
         QString description = QString::fromUtf8(e.what());
         if (const auto* vbError = dynamic_cast<const vb::VbError*>(&e))
             description = vbError->description();
-        platform::Prompter::current().message(platform::ResourceModule::ResText(kTextBildFehlt) + m_sFormName + QStringLiteral("( ") +
-                                                  description + QStringLiteral(" ) "),
-                                              QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_sFormName + QStringLiteral("( ") +
+                           description + QStringLiteral(" ) "),
+                           QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 

@@ -443,9 +443,9 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         return 0;
     }
     if (roundingFailed) {
-        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + failedText,
-                                              foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ownStringTable().ResText(2093) + u' ' + failedText,
+                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         return 0;
     }
     return height;

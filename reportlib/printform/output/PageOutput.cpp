@@ -399,9 +399,9 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         if (pagePer) {
             text = s.pageCellText(
                 text, sym,
-                [](const QString& t) {
-                    platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                [this](const QString& t) {
+                    m_sheet.prompter().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
                     throw RowEnd{};
                 },
                 true);
@@ -517,9 +517,9 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
             const double formY = top + gridY + yDiff;
             return pdf() ? formY >= 0 : targetY(formY) >= 0;
         },
-        [] {
-            platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+        [this] {
+            m_sheet.prompter().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                                       platform::Prompter::Icon::Critical);
         });
     for (const PlacedLine& line : lines) {
         const double formY = top + line.gridY + line.yDiff;
@@ -551,8 +551,8 @@ bool PageOutput::pdfBackground()
 {
     PrintForm& s = m_sheet;
     const auto& lib = foundation::lib();
-    auto say = [](const QString& text) {
-        platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
+    auto say = [this](const QString& text) {
+        m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };
     const QString first = templateOf(s.m_sPrintForm);
     if (first.isEmpty() || !QFileInfo::exists(first)) {

@@ -18,10 +18,9 @@ namespace zarp::printform {
 
 namespace {
 
-void showFailure(const std::exception& e)
+void showFailure(platform::Prompter& prompter, const std::exception& e)
 {
-    platform::Prompter::current().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
-                                          platform::Prompter::Icon::Critical);
+    prompter.message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ bool PrintForm::PrintPage(PrinterJob& printer, bool bMitForm)
         PageOutput(*this, printer).printPage(bMitForm);
         return true;
     } catch (const std::exception& e) {
-        showFailure(e);
+        showFailure(m_prompter, e);
         printer.KillDoc();
         return false;
     }
@@ -45,7 +44,7 @@ bool PrintForm::MakePDF()
     try {
         return PageOutput(*this, *m_pdfUnicode).makePdfPage();
     } catch (const std::exception& e) {
-        showFailure(e);
+        showFailure(m_prompter, e);
         return false;
     }
 }
@@ -67,7 +66,7 @@ bool printSheetPages(const std::vector<SheetPages>& sheets, QPrinter& printer, b
     return job.EndDoc();
 }
 
-bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info)
+bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info, platform::Prompter& prompter)
 {
     pdf::PdfDocument doc;
     doc.set_info(QStringLiteral("Creator"), info.creator.isEmpty() ? QCoreApplication::applicationName() : info.creator);
@@ -76,14 +75,13 @@ bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, co
     try {
         doc.open_file(fileName);
     } catch (const std::exception& e) {
-        showFailure(e);
+        showFailure(prompter, e);
         return false;
     }
     CPDFUnicode unicode;
     if (!unicode.Init(&doc)) {
         // Without code pages no text could be shown: no textless file.
-        platform::Prompter::current().message(platform::ownStringTable().ResText(2199), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        prompter.message(platform::ownStringTable().ResText(2199), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         doc.abort();
         return false;
     }

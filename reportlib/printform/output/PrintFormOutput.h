@@ -7,6 +7,10 @@
 
 class QPrinter;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::printform {
 
 class PrintForm;
@@ -30,7 +34,8 @@ struct PdfInformation {
 };
 
 /// Writes the pages into a PDF file. The file is written only when every
-/// page was drawn; otherwise false and no file (the reason has been shown).
-bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info);
+/// page was drawn; otherwise false and no file (the reason has been shown
+/// through prompter).
+bool writePdf(const QString& fileName, const std::vector<SheetPages>& sheets, const PdfInformation& info, platform::Prompter& prompter);
 
 }  // namespace zarp::printform

@@ -112,7 +112,7 @@ int16_t leadingNumber(const QString& text)
     return int16_t(n);
 }
 
-PrintDialogModel::PrintDialogModel()
+PrintDialogModel::PrintDialogModel(platform::Prompter& prompter) : m_prompter(prompter)
 {
     processEvents = [] {
         if (QCoreApplication::instance())
@@ -734,8 +734,7 @@ void PrintDialogModel::btnPrint_Click()
         for (const auto& form : m_berBericht->unreadForms())
             missing += u'\n' + form.file + QStringLiteral(": ") + form.reason;
         step([&] {
-            platform::Prompter::current().message(missing, QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+            m_prompter.message(missing, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         });
     }
 

@@ -18,6 +18,10 @@ namespace zarp::model {
 class Bericht;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::printform {
 
 class IPageOutput;
@@ -46,7 +50,10 @@ public:
     /// How the last run ended.
     enum class RunResult { None, Finished, Failed, Cancelled };
 
-    PrintDialogModel();
+    /// prompter: what the dialog reports failures through.
+    explicit PrintDialogModel(platform::Prompter& prompter);
+    /// What the dialog and its windows ask the user through.
+    platform::Prompter& prompter() const { return m_prompter; }
 
     // --- inputs, set by the caller before Init --------------------------------
     model::Bericht* m_berBericht = nullptr;
@@ -212,6 +219,7 @@ public:
     QString historyEntry(const QString& device) const;
 
 private:
+    platform::Prompter& m_prompter;
     void setProgressLabel(const QString& text);
     void notify();
     void pump();

@@ -169,8 +169,8 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
                     // Shown once per failing text, not on every paint.
                     if (!m_reportedPaintFailures.contains(key)) {
                         m_reportedPaintFailures.insert(key);
-                        platform::Prompter::current().message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
-                                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+                        m_prompter.message(platform::ownStringTable().ResText(2093) + u' ' + t, QString(),
+                                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
                     }
                     throw RowEnded{};
                 },
@@ -258,8 +258,8 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
             if (m_reportedPaintFailures.contains(key))
                 return;
             m_reportedPaintFailures.insert(key);
-            platform::Prompter::current().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+            m_prompter.message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                               platform::Prompter::Icon::Critical);
         });
     for (const PlacedLine& line : lines) {
         const double x = line.x * zoom + XOffset();

@@ -2,6 +2,7 @@
 // it (Save) and stores the user's settings, called by name as a host does.
 #include "SettingsTestEnv.h"
 
+#include "common/csvSep.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/ReplaceCounter.h"
 #include "platform/testsupport/TestPrompter.h"

@@ -9,6 +9,7 @@
 #include "reportlib/model/clsLanguage.h"
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/settings/ZarpInst.h"
+#include "platform/ui/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,7 +92,7 @@ void ZarpInstWidget::install()
     // The title line and selection list.
     if (!d.titel)
         d.titel = [](TitelDialogCall& call) {
-            dialogs::frmTitel dialog;
+            dialogs::frmTitel dialog(platform::Prompter::installed());
             dialog.m_sQuellVaris = call.m_sQuellVaris;
             dialog.m_sQuellLbls = call.m_sQuellLbls;
             dialog.m_sDefVaris = call.m_sDefVaris;
@@ -122,7 +123,7 @@ void ZarpInstWidget::install()
     // The report-type update notice.
     if (!d.update)
         d.update = [](UpdateNoticeCall& call) {
-            dialogs::frmUpdate notice;
+            dialogs::frmUpdate notice(platform::Prompter::installed());
             notice.lblBericht = call.reportName;
             notice.lblAlt = call.clientVersion;
             notice.lblNeu = call.serverVersion;

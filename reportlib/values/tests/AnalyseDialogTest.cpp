@@ -92,7 +92,7 @@ protected:
         return out;
     }
 
-    frmAnalyse d;
+    frmAnalyse d{zarp::platform::Prompter::installed()};
     QStringList sent;
     int catalogRequests = 0;
 };
@@ -201,7 +201,7 @@ TEST_F(AnalyseDialog, TogglingMarksInEitherMode)
     }
     {
         SCOPED_TRACE("cavity mode: a single cell; the defect type asks the catalog over its picture");
-        frmAnalyse c;
+        frmAnalyse c{zarp::platform::Prompter::installed()};
         c.setTextWidth([](const QString& s) { return int32_t(s.size()) * 90; });
         int requests = 0;
         QObject::connect(&c, &frmAnalyse::FUKata, [&] { ++requests; });
@@ -334,7 +334,7 @@ TEST_F(AnalyseDialog, AcceptHandsBackTheRowsOfEachLayout)
     }
     for (bool customer : {true, false}) {
         SCOPED_TRACE(customer ? "customer layout" : "standard layout");
-        frmAnalyse c;
+        frmAnalyse c{zarp::platform::Prompter::installed()};
         QStringList got;
         QObject::connect(&c, &frmAnalyse::datatransport, [&](int16_t& i, QString& t) { got << QString::number(i) + u'|' + t; });
         std::swap(c.m_bAlleFormulare, d.m_bAlleFormulare);

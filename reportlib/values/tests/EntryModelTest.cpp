@@ -42,7 +42,7 @@ protected:
                                                 std::unique_ptr<platform::gauge::IGaugeServer> server = nullptr)
     {
         valuesState().AnzahlNester = n;
-        auto m = std::make_unique<ZarpWerteModel>(o, std::move(server));
+        auto m = std::make_unique<ZarpWerteModel>(o, zarp::platform::Prompter::installed(), std::move(server));
         testenv::prepareOne(*m, mode, text);
         m->Work();
         return m;
@@ -50,7 +50,7 @@ protected:
     /// A model for all characteristics with n cavities.
     static std::unique_ptr<ZarpWerteModel> openAll(int16_t n)
     {
-        auto m = std::make_unique<ZarpWerteModel>(Options{});
+        auto m = std::make_unique<ZarpWerteModel>(Options{}, zarp::platform::Prompter::installed());
         m->setGridModeAlle(1);
         m->setMaxStp(n);
         return m;
@@ -165,7 +165,7 @@ TEST_F(EntryModel, TheSampleSizeBoxTakesTwoTo999AndRemembersIt)
     EXPECT_EQ(m->sampleSize(), 999);
     EXPECT_EQ(valuesState().LetzterUmfang, QStringLiteral("999"));
     // The next window starts with it whatever it is given.
-    ZarpWerteModel next({});
+    ZarpWerteModel next({}, zarp::platform::Prompter::installed());
     int16_t max = 4;
     next.setMaxStp(max);
     EXPECT_EQ(next.sampleSize(), 999);
@@ -175,7 +175,7 @@ TEST_F(EntryModel, TheSampleSizeBoxTakesTwoTo999AndRemembersIt)
 TEST_F(EntryModel, TheDefaultSampleSizeOfANewWindowIsNotRemembered)
 {
     valuesState().AnzahlNester = 6;
-    ZarpWerteModel m({});
+    ZarpWerteModel m({}, zarp::platform::Prompter::installed());
     EXPECT_EQ(m.controls().txtStp, QStringLiteral("6"));
     EXPECT_TRUE(valuesState().LetzterUmfang.isEmpty());
 }
@@ -339,7 +339,7 @@ TEST_F(EntryModel, TheEvaluationButtonsWriteIntoTheCurrentCellWithoutMovingOn)
 
 TEST_F(EntryModel, TheNavigationChoiceStartsDownTheColumnAndComesFromTheReportControl)
 {
-    ZarpWerteModel m({});
+    ZarpWerteModel m({}, zarp::platform::Prompter::installed());
     EXPECT_EQ(m.navChoice(), 1);
     EXPECT_FALSE(m.optionnav0());
     m.setOptionnav0(true);
@@ -569,7 +569,7 @@ TEST_F(EntryModel, ValuesBeyondTheColumnsLengthAreToldOncePerAction)
     };
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("length of 200"));
     valuesState().AnzahlNester = 5;
-    auto m = std::make_unique<ZarpWerteModel>(Options{});
+    auto m = std::make_unique<ZarpWerteModel>(Options{}, zarp::platform::Prompter::installed());
     m->setGridMode(1);
     int16_t max = 0;
     m->setMaxStp(max);

@@ -1,6 +1,7 @@
 #include "ValuesTestEnv.h"
 
 #include "platform/com/ComObject.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/ZarpWerteModel.h"
@@ -27,7 +28,7 @@ protected:
     void make(int16_t mode, int16_t n, const QString& text, ZarpWerteModel::Options o = {})
     {
         valuesState().AnzahlNester = n;
-        model = std::make_unique<ZarpWerteModel>(o);
+        model = std::make_unique<ZarpWerteModel>(o, zarp::platform::Prompter::installed());
         window = std::make_unique<frmZarpWerte>(*model);
         testenv::prepareOne(*model, mode, text);
     }
@@ -155,7 +156,7 @@ TEST_F(EntryWindow, FillingFiveHundredValuesRaisesNoRowEventsAUserMoveOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         valuesState().AnzahlNester = c.size;
-        model = std::make_unique<ZarpWerteModel>(ZarpWerteModel::Options{});
+        model = std::make_unique<ZarpWerteModel>(ZarpWerteModel::Options{}, zarp::platform::Prompter::installed());
         window = std::make_unique<frmZarpWerte>(*model);
         QStringList heard;
         QObject::connect(&model->mask()->object(), &com::ComObject::eventRaised, window.get(),

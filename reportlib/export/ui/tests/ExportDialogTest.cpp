@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ExportWindows, ThePartReportTypedByNameIsTakenIntoTheTemporaryFolderWithItsExtension)
 {
-    frmExport model;
+    frmExport model{zarp::platform::Prompter::installed()};
     model.Form_Load();
     run(model, [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Export of external data/characteristics"));
@@ -93,7 +93,7 @@ TEST_F(ExportWindows, TheCloseBoxGoesBackEscapeCancels)
 {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "escape" : "close box");
-        frmExport model;
+        frmExport model{zarp::platform::Prompter::installed()};
         model.Form_Load();
         run(model, [escape](QDialog& d) {
             if (escape)
@@ -108,7 +108,7 @@ TEST_F(ExportWindows, TheCloseBoxGoesBackEscapeCancels)
 
 TEST_F(ExportWindows, TheHtmlFormatNeedsNoFileNameAndAMissingFieldKeepsTheDialogOpen)
 {
-    frmExport model;
+    frmExport model{zarp::platform::Prompter::installed()};
     model.Form_Load();
     model.AnhangCombobox.items << QStringLiteral("html-File");
     testing::TestPrompter prompter;
@@ -134,7 +134,7 @@ TEST_F(ExportWindows, TheHtmlFormatNeedsNoFileNameAndAMissingFieldKeepsTheDialog
 TEST_F(ExportWindows, TheAddressBookListsTheAddressesUsedBefore)
 {
     MailAdressen::merken(QStringLiteral("a@x;b@y"));
-    frmExport model;
+    frmExport model{zarp::platform::Prompter::installed()};
     model.Form_Load();
     run(model, [](QDialog& d) {
         QTimer::singleShot(0, [] {
@@ -153,7 +153,7 @@ TEST_F(ExportWindows, TheAddressBookListsTheAddressesUsedBefore)
 
 TEST_F(ExportWindows, TheCombinedDialogOpensOnTheFlaggedOptionAndChecksTheMailFieldsInItsOrder)
 {
-    frmMapi model;
+    frmMapi model{zarp::platform::Prompter::installed()};
     model.m_bSenden = true;
     model.Form_Load();
     model.AnzeigeMode();
@@ -200,7 +200,7 @@ TEST_F(ExportWindows, TheCombinedDialogsPathsAreTakenByTheirOwnExtension)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        frmMapi model;
+        frmMapi model{zarp::platform::Prompter::installed()};
         model.m_bImport = k.option == 1;
         model.m_bHtmlExport = k.option == 4;
         model.Form_Load();

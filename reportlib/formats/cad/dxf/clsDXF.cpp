@@ -188,11 +188,11 @@ const com::ClassInfo& clsDXF::staticClassInfo()
                                      QUuid(0x6b1f3c21, 0x5a41, 0x4c7e, 0x9d, 0x12, 0x3e, 0x84, 0x51, 0xa0, 0xc7, 0x01),
                                      QUuid(),
                                      &table,
-                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<clsDXF>()); }};
+                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<clsDXF>(platform::Prompter::installed())); }};
     return info;
 }
 
-clsDXF::clsDXF(DxfSwitches switches) : m_switches(switches) {}
+clsDXF::clsDXF(platform::Prompter& prompter, DxfSwitches switches) : m_prompter(prompter), m_switches(switches) {}
 
 QString clsDXF::boxwidth(const vb::Variant& nItem) const { return QString::number(m_arrCADData.at(nItem).sollwert.size()); }
 
@@ -232,7 +232,7 @@ bool clsDXF::versionAccepted(QStringView version)
     // placeholder.
     QString text = platform::ResourceModule::ResText(2405);
     text.replace(QStringLiteral("%s"), version.toString());
-    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
+    m_prompter.message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
     return false;
 }
 

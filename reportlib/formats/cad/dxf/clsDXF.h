@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::cad {
 
 /// The two CAD settings the DXF reader follows. The report control owns
@@ -44,7 +48,8 @@ public:
     /// text value holds at most a few thousand characters).
     static constexpr qsizetype kMaxLineChars = 64 * 1024;
 
-    explicit clsDXF(DxfSwitches switches = {});
+    /// prompter: where a drawing version the reader refuses is reported.
+    explicit clsDXF(platform::Prompter& prompter, DxfSwitches switches = {});
 
     static const com::ClassInfo& staticClassInfo();
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
@@ -134,6 +139,7 @@ private:
     /// spare slot at the top.
     clsDXFBlock& currentBlock() { return m_arrBlock[m_arrBlock.size() - 2]; }
 
+    platform::Prompter& m_prompter;
     DxfSwitches m_switches;
     std::vector<clsDXFBlock> m_arrBlock{1};
     std::vector<clsDXFEntity> m_arrInsert;

@@ -4,6 +4,7 @@
 // whose every field can be read.
 #include "fuzz/FuzzEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
@@ -13,7 +14,7 @@ namespace {
 /// The number of records, or -1 when the file was refused.
 int importWith(const QString& file, zarp::cad::DxfSwitches switches)
 {
-    zarp::cad::clsDXF reader(switches);
+    zarp::cad::clsDXF reader(zarp::platform::Prompter::installed(), switches);
     try {
         if (!reader.DXF_Import(file))
             return -1;

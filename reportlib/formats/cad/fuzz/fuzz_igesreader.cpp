@@ -3,6 +3,7 @@
 // as a runtime error; the records kept keep the open-slot convention.
 #include "fuzz/FuzzEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/formats/cad/iges/IgesFormat.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const QString file = zarp::fuzz::writeInput(QStringLiteral("drawing.igs"), data, size);
     for (const bool alleTexte : {false, true}) {
-        zarp::cad::clsIGES reader(zarp::cad::IgesImportOptions{alleTexte});
+        zarp::cad::clsIGES reader(zarp::platform::Prompter::installed(), zarp::cad::IgesImportOptions{alleTexte});
         try {
             reader.IGES_Import(zarp::vb::Variant(file));
         } catch (const zarp::vb::VbError&) {

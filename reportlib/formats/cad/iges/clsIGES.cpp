@@ -390,11 +390,11 @@ const com::ClassInfo& clsIGES::staticClassInfo()
                                      QUuid::fromString(u"{F38FBDAE-1509-4AA4-8CB6-0C3E99EE643A}"),
                                      QUuid(),
                                      &table,
-                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<clsIGES>()); }};
+                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<clsIGES>(platform::Prompter::installed())); }};
     return info;
 }
 
-clsIGES::clsIGES(IgesImportOptions options) : m_options(options) {}
+clsIGES::clsIGES(platform::Prompter& prompter, IgesImportOptions options) : m_prompter(prompter), m_options(options) {}
 
 clsIGES::~clsIGES()
 {
@@ -506,7 +506,7 @@ int16_t clsIGES::Stempeln(int16_t MerkmalNr)
 {
     const QStringList& h = header();
     if (h.size() > 14 && unitOf(h[13]).isEmpty()) {
-        platform::Prompter::current().message(resText(2202), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+        m_prompter.message(resText(2202), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
         TempDateienLoeschen();
         return -1;
     }
@@ -530,8 +530,8 @@ void clsIGES::TempDateienLoeschen()
             continue;
         // Files this reader never opened are not its own to delete.
         if (numbers[i]->isEmpty()) {
-            platform::Prompter::current().message(QStringLiteral("Bad file name or number"), foundation::commonState().AppTitle,
-                                                  platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+            m_prompter.message(QStringLiteral("Bad file name or number"), foundation::commonState().AppTitle,
+                               platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
             return;
         }
         QFile::remove(path);

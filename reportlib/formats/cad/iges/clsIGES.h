@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::cad {
 
 /// What the IGES reader takes from the report control's settings. The
@@ -27,7 +31,9 @@ struct IgesImportOptions {
 class clsIGES : public CadReader {
     Q_OBJECT
 public:
-    explicit clsIGES(IgesImportOptions options = {});
+    /// prompter: where a drawing without a unit and a temporary file it cannot
+    /// remove are reported.
+    explicit clsIGES(platform::Prompter& prompter, IgesImportOptions options = {});
     ~clsIGES() override;
 
     static const com::ClassInfo& staticClassInfo();
@@ -80,6 +86,7 @@ private:
     const QStringList& header() const;
     void TempDateienLoeschen();
 
+    platform::Prompter& m_prompter;
     IgesImportOptions m_options;
     std::optional<QStringList> m_header;
     QStringList m_zeilen{QString()};

@@ -156,7 +156,7 @@ bool CadImport::gleicheZeichnung(const QString& a, const QString& b) { return a.
 
 void CadImport::tell(const QString& text, int icon) const
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
+    m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
 }
 
 void CadImport::fehler(const QString& beschreibung) const
@@ -274,7 +274,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
         }
         std::shared_ptr<cad::CadReader> reader;
         if (dxf) {
-            auto r = std::make_shared<cad::clsDXF>(m_cad.dxfSwitches());
+            auto r = std::make_shared<cad::clsDXF>(m_file.prompter(), m_cad.dxfSwitches());
             if (!r->DXF_Import(sFile)) {
                 busy.aus();
                 fehler(QString());
@@ -282,7 +282,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             }
             reader = r;
         } else {
-            auto r = std::make_shared<cad::clsIGES>(m_cad.igesOptions());
+            auto r = std::make_shared<cad::clsIGES>(m_file.prompter(), m_cad.igesOptions());
             if (art == Art::Iges && !r->IGES_Import(Variant(sFile))) {
                 busy.aus();
                 fehler(QString());
@@ -294,7 +294,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             return;
         const QString zeichnung = ZeichnungsName(sFile);
 
-        fenster.w = std::make_shared<cad::frmCAD>();
+        fenster.w = std::make_shared<cad::frmCAD>(m_file.prompter());
         fenster.presenter = presenter();
         cad::frmCAD& w = *fenster.w;
         w.setHost(m_cad.windowHost());
@@ -485,7 +485,7 @@ private:
 /// A drawing that the plan names by an absolute path or outside its own
 /// folder becomes an attachment, which the report's exports and mails then
 /// carry, only when the user agrees.
-bool zeichnungAnhaengen(const cad::clsCADXML& reader, const QString& sPlan)
+bool zeichnungAnhaengen(Prompter& prompter, const cad::clsCADXML& reader, const QString& sPlan)
 {
     const QString ordner = QFileInfo(sPlan).absoluteDir().canonicalPath();
     const QFileInfo zeichnung(reader.CAD_FilePath);
@@ -493,8 +493,7 @@ bool zeichnungAnhaengen(const cad::clsCADXML& reader, const QString& sPlan)
     if (!reader.CAD_FilePathAbsolut && !ordner.isEmpty() && pfad.startsWith(ordner + u'/'))
         return true;
     const QString frage = ResText(kTextDrawingOutside).replace(QStringLiteral("%s"), reader.CAD_FilePath);
-    return Prompter::current().message(frage, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
-           == Prompter::Yes;
+    return prompter.message(frage, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
 }
 
 }  // namespace
@@ -530,7 +529,7 @@ void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilberich
             z.set(einheit, reader.Einheit(v));
             schreibeZeile(z.zeile(), symbole);
         }
-        if (!reader.CAD_FilePath.isEmpty() && zeichnungAnhaengen(reader, sFile))
+        if (!reader.CAD_FilePath.isEmpty() && zeichnungAnhaengen(m_file.prompter(), reader, sFile))
             anhaengen({reader.CAD_FilePath});
         m_file.opening().cadImport = false;
         busy.aus();

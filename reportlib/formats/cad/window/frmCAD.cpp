@@ -100,11 +100,11 @@ const com::ClassInfo& frmCAD::staticClassInfo()
                                      QUuid::fromString(u"{0E7B3D9A-5C61-4F0B-8A4E-7C2D19E4F3A2}"),
                                      QUuid(),
                                      &table,
-                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<frmCAD>()); }};
+                                     [] { return std::shared_ptr<com::ComObject>(std::make_shared<frmCAD>(platform::Prompter::installed())); }};
     return info;
 }
 
-frmCAD::frmCAD() = default;
+frmCAD::frmCAD(platform::Prompter& prompter) : m_prompter(prompter) {}
 
 frmCAD::~frmCAD() = default;
 
@@ -166,7 +166,7 @@ void frmCAD::hide()
 
 void frmCAD::message(const QString& text, int icon)
 {
-    platform::Prompter::current().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon(icon));
+    m_prompter.message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon(icon));
 }
 
 void frmCAD::reportFailure(const std::exception& e) { message(description(e), int(platform::Prompter::Icon::Critical)); }
@@ -600,7 +600,7 @@ void frmCAD::mnu_nullpunkt_Click()
 
 void frmCAD::mnu_scalefaktor_Click()
 {
-    frmCADSkalierung options(m_host);
+    frmCADSkalierung options(m_prompter, m_host);
     options.showModal();
 }
 

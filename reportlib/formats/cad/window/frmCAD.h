@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::cad {
 
 /// The drawing window without its widgets: window state, the characteristic
@@ -31,8 +35,10 @@ class frmCAD : public com::ComObject {
 public:
     static const com::ClassInfo& staticClassInfo();
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
-    frmCAD();
+    /// prompter: what the window and its options dialog ask the user through.
+    explicit frmCAD(platform::Prompter& prompter);
     ~frmCAD() override;
+    platform::Prompter& prompter() const { return m_prompter; }
 
     /// The host the window reads the control's values from (not owned; may be null).
     void setHost(CadWindowHost* host) { m_host = host; }
@@ -260,6 +266,7 @@ private:
     QStringList tagFields(const foundation::TreeNode* node) const;
     void setTagObject(foundation::TreeNode* node, int32_t object);
 
+    platform::Prompter& m_prompter;
     CadWindowHost* m_host = nullptr;
     foundation::TreeNodes m_ownTree;
     foundation::TreeNodes* m_tree = &m_ownTree;

@@ -29,7 +29,10 @@ frmCADSkalierung::Presenter& presenterSlot()
 
 QString frmCADSkalierung::unreadableMessage() { return QStringLiteral("Einstellungsdatei des Zeichnungsbetrachters nicht lesbar"); }
 
-frmCADSkalierung::frmCADSkalierung(CadWindowHost* host, QObject* parent) : QObject(parent), m_host(host ? host : &m_ownHost) {}
+frmCADSkalierung::frmCADSkalierung(platform::Prompter& prompter, CadWindowHost* host, QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_host(host ? host : &m_ownHost)
+{
+}
 
 frmCADSkalierung::~frmCADSkalierung() = default;
 
@@ -108,8 +111,8 @@ void frmCADSkalierung::LeseSkalierung()
     const std::optional<QString> igs = GetINISetting(Text1, kScaleSection, kIgsKey, QStringLiteral("1"));
     const std::optional<QString> dxf = GetINISetting(Text1, kScaleSection, kDxfKey, QStringLiteral("1"));
     if (!igs || !dxf) {
-        platform::Prompter::current().message(unreadableMessage() + QStringLiteral(": ") + Text1, QString(),
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_prompter.message(unreadableMessage() + QStringLiteral(": ") + Text1, QString(), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
         return;
     }
     txtSkalierungsfaktorIGS = m_igsRead = *igs;
@@ -136,7 +139,7 @@ void frmCADSkalierung::btnCancel_Click() { hide(); }
 void frmCADSkalierung::Command1_Click()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<foundation::ClsDialog>();
+        m_dialog = std::make_unique<foundation::ClsDialog>(m_prompter);
     foundation::ClsDialog& d = *m_dialog;
     d.setCancelError(false);
     d.setDialogTitle(ResText(2360));
@@ -156,7 +159,7 @@ void frmCADSkalierung::Command1_Click()
 
 void frmCADSkalierung::Command2_Click()
 {
-    const QString folder = foundation::MessModule::OrdnerWahl(ResText(2254));
+    const QString folder = foundation::MessModule::OrdnerWahl(ResText(2254), m_prompter);
     if (folder.isEmpty())
         return;
     Text2 = folder;

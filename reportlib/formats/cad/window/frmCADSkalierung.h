@@ -13,6 +13,9 @@
 namespace zarp::foundation {
 class ClsDialog;
 }
+namespace zarp::platform {
+class Prompter;
+}
 
 namespace zarp::cad {
 
@@ -34,9 +37,10 @@ public:
     /// Longest factor text the boxes take: a factor is a few digits.
     static constexpr int kMaxFactorChars = 20;
 
-    /// host: the report control's CAD settings; null works on the user's
-    /// settings directly.
-    explicit frmCADSkalierung(CadWindowHost* host = nullptr, QObject* parent = nullptr);
+    /// prompter: what the dialog and its file and folder choices ask the user
+    /// through. host: the report control's CAD settings; null works on the
+    /// user's settings directly.
+    explicit frmCADSkalierung(platform::Prompter& prompter, CadWindowHost* host = nullptr, QObject* parent = nullptr);
     ~frmCADSkalierung() override;
 
     // --- what the dialog shows ---
@@ -93,6 +97,7 @@ private:
     static void filterFactorKey(const QString& box, int16_t& KeyAscii);
     void hide();
 
+    platform::Prompter& m_prompter;
     CadWindowHost* m_host;
     UserSettingsCadHost m_ownHost;
     std::unique_ptr<foundation::ClsDialog> m_dialog;

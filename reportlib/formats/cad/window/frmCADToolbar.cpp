@@ -86,8 +86,8 @@ void frmCAD::BefehlAusfuehren(const QString& sKey, int16_t iState)
 
 void frmCAD::deleteAllBalloons()
 {
-    if (Prompter::current().message(QStringLiteral("Wollen Sie alle gestempelten Merkmale löschen?"), QString(), Prompter::Buttons::YesNo,
-                                    Prompter::Icon::Question)
+    if (m_prompter.message(QStringLiteral("Wollen Sie alle gestempelten Merkmale löschen?"), QString(), Prompter::Buttons::YesNo,
+                           Prompter::Icon::Question)
         != Prompter::Yes)
         return;
     lblAnzahl = 0;
@@ -110,8 +110,8 @@ void frmCAD::deleteAllBalloons()
 
 void frmCAD::removeDeletedBalloons()
 {
-    const Prompter::Answer answer = Prompter::current().message(QStringLiteral("Sollen Merkmale neu nummeriert werden?"), QString(),
-                                                                Prompter::Buttons::YesNoCancel, Prompter::Icon::Question);
+    const Prompter::Answer answer = m_prompter.message(QStringLiteral("Sollen Merkmale neu nummeriert werden?"), QString(),
+                                                       Prompter::Buttons::YesNoCancel, Prompter::Icon::Question);
     if (answer == Prompter::Cancel)
         return;
     const bool renumber = answer == Prompter::Yes;

@@ -44,14 +44,14 @@ const QString kStart = QStringLiteral("^IMPORT_START^");
 const QString kEnde = QStringLiteral("^IMPORT_END^");
 const QString kExcelExport = QStringLiteral("EXCELEXPORT=");
 
-Prompter::Answer frage(const QString& text, Prompter::Icon icon)
+Prompter::Answer frage(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    return Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, icon);
+    return prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, icon);
 }
 
-void sage(const QString& text, Prompter::Icon icon)
+void sage(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    Prompter::current().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 /// One ROW entry of a batch schema.
@@ -95,7 +95,7 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
     if (e.dvi) {
         m_host.befehl(808, mappe);
         if (m_host.hostAntwort()
-            && frage(u'\'' + mappe + QStringLiteral("' ") + ResText(kTextImportedBefore), Prompter::Icon::Question) == Prompter::Yes)
+            && frage(m_prompter, u'\'' + mappe + QStringLiteral("' ") + ResText(kTextImportedBefore), Prompter::Icon::Question) == Prompter::Yes)
             return false;
     }
     QStringList log;
@@ -118,7 +118,7 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
     auto stopp = [&](int nText) {
         m_host.hostAntwort();
         m_host.neuerBericht();
-        sage(ResText(nText), Prompter::Icon::Warning);
+        sage(m_prompter, ResText(nText), Prompter::Icon::Warning);
         return false;
     };
     if (hauptZelle(1) != kStart)
@@ -200,7 +200,7 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
         if (anzahl == 500 || anzahl == 1000) {
             const QString text = QString(ResText(kTextMoreThan)).replace(QStringLiteral("%s"), QString::number(anzahl)) + QStringLiteral("\r\n")
                                  + ResText(kTextCancelImport);
-            if (frage(text, Prompter::Icon::Warning) == Prompter::Yes) {
+            if (frage(m_prompter, text, Prompter::Icon::Warning) == Prompter::Yes) {
                 m_host.berichtLeeren();
                 m_host.exportDatenLeeren();
                 return stopp(kTextNoData);
@@ -218,8 +218,8 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
             for (const QString& eintrag : log)
                 f->WriteLine(eintrag);
             f->Close();
-            sage(u'\'' + mappe + QStringLiteral("' ") + ResText(kTextBadImportFile), Prompter::Icon::Critical);
-            foundation::MessModule::DateiOeffnen(e.logDatei);
+            sage(m_prompter, u'\'' + mappe + QStringLiteral("' ") + ResText(kTextBadImportFile), Prompter::Icon::Critical);
+            foundation::MessModule::DateiOeffnen(e.logDatei, m_prompter);
             return false;
         }
         exportLauf(e);
@@ -251,20 +251,20 @@ void ExcelBerichteImport::exportLauf(const Einstellungen& e)
         }
         const QString warnung = ResText(kTextExportFailed) + QStringLiteral(" -> ");
         if (ordner.isEmpty()) {
-            sage(warnung + ResText(kTextNoPath), Prompter::Icon::Warning);
+            sage(m_prompter, warnung + ResText(kTextNoPath), Prompter::Icon::Warning);
         } else if (vorlage.isEmpty()) {
-            sage(warnung + ResText(kTextNoTemplate), Prompter::Icon::Warning);
+            sage(m_prompter, warnung + ResText(kTextNoTemplate), Prompter::Icon::Warning);
         } else {
             if (!bestaetigt.contains(ordner) && !abgelehnt.contains(ordner)) {
-                const bool ja = frage(ResText(kTextConfirmFolder).arg(ordner), Prompter::Icon::Question) == Prompter::Yes;
+                const bool ja = frage(m_prompter, ResText(kTextConfirmFolder).arg(ordner), Prompter::Icon::Question) == Prompter::Yes;
                 (ja ? bestaetigt : abgelehnt).insert(ordner);
             }
             const QString datei =
                 bestaetigt.contains(ordner) ? exportDatei(ordner, m_host.bericht().zrpZarp()->VariSym(QStringLiteral("l_b_nr"))) : QString();
             const bool ersetzen = datei.isEmpty() || !QFileInfo::exists(datei)
-                                  || frage(ResText(kTextReplaceFile).arg(datei), Prompter::Icon::Question) == Prompter::Yes;
+                                  || frage(m_prompter, ResText(kTextReplaceFile).arg(datei), Prompter::Icon::Question) == Prompter::Yes;
             if (datei.isEmpty() || !ersetzen || !m_host.exportieren(datei, vorlage))
-                sage(warnung + u'\'' + (datei.isEmpty() ? ordner : datei) + u'\'', Prompter::Icon::Warning);
+                sage(m_prompter, warnung + u'\'' + (datei.isEmpty() ? ordner : datei) + u'\'', Prompter::Icon::Warning);
             m_host.berichtLeeren();
         }
     }

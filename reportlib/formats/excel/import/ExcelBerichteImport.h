@@ -15,6 +15,10 @@ namespace zarp::platform::office {
 class Workbook;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::excelimport {
 
 /// What the batch import needs of the report control and its host.
@@ -63,10 +67,13 @@ public:
         int maxZeilen = 100000;
     };
 
-    ExcelBerichteImport(const platform::office::Workbook& mappe, IExcelBerichteHost& host) : m_mappe(mappe), m_host(host) {}
+    ExcelBerichteImport(const platform::office::Workbook& mappe, IExcelBerichteHost& host, platform::Prompter& prompter)
+        : m_mappe(mappe), m_host(host), m_prompter(prompter)
+    {
+    }
 
     /// Runs the batch; true when the end marker was reached and the run
-    /// finished. Messages and questions go to the current prompter.
+    /// finished. Messages and questions go to the prompter handed in.
     bool einlesen(const model::SchemaSyntax& schema, const Einstellungen& e);
 
     /// The export file of a report in folder sOrdner: the report number as
@@ -80,6 +87,7 @@ private:
 
     const platform::office::Workbook& m_mappe;
     IExcelBerichteHost& m_host;
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::excelimport

@@ -80,8 +80,9 @@ struct ExcelSchemaImport::Plan {
     std::optional<QList<std::shared_ptr<model::clsMerkmalData>>> merkmalDaten;
 };
 
-ExcelSchemaImport::ExcelSchemaImport(model::Bericht& bericht, const platform::office::Workbook& mappe, IExcelImportMask& mask)
-    : m_bericht(bericht), m_mappe(mappe), m_mask(mask)
+ExcelSchemaImport::ExcelSchemaImport(model::Bericht& bericht, const platform::office::Workbook& mappe, IExcelImportMask& mask,
+                                     platform::Prompter& prompter)
+    : m_bericht(bericht), m_mappe(mappe), m_mask(mask), m_prompter(prompter)
 {
 }
 
@@ -269,8 +270,8 @@ void ExcelSchemaImport::kopfEintrag(const QStringList& p)
         if (wert == kopfWert(sym))
             return;
         if (!m_bGefragt) {
-            if (Prompter::current().message(ResText(kTextReplaceFields), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
-                                            Prompter::Icon::Question)
+            if (m_prompter.message(ResText(kTextReplaceFields), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+                                   Prompter::Icon::Question)
                 != Prompter::Yes)
                 throw Abbruch{ResText(kTextImportError)};
             m_bGefragt = true;

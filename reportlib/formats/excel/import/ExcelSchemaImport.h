@@ -21,6 +21,10 @@ namespace zarp::platform::office {
 class Workbook;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::excelimport {
 
 /// What the Excel import needs of the mask control: the lock test of a
@@ -62,8 +66,9 @@ struct ExcelImportErgebnis {
 /// locked section, a bad sheet or cell) leaves the report as it was.
 class ExcelSchemaImport {
 public:
-    /// Questions (2290) go to the current prompter while reading.
-    ExcelSchemaImport(model::Bericht& bericht, const platform::office::Workbook& mappe, IExcelImportMask& mask);
+    /// Questions (2290) go to prompter while reading.
+    ExcelSchemaImport(model::Bericht& bericht, const platform::office::Workbook& mappe, IExcelImportMask& mask,
+                      platform::Prompter& prompter);
     ~ExcelSchemaImport();
 
     /// Reads all row entries of schema, then writes them; the failure
@@ -107,6 +112,7 @@ private:
     model::Bericht& m_bericht;
     const platform::office::Workbook& m_mappe;
     IExcelImportMask& m_mask;
+    platform::Prompter& m_prompter;
     std::unique_ptr<Plan> m_plan;
     bool m_bGefragt = false;
     int16_t m_nKastenVersatz = 0;

@@ -81,7 +81,7 @@ TEST_F(HtmlSeitenTest, CoverSheetGivesTheValuesBackWhateverTheyHold)
                      QStringLiteral("l_grund_lieferant"), QStringLiteral("l_grund_sonst")},
                     {QStringLiteral("EMPB<1>"), QStringLiteral("Hallberg & Söhne"), QStringLiteral("7003\"1"), tricky, QStringLiteral("ja"),
                      QStringLiteral("Ja"), QStringLiteral("x"), QStringLiteral("nein"), QString()});
-    HtmlSeiten s(r.zarp, QStringLiteral("4711"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("4711"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString page = path(QStringLiteral("deckblatt"));
     ASSERT_TRUE(s.HtmlDeckblatt(page));
     const QJsonObject o = parse(page);
@@ -110,7 +110,7 @@ TEST_F(HtmlSeitenTest, PagesWithCharactersBeyondTheCodePageAreUtf8AndSaySo)
                      QStringLiteral("l_abt_lief")},
                     {QStringLiteral("B1"), supplier, QStringLiteral("7003"), inspector, QStringLiteral("QS")});
     r.addPart(1, QStringLiteral("Ma\u00dfpr\u00fcfung"), QStringLiteral("pos^merkbez^sollwert^"), {QStringLiteral("1^\u2300 62 \u00b10,1^62^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString cover = path(QStringLiteral("deckblatt"));
     ASSERT_TRUE(s.HtmlDeckblatt(cover));
     const QJsonObject ids = parse(cover)[QStringLiteral("ids")].toObject();
@@ -124,7 +124,7 @@ TEST_F(HtmlSeitenTest, PagesWithCharactersBeyondTheCodePageAreUtf8AndSaySo)
 
     // A page the code page holds stays in it, as declared.
     ReportFixture plain({QStringLiteral("l_lieferant"), QStringLiteral("l_lief_nr")}, {QStringLiteral("Hallberg & S\u00f6hne"), QStringLiteral("7003")});
-    HtmlSeiten p(plain.zarp, QStringLiteral("2"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten p(plain.zarp, QStringLiteral("2"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     ASSERT_TRUE(p.HtmlDeckblatt(cover));
     EXPECT_TRUE(bytes(cover).contains("S\xf6hne"));
     EXPECT_TRUE(bytes(cover).contains("charset=\"windows-1252\""));
@@ -138,7 +138,7 @@ TEST_F(HtmlSeitenTest, PartPageChecksEveryValueButEmptyAndNein)
         SCOPED_TRACE(value);
         ReportFixture r({QStringLiteral("Mass_ok")}, {QLatin1String(value)});
         r.addPart(1, QStringLiteral("Werkstoffprüfung"), QStringLiteral("pos^merkbez^"));
-        HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+        HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
         const QString page = path(QStringLiteral("teil"));
         ASSERT_TRUE(s.HtmlTeilberichtVorlage(page, 1, QStringLiteral("Werkstoffprüfung")));
         EXPECT_EQ(parse(page)[QStringLiteral("checked")].toObject()[QStringLiteral("_ok")].toBool(), state);
@@ -146,7 +146,7 @@ TEST_F(HtmlSeitenTest, PartPageChecksEveryValueButEmptyAndNein)
     // A part report without a check-box prefix leaves the box unchecked.
     ReportFixture r({QStringLiteral("Mass_ok")}, {QStringLiteral("ja")});
     r.addPart(1, QStringLiteral("Sichtprüfung"), QStringLiteral("pos^merkbez^"));
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     ASSERT_TRUE(s.HtmlTeilberichtVorlage(path(QStringLiteral("teil")), 1, QStringLiteral("Sichtprüfung")));
     EXPECT_FALSE(parse(path(QStringLiteral("teil")))[QStringLiteral("checked")].toObject()[QStringLiteral("_ok")].toBool());
 }
@@ -156,7 +156,7 @@ TEST_F(HtmlSeitenTest, PartTableHasAColumnPerSymbolButTheLastAndBandedRows)
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
     r.addPart(1, QStringLiteral("Maßprüfung"), QStringLiteral("pos^merkbez^sollwert^"),
               {QStringLiteral("1^Ø 62 <H7>^62^"), QStringLiteral("^Länge^10^"), QStringLiteral("3^A&B^5^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString page = path(QStringLiteral("teil"));
     ASSERT_TRUE(s.HtmlTeilberichtVorlage(page, 1, QStringLiteral("Maßprüfung")));
     const QJsonObject o = parse(page);
@@ -177,7 +177,7 @@ TEST_F(HtmlSeitenTest, GeneratedPartPageEscapesItsValuesAndTellsSuccess)
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
     ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_name1")}, {QStringLiteral("B<1>"), QStringLiteral("Hallberg & Co")});
     r.addPart(1, QStringLiteral("Funktion \"A\""), QStringLiteral("pos^merkbez^ok^"), {QStringLiteral("1^<script>^i.O.^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString page = path(QStringLiteral("out.htm"));
     ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("fu")), page);
     const QJsonObject o = parse(page);
@@ -194,7 +194,7 @@ TEST_F(HtmlSeitenTest, NavigationNamesTheIngredientPartsByTheirDisplayNames)
     r.addPart(1, QStringLiteral("Inhaltsstoffe"), QStringLiteral("pos^"));
     r.addPart(2, QStringLiteral("Inhaltsstoffe 1"), QStringLiteral("pos^"));
     r.addPart(3, QStringLiteral("Maß <A>"), QStringLiteral("pos^"));
-    HtmlSeiten s(r.zarp, QStringLiteral("R/1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("R/1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString page = path(QStringLiteral("nav"));
     ASSERT_TRUE(s.HtmlNavleiste(page));
     const QString text = QString::fromLatin1(bytesOf(page));
@@ -211,7 +211,7 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
 {
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
     r.addPart(1, QStringLiteral("Dimensions"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^Bore^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const struct {
         int32_t language;
         const char* cover;
@@ -247,7 +247,7 @@ TEST_F(HtmlSeitenTest, MailArchiveLinksResolveWithCaseSensitiveNames)
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
     r.addPart(1, QStringLiteral("Maßprüfung"), QStringLiteral("pos^merkbez^ok^"), {QStringLiteral("1^a^i.O.^")});
     r.addPart(2, QStringLiteral("Funktionsprüfung"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^b^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("ID7"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("ID7"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString tmp = path(QStringLiteral("tmp/"));
     QDir().mkpath(tmp);
     HtmlSatz satz(s, tmp, {QStringLiteral("Maßprüfung"), QStringLiteral("Funktionsprüfung")}, QStringLiteral("ID7"));
@@ -280,7 +280,7 @@ TEST_F(HtmlSeitenTest, AMissingPictureDeletesThePagesAndLeavesNothingToMail)
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Unable to create HTML-pages.. Missing HTML template files."));
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
     r.addPart(1, QStringLiteral("Maßprüfung"), QStringLiteral("pos^merkbez^"));
-    HtmlSeiten s(r.zarp, QStringLiteral("ID7"), QStringLiteral("vda25"), daten, caption);
+    HtmlSeiten s(r.zarp, QStringLiteral("ID7"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
     const QString tmp = path(QStringLiteral("tmp/"));
     QDir().mkpath(tmp);
     EXPECT_FALSE(HtmlSatz(s, tmp, {QStringLiteral("Maßprüfung")}, QStringLiteral("ID7")).schreiben());

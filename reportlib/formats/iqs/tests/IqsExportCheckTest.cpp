@@ -9,6 +9,7 @@
 using namespace zarp;
 using namespace zarp::iqs;
 using namespace zarp::iqs::testenv;
+using zarp::testing::StrictPrompter;
 using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 
@@ -75,7 +76,7 @@ TEST_F(IqsExportTest, UnmarkedAndUnevaluatedLinesAreMarkedOnlyWhenTheUserAgrees)
             TestPrompter prompter;
             for (const auto& [answer, text] : k.answers)
                 prompter.answerMessage(answer, text);
-            ready = IqsExportCheck::prepare(r.zarp, [&](int16_t t, int16_t row, int16_t col, const QString& value) {
+            ready = IqsExportCheck::prepare(r.zarp, prompter, [&](int16_t t, int16_t row, int16_t col, const QString& value) {
                 shown << QStringLiteral("%1,%2,%3,%4").arg(t).arg(row).arg(col).arg(value);
             });
             EXPECT_TRUE(prompter.allAnswered());
@@ -91,6 +92,19 @@ TEST_F(IqsExportTest, AMarkedAndEvaluatedReportIsReadyWithoutAQuestion)
 {
     TestReport r({}, {{QStringLiteral("Maße"), {{{QStringLiteral("format"), QStringLiteral("#vonbis")}, {QStringLiteral("ok"), QStringLiteral("i.O.")}}}}});
     TestPrompter prompter;  // a question would fail the test
-    EXPECT_TRUE(IqsExportCheck::prepare(r.zarp, {}));
+    EXPECT_TRUE(IqsExportCheck::prepare(r.zarp, prompter, {}));
     EXPECT_TRUE(prompter.seen().isEmpty());
+}
+
+TEST_F(IqsExportTest, TheQuestionsGoToThePrompterTheCallerHandsInNotToTheInstalledOne)
+{
+    TestReport r = report();
+    TestPrompter handedIn;
+    handedIn.answerMessage(Answer::Yes, QStringLiteral("ART='Attributiv'")).answerMessage(Answer::Yes, QStringLiteral("Status='n.i.O.'"));
+    // Installed over the handed-in one: a question that went to the installed prompter would fail the test.
+    StrictPrompter installed;
+    platform::PrompterScope scope(installed);
+    EXPECT_TRUE(IqsExportCheck::prepare(r.zarp, handedIn, {}));
+    EXPECT_TRUE(handedIn.allAnswered());
+    EXPECT_EQ(column(r.zarp, "format"), (QStringList{QStringLiteral("#var"), QStringLiteral("zahl #attr"), QStringLiteral("#attr")}));
 }

@@ -25,7 +25,7 @@ class IqsReportTest : public model::testenv::ReportFileFixture {
 protected:
     /// The mapping table with its spare last row; none while nothing was supplied.
     std::optional<QList<model::IQSData>> table;
-    IqsExchange exchange{context()};
+    IqsExchange exchange{context(), platform::Prompter::installed()};
 
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
             questions(prompter);
         else
             prompter.answerMessage(platform::Prompter::Ok);
-        if (IqsExportCheck::prepare(zarp(), [](int16_t, int16_t, int16_t, const QString&) {})) {
+        if (IqsExportCheck::prepare(zarp(), prompter, [](int16_t, int16_t, int16_t, const QString&) {})) {
             if (target.endsWith(QStringLiteral(".zip")))
                 exchange.IqsExportArchive(target);
             else

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Prompter.h"
 #include "platform/ui/QtPrompter.h"
 #include "reportlib/foundation/ClsDialog.h"
 
@@ -39,7 +40,7 @@ TEST(ClsDialogOnQt, MultiSelectionThroughTheFileDialog)
         QMetaObject::invokeMethod(dlg, "accept");
     });
 
-    ClsDialog d;
+    ClsDialog d{zarp::platform::Prompter::installed()};
     d.setFilter(QStringLiteral("Text (*.txt)|*.txt|HTML-Datei (*.htm)| *.htm|"));
     d.setFilterIndex(1);
     d.setInitDir(dir.path());

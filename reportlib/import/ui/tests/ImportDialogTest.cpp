@@ -3,6 +3,7 @@
 #include "reportlib/import/ui/ImportDialog.h"
 
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/ReportSession.h"
@@ -21,7 +22,7 @@ namespace {
 
 class ImportDialogWindow : public testing::IsolatedTest {
 protected:
-    frmImport model;
+    frmImport model{zarp::platform::Prompter::installed()};
     void SetUp() override
     {
         IsolatedTest::SetUp();
@@ -105,7 +106,7 @@ TEST_F(ImportDialogWindow, TheCloseBoxAndEscapeCancel)
 TEST_F(ImportDialogWindow, StandAloneOffersTheFileImportIntoAPartReport)
 {
     model::controlSession().StandAlone = true;
-    frmImport alone;
+    frmImport alone{zarp::platform::Prompter::installed()};
     alone.m_sProtokoll = QStringLiteral("DFQ|*.dfq");
     alone.Form_Load();
     ImportDialog d(alone);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/csvSep.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/tests/PrintFormTestEnv.h"
@@ -18,7 +19,7 @@ namespace zarp::printform::testenv {
 class LayoutSheetTest : public PrintFormTest {
 protected:
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
 
     void SetUp() override
     {

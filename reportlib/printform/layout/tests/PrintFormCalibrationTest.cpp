@@ -20,7 +20,7 @@ protected:
         if (kdn)
             writeDataFile(QStringLiteral("daten/probe.kdn"), *kdn);
         writeDefinition(QStringLiteral("probe.frm"), QStringList{QStringLiteral("NAME=probe")} + definition);
-        auto sheet = std::make_unique<PrintForm>();
+        auto sheet = std::make_unique<PrintForm>(zarp::platform::Prompter::installed());
         sheet->setSFileName(definitionPath(QStringLiteral("probe.frm")));
         return sheet;
     }
@@ -181,7 +181,7 @@ TEST_F(PrintFormCalibrationTest, FailedWriteIsReportedAndKeepsTheOldFile)
 
 TEST_F(PrintFormCalibrationTest, NameThatLeavesTheDataFolderIsNoCalibration)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setSName(QStringLiteral("../../etc/probe"));
     EXPECT_FALSE(sheet.calibrationPath().has_value());
     sheet.ReadPrivateData(sheet.sName());

@@ -1,5 +1,6 @@
 #include "PrintFormTestEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Zarp.h"
 
@@ -18,7 +19,7 @@ protected:
     std::unique_ptr<PrintForm> read(const QStringList& lines)
     {
         writeDefinition(QStringLiteral("probe.frm"), lines);
-        auto sheet = std::make_unique<PrintForm>();
+        auto sheet = std::make_unique<PrintForm>(zarp::platform::Prompter::installed());
         sheet->set_m_zrpAktZarp(zarp);
         sheet->setSFileName(definitionPath(QStringLiteral("probe.frm")));
         return sheet;
@@ -27,7 +28,7 @@ protected:
 
 TEST_F(PrintFormDefinitionTest, FreshSheetHasItsDefaults)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     EXPECT_EQ(sheet.m_nAktPage, 1);
     EXPECT_EQ(sheet.AnzPages(), 1);
     EXPECT_EQ(sheet.TeilNr(), 0);
@@ -125,7 +126,7 @@ TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuit
 {
     foundation::lib().MessModule.DatenPfad.clear();
     writeDefinition(QStringLiteral("old.frm"), {QStringLiteral("FORM=f.bmp"), QStringLiteral("PRINTFORM=p.emf")});
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));
     sheet.setSFileName(path(QStringLiteral("daten/old.frm")));
     EXPECT_EQ(sheet.sFormName(), QStringLiteral("C:\\Pelmora\\pcx\\f.bmp"));
@@ -231,7 +232,7 @@ TEST_P(PrintFormDefinitionStops, LineThatCannotBeStoredStopsTheReaderAndKeepsWha
 {
     writeDefinition(QStringLiteral("stop.frm"), {QStringLiteral("TITEL=vorher"), QString::fromLatin1(GetParam().line),
                                                  QStringLiteral("NAME=nachher")});
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.set_m_zrpAktZarp(zarp);
     try {
         sheet.setSFileName(definitionPath(QStringLiteral("stop.frm")));
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, PrintFormDefinitionStops, ::testing::ValuesIn(kS
 
 TEST_F(PrintFormDefinitionTest, MissingFileGoesToTheCreator)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     try {
         sheet.setSFileName(definitionPath(QStringLiteral("fehlt.frm")));
         FAIL() << "a missing file was read";
@@ -284,7 +285,7 @@ TEST_F(PrintFormDefinitionTest, ReadingAgainStartsTheCountsAnewAndResetsTheForma
 
 TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.AddPos(QStringLiteral("sym"), 200, 100, 300, QStringLiteral(";"), 1, QStringLiteral("3"), QStringLiteral("Arial"), 9,
                  QStringLiteral("Bold"));
     sheet.AddScrollPos(QStringLiteral("col"), 900, 4000, QStringLiteral("/"), 2, 55);

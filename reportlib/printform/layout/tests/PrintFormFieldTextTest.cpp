@@ -1,5 +1,6 @@
 // Head-field texts, the buyer copy's addresses, fitting into field boxes,
 // underlined parts and the signature field, drawn on recording targets.
+#include "platform/ui/Prompter.h"
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
 
 #include "platform/text/StringTable.h"
@@ -346,7 +347,7 @@ TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
 
 TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     struct Case {
         QString text;
         bool textLine;
@@ -388,7 +389,7 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
 
 TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBracket)
 {
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
     RecordingPdf pdf;
     RecordingTarget scratch;
     float x = 10, y = 700.4f;

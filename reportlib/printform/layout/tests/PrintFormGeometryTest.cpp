@@ -31,7 +31,7 @@ protected:
         writeDefinition(name + QStringLiteral(".frm"),
                         {QStringLiteral("NAME=") + name, QStringLiteral("TEIL=%1").arg(teil),
                          QStringLiteral("GEOM=11906,16838,500,6000,%1,10000,300,%2,200,%3").arg(top).arg(geomName).arg(top / 10)});
-        auto s = std::make_shared<PrintForm>();
+        auto s = std::make_shared<PrintForm>(zarp::platform::Prompter::installed());
         s->set_m_zrpAktZarp(zarp);
         s->setSFileName(definitionPath(name + QStringLiteral(".frm")));
         return s;
@@ -126,7 +126,7 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PrintForm s;
+        PrintForm s{zarp::platform::Prompter::installed()};
         s.m_bMitForm = c.mitForm;
         s.m_dblPrnXFak = s.m_dblPrnYFak = c.fak;
         s.m_dblGrundXFak = s.m_dblGrundYFak = c.grund;
@@ -140,7 +140,7 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
 
 TEST_F(PrintFormGeometryTest, ShiftBeyondTheIntegerRangeMakesTheMappingFail)
 {
-    PrintForm s;
+    PrintForm s{zarp::platform::Prompter::installed()};
     s.m_dblPrnXFak = 1;
     s.m_nUserXAdd = 3276;
     EXPECT_EQ(s.MapX(0), 32760);
@@ -152,7 +152,7 @@ TEST_F(PrintFormGeometryTest, ShiftBeyondTheIntegerRangeMakesTheMappingFail)
 
 TEST_F(PrintFormGeometryTest, PrinterScaleFromThePrintableArea)
 {
-    PrintForm s;
+    PrintForm s{zarp::platform::Prompter::installed()};
     s.m_lngWidth = 11906;
     s.m_lngFormHeight = 16838;
     s.m_dblPrnXAdd = 12;
@@ -166,7 +166,7 @@ TEST_F(PrintFormGeometryTest, PrinterScaleFromThePrintableArea)
     EXPECT_EQ(s.m_dblPrnXAdd, 12);
     EXPECT_EQ(s.XOffset(), 0);
 
-    PrintForm defined;
+    PrintForm defined{zarp::platform::Prompter::installed()};
     defined.m_bPrinterDef = true;
     defined.m_dblPrnXFak = 0.7;
     defined.SetupPrinterScale(10800, 15600);
@@ -300,7 +300,7 @@ TEST_F(PrintFormGeometryTest, LoadFormReadsThePictureAndSetsUpTheView)
 
 TEST_F(PrintFormGeometryTest, LoadFormWithoutViewReportsTheMissingPicture)
 {
-    PrintForm s;
+    PrintForm s{zarp::platform::Prompter::installed()};
     s.setSFormName(QStringLiteral("C:\\x\\form.svg"));
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("image file for the form specified in the data file is missing.C:\\x\\form.svg( "));

@@ -1,5 +1,6 @@
 #include "PrintFormTestEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -214,7 +215,7 @@ TEST_F(PrintFormNavigationTest, PartReportOutsideTheReportFailsWithTheNumberSet)
 
 TEST_F(PrintFormNavigationTest, MembersOfOtherPartsOfTheEngineWaitForTheirParts)
 {
-    PrintForm plain;
+    PrintForm plain{zarp::platform::Prompter::installed()};
     // Showing a sheet that no view shows is on the open report's main road:
     // it paints nothing instead of failing.
     plain.setActive(true);

@@ -200,7 +200,7 @@ TEST_F(LayoutSheetTest, RowHeightIsItsTallestVisibleColumn)
     sheet.setMode(2);
     EXPECT_GT(sheet.LocZeile(1), 3);
     // No part report: 0 and the line untouched.
-    PrintForm empty;
+    PrintForm empty{zarp::platform::Prompter::installed()};
     EXPECT_EQ(empty.LocZeile(1), 0);
 }
 

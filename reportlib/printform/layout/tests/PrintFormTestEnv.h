@@ -22,6 +22,8 @@ namespace zarp::printform::testenv {
 /// engine) are counted instead of done.
 class CountingSheet : public PrintForm {
 public:
+    CountingSheet() : PrintForm(zarp::platform::Prompter::installed()) {}
+
     int paints = 0;
     int paginations = 0;
     int16_t lastStart = -1;

@@ -2,6 +2,7 @@
 // them: definitions, geometries, calibrations and the pictures they name.
 #include "PrintFormTestEnv.h"
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "common/MessModuleDocuments.h"
@@ -23,7 +24,7 @@ public:
     std::vector<std::shared_ptr<PrintForm>> sheets;
     std::shared_ptr<model::IPrintForm> createPrintForm() override
     {
-        sheets.push_back(std::make_shared<PrintForm>());
+        sheets.push_back(std::make_shared<PrintForm>(zarp::platform::Prompter::installed()));
         return sheets.back();
     }
     bool formViewClosed() const override { return false; }

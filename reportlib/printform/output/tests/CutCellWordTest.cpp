@@ -85,7 +85,7 @@ protected:
     QStringList inPdf()
     {
         const QString file = dir.filePath(QStringLiteral("written.pdf"));
-        if (!writePdf(file, {{dims, 1, 0}}, {}))
+        if (!writePdf(file, {{dims, 1, 0}}, {}, zarp::platform::Prompter::installed()))
             return {};
         return wordsOfPage1(file);
     }

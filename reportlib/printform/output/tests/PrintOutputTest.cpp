@@ -97,7 +97,7 @@ protected:
     model::testenv::FakeLanguageBox languages;
     model::testenv::FakeFileHost control;
     model::BerichtstypEngine typ{host};
-    model::ReportFileEngine engine{typ, control};
+    model::ReportFileEngine engine{typ, control, platform::Prompter::installed()};
 
     void SetUp() override
     {
@@ -161,7 +161,8 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     const int16_t pages = dims.AnzPages();
     ASSERT_GE(pages, 2);
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_TRUE(writePdf(file, {{&sheet(0), 1, 0}, {&dims, 1, 0}}, {QStringLiteral("Lagergehäuse"), QStringLiteral("Qualität"), QString()}));
+    ASSERT_TRUE(writePdf(file, {{&sheet(0), 1, 0}, {&dims, 1, 0}}, {QStringLiteral("Lagergehäuse"), QStringLiteral("Qualität"), QString()},
+                         zarp::platform::Prompter::installed()));
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/export.pdf"));
 
@@ -408,7 +409,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     printer.setPageSize(QPageSize(QPageSize::A4));
     ASSERT_TRUE(printSheetPages({{&s, 1, 1}}, printer, false));
     const QString exported = dir.filePath(QStringLiteral("heads.pdf"));
-    ASSERT_TRUE(writePdf(exported, {{&s, 1, 1}}, {}));
+    ASSERT_TRUE(writePdf(exported, {{&s, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     const auto paperWords = wordsOf(printed, 1);
     const auto pdfWords = wordsOf(exported, 1);
     auto find = [](const std::vector<Word>& words, const QString& text, const std::function<bool(const Word&)>& placed) -> const Word* {
@@ -490,7 +491,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     // PDF: the bar at the cell's place in points, its top on the row's top.
     lib.MessModule.AktBerTyp = QStringLiteral("vda24range");
     const QString pdfFile = dir.filePath(QStringLiteral("range.pdf"));
-    ASSERT_TRUE(writePdf(pdfFile, {{&dims, 1, 1}}, {}));
+    ASSERT_TRUE(writePdf(pdfFile, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfFile}).contains(QStringLiteral("No syntax or stream encoding errors")));
     EXPECT_TRUE(imageSizes(pdfFile).contains(barSize)) << imageSizes(pdfFile).join(u' ').toStdString();
     const QImage pdfPage = render(pdfFile, 1, dir.path(), 144);
@@ -528,7 +529,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     EXPECT_GT(count(steps, step, stepBlue), 20);
     EXPECT_FALSE(pdfText(stepsPrinted).contains(QStringLiteral("Fräsen")));
     const QString stepsPdf = dir.filePath(QStringLiteral("steps.pdf"));
-    ASSERT_TRUE(writePdf(stepsPdf, {{&dims, 1, 1}}, {}));
+    ASSERT_TRUE(writePdf(stepsPdf, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_FALSE(imageSizes(stepsPdf).contains(stepSize));
     bool stepText = false;
     for (const Word& w : wordsOf(stepsPdf, 1))
@@ -542,7 +543,7 @@ enum class Target { Paper, Pdf };
 bool writeSheet(PrintForm& sheet, Target target, const QString& file)
 {
     if (target == Target::Pdf)
-        return writePdf(file, {{&sheet, 1, 0}}, {});
+        return writePdf(file, {{&sheet, 1, 0}}, {}, zarp::platform::Prompter::installed());
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
@@ -640,7 +641,7 @@ TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Keine XML-Vorlage-Dateien"));
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
-    EXPECT_FALSE(writePdf(file, {{&dims, 1, 1}}, {}));
+    EXPECT_FALSE(writePdf(file, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -657,7 +658,7 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error"));
     const QString file = dir.filePath(QStringLiteral("continued.pdf"));
-    EXPECT_FALSE(writePdf(file, {{&dims, 2, 2}}, {}));
+    EXPECT_FALSE(writePdf(file, {{&dims, 2, 2}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dims.m_lngScrollTop, top);
     EXPECT_EQ(dims.m_lngScrollHeight, height);

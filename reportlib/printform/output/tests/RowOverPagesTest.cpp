@@ -182,7 +182,7 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridInPdf)
         remarkOf(c.lines, c.nestType);
         ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
         const QString file = dir.filePath(QStringLiteral("written%1.pdf").arg(c.lines));
-        ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}));
+        ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}, zarp::platform::Prompter::installed()));
         // A cell's baseline stands 7 points below its top (y / 20 + 7 from
         // the page's top).
         expectEveryLineOnceInsideTheGrid(inFile(file, [&](const testenv::Word& w) { return (w.yMax - 7) * 20 - gridTop(); }), c.lines, 60);
@@ -202,7 +202,7 @@ TEST_F(RowOverPagesTest, EachPdfPageShowsExactlyTheLinesPlacedOnIt)
     dims->LocFormular(0);
     ASSERT_GE(dims->AnzPages(), 4);
     const QString file = dir.filePath(QStringLiteral("pages.pdf"));
-    ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}));
+    ASSERT_TRUE(writePdf(file, {{dims, 1, 0}}, {}, zarp::platform::Prompter::installed()));
     for (int page = 1; page <= dims->AnzPages(); ++page) {
         SCOPED_TRACE(page);
         QStringList expected, shown;

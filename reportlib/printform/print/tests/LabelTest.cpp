@@ -1,5 +1,6 @@
 // Label printing: the label kind choice, the report's decision, the calls
 // to the layout engine and the geometry of the label sheet.
+#include "platform/ui/Prompter.h"
 #include "reportlib/printform/print/ArrangmentModel.h"
 #include "reportlib/printform/print/IArrangement.h"
 #include "reportlib/printform/print/LabelArrangement.h"
@@ -130,7 +131,7 @@ TEST(LabelCalls, SheetRowsAndTrailingSeparatorsPerKind)
 
 TEST(LabelKind, TheChoiceArrangesTheTabAndCancelGoesBack)
 {
-    PrintDialogModel d;
+    PrintDialogModel d{zarp::platform::Prompter::installed()};
     d.m_sEtikettenArten = QStringLiteral("Erstmuster$1$eigene.xml^Talvenz$2^Kaputt$x$a.xml^");
     EXPECT_EQ(d.labelKindNames(), (QStringList{QStringLiteral("Erstmuster"), QStringLiteral("Talvenz"), QStringLiteral("Kaputt")}));
     EXPECT_FALSE(d.chooseLabelKind(-1));

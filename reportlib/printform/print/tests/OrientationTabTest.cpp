@@ -39,7 +39,7 @@ TEST(OrientationSample, TheDashesFollowShiftAndStretchOnTheShadowedSheet)
          QRect(QPoint(252, 152), QPoint(2064, 1364)), QLine(605, 405, 705, 405), QLine(1205, 1405, 1305, 1405)},
     };
     for (const Case& c : cases) {
-        PrintDialogModel m;
+        PrintDialogModel m{zarp::platform::Prompter::installed()};
         m.txtXAdd.text = QString::fromLatin1(c.xAdd);
         m.txtYadd.text = QString::fromLatin1(c.yAdd);
         m.txtXFak.text = QString::fromLatin1(c.xFak);

@@ -80,7 +80,7 @@ protected:
         model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
         typ = std::make_unique<model::BerichtstypEngine>(host);
-        engine = std::make_unique<model::ReportFileEngine>(*typ, control);
+        engine = std::make_unique<model::ReportFileEngine>(*typ, control, platform::Prompter::installed());
         typ->m_pMask = &mask;
         typ->m_pLanguage = &languages;
         typ->m_disKopf = std::make_shared<model::testenv::FakeDisplay>();
@@ -110,7 +110,7 @@ protected:
     /// A dialog set up for the report.
     std::unique_ptr<PrintDialogModel> dialog() const
     {
-        auto d = std::make_unique<PrintDialogModel>();
+        auto d = std::make_unique<PrintDialogModel>(zarp::platform::Prompter::installed());
         d->m_berBericht = typ->bericht();
         d->m_sPfad = foundation::lib().MessModule.DatenPfad;
         d->processEvents = nullptr;

@@ -48,7 +48,7 @@ TEST_F(Screens, PrintDialogAndLabelWindow)
 
     LabelRequest request = d->ShowEtiketten();
     request.m_bErst = true;
-    frmArrangment labels(request, &report());
+    frmArrangment labels(request, &report(), zarp::platform::Prompter::installed());
     EXPECT_EQ(labels.arrangement().sheet().perPage(), 8);
     EXPECT_TRUE(labels.arrangement().error().isEmpty()) << labels.arrangement().error().toStdString();
     EXPECT_FALSE(labels.preview()->pixmap().isNull());
@@ -84,13 +84,13 @@ TEST_F(Screens, AnOversizedLabelTemplateIsRefusedAndABundledOnePrints)
     {
         zarp::testing::TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The label template holds more than 2000 elements and is not used."));
-        frmArrangment labels(request, &report());
+        frmArrangment labels(request, &report(), zarp::platform::Prompter::installed());
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_TRUE(labels.arrangement().elements().isEmpty());
     }
 
     request.m_sEtikettenFile = QStringLiteral("etikettendruck.xml");
-    frmArrangment labels(request, &report());
+    frmArrangment labels(request, &report(), zarp::platform::Prompter::installed());
     EXPECT_TRUE(labels.arrangement().error().isEmpty()) << labels.arrangement().error().toStdString();
     EXPECT_GT(labels.arrangement().elements().size(), 5);
     const QString pdf = data.filePath(QStringLiteral("labels.pdf"));

@@ -29,7 +29,7 @@ QString currentPrinterName()
 void installQtPrintDialogs()
 {
     PrintOutputs& o = printOutputs();
-    o.printer = [] { return std::unique_ptr<IPageOutput>(std::make_unique<QPrinterPageOutput>(currentPrinterName())); };
+    o.printer = [] { return std::unique_ptr<IPageOutput>(std::make_unique<QPrinterPageOutput>(currentPrinterName(), platform::Prompter::installed())); };
     o.showDialog = [](PrintDialogModel& model) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
@@ -38,7 +38,7 @@ void installQtPrintDialogs()
     };
 }
 
-QPrinterPageOutput::QPrinterPageOutput(QString device) : m_device(std::move(device)) {}
+QPrinterPageOutput::QPrinterPageOutput(QString device, platform::Prompter& prompter) : m_prompter(prompter), m_device(std::move(device)) {}
 
 QPrinterPageOutput::~QPrinterPageOutput() { abortCopy(); }
 
@@ -47,7 +47,7 @@ void QPrinterPageOutput::beginCopy()
     if (m_device == frmPrintAnwahl::pdfFilePrinter()) {
         if (m_file)
             return;  // the next copy follows in the same file
-        const QString path = platform::Prompter::current().saveFile(platform::ResourceModule::ResText(2401), m_info.folder,
+        const QString path = m_prompter.saveFile(platform::ResourceModule::ResText(2401), m_info.folder,
                                                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral("report.pdf"));
         if (path.isEmpty())
             throw PrintCancelled();

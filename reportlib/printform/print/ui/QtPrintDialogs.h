@@ -8,6 +8,10 @@
 
 class QPrinter;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::printform {
 
 /// Installs the Qt print dialogs and the printer output into the library's
@@ -26,7 +30,8 @@ class PrinterJob;
 
 class QPrinterPageOutput : public IPageOutput {
 public:
-    explicit QPrinterPageOutput(QString device);
+    /// prompter: what the file of the PDF printer is asked through.
+    QPrinterPageOutput(QString device, platform::Prompter& prompter);
     ~QPrinterPageOutput() override;
 
     void beginCopy() override;
@@ -38,6 +43,7 @@ public:
     void setReportInfo(const ReportPdfInfo& info) override { m_info = info; }
 
 private:
+    platform::Prompter& m_prompter;
     QString m_device;
     ReportPdfInfo m_info;
     std::unique_ptr<QPrinter> m_printer;

@@ -30,8 +30,8 @@ constexpr int kPreviewDpi = 60;
 
 }  // namespace
 
-frmArrangment::frmArrangment(const LabelRequest& request, const model::Bericht* bericht, QWidget* parent)
-    : QDialog(parent), m_arrangement(request.m_sPfad)
+frmArrangment::frmArrangment(const LabelRequest& request, const model::Bericht* bericht, platform::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter), m_arrangement(request.m_sPfad)
 {
     tagged(this, 2239);
     resize(660, 820);
@@ -70,8 +70,8 @@ frmArrangment::frmArrangment(const LabelRequest& request, const model::Bericht* 
         m_model.setBericht(*bericht);
     m_model.view(m_arrangement);
     if (!m_arrangement.error().isEmpty())
-        platform::Prompter::current().message(m_arrangement.error(), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Warning);
+        m_prompter.message(m_arrangement.error(), QString(), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Warning);
     showPage(0);
 }
 
@@ -103,18 +103,18 @@ void frmArrangment::printLabels()
     }
     QPrinter printer(QPrinterInfo::printerInfo(device), QPrinter::HighResolution);
     if (!m_arrangement.print(printer))
-        platform::Prompter::current().message(platform::ResourceModule::ResText(2781), QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_prompter.message(platform::ResourceModule::ResText(2781), QString(), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
 }
 
 void frmArrangment::savePdf()
 {
-    const QString path = platform::Prompter::current().saveFile(platform::ResourceModule::ResText(2401), QString(),
+    const QString path = m_prompter.saveFile(platform::ResourceModule::ResText(2401), QString(),
                                                                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("labels.pdf"));
     if (path.isEmpty())
         return;
     if (!exportPdf(path))
-        platform::Prompter::current().message(pdfNotCreatedText(path), QString());
+        m_prompter.message(pdfNotCreatedText(path), QString());
 }
 
 }  // namespace zarp::printform

@@ -12,6 +12,10 @@ namespace zarp::model {
 class Bericht;
 }
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::printform {
 
 /// The label window: fills the label layout engine from the report when it
@@ -20,7 +24,8 @@ namespace zarp::printform {
 class frmArrangment : public QDialog {
     Q_OBJECT
 public:
-    frmArrangment(const LabelRequest& request, const model::Bericht* bericht, QWidget* parent = nullptr);
+    /// prompter: what the window reports failures and asks for files through.
+    frmArrangment(const LabelRequest& request, const model::Bericht* bericht, platform::Prompter& prompter, QWidget* parent = nullptr);
 
     const LabelArrangement& arrangement() const { return m_arrangement; }
     const ArrangmentModel& labels() const { return m_model; }
@@ -29,6 +34,7 @@ public:
     bool exportPdf(const QString& path);
 
 private:
+    platform::Prompter& m_prompter;
     void showPage(int page);
     void printLabels();
     void savePdf();

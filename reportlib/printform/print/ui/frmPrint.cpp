@@ -403,7 +403,7 @@ void frmPrint::build()
     connect(m_add, &QPushButton::clicked, this, [this] {
         pushFields();
         if (const auto message = m_model.btnAdd_Click())
-            platform::Prompter::current().message(text(*message), QString());
+            m_model.prompter().message(text(*message), QString());
         refresh();
     });
     connect(m_sub, &QPushButton::clicked, this, [this] {
@@ -435,8 +435,8 @@ void frmPrint::build()
             QPrinter printer(QPrinterInfo::printerInfo(currentPrinterName()));
             foundation::MessModule::DruckKalibrierung(printer);
         } catch (const vb::VbError& e) {
-            platform::Prompter::current().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+            m_model.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
+                                       platform::Prompter::Icon::Critical);
         }
     });
     connect(m_anzahl, &QLineEdit::textEdited, this, [this] {
@@ -611,8 +611,8 @@ void frmPrint::runPrint()
     m_model.btnPrint_Click();
     refresh();
     if (m_model.lastResult() == PrintDialogModel::RunResult::Failed)
-        platform::Prompter::current().message(m_model.lblProgress, QString(), platform::Prompter::Buttons::OkOnly,
-                                              platform::Prompter::Icon::Critical);
+        m_model.prompter().message(m_model.lblProgress, QString(), platform::Prompter::Buttons::OkOnly,
+                                   platform::Prompter::Icon::Critical);
 }
 
 void frmPrint::reject()
@@ -639,7 +639,7 @@ void frmPrint::showInfo()
 
 void frmPrint::showPrinterChoice()
 {
-    frmPrintAnwahl choice(this);
+    frmPrintAnwahl choice(m_model.prompter(), this);
     choice.exec();
 }
 
@@ -648,11 +648,11 @@ void frmPrint::showLabels()
     pushFields();
     try {
         const LabelRequest request = m_model.ShowEtiketten();
-        frmArrangment window(request, m_model.m_berBericht, this);
+        frmArrangment window(request, m_model.m_berBericht, m_model.prompter(), this);
         window.exec();
     } catch (const vb::VbError& e) {
-        platform::Prompter::current().message(QStringLiteral("Fehler:") + e.description() + QStringLiteral(" - ") + QString::number(e.number()),
-                                              QString());
+        m_model.prompter().message(QStringLiteral("Fehler:") + e.description() + QStringLiteral(" - ") + QString::number(e.number()),
+                                   QString());
     }
 }
 
@@ -718,7 +718,7 @@ void frmPrint::checkScale(QLineEdit* box, bool shift)
     const auto message = PrintDialogModel::checkScaleField(f, shift);
     refresh();
     if (message)
-        platform::Prompter::current().message(text(*message), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information);
+        m_model.prompter().message(text(*message), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information);
 }
 
 void frmPrint::runTestPrint()
@@ -727,7 +727,7 @@ void frmPrint::runTestPrint()
     const bool ok = m_model.btnTest_Click();
     refresh();
     if (!ok && !m_model.lastError().isEmpty())
-        platform::Prompter::current().message(m_model.lastError(), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        m_model.prompter().message(m_model.lastError(), QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 }  // namespace zarp::printform

@@ -33,7 +33,7 @@ QStringList frmPrintAnwahl::installedPrinters()
     return names;
 }
 
-frmPrintAnwahl::frmPrintAnwahl(QWidget* parent) : QDialog(parent)
+frmPrintAnwahl::frmPrintAnwahl(platform::Prompter& prompter, QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     tagged(this, 1190);
@@ -65,8 +65,8 @@ frmPrintAnwahl::frmPrintAnwahl(QWidget* parent) : QDialog(parent)
     m_box->addItems(m_model.cboPrinters);
     m_box->setCurrentIndex(m_model.cboIndex);
     if (message)
-        platform::Prompter::current().message(platform::ResourceModule::ResText(*message), platform::ResourceModule::ResText(2013),
-                                              platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
+        prompter.message(platform::ResourceModule::ResText(*message), platform::ResourceModule::ResText(2013), platform::Prompter::Buttons::OkOnly,
+                         platform::Prompter::Icon::Warning);
 }
 
 void frmPrintAnwahl::cmdOK_Click()

@@ -6,6 +6,10 @@
 
 class QComboBox;
 
+namespace zarp::platform {
+class Prompter;
+}
+
 namespace zarp::printform {
 
 /// The printer choice: the installed printers of the system's print support
@@ -14,7 +18,8 @@ namespace zarp::printform {
 class frmPrintAnwahl : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrintAnwahl(QWidget* parent = nullptr);
+    /// prompter: what a printer-list problem is shown through.
+    explicit frmPrintAnwahl(platform::Prompter& prompter, QWidget* parent = nullptr);
 
     QComboBox* cboPrinters() const { return m_box; }
     /// The printers offered: the system's, then the PDF file entry.

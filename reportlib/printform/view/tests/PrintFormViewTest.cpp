@@ -100,7 +100,7 @@ protected:
         platform::ownStringTable().LangNr = 1033;
     }
     void TearDown() override { foundation::resetLibraryState(); }
-    PrintForm sheet;
+    PrintForm sheet{zarp::platform::Prompter::installed()};
 };
 
 TEST_F(CellGrammarTest, EmptyTextLeavesThePenAndClearsTheActiveFlag)

@@ -25,7 +25,7 @@ public:
     std::vector<std::shared_ptr<PrintForm>> sheets;
     std::shared_ptr<model::IPrintForm> createPrintForm() override
     {
-        sheets.push_back(std::make_shared<PrintForm>());
+        sheets.push_back(std::make_shared<PrintForm>(zarp::platform::Prompter::installed()));
         return sheets.back();
     }
     void clearFormGeometrien() override { PrintForm::ResetFormGeometrien(); }
@@ -42,7 +42,7 @@ protected:
     model::testenv::FakeLanguageBox languages;
     model::testenv::FakeFileHost control;
     model::BerichtstypEngine typ{host};
-    model::ReportFileEngine engine{typ, control};
+    model::ReportFileEngine engine{typ, control, platform::Prompter::installed()};
     PictureBox box;
     QObject vertical, horizontal;
     QByteArray m_userConfig;

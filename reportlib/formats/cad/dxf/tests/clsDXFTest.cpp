@@ -5,6 +5,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 
@@ -58,7 +59,7 @@ protected:
     }
 
     /// A reader as the drawing window holds it: an object called by name.
-    static std::shared_ptr<clsDXF> reader(DxfSwitches switches = {}) { return std::make_shared<clsDXF>(switches); }
+    static std::shared_ptr<clsDXF> reader(DxfSwitches switches = {}) { return std::make_shared<clsDXF>(zarp::platform::Prompter::installed(), switches); }
 
     static Variant get(clsDXF& r, const char* member, Variant index)
     {

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "reportlib/formats/cad/iges/IgesFormat.h"
 #include "reportlib/foundation/LibraryState.h"
@@ -27,7 +28,7 @@ using vb::Variant;
 struct Reader {
     std::shared_ptr<clsIGES> obj;
 
-    explicit Reader(IgesImportOptions options = {}) : obj(std::make_shared<clsIGES>(options)) {}
+    explicit Reader(IgesImportOptions options = {}) : obj(std::make_shared<clsIGES>(zarp::platform::Prompter::installed(), options)) {}
 
     Variant get(const char* member, com::Args args = {}) const { return obj->invoke(QString::fromLatin1(member), MemberKind::PropertyGet, args); }
     QString text(const char* member, int item) const { return get(member, {Variant(int16_t(item))}).toString(); }

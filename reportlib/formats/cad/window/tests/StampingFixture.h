@@ -6,6 +6,7 @@
 #include "FakeViewer.h"
 
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
 
@@ -19,6 +20,7 @@ namespace zarp::cad::test {
 /// with their own rotation, and can be told to fail reading one.
 class RecordReader : public clsDXF {
 public:
+    RecordReader() : clsDXF(platform::Prompter::installed()) {}
     void add(const clsCADData& record)
     {
         m_arrCADData.open() = record;
@@ -50,7 +52,7 @@ protected:
         IsolatedTest::SetUp();
         QLocale::setDefault(QLocale::c());
         viewer = std::make_unique<FakeViewer>();
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         reader = std::make_shared<RecordReader>();
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/iges/clsIGES.h"
 #include "reportlib/formats/cad/window/frmCADFreiStempeln.h"
@@ -32,6 +33,7 @@ Variant int32(int32_t v) { return Variant(v); }
 template <class Base>
 class RecordReader : public Base {
 public:
+    RecordReader() : Base(platform::Prompter::installed()) {}
     void put(const clsCADData& d)
     {
         this->m_arrCADData.open() = d;
@@ -105,7 +107,7 @@ protected:
     void open(std::shared_ptr<CadReader> r)
     {
         reader = std::move(r);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         window->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(QStringLiteral("/drawings/Welle.dxf"))});
         window->invoke(u"m_strCADDatei", MemberKind::PropertyLet, {Variant(QStringLiteral("Welle.dxf"))});
         window->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});
@@ -192,7 +194,7 @@ TEST_F(PickWindow, ViewOnlyIgnoresClicksDragsAndMoves)
 {
     reader = std::make_shared<DxfRecords>();
     static_cast<DxfRecords&>(*reader).put(record(10, 20));
-    window = std::make_shared<frmCAD>();
+    window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     window->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
     window->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(QStringLiteral("/drawings/Welle_stempel_1.smf"))});
     window->invoke(u"clsCAD", MemberKind::PropertySet, {Variant(Variant::ObjectRef(reader))});

@@ -4,6 +4,7 @@
 #include "StampingFixture.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(ReadAll, EachShapeOfNominalTextGivesItsDataLine)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         reader = std::make_shared<test::RecordReader>();
         for (const clsCADData& d : c.records)
             reader->add(d);
@@ -160,7 +161,7 @@ TEST_F(ReadAll, HourglassShowsForTheRunAndEndsAfterAFailure)
 
     // Reading the second record fails: the run ends, clears its flag and
     // the hourglass, and says why.
-    window = std::make_shared<frmCAD>();
+    window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     reader = std::make_shared<test::RecordReader>();
     reader->add(record(QStringLiteral("20")));
     reader->add(record(QStringLiteral("30")));

@@ -10,6 +10,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ protected:
     {
         IsolatedTest::SetUp();
         viewer = std::make_unique<test::FakeViewer>();
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         window->setHost(&host);
         window->Form_Load();
         ownIni = ViewerSettings().path();

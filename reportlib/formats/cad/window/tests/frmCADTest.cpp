@@ -5,6 +5,7 @@
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ Variant S(const QString& v) { return Variant(v); }
 /// A reader that reports every text turned upright.
 class UprightReader : public clsDXF {
 public:
+    UprightReader() : clsDXF(platform::Prompter::installed()) {}
     double Rotation(const Variant&) const override { return 1.570796; }
 };
 
@@ -58,7 +60,7 @@ protected:
         IsolatedTest::SetUp();
         QLocale::setDefault(QLocale::c());
         viewer = std::make_unique<test::FakeViewer>();
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         window->setHost(&host);
     }
     void TearDown() override
@@ -69,7 +71,7 @@ protected:
     }
 
     /// Sets the variables by name and runs Work, as the imports do.
-    void startStamping(std::shared_ptr<clsDXF> r = std::make_shared<clsDXF>())
+    void startStamping(std::shared_ptr<clsDXF> r = std::make_shared<clsDXF>(zarp::platform::Prompter::installed()))
     {
         reader = r;
         put(u"m_sFilePath", S(QStringLiteral("/drawings/Welle.dxf")));
@@ -128,7 +130,7 @@ protected:
 
 TEST_F(CadWindow, WorkCreatesTheControlsOpensTheFileAndDrawsTheMarkers)
 {
-    reader = std::make_shared<clsDXF>();
+    reader = std::make_shared<clsDXF>(zarp::platform::Prompter::installed());
     reader->AddCADMerkmal(line(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("50")));
     host.inverse = true;
     put(u"m_sFilePath", S(QStringLiteral("/drawings/Welle.dxf")));
@@ -174,7 +176,7 @@ TEST_F(CadWindow, ViewerVersionEnablesMoveRotateAndEdit)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + locale.name().toStdString());
             viewer->state.versionText = QString::fromLatin1(c.version);
-            auto w = std::make_shared<frmCAD>();
+            auto w = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
             w->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(true)});
             w->invoke(u"m_sFilePath", MemberKind::PropertyLet, {S(QStringLiteral("a.dxf"))});
             w->invoke(u"Work", MemberKind::Method);
@@ -308,7 +310,7 @@ TEST_F(CadWindow, MarkersKeepCountingPastSixteenBits)
 TEST_F(CadWindow, BalloonsAndMarkersLandOnTheirTextsOnShiftedExtents)
 {
     viewer->setExtents(100, 50, 520, 347);
-    reader = std::make_shared<clsDXF>();
+    reader = std::make_shared<clsDXF>(zarp::platform::Prompter::installed());
     reader->AddCADMerkmal(line(QStringLiteral("1"), QStringLiteral("200"), QStringLiteral("100")));
     startStamping(reader);
     window->ZeigeCADMarken(1);
@@ -668,7 +670,7 @@ TEST_F(CadWindowSave, SmfTypeFollowsTheViewerVersion)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         viewer->state.versionText = QString::fromLatin1(c.version);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         startStamping();
         QString name = folder + QStringLiteral("/W");
         int16_t count = 1;

@@ -4,6 +4,7 @@
 #include "StampingFixture.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST_F(CadToolbar, RemovingDeletedBalloonsWithAndWithoutRenumbering)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         fiveBalloons({2, 4});
         const int32_t before = window->m_lObjektNr;
         testing::TestPrompter prompter;
@@ -252,7 +253,7 @@ TEST_F(CadToolbar, AFailingViewerEndsTheCommandWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         fiveBalloons({2});
         viewer->state.failing = QStringList{QString::fromLatin1(c.failing)};
         testing::TestPrompter prompter;
@@ -278,7 +279,7 @@ TEST_F(CadToolbar, ReaderIndexLookupForgetsRemovedNodes)
     } cases[] = {{"delete", "delete", Prompter::Yes}, {"remove deleted", "newnum", Prompter::Yes}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_shared<frmCAD>();
+        window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         fiveBalloons({1, 2, 3, 4, 5});
         testing::TestPrompter prompter;
         prompter.answerMessage(c.answer);

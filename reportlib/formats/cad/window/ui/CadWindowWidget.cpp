@@ -352,8 +352,8 @@ void CadWindowWidget::connectViewEvents()
         try {
             m_engine.SpicerView_ObjectEvent(name, args);
         } catch (const std::exception& e) {
-            platform::Prompter::current().message(QString::fromLocal8Bit(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
-                                                  platform::Prompter::Icon::Critical);
+            m_engine.prompter().message(QString::fromLocal8Bit(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
+                                        platform::Prompter::Icon::Critical);
         }
         // The pick pointer: a cross over the drawing.
         if (name == u"MouseMove" && m_engine.m_iMausZeiger != 0 && m_view) {

@@ -105,7 +105,7 @@ protected:
     bool run(const QString& file)
     {
         const auto book = platform::office::Workbook::open(kFixtures + file);
-        return ExcelBerichteImport(book, host).einlesen(schema, settings);
+        return ExcelBerichteImport(book, host, platform::Prompter::installed()).einlesen(schema, settings);
     }
 };
 

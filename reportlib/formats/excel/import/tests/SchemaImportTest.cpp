@@ -82,7 +82,8 @@ protected:
     {
         try {
             const auto book = platform::office::Workbook::open(workbook);
-            return excelimport::ExcelSchemaImport(*typ.bericht(), book, importMask).einlesen(*schemata.schema(schemata.anzSchemas()));
+            return excelimport::ExcelSchemaImport(*typ.bericht(), book, importMask, platform::Prompter::installed())
+                .einlesen(*schemata.schema(schemata.anzSchemas()));
         } catch (const vb::VbError& e) {
             return {false, e.description()};
         }

@@ -27,7 +27,7 @@ protected:
     model::testenv::CallLog log;
     model::testenv::FakeHost host{log};
     std::unique_ptr<model::Bericht> report;
-    frmIQS_ImportExport model;
+    frmIQS_ImportExport model{zarp::platform::Prompter::installed()};
 
     void SetUp() override
     {
@@ -125,7 +125,7 @@ TEST_F(IqsDialogWindow, TheCloseBoxAndEscapeCancel)
 {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "escape" : "close box");
-        frmIQS_ImportExport m;
+        frmIQS_ImportExport m{zarp::platform::Prompter::installed()};
         m.m_berBericht = report.get();
         m.ComboTeilBerInit();
         m.Form_Load();

@@ -50,18 +50,18 @@ int main(int argc, char** argv)
     const QString drawing = QFileInfo(args[1]).absoluteFilePath();
     std::shared_ptr<com::ComObject> reader;
     if (drawing.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
-        auto dxf = std::make_shared<clsDXF>();
+        auto dxf = std::make_shared<clsDXF>(prompter);
         if (!dxf->DXF_Import(drawing))
             return 1;
         reader = dxf;
     } else {
-        auto iges = std::make_shared<clsIGES>();
+        auto iges = std::make_shared<clsIGES>(prompter);
         if (!iges->IGES_Import(drawing))
             return 1;
         reader = iges;
     }
     FolderHost host(args.size() > 2 ? args[2] : QFileInfo(drawing).absolutePath());
-    auto engine = std::make_shared<frmCAD>();
+    auto engine = std::make_shared<frmCAD>(prompter);
     engine->setHost(&host);
     CadWindowWidget window(*engine);
     engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(drawing)});

@@ -2,6 +2,7 @@
 
 // The drawing window on screen with the real viewer library: a DXF drawing
 // read by its reader and opened in the window, as the CAD imports open it.
+#include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/window/ui/CadWindowWidget.h"
 
 #include "platform/com/ClassFactory.h"
@@ -42,9 +43,9 @@ protected:
     {
         using com::MemberKind;
         using vb::Variant;
-        reader = std::make_shared<clsDXF>();
+        reader = std::make_shared<clsDXF>(zarp::platform::Prompter::installed());
         ASSERT_TRUE(reader->DXF_Import(drawing));
-        engine = std::make_shared<frmCAD>();
+        engine = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         window = std::make_unique<CadWindowWidget>(*engine);
         windowCreated();
         engine->invoke(u"bCADVollBild", MemberKind::PropertyLet, {Variant(viewOnly)});

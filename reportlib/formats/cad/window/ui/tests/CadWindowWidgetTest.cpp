@@ -6,6 +6,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/dxf/tests/DxfTestFiles.h"
@@ -56,9 +57,9 @@ protected:
 
 TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
 {
-    auto reader = std::make_shared<clsDXF>();
+    auto reader = std::make_shared<clsDXF>(zarp::platform::Prompter::installed());
     ASSERT_TRUE(reader->DXF_Import(kDrawing));
-    auto engine = std::make_shared<frmCAD>();
+    auto engine = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     QString smf;
     {
         CadWindowWidget window(*engine);
@@ -102,7 +103,7 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
     }
 
     // The stamped drawing opens view-only: the page alone.
-    auto viewer = std::make_shared<frmCAD>();
+    auto viewer = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     CadWindowWidget preview(*viewer);
     showViewOnly(*viewer, preview, smf);
     if (HasFatalFailure())
@@ -211,7 +212,7 @@ TEST_F(CadWindowOnScreen, ABalloonAtTheDrawingsEdgeIsDrawnWhole)
     ASSERT_TRUE(QFileInfo::exists(smf));
     engine->Form_Unload();
 
-    auto viewer = std::make_shared<frmCAD>();
+    auto viewer = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
     CadWindowWidget preview(*viewer);
     showViewOnly(*viewer, preview, smf, QSize(1000, 700));
     if (HasFatalFailure())
