@@ -9,7 +9,7 @@ namespace zarp::foundation::MessModule {
 /// 1) starts a new start log first and shows its path. Failures are ignored.
 void Protokoll(const QString& sText);
 
-/// The start log's path: MessModule.LogPfad + "hxzarp.log", or the per-user
+/// The start log's path: LibraryPaths::LogPfad + "hxzarp.log", or the per-user
 /// folder's when the log folder is empty.
 QString ProtokollDatei();
 

@@ -3,7 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -49,7 +49,7 @@ void frmIQS_ImportExport::Form_Load()
         optImport.enabled = true;
         optImport_Click();
     }
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::DialogMemory>();
     txtDateiPfadImport.text = mm.IqsImportPfad;
     txtDateiPfadExport.text = mm.IqsExportPfad;
 }
@@ -102,7 +102,7 @@ void frmIQS_ImportExport::browse(bool import)
     const QString f = dlg->FileName();
     if (f.isEmpty() || f == u"*.xml")
         return;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     (import ? mm.IqsImportPfad : mm.IqsExportPfad) = f;
     (import ? txtDateiPfadImport : txtDateiPfadExport).text = f;
 }

@@ -2,6 +2,7 @@
 // dialogs and the form-type set-up.
 #include "SettingsTestEnv.h"
 
+#include "common/csvSep.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/clsFormular.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QLocale>
 
@@ -123,7 +124,7 @@ TEST_F(PrintFormDefinitionTest, PicturesFontsAndPrinterValues)
 
 TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuite)
 {
-    foundation::lib().MessModule.DatenPfad.clear();
+    foundation::lib<foundation::LibraryPaths>().DatenPfad.clear();
     writeDefinition(QStringLiteral("old.frm"), {QStringLiteral("FORM=f.bmp"), QStringLiteral("PRINTFORM=p.emf")});
     PrintForm sheet;
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));

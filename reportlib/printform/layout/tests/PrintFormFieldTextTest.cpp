@@ -7,6 +7,8 @@
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/model/History.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -140,7 +142,7 @@ TEST_F(FieldTextTest, FormatCodes)
 
 TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     for (const char* verw : {"Abnehmer", "1208", "Buyer"}) {
         setCover({{QStringLiteral("zrp_verw"), QString::fromUtf8(verw)}});
         EXPECT_TRUE(sheet.buyerView()) << verw;
@@ -331,7 +333,7 @@ TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
     sheet.m_lngDeltaY = 200;
     const QString five = QStringLiteral("a\x0b\x0c" "b\x0b\x0c" "c\x0b\x0c" "d\x0b\x0c" "e\x0b\x0c" "f");
     auto run = [&](const QString& typ) {
-        foundation::lib().MessModule.AktBerTyp = typ;
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = typ;
         sheet.setBoxFont(QStringLiteral("Arial"), 8);
         RecordingTarget box;
         QString t = five;
@@ -664,7 +666,7 @@ TEST(PageRowsSelectionTest, PrintColumnsPartReportsWithoutRowsAndSharedPages)
     EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 10));
     EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Maße"), 2));
 
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     const bool kept = lib.g_bOhneSeitenumbruch;
     lib.g_bOhneSeitenumbruch = false;
     EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 2));
