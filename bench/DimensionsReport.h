@@ -2,7 +2,9 @@
 // The dimensions part report of the sample installation that the print form
 // benchmarks paginate and paint: the same lines, on the same form, loaded
 // the way the report type loads its sheets.
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -53,10 +55,10 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
                                 bool fixedDecimals)
 {
     foundation::resetLibraryState();
-    auto& lib = foundation::lib();
-    lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
-    lib.MessModule.AktBerTyp = QStringLiteral("vda25");
-    lib.MessModule.NachkommaModus = fixedDecimals;
+    auto& lib = foundation::lib<foundation::LibraryPaths>();
+    lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
+    foundation::lib<foundation::ValueFormat>().NachkommaModus = fixedDecimals;
     printform::PrintForm::ResetFormGeometrien();
     zarp->AddTeilbericht(1, QStringLiteral("Masse"));
     zarp->AddTeilbericht(2, QStringLiteral("Maße"));

@@ -15,7 +15,7 @@
 #include "platform/registry/Installation.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/formats/excel/import/ExcelSchemaImport.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/formats/excel/ExcelSchemaReader.h"
 #include "reportlib/model/ReportSession.h"
@@ -79,7 +79,7 @@ struct Environment {
     explicit Environment(int rows)
     {
         foundation::resetLibraryState();
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;

@@ -4,7 +4,6 @@
 // not skew the ratio. The page escapes every value and encodes the file in
 // the ANSI code page; the floor does neither.
 #include "reportlib/formats/html/HtmlSeiten.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "BenchPrompter.h"

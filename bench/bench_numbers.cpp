@@ -2,8 +2,9 @@
 // that does the bare number work on the same texts in the same run:
 // std::from_chars on every sample and std::to_chars with the line's decimals,
 // the results joined into one text.
+#include "common/CommonState.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 
@@ -43,7 +44,7 @@ QString lineData(int line, int samples, const QString& format, int written = kDe
 void setUpLibrary()
 {
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
-    foundation::lib().MessModule.WertNachkomma = kDecimals;
+    foundation::lib<foundation::ValueFormat>().WertNachkomma = kDecimals;
 }
 
 void fill(TeilBericht& tb, int lines, int samples, const QString& format, int written = kDecimals)

@@ -18,6 +18,8 @@
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,9 +158,9 @@ struct WholeReportView {
     explicit WholeReportView(int lines)
     {
         foundation::resetLibraryState();
-        auto& lib = foundation::lib();
-        lib.MessModule.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
-        lib.MessModule.AktBerTyp = QStringLiteral("vda25");
+        auto& lib = foundation::lib<foundation::LibraryPaths>();
+        lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
         printform::PrintForm::ResetFormGeometrien();
         model::Zarp& zarp = *report.zrpZarp();
         zarp.AddTeilbericht(1, QStringLiteral("Masse"));

@@ -5,7 +5,7 @@
 // "pos" through a hash map and appends the samples. Goal: at most 3.
 #include "bench/BenchMain.h"
 #include "platform/registry/Installation.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -43,7 +43,7 @@ struct Environment {
     Environment()
     {
         foundation::resetLibraryState();
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;

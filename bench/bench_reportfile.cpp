@@ -6,8 +6,10 @@
 #include "bench/HeapCounter.h"
 #include "bench/ReportFileFloor.h"
 #include "platform/registry/Installation.h"
+#include "platform/text/StringTable.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -52,10 +54,10 @@ struct Environment {
     Environment()
     {
         foundation::resetLibraryState();
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
-        mm.WertTrenner[0] = QStringLiteral(";");
+        foundation::lib<foundation::ValueFormat>().WertTrenner[0] = QStringLiteral(";");
         model::controlSession().StandAlone = true;
         platform::ownStringTable().LangNr = 1033;
         mask.learnSymbols = true;

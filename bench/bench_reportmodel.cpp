@@ -1,4 +1,5 @@
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
@@ -62,7 +63,7 @@ BENCHMARK(BM_GetSymStringAllLines)->Range(1 << 8, 1 << 14)->Complexity();
 static void BM_GetSymValueMeasured(benchmark::State& state)
 {
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
-    foundation::lib().MessModule.WertNachkomma = 3;
+    foundation::lib<foundation::ValueFormat>().WertNachkomma = 3;
     TeilBericht tb;
     fill(tb, 10);
     for (auto _ : state)

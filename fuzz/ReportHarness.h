@@ -5,10 +5,11 @@
 // control, the host and the report control. Made anew for every input, so
 // that no state carries over from one input to the next.
 
+#include "common/CommonState.h"
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/registry/Installation.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -43,7 +44,7 @@ struct ReportHarness {
     explicit ReportHarness(bool unicode = false)
     {
         model::testenv::freshLibrary();
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = workDir() + QStringLiteral("/logs/");
         QDir().mkpath(mm.LogPfad);

@@ -5,7 +5,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!zarp::fuzz::begin(size, zarp::model::testenv::freshLibrary))
         return -1;
-    zarp::foundation::lib().MessModule.DatenPfad = zarp::platform::Installation::root() + u'/';
+    zarp::foundation::lib<zarp::foundation::LibraryPaths>().DatenPfad = zarp::platform::Installation::root() + u'/';
     const QString file = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzkdn.kdn"), data, size);
     const int logoLines = otherLines(file);
 

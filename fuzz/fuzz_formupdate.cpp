@@ -4,7 +4,7 @@
 // is written outside the report-type folders.
 #include "fuzz/FuzzEnv.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/FormServerExchange.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!keep.open(QIODevice::WriteOnly) || keep.write("REGEDIT4\n") < 0)
         fuzz::fail("store not written");
     keep.close();
-    foundation::lib().MessModule.DatenPfad = base;
+    foundation::lib<foundation::LibraryPaths>().DatenPfad = base;
     const auto before = outsideTypeFolders(base);
     {
         QuietHost host;

@@ -4,7 +4,8 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/registry/Installation.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!zarp::fuzz::begin(size, zarp::model::testenv::freshLibrary))
         return -1;
-    zarp::foundation::lib().MessModule.DatenPfad = zarp::platform::Installation::root() + u'/';
+    zarp::foundation::lib<zarp::foundation::LibraryPaths>().DatenPfad = zarp::platform::Installation::root() + u'/';
     PrintForm::ResetFormGeometrien();
     const QString file = zarp::fuzz::writeInput(QStringLiteral("install/daten/fuzzform.frm"), data, size);
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < sheet.m_nAnzScrollPos; ++i)
         if (!sheet.m_aScrollPos[size_t(i)])
             zarp::fuzz::fail("grid column position missing");
-    if (zarp::foundation::lib().g_aFormData.empty())
+    if (zarp::foundation::lib<zarp::foundation::FormSheetState>().g_aFormData.empty())
         zarp::fuzz::fail("geometry list lost its spare entry");
 
     // What the view, the printer and the open report ask of a sheet next.

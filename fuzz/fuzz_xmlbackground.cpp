@@ -3,7 +3,6 @@
 #include "fuzz/FuzzEnv.h"
 
 #include "platform/pdf/PdfDocument.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 

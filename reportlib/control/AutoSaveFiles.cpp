@@ -3,7 +3,7 @@
 #include "platform/registry/Installation.h"
 #include "platform/text/PathHelper.h"
 #include "reportlib/foundation/GetSysPath.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ QString fileName(const QString& typeKey, const QString& reportId)
 
 QString folder()
 {
-    const QString temp = foundation::lib().MessModule.LogPfad;
+    const QString temp = foundation::lib<foundation::LibraryPaths>().LogPfad;
     if (!temp.isEmpty() && writable(platform::PathHelper::toSlashes(temp)))
         return folderWithSlash(temp);
     const QString own = foundation::GetSysPath::AppDatenPfad();

@@ -14,7 +14,7 @@ namespace zarp::control::AutoSaveFiles {
 QString fileName(const QString& typeKey, const QString& reportId);
 
 /// The folder of the auto-save files: the library's temporary folder
-/// (MessModule.LogPfad), or the per-user data folder's "tmp" when that is
+/// (LibraryPaths::LogPfad), or the per-user data folder's "tmp" when that is
 /// empty or cannot be written (the user-only per-user folder when there is
 /// no data folder either). Ends with "/"; created when missing.
 QString folder();

@@ -1,17 +1,13 @@
 #include "reportlib/control/ControlState.h"
 
+#include "reportlib/foundation/LibraryBag.h"
+
+ZARP_LIBRARY_BAG(zarp::control::ControlState)
+
 namespace zarp::control {
 
-namespace {
-ControlState& instance()
-{
-    static ControlState s;
-    return s;
-}
-}  // namespace
+ControlState& controlState() { return foundation::lib<ControlState>(); }
 
-ControlState& controlState() { return instance(); }
-
-void resetControlState() { instance() = ControlState(); }
+void resetControlState() { controlState() = ControlState(); }
 
 }  // namespace zarp::control

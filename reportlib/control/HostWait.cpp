@@ -1,9 +1,9 @@
 #include "reportlib/control/HostWait.h"
 
+#include "common/CommonState.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,4 +1,5 @@
 #include "reportlib/control/ZarpMess.h"
+#include "common/CommonState.h"
 
 #include "platform/cad/ui/CadViewIds.h"
 #include "platform/com/ClassFactory.h"
@@ -16,7 +17,13 @@
 #include "reportlib/foundation/GetSysPath.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/CallLog.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/ui/DisplayText.h"
 #include "common/Registry.h"
 #include "common/UserLocale.h"
@@ -106,23 +113,23 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
 
 void ZarpMess::construct()
 {
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::LibraryPaths>();
     ControlState& cs = controlState();
     ++cs.liveControls;
     m_bCounted = true;
 
     // The call log starts afresh for every new report control.
     vb::step([&] {
-        mm.Logger = foundation::ClsLogging();
-        mm.Logger.StartLogging();
+        lib<foundation::CallLog>().Logger = foundation::ClsLogging();
+        lib<foundation::CallLog>().Logger.StartLogging();
     });
     // Texts in the user's language until the host sets one.
     vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
     // No drawing data before the first drawing import.
     cs.CADDaten.clear();
     // The form view's picture list (tolerance bars, process steps).
-    if (!lib().g_imlToleranz)
-        lib().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
+    if (!lib<foundation::FormSheetState>().g_imlToleranz)
+        lib<foundation::FormSheetState>().g_imlToleranz = std::make_shared<printform::ToleranceImageList>();
     // The installation and data folders, as every control of the library finds them.
     vb::step([this] { foundation::MessModule::StartOrdner(m_prompter); });
     // Without a data folder the logs and work files go to the user-only
@@ -132,7 +139,7 @@ void ZarpMess::construct()
         mm.LogPfad = withSlash(platform::Installation::userDir());
     // No signatures yet; measured values in lists are separated by ";".
     model::controlSession().Unterschriften = {};
-    mm.WertTrenner[0] = QStringLiteral(";");
+    lib<foundation::ValueFormat>().WertTrenner[0] = QStringLiteral(";");
     // The value displays start on column "ist2" (writes its own call-log line).
     setZarpMode(1);
     // Until the host sets PathName the data folder is the base of "data" paths.
@@ -162,7 +169,7 @@ void ZarpMess::construct()
     m_messProtokolle.reset();
     // The free-field titles come with the host's settings string; the drawing
     // import's switches are per-user settings.
-    mm.FreiDefTitel = QStringList{QString()};
+    lib<foundation::ReportTypeSettings>().FreiDefTitel = QStringList{QString()};
     m_excel.resetExportData();
     vb::step([&] {
         const cad::CadUserSettings stored = cad::CadUserSettings::load();
@@ -200,7 +207,7 @@ ZarpMess::~ZarpMess()
 void ZarpMess::UserControl_Terminate()
 {
     callLog().AddLog(QStringLiteral(".UserControl_Terminate"));
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::FieldRights>();
     ControlState& cs = controlState();
     if (!m_bGeschlossen) {
         vb::step([this] { Clear(); });
@@ -225,7 +232,7 @@ void ZarpMess::UserControl_Terminate()
             cs.IQSDaten.reset();
             vb::step([] { printform::PrintForm::EraseFormGeometrien(); });
             mm.FeldRechte.clear();
-            mm.FreiDefTitel.clear();
+            lib<foundation::ReportTypeSettings>().FreiDefTitel.clear();
         }
     }
     m_analysis.releaseRows();
@@ -361,7 +368,7 @@ void ZarpMess::DoPruef()
         }
     }
     // Buyer mode: the report's use is "Buyer" and work starts on page 2.
-    if (lib().MessModule.ArbeitsModus == 1 && m_menue) {
+    if (lib<foundation::HostModes>().ArbeitsModus == 1 && m_menue) {
         const QString buyer = platform::ResourceModule::ResText(kTextBuyer);
         m_menue->setDoNotFeldFocus(true);
         m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
@@ -406,7 +413,7 @@ void ZarpMess::Clear()
             m_mask->ClearMask();
     });
     vb::step([this] {
-        if (lib().MessModule.NeueFormulare && m_typ->m_pLanguage)
+        if (lib<foundation::ReportTypeSettings>().NeueFormulare && m_typ->m_pLanguage)
             m_typ->m_pLanguage->Clear();
     });
     m_typ->m_zrpZarp.reset();

@@ -1,11 +1,14 @@
 // Host behaviour flags: SetFlag_Event and the fifteen members that set one
 // flag each.
 
+#include "common/CommonState.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -20,7 +23,7 @@ namespace {
 /// the report session and the engines' settings.
 struct FlagTarget {
     ControlState& cs = controlState();
-    foundation::MessModuleState& mm = lib().MessModule;
+    foundation::HostModes& mm = lib<foundation::HostModes>();
     model::ReportSession& session = model::controlSession();
 };
 
@@ -46,7 +49,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 4: t.cs.StempelLoeschen = true; break;
     case 5: m_bSendKatFelder = true; break;
     case 6:
-        t.mm.NeueFormulare = true;
+        lib<foundation::ReportTypeSettings>().NeueFormulare = true;
         files.reportOpenedFiles = true;
         break;
     case 7:
@@ -56,7 +59,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 8:
         if (m_menue)
             m_menue->set_m_bRightsFlag(true);
-        t.mm.FeldRechte.clear();
+        lib<foundation::FieldRights>().FeldRechte.clear();
         break;
     case 9: t.cs.FormatImport = true; break;
     case 10: t.session.KeinIstwertTauschHost = true; break;
@@ -131,13 +134,13 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
 bool ZarpMess::behaviourFlag(int iMode) const
 {
     const ControlState& cs = controlState();
-    const auto& mm = lib().MessModule;
+    const auto& mm = lib<foundation::HostModes>();
     switch (iMode) {
     case 1: return m_bArtikelSucheHost;
     case 3: return model::session().SonderQS9000te;
     case 4: return cs.StempelLoeschen;
     case 5: return m_bSendKatFelder;
-    case 6: return mm.NeueFormulare;
+    case 6: return lib<foundation::ReportTypeSettings>().NeueFormulare;
     case 7: return m_bAutoId;
     case 9: return cs.FormatImport;
     case 10: return model::session().KeinIstwertTauschHost;

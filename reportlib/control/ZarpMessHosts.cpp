@@ -1,3 +1,4 @@
+#include "common/CommonState.h"
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmZarpKopie.h"
@@ -12,7 +13,6 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 
 #include <QCoreApplication>
 

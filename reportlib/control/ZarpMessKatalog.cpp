@@ -12,7 +12,7 @@
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "common/MessModuleDocuments.h"
 #include "common/Registry.h"
 #include "reportlib/model/Bericht.h"
@@ -59,7 +59,7 @@ void ZarpMess::releaseSyncForPlainHost()
 
 void ZarpMess::announceHerkunft(int16_t nHerkunft)
 {
-    const int16_t code = nHerkunft == 5 && lib().MessModule.FpartModus ? int16_t(206) : int16_t(200 + nHerkunft);
+    const int16_t code = nHerkunft == 5 && lib<foundation::HostModes>().FpartModus ? int16_t(206) : int16_t(200 + nHerkunft);
     raiseCommand(code, QString());
 }
 

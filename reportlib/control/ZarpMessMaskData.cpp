@@ -1,5 +1,6 @@
 // The mask's data events into the open report, the host's access to fields,
 // cells and history, field rights and the lock areas of the mask.
+#include "common/CommonState.h"
 #include "reportlib/control/ZarpMess.h"
 
 #include "reportlib/values/frmAnalyse.h"
@@ -15,7 +16,7 @@
 #include "reportlib/control/MaskEventTable.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "common/MessModuleValues.h"
@@ -453,7 +454,7 @@ void ZarpMess::SetRights_Event(const QString& strRights)
     // One entry per field name whatever its case: the lookup ignores case,
     // so a second spelling would only hide the rights of the first.
     const QString field = strRights.section(u'$', 0, 0);
-    auto& table = lib().MessModule.FeldRechte;
+    auto& table = lib<foundation::FieldRights>().FeldRechte;
     if (table.isEmpty())
         table.append(foundation::clsRechte());
     for (qsizetype i = 0; i + 1 < table.size(); ++i)

@@ -1,13 +1,17 @@
 // The members of the host interface that store, forward or read back a
 // value, and the members whose work comes with a later version.
 
+#include "common/CommonState.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/frmProp.h"
+#include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/values/ValuesState.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleValues.h"
 #include "common/csvSep.h"
 #include "platform/registry/UserSettings.h"
@@ -133,7 +137,7 @@ void ZarpMess::ServerFinish_Event()
 void ZarpMess::Set_Language_Event(const QString& sStr)
 {
     log(QStringLiteral(".Set_Language_Event ") + q(sStr));
-    lib().MessModule.SprachZusatz = sStr;
+    lib<foundation::ReportTypeSettings>().SprachZusatz = sStr;
 }
 
 void ZarpMess::Norm_Toleranzen_Event(const QString& sStr)
@@ -255,7 +259,7 @@ QString ZarpMess::SymString()
 void ZarpMess::setClientInstallPath(const QString& value)
 {
     log(QStringLiteral(".ClientInstallPath = ") + q(value));
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::LibraryPaths>();
     if (mm.DatenPfad.isEmpty() || model::session().StandAlone) {
         QString path = platform::PathHelper::toSlashes(value);
         mm.DatenPfad = path;
@@ -452,12 +456,12 @@ QString ZarpMess::Version() const
 void ZarpMess::setArbeitsModus(const QString& value)
 {
     log(QStringLiteral(".ArbeitsModus = ") + q(value));
-    lib().MessModule.ArbeitsModus = int16_t(vb::Val(value));
+    lib<foundation::HostModes>().ArbeitsModus = int16_t(vb::Val(value));
 }
 
 namespace {
 
-/// The working-mode pick list; the pick writes MessModule.ArbeitsModus.
+/// The working-mode pick list; the pick writes HostModes::ArbeitsModus.
 void pickWorkingMode()
 {
     dialogs::frmKatalog pick;
@@ -473,14 +477,14 @@ QString ZarpMess::ArbeitsModus_Web()
         pickWorkingMode();
     } catch (const std::exception&) {
     }
-    if (lib().MessModule.ArbeitsModus == -1)
+    if (lib<foundation::HostModes>().ArbeitsModus == -1)
         raiseEnde();
-    return QString::number(lib().MessModule.ArbeitsModus);
+    return QString::number(lib<foundation::HostModes>().ArbeitsModus);
 }
 
 QString ZarpMess::ArbeitsModus()
 {
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::HostModes>();
     mm.ArbeitsModus = 0;
     {
         bool ok = false;

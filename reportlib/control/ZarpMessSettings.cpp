@@ -6,7 +6,11 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ClsLogging.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -101,7 +105,7 @@ void ZarpMess::PfadAnpassen(QString& sPfad) { foundation::MessModule::PfadAnpass
 void ZarpMess::AddInst(const QString& sStr)
 {
     callLog().LongArg(QStringLiteral(".AddInst"), sStr, false);
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::HostModes>();
     ControlState& cs = controlState();
     foundation::csvSep items;
     items.setQuellstring(sStr);
@@ -138,7 +142,7 @@ void ZarpMess::AddInst(const QString& sStr)
         mode = item(16);
         anzahl = item(17).isEmpty() ? QStringLiteral("0") : item(17);
     }
-    mm.setNachkomma(mode, anzahl);
+    lib<foundation::ValueFormat>().setNachkomma(mode, anzahl);
 
     // Both the words and the digit the settings control once wrote count.
     m_bSpeichernBeimDruck = item(19) == u"1" || item(19) == u"ja";
@@ -150,7 +154,7 @@ void ZarpMess::AddInst(const QString& sStr)
     cs.AutoMaterialBlatt = stored(QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("0")) == u"1";
     m_nHerkunft = cintText(stored(QStringLiteral("Herkunft_") + QString::number(mm.ArbeitsModus), QStringLiteral("0")));
     mm.ArbeitsModusKopf = cintText(stored(QStringLiteral("ArbeitsModusKopf"), QStringLiteral("0"))) == 1;
-    lib().g_bUserFont = stored(QStringLiteral("UserFont_Fontsize"), QStringLiteral("0")) == u"1";
+    lib<foundation::PageSwitches>().g_bUserFont = stored(QStringLiteral("UserFont_Fontsize"), QStringLiteral("0")) == u"1";
     m_typ->m_bSeitenAnzahl = stored(QStringLiteral("SeitenAnzahl"), QStringLiteral("0")) != u"1";
     mm.EmailAnhang = stored(QStringLiteral("EmailAnhang"), QStringLiteral("0")) == u"1";
     values::valuesState().AnzahlNester = nester(stored(QStringLiteral("AnzahlNester"), QStringLiteral("8")));
@@ -162,7 +166,7 @@ void ZarpMess::AddInst(const QString& sStr)
         for (int i = 22; i <= 27; ++i)
             titel << item(i);
         titel << QString();
-        mm.FreiDefTitel = titel;
+        lib<foundation::ReportTypeSettings>().FreiDefTitel = titel;
     }
 
     // Report versions: only switched on here; numbers with the user's decimal sign.
@@ -192,7 +196,7 @@ void ZarpMess::AddInst_User(const QString& sStr)
 {
     if (sStr.isEmpty())
         return;
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::HostModes>();
     foundation::csvSep items;
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
@@ -200,12 +204,12 @@ void ZarpMess::AddInst_User(const QString& sStr)
         m_nHerkunft = cintText(item(mm.ArbeitsModus));
     mm.ArbeitsModusKopf = item(4) == u"1";
     controlState().AutoMaterialBlatt = item(5) == u"1";
-    lib().g_bUserFont = item(6) == u"1";
+    lib<foundation::PageSwitches>().g_bUserFont = item(6) == u"1";
     m_typ->m_bSeitenAnzahl = item(7) != u"1";
     mm.EmailAnhang = item(8) == u"1";
     values::valuesState().AnzahlNester = nester(item(9));
     if (items.Count() > 12)
-        lib().g_bAdressTausch = item(12) == u"1";
+        lib<foundation::PageSwitches>().g_bAdressTausch = item(12) == u"1";
 }
 
 void ZarpMess::setSetMerkSym(const QString& value)

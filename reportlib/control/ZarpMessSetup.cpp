@@ -1,5 +1,6 @@
 // The deferred set-up of the control and the definition files it reads.
 
+#include "common/CommonState.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/ResourceModule.h"
@@ -8,7 +9,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/ui/DisplayText.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"

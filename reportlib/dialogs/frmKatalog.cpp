@@ -1,7 +1,8 @@
 #include "reportlib/dialogs/frmKatalog.h"
 
 #include "platform/text/StringTable.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 namespace zarp::dialogs {
 
@@ -31,7 +32,7 @@ void frmKatalog::FillKatalog(int16_t nMode, const QString& strValue)
     m_nSelected = -1;
     m_bOkEnabled = true;
     const auto& table = platform::ownStringTable();
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     switch (nMode) {
     case 1:
         m_entries = {table.ResText(1209), table.ResText(1317), table.ResText(2285)};
@@ -56,7 +57,7 @@ void frmKatalog::FillKatalog(int16_t nMode, const QString& strValue)
         break;
     }
     case 4:
-        for (const QString& name : mm.HerkunftNamen)
+        for (const QString& name : foundation::lib<foundation::ReportTypeSettings>().HerkunftNamen)
             m_entries << name;
         break;
     default:
@@ -88,7 +89,7 @@ void frmKatalog::cancel() { store(-1); }
 void frmKatalog::store(int16_t nChoice)
 {
     if (m_nMode == 1)
-        foundation::lib().MessModule.ArbeitsModus = nChoice;
+        foundation::lib<foundation::HostModes>().ArbeitsModus = nChoice;
     else
         m_iResult = nChoice;
 }

@@ -4,7 +4,8 @@
 #include "platform/com/ComError.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
@@ -72,7 +73,7 @@ void frmMerk::Load()
     m_sExportPrefix = ResText(2167) + u' ';
     m_sWarnung = ResText(kTextEnterTestPlan);
 
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::HostModes>();
     // The FPART option exists only while the host's FPART mode is on.
     optModul[5].visible = mm.FpartModus;
     optModul[5].enabled = mm.FpartModus;
@@ -83,7 +84,7 @@ void frmMerk::Load()
     setDirectionCaptions(m_nHerkunft);
     fillTeilberichte();
     comHerkunft.items.clear();
-    for (const QString& name : mm.HerkunftNamen)
+    for (const QString& name : foundation::lib<foundation::ReportTypeSettings>().HerkunftNamen)
         comHerkunft.items << name;
     if (mm.FpartModus)
         comHerkunft.items << QStringLiteral("FPART");
@@ -129,7 +130,7 @@ void frmMerk::fillTeilberichte()
     } catch (const std::exception&) {
     }
     if (comBericht.text.isEmpty())
-        comBericht.text = comBericht.items.value(zweiterTeilbericht(foundation::lib().MessModule.AktBerTyp) ? 1 : 0);
+        comBericht.text = comBericht.items.value(zweiterTeilbericht(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp) ? 1 : 0);
     comBericht.index = int(comBericht.items.indexOf(comBericht.text));
 }
 

@@ -6,7 +6,8 @@
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -144,7 +145,7 @@ void frmOLE_Objekte::Work()
     m_bStandAlone = model::session().StandAlone;
     if (!berBericht)
         return;
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::HostModes>();
     const bool linkMode = mm.DMSModus || mm.UploadModus;
     const model::OLEClass& ole = berBericht->ole();
     bool stopped = false;
@@ -339,7 +340,7 @@ void frmOLE_Objekte::accept()
     if (!editable() || !berBericht)
         return;
     model::OLEClass& ole = berBericht->ole();
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     mm.AnlagenDialogOK = true;
     ole.Clear();
     mm.AnlagenDialogOK = false;

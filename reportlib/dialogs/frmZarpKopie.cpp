@@ -4,7 +4,7 @@
 #include "common/modTextFile.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/model/Bericht.h"
@@ -314,7 +314,7 @@ void frmZarpKopie::buildQuelle()
             QString name = line.mid(8);
             bool numeric = false;
             const int nr = name.toInt(&numeric);
-            if (foundation::lib().MessModule.BizLayerModus && numeric)
+            if (foundation::lib<foundation::HostModes>().BizLayerModus && numeric)
                 if (const model::TeilBericht* tb = zarp.teilBericht(int16_t(nr)))
                     name = tb->Name();
             teil = nullptr;

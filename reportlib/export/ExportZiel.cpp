@@ -1,6 +1,6 @@
 #include "reportlib/export/ExportZiel.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ ExportArt exportArt(const QString& path)
 
 QString tempOrdner()
 {
-    QString folder = foundation::lib().MessModule.LogPfad;
+    QString folder = foundation::lib<foundation::LibraryPaths>().LogPfad;
     folder.replace(u'\\', u'/');
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';

@@ -14,7 +14,7 @@ QString dateiEndung(const QString& path);
 enum class ExportArt { Keine, Pdf, Excel, Bfr, Zfs, Qdx, Xml };
 ExportArt exportArt(const QString& path);
 
-/// The temporary folder of the exports (MessModule.LogPfad) with "/" as
+/// The temporary folder of the exports (LibraryPaths::LogPfad) with "/" as
 /// separator and a closing "/"; "" when none is set.
 QString tempOrdner();
 

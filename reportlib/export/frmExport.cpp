@@ -8,7 +8,8 @@
 #include "reportlib/export/DialogHilfen.h"
 #include "reportlib/export/ExportZiel.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "common/modTextFile.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -47,7 +48,7 @@ frmExport::AddressPicker& pickerSlot()
     return p;
 }
 
-foundation::MessModuleState& mm() { return foundation::lib().MessModule; }
+foundation::DialogMemory& mm() { return foundation::lib<foundation::DialogMemory>(); }
 
 }  // namespace
 
@@ -117,8 +118,8 @@ void frmExport::Form_Load()
     if (QDXAn)
         AnhangCombobox.items << kQdxEntry;
     // The HTML set is offered only when the report type has its cover template.
-    if (!mm().DatenPfad.isEmpty() && m_berBericht) {
-        QString folder = foundation::modTextFile::nativePath(mm().DatenPfad);
+    if (!foundation::lib<foundation::LibraryPaths>().DatenPfad.isEmpty() && m_berBericht) {
+        QString folder = foundation::modTextFile::nativePath(foundation::lib<foundation::LibraryPaths>().DatenPfad);
         if (!folder.endsWith(u'/'))
             folder += u'/';
         const QString name = m_berBericht->BerTyp() + QStringLiteral(".htm");

@@ -29,7 +29,7 @@ using ExportControl = foundation::DialogControl;
 /// dialog checks that the choice is complete. The report control's export
 /// dispatcher prepares it, shows it through the presenter and does the work.
 ///
-/// The mail fields live in the library state (MessModule.Mail*): read when
+/// The mail fields live in the library state (DialogMemory::Mail*): read when
 /// the dialog loads, written when it unloads, so the next export offers them.
 class frmExport {
 public:

@@ -5,7 +5,6 @@
 #include "reportlib/export/DialogHilfen.h"
 #include "reportlib/export/ExportZiel.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

@@ -1,7 +1,7 @@
 #include "reportlib/foundation/ClsLogging.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/CallLog.h"
 #include "common/Registry.h"
 #include "common/SystemClock.h"
 #include "common/modTextFile.h"
@@ -35,7 +35,7 @@ QString bracketed(ClsLogging::Args args, ClsLogging::Paren paren)
 
 }  // namespace
 
-ClsLogging& callLog() { return lib().MessModule.Logger; }
+ClsLogging& callLog() { return lib<CallLog>().Logger; }
 
 void ClsLogging::StartLogging()
 {

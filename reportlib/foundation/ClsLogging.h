@@ -90,7 +90,7 @@ private:
     bool m_bOn = false;
 };
 
-/// The library's call log (MessModule.Logger).
+/// The library's call log (CallLog::Logger).
 ClsLogging& callLog();
 
 }  // namespace zarp::foundation

@@ -2,7 +2,10 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "common/csvSep.h"
@@ -56,14 +59,14 @@ const QHash<QString, int16_t>& symbolPlaces(const QString& symbols)
 
 void FillHerkunftNamen()
 {
-    auto& names = lib().MessModule.HerkunftNamen;
+    auto& names = lib<ReportTypeSettings>().HerkunftNamen;
     for (size_t i = 0; i < kHerkunftTexte.size(); ++i)
         names[i] = ResText(kHerkunftTexte[i]);
 }
 
 int16_t BerichtsTypNr(const QString& sName)
 {
-    const auto& names = lib().MessModule.HerkunftNamen;
+    const auto& names = lib<ReportTypeSettings>().HerkunftNamen;
     if (sName == u"FPART")
         return 6;
     if (sName == u"FMEA")
@@ -78,11 +81,11 @@ int16_t BerichtsTypNr(const QString& sName)
 
 QString BerichtsTypName(int32_t nCode)
 {
-    const auto& m = lib().MessModule;
+    const auto& m = lib<ReportTypeSettings>();
     if (nCode >= 0 && nCode <= 4)
         return m.HerkunftNamen[size_t(nCode)];
     if (nCode == 5)
-        return m.FpartModus ? QStringLiteral("FPART") : QStringLiteral("FMEA");
+        return lib<HostModes>().FpartModus ? QStringLiteral("FPART") : QStringLiteral("FMEA");
     if (nCode == 6)
         return QStringLiteral("FPART");
     return {};
@@ -114,11 +117,11 @@ QString SpracheName(const QString& sId)
 
 QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
 {
-    const auto& m = lib().MessModule;
-    if (m.MerkSym.Count() <= 0)
+    const auto& m = lib<ValueFormat>();
+    if (lib<FieldRights>().MerkSym.Count() <= 0)
         return sDaten;
     const QHash<QString, int16_t>& places = symbolPlaces(sSymbole);
-    const QStringList& hostColumns = m.MerkSym.items();
+    const QStringList& hostColumns = lib<FieldRights>().MerkSym.items();
     const QString beyondHostColumns;
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
     // The values stay in the line's text; only a value that changes on the
@@ -142,7 +145,7 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
         QStringView v = value;
         if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
             v = changed.emplace_back(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
-        if (s == u"ok" && m.BizLayerModus) {
+        if (s == u"ok" && lib<HostModes>().BizLayerModus) {
             if (v == u"0")
                 v = changed.emplace_back(ResText(1637));
             else if (v == u"1")
@@ -171,7 +174,7 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
 bool FeldRecht(const QString& sFeld, const QString& sRecht)
 {
     bool result = false;
-    for (const clsRechte& r : lib().MessModule.FeldRechte)
+    for (const clsRechte& r : lib<FieldRights>().FeldRechte)
         if (r.GetField().compare(sFeld, Qt::CaseInsensitive) == 0)
             result = r.CheckRight(sRecht);
     return result;

@@ -9,10 +9,10 @@
 
 /// Code lists (origins, history actions, report languages), reordering of
 /// characteristic data strings, field-rights lookup and the sorts of
-/// parallel arrays. They read the library-wide variables of lib().MessModule.
+/// parallel arrays. They read the library-wide state bags (LibraryState.h).
 namespace zarp::foundation::MessModule {
 
-/// Fills lib().MessModule.HerkunftNamen with the origin names of codes 0..4
+/// Fills lib<ReportTypeSettings>().HerkunftNamen with the origin names of codes 0..4
 /// (texts 1643, 1644, 1645, 1646, 2291) in the current language.
 void FillHerkunftNamen();
 
@@ -34,13 +34,13 @@ QString SpracheId(const QString& sName);
 QString SpracheName(const QString& sId);
 
 /// Reorders a "^"-terminated characteristic data string from the host's
-/// column order (lib().MessModule.MerkSym) into the symbol list sSymbole.
+/// column order (lib<FieldRights>().MerkSym) into the symbol list sSymbole.
 /// Unchanged while the host has set no list; values whose symbol the list
 /// lacks are dropped.
 QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole);
 
 /// The right sRecht ("read" or "write") of field sFeld in
-/// lib().MessModule.FeldRechte; field names compare without case, the last
+/// lib<FieldRights>().FeldRechte; field names compare without case, the last
 /// matching entry decides, false without one.
 bool FeldRecht(const QString& sFeld, const QString& sRecht);
 

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include "reportlib/foundation/GetSysPath.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 namespace zarp::foundation::MessModule {
 
@@ -38,7 +38,7 @@ void StartOrdner(platform::Prompter& prompter)
 {
     using Registry::RegLesen;
     using Registry::Root;
-    auto& mm = lib().MessModule;
+    auto& mm = lib<LibraryPaths>();
     QDir().mkpath(Registry::suiteInstallFolder() + QStringLiteral("/tmp"));
 
     QString daten = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath")).toString();
@@ -70,7 +70,7 @@ void StartOrdner(platform::Prompter& prompter)
 void PfadAnpassen(QString& sPfad)
 {
     sPfad.replace(u'/', u'\\');
-    if (lib().MessModule.DatenPfad.isEmpty())
+    if (lib<LibraryPaths>().DatenPfad.isEmpty())
         return;
     replaceFirst(sPfad, QStringLiteral("\\data\\"), QStringLiteral("daten\\"));
     replaceFirst(sPfad, QStringLiteral("\\pcx\\"), QStringLiteral("vorlagen\\"));

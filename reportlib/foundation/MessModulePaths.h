@@ -11,7 +11,7 @@ class Prompter;
 namespace zarp::foundation::MessModule {
 
 /// Maps a form-server path onto the local data folder, in place: every "/"
-/// becomes "\"; then, only when MessModule.DatenPfad is set, the first
+/// becomes "\"; then, only when LibraryPaths::DatenPfad is set, the first
 /// "\data\" becomes "daten\" and the first "\pcx\" "vorlagen\" (the server's
 /// folders data and pcx are the local daten and vorlagen).
 void PfadAnpassen(QString& sPfad);

@@ -1,10 +1,11 @@
 #include "reportlib/foundation/MessModuleProtokoll.h"
 
+#include "common/CommonState.h"
 #include "platform/registry/Installation.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "common/SystemClock.h"
 #include "common/modTextFile.h"
 
@@ -12,7 +13,7 @@ namespace zarp::foundation::MessModule {
 
 QString ProtokollDatei()
 {
-    const QString& folder = lib().MessModule.LogPfad;
+    const QString& folder = lib<LibraryPaths>().LogPfad;
     // Never a fixed name in a shared folder: without a log folder the log
     // goes to the user's own one.
     if (folder.isEmpty())

@@ -14,7 +14,7 @@ namespace zarp::foundation::MessModule {
 /// Failures are ignored.
 void Protokoll(const QString& sText, platform::Prompter& prompter);
 
-/// The start log's path: MessModule.LogPfad + "hxzarp.log", or the per-user
+/// The start log's path: LibraryPaths::LogPfad + "hxzarp.log", or the per-user
 /// folder's when the log folder is empty.
 QString ProtokollDatei();
 

@@ -1,9 +1,11 @@
 #include "reportlib/import/frmImport.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
@@ -25,7 +27,7 @@ frmImport::Presenter& presenterSlot()
     return p;
 }
 
-foundation::MessModuleState& mm() { return foundation::lib().MessModule; }
+foundation::DialogMemory& mm() { return foundation::lib<foundation::DialogMemory>(); }
 
 void inform(Prompter& prompter, int nText)
 {
@@ -122,7 +124,7 @@ void frmImport::Form_Load()
             c->enabled = false;
         lblSchema.visible = false;
         ComboSchema.visible = false;
-    } else if (foundation::lib().MessModule.GridModeAlle == 1) {
+    } else if (foundation::lib<foundation::HostModes>().GridModeAlle == 1) {
         ComboSchema.items = schemas.mid(0, schemas.size() - 1);
         chkTyp.visible = true;
     } else {
@@ -253,7 +255,7 @@ void frmImport::ComboTeilBerInit()
         select(*l, index);
         ComboTeilbericht_Click(*l);
     }
-    if (foundation::lib().MessModule.GridModeAlle == 1 && ComboSchema.text.isEmpty() && !ComboSchema.items.isEmpty()) {
+    if (foundation::lib<foundation::HostModes>().GridModeAlle == 1 && ComboSchema.text.isEmpty() && !ComboSchema.items.isEmpty()) {
         ComboSchema.index = 0;
         ComboSchema_Click();
     }

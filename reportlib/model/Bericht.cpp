@@ -4,7 +4,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -18,7 +20,7 @@ namespace zarp::model {
 
 namespace {
 
-bool istVelmora() { return foundation::lib().MessModule.AktBerTyp.toLower() == u"velmora"; }
+bool istVelmora() { return foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower() == u"velmora"; }
 
 template <typename T>
 std::shared_ptr<T> eintrag(const std::vector<std::shared_ptr<T>>& list, int16_t index)
@@ -29,7 +31,7 @@ std::shared_ptr<T> eintrag(const std::vector<std::shared_ptr<T>>& list, int16_t 
 }  // namespace
 
 Bericht::Bericht(IBerichtHost* host)
-    : m_host(host), m_programPath(foundation::lib().MessModule.DatenPfad)
+    : m_host(host), m_programPath(foundation::lib<foundation::LibraryPaths>().DatenPfad)
 {
 }
 
@@ -71,7 +73,7 @@ std::optional<QString> Bericht::TypOrdnerDatei(const QString& name, const QStrin
 {
     // Everything a report type names lives in the installation's data
     // folder; a name that would lead out of it is not a file of the type.
-    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     const QString root = foundation::modTextFile::nativePath(daten.isEmpty() ? programPath : daten);
     if (root.isEmpty())
         return std::nullopt;
@@ -150,7 +152,7 @@ void Bericht::AddSprache(const QString& sName)
     m_comLanguage->AddItem(sName);
     if (m_comLanguage->ListCount() > 1 && !session().StandAlone)
         m_comLanguage->setEnabled(true);
-    foundation::lib().g_nAnzDruckSprachen = m_comLanguage->ListCount();
+    foundation::lib<foundation::FormSheetState>().g_nAnzDruckSprachen = m_comLanguage->ListCount();
 }
 
 void Bericht::setViewControls(const FormViewControls& controls)
@@ -194,7 +196,7 @@ void Bericht::setActivePage(int16_t nPage)
     if (!m_host || !m_host->formViewClosed())
         m_shown->Display();
     m_activePage = nPage;
-    foundation::lib().g_nAktTeilNr = m_shown->TeilNr();
+    foundation::lib<foundation::FormSheetState>().g_nAktTeilNr = m_shown->TeilNr();
 }
 
 void Bericht::SetLanguage()

@@ -4,7 +4,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ModelErrors.h"
@@ -36,7 +36,7 @@ int16_t bereichsNummer(const QString& text)
 // A header line of a free field gets the host's title as its label.
 QString freiDefZeile(const QString& text)
 {
-    const QStringList& titel = foundation::lib().MessModule.FreiDefTitel;
+    const QStringList& titel = foundation::lib<foundation::ReportTypeSettings>().FreiDefTitel;
     QStringList felder = text.split(u',');
     if (felder.size() <= 3 || titel.size() < 6)
         return text;

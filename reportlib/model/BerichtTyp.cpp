@@ -3,7 +3,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -79,7 +79,7 @@ void Bericht::setBerTyp(const QString& key)
 
 bool Bericht::ReadBerichtsLayout()
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ReportTypeSettings>();
     // The form sheets and the type tests read the key as received, even
     // when the open report shortens its own below.
     mm.AktBerTyp = m_berTyp;
@@ -152,7 +152,7 @@ bool Bericht::ReadBerichtsLayout()
 
 bool Bericht::leseTypZeile(const QString& line, int16_t& sprachen)
 {
-    const bool neueFormulare = foundation::lib().MessModule.NeueFormulare;
+    const bool neueFormulare = foundation::lib<foundation::ReportTypeSettings>().NeueFormulare;
     // Keys are tested in this order and one line may match several; values
     // stand at a fixed place behind the key.
     if (line.contains(u"TEILBERICHT=")) {

@@ -1,8 +1,11 @@
 #include "reportlib/model/BerichtstypEngine.h"
 
+#include "common/CommonState.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/IBerichtHost.h"
@@ -47,7 +50,7 @@ void BerichtstypEngine::releaseBericht()
 void BerichtstypEngine::setBerichtstyp(const QString& key)
 {
     foundation::callLog().Comment(QStringLiteral(".berichtstyp = \"") + key + u'"');
-    auto& state = foundation::lib();
+    auto& state = foundation::lib<foundation::PageSwitches>();
     state.g_bFolgeblatt = false;
     state.g_bSeiteJeMerkmalTeil1 = false;
     state.g_bSeiteJeMerkmalTeil2 = false;
@@ -76,13 +79,13 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
 
     if (m_pMask) {
         m_pMask->set_m_sBerichtstyp(key);
-        m_pMask->set_m_sF2pfad(state.MessModule.DatenPfad);
+        m_pMask->set_m_sF2pfad(foundation::lib<foundation::LibraryPaths>().DatenPfad);
         m_pMask->SetF2Feld();
     }
 
     const QString typ = m_bericht->BerTyp().toLower();
     const int16_t gridMode = (typ == u"tulvor" || typ == u"tulvor_neu" || typ == u"hxvda") ? 1 : 0;
-    state.MessModule.GridModeAlle = gridMode;
+    foundation::lib<foundation::HostModes>().GridModeAlle = gridMode;
     if (m_pMask)
         m_pMask->setGridModeAlle(gridMode);
 
@@ -98,9 +101,9 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     } else if (typ == u"vda2") {
         m_bAusfertigung = true;
     } else if (typ == u"volvo1") {
-        state.MessModule.TypVolvo1 = true;
+        foundation::lib<foundation::HostModes>().TypVolvo1 = true;
     } else if (typ == u"volvo7131") {
-        state.MessModule.TypVolvo7131 = true;
+        foundation::lib<foundation::HostModes>().TypVolvo7131 = true;
     } else if (typ == u"vda24range") {
         state.g_bKeinIstwertTausch = true;
     }

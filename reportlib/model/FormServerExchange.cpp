@@ -5,7 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "common/MessModuleDocuments.h"
 #include "common/Registry.h"
@@ -84,7 +84,7 @@ FormServerExchange::~FormServerExchange()
 
 QString FormServerExchange::baseFolder() const
 {
-    const QString data = foundation::lib().MessModule.DatenPfad;
+    const QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     if (!data.isEmpty())
         return folderWithSlash(data);
     return folderWithSlash(QFileInfo(QString(m_sPathName).replace(u'\\', u'/')).path());

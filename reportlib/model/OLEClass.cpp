@@ -1,16 +1,17 @@
 #include "reportlib/model/OLEClass.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 
 namespace zarp::model {
 
 void OLEClass::Clear()
 {
-    const auto& state = foundation::lib().MessModule;
+    const auto& state = foundation::lib<foundation::HostModes>();
     QStringList paths;
     QStringList aliases;
-    if (state.AnlagenDialogOK && (state.DMSModus || state.UploadModus)) {
+    if (foundation::lib<foundation::DialogMemory>().AnlagenDialogOK && (state.DMSModus || state.UploadModus)) {
         // The dialog re-adds the file attachments itself; the links it does
         // not list must survive.
         for (qsizetype i = 0; i + 1 < m_paths.size(); ++i) {
@@ -52,7 +53,7 @@ void OLEClass::DelOLE(const QString& sStr)
 void OLEClass::AddOLE(const QString& sStr, const QString& sStrAlias)
 {
     const QString lowered = sStr.toLower();
-    if (!foundation::lib().MessModule.DMSModus && m_lowered.contains(lowered))
+    if (!foundation::lib<foundation::HostModes>().DMSModus && m_lowered.contains(lowered))
         return;
     if (Count() >= kMaxItems)
         return;

@@ -1,7 +1,7 @@
 #include "reportlib/model/PrintNumbers.h"
 
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "common/MessModuleValues.h"
 
 #include <QLocale>
@@ -68,7 +68,7 @@ bool isWrittenWithDecimals(QStringView text, int32_t d)
     return i == n && intDigits + d <= 15 && (nonZero || !negative);
 }
 
-int32_t decimals() { return foundation::lib().MessModule.WertNachkomma; }
+int32_t decimals() { return foundation::lib<foundation::ValueFormat>().WertNachkomma; }
 
 QString decimalsPattern(int32_t d)
 {

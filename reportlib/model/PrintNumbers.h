@@ -6,7 +6,7 @@
 #include <cstdint>
 
 /// Number texts of print values: always "." as the decimal sign, fitted to
-/// the decimals of the line being printed (lib().MessModule.WertNachkomma).
+/// the decimals of the line being printed (lib<ValueFormat>().WertNachkomma).
 namespace zarp::model::PrintNumbers {
 
 /// The line's decimals; -1 when none are set.

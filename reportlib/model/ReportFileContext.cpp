@@ -1,8 +1,8 @@
 #include "reportlib/model/ReportFileContext.h"
 
+#include "common/CommonState.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IReportFileHost.h"

@@ -3,7 +3,7 @@
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/ResourceModule.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "platform/text/StringTable.h"
 
 #include <QList>
 

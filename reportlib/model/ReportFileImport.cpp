@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileImport.h"
 
+#include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileReader.h"
 #include "reportlib/model/ReportFileXml.h"
@@ -8,7 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
@@ -142,7 +143,7 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
     m_reader.setPosition(nTeil, int16_t(tb->anzmerk() + 1));
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::FieldRights>();
     const foundation::csvSep hostList = mm.MerkSym;
     mm.MerkSym = foundation::csvSep();
     struct Restore {

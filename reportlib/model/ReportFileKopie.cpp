@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileKopie.h"
 
+#include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileReader.h"
 #include "reportlib/model/ReportFileWriter.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"

@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileReader.h"
 
+#include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 
 #include "platform/text/TextFile.h"
@@ -8,7 +9,11 @@
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "platform/text/ResourceModule.h"
@@ -309,7 +314,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
         ReportFileFormat::RestoreLineBreaks(sStr);
     }
     auto valueFrom = [&](qsizetype n) { return sStr.mid(n); };
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ValueFormat>();
 
     if (beginsWith(sStr, u"MERK=")) {
         m_changed = true;
@@ -395,7 +400,7 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // last column set, so a short line with fewer fields is the host's.
     // (Columns are counted only under a host list: without one every line
     // is in the part report's order.)
-    const int hostColumns = foundation::lib().MessModule.MerkSym.Count();
+    const int hostColumns = foundation::lib<foundation::FieldRights>().MerkSym.Count();
     bool ownOrder = false;
     if (hostColumns > 0) {
         const qsizetype ownColumns = tb->Symbols().count(u'^');
@@ -457,7 +462,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     const QString values = MapKopfData(data);
     report().zrpZarp()->setDataString(values);
     m_nAktTeilbericht = 0;
-    foundation::lib().g_nAktTeilNr = 0;
+    foundation::lib<foundation::FormSheetState>().g_nAktTeilNr = 0;
     if (auto* m = m_ctx.mask()) {
         m->AddData(values);
         m_ctx.host.DoEvents();
@@ -469,7 +474,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     m_ctx.display.m_sBerichtNr = zarp->VariSym(QStringLiteral("l_b_nr"));
     m_ctx.host.setCoverPrintFlags(zarp->VariSym(QStringLiteral("ungueltig")) == u"ja", zarp->VariSym(QStringLiteral("gr_zizi")) == u"ja");
     const QString mode = zarp->VariSym(QStringLiteral("arbeitsweise"));
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     if (mode == u"lieferant")
         mm.ArbeitsModus = 0;
     else if (mode == u"abnehmer")
@@ -549,7 +554,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     // key, whatever a report before it had; a host names another after
     // the load.
     auto takeFileType = [&] {
-        foundation::lib().MessModule.SprachZusatz = ReportFileFormat::SprachZusatzVonTyp(sWert);
+        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = ReportFileFormat::SprachZusatzVonTyp(sWert);
         setType(m_fileType);
     };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
@@ -645,9 +650,9 @@ void ReportFileReader::applyAttachment(const QString& sWert)
 void ReportFileReader::applyPartReport(const QString& sWert)
 {
     Bericht& b = report();
-    auto& counter = foundation::lib().g_nAktTeilNr;
+    auto& counter = foundation::lib<foundation::FormSheetState>().g_nAktTeilNr;
     int16_t found = 0;
-    if (foundation::lib().MessModule.BizLayerModus) {
+    if (foundation::lib<foundation::HostModes>().BizLayerModus) {
         const auto& zarp = b.zrpZarp();
         const bool numeric = vb::IsNumeric(sWert, QLocale::c());
         for (int16_t k = 1; k <= zarp->m_nAnzTeilberichte && !found; ++k) {
@@ -680,7 +685,7 @@ void ReportFileReader::applyPartReport(const QString& sWert)
 void ReportFileReader::applyEnd()
 {
     m_endRead = true;
-    foundation::lib().g_nAktTeilNr = 0;
+    foundation::lib<foundation::FormSheetState>().g_nAktTeilNr = 0;
     Bericht& b = report();
     const auto& zarp = b.zrpZarp();
     IMaskControl* m = m_ctx.mask();

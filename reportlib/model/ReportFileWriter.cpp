@@ -1,12 +1,16 @@
 #include "reportlib/model/ReportFileWriter.h"
 
+#include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 
 #include "platform/registry/Installation.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/AsciiRun.h"
 #include "platform/text/TextFile.h"
@@ -99,7 +103,7 @@ struct HostOrder {
 
     HostOrder(const QString& sSymbols)
     {
-        const auto& host = foundation::lib().MessModule.MerkSym;
+        const auto& host = foundation::lib<foundation::FieldRights>().MerkSym;
         count = host.Count();
         if (count <= 0)
             return;
@@ -275,7 +279,7 @@ bool ReportFileWriter::writesDirectly() const { return !m_xmlSink && m_sink && (
 
 QString ReportFileWriter::MapSymOrder(const QString& sValues, const QString& sSymbols)
 {
-    const auto& host = foundation::lib().MessModule.MerkSym;
+    const auto& host = foundation::lib<foundation::FieldRights>().MerkSym;
     if (host.Count() <= 0)
         return sValues;
     // The host list's own trailing empty name counts as a column: the empty
@@ -306,12 +310,12 @@ QString ReportFileWriter::MapSymOrder(const QString& sValues, const QString& sSy
 void ReportFileWriter::SetMerkSym(const QString& sSym)
 {
     foundation::callLog().LongArg(QStringLiteral(".SetMerkSym ="), sSym, false);
-    foundation::lib().MessModule.MerkSym.setQuellstring(sSym);
+    foundation::lib<foundation::FieldRights>().MerkSym.setQuellstring(sSym);
 }
 
 int16_t ReportFileWriter::MerkSymPosi(const QString& sSym)
 {
-    const auto& host = foundation::lib().MessModule.MerkSym;
+    const auto& host = foundation::lib<foundation::FieldRights>().MerkSym;
     for (int16_t i = 0; i < host.Count(); ++i)
         if (host.varis(i) == sSym)
             return i;
@@ -320,7 +324,7 @@ int16_t ReportFileWriter::MerkSymPosi(const QString& sSym)
 
 QString ReportFileWriter::BackupPfad() const
 {
-    QString folder = foundation::lib().MessModule.LogPfad;
+    QString folder = foundation::lib<foundation::LibraryPaths>().LogPfad;
     if (folder.isEmpty())
         folder = platform::Installation::userDir() + u'/';
     const QString id = m_ctx.typ.bericht() ? m_ctx.typ.bericht()->Id() : QString();
@@ -494,7 +498,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
         attempt([&] {
-            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib().MessModule.SprachZusatz));
+            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib<foundation::ReportTypeSettings>().SprachZusatz));
         });
         attempt([&] {
             QString id = b->Id();
@@ -503,7 +507,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
             put(QStringLiteral("ID=") + id);
         });
         attempt([&] { put(QStringLiteral("VERSION=2.2")); });
-        attempt([&] { put(QStringLiteral("SEP=") + foundation::lib().MessModule.WertTrenner[0]); });
+        attempt([&] { put(QStringLiteral("SEP=") + foundation::lib<foundation::ValueFormat>().WertTrenner[0]); });
         attempt([&] { put(QStringLiteral("ANL=") + QString::number(b->Anlagen())); });
         attempt([&] { put(QStringLiteral("PROPS=") + b->Props()); });
         attempt([&] { put(QStringLiteral("SPERRE=") + b->Sperre()); });

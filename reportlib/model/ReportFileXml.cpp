@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileXml.h"
 
+#include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileReader.h"
 #include "reportlib/model/ReportFileRefusal.h"
@@ -8,7 +9,7 @@
 #include "platform/text/AtomicFile.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -96,7 +97,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
             return 0;
         }
         try {
-            lines = ReportXml::zeilen(dom, !foundation::lib().MessModule.BizLayerModus);
+            lines = ReportXml::zeilen(dom, !foundation::lib<foundation::HostModes>().BizLayerModus);
         } catch (const std::exception&) {
             return wrongFormat();
         }

@@ -1,6 +1,9 @@
 #include "reportlib/model/ReportModelState.h"
 
+#include "reportlib/foundation/LibraryBag.h"
 #include "reportlib/model/ReportSession.h"
+
+ZARP_LIBRARY_BAG(zarp::model::ReportModelState)
 
 namespace zarp::model {
 
@@ -34,11 +37,7 @@ void ReportModelState::clearStempel(bool spare)
     CADStempelLeer = 0;
 }
 
-ReportModelState& modelState()
-{
-    static ReportModelState state;
-    return state;
-}
+ReportModelState& modelState() { return foundation::lib<ReportModelState>(); }
 
 void resetModelState()
 {

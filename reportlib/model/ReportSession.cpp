@@ -1,12 +1,12 @@
 #include "reportlib/model/ReportSession.h"
 
+#include "reportlib/foundation/LibraryBag.h"
+
+ZARP_LIBRARY_BAG(zarp::model::ReportSession)
+
 namespace zarp::model {
 
-ReportSession& controlSession()
-{
-    static ReportSession s;
-    return s;
-}
+ReportSession& controlSession() { return foundation::lib<ReportSession>(); }
 
 const ReportSession& session() { return controlSession(); }
 

@@ -2,7 +2,7 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/model/ReportFileWriter.h"
 
@@ -175,7 +175,7 @@ void ReportXmlWriter::xmlsave(const QString& sLine)
 void ReportXmlWriter::addCharacteristic(const QString& sWert)
 {
     QString v = sWert;
-    if (foundation::lib().MessModule.MerkSym.Count() > 0)
+    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0)
         v = foundation::MessModule::DatenUmsetzen(v, m_tbSymLine);
     const QStringList values = v.split(u'^');
     if (m_group.isNull() || m_group.tagName() != u"BERICHT")

@@ -2,7 +2,7 @@
 #include "reportlib/model/TeilBericht.h"
 
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
@@ -250,7 +250,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     const double upper = m_dblSoll + m_dblOt + kLimitTolerance;
     const double lower = m_dblSoll + m_dblUt - kLimitTolerance;
     const int32_t d = PrintNumbers::decimals();
-    const bool gridModeAlle = foundation::lib().MessModule.GridModeAlle == 1;
+    const bool gridModeAlle = foundation::lib<foundation::HostModes>().GridModeAlle == 1;
     // Only texts printed without fixed decimals need the user's decimal sign.
     const QString decimalSign = d < 0 ? MM::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;

@@ -4,7 +4,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
@@ -287,7 +287,7 @@ QString TeilBericht::StichprobeSpalte(int16_t row, const QString& sym) const
     if (cell.isEmpty())
         return QString();
     if (!cell.startsWith(u'*')) {
-        if (foundation::lib().MessModule.TypVolvo1)
+        if (foundation::lib<foundation::HostModes>().TypVolvo1)
             return n == 1 ? cell : QString();
         return kSampleError;
     }

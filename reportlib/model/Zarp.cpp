@@ -1,7 +1,8 @@
 #include "reportlib/model/Zarp.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/ModelErrors.h"
 
@@ -134,7 +135,7 @@ QString Zarp::FeldSym(int16_t index) const { return m_symbols ? m_symbols->varis
 
 QString Zarp::VariSym(const QString& sym) const
 {
-    const auto& state = foundation::lib().MessModule;
+    const auto& state = foundation::lib<foundation::ReportTypeSettings>();
     if (sym == u"f_typ")
         return state.AktBerTyp.toUpper();
     if (sym == u"zarpnum")
@@ -206,7 +207,7 @@ void Zarp::DisKopf()
         }
         m_disKopf->AddSpec(m_kopfLabel[size_t(i)] + u':' + value, 0);
     }
-    const auto& state = foundation::lib().MessModule;
+    const auto& state = foundation::lib<foundation::HostModes>();
     if (state.ArbeitsModusKopf) {
         const QString mode = VariSym(QStringLiteral("arbeitsweise"));
         const bool empty = mode.isEmpty();

@@ -9,7 +9,10 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/ReportSession.h"
@@ -97,9 +100,9 @@ void ZarpInst::raiseVarCommand(int16_t nNr, QString& sStr)
 void ZarpInst::fillHerkunft()
 {
     // Origin codes in the order the lists show them: ZAZ, OGI, SPC, II, CPL.
-    const auto& names = lib().MessModule.HerkunftNamen;
+    const auto& names = lib<foundation::ReportTypeSettings>().HerkunftNamen;
     QStringList items{names[0], names[3], names[1], names[2], names[4]};
-    if (lib().MessModule.FpartModus)
+    if (lib<foundation::HostModes>().FpartModus)
         items << QStringLiteral("FPART");
     for (int i = 0; i < 3; ++i) {
         PageControl& c = m_pages[idx("comHerkunft", i)];
@@ -133,8 +136,8 @@ void ZarpInst::SetLanguage(int32_t nLangNr)
 
 void ZarpInst::BizLayerModus(const QString& strMode)
 {
-    lib().MessModule.BizLayerModus = true;
-    lib().MessModule.BizLayerArt = strMode;
+    lib<foundation::HostModes>().BizLayerModus = true;
+    lib<foundation::HostModes>().BizLayerArt = strMode;
 }
 
 void ZarpInst::setZarpwinapp(bool value) { model::setStandAlone(value); }
@@ -143,7 +146,7 @@ void ZarpInst::setUser(const QString& value) { m_sUser = value; }
 
 void ZarpInst::setClientInstallPath(const QString& value)
 {
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::LibraryPaths>();
     if (mm.DatenPfad.isEmpty())
         mm.DatenPfad = value;
 }
@@ -399,7 +402,7 @@ void ZarpInst::btnSave_Click()
     platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), values);
     // The open report prints with the new decimals from now on.
     if (model::session().StandAlone)
-        foundation::lib().MessModule.setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
+        foundation::lib<foundation::ValueFormat>().setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
                                                   stored(QStringLiteral("NachkommaAnzahl"), QStringLiteral("0")));
     com::Args args{vb::Variant(s)};
     fireEvent(events::SendData, args);
@@ -431,7 +434,7 @@ void ZarpInst::definition(bool wahl)
         return;
     TitelDialogCall call;
     if (wahl) {
-        const auto& mm = lib().MessModule;
+        const auto& mm = lib<foundation::HostModes>();
         if (mm.BizLayerModus && mm.BizLayerArt == u"0")
             call.m_sPflichtSyms = QStringLiteral("SUPPLIER_ZARP_NR^CUSTOMER_ZARP_NR^FTYPE_NAME^");
         else if (mm.BizLayerModus && mm.BizLayerArt == u"1")

@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/MessModuleProtokoll.h"
 #include "reportlib/settings/ControlStart.h"
 
@@ -151,7 +151,7 @@ void ZarpWahl::SetLanguage(int32_t nLangNr)
 
 void ZarpWahl::BizLayerModus(const QString& strMode)
 {
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::HostModes>();
     mm.BizLayerModus = true;
     mm.BizLayerArt = strMode;
     std::array<int16_t, 3> fields{};
@@ -312,7 +312,7 @@ int ZarpWahl::LabelPosition(const QString& s) const { return int(m_lbl.indexOf(s
 
 int ZarpWahl::SymbolImage(const QString& s) const
 {
-    const auto& mm = lib().MessModule;
+    const auto& mm = lib<foundation::HostModes>();
     static const QHash<QString, int> bl0{{QStringLiteral("FTYPE_NAME"), 3},
                                          {QStringLiteral("S_COMPANY_NAME"), 5},
                                          {QStringLiteral("C_COMPANY_NAME"), 4},
@@ -403,7 +403,7 @@ void ZarpWahl::BuildTree()
 
 void ZarpWahl::ApplyTreeOrder(int16_t n)
 {
-    if (lib().MessModule.BizLayerArt == u"1" && n == 4)
+    if (lib<foundation::HostModes>().BizLayerArt == u"1" && n == 4)
         n = 3;
     const QStringList items = (m_sTreeReihe.at(size_t(n)) + u'^').split(u'^');
     for (int l = 0; l < 3; ++l) {

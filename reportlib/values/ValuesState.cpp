@@ -1,16 +1,12 @@
 #include "reportlib/values/ValuesState.h"
 
+#include "reportlib/foundation/LibraryBag.h"
+
+ZARP_LIBRARY_BAG(zarp::values::ValuesState)
+
 namespace zarp::values {
 
-namespace {
-ValuesState& instance()
-{
-    static ValuesState s;
-    return s;
-}
-}  // namespace
-
-ValuesState& valuesState() { return instance(); }
-void resetValuesState() { instance() = ValuesState(); }
+ValuesState& valuesState() { return foundation::lib<ValuesState>(); }
+void resetValuesState() { valuesState() = ValuesState(); }
 
 }  // namespace zarp::values

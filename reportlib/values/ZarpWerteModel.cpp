@@ -2,13 +2,13 @@
 // the column charts, accept and cancel.
 #include "reportlib/values/ZarpWerteModel.h"
 
+#include "common/CommonState.h"
 #include "platform/gauge/GaugeServer.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/ValuesState.h"

@@ -1,13 +1,13 @@
 // The entry model for all characteristics of a part report: one grid row
 // per characteristic, rating parts kept per characteristic and written back
 // behind the values.
+#include "common/CommonState.h"
 #include "reportlib/values/ZarpWerteModel.h"
 
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/values/WerteMask.h"
 

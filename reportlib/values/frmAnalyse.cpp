@@ -4,11 +4,11 @@
 // the window's sizes.
 #include "reportlib/values/frmAnalyse.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/values/AnalyseWindow.h"
 

@@ -3,6 +3,7 @@
 // and the CAD control's file event and the drawing zoom.
 #include "reportlib/control/attachments/Attachments.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -13,7 +14,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/dialogs/frmOLE_Objekte.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "common/MessModuleDocuments.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/Bericht.h"
@@ -103,7 +104,7 @@ MaskEventRows Attachments::maskEventRows()
         // Ctrl+D in the mask.
         {"doculinking",
          [](ZarpMess& c, A&) {
-             if (lib().MessModule.UploadModus)
+             if (lib<foundation::HostModes>().UploadModus)
                  emit c.popupMenu(QStringLiteral("mnuFileUpload"));
              else if (c.m_bAnlagenAn)
                  c.attachments().AnhangDialog();
@@ -161,7 +162,7 @@ void Attachments::addAttachmentEntry(const QString& attachment, const QString& s
 
 void Attachments::toolbarAnhang_ButtonClick(const QString& key)
 {
-    if (lib().MessModule.UploadModus)
+    if (lib<foundation::HostModes>().UploadModus)
         emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
     else if (key.toUpper() == u"OLE")
         AnhangDialog();
@@ -171,9 +172,9 @@ void Attachments::toolbarAnhang_MouseDown(bool rightButton)
 {
     if (!rightButton)
         return;
-    if (lib().MessModule.DMSModus)
+    if (lib<foundation::HostModes>().DMSModus)
         emit m_c.popupMenu(QStringLiteral("mnuDMS"));
-    else if (lib().MessModule.UploadModus)
+    else if (lib<foundation::HostModes>().UploadModus)
         emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
 }
 
@@ -239,7 +240,7 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
 {
     ControlState& cs = controlState();
     const QString e = key.right(4).toLower();
-    const bool http = lib().MessModule.UploadModus;
+    const bool http = lib<foundation::HostModes>().UploadModus;
     m_viewMenu = {};
     auto show = [this](int i, bool enabled) {
         m_viewMenu.visible[size_t(i)] = true;
@@ -283,7 +284,7 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
 
 void Attachments::mnuSicht_Click(int index)
 {
-    const auto& mm = lib().MessModule;
+    const auto& mm = lib<foundation::HostModes>();
     // The whole menu needs a viewer or one of the link modes; the control's
     // own preview is always there.
     switch (index) {

@@ -1,5 +1,6 @@
 #include "reportlib/control/commands/ControlCommands.h"
 
+#include "common/CommonState.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
@@ -11,7 +12,7 @@
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "common/MessModuleValues.h"
@@ -146,7 +147,7 @@ void ControlCommands::normaliseVerw()
 void ControlCommands::setArbeitsweise()
 {
     static const char* const kModes[] = {"lieferant", "abnehmer", "intern"};
-    const int16_t mode = lib().MessModule.ArbeitsModus;
+    const int16_t mode = lib<foundation::HostModes>().ArbeitsModus;
     if (mode >= 0 && mode <= 2)
         m_control.openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
 }
@@ -190,7 +191,7 @@ void ControlCommands::sendAndBackUp(const QString& sTarget)
 
 void ControlCommands::buyerField()
 {
-    if (lib().MessModule.ArbeitsModus != 1)
+    if (lib<foundation::HostModes>().ArbeitsModus != 1)
         return;
     const QString buyer = resText(kTextBuyerWord);
     if (m_control.m_menue)
@@ -587,7 +588,7 @@ bool ControlCommands::CheckTArtikel()
 void ControlCommands::SetBerichtVersion()
 {
     model::Zarp* z = m_control.openZarp();
-    const bool buyer = lib().MessModule.ArbeitsModus == 1;
+    const bool buyer = lib<foundation::HostModes>().ArbeitsModus == 1;
     const QString versionSym = buyer ? QStringLiteral("pbericht_aversion") : QStringLiteral("pbericht_lversion");
     const QString numberSym = buyer ? QStringLiteral("a_b_nr") : QStringLiteral("l_b_nr");
     const QString dec = QLocale().decimalPoint();
@@ -605,7 +606,7 @@ void ControlCommands::SetBerichtVersion()
         return;
     const QString number = z->VariSym(numberSym);
     if (!number.isEmpty()) {
-        m_control.raiseCommand(707, QString::number(lib().MessModule.ArbeitsModus) + u'^' + number, WaitForm::Plain);
+        m_control.raiseCommand(707, QString::number(lib<foundation::HostModes>().ArbeitsModus) + u'^' + number, WaitForm::Plain);
     } else {
         m_control.m_sMaxVersionNr = QString(current).replace(u'.', dec);
     }

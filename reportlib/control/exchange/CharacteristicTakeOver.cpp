@@ -1,5 +1,6 @@
 #include "reportlib/control/exchange/CharacteristicTakeOver.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/CheckListTexts.h"
@@ -7,7 +8,6 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"

@@ -24,7 +24,11 @@
 #include "reportlib/formats/excel/import/ExcelMerkmalUebernahme.h"
 #include "reportlib/formats/excel/import/ExcelSchemaImport.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/model/Bericht.h"
@@ -189,16 +193,16 @@ int16_t ExcelExchange::GetExcelVorlage(QString& sVorlage, int16_t& nSchema, cons
 
 std::optional<QString> ExcelExchange::ExcelVorlagePfad(const QString& sVorlage) const
 {
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::LibraryPaths>();
     if (mm.DatenPfad.isEmpty() || !model::ExcelSchemaReader::istEinfacherVorlagenName(sVorlage))
         return std::nullopt;
     const QString folder = foundation::modTextFile::nativePath(mm.DatenPfad);
     // A report of another language than the installation's first takes the
     // template of its language where there is one: "vda25_masse.xltx" is
     // "vda25_masse_eng.xltx" for a report of type "vda25eng".
-    if (!mm.SprachZusatz.isEmpty()) {
+    if (!foundation::lib<foundation::ReportTypeSettings>().SprachZusatz.isEmpty()) {
         const QFileInfo plain(sVorlage);
-        const QString own = plain.completeBaseName() + u'_' + mm.SprachZusatz + u'.' + plain.suffix();
+        const QString own = plain.completeBaseName() + u'_' + foundation::lib<foundation::ReportTypeSettings>().SprachZusatz + u'.' + plain.suffix();
         if (model::ExcelSchemaReader::istEinfacherVorlagenName(own))
             if (auto path = platform::PathHelper::resolveInside(folder, QStringLiteral("vorlagen/") + own); path && QFileInfo(*path).isFile())
                 return path;
@@ -219,7 +223,7 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
     if (wahl < 0)
         return kFalse;
 
-    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     if (daten.isEmpty()) {
         m_c.prompter().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), foundation::commonState().AppTitle);
         return kFalse;
@@ -425,14 +429,14 @@ private:
 
 bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe)
 {
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::LibraryPaths>();
     excelimport::ExcelBerichteImport::Einstellungen e;
     e.dvi = m_c.berichtstyp().toLower() == u"dvi_new";
     e.vorlage = m_sExcelVorlage;
     e.exportPfad = m_sExcelExportPfad;
     const QString logOrdner = mm.LogPfad.isEmpty() ? platform::Installation::userDir() + u'/' : mm.LogPfad;
     e.logDatei = logOrdner + QStringLiteral("ExcelImport.log");
-    e.arbeitsModus = mm.ArbeitsModus;
+    e.arbeitsModus = foundation::lib<foundation::HostModes>().ArbeitsModus;
     BerichteHost host(*this);
     return excelimport::ExcelBerichteImport(mappe, host, m_c.prompter()).einlesen(*m_schemata.schema(nSchema), e);
 }
@@ -473,7 +477,7 @@ void ExcelExchange::ExcelUebernahme()
     using Engine = excelimport::ExcelMerkmalUebernahme;
     foundation::frmMerkKopie liste(checkListTexts());
     try {
-        const platform::office::Workbook mappe = platform::office::Workbook::open(foundation::lib().MessModule.ImportExcelPfad);
+        const platform::office::Workbook mappe = platform::office::Workbook::open(foundation::lib<foundation::DialogMemory>().ImportExcelPfad);
         for (const auto& s : Engine::spalten(*schema, breiteInTwips))
             liste.addSpalte(s.kopf, s.breite);
         for (const auto& z : Engine::zeilen(*schema, mappe, startZeile, startSpalte))

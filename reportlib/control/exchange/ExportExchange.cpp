@@ -1,5 +1,6 @@
 #include "reportlib/control/exchange/ExportExchange.h"
 
+#include "common/CommonState.h"
 #include "platform/com/MemberRows.h"
 #include "platform/mail/MailSender.h"
 #include "platform/registry/Installation.h"
@@ -16,7 +17,9 @@
 #include "reportlib/formats/mail/MailAnhang.h"
 #include "reportlib/formats/zip/ZipPacker.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -108,7 +111,7 @@ std::unique_ptr<exports::HtmlSeiten> seitenVon(const ZarpMess& c)
             }
         };
     }
-    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib().MessModule.DatenPfad, colName,
+    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib<foundation::LibraryPaths>().DatenPfad, colName,
                                                  c.prompter());
 }
 
@@ -324,7 +327,7 @@ void ExportExchange::SendMAPI(const QString& path)
 {
     logCall(QStringLiteral(".SendMAPI (") + foundation::quotedArg(path) + u')');
     auto& p = m_c.prompter();
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::DialogMemory>();
     if (m_c.m_bMailOthers) {
         exports::frmLogin login;
         login.Show();
@@ -354,7 +357,7 @@ void ExportExchange::SendMAPI(const QString& path)
             }
         } else {
             m.attachments << path;
-            if (mm.EmailAnhang)
+            if (foundation::lib<foundation::HostModes>().EmailAnhang)
                 m.attachments << berichtsAnlagen();
         }
     } catch (const vb::VbError& e) {
@@ -456,7 +459,7 @@ bool ExportExchange::berichtDatei(const QString& path, bool xml)
 
 void ExportExchange::exportMail()
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     // The global keeps the cleaned name for the next dialog.
     mm.MailDateiname = exports::mailName(mm.MailDateiname);
     const bool html = mm.MailAnhangArt == ResText(kTextHtmlFile);

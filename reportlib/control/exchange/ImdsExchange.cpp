@@ -14,7 +14,6 @@
 #include "reportlib/dialogs/frmWaiting.h"
 #include "reportlib/formats/imds/ImdsDatei.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 
 namespace zarp::control::exchange {
 

@@ -1,5 +1,6 @@
 #include "reportlib/control/exchange/ImportExchange.h"
 
+#include "common/CommonState.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
@@ -9,7 +10,8 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -77,7 +79,7 @@ com::RowList ImportExchange::memberRows()
 
 void ImportExchange::ImportExterneDaten()
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     for (;;) {
         // Option 3 offers the measuring-protocol types as its file types.
         QStringList filter;
@@ -94,7 +96,7 @@ void ImportExchange::ImportExterneDaten()
         model::Bericht* b = m_c.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         if (zarp)
-            dlg.m_sArtikelNr = zarp->VariSym(mm.ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
+            dlg.m_sArtikelNr = zarp->VariSym(foundation::lib<foundation::HostModes>().ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
         dlg.m_sProtokoll = filter.join(u'|');
         dlg.m_sSyntaxSchema = m_c.excel().schemata().importSchemas();
         dlg.Form_Load();
@@ -143,7 +145,7 @@ void ImportExchange::ImportExterneDaten()
         switch (result) {
         case 1: berichtDateiOeffnen(pfad); break;
         case 2:
-            if (mm.GridModeAlle == 1 && typ == 0) {
+            if (foundation::lib<foundation::HostModes>().GridModeAlle == 1 && typ == 0) {
                 m_c.excel().requestTakeOver();
                 m_c.m_takeOver.MerkmalUebernahme(QString());
             } else {

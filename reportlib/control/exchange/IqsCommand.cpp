@@ -8,7 +8,9 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/formats/iqs/IqsArchiveImport.h"
 #include "reportlib/formats/iqs/IqsExchange.h"
 #include "reportlib/formats/iqs/IqsExportCheck.h"
@@ -82,13 +84,13 @@ iqs::IIqsExchange& IqsCommand::exchange(const char* member) const
 
 void IqsCommand::importInto(int16_t nTeilBericht)
 {
-    auto& mm = lib().MessModule;
+    auto& mm = lib<foundation::DialogMemory>();
     QString folderForImport;
     // Only a lower-case ".zip" ending marks an archive; anything else is
     // imported as a plain IQS file.
     if (mm.IqsImportPfad.endsWith(QStringLiteral(".zip"))) {
         const iqs::IqsArchiveOutcome archive =
-            iqs::IqsArchiveImport().unpack(platform::PathHelper::toSlashes(mm.IqsImportPfad), platform::PathHelper::toSlashes(mm.LogPfad) + QStringLiteral("iqs/"),
+            iqs::IqsArchiveImport().unpack(platform::PathHelper::toSlashes(mm.IqsImportPfad), platform::PathHelper::toSlashes(lib<foundation::LibraryPaths>().LogPfad) + QStringLiteral("iqs/"),
                                            attachmentFolder(), foundation::SystemClock::now());
         if (archive.status == iqs::IqsArchiveOutcome::Status::Refused) {
             // Said here: the mask's events end quietly on an error.
@@ -110,7 +112,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
 
 QString IqsCommand::attachmentFolder()
 {
-    const auto& mm = lib().MessModule;
+    const auto& mm = lib<foundation::LibraryPaths>();
     const QString base = mm.DatenPfad.isEmpty() ? mm.LogPfad : mm.DatenPfad;
     return platform::PathHelper::toSlashes(base) + QStringLiteral("iqsanlagen/");
 }
@@ -124,7 +126,7 @@ void IqsCommand::exportReport()
         });
     if (!ready)
         return;
-    const QString target = lib().MessModule.IqsExportPfad;
+    const QString target = lib<foundation::DialogMemory>().IqsExportPfad;
     iqs::IIqsExchange& iqs = exchange("IqsExport");
     if (target.endsWith(QStringLiteral(".zip")))
         iqs.IqsExportArchive(target);

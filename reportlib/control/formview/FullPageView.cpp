@@ -13,7 +13,9 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/formview/FormView.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -133,19 +135,19 @@ void FullPageView::DisplayVollbild()
         viewSheet = dynamic_cast<printform::PrintForm*>(b->frdFormular().get());
         if (!viewSheet)
             objectNotSet();
-        auto& state = foundation::lib();
+        auto& state = foundation::lib<foundation::PageSwitches>();
         const bool wide = m_control.m_typ->m_bSeitenAnzahl && !state.g_bFolgeblatt;
         if (wide)
             view.m_berBericht = b;
         view.m_frdFormular = viewSheet;
         const int16_t part = viewSheet->TeilNr();
-        if (state.MessModule.AktBerTyp.toLower() != u"dvi_new" && part > 0 && !state.g_bOhneSeitenumbruch) {
+        if (foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower() != u"dvi_new" && part > 0 && !state.g_bOhneSeitenumbruch) {
             const model::TeilBericht* tb = b->zrpZarp()->teilBericht(part);
             if (!tb)
                 objectNotSet();
             if (isCavityAnalysisPart(tb->Name())) {
                 view.setAnalysebutton_visible(true);
-                if (!controlState().AnalyseImmer && state.MessModule.GridModeAlle != 1)
+                if (!controlState().AnalyseImmer && foundation::lib<foundation::HostModes>().GridModeAlle != 1)
                     view.setAnalysebutton_enabled(false);
             }
         }

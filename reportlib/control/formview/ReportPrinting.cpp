@@ -12,7 +12,7 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
@@ -59,7 +59,7 @@ void ReportPrinting::PrintReport()
     printform::PrintDialogModel dialog(m_control.prompter());
     dialog.m_berBericht = b;
     dialog.m_bEtiketten = m_control.m_bEtiketten;
-    dialog.m_sPfad = foundation::lib().MessModule.DatenPfad;
+    dialog.m_sPfad = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     dialog.m_bPDF = m_bPdfSwitch;
     dialog.m_sAutor = m_control.userLogin();
     dialog.m_bPDFAusgabe = controlState().PDFAusgabe;

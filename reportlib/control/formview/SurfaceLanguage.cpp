@@ -14,7 +14,8 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
+#include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
@@ -95,7 +96,7 @@ QString SurfaceLanguage::keptText(int32_t number) const
 void SurfaceLanguage::setSetModernDesign(bool value)
 {
     callLog().Let(u"SetModernDesign", value);
-    lib().g_bModernDesign = value;
+    lib<foundation::FormSheetState>().g_bModernDesign = value;
     if (!value)
         return;
     if (m_control.m_menue)

@@ -5,7 +5,6 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportModelState.h"

@@ -3,7 +3,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
 #include "reportlib/control/AutoSaveFiles.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
@@ -69,7 +69,7 @@ TEST_F(ControlAutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
     openExample();
     const QString file = c->autoSave().AutoSaveFile();
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("autosave.vda25.") + QString(c->bericht()->Id()).replace(u'_', u'-'));
-    EXPECT_TRUE(file.startsWith(foundation::lib().MessModule.LogPfad));
+    EXPECT_TRUE(file.startsWith(foundation::lib<foundation::LibraryPaths>().LogPfad));
     ticks(99);
     EXPECT_FALSE(QFile::exists(file));
     ticks(1);

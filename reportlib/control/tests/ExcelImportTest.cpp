@@ -9,7 +9,6 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"

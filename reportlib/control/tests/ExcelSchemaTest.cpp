@@ -8,7 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/formats/excel/ExcelSchemaReader.h"
 
 #include <QFile>
@@ -249,7 +249,7 @@ TEST_F(ExcelSchemas, AnEnglishReportTakesTheEnglishTemplateWhereThereIsOne)
 {
     desktopStart(*c);
     c->setBerichtstyp(QStringLiteral("vda25"));
-    auto& language = foundation::lib().MessModule.SprachZusatz;
+    auto& language = foundation::lib<foundation::ReportTypeSettings>().SprachZusatz;
     const struct {
         const char* suffix;
         const char* wanted;

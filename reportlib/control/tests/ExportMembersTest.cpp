@@ -15,6 +15,9 @@
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/printform/print/PrintOutputs.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -232,11 +235,11 @@ TEST_F(ExportMembers, ZfsHoldsTheXmlTheTifAttachmentsAndThePdfAndReplacesAnOldAr
 TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
 {
     installFakeClient();
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     mm.MailAdresse = QStringLiteral("a@x;b@y;");
     mm.MailBetreff = QStringLiteral("Bericht");
     mm.MailText = QStringLiteral("Anbei");
-    const QString file = mm.LogPfad + QStringLiteral("a_b_c.bfr");
+    const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("a_b_c.bfr");
     c->SendMessWerte(file);
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Data export successful."));
     call(u"SendMAPI", {Variant(file)});
@@ -249,16 +252,16 @@ TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
 
 TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     mm.EmailAnhang = true;
-    mm.MailAdresse = QStringLiteral("a@x;b@y;");
+    foundation::lib<foundation::DialogMemory>().MailAdresse = QStringLiteral("a@x;b@y;");
     model::OLEClass& ole = c->bericht()->ole();
     ole.Clear();
     const QString gone = path(QStringLiteral("att/second.pdf"));
     ole.AddOLE(made(QStringLiteral("att/first.tif"), "1111"), QString());
     ole.AddOLE(gone, QString());
     ole.AddOLE(made(QStringLiteral("att/third.txt"), "333"), QString());
-    const QString file = mm.LogPfad + QStringLiteral("ZARP.bfr");
+    const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
     c->SendMessWerte(file);
     prompter->answerMessage(Prompter::Ok, QStringLiteral("File: '") + gone + QStringLiteral("' not found."));
     prompter->answerMessage(Prompter::Yes, QStringLiteral("first.tif\n") + path(QStringLiteral("att/third.txt")));
@@ -272,12 +275,12 @@ TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
 
 TEST_F(ExportMembers, AnHtmlMailCarriesThePlainZipOfThePagesAndDeletesThem)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     const QString vorlagen = mm.DatenPfad + QStringLiteral("vorlagen/");
     const QString sample = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/");
     for (const QString& f : QDir(sample).entryList({QStringLiteral("vda25*.htm"), QStringLiteral("zarpkopf"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")}))
         QFile::copy(sample + f, vorlagen + f);
-    mm.MailAdresse = QStringLiteral("a@x");
+    foundation::lib<foundation::DialogMemory>().MailAdresse = QStringLiteral("a@x");
     ASSERT_TRUE(c->exports().HtmlMailSeiten());
     const QStringList list = c->exports().htmlDateien();
     ASSERT_EQ(list.size(), 4 + 4 + 3 + 1);  // four pages, four part reports, three pictures, the spare slot
@@ -304,9 +307,9 @@ TEST_F(ExportMembers, TheLogonDialogsCloseBoxEndsTheMailAndThePasswordStaysOutOf
     installFakeClient();
     exports::LoginDialog::install();
     c->SetFlag_Event(QStringLiteral("others"), 17);
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     mm.MailAdresse = QStringLiteral("a@x");
-    const QString file = mm.LogPfad + QStringLiteral("ZARP.bfr");
+    const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
 
     c->SendMessWerte(file);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });

@@ -4,7 +4,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/tests/LocalFormServer.h"
 
 #include <QCryptographicHash>
@@ -104,7 +104,7 @@ protected:
         c.reset();
         ControlTest::TearDown();
     }
-    QString dataFile(const QString& rel) const { return foundation::lib().MessModule.DatenPfad + rel; }
+    QString dataFile(const QString& rel) const { return foundation::lib<foundation::LibraryPaths>().DatenPfad + rel; }
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsTheBytes)
 {
-    ASSERT_FALSE(foundation::lib().MessModule.DatenPfad.isEmpty());
+    ASSERT_FALSE(foundation::lib<foundation::LibraryPaths>().DatenPfad.isEmpty());
     QByteArray binary;
     for (int i = 0; i < 256; ++i)
         binary.append(char(i));
@@ -181,7 +181,7 @@ TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
 TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
 {
     server.files[QStringLiteral("/zrp_kunde/evil.txt")] = "x";
-    const QString outside = QFileInfo(foundation::lib().MessModule.DatenPfad + QStringLiteral("../evil.txt")).absoluteFilePath();
+    const QString outside = QFileInfo(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("../evil.txt")).absoluteFilePath();
     for (const QString& bad : {QStringLiteral("/data/../../evil.txt"), QStringLiteral("/../evil.txt")}) {
         SCOPED_TRACE(bad.toStdString());
         events.clear();
@@ -200,7 +200,7 @@ TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
     c->SendFileStr(QStringLiteral("FILE /../evil.bin"));
     c->SendFileStr(QStringLiteral("DATA 0aFF"));
-    EXPECT_FALSE(QFile::exists(QFileInfo(foundation::lib().MessModule.DatenPfad + QStringLiteral("../evil.bin")).absoluteFilePath()));
+    EXPECT_FALSE(QFile::exists(QFileInfo(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("../evil.bin")).absoluteFilePath()));
 }
 
 TEST_F(FormExchange, ProtocolEdgesOfTheHttpLines)
@@ -249,7 +249,7 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
 
 TEST_F(FormExchange, WithoutADataFolderFilesGoBelowThePathNameFolderUnmapped)
 {
-    foundation::lib().MessModule.DatenPfad.clear();
+    foundation::lib<foundation::LibraryPaths>().DatenPfad.clear();
     c->setPathName(path(QStringLiteral("install/report.bfr")));
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("install/data"))));
     c->SendFileStr(QStringLiteral("FILE /data/x.bin"));

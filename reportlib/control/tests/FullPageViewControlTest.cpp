@@ -6,7 +6,9 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/TeilBericht.h"
@@ -189,7 +191,7 @@ TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLan
     c->typeEngine().m_bSeitenAnzahl = true;
     for (const bool folgeblatt : {false, true}) {
         SCOPED_TRACE(folgeblatt);
-        foundation::lib().g_bFolgeblatt = folgeblatt;
+        foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = folgeblatt;
         frmVollBild::setPresenter([&](frmVollBild& v) {
             EXPECT_EQ(v.reportWide(), !folgeblatt);
             for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
@@ -354,10 +356,10 @@ TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
         SCOPED_TRACE(::testing::Message() << k.name << " " << k.type << " page " << k.page << " ohne " << k.ohneSeitenumbruch
                                           << " immer " << k.analyseImmer << " grid " << k.gridModeAlle);
         showPart(k.page);
-        auto& state = foundation::lib();
-        state.MessModule.AktBerTyp = QString::fromLatin1(k.type);
+        auto& state = foundation::lib<foundation::PageSwitches>();
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QString::fromLatin1(k.type);
         state.g_bOhneSeitenumbruch = k.ohneSeitenumbruch;
-        state.MessModule.GridModeAlle = k.gridModeAlle;
+        foundation::lib<foundation::HostModes>().GridModeAlle = k.gridModeAlle;
         controlState().AnalyseImmer = k.analyseImmer;
         if (viewSheet().TeilNr() > 0)
             c->bericht()->zrpZarp()->teilBericht(viewSheet().TeilNr())->setName(QString::fromLatin1(k.name));

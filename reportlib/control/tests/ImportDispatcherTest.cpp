@@ -5,7 +5,8 @@
 #include "platform/com/ComError.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/import/wizard/frmAssistent.h"
 
@@ -222,7 +223,7 @@ TEST_F(ImportDispatcher, AnExcelWorkbookGoesToTheTakeOverForAllGridTypes)
     // The installation's several import schemas: the Excel import would
     // offer them in its pick list, the take-over uses the one chosen here.
     const QString workbook = write(QStringLiteral("tabelle.xlsx"), "x");
-    foundation::lib().MessModule.GridModeAlle = 1;
+    foundation::lib<foundation::HostModes>().GridModeAlle = 1;
     scripts = {[&](frmImport& d) {
         d.optionClick(2);
         d.txtboxExcelPfad.text = workbook;
@@ -279,7 +280,7 @@ TEST_F(ImportDispatcher, AReportFileWithUnsavedChangesAndEmptyMandatoryFieldsIsN
     EXPECT_TRUE(mask.change);
     EXPECT_FALSE(calls.calls.contains(QStringLiteral("SendeAlleDaten")));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("CheckPflicht")));
-    EXPECT_EQ(foundation::lib().MessModule.ImportBerichtPfad, example(QStringLiteral("vda25_deckblatt.bfr")));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().ImportBerichtPfad, example(QStringLiteral("vda25_deckblatt.bfr")));
 }
 
 }  // namespace

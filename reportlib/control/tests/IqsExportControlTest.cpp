@@ -5,7 +5,7 @@
 #include "common/SystemClock.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 
@@ -59,7 +59,7 @@ protected:
     /// The IQS command with export chosen; the message the user gets.
     QString exportTo(const QString& target)
     {
-        foundation::lib().MessModule.IqsExportPfad = target;
+        foundation::lib<foundation::DialogMemory>().IqsExportPfad = target;
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok);
         com::Args none;

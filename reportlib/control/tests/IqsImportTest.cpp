@@ -6,7 +6,8 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
@@ -64,7 +65,7 @@ protected:
     /// Runs the mask's IQS command on file; `messages` are the texts told, in order.
     void import(const QString& file, const QStringList& messages)
     {
-        foundation::lib().MessModule.IqsImportPfad = file;
+        foundation::lib<foundation::DialogMemory>().IqsImportPfad = file;
         TestPrompter prompter;
         for (const QString& m : messages)
             prompter.answerMessage(Answer::Ok, m);
@@ -111,7 +112,7 @@ TEST_F(IqsImportCommand, TheDrawingsAndCalibrationFilesOfAnArchiveBecomeAttachme
     }
     zip.closeArchive();
     // The kept copies go below the test's own data folder.
-    foundation::lib().MessModule.DatenPfad = path(QStringLiteral("data/"));
+    foundation::lib<foundation::LibraryPaths>().DatenPfad = path(QStringLiteral("data/"));
     import(path(QStringLiteral("iqs.zip")), {QStringLiteral("Data imported successfully.")});
 
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_nr")), QStringLiteral("Z"));

@@ -1,7 +1,8 @@
 #include "ControlTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -252,13 +253,13 @@ TEST_F(ReportLifecycle, TheLastControlToEndEmptiesTheSharedLists)
 {
     auto first = makeControl();
     auto second = makeControl();
-    foundation::lib().MessModule.FeldRechte.append(foundation::clsRechte());
+    foundation::lib<foundation::FieldRights>().FeldRechte.append(foundation::clsRechte());
     first->UserControl_Terminate();
-    EXPECT_EQ(foundation::lib().MessModule.FeldRechte.size(), 1);
+    EXPECT_EQ(foundation::lib<foundation::FieldRights>().FeldRechte.size(), 1);
     first->UserControl_Terminate();  // the runtime's second run does no harm
     EXPECT_EQ(controlState().liveControls, 1);
     second->UserControl_Terminate();
-    EXPECT_TRUE(foundation::lib().MessModule.FeldRechte.isEmpty());
+    EXPECT_TRUE(foundation::lib<foundation::FieldRights>().FeldRechte.isEmpty());
 }
 
 TEST_F(ReportLifecycle, EachControlKeepsItsOwnMeasuringProtocolTypes)
@@ -346,7 +347,7 @@ TEST_F(ReportLifecycle, WithoutADataFolderLogsAndWorkFilesGoToTheUserOnlyFolder)
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Path/File access error"));
         c = makeControl();
     }
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::LibraryPaths>();
     EXPECT_TRUE(mm.DatenPfad.isEmpty());
     EXPECT_EQ(mm.LogPfad, platform::Installation::userDir() + u'/');
     EXPECT_NE(QDir::cleanPath(mm.LogPfad), QDir::cleanPath(QDir::tempPath()));

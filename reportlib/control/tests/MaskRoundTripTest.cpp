@@ -5,7 +5,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
@@ -175,7 +175,7 @@ TEST_F(MaskRoundTrip, AnArchiveRefusedAfterTheMasksIqsCommandIsToldToTheUser)
     c.DoPruef();
     iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 1; });
     writeBytes(path(QStringLiteral("broken.zip")), "no archive at all");
-    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("broken.zip"));
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = path(QStringLiteral("broken.zip"));
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The archive 'broken.zip' was not imported: it is damaged or not a ZIP archive."));

@@ -6,7 +6,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
@@ -181,7 +181,7 @@ TEST_F(MeasuredValues, TicksWhileTheWindowIsOpenSaveItsValuesWithTheReport)
 
 TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
 {
-    foundation::lib().MessModule.GridModeAlle = 1;
+    foundation::lib<foundation::HostModes>().GridModeAlle = 1;
     const QString r = QString::fromUtf8("°a°b°c°d°e°f°g°h");
     MeasuredValuesAccess::setCheckAll(*c, {QStringLiteral("*3/2*1") + r + QStringLiteral(":2:"), QStringLiteral("*3/12*")},
                                       {QStringLiteral("1^a^"), QStringLiteral("2^b^")}, 8);

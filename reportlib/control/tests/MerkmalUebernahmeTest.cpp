@@ -8,7 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/frmMerk.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -102,7 +102,7 @@ protected:
         for (const QString& z : uebernahmeSchemaZeilen())
             c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(z)});
         // Report types whose grids all take characteristics go to the take-over.
-        foundation::lib().MessModule.GridModeAlle = 1;
+        foundation::lib<foundation::HostModes>().GridModeAlle = 1;
         frmImport::setPresenter([this](frmImport& d) {
             if (importShown++ >= importShowsAllowed) {
                 d.cmdCancel_Click();

@@ -14,6 +14,7 @@
 #include "reportlib/printform/output/PrintFormOutput.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -259,7 +260,7 @@ TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
     QImage signature(230, 50, QImage::Format_RGB32);
     signature.fill(QColor(0, 255, 0));
     ASSERT_TRUE(signature.save(inst + QStringLiteral("/daten/sig_kv.png")));
-    foundation::lib().MessModule.DatenPfad = inst + u'/';
+    foundation::lib<foundation::LibraryPaths>().DatenPfad = inst + u'/';
     c->Clear();
     ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     c->DoPruef();

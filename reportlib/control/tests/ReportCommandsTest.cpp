@@ -2,7 +2,7 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
@@ -457,7 +457,7 @@ TEST_F(ReportCommands, RightsAreOneEntryPerFieldWhateverItsCase)
     c->SetRights_Event(QStringLiteral("L_SACHNR$write"));
     c->SetRights_Event(QStringLiteral("l_sachnr$read"));
     c->SetRights_Event(QStringLiteral("bereich1$read:write$egal"));
-    const auto& table = foundation::lib().MessModule.FeldRechte;
+    const auto& table = foundation::lib<foundation::FieldRights>().FeldRechte;
     ASSERT_EQ(table.size(), 3);  // two fields and the spare slot
     const struct {
         const char* field;

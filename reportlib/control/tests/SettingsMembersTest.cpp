@@ -7,7 +7,12 @@
 #include "common/MessModuleValues.h"
 #include "platform/registry/UserSettings.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/values/ValuesState.h"
@@ -92,7 +97,7 @@ TEST_F(SettingsMembers, AddInstSetsTheDecimalsAndThePrintAndCopyFlagsByPosition)
         calls.calls.clear();
         call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(k.standAlone)});
         addInst(k.settings);
-        const auto& mm = foundation::lib().MessModule;
+        const auto& mm = foundation::lib<foundation::ValueFormat>();
         EXPECT_EQ(mm.NachkommaModus, k.nachkommaAuto);
         EXPECT_EQ(mm.NachkommaFest, k.nachkommaAnzahl);
         EXPECT_EQ(c->printSaves(), k.printSaves);
@@ -139,24 +144,24 @@ TEST_F(SettingsMembers, TheNumberOfCavitiesComesFromTheUsersSettingNotFromPositi
 
 TEST_F(SettingsMembers, TheUsersSettingsReachTheLibraryAtEachAddInst)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     mm.ArbeitsModus = 1;
     store({{"Herkunft_1", "3"}, {"ArbeitsModusKopf", "1"}, {"UserFont_Fontsize", "1"}, {"SeitenAnzahl", "1"}, {"EmailAnhang", "1"},
            {"FillAutoMaterialBlatt", "1"}});
     addInst(QString());
     EXPECT_EQ(c->herkunft(), 3);
     EXPECT_TRUE(mm.ArbeitsModusKopf);
-    EXPECT_TRUE(foundation::lib().g_bUserFont);
+    EXPECT_TRUE(foundation::lib<foundation::PageSwitches>().g_bUserFont);
     EXPECT_FALSE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_TRUE(foundation::lib().MessModule.EmailAnhang);
+    EXPECT_TRUE(foundation::lib<foundation::HostModes>().EmailAnhang);
     EXPECT_TRUE(controlState().AutoMaterialBlatt);
 
     store({{"ArbeitsModusKopf", "0"}, {"UserFont_Fontsize", "0"}, {"SeitenAnzahl", "0"}, {"EmailAnhang", "0"}, {"FillAutoMaterialBlatt", "0"}});
     addInst(QString());
     EXPECT_FALSE(mm.ArbeitsModusKopf);
-    EXPECT_FALSE(foundation::lib().g_bUserFont);
+    EXPECT_FALSE(foundation::lib<foundation::PageSwitches>().g_bUserFont);
     EXPECT_TRUE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_FALSE(foundation::lib().MessModule.EmailAnhang);
+    EXPECT_FALSE(foundation::lib<foundation::HostModes>().EmailAnhang);
     EXPECT_FALSE(controlState().AutoMaterialBlatt);
 
     // A stored origin that is no number fails the member, as the host sees it.
@@ -166,7 +171,7 @@ TEST_F(SettingsMembers, TheUsersSettingsReachTheLibraryAtEachAddInst)
 
 TEST_F(SettingsMembers, FreeFieldTitlesNeed26SeparatorsAndALaterStringReplacesThem)
 {
-    auto& titel = foundation::lib().MessModule.FreiDefTitel;
+    auto& titel = foundation::lib<foundation::ReportTypeSettings>().FreiDefTitel;
     const QStringList before = titel;
     addInst(withItems({{22, "A"}, {23, "B"}, {24, "C"}}, 25));
     EXPECT_EQ(titel, before);
@@ -221,17 +226,17 @@ TEST_F(SettingsMembers, GetInstBuildsTheSettingsListFromTheUsersSettings)
 
 TEST_F(SettingsMembers, AddInstUserAppliesThePlainValues)
 {
-    auto& lib = foundation::lib();
-    lib.MessModule.ArbeitsModus = 2;
+    auto& lib = foundation::lib<foundation::PageSwitches>();
+    foundation::lib<foundation::HostModes>().ArbeitsModus = 2;
     lib.g_bAdressTausch = true;
     const auto user = [&](const QString& s) { call(u"AddInst_User", MemberKind::Method, {Variant(s)}); };
     user(QStringLiteral("0^0^4^1^1^1^1^1^1^^0^0^"));  // twelve values
     EXPECT_EQ(c->herkunft(), 4);
-    EXPECT_TRUE(lib.MessModule.ArbeitsModusKopf);
+    EXPECT_TRUE(foundation::lib<foundation::HostModes>().ArbeitsModusKopf);
     EXPECT_TRUE(controlState().AutoMaterialBlatt);
     EXPECT_TRUE(lib.g_bUserFont);
     EXPECT_FALSE(c->typeEngine().m_bSeitenAnzahl);
-    EXPECT_TRUE(foundation::lib().MessModule.EmailAnhang);
+    EXPECT_TRUE(foundation::lib<foundation::HostModes>().EmailAnhang);
     EXPECT_EQ(values::valuesState().AnzahlNester, 8);
     EXPECT_TRUE(lib.g_bAdressTausch) << "twelve values leave the part fields' exchange alone";
 
@@ -261,7 +266,7 @@ TEST_F(SettingsMembers, PfadAnpassenMapsServerPathsBelowTheDataFolder)
         {"case counts", true, QStringLiteral("/Data/x"), QStringLiteral("\\Data\\x")},
         {"no data folder", false, QStringLiteral("/data/vda.zrp"), QStringLiteral("\\data\\vda.zrp")},
     };
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     const QString folder = mm.DatenPfad;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -279,7 +284,7 @@ TEST_F(SettingsMembers, AnEmptyColumnListLeavesTheRulerOn)
     EXPECT_EQ(ruler(), QStringLiteral("1"));
     call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(QString())});
     EXPECT_EQ(ruler(), QStringLiteral("1"));
-    EXPECT_EQ(foundation::lib().MessModule.MerkSym.Count(), -1);
+    EXPECT_EQ(foundation::lib<foundation::FieldRights>().MerkSym.Count(), -1);
 }
 
 TEST_F(SettingsMembers, GetDefWahlKopfHandsTheListsToTheDialogAndKeepsThemOnCancel)

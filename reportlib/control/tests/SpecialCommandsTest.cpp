@@ -5,7 +5,8 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/zip/ZipArchive.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "common/SystemClock.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
@@ -118,14 +119,14 @@ TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlain
 {
     dialogResult = 1;
     dialogPart = 2;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     const QString archive = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("report.xml"), "<IQS/>"}});
     struct Row {
         QString importPath;
         QString expected;
     };
     const Row rows[] = {
-        {archive, QStringLiteral("import(%1iqs/report.xml,2,%1iqs/)").arg(mm.LogPfad)},
+        {archive, QStringLiteral("import(%1iqs/report.xml,2,%1iqs/)").arg(foundation::lib<foundation::LibraryPaths>().LogPfad)},
         {path(QStringLiteral("in.ZIP")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.ZIP")))},
         {path(QStringLiteral("in.Zip")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.Zip")))},
         {path(QStringLiteral("a.zip/in.xml")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("a.zip/in.xml")))},
@@ -141,17 +142,17 @@ TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlain
     // After an archive the library's import path names the unpacked file.
     mm.IqsImportPfad = archive;
     command("IqsImportExport");
-    EXPECT_EQ(mm.IqsImportPfad, mm.LogPfad + QStringLiteral("iqs/report.xml"));
+    EXPECT_EQ(mm.IqsImportPfad, foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("iqs/report.xml"));
 }
 
 TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachmentsWhereTheNextImportCannotDeleteThem)
 {
     dialogResult = 1;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     mm.DatenPfad = path(QStringLiteral("data/"));
     QDir().mkpath(mm.LogPfad + QStringLiteral("iqs"));
     writeBytes(mm.LogPfad + QStringLiteral("iqs/stale.xml"), "old");
-    mm.IqsImportPfad = makeZip(QStringLiteral("first.zip"), {{QStringLiteral("a.XML"), "<a/>"},
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("first.zip"), {{QStringLiteral("a.XML"), "<a/>"},
                                                              {QStringLiteral("b.xml"), "<b/>"},
                                                              {QStringLiteral("Part.IGS"), "IGES"},
                                                              {QStringLiteral("probe.cal"), "CAL"},
@@ -165,7 +166,7 @@ TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachme
     EXPECT_TRUE(kept.startsWith(path(QStringLiteral("data/iqsanlagen/")))) << kept.toStdString();
     EXPECT_EQ(QDir(kept).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("Part.IGS"), QStringLiteral("probe.cal")}));
 
-    mm.IqsImportPfad = makeZip(QStringLiteral("second.zip"), {{QStringLiteral("c.xml"), "<c/>"}, {QStringLiteral("x.cal"), "X"}});
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("second.zip"), {{QStringLiteral("c.xml"), "<c/>"}, {QStringLiteral("x.cal"), "X"}});
     command("IqsImportExport");
     ASSERT_EQ(iqs.calls.size(), 2);
     const QString keptSecond = iqs.calls[1].section(u',', 2).chopped(1);
@@ -173,7 +174,7 @@ TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachme
     EXPECT_EQ(IsolatedTest::bytesOf(kept + QStringLiteral("Part.IGS")), "IGES");
 
     // An archive without an XML file ends quietly.
-    mm.IqsImportPfad = makeZip(QStringLiteral("none.zip"), {{QStringLiteral("x.cal"), "X"}});
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("none.zip"), {{QStringLiteral("x.cal"), "X"}});
     command("IqsImportExport");
     EXPECT_EQ(iqs.calls.size(), 2);
 }
@@ -181,7 +182,7 @@ TEST_F(SpecialCommands, ArchiveImportReplacesTheExtractionFolderAndKeepsAttachme
 TEST_F(SpecialCommands, AnArchiveWithATraversalNameIsRefusedBeforeTheImport)
 {
     dialogResult = 1;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     // A stored entry "../evil.xml", written by hand.
     QByteArray zip;
     auto put16 = [&](int v) { zip.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
@@ -204,13 +205,13 @@ TEST_F(SpecialCommands, AnArchiveWithATraversalNameIsRefusedBeforeTheImport)
         command("IqsImportExport");
     }
     EXPECT_TRUE(iqs.calls.isEmpty());
-    EXPECT_FALSE(QFile::exists(mm.LogPfad + QStringLiteral("evil.xml")));
+    EXPECT_FALSE(QFile::exists(foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("evil.xml")));
 }
 
 TEST_F(SpecialCommands, ArchivesOverTheExchangeLimitsOrDamagedAreRefusedWithTheirReasonAndLeaveNothing)
 {
     dialogResult = 1;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     mm.DatenPfad = path(QStringLiteral("data/"));
     // A bomb: one megabyte more than the default 64 MB of zeros, a few
     // kilobytes packed (its source is a sparse file).
@@ -247,7 +248,7 @@ TEST_F(SpecialCommands, ArchivesOverTheExchangeLimitsOrDamagedAreRefusedWithThei
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mm.IqsImportPfad = c.archive;
+        foundation::lib<foundation::DialogMemory>().IqsImportPfad = c.archive;
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, c.message);
@@ -256,7 +257,7 @@ TEST_F(SpecialCommands, ArchivesOverTheExchangeLimitsOrDamagedAreRefusedWithThei
             EXPECT_EQ(prompter.seen()[0].text, c.message);
         }
         EXPECT_TRUE(iqs.calls.isEmpty());
-        EXPECT_EQ(mm.IqsImportPfad, c.archive);
+        EXPECT_EQ(foundation::lib<foundation::DialogMemory>().IqsImportPfad, c.archive);
         // Nothing half-unpacked, nothing kept.
         EXPECT_TRUE(QDir(mm.LogPfad + QStringLiteral("iqs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_TRUE(QDir(path(QStringLiteral("data/iqsanlagen"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -266,7 +267,7 @@ TEST_F(SpecialCommands, ArchivesOverTheExchangeLimitsOrDamagedAreRefusedWithThei
 TEST_F(SpecialCommands, ALinkPlantedAtTheWorkFolderIsRemovedAsALinkAndWhatItPointsAtStaysUntouched)
 {
     dialogResult = 1;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     // The work folder in a folder anyone could write to, as the shared
     // temporary folder is; another user's link waits at its "iqs".
     mm.LogPfad = path(QStringLiteral("shared/"));
@@ -274,7 +275,7 @@ TEST_F(SpecialCommands, ALinkPlantedAtTheWorkFolderIsRemovedAsALinkAndWhatItPoin
     QDir().mkpath(path(QStringLiteral("shared")));
     writeBytes(path(QStringLiteral("victim/thesis.txt")), "years of work");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("victim")), path(QStringLiteral("shared/iqs"))));
-    mm.IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}});
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}});
 
     command("IqsImportExport");
 
@@ -292,7 +293,7 @@ TEST_F(SpecialCommands, ALinkPlantedAtTheWorkFolderIsRemovedAsALinkAndWhatItPoin
 TEST_F(SpecialCommands, OldAttachmentCopiesGoByTheKeepRuleAndOtherFoldersStay)
 {
     dialogResult = 1;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::LibraryPaths>();
     mm.DatenPfad = path(QStringLiteral("data/"));
     const QString keep = path(QStringLiteral("data/iqsanlagen/"));
     // The import runs on 5 March 2026, 09:07:02 (the test clock).
@@ -326,7 +327,7 @@ TEST_F(SpecialCommands, OldAttachmentCopiesGoByTheKeepRuleAndOtherFoldersStay)
             settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepImports"), c.keepImports);
             settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepDays"), c.keepDays);
         }
-        mm.IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}, {QStringLiteral("part.igs"), "IGES"}});
+        foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}, {QStringLiteral("part.igs"), "IGES"}});
         iqs.calls.clear();
         command("IqsImportExport");
         ASSERT_EQ(iqs.calls.size(), 1);
@@ -342,7 +343,7 @@ TEST_F(SpecialCommands, OldAttachmentCopiesGoByTheKeepRuleAndOtherFoldersStay)
 TEST_F(SpecialCommands, ImportAsksToSaveUnsavedChangesAndStopsOnEmptyMandatoryFields)
 {
     dialogResult = 1;
-    foundation::lib().MessModule.IqsImportPfad = path(QStringLiteral("plain.xml"));
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad = path(QStringLiteral("plain.xml"));
     mask.change = true;
     mask.pflicht = false;
     {
@@ -388,7 +389,7 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndHandsAZipTargetToTheArchiveEx
     tb->SetSymString(1, QStringLiteral("format"), QStringLiteral("#var"));
     tb->SetSymString(2, QStringLiteral("format"), QStringLiteral("zahl"));
     tb->SetSymString(3, QStringLiteral("ok"), QString());
-    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
+    foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Attributiv"));
@@ -412,7 +413,7 @@ TEST_F(SpecialCommands, ExportRefusedWhenTheUserKeepsLinesUnmarked)
     evaluateAll();
     model::TeilBericht* tb = zarp()->teilBericht(1);
     tb->setSymbols(tb->Symbols() + QStringLiteral("format^"));
-    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("plain.xml"));
+    foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("plain.xml"));
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::No, QStringLiteral("Attributiv"));
@@ -437,7 +438,7 @@ TEST_F(SpecialCommands, WithoutTheIqsPartsTheCommandSaysWhatIsNotAvailable)
     c->setIqsExchange(nullptr);
     evaluateAll();
     zarp()->teilBericht(1)->SetSymString(3, QStringLiteral("ok"), QString());
-    foundation::lib().MessModule.IqsExportPfad = path(QStringLiteral("plain.xml"));
+    foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("plain.xml"));
     try {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));

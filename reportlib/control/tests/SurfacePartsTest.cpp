@@ -6,10 +6,13 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/StringTable.h"
 #include "reportlib/control/AttachmentBar.h"
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
@@ -218,7 +221,7 @@ TEST_F(SurfaceParts, SetLanguageEnglishOnAFreshControl)
     EXPECT_EQ(t.caption(QStringLiteral("TabGraf(3)")), QStringLiteral("Drafts"));
     EXPECT_EQ(t.toolTip(QStringLiteral("toolbarAnhang(1)")), QStringLiteral("Additional documents (Ctrl+D)"));
     EXPECT_EQ(c->keptText(1633), QStringLiteral("Delete ZARP"));
-    EXPECT_EQ(foundation::lib().MessModule.HerkunftNamen[1], QStringLiteral("SPC"));
+    EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().HerkunftNamen[1], QStringLiteral("SPC"));
     EXPECT_EQ(c->jaWort(), QStringLiteral("ja"));
 }
 
@@ -238,7 +241,7 @@ TEST_F(SurfaceParts, ModernDesignStaysOnceSet)
     EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("lblAnzmerk")).fore, 0x996633);
     EXPECT_TRUE(c->surfaceTexts().look(QStringLiteral("txtAnlagen")).noBorder);
     c->setSetModernDesign(false);
-    EXPECT_FALSE(foundation::lib().g_bModernDesign);
+    EXPECT_FALSE(foundation::lib<foundation::FormSheetState>().g_bModernDesign);
     EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("fraData")).back, 0xE2DACC);
 }
 
@@ -439,7 +442,7 @@ TEST_F(SurfaceParts, MaskEventsReachThePartThatOwnsThemByTheirWholeName)
     // Ctrl+D in the mask offers the upload menu in upload mode.
     QStringList popups;
     QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
-    foundation::lib().MessModule.UploadModus = true;
+    foundation::lib<foundation::HostModes>().UploadModus = true;
     maskSays(*c, "doculinking", {});
     EXPECT_EQ(popups, QStringList{QStringLiteral("mnuFileUpload")});
 }
@@ -496,7 +499,7 @@ TEST_F(SurfaceParts, DatabaseCatalogAnnouncesTheOriginOnceAndSendsThePieces)
 TEST_F(SurfaceParts, ArticleCatalogAnnouncesTheChosenAndTheSavedOrigin)
 {
     auto c = loadedControl();
-    foundation::lib().MessModule.FpartModus = true;
+    foundation::lib<foundation::HostModes>().FpartModus = true;
     c->setHerkunft(5);
     c->ArtikelKat(1, QStringLiteral("A1"), QStringLiteral("Welle"), QStringLiteral("3"));
     EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(201, )"), QStringLiteral("KatAufruf(artsel, , A1^Welle^3, 7, 0, 0, 0)"),

@@ -1,5 +1,6 @@
 #include "reportlib/control/ui/ZarpMessSurface.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/SurfaceWidget.h"
@@ -8,7 +9,6 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/control/ui/FlowLayout.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/DisplayText.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"

@@ -1,6 +1,7 @@
 // Auto-save of the open report, and its restore offer at the start of work.
 #include "reportlib/control/values/AutoSave.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/AutoSaveFiles.h"
@@ -8,7 +9,6 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"

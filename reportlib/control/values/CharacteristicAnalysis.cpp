@@ -13,7 +13,8 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/TeilBericht.h"
@@ -61,7 +62,7 @@ bool rejected(const QString& evaluated) { return evaluated.contains(QStringLiter
 class LineDecimals {
 public:
     LineDecimals(const model::Bericht& b, const model::TeilBericht* p)
-        : m_saved(foundation::lib().MessModule.WertNachkomma)
+        : m_saved(foundation::lib<foundation::ValueFormat>().WertNachkomma)
     {
         auto* sheet = dynamic_cast<printform::PrintForm*>(b.frdFormular().get());
         if (sheet && sheet->m_tbTeilBericht == p)
@@ -71,7 +72,7 @@ public:
     void restore()
     {
         if (m_sheet)
-            foundation::lib().MessModule.WertNachkomma = m_saved;
+            foundation::lib<foundation::ValueFormat>().WertNachkomma = m_saved;
         m_sheet = nullptr;
     }
     void line(int16_t r)
@@ -132,7 +133,7 @@ int16_t CharacteristicAnalysis::analysisPart() const
 
 void CharacteristicAnalysis::frmvoll_nesteranalyse()
 {
-    if (foundation::lib().MessModule.GridModeAlle == 1)
+    if (foundation::lib<foundation::HostModes>().GridModeAlle == 1)
         NesterAnalyse();
     else
         MerkmalAnalyse();

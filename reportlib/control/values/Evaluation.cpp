@@ -9,7 +9,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
 #include "reportlib/model/Zarp.h"
 
 #include <array>

@@ -6,6 +6,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/values/AutoSave.h"
 
+#include "common/CommonState.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/ui/Prompter.h"
@@ -13,7 +14,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
@@ -120,7 +121,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     options.ioButtons = controlState().QDXAn;
     options.berichtsTyp = b ? b->BerTyp() : QString();
     options.aktTeilBericht = nGrid;
-    const bool alle = foundation::lib().MessModule.GridModeAlle == 1;
+    const bool alle = foundation::lib<foundation::HostModes>().GridModeAlle == 1;
 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.

@@ -3,7 +3,8 @@
 
 #include "common/MessModuleDocuments.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -199,7 +200,7 @@ TEST_F(AnhangTest, JoinedPathsKeepOneSeparator)
 
 TEST_F(AnhangTest, DocumentManagementLinksAreNotShownAndStayInFront)
 {
-    zarp::foundation::lib().MessModule.DMSModus = true;
+    zarp::foundation::lib<zarp::foundation::HostModes>().DMSModus = true;
     const QString a = file(QStringLiteral("a.pdf"));
     report.ole().AddOLE(a, {});
     report.ole().AddOLE(QStringLiteral("(DMS) 4711"), QStringLiteral("(DMS) Drawing 4711"));
@@ -210,7 +211,7 @@ TEST_F(AnhangTest, DocumentManagementLinksAreNotShownAndStayInFront)
     ASSERT_EQ(d.anzahlObjekte(), 1);
     d.accept();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("(DMS) 4711|(DMS) Drawing 4711"), QStringLiteral("https://x/1|(HTTP) Spec"), a + u'|' + a}));
-    EXPECT_FALSE(zarp::foundation::lib().MessModule.AnlagenDialogOK);
+    EXPECT_FALSE(zarp::foundation::lib<zarp::foundation::DialogMemory>().AnlagenDialogOK);
 }
 
 TEST_F(AnhangTest, StandAloneOffersOnlyCancelAndLockedRefusesAccept)

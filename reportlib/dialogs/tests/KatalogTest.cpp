@@ -1,6 +1,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -53,7 +54,7 @@ TEST_F(KatalogListTest, ListModeShowsTheNamesBeforeTheDollarAndAnswersTheCallers
 
 TEST_F(KatalogListTest, WorkingModeListWritesTheLibrarysWorkingModeNotTheResult)
 {
-    auto& mm = zarp::foundation::lib().MessModule;
+    auto& mm = zarp::foundation::lib<zarp::foundation::HostModes>();
     mm.ArbeitsModus = 2;
     frmKatalog k;
     k.FillKatalog(1, QString());
@@ -69,7 +70,7 @@ TEST_F(KatalogListTest, WorkingModeListWritesTheLibrarysWorkingModeNotTheResult)
 
 TEST_F(KatalogListTest, OriginAndLabelKindListsAndShowWithoutADialogLayerCancels)
 {
-    auto& mm = zarp::foundation::lib().MessModule;
+    auto& mm = zarp::foundation::lib<zarp::foundation::ReportTypeSettings>();
     mm.HerkunftNamen = {"ZAZ", "SPC", "II", "OGI", "CPL"};
     frmKatalog origins;
     origins.FillKatalog(4, QStringLiteral("ignored^"));

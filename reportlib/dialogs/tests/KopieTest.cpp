@@ -1,6 +1,6 @@
 #include "reportlib/dialogs/frmZarpKopie.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ TEST(KopieLines, AnEmptyColumnListComesFromThePlainMasterTypesFiles)
     // A secret beside the data folder that a crafted type must not reach.
     write(dir.filePath(QStringLiteral("evil.zrp")), "TEILBERICHT=Zwei\r\nDIALOG=evil.msk\r\n");
     zarp::foundation::resetLibraryState();
-    zarp::foundation::lib().MessModule.DatenPfad = dir.path() + u'/';
+    zarp::foundation::lib<zarp::foundation::LibraryPaths>().DatenPfad = dir.path() + u'/';
     const struct {
         const char* name;
         QString typ, teil, symbols;

@@ -2,7 +2,8 @@
 #include "reportlib/dialogs/ui/MerkDialog.h"
 
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
@@ -70,7 +71,7 @@ TEST_F(MerkDialogTest, ThePartReportOfferedFirstAndTheOneOkChooses)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        zarp::foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(k.berTyp);
+        zarp::foundation::lib<zarp::foundation::ReportTypeSettings>().AktBerTyp = QString::fromLatin1(k.berTyp);
         auto r = report(k.parts);
         frmMerk d{zarp::platform::Prompter::installed()};
         d.m_berBericht = r.get();
@@ -119,7 +120,7 @@ TEST_F(MerkDialogTest, TheModuleChoiceSetsTheOriginAndTheDirectionCaptions)
     } cases[] = {{"without the FPART mode", false, 5, false}, {"in the FPART mode", true, 6, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        zarp::foundation::lib().MessModule.FpartModus = k.fpart;
+        zarp::foundation::lib<zarp::foundation::HostModes>().FpartModus = k.fpart;
         frmMerk d{zarp::platform::Prompter::installed()};
         d.Load();
         EXPECT_EQ(d.comHerkunft.items.size(), k.entries);
@@ -223,7 +224,7 @@ TEST_F(MerkDialogTest, StandAloneOnlyBackAndCancelReactOnTheWindow)
 
 TEST_F(MerkDialogTest, TheWindowShowsTheChoicesAndHandsTheClicksOn)
 {
-    zarp::foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24nest");
+    zarp::foundation::lib<zarp::foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24nest");
     auto r = report({QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe"), QStringLiteral("Funktion")});
     frmMerk d{zarp::platform::Prompter::installed()};
     d.m_berBericht = r.get();

@@ -5,7 +5,8 @@
 
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 namespace zarp::exports {
 namespace {
@@ -20,7 +21,7 @@ protected:
         IsolatedTest::SetUp();
         foundation::resetLibraryState();
         temp = path(QStringLiteral("tmp/"));
-        foundation::lib().MessModule.LogPfad = temp;
+        foundation::lib<foundation::LibraryPaths>().LogPfad = temp;
     }
     void TearDown() override
     {
@@ -249,7 +250,7 @@ TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookO
         d.cmdOK_Click();
         d.Form_Unload();
     }
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::DialogMemory>();
     EXPECT_EQ(mm.MailAdresse, QStringLiteral("a@x; b@y;"));
     EXPECT_EQ(mm.MailBetreff, QStringLiteral("Bericht"));
     EXPECT_EQ(mm.MailText, QStringLiteral("Anbei"));

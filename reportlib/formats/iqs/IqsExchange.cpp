@@ -1,5 +1,6 @@
 #include "reportlib/formats/iqs/IqsExchange.h"
 
+#include "common/CommonState.h"
 #include "common/SystemClock.h"
 #include "platform/com/ComError.h"
 #include "platform/registry/Installation.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "platform/zip/ZipArchive.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/formats/iqs/IqsTexts.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"

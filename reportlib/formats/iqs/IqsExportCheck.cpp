@@ -1,7 +1,7 @@
 #include "reportlib/formats/iqs/IqsExportCheck.h"
 
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 

@@ -6,7 +6,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IMaskControl.h"
@@ -301,7 +301,7 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
     // The temporary copy is a new file of a unique name, created only for
     // this user (never an existing file or a link planted in the shared
     // folder), and removed when the import ends.
-    QTemporaryFile temp(platform::PathHelper::toSlashes(foundation::lib().MessModule.LogPfad) + QStringLiteral("iqstemp-XXXXXX.xml"));
+    QTemporaryFile temp(platform::PathHelper::toSlashes(foundation::lib<foundation::LibraryPaths>().LogPfad) + QStringLiteral("iqstemp-XXXXXX.xml"));
     m_routed.clear();
     m_lines = 0;
     try {

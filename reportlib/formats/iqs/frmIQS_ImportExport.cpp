@@ -4,7 +4,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsDialog.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -50,7 +50,7 @@ void frmIQS_ImportExport::Form_Load()
         optImport.enabled = true;
         optImport_Click();
     }
-    const auto& mm = foundation::lib().MessModule;
+    const auto& mm = foundation::lib<foundation::DialogMemory>();
     txtDateiPfadImport.text = mm.IqsImportPfad;
     txtDateiPfadExport.text = mm.IqsExportPfad;
 }
@@ -103,7 +103,7 @@ void frmIQS_ImportExport::browse(bool import)
     const QString f = dlg->FileName();
     if (f.isEmpty() || f == u"*.xml")
         return;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::DialogMemory>();
     (import ? mm.IqsImportPfad : mm.IqsExportPfad) = f;
     (import ? txtDateiPfadImport : txtDateiPfadExport).text = f;
 }

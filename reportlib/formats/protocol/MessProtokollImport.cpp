@@ -1,4 +1,5 @@
 #include "reportlib/formats/protocol/MessProtokollImport.h"
+#include "common/CommonState.h"
 #include "reportlib/import/ImportFrame.h"
 
 #include "common/csvSep.h"
@@ -7,7 +8,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpCLP.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpSTA.h"
@@ -199,7 +200,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                 MergeReaderZeilen(imp, gehalten, vonReader, format, n);
             } else {
                 QString suche = QStringLiteral("pos");
-                if (format == MachineFormat::Dz3 || (format == MachineFormat::Wer && foundation::lib().MessModule.GridModeAlle == 1))
+                if (format == MachineFormat::Dz3 || (format == MachineFormat::Wer && foundation::lib<foundation::HostModes>().GridModeAlle == 1))
                     suche = QStringLiteral("pos,merkbez");
                 const QString modus = QStringLiteral("2");
                 model::IstWerteMerge merge(imp, gehalten, suche, n);

@@ -5,7 +5,8 @@
 #include "common/csvSep.h"
 #include "platform/com/MemberRows.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/TeilBericht.h"
 
 #include <QLocale>
@@ -286,9 +287,9 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             break;
     }
 
-    const QString typ = foundation::lib().MessModule.AktBerTyp.toLower();
+    const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
     const bool pTyp = typ == u"vda23p" || typ == u"vda24p" || typ == u"vda25p";
-    const bool zweiteSpalte = pTyp && (!zweitwert.isEmpty() || foundation::lib().MessModule.ArbeitsModus == 1);
+    const bool zweiteSpalte = pTyp && (!zweitwert.isEmpty() || foundation::lib<foundation::HostModes>().ArbeitsModus == 1);
 
     const int16_t posPos = tb->SymPosi(QStringLiteral("pos"));
     const int16_t bezPos = tb->SymPosi(QStringLiteral("merkbez"));

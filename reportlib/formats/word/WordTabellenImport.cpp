@@ -6,7 +6,6 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/import/ImportFrame.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/model/Bericht.h"

@@ -5,6 +5,8 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/MessModuleProtokoll.h"
 #include "common/modTextFile.h"
+#include "reportlib/foundation/CallLog.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ TEST_F(ClsLoggingTest, WritesEachMemberCallAsAScriptLine)
     const QString file = path(QStringLiteral("call.log"));
     writeBytes(file, "from an earlier start\r\n");
     configure(file);
-    lib().MessModule.Logger = ClsLogging();
+    lib<CallLog>().Logger = ClsLogging();
     ClsLogging& log = callLog();
     log.StartLogging();
     ASSERT_TRUE(log.IsLogging());
@@ -138,7 +140,7 @@ TEST_F(ClsLoggingTest, AFailedLineSwitchesTheLogOffForGood)
 
 TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
 {
-    lib().MessModule.LogPfad = dir.path() + u'/';
+    lib<LibraryPaths>().LogPfad = dir.path() + u'/';
     const QString file = path(QStringLiteral("hxzarp.log"));
     writeBytes(file, "alt\r\n");
     for (bool unicode : {false, true}) {
@@ -162,13 +164,13 @@ TEST_F(StartLogTest, WithoutALogFolderTheLogStaysInTheUsersFolder)
     MessModule::Protokoll(QStringLiteral("addZarp=x"), zarp::platform::Prompter::installed());
     EXPECT_EQ(TextFile::readLines(path(QStringLiteral("state/hxzarp.log"))), QStringList{QStringLiteral("HxZarp: addZarp=x")});
     // Nothing is lost loudly when the folder cannot be written.
-    lib().MessModule.LogPfad = path(QStringLiteral("nix/"));
+    lib<LibraryPaths>().LogPfad = path(QStringLiteral("nix/"));
     MessModule::Protokoll(QStringLiteral("weg"), zarp::platform::Prompter::installed());
 }
 
 TEST_F(StartLogTest, ALinkPlantedAtTheLogChangesNothing)
 {
-    lib().MessModule.LogPfad = dir.path() + u'/';
+    lib<LibraryPaths>().LogPfad = dir.path() + u'/';
     const QString victim = path(QStringLiteral("fremd.txt"));
     writeBytes(victim, "fremd\n");
     ASSERT_TRUE(QFile::link(victim, path(QStringLiteral("hxzarp.log"))));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 
 using namespace zarp::foundation;
@@ -17,13 +21,13 @@ struct CodesTest : ::testing::Test {
     void TearDown() override { resetLibraryState(); }
 };
 
-void setMerkSym(const QString& s) { lib().MessModule.MerkSym.setQuellstring(s); }
+void setMerkSym(const QString& s) { lib<FieldRights>().MerkSym.setQuellstring(s); }
 }  // namespace
 
 TEST_F(CodesTest, OriginCodesAndNames)
 {
     FillHerkunftNamen();
-    EXPECT_EQ(lib().MessModule.HerkunftNamen[4], QStringLiteral("CPL"));
+    EXPECT_EQ(lib<ReportTypeSettings>().HerkunftNamen[4], QStringLiteral("CPL"));
     const QString names[] = {QStringLiteral("ZAZ"), QStringLiteral("SPC"), QStringLiteral("II"), QStringLiteral("OGI"),
                              QStringLiteral("CPL"), QStringLiteral("FMEA"), QStringLiteral("FPART")};
     for (int16_t code = 0; code <= 6; ++code) {
@@ -34,7 +38,7 @@ TEST_F(CodesTest, OriginCodesAndNames)
     EXPECT_EQ(BerichtsTypName(7), QString());
     EXPECT_EQ(BerichtsTypName(-1), QString());
     EXPECT_EQ(BerichtsTypNr(QStringLiteral("spc")), 0);  // exact comparison
-    lib().MessModule.FpartModus = true;
+    lib<HostModes>().FpartModus = true;
     EXPECT_EQ(BerichtsTypName(5), QStringLiteral("FPART"));
     EXPECT_EQ(BerichtsTypNr(QStringLiteral("FPART")), 6);
 }
@@ -80,7 +84,7 @@ TEST_F(CodesTest, DatenUmsetzenReordersIntoTheTypeColumns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setMerkSym(QString::fromUtf8(c.merkSym));
-        lib().MessModule.BizLayerModus = c.biz;
+        lib<HostModes>().BizLayerModus = c.biz;
         EXPECT_EQ(DatenUmsetzen(QString::fromUtf8(c.daten), QString::fromUtf8(c.symbole)), QString::fromUtf8(c.expected));
         // Asked again with the same symbols, as every line of a part report is.
         EXPECT_EQ(DatenUmsetzen(QString::fromUtf8(c.daten), QString::fromUtf8(c.symbole)), QString::fromUtf8(c.expected));
@@ -90,7 +94,7 @@ TEST_F(CodesTest, DatenUmsetzenReordersIntoTheTypeColumns)
 TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
 {
     setMerkSym(QStringLiteral("ist1^ist2^merkbez^"));
-    lib().MessModule.WertTrenner = {QStringLiteral(";"), QStringLiteral("|")};
+    lib<ValueFormat>().WertTrenner = {QStringLiteral(";"), QStringLiteral("|")};
     EXPECT_EQ(DatenUmsetzen(QStringLiteral("1|2^3|4^a|b^"), QStringLiteral("ist1^ist2^merkbez^")),
               QStringLiteral("1;2^3;4^a|b^"));
 }
@@ -101,7 +105,7 @@ TEST_F(CodesTest, FeldRechtLastMatchingEntryDecidesWithoutCase)
     auto add = [](const char* rights) {
         clsRechte r;
         r.AddRights(QString::fromUtf8(rights));
-        lib().MessModule.FeldRechte.append(r);
+        lib<FieldRights>().FeldRechte.append(r);
     };
     add("A_B_NR$read:write");
     add("other$read");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 

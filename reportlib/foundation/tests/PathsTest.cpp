@@ -2,7 +2,7 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/GetSysPath.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/MessModulePaths.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ TEST_F(MessModulePathsTest, MapsServerFoldersOnlyWithADataFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        lib().MessModule.DatenPfad = QString::fromUtf8(c.datenPfad);
+        lib<LibraryPaths>().DatenPfad = QString::fromUtf8(c.datenPfad);
         QString s = QString::fromUtf8(c.in);
         MessModule::PfadAnpassen(s);
         EXPECT_EQ(s, QString::fromUtf8(c.out));

@@ -1,8 +1,8 @@
 #include "reportlib/foundation/ui/CtrlTreeView.h"
 #include "common/UserLocale.h"
 
+#include "platform/text/StringTable.h"
 #include "platform/ui/Twips.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MSubclass.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
 #include "reportlib/foundation/ui/UnicodeTreeDelegate.h"

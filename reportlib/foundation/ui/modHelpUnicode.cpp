@@ -1,8 +1,8 @@
 #include "reportlib/foundation/ui/modHelpUnicode.h"
 
+#include "common/CommonState.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/PrintSurface.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "reportlib/model/tests/ReportFileFixture.h"
 
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -150,7 +150,7 @@ TEST_F(ImportDialog, ImportChecksTheFileName)
             EXPECT_EQ(d.m_sArtikelNr, QStringLiteral("4711"));
         }
         d.Form_Unload();
-        const auto& mm = foundation::lib().MessModule;
+        const auto& mm = foundation::lib<foundation::DialogMemory>();
         const QString kept[] = {mm.ImportBerichtPfad, mm.ImportExcelPfad, mm.ImportTeilPfad, mm.ImportEDSPfad};
         EXPECT_EQ(kept[c.option - 1], c.keepsPath ? c.path : QString());
     }
@@ -218,7 +218,7 @@ TEST_F(ImportDialog, PartReportListsShowMaterialNamesAndPreselect)
 
 TEST_F(ImportDialog, AFileButtonAsksThroughTheFileDialogAndKeepsTheChoice)
 {
-    foundation::lib().MessModule.ImportTeilPfad = QStringLiteral("C:\\mess\\alt.dfq");
+    foundation::lib<foundation::DialogMemory>().ImportTeilPfad = QStringLiteral("C:\\mess\\alt.dfq");
     frmImport d{zarp::platform::Prompter::installed()};
     load(d, 3);
     EXPECT_EQ(d.DateiPfadTeilImport.text, QStringLiteral("C:\\mess\\alt.dfq"));
@@ -233,8 +233,8 @@ TEST_F(ImportDialog, AFileButtonAsksThroughTheFileDialogAndKeepsTheChoice)
         EXPECT_EQ(prompter.lastFileRequest().filters.size(), 2);
     }
     EXPECT_EQ(d.DateiPfadTeilImport.text, QStringLiteral("/daten/lauf.sta"));
-    EXPECT_EQ(foundation::lib().MessModule.ImportTeilPfad, QStringLiteral("/daten/lauf.sta"));
-    EXPECT_EQ(foundation::lib().MessModule.ImportTeilExt, QStringLiteral("sta"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().ImportTeilPfad, QStringLiteral("/daten/lauf.sta"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().ImportTeilExt, QStringLiteral("sta"));
     {
         // Cancelled: nothing changes.
         TestPrompter prompter;

@@ -4,6 +4,9 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QTemporaryDir>
 
@@ -26,7 +29,7 @@ protected:
     {
         ModelTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        foundation::lib().MessModule.DatenPfad = dir.path() + u'/';
+        foundation::lib<foundation::LibraryPaths>().DatenPfad = dir.path() + u'/';
     }
 
     std::unique_ptr<Bericht> fresh()
@@ -110,7 +113,7 @@ TEST_F(BerichtTest, ActivePageShowsTheFormOfThePageTable)
     b->setActivePage(1);  // nothing selected: row 1
     EXPECT_EQ(b->frdFormular(), host.forms[1]);
     EXPECT_EQ(form(1).displays, 1);
-    EXPECT_EQ(foundation::lib().g_nAktTeilNr, 3);
+    EXPECT_EQ(foundation::lib<foundation::FormSheetState>().g_nAktTeilNr, 3);
     b->setActivePage(2);
     EXPECT_EQ(b->frdFormular(), host.forms[0]);
     EXPECT_FALSE(form(1).isActive);
@@ -159,7 +162,7 @@ TEST_F(BerichtTest, PrintLanguageBoxEnabledOnlyWithSeveralLanguages)
         EXPECT_EQ(box.enabled, c.enabled);
         EXPECT_EQ(box.ListCount(), std::min(c.languages, 5));
         EXPECT_EQ(box.text, c.languages > 0 ? QStringLiteral("L1") : QString());
-        EXPECT_EQ(foundation::lib().g_nAnzDruckSprachen, box.ListCount());
+        EXPECT_EQ(foundation::lib<foundation::FormSheetState>().g_nAnzDruckSprachen, box.ListCount());
     }
 }
 
@@ -231,7 +234,7 @@ TEST_F(BerichtTest, TypeFileKeysFillTheOpenReport)
     EXPECT_EQ(display->entries, (QStringList{QStringLiteral("Bericht:"), QStringLiteral("l_sach_nr:")}));
     EXPECT_EQ(box.text, QStringLiteral("Default"));
     EXPECT_FALSE(box.enabled);
-    EXPECT_EQ(foundation::lib().MessModule.AktBerTyp, QStringLiteral("voll"));
+    EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, QStringLiteral("voll"));
 }
 
 TEST_F(BerichtTest, HostHeaderListReplacesKopfSymLines)
@@ -268,17 +271,17 @@ TEST_F(BerichtTest, LanguageWordsAndSuffixesFindTheTypeFile)
         QDir(dir.path() + QStringLiteral("/daten")).removeRecursively();
         for (const QString& f : c.files)
             typ(f, {QStringLiteral("INDEX=") + f});
-        foundation::lib().MessModule.SprachZusatz = c.suffix;
+        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = c.suffix;
         auto b = lade(c.key);
         EXPECT_EQ(b->InitState(), c.state);
         EXPECT_EQ(b->BerTyp(), c.berTyp);
-        EXPECT_EQ(foundation::lib().MessModule.AktBerTyp, c.key);
-        EXPECT_EQ(foundation::lib().MessModule.SprachZusatz, c.suffix);
+        EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, c.key);
+        EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().SprachZusatz, c.suffix);
     }
     QDir(dir.path() + QStringLiteral("/daten")).removeRecursively();
     typ(QStringLiteral("vda25spa"), {QStringLiteral("INDEX=s")});
     typ(QStringLiteral("vda25fre"), {QStringLiteral("INDEX=f")});
-    foundation::lib().MessModule.SprachZusatz.clear();
+    foundation::lib<foundation::ReportTypeSettings>().SprachZusatz.clear();
     EXPECT_EQ(lade(QStringLiteral("vda25"))->m_sIndex, QStringLiteral("f"));
 }
 
@@ -296,7 +299,7 @@ TEST_F(BerichtTest, KeysThatAreNotNamesAreNotInstalled)
         EXPECT_EQ(b->m_sIndex, QString());
     }
     // A host suffix cannot lead out either.
-    foundation::lib().MessModule.SprachZusatz = QStringLiteral("/../../fremd");
+    foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QStringLiteral("/../../fremd");
     EXPECT_EQ(lade(QStringLiteral("gut"))->InitState(), 1);
 }
 
@@ -311,7 +314,7 @@ TEST_F(BerichtTest, FileNamesAreFoundIgnoringCase)
 
 TEST_F(BerichtTest, DataFolderFallsBackToProgramPath)
 {
-    foundation::lib().MessModule.DatenPfad.clear();
+    foundation::lib<foundation::LibraryPaths>().DatenPfad.clear();
     writeFile(dir.path(), QStringLiteral("data/t.zrp"), {QStringLiteral("DISFORM=a.frm")});
     auto b = fresh();
     b->setProgramPath(dir.path());
@@ -351,7 +354,7 @@ TEST_F(BerichtTest, MaskFailureStopsTheTypeFileWithState2)
 
 TEST_F(BerichtTest, NewFormsModeLeavesFormsToTheHost)
 {
-    foundation::lib().MessModule.NeueFormulare = true;
+    foundation::lib<foundation::ReportTypeSettings>().NeueFormulare = true;
     box.text = QStringLiteral("vorher");
     typ(QStringLiteral("t"), {QStringLiteral("DISFORM=a.frm"), QStringLiteral("SPRACHE=Deutsch"), QStringLiteral("SEITE=a")});
     auto b = lade(QStringLiteral("t"));
@@ -418,7 +421,7 @@ TEST_F(BerichtTest, FreeFieldTitlesReplaceLabels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        foundation::lib().MessModule.FreiDefTitel = c.titles;
+        foundation::lib<foundation::ReportTypeSettings>().FreiDefTitel = c.titles;
         auto b = fresh();
         log.calls.clear();
         b->TransMaske(c.line, false);

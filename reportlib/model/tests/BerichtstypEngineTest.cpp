@@ -3,6 +3,10 @@
 
 #include "platform/registry/Installation.h"
 #include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +35,7 @@ protected:
         engine.m_pLanguage = &box;
         engine.m_disKopf = std::make_shared<FakeDisplay>();
     }
-    static void useFolder(const QString& folder) { foundation::lib().MessModule.DatenPfad = folder + QStringLiteral("/"); }
+    static void useFolder(const QString& folder) { foundation::lib<foundation::LibraryPaths>().DatenPfad = folder + QStringLiteral("/"); }
     void typ(const QString& key, const QStringList& lines = {QStringLiteral("INDEX=1a")})
     {
         writeFile(dir.path(), QStringLiteral("daten/") + key + QStringLiteral(".zrp"), lines);
@@ -44,7 +48,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     useFolder(platform::Installation::root());
     engine.setBerichtstyp(QStringLiteral("vda25"));
     ASSERT_EQ(engine.InitState(), 0);
-    const QString data = foundation::lib().MessModule.DatenPfad;
+    const QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     EXPECT_EQ(folded(log.calls),
               (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"),
                            QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=VDA25"),
@@ -95,7 +99,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeInEnglishAndAsItsFallback)
 {
     useFolder(platform::Installation::root());
     engine.setBerichtstyp(QStringLiteral("vda25"));
-    foundation::lib().MessModule.SprachZusatz = QStringLiteral("eng");
+    foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QStringLiteral("eng");
     log.calls.clear();
     engine.setBerichtstyp(QStringLiteral("vda25"));
     ASSERT_EQ(engine.InitState(), 0);
@@ -113,12 +117,12 @@ TEST_F(BerichtstypEngineTest, SampleTypeInEnglishAndAsItsFallback)
         ASSERT_TRUE(QFile::copy(platform::Installation::root() + QStringLiteral("/daten/") + QString::fromUtf8(f), target));
     }
     useFolder(dir.path());
-    foundation::lib().MessModule.SprachZusatz.clear();
+    foundation::lib<foundation::ReportTypeSettings>().SprachZusatz.clear();
     log.calls.clear();
     engine.setBerichtstyp(QStringLiteral("vda25eng"));
     ASSERT_EQ(engine.InitState(), 0);
     EXPECT_EQ(engine.berichtstyp(), QStringLiteral("vda25"));
-    EXPECT_EQ(foundation::lib().MessModule.AktBerTyp, QStringLiteral("vda25eng"));
+    EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, QStringLiteral("vda25eng"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("m_sBerichtstyp=vda25eng")));
     EXPECT_EQ(teil(2), QStringLiteral("Maße"));
 }
@@ -168,18 +172,18 @@ TEST_F(BerichtstypEngineTest, TypeKeysSetTheLibrarySwitches)
         engine.m_bSeitenAnzahl = true;
         engine.setBerichtstyp(QString::fromUtf8(c.key));
         ASSERT_EQ(engine.InitState(), 0);
-        const auto& s = foundation::lib();
+        const auto& s = foundation::lib<foundation::PageSwitches>();
         EXPECT_EQ(s.g_bSeiteJeMerkmalTeil1, c.teil1);
         EXPECT_EQ(s.g_bSeiteJeMerkmalTeil2, c.teil2);
         EXPECT_EQ(s.g_bFolgeblatt, c.folge);
         EXPECT_EQ(engine.m_bAusfertigung, c.ausfertigung);
         EXPECT_EQ(engine.m_bTeilell, c.teilell);
         EXPECT_EQ(engine.m_bSeitenAnzahl, !c.teilell);
-        EXPECT_EQ(s.MessModule.TypVolvo1, c.volvo1);
-        EXPECT_EQ(s.MessModule.TypVolvo7131, c.volvo7131);
+        EXPECT_EQ(foundation::lib<foundation::HostModes>().TypVolvo1, c.volvo1);
+        EXPECT_EQ(foundation::lib<foundation::HostModes>().TypVolvo7131, c.volvo7131);
         EXPECT_EQ(s.g_bKeinIstwertTausch, c.keinTausch);
         EXPECT_EQ(s.g_bOhneSeitenumbruch, c.ohneUmbruch);
-        EXPECT_EQ(s.MessModule.GridModeAlle, c.gridMode);
+        EXPECT_EQ(foundation::lib<foundation::HostModes>().GridModeAlle, c.gridMode);
         EXPECT_EQ(log.calls.last(), QStringLiteral("GridModeAlle=") + QString::number(c.gridMode));
     }
 }
@@ -190,9 +194,9 @@ TEST_F(BerichtstypEngineTest, SomeSwitchesStaySetAcrossTypes)
         typ(QString::fromUtf8(key));
     for (const char* key : {"dvi", "fiat", "vda2", "volvo1", "vda25"})
         engine.setBerichtstyp(QString::fromUtf8(key));
-    const auto& s = foundation::lib();
+    const auto& s = foundation::lib<foundation::PageSwitches>();
     EXPECT_TRUE(s.g_bOhneSeitenumbruch);
-    EXPECT_TRUE(s.MessModule.TypVolvo1);
+    EXPECT_TRUE(foundation::lib<foundation::HostModes>().TypVolvo1);
     EXPECT_FALSE(s.g_bFolgeblatt);
     EXPECT_FALSE(engine.m_bAusfertigung);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/text/ResourceModule.h"
 #include "common/MessModuleValues.h"
+#include "reportlib/foundation/HostModes.h"
 
 #include <cmath>
 #include <functional>
@@ -86,7 +87,7 @@ TEST_F(Bewertung, MarksCountsAndFormatsByMode)
     for (const EvalCase& c : cases) {
         SCOPED_TRACE(c.name);
         setDecimals(c.decimals);
-        foundation::lib().MessModule.GridModeAlle = c.gridModeAlle;
+        foundation::lib<foundation::HostModes>().GridModeAlle = c.gridModeAlle;
         TeilBericht tb;
         fillOneLine(tb, c.line);
         tb.m_bNio = c.nio;

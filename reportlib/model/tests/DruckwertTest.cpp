@@ -2,6 +2,7 @@
 
 #include "platform/vb/VbError.h"
 #include "platform/text/ResourceModule.h"
+#include "reportlib/foundation/HostModes.h"
 
 using namespace zarp;
 using namespace zarp::model;
@@ -139,7 +140,7 @@ TEST_F(Druckwert, SampleColumns)
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp13"), QString()), QStringLiteral("10.0\r[10.2]\r"));
     EXPECT_EQ(tb.StichprobeSpalte(1, QStringLiteral("stp10")), QStringLiteral("10.0\r10.2\r"));  // x-bar values
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp21"), QString()), QStringLiteral("Err"));
-    foundation::lib().MessModule.TypVolvo1 = true;
+    foundation::lib<foundation::HostModes>().TypVolvo1 = true;
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp21"), QString()), QStringLiteral("10.05"));
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("stp22"), QString()), QString());
 

@@ -4,6 +4,8 @@
 #include "reportlib/model/History.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/clsFormular.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/HostModes.h"
 
 using namespace zarp;
 using namespace zarp::model;
@@ -45,7 +47,7 @@ TEST_F(Containers, AttachmentsAddOnceIgnoringCase)
     EXPECT_THROW(ole.OLEItem(4), vb::VbError);
     EXPECT_THROW(ole.OLEItemAlias(0), vb::VbError);
 
-    foundation::lib().MessModule.DMSModus = true;
+    foundation::lib<foundation::HostModes>().DMSModus = true;
     ole.AddOLE(QStringLiteral("C:\\A.PDF"), QString());
     EXPECT_EQ(ole.Count(), 3);
 }
@@ -70,7 +72,7 @@ TEST_F(Containers, DelOLERemovesTheFirstExactPath)
 
 TEST_F(Containers, ClearKeepsLinksOnlyDuringTheDialogsOk)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     auto fill = [](OLEClass& ole) {
         ole.AddOLE(QStringLiteral("(DMS) doc://1"), QStringLiteral("(DMS) doc://1"));
         ole.AddOLE(QStringLiteral("a;b;plan.pdf;d;e"), QStringLiteral("(HTTP) plan.pdf"));
@@ -85,7 +87,7 @@ TEST_F(Containers, ClearKeepsLinksOnlyDuringTheDialogsOk)
 
     mm.DMSModus = false;
     mm.UploadModus = true;
-    mm.AnlagenDialogOK = true;
+    foundation::lib<foundation::DialogMemory>().AnlagenDialogOK = true;
     fill(ole);
     ole.Clear();
     ASSERT_EQ(ole.Count(), 2);

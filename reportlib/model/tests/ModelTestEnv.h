@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
 
@@ -36,7 +37,7 @@ inline void freshLibrary()
 {
     foundation::resetLibraryState();
     resetModelState();
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ValueFormat>();
     foundation::commonState().StdFormat = QStringLiteral("0.0000");
     mm.WertTrenner[0] = QStringLiteral(";");
     mm.WertNachkomma = -1;
@@ -53,7 +54,7 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    static void setDecimals(int d) { foundation::lib().MessModule.WertNachkomma = d; }
+    static void setDecimals(int d) { foundation::lib<foundation::ValueFormat>().WertNachkomma = d; }
 };
 
 /// Columns of the characteristic lines in the tests.

@@ -5,6 +5,7 @@
 
 #include "common/MessModuleValues.h"
 #include "reportlib/model/PrintNumbers.h"
+#include "reportlib/foundation/ValueFormat.h"
 
 #include <QLocale>
 
@@ -143,7 +144,7 @@ TEST_F(PrintNumbersTest, MeasuredValuesPrintTheSameWithAndWithoutTheShortcut)
 {
     // A cell mixing written values, values to be rounded, words and ranges,
     // printed through the format with the line's decimals.
-    foundation::lib().MessModule.WertNachkomma = 3;
+    foundation::lib<foundation::ValueFormat>().WertNachkomma = 3;
     TeilBericht tb;
     testenv::fillOneLine(tb, {{QStringLiteral("ist1"), QStringLiteral("9.900;10.1004;-0.000;10.250;n.i.O.;9.95-10.05;0.1")},
                               {QStringLiteral("format"), QStringLiteral("#wert")}});
@@ -178,7 +179,7 @@ TEST_F(PrintNumbersTest, CellValuesPrintAsTheFullRulesReadThem)
         }
     };
     for (int d : {0, 3, 4}) {
-        foundation::lib().MessModule.WertNachkomma = d;
+        foundation::lib<foundation::ValueFormat>().WertNachkomma = d;
         for (int round = 0; round < 300; ++round) {
             QStringList items;
             QStringList expected;

@@ -4,7 +4,7 @@
 #include "ModelTestEnv.h"
 
 #include "platform/registry/Installation.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -59,7 +59,7 @@ protected:
     void setUpEngine()
     {
         ASSERT_TRUE(dir.isValid());
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;

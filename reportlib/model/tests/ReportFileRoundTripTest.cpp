@@ -1,9 +1,9 @@
 #include "ReportFileFixture.h"
 
+#include "common/CommonState.h"
 #include "platform/text/TextFile.h"
 
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/ReportXml.h"
 
 #include <QProcess>

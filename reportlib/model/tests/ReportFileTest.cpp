@@ -1,11 +1,14 @@
 #include "ReportFileFixture.h"
 
+#include "common/CommonState.h"
 #include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/StringTable.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/CallLog.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"
@@ -543,7 +546,7 @@ TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
     const QString logFile = tmp(QStringLiteral("call.log"));
     ASSERT_TRUE(platform::RegistryStore::user().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"),
                                                           QStringLiteral("LogFile"), logFile));
-    auto& callLog = foundation::lib().MessModule.Logger;
+    auto& callLog = foundation::lib<foundation::CallLog>().Logger;
     callLog.StartLogging();
     typ.setBerichtstyp(QStringLiteral("VDA25"));
     QString line = QStringLiteral("ID=7");
@@ -589,7 +592,7 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
 
     foundation::resetLibraryState();
     EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^"), QStringLiteral("pos^x^")), QStringLiteral("1^a^"));
-    foundation::lib().MessModule.MerkSym.setQuellstring(QStringLiteral("ist1^pos^pos^ok^"));
+    foundation::lib<foundation::FieldRights>().MerkSym.setQuellstring(QStringLiteral("ist1^pos^pos^ok^"));
     EXPECT_EQ(ReportFileEngine::MapSymOrder(QStringLiteral("1^a^2;3^"), QStringLiteral("pos^x^ist1^")), QStringLiteral("2;3^1^^^^"));
     foundation::resetLibraryState();
 }

@@ -3,7 +3,6 @@
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"

@@ -1,9 +1,10 @@
 #include "ReportFileFixture.h"
 
+#include "common/CommonState.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
@@ -53,7 +54,7 @@ TEST_F(SampleReportTest, LoadWithoutMessagesAndSaveBackByteIdentically)
         for (const bool unicode : {false, true}) {
             SCOPED_TRACE(std::string(s.name) + (unicode ? ", UTF-16" : ", ANSI"));
             foundation::commonState().UnicodeDateien = unicode;
-            foundation::lib().MessModule.SprachZusatz = QString::fromLatin1(s.sprachZusatz);
+            foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QString::fromLatin1(s.sprachZusatz);
             freshAttachments();
             QByteArray original = readAll(s.path);
             ASSERT_FALSE(original.isEmpty());
@@ -76,7 +77,7 @@ TEST_F(SampleReportTest, RealisticReportIsAFullSubmission)
     mask.rightsFlag = true;
     for (const Sample& s : kRealistic) {
         SCOPED_TRACE(s.name);
-        foundation::lib().MessModule.SprachZusatz = QString::fromLatin1(s.sprachZusatz);
+        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QString::fromLatin1(s.sprachZusatz);
         freshAttachments();
         log.calls.clear();
         {

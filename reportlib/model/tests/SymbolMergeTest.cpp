@@ -2,7 +2,7 @@
 // actual values into held lines, as every import uses them.
 #include "ReportFileFixture.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FieldRights.h"
 #include "reportlib/model/ReportFileEngine.h"
 
 using namespace zarp;
@@ -34,7 +34,7 @@ TEST(MapSymOrder, PutsEachValueIntoItsHostColumn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         foundation::resetLibraryState();
-        foundation::lib().MessModule.MerkSym.setQuellstring(QString::fromUtf8(c.host));
+        foundation::lib<foundation::FieldRights>().MerkSym.setQuellstring(QString::fromUtf8(c.host));
         EXPECT_EQ(ReportFileEngine::MapSymOrder(QString::fromUtf8(c.values), QString::fromUtf8(c.symbols)),
                   QString::fromUtf8(c.expected));
     }

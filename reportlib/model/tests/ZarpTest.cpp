@@ -2,6 +2,8 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 using namespace zarp;
 using namespace zarp::model;
@@ -73,7 +75,7 @@ TEST_F(ZarpReport, SetVariSymFillsShortValuesAndEveryDuplicate)
 
 TEST_F(ZarpReport, PseudoSymbolsAndMissingSymbolList)
 {
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda23");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda23");
     zarp.setId(QStringLiteral("4711"));
     symbols->setQuellstring(QStringLiteral("f_typ^F_TYP^"));
     zarp.setDataString(QStringLiteral("eigen^gross^"));
@@ -169,7 +171,7 @@ TEST_F(ZarpReport, HeaderNamesTheWorkingMode)
     auto display = std::make_shared<CoverDisplay>();
     symbols->setQuellstring(QStringLiteral("arbeitsweise^"));
     zarp.m_disKopf = display;
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::HostModes>();
     struct Case {
         const char* value;
         int16_t mode;

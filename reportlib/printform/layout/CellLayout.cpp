@@ -3,7 +3,7 @@
 // places as pagination counted them.
 #include "reportlib/printform/layout/CellLayout.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -21,7 +21,7 @@ bool hasLineBreak(const QString& text)
 std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
                                            const NestFailed& nestFailed)
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     const FrmPosi& pos = *cell.pos;
     std::vector<PlacedLine> out;
     QString text = cell.text;

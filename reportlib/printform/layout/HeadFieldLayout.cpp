@@ -3,7 +3,7 @@
 
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -93,7 +93,7 @@ bool signatureField(const QString& sym) { return sym == u"l_name_unter" || sym.s
 
 std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, const Options& options)
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = lowerType();
     const bool qs9000te = type == u"qs9000te" && model::session().SonderQS9000te;
     // The buyer copy moves addresses to their counterparts, except on

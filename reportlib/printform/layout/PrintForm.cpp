@@ -1,7 +1,8 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Zarp.h"
 
 namespace zarp::printform {
@@ -12,12 +13,12 @@ PrintForm::~PrintForm() = default;
 
 void PrintForm::ResetFormGeometrien()
 {
-    auto& list = foundation::lib().g_aFormData;
+    auto& list = foundation::lib<foundation::FormSheetState>().g_aFormData;
     list.clear();
     list.push_back(std::make_shared<clsFormData>());
 }
 
-void PrintForm::EraseFormGeometrien() { foundation::lib().g_aFormData.clear(); }
+void PrintForm::EraseFormGeometrien() { foundation::lib<foundation::FormSheetState>().g_aFormData.clear(); }
 
 void PrintForm::set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp)
 {
@@ -44,13 +45,13 @@ void PrintForm::DisplayFormGeo(int32_t, int32_t) {}
 
 QString PrintForm::pictureFolder() const
 {
-    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\pcx\\") : daten + QStringLiteral("vorlagen\\");
 }
 
 QString PrintForm::templatesFolder() const
 {
-    const QString& daten = foundation::lib().MessModule.DatenPfad;
+    const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
 }
 

@@ -1,6 +1,7 @@
 // The calibration file <NAME>.kdn beside the definitions: what a site sets
 // for its own printer and paper (printer factors, stretch and shift for
 // pre-printed paper) and its logos.
+#include "common/CommonState.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "platform/text/ResourceModule.h"
@@ -8,7 +9,9 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
@@ -90,7 +93,7 @@ void PrintForm::ReadPrivateData(const QString& sName)
 
 void PrintForm::readCalibrationLine(const QString& line)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::ReportTypeSettings>();
     QString v;
     if (calibrationKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
@@ -106,7 +109,7 @@ void PrintForm::readCalibrationLine(const QString& line)
         m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
         m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO="), v)) {
-        const QString typ = lib.MessModule.AktBerTyp.toLower();
+        const QString typ = lib.AktBerTyp.toLower();
         if ((typ == u"lorvig" || typ == u"lorvign") && model::session().Mandant != u"10") {
             m_bLogo = false;
             return;
@@ -121,9 +124,9 @@ void PrintForm::readCalibrationLine(const QString& line)
         m_sngLogoWidth = float(calibrationNumber(f.value(2)));
         m_sngLogoHeight = float(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO_ZIZI="), v)) {
-        m_picZiziLogo = foundation::MessModule::BildLaden(lib.MessModule.DatenPfad + QStringLiteral("vorlagen\\") + v);
+        m_picZiziLogo = foundation::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
         m_bZiziLogo = true;
-        lib.g_bZiziLogo = true;
+        foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD_ZIZI="), v)) {
         const QStringList f = splitCalibrationList(line, v);
         m_sngZiziX = float(calibrationNumber(f.value(0)));

@@ -5,7 +5,9 @@
 #include "platform/text/PathHelper.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/model/History.h"
 #include "reportlib/model/Zarp.h"
@@ -46,7 +48,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
         sText.replace(kDrawCrLf, QStringLiteral(" "));
         c = 0;
     };
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     if (hasMaxRows) {
         const auto rows = vb::parseLocaleNumber(pos.MaxRows);
         if (!rows)
@@ -62,7 +64,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
             flatten();
         total = double(4 - c) * w;
     } else if (sSym.contains(QStringLiteral("sup_sourcing1")) || sSym.contains(QStringLiteral("sup_sourcing2"))) {
-        const bool qs9000 = lib.MessModule.AktBerTyp.toLower().startsWith(QStringLiteral("qs9000"));
+        const bool qs9000 = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower().startsWith(QStringLiteral("qs9000"));
         if (qs9000 ? c >= 7 : c >= 4)
             flatten();
         total = double(8 - c) * w;
@@ -241,7 +243,7 @@ std::optional<QString> PrintForm::signaturePicturePath(const QString& file)
 {
     // Only a picture of the installation's data folder is opened: the entry
     // comes from the host, and its path must not reach other files.
-    QString root = foundation::lib().MessModule.DatenPfad;
+    QString root = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     while (root.endsWith(u'\\') || root.endsWith(u'/'))
         root.chop(1);
     if (root.isEmpty() || file.isEmpty())

@@ -3,7 +3,6 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

@@ -8,7 +8,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/printform/layout/FormViewAccess.h"
 
@@ -27,7 +29,7 @@ QString zoomSection() { return QStringLiteral("Zoom"); }
 
 [[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
 
-std::vector<std::shared_ptr<clsFormData>>& geometries() { return foundation::lib().g_aFormData; }
+std::vector<std::shared_ptr<clsFormData>>& geometries() { return foundation::lib<foundation::FormSheetState>().g_aFormData; }
 
 // The entry, created with zeros when nothing was stored in it yet.
 clsFormData& geometryEntry(int index)
@@ -101,8 +103,8 @@ void PrintForm::SetAktGridGeomInit(const QString& sName)
 void PrintForm::SetAktGridGeom(const QString& sName)
 {
     int16_t index = sName.isEmpty() ? m_nTeilNr : geometryByName(sName);
-    const auto& lib = foundation::lib();
-    if (lib.MessModule.AktBerTyp.toLower() != u"dvi_new" && !lib.g_bOhneSeitenumbruch) {
+    const auto& lib = foundation::lib<foundation::ReportTypeSettings>();
+    if (lib.AktBerTyp.toLower() != u"dvi_new" && !foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch) {
         // The sheets of a report type are listed language by language, each
         // with one geometry per part report.
         if (m_iMaxAnzahlLanguage == 0)
@@ -198,7 +200,7 @@ void PrintForm::LoadForm()
         if (!paginationCurrent())
             LocFormular(0);
         SetupScrollbars();
-        const QColor back = foundation::lib().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
+        const QColor back = foundation::lib<foundation::FormSheetState>().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
         FormViewAccess::set(m_controls.m_picBox, "BackColor", back);
     } catch (const std::exception& e) {
         QString description = QString::fromUtf8(e.what());

@@ -1,6 +1,7 @@
 // How many form lines a characteristic line needs: its column texts wrapped
 // into the column widths, measured on the fixed 96-dpi surface with the
 // bundled fonts so that a page breaks at the same place on every machine.
+#include "common/CommonState.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "reportlib/printform/layout/CellLayout.h"
@@ -11,7 +12,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
 
@@ -319,7 +321,7 @@ bool PrintForm::IsLayoutRow(int16_t nRow) const
 
 bool PrintForm::pagePerCharacteristic() const
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     return (lib.g_bSeiteJeMerkmalTeil1 && m_nTeilNr == 1) || (lib.g_bSeiteJeMerkmalTeil2 && m_nTeilNr == 2);
 }
 
@@ -338,7 +340,7 @@ int16_t PrintForm::nestLineFactor(int16_t nline) const
             n = vb::CInt(*value);
         }
     }
-    if (foundation::lib().MessModule.AktBerTyp.compare(u"vda25pnest", Qt::CaseInsensitive) == 0)
+    if (foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"vda25pnest", Qt::CaseInsensitive) == 0)
         return (n >= 5 && n <= 32) ? int16_t((n + 3) / 4) : int16_t(1);
     return (n >= 17 && n <= 80) ? int16_t((n + 15) / 16) : int16_t(1);
 }
@@ -427,7 +429,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         if (!roundingFailed) {
             if (perChar && rowHeight == 0)
                 rowHeight = f;
-            else if (foundation::lib().MessModule.AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_nTeilNr == 1)
+            else if (foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_nTeilNr == 1)
                 rowHeight = 1;
             height = vb::CInt(rowHeight);
             if (height != stored) {

@@ -5,7 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
@@ -50,7 +50,7 @@ model::ZarpPosi& lineOf(const model::TeilBericht& tb, int n)
 void PrintForm::setFormPage(int16_t p)
 {
     numberedByReport();
-    if ((p > m_nAnzPage && !foundation::lib().g_bFolgeblatt) || p < 1)
+    if ((p > m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
         return;
     m_nAktPage = p;
 }
@@ -69,7 +69,7 @@ void PrintForm::setFormLine(int16_t n)
     if (m_nTeilNr == 0)
         return;
     numberedByReport();
-    const bool folgeblatt = foundation::lib().g_bFolgeblatt;
+    const bool folgeblatt = foundation::lib<foundation::PageSwitches>().g_bFolgeblatt;
     int16_t last = 0;
     int16_t page = 0;
     navigationStep([&] {

@@ -4,7 +4,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include "platform/text/StringTable.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -21,12 +21,12 @@ bool PrintForm::fittedHeadField(const FrmPosi& pos)
     const QString& sym = pos.sSym;
     return !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("sup_sourcing2")) ||
            sym.contains(QStringLiteral("bemerkung_l")) || sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
-           sym.contains(QStringLiteral("l_bem1")) || (sym.contains(QStringLiteral("l_ben")) && foundation::lib().g_bFolgeblatt);
+           sym.contains(QStringLiteral("l_bem1")) || (sym.contains(QStringLiteral("l_ben")) && foundation::lib<foundation::PageSwitches>().g_bFolgeblatt);
 }
 
 bool PrintForm::headFieldOnThisSheet(const QString& sym) const
 {
-    if (!foundation::lib().g_bFolgeblatt)
+    if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return true;
     if (m_bZusatzFormGeladen)
         return continuationField(sym);
@@ -35,7 +35,7 @@ bool PrintForm::headFieldOnThisSheet(const QString& sym) const
 
 bool PrintForm::allPartReportsOnPage(const QString& type, int16_t teilNr)
 {
-    return foundation::lib().g_bOhneSeitenumbruch || (type == u"dvi_new" && teilNr != 5);
+    return foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch || (type == u"dvi_new" && teilNr != 5);
 }
 
 bool PrintForm::sharesGridColumns(const model::TeilBericht& tb) const

@@ -6,7 +6,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -84,7 +85,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
 {
     if (!m_formLoad || m_nTeilNr == 0)
         return;
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     bool progressShown = false;
     ++m_paginationCount;
     // Until this pagination is complete no page start is known.
@@ -136,7 +137,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
                     m_pVmsDialog->setControl_Enabled(false);
             }
         }
-        const QString typ = lib.MessModule.AktBerTyp.toLower();
+        const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
         const bool dviNew = typ == u"dvi_new";
         const bool perChar = pagePerCharacteristic();
         bool placedLines = false;
@@ -258,7 +259,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
 
 PrintForm::PaginationInputs PrintForm::paginationInputs() const
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     PaginationInputs in;
     in.zoom = m_dblZoom;
     in.part = m_tbTeilBericht;
@@ -283,7 +284,7 @@ PrintForm::PaginationInputs PrintForm::paginationInputs() const
     in.continuation = m_bZusatzFormGeladen;
     in.font = m_sFont;
     in.screenSize = m_dblScreenSize;
-    in.reportType = lib.MessModule.AktBerTyp;
+    in.reportType = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp;
     in.noPageBreaks = lib.g_bOhneSeitenumbruch;
     in.continuationSheets = lib.g_bFolgeblatt;
     in.pagePer1 = lib.g_bSeiteJeMerkmalTeil1;
@@ -361,7 +362,7 @@ int16_t PrintForm::GetAnzPages()
             if (t->NoMerk())
                 return m_zrpAktZarp->CheckVda23Leer(QStringLiteral("l_name1_in"), QStringLiteral("eak_ok")) ? 0 : 1;
             if (t->anzmerk() == 0) {
-                const QString typ = foundation::lib().MessModule.AktBerTyp.toLower();
+                const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
                 const int n = m_nTeilNr;
                 auto ja = [this](const char* sym) { return m_zrpAktZarp->VariSym(QString::fromLatin1(sym)) == u"ja" ? 1 : 0; };
                 if (typ == u"vda25" || typ == u"vda25eng" || typ == u"vda25nest") {

@@ -5,7 +5,8 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TeilBericht.h"
 
@@ -31,7 +32,7 @@ int blockOf(int value, int first, int size, int count)
 
 void PrintForm::GetDecimals(int16_t r)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ValueFormat>();
     if (!mm.NachkommaModus && mm.NachkommaFest >= 0) {
         mm.WertNachkomma = mm.NachkommaFest;
         return;
@@ -59,10 +60,10 @@ QString PrintForm::FormatValues(const QString& sText, bool bKlammer) const
     try {
         if (sText == u"[")
             return QString();
-        const auto& mm = foundation::lib().MessModule;
+        const auto& mm = foundation::lib<foundation::ValueFormat>();
         const int32_t akt = mm.WertNachkomma;
         int32_t d = 3;
-        if (isNestType(mm.AktBerTyp.toLower()))
+        if (isNestType(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower()))
             d = akt;
         else if (mm.NachkommaModus && akt >= 0 && akt <= 3)
             d = akt;
@@ -103,7 +104,7 @@ QString PrintForm::FormatValues(const QString& sText, bool bKlammer) const
 int16_t PrintForm::NestColumn(int16_t nCol, int16_t nNester, int16_t nValue, int16_t nStartLine, const QString& sSym) const
 {
     try {
-        const bool pnest = foundation::lib().MessModule.AktBerTyp.toLower() == u"vda25pnest";
+        const bool pnest = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower() == u"vda25pnest";
         const bool sampleColumn = sSym.startsWith(QStringLiteral("stp1")) || sSym.startsWith(QStringLiteral("stp2"));
         int block = 0;
         if (pnest) {

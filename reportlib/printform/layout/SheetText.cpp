@@ -2,7 +2,7 @@
 
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleValues.h"
 #include "common/SymbolFonts.h"
 #include "reportlib/model/TeilBericht.h"
@@ -140,7 +140,7 @@ void balanceValueBrackets(QString& line)
         line.prepend(u'[');
 }
 
-QString lowerType() { return foundation::lib().MessModule.AktBerTyp.toLower(); }
+QString lowerType() { return foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower(); }
 
 bool continuationField(const QString& sym)
 {

@@ -3,7 +3,7 @@
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -312,7 +312,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             const QString picture = m_path + destination;
             if (!QFileInfo(picture).isFile())
                 continue;
-            const auto& lib = foundation::lib();
+            const auto& lib = foundation::lib<foundation::FormSheetState>();
             if (destination == u"zizi.jpg" && lib.g_bZiziLogo && !model::session().ZiziGrafik)
                 continue;
             int image = -1;

@@ -5,7 +5,6 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"

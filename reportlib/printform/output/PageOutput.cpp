@@ -7,7 +7,10 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "common/MessModuleDocuments.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/ReportSession.h"
@@ -93,7 +96,7 @@ double PageOutput::targetY(double formY) const
 void PageOutput::continuationSwitchPrinter()
 {
     PrintForm& s = m_sheet;
-    if (!foundation::lib().g_bFolgeblatt)
+    if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return;
     if (s.m_nAktPage > 1 && !s.m_bZusatzFormGeladen) {
         s.m_dblSaveScrollTop = s.m_lngScrollTop;
@@ -142,7 +145,7 @@ void PageOutput::paintFormPicture()
 void PageOutput::printPage(bool bMitForm)
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::HostModes>();
     KeepZoom keep{s};
     const int16_t keptOrientation = m_printer->orientation();
     struct KeepOrientation {
@@ -171,7 +174,7 @@ void PageOutput::printPage(bool bMitForm)
                                         QStringLiteral("lorvign"),        QStringLiteral("marquel"),       QStringLiteral("psa"),
                                         QStringLiteral("vda24range"),     QStringLiteral("qs9000_jaguar12"), QStringLiteral("qs9000_jaguar13"),
                                         QStringLiteral("vda25")};
-    const bool pictureFirst = firstTypes.contains(type) || lib.MessModule.TypVolvo7131;
+    const bool pictureFirst = firstTypes.contains(type) || lib.TypVolvo7131;
     // The form pictures are opaque pages (a white sheet with the form's
     // lines): painted after the rows they would hide every text and picture
     // of the page, so every type gets its picture first; the sheet's
@@ -286,7 +289,7 @@ void PageOutput::headFields(bool buyer)
 void PageOutput::drawRows(bool buyer)
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = lowerType();
     if (s.m_nTeilNr == 0 || !s.m_zrpAktZarp)
         return;
@@ -367,7 +370,7 @@ void PageOutput::drawRows(bool buyer)
 void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const QString& type)
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     model::TeilBericht* tb = s.m_tbTeilBericht;
     RowCells row;
     row.continued = continued;
@@ -417,7 +420,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
 
 void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double formY)
 {
-    const auto& images = foundation::lib().g_imlToleranz;
+    const auto& images = foundation::lib<foundation::FormSheetState>().g_imlToleranz;
     if (cell.picture <= 0 || !images)
         return;
     const QImage& picture = images->ListImages(cell.picture);
@@ -537,7 +540,7 @@ bool PageOutput::drawTemplate(const QString& picturePath)
     PrintForm& s = m_sheet;
     CForm2PDF form;
     form.FileName = templateOf(picturePath);
-    QString data = foundation::lib().MessModule.DatenPfad;
+    QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     data.replace(u'\\', u'/');
     if (!data.isEmpty() && !data.endsWith(u'/'))
         data += u'/';
@@ -550,7 +553,7 @@ bool PageOutput::drawTemplate(const QString& picturePath)
 bool PageOutput::pdfBackground()
 {
     PrintForm& s = m_sheet;
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     auto say = [this](const QString& text) {
         m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };

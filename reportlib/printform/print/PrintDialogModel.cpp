@@ -5,7 +5,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -156,7 +156,7 @@ QString PrintDialogModel::printOrderKey() const
 
 void PrintDialogModel::Init()
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     // Load step.
     tabLabelsEnabled = m_bEtiketten;
     tabOrderEnabled = !lib.g_bFolgeblatt;
@@ -219,7 +219,7 @@ void PrintDialogModel::SetPrintMode(bool b)
 {
     txtVon.enabled = b;
     txtBis.enabled = b;
-    if (foundation::lib().g_bFolgeblatt) {
+    if (foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) {
         lstTeilBerichtEnabled = false;
         CheckToleranzEnabled = false;
         optBerichtEnabled = false;
@@ -602,7 +602,7 @@ bool PrintDialogModel::IsTeilBerichtSelected(const QString& sTitel) const
 
 int16_t PrintDialogModel::GetGesamtSeiten()
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     if (lib.g_bOhneSeitenumbruch || (m_berBericht && m_berBericht->BerTyp().toLower() == u"dvi_new")) {
         int16_t pages = 0;
         step([&] { pages = m_berBericht->GetMaxPages(); });
@@ -819,7 +819,7 @@ void PrintDialogModel::btnPrint_Click()
 
 void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t totalPages)
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = m_berBericht ? m_berBericht->BerTyp().toLower() : QString();
     int pagesDone = 0;
     const QStringList order = lstReihenfolge;

@@ -10,7 +10,7 @@
 
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PageSwitches.h"
 #include "common/MessModuleDocuments.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
@@ -55,7 +55,7 @@ void PrintForm::DrawCellPrinter(DrawingSurface& printer, int16_t x, int16_t y, c
 
 bool PrintForm::prepareDisplay()
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     if (m_bAlleFormenPrint)
         m_dblZoom = m_dblSizePrint;
     if (!m_bActive)

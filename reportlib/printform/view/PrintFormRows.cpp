@@ -9,7 +9,9 @@
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
@@ -37,8 +39,8 @@ struct RowEnded {};
 
 void PrintForm::drawRows(DrawingSurface& box, bool buyer)
 {
-    const auto& lib = foundation::lib();
-    const QString type = lib.MessModule.AktBerTyp.toLower();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
+    const QString type = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
     const double zoom = m_dblZoom;
     const int16_t saved = m_nTeilNr;
     const bool allParts = allPartReportsOnPage(type, saved);
@@ -98,7 +100,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
 
 void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type)
 {
-    const auto& lib = foundation::lib();
+    const auto& lib = foundation::lib<foundation::PageSwitches>();
     model::TeilBericht* tb = m_tbTeilBericht;
     rowStep([&] { tb->MathInit(k); });
     tb->m_bNio = tb->GetSymString(k, QStringLiteral("ok")).toLower() == u"n.i.o.";
@@ -193,7 +195,7 @@ bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::Tei
     if (!cell.handled)
         return false;
     text = cell.text;
-    const auto& images = foundation::lib().g_imlToleranz;
+    const auto& images = foundation::lib<foundation::FormSheetState>().g_imlToleranz;
     if (cell.picture > 0 && images) {
         // The cell's place: the column's x and the row's first line; the
         // picture's offsets are not scaled.

@@ -6,6 +6,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/ReplaceCounter.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 using namespace zarp;
 using namespace zarp::settings;
@@ -263,13 +264,13 @@ TEST_F(SettingsString, TheHostsListsArriveWithDollarSeparators)
 
 TEST_F(SettingsString, TheDataFolderEndsWithHxZarpAndItsFoldersExist)
 {
-    const QString data = foundation::lib().MessModule.DatenPfad;
+    const QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     EXPECT_EQ(data, path(QStringLiteral("data/")) + QStringLiteral("HxZarp/"));
     for (const char* sub : {"vorlagen", "daten", "tmp"})
         EXPECT_TRUE(QDir(data + QString::fromLatin1(sub)).exists()) << sub;
-    EXPECT_EQ(foundation::lib().MessModule.LogPfad, data + QStringLiteral("tmp/"));
+    EXPECT_EQ(foundation::lib<foundation::LibraryPaths>().LogPfad, data + QStringLiteral("tmp/"));
     call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(QStringLiteral("/other/"))});
-    EXPECT_EQ(foundation::lib().MessModule.DatenPfad, data);
+    EXPECT_EQ(foundation::lib<foundation::LibraryPaths>().DatenPfad, data);
 }
 
 }  // namespace
@@ -281,7 +282,7 @@ TEST_F(SettingsString, ARegisteredFolderWithoutItsSeparatorGetsOne)
     platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath"),
                                                  path(QStringLiteral("plain")));
     const ZarpInst other;
-    EXPECT_EQ(foundation::lib().MessModule.DatenPfad, path(QStringLiteral("plain")) + QStringLiteral("/HxZarp/"));
+    EXPECT_EQ(foundation::lib<foundation::LibraryPaths>().DatenPfad, path(QStringLiteral("plain")) + QStringLiteral("/HxZarp/"));
     EXPECT_TRUE(QDir(path(QStringLiteral("plain/HxZarp/daten"))).exists());
 }
 

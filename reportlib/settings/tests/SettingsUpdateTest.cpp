@@ -7,6 +7,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/tests/LocalFormServer.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,7 +38,7 @@ protected:
             n.m_bNeu = transferNow;
         };
     }
-    QString dataFile(const QString& rel) const { return foundation::lib().MessModule.DatenPfad + rel; }
+    QString dataFile(const QString& rel) const { return foundation::lib<foundation::LibraryPaths>().DatenPfad + rel; }
     void put(const QString& rel, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(dataFile(rel)).path());

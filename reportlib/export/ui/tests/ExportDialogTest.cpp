@@ -8,7 +8,8 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/export/frmExport.h"
 #include "reportlib/export/frmMapi.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +35,7 @@ protected:
         IsolatedTest::SetUp();
         foundation::resetLibraryState();
         temp = path(QStringLiteral("tmp/"));
-        foundation::lib().MessModule.LogPfad = temp;
+        foundation::lib<foundation::LibraryPaths>().LogPfad = temp;
         ExportDialog::install();
         MapiDialog::install();
     }
@@ -127,8 +128,8 @@ TEST_F(ExportWindows, TheHtmlFormatNeedsNoFileNameAndAMissingFieldKeepsTheDialog
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_EQ(model.m_iResult, 1);
     model.Form_Unload();
-    EXPECT_EQ(foundation::lib().MessModule.MailAnhangArt, QStringLiteral("html-File"));
-    EXPECT_EQ(foundation::lib().MessModule.MailText, QStringLiteral("Seiten"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().MailAnhangArt, QStringLiteral("html-File"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().MailText, QStringLiteral("Seiten"));
 }
 
 TEST_F(ExportWindows, TheAddressBookListsTheAddressesUsedBefore)

@@ -9,7 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/formats/cad/iges/IgesFormat.h"
 #include "common/CommonState.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -519,7 +519,7 @@ int16_t clsIGES::Stempeln(int16_t MerkmalNr)
 
 void clsIGES::TempDateienLoeschen()
 {
-    const QString folder = platform::PathHelper::toSlashes(foundation::lib().MessModule.LogPfad);
+    const QString folder = platform::PathHelper::toSlashes(foundation::lib<foundation::LibraryPaths>().LogPfad);
     if (folder.isEmpty())
         return;
     const Variant* numbers[] = {&m_vDateiNr1, &m_vDateiNr2};

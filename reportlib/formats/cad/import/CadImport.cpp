@@ -12,7 +12,7 @@
 #include "reportlib/formats/cad/window/WindowConstants.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "common/CommonState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IReportFileHost.h"

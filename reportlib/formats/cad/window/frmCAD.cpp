@@ -14,7 +14,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -930,7 +930,7 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
         if (m_sFileType == u"smf")
             return saveThroughViewer(I(m_dSpicerVersion >= 8.1 - 1e-9 ? 622 : 601), freePath());
         if (m_sFileType == u"tif") {
-            const QString data = foundation::lib().MessModule.DatenPfad;
+            const QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
             const QString spm = data.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/data/cad.spm")
                                                : native(data) + QStringLiteral("daten/cad.spm");
             if (!SpicerConfiguration1)

@@ -1,12 +1,12 @@
 #include "reportlib/formats/excel/import/ExcelBerichteImport.h"
 
+#include "common/CommonState.h"
 #include "common/MessModuleDocuments.h"
 #include "common/modTextFile.h"
 #include "platform/office/Workbook.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/History.h"
 #include "reportlib/formats/excel/SchemaSyntax.h"

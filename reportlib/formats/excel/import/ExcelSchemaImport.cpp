@@ -1,5 +1,6 @@
 #include "reportlib/formats/excel/import/ExcelSchemaImport.h"
 
+#include "common/CommonState.h"
 #include "common/csvSep.h"
 #include "platform/office/CellAddress.h"
 #include "platform/office/OfficeError.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/formats/excel/SchemaSyntax.h"

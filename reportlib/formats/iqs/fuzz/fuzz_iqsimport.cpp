@@ -6,6 +6,7 @@
 
 #include "reportlib/formats/iqs/IqsImport.h"
 #include "reportlib/model/IQSData.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rows << *zarp::model::IQSData::fromHostText(QString::fromUtf8(line));
     const QString file = zarp::fuzz::writeInput(QStringLiteral("iqs.xml"), data, size);
     zarp::iqs::IqsImport(h.engine, h.typ, h.control, [&h] { return &h.mask; }, rows).run(file, int16_t(1 + size % 4), QString());
-    if (!QDir(zarp::foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty())
+    if (!QDir(zarp::foundation::lib<zarp::foundation::LibraryPaths>().LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty())
         zarp::fuzz::fail("temporary copy left behind");
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "IqsImportRows.h"
 #include "IqsReportFixture.h"
 
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDir>
 
@@ -148,7 +148,7 @@ TEST_F(IqsImportFile, AFileThatIsNotReadLeavesAnEmptyReport)
     import(unclosed, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
     EXPECT_TRUE(zarp().VariSym(QStringLiteral("l_b_nr")).isEmpty());
     EXPECT_EQ(part(2)->anzmerk(), 0);
-    EXPECT_TRUE(QDir(foundation::lib().MessModule.LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(foundation::lib<foundation::LibraryPaths>().LogPfad).entryList({QStringLiteral("iqstemp*")}, QDir::Files).isEmpty());
 
     // A root the table does not know, a float that is no number.
     const QString other = write(QStringLiteral("anders.xml"), QStringLiteral("<ANDERS>\n") + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'X'")) + QStringLiteral("</ANDERS>\n"));
@@ -182,7 +182,7 @@ TEST_F(IqsImportFile, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFetch
 
 TEST_F(IqsImportFile, ALinkPlantedAtTheTemporaryCopyChangesNothing)
 {
-    const QString logFolder = foundation::lib().MessModule.LogPfad;
+    const QString logFolder = foundation::lib<foundation::LibraryPaths>().LogPfad;
     ASSERT_FALSE(logFolder.isEmpty());
     QDir().mkpath(logFolder);
     const QString victim = write(QStringLiteral("fremd.txt"), QStringLiteral("fremd\n"));

@@ -3,16 +3,16 @@
 // "ist2" for some inputs.
 #include "fuzz/FuzzEnv.h"
 #include "reportlib/formats/protocol/fuzz/ProtocolReaderHarness.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!zarp::fuzz::begin(size))
         return -1;
-    auto& mm = zarp::foundation::lib().MessModule;
-    mm.AktBerTyp = size % 2 ? QStringLiteral("VDA25P") : QStringLiteral("vda25");
-    mm.ArbeitsModus = int16_t(size % 3 == 0);
+    zarp::foundation::lib<zarp::foundation::ReportTypeSettings>().AktBerTyp = size % 2 ? QStringLiteral("VDA25P") : QStringLiteral("vda25");
+    zarp::foundation::lib<zarp::foundation::HostModes>().ArbeitsModus = int16_t(size % 3 == 0);
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.dfq"), data, size);
     auto reader = zarp::protocol::clsMessProtokollImpDFQ::staticClassInfo().create();
     zarp::fuzz::importTwice(*reader, file, true);

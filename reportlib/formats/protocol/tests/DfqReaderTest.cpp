@@ -1,5 +1,7 @@
 #include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/formats/protocol/tests/ProtocolFixtures.h"
+#include "reportlib/foundation/HostModes.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <vector>
 
@@ -193,8 +195,8 @@ TEST_F(DfqReader, SecondValueColumnForTheVdaPTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(c.type);
-        foundation::lib().MessModule.ArbeitsModus = c.mode;
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QString::fromLatin1(c.type);
+        foundation::lib<foundation::HostModes>().ArbeitsModus = c.mode;
         const QString marker = c.marker ? QStringLiteral("K3301 Kunde\n") : QString();
         EXPECT_EQ(read(QStringLiteral("K2001 1\n") + marker + valueLine({slot(QStringLiteral("7"))})), QStringList{QString::fromLatin1(c.expected)});
     }

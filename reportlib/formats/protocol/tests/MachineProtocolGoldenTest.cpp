@@ -8,6 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/formats/protocol/MachineProtocolReader.h"
+#include "reportlib/foundation/HostModes.h"
 
 #include <QFile>
 #include <QLocale>
@@ -87,7 +88,7 @@ TEST_F(MachineProtocolImport, GoldenFilesOfTheEightFormats)
         teil()->setSymbols(QString::fromUtf8(c.symbols));
         for (int16_t i = 0; i < c.held.size(); ++i)
             teil()->AddMerkStr(int16_t(i + 1), c.held.at(i));
-        foundation::lib().MessModule.GridModeAlle = c.gridModusAlle;
+        foundation::lib<foundation::HostModes>().GridModeAlle = c.gridModusAlle;
         {
             TestPrompter prompter;
             for (const QString& m : c.messages)

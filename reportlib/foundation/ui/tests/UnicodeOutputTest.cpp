@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CommonState.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"

@@ -4,7 +4,7 @@
 
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -28,7 +28,7 @@ protected:
         IsolatedTest::SetUp();
         foundation::resetLibraryState();
         model::controlSession().StandAlone = false;
-        foundation::lib().MessModule.ImportTeilPfad = QStringLiteral("/mess/alt.dfq");
+        foundation::lib<foundation::DialogMemory>().ImportTeilPfad = QStringLiteral("/mess/alt.dfq");
         model.m_iResult = 3;
         model.m_sProtokoll = QStringLiteral("DFQ|*.dfq");
         model.Form_Load();
@@ -70,7 +70,7 @@ TEST_F(ImportDialogWindow, ShowsTheChosenOptionAndImportsTheTypedFile)
     EXPECT_EQ(model.m_iTeilBericht, 2);
     model.Form_Unload();
     EXPECT_EQ(model.m_sTeilBerichtImport, QStringLiteral("Ma\u00dfe"));
-    EXPECT_EQ(foundation::lib().MessModule.ImportTeilPfad, QStringLiteral("/mess/lauf.dfq"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().ImportTeilPfad, QStringLiteral("/mess/lauf.dfq"));
 }
 
 TEST_F(ImportDialogWindow, ClickingAnOptionSwitchesTheGroups)

@@ -5,6 +5,8 @@
 #include "platform/text/StringTable.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/printform/layout/HeadFieldLayout.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,7 @@ TEST_F(HeadFieldLayoutTest, TextsNotesAndStamps)
 {
     const auto& texts = platform::ownStringTable();
     auto& session = model::controlSession();
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     field("tol_verl", 100, 100);
     field("ungueltig", 100, 400);
     field("l_neu", 100, 700, "#ja");
@@ -95,7 +97,7 @@ TEST_F(HeadFieldLayoutTest, TextsNotesAndStamps)
 TEST_F(HeadFieldLayoutTest, Qs9000teStampsInTheUpperPartOfTheCover)
 {
     const auto& texts = platform::ownStringTable();
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("QS9000TE");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("QS9000TE");
     model::controlSession().SonderQS9000te = true;
     field("a_nok", 100, 500);
     field("frei5", 100, 600);
@@ -162,7 +164,7 @@ TEST_F(HeadFieldLayoutTest, BuyerCopyMovesAddressesAndKeepsOtherFields)
 
 TEST_F(HeadFieldLayoutTest, ContinuationSheetsAndThePrintRunsPageCount)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     lib.g_bFolgeblatt = true;
     sheet.setRelPage(true);
     sheet.m_nAnzPage = 5;

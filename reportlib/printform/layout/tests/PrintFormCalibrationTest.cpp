@@ -2,6 +2,8 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -83,7 +85,7 @@ TEST_F(PrintFormCalibrationTest, LogosLoadFromTheTemplatesFolderOrTheirOwnPath)
     EXPECT_EQ(sheet->m_sngLogoX, 100.0f);
     EXPECT_EQ(sheet->m_sngLogoHeight, 400.0f);
     EXPECT_TRUE(sheet->m_bZiziLogo);
-    EXPECT_TRUE(foundation::lib().g_bZiziLogo);
+    EXPECT_TRUE(foundation::lib<foundation::FormSheetState>().g_bZiziLogo);
     EXPECT_FALSE(sheet->m_picZiziLogo.isNull());
     EXPECT_EQ(sheet->m_sngZiziWidth, 3.0f);
 
@@ -108,7 +110,7 @@ TEST_F(PrintFormCalibrationTest, LogoOfTheLorvigTypesNeedsClientTen)
     } cases[] = {{"Lorvig", "7", false}, {"lorvign", "", false}, {"lorvig", "10", true}, {"vda25", "7", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typ) + "/" + c.mandant);
-        foundation::lib().MessModule.AktBerTyp = QString::fromLatin1(c.typ);
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QString::fromLatin1(c.typ);
         model::controlSession().Mandant = QString::fromLatin1(c.mandant);
         auto sheet = sheetWith(QStringList{QStringLiteral("LOGO=firm.png")});
         EXPECT_EQ(sheet->m_bLogo, c.logo);

@@ -3,6 +3,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QLocale>
 
@@ -124,7 +125,7 @@ TEST_F(PrintFormDefinitionTest, PicturesFontsAndPrinterValues)
 
 TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuite)
 {
-    foundation::lib().MessModule.DatenPfad.clear();
+    foundation::lib<foundation::LibraryPaths>().DatenPfad.clear();
     writeDefinition(QStringLiteral("old.frm"), {QStringLiteral("FORM=f.bmp"), QStringLiteral("PRINTFORM=p.emf")});
     PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));

@@ -8,6 +8,8 @@
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/model/History.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -141,7 +143,7 @@ TEST_F(FieldTextTest, FormatCodes)
 
 TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     for (const char* verw : {"Abnehmer", "1208", "Buyer"}) {
         setCover({{QStringLiteral("zrp_verw"), QString::fromUtf8(verw)}});
         EXPECT_TRUE(sheet.buyerView()) << verw;
@@ -332,7 +334,7 @@ TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
     sheet.m_lngDeltaY = 200;
     const QString five = QStringLiteral("a\x0b\x0c" "b\x0b\x0c" "c\x0b\x0c" "d\x0b\x0c" "e\x0b\x0c" "f");
     auto run = [&](const QString& typ) {
-        foundation::lib().MessModule.AktBerTyp = typ;
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = typ;
         sheet.setBoxFont(QStringLiteral("Arial"), 8);
         RecordingTarget box;
         QString t = five;
@@ -665,7 +667,7 @@ TEST(PageRowsSelectionTest, PrintColumnsPartReportsWithoutRowsAndSharedPages)
     EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Ingredients"), 10));
     EXPECT_FALSE(PrintForm::partReportWithoutRows(QStringLiteral("Maße"), 2));
 
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     const bool kept = lib.g_bOhneSeitenumbruch;
     lib.g_bOhneSeitenumbruch = false;
     EXPECT_TRUE(PrintForm::allPartReportsOnPage(QStringLiteral("dvi_new"), 2));

@@ -5,6 +5,8 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 namespace zarp::printform {
 namespace {
@@ -78,16 +80,16 @@ TEST_F(PrintFormGeometryTest, NameChoosesTheGeometryOnlyForDviNewAndTypesWithout
     b->set_m_iAnzahlForms(2);
     b->set_m_iMaxAnzahlLanguage(1);
     b->setLanguage(1);
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("DVI_new");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("DVI_new");
     a->SetAktGridGeom(QStringLiteral("grid"));
     EXPECT_EQ(a->m_lngScrollTop, 2000);
     a->SetAktGridGeom(QStringLiteral("unknown"));
     EXPECT_EQ(a->m_lngScrollTop, 1000);  // entry 0
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda25");
-    foundation::lib().g_bOhneSeitenumbruch = true;
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
+    foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = true;
     b->SetAktGridGeom(QStringLiteral("kopf"));
     EXPECT_EQ(b->m_lngScrollTop, 1000);
-    foundation::lib().g_bOhneSeitenumbruch = false;
+    foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = false;
     b->SetAktGridGeom(QStringLiteral("kopf"));
     EXPECT_EQ(b->m_lngScrollTop, 2000);  // the sheet's own entry by number
     // The first geometry is chosen by name whatever the type.

@@ -5,6 +5,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/foundation/PageSwitches.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -66,7 +67,7 @@ TEST_F(PrintFormNavigationTest, PageChoiceStaysWithinThePaginatedPages)
     } cases[] = {{2, false, 2, 2}, {0, false, 1, 1}, {-1, true, 1, 1}, {4, false, 1, 1}, {4, true, 4, 1}, {3, true, 3, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("page %1, continuation %2").arg(c.page).arg(c.folgeblatt).toStdString());
-        foundation::lib().g_bFolgeblatt = c.folgeblatt;
+        foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = c.folgeblatt;
         sheet.m_nAktPage = 1;
         sheet.setFormPage(c.page);
         EXPECT_EQ(sheet.FormPage(), c.screen);
@@ -130,7 +131,7 @@ TEST_F(PrintFormNavigationTest, WithoutPartReportNothingChanges)
 
 TEST_F(PrintFormNavigationTest, UnplacedLinePaginatesTheContinuationPagesFirst)
 {
-    foundation::lib().g_bFolgeblatt = true;
+    foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
     sheet.setTeilNr(1);
     sheet.m_dblDsXOffset = 1000;
     sheet.m_dblDsYOffset = 1000;

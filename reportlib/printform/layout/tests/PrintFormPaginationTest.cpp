@@ -6,6 +6,9 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -206,15 +209,15 @@ TEST_F(LayoutSheetTest, RowHeightIsItsTallestVisibleColumn)
 
 TEST_F(LayoutSheetTest, PageModeAndReportTypeRules)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::ReportTypeSettings>();
     model::TeilBericht& tb = addPart(2, QStringLiteral("Masse"), QStringLiteral("text^ist1^"));
     sheet.AddScrollPos(QStringLiteral("text"), 3000, 100, QString(), 0, 0);
     tb.AddMerkStr(1, QStringLiteral("kurz^*1/12*1:2:3^"));
-    lib.MessModule.AktBerTyp = QStringLiteral("VDA25PNEST");
+    lib.AktBerTyp = QStringLiteral("VDA25PNEST");
     EXPECT_EQ(sheet.LocZeile(1), 1);  // not in page-per-characteristic mode
-    lib.g_bSeiteJeMerkmalTeil2 = true;
+    foundation::lib<foundation::PageSwitches>().g_bSeiteJeMerkmalTeil2 = true;
     EXPECT_EQ(sheet.LocZeile(1), 3);  // 12 nests: f = 3
-    lib.MessModule.AktBerTyp = QStringLiteral("vda25nest");
+    lib.AktBerTyp = QStringLiteral("vda25nest");
     EXPECT_EQ(sheet.LocZeile(1), 1);  // f = 1 in other types for 12 nests
     tb.AddMerkStr(2, QStringLiteral("kurz^*1/40*1^"));
     EXPECT_EQ(sheet.LocZeile(2), 3);  // 40 nests in other types: f = 3
@@ -223,21 +226,21 @@ TEST_F(LayoutSheetTest, PageModeAndReportTypeRules)
     tb.Posi(3)->setLines(7);
     EXPECT_EQ(sheet.LocZeile(3), 0);
     EXPECT_EQ(tb.Posi(3)->Lines(), 7);
-    lib.g_bSeiteJeMerkmalTeil2 = false;
+    foundation::lib<foundation::PageSwitches>().g_bSeiteJeMerkmalTeil2 = false;
     // "psa", part report 1: every row one line.
     model::TeilBericht& first = addPart(1, QStringLiteral("Psa"), QStringLiteral("text^"));
     first.AddMerkStr(1, linesOf(5) + u'^');
-    lib.MessModule.AktBerTyp = QStringLiteral("psa");
+    lib.AktBerTyp = QStringLiteral("psa");
     EXPECT_EQ(sheet.LocZeile(1), 1);
-    lib.MessModule.AktBerTyp = QStringLiteral("vda25");
+    lib.AktBerTyp = QStringLiteral("vda25");
     EXPECT_EQ(sheet.LocZeile(1), 5);
 }
 
 TEST_F(LayoutSheetTest, ValuesThatCannotBeRoundedAreReported)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     lib.g_bSeiteJeMerkmalTeil1 = true;
-    lib.MessModule.NachkommaFest = 2;
+    foundation::lib<foundation::ValueFormat>().NachkommaFest = 2;
     // A column whose symbol holds "#" keeps its line breaks, so "[" stands alone.
     model::TeilBericht& tb = addPart(1, QStringLiteral("Masse"), QStringLiteral("wert#^"));
     sheet.AddScrollPos(QStringLiteral("wert#"), 3000, 100, QString(), 0, 0);
@@ -349,7 +352,7 @@ TEST_F(PaginationTest, TheSameZoomKeepsThePagesUntilWhatTheyDependOnChanges)
         {"the filter", [&] { sheet.m_bDruckMerkmalAuswahl = !sheet.m_bDruckMerkmalAuswahl; }, true},
         {"the grid", [&] { sheet.m_nAnzLines = int16_t(sheet.m_nAnzLines + 1); }, true},
         {"the font size", [&] { sheet.m_dblScreenSize += 1; }, true},
-        {"no page breaks", [&] { foundation::lib().g_bOhneSeitenumbruch = !foundation::lib().g_bOhneSeitenumbruch; }, true},
+        {"no page breaks", [&] { foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = !foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch; }, true},
     };
     sheet.setSize(10);
     for (const Case& c : cases) {
@@ -426,7 +429,7 @@ TEST_F(PaginationTest, RowsOnAnEmptyFirstPageAndLayoutRowFirst)
 
 TEST_F(PaginationTest, ModesOfTheReportTypes)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::PageSwitches>();
     rows({{15, false}, {10, false}, {3, false}, {1, false}});
     lib.g_bOhneSeitenumbruch = true;
     sheet.LocFormular(0);
@@ -455,7 +458,7 @@ TEST_F(PaginationTest, ModesOfTheReportTypes)
 
 TEST_F(PaginationTest, ContinuationSheetsCountTheirTallerGridFromPageTwo)
 {
-    foundation::lib().g_bFolgeblatt = true;
+    foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
     sheet.m_lngScrollHeight = 8000;
     sheet.m_lngDeltaY = 200;
     sheet.m_dblDsYOffset = 2000;  // 50 lines on a continuation page
@@ -531,7 +534,7 @@ TEST_F(PageCountTest, VdaReportTypesCountEmptyPartReportsByTheCoverSheet)
         sheet.setTeilNr(n);
         return sheet.GetAnzPages();
     };
-    auto& typ = foundation::lib().MessModule.AktBerTyp;
+    auto& typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp;
     typ = QStringLiteral("VDA25");
     EXPECT_EQ(pages(1), 1);
     for (const auto& [value, expected] : std::vector<std::pair<QString, int>>{
@@ -552,7 +555,7 @@ TEST_F(PageCountTest, VdaReportTypesCountEmptyPartReportsByTheCoverSheet)
 TEST_F(PageCountTest, OtherTypesByPartReportName)
 {
     setCover({{QStringLiteral("l_name1_in"), QString()}, {QStringLiteral("chemg_ok"), QString()}, {QStringLiteral("eak_ok"), QStringLiteral("nein")}});
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("qs9000");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("qs9000");
     addPart(1, QStringLiteral("Inhalt"), QStringLiteral("nr^"));
     EXPECT_EQ(sheet.GetAnzPages(), 1);
     sheet.m_bNurToleranzFail = true;
@@ -583,7 +586,7 @@ TEST_F(PageCountTest, OtherTypesByPartReportName)
 
 TEST_F(LayoutSheetTest, DecimalsOfALine)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ValueFormat>();
     model::TeilBericht& tb = addPart(1, QStringLiteral("Masse"), QStringLiteral("sollwert^ot^ut^"));
     tb.AddMerkStr(1, QStringLiteral("10.5^0.05^^"));
     tb.AddMerkStr(2, QStringLiteral("^^^"));
@@ -605,7 +608,7 @@ TEST_F(LayoutSheetTest, DecimalsOfALine)
 
 TEST_F(LayoutSheetTest, FormatValuesRoundsEveryValue)
 {
-    auto& mm = foundation::lib().MessModule;
+    auto& mm = foundation::lib<foundation::ValueFormat>();
     mm.NachkommaModus = false;
     mm.WertNachkomma = 1;
     EXPECT_EQ(sheet.FormatValues(QStringLiteral("1.23456"), false), QStringLiteral("1.235"));  // 3 outside the nest types
@@ -614,7 +617,7 @@ TEST_F(LayoutSheetTest, FormatValuesRoundsEveryValue)
     EXPECT_EQ(sheet.FormatValues(QStringLiteral("1.5\r2\r"), false), QStringLiteral("1.500\r2.000\r"));
     EXPECT_EQ(sheet.FormatValues(QStringLiteral("a\r\r1"), false), QStringLiteral("a\r\r1.000"));
     EXPECT_TRUE(sheet.FormatValues(QStringLiteral("["), true).isEmpty());
-    mm.AktBerTyp = QStringLiteral("vda25nest");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25nest");
     mm.WertNachkomma = 0;
     EXPECT_EQ(sheet.FormatValues(QStringLiteral("2.5\r-2.5"), false), QStringLiteral("3\r-3"));
     mm.WertNachkomma = -1;
@@ -629,13 +632,13 @@ TEST_F(LayoutSheetTest, FormatValuesRoundsEveryValue)
 TEST_F(LayoutSheetTest, NestColumnsMeasuredValueColumnsAndToleranceBars)
 {
     sheet.m_lngDeltaY = 100;
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda25pnest");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25pnest");
     EXPECT_EQ(sheet.NestColumn(12, 6, 1, 3, QStringLiteral("stp1_1")), 600);
     EXPECT_EQ(sheet.NestColumn(8, 6, 0, 0, QStringLiteral("stp1_1")), 0);
     EXPECT_EQ(sheet.NestColumn(43, 32, 2, 0, QStringLiteral("stp2_1")), 1700);
     sheet.m_lngDeltaY = 10000;
     EXPECT_EQ(sheet.NestColumn(12, 6, 1, 3, QStringLiteral("stp1_1")), -1);  // beyond 16 bits
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda25");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
     sheet.m_lngDeltaY = 100;
     EXPECT_EQ(sheet.NestColumn(37, 20, 1, 0, QStringLiteral("ist1")), 400);
 

@@ -3,7 +3,8 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/StringTable.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -52,7 +53,7 @@ protected:
         platform::ownStringTable().LangNr = 1033;
         QDir().mkpath(path(QStringLiteral("daten")));
         QDir().mkpath(path(QStringLiteral("vorlagen")));
-        foundation::lib().MessModule.DatenPfad = dataFolder();
+        foundation::lib<foundation::LibraryPaths>().DatenPfad = dataFolder();
         PrintForm::ResetFormGeometrien();
     }
     void TearDown() override
@@ -73,8 +74,8 @@ protected:
     void writeDefinition(const QString& name, const QStringList& lines) { writeDataFile(QStringLiteral("daten/") + name, lines); }
     QString definitionPath(const QString& name) const { return dataFolder() + QStringLiteral("daten\\") + name; }
 
-    static int geometryCount() { return int(foundation::lib().g_aFormData.size()); }
-    static const clsFormData& geometry(int i) { return *foundation::lib().g_aFormData.at(size_t(i)); }
+    static int geometryCount() { return int(foundation::lib<foundation::FormSheetState>().g_aFormData.size()); }
+    static const clsFormData& geometry(int i) { return *foundation::lib<foundation::FormSheetState>().g_aFormData.at(size_t(i)); }
 };
 
 /// Stand-ins for the form view's controls: plain objects whose properties

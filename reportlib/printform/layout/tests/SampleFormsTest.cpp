@@ -8,6 +8,8 @@
 #include "common/MessModuleDocuments.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/tests/BerichtFakes.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -78,7 +80,7 @@ protected:
     void SetUp() override
     {
         PrintFormTest::SetUp();
-        foundation::lib().MessModule.DatenPfad = installFolder() + u'\\';
+        foundation::lib<foundation::LibraryPaths>().DatenPfad = installFolder() + u'\\';
     }
 
     void load(const QString& key)
@@ -127,7 +129,7 @@ TEST_F(SampleFormsTest, OpenReportShowsEveryPageOfBothLanguagesOnRealSheets)
             const auto& shown = host.sheets[size_t(row * 5 + page - 1)];
             EXPECT_EQ(bericht->frdFormular(), shown);
             EXPECT_TRUE(shown->active());
-            EXPECT_EQ(foundation::lib().g_nAktTeilNr, page - 1);
+            EXPECT_EQ(foundation::lib<foundation::FormSheetState>().g_nAktTeilNr, page - 1);
         }
     }
     EXPECT_EQ(bericht->GetMaxPages(), 5);

@@ -8,7 +8,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/pdf/tests/PdfTestTools.h"
-#include "reportlib/foundation/LibraryState.h"
 
 #include <gtest/gtest.h>
 

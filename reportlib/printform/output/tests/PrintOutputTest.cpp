@@ -17,7 +17,10 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "common/csvSep.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/SymbolFonts.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -103,7 +106,7 @@ protected:
     {
         ModelTest::SetUp();
         platform::ownStringTable().LangNr = 1033;
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;
@@ -441,7 +444,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
 
 TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
 {
-    auto& lib = foundation::lib();
+    auto& lib = foundation::lib<foundation::FormSheetState>();
     lib.g_imlToleranz = std::make_shared<ToleranceImageList>();
     PrintForm& dims = sheet(2);
     model::TeilBericht* tb = report().teilBericht(2);
@@ -489,7 +492,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
                                  .arg(lib.g_imlToleranz->ListImages(ToleranceImageList::kVorgang).height());
 
     // PDF: the bar at the cell's place in points, its top on the row's top.
-    lib.MessModule.AktBerTyp = QStringLiteral("vda24range");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24range");
     const QString pdfFile = dir.filePath(QStringLiteral("range.pdf"));
     ASSERT_TRUE(writePdf(pdfFile, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfFile}).contains(QStringLiteral("No syntax or stream encoding errors")));
@@ -519,7 +522,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     // Process steps: a picture on paper, 300 units right of and 150 above
     // the cell (the type's form picture comes after the rows, and must not
     // hide them); in PDF the column's text.
-    lib.MessModule.AktBerTyp = QStringLiteral("vda24prenth");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24prenth");
     const QString stepsPrinted = dir.filePath(QStringLiteral("steps-printed.pdf"));
     ASSERT_TRUE(print(stepsPrinted));
     EXPECT_TRUE(imageSizes(stepsPrinted).contains(stepSize)) << imageSizes(stepsPrinted).join(u' ').toStdString();
@@ -649,7 +652,7 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
 {
     PrintForm& dims = sheet(2);
     ASSERT_GE(dims.AnzPages(), 2);
-    foundation::lib().g_bFolgeblatt = true;
+    foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
     dims.m_sZusatzForm = dir.filePath(QStringLiteral("folgeblatt.svg"));  // no template beside it
     dims.m_dblDsXOffset = 500;
     dims.m_dblDsYOffset = 500;

@@ -10,6 +10,8 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -62,9 +64,9 @@ protected:
     /// page per characteristic, or of the sample's own type.
     static void typeOf(bool nestType)
     {
-        auto& lib = foundation::lib();
+        auto& lib = foundation::lib<foundation::PageSwitches>();
         lib.g_bSeiteJeMerkmalTeil2 = nestType;
-        lib.MessModule.AktBerTyp = nestType ? QStringLiteral("vda25nest") : QStringLiteral("VDA25");
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = nestType ? QStringLiteral("vda25nest") : QStringLiteral("VDA25");
     }
 
     /// Row 11's remark of `lines` lines R01, R02, ...; the next row's

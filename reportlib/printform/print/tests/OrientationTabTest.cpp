@@ -6,6 +6,7 @@
 #include "reportlib/dialogs/ui/frmAbout.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,7 +140,7 @@ TEST_F(OrientationTab, TheTestPrintSendsTheChosenSheetsCurrentPageAsOneJob)
 
 TEST_F(OrientationTab, InfoShowsTheReportTypeAndTheDataFolderInTheAboutBox)
 {
-    foundation::lib().MessModule.DatenPfad = QStringLiteral("/srv/Q&S/zarp/");
+    foundation::lib<foundation::LibraryPaths>().DatenPfad = QStringLiteral("/srv/Q&S/zarp/");
     auto d = dialog();
     frmPrint window(*d);
     QString shownReport, path, caption;

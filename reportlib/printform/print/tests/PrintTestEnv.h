@@ -12,6 +12,7 @@
 #include "reportlib/printform/print/PrintOutputs.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QDateTime>
 
@@ -74,7 +75,7 @@ protected:
         model::testenv::freshLibrary();
         resetPrintOutputs();
         foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;
@@ -112,7 +113,7 @@ protected:
     {
         auto d = std::make_unique<PrintDialogModel>(zarp::platform::Prompter::installed());
         d->m_berBericht = typ->bericht();
-        d->m_sPfad = foundation::lib().MessModule.DatenPfad;
+        d->m_sPfad = foundation::lib<foundation::LibraryPaths>().DatenPfad;
         d->processEvents = nullptr;
         d->Init();
         return d;

@@ -7,7 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/frmAbout.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "common/ui/FormSprache.h"
 #include "reportlib/printform/print/ui/FormTags.h"
@@ -631,7 +631,7 @@ void frmPrint::showInfo()
     about.setTitel(text(2248) + QStringLiteral("\n\n") + text(1032) + u' ' + (b ? b->m_sName : QString()) + u'\n' + text(2249) + u' ' +
                    (b ? b->m_sIndex : QString()));
     // The area shows plain text: a "&" in the folder shows as itself.
-    const QString folder = foundation::lib().MessModule.DatenPfad;
+    const QString folder = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     about.lblInstPath()->setText(folder.isEmpty() ? text(2250) + u'\n' + QDir::toNativeSeparators(platform::Installation::root())
                                                   : text(2250) + QStringLiteral("\n\n") + folder);
     about.exec();

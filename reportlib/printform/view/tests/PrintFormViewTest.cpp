@@ -14,6 +14,7 @@
 #include "common/csvSep.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QImage>
 #include <QPainter>
@@ -430,7 +431,7 @@ TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
     EXPECT_EQ(lines(), before);
     // The automatic evaluation: a line out of tolerance is rejected once,
     // when its values make it red; further paints write nothing.
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24prenth");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24prenth");
     ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("[148.50]")));
     log.calls.clear();
     dims.Display();

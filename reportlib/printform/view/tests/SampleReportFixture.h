@@ -8,7 +8,7 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QTemporaryDir>
@@ -55,7 +55,7 @@ protected:
         qputenv("ZARP_USER_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("user.reg"))));
         platform::RegistryStore::resetDefaults();
         platform::ownStringTable().LangNr = 1033;
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;

@@ -5,6 +5,8 @@
 
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 
 namespace zarp::printform {
 namespace {
@@ -35,7 +37,7 @@ protected:
     }
     QImage paint(bool withPictures)
     {
-        foundation::lib().g_imlToleranz = withPictures ? std::make_shared<ToleranceImageList>() : nullptr;
+        foundation::lib<foundation::FormSheetState>().g_imlToleranz = withPictures ? std::make_shared<ToleranceImageList>() : nullptr;
         box.Cls();
         dims->Display();
         return box.image();
@@ -55,7 +57,7 @@ protected:
 
 TEST_F(ProcessColumnsTest, RangeColumnsDrawTheBarOfTheValueRead)
 {
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24range");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24range");
     // Row 1: nominal 148, +0.2/-0.2. A range column before the value's
     // column draws nothing, one after it a bar.
     addColumn(QStringLiteral("ist2_range"), 200);
@@ -96,7 +98,7 @@ TEST_F(ProcessColumnsTest, RangeColumnsDrawTheBarOfTheValueRead)
 
 TEST_F(ProcessColumnsTest, ProcessStepColumnsShowTheirPictureOrTheEmptyOne)
 {
-    foundation::lib().MessModule.AktBerTyp = QStringLiteral("vda24prenth");
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda24prenth");
     const QString symbols = tb->Symbols();
     addColumn(QStringLiteral("vorgang"), 7000);
     addColumn(QStringLiteral("lager"), 9000);

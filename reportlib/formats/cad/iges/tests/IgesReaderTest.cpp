@@ -5,7 +5,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "reportlib/formats/cad/iges/IgesFormat.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -497,7 +497,7 @@ TEST(IgesReader, ReleaseDeletesTheTemporaryFilesItOpened)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    foundation::lib().MessModule.LogPfad = dir.path() + u'/';
+    foundation::lib<foundation::LibraryPaths>().LogPfad = dir.path() + u'/';
     const QString teil1 = dir.filePath(QStringLiteral("teil1.tmp"));
     const QString teil2 = dir.filePath(QStringLiteral("teil2.tmp"));
     const auto touch = [](const QString& path) {

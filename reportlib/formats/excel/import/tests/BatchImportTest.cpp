@@ -7,7 +7,6 @@
 #include "platform/office/Workbook.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/formats/excel/ExcelSchemaReader.h"
 #include "reportlib/formats/excel/SchemaSyntax.h"

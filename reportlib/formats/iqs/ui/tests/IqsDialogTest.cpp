@@ -4,7 +4,7 @@
 
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/Zarp.h"
@@ -37,7 +37,7 @@ protected:
         int16_t n = 0;
         for (const char* name : {"Maßprüfung", "Werkstoffprüfung", "Funktionsprüfung", "Prüfmittelliste", "Haptik"})
             report->zrpZarp()->AddTeilbericht(++n, QString::fromUtf8(name));
-        auto& mm = foundation::lib().MessModule;
+        auto& mm = foundation::lib<foundation::DialogMemory>();
         mm.IqsImportPfad = QStringLiteral("/iqs/alt.xml");
         mm.IqsExportPfad = QStringLiteral("/iqs/aus.zip");
         model.m_berBericht = report.get();
@@ -102,7 +102,7 @@ TEST_F(IqsDialogWindow, ACancelledFileDialogKeepsThePathAndAChosenFileReplacesIt
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_EQ(part<QLineEdit>(d, "txtDateiPfadImport")->text(), QStringLiteral("/iqs/alt.xml"));
-    EXPECT_EQ(foundation::lib().MessModule.IqsImportPfad, QStringLiteral("/iqs/alt.xml"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().IqsImportPfad, QStringLiteral("/iqs/alt.xml"));
 
     part<QRadioButton>(d, "optExport")->click();
     EXPECT_FALSE(part<QRadioButton>(d, "optImport")->isChecked());
@@ -116,7 +116,7 @@ TEST_F(IqsDialogWindow, ACancelledFileDialogKeepsThePathAndAChosenFileReplacesIt
         EXPECT_EQ(prompter.lastFileRequest().title, QStringLiteral("Export from IQS XML-file"));
     }
     EXPECT_EQ(part<QLineEdit>(d, "txtDateiPfadExport")->text(), QStringLiteral("/iqs/neu.xml"));
-    EXPECT_EQ(foundation::lib().MessModule.IqsExportPfad, QStringLiteral("/iqs/neu.xml"));
+    EXPECT_EQ(foundation::lib<foundation::DialogMemory>().IqsExportPfad, QStringLiteral("/iqs/neu.xml"));
     // The path boxes only show the paths.
     EXPECT_TRUE(part<QLineEdit>(d, "txtDateiPfadExport")->isReadOnly());
 }
