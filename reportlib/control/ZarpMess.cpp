@@ -17,7 +17,7 @@
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 #include "common/Registry.h"
 #include "common/UserLocale.h"
 #include "reportlib/model/Bericht.h"

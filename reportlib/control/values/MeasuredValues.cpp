@@ -18,8 +18,8 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/values/IEntryWindow.h"
 #include "reportlib/values/ZarpWerteModel.h"
-#include "reportlib/values/frmZarpWerte.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QStringList>
@@ -125,8 +125,8 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.
     auto werte = std::make_unique<values::ZarpWerteModel>(options);
-    auto frm = std::make_unique<values::frmZarpWerte>(*werte);
-    m_frmwert = frm.get();
+    std::unique_ptr<values::IEntryWindow> frm = values::IEntryWindow::make(*werte);
+    m_werte = werte.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
     QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, &m_c, [this](int16_t& row) { frmwert_InitMerk(row); });
     QObject::connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, &m_c, [&autoSave](QString& wert) { autoSave.setWerte(wert); });
@@ -147,7 +147,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     auto finish = [&] {
         frm.reset();
         werte.reset();
-        m_frmwert = nullptr;
+        m_werte = nullptr;
         m_vPruefTexte = QStringList{QString()};
         m_vMerkmalTexte = QStringList{QString()};
         m_nPruefAnzahl = 0;
@@ -190,7 +190,8 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
         if (tb)
             werte->InitMerkMal(*tb, nRow);
         werte->setOptionnav0(m_bNavKonstant);
-        frm->showModal();
+        if (frm)
+            frm->showModal();
         result = werte->WerteStr();
         m_bNavKonstant = werte->optionnav0();
 
@@ -237,10 +238,10 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 
 void MeasuredValues::frmwert_InitMerk(int16_t& nRow)
 {
-    if (!m_frmwert)
+    if (!m_werte)
         return;
     if (model::TeilBericht* tb = m_c.openZarp()->teilBericht(m_nWerteTeil))
-        m_frmwert->model().InitMerkMal(*tb, nRow);
+        m_werte->InitMerkMal(*tb, nRow);
 }
 
 }  // namespace zarp::control
