@@ -126,6 +126,20 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     // build has its place in it.
     auto werte = std::make_unique<values::ZarpWerteModel>(options);
     std::unique_ptr<values::IEntryWindow> frm = values::IEntryWindow::make(*werte);
+    auto finish = [&] {
+        frm.reset();
+        werte.reset();
+        m_werte = nullptr;
+        m_vPruefTexte = QStringList{QString()};
+        m_vMerkmalTexte = QStringList{QString()};
+        m_nPruefAnzahl = 0;
+    };
+    if (!frm) {
+        // No widget library installed a window: nothing to enter values in,
+        // and no place for the grid editor. The cell keeps its value.
+        finish();
+        return sText;
+    }
     m_werte = werte.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
     QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, &m_c, [this](int16_t& row) { frmwert_InitMerk(row); });
@@ -143,15 +157,6 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                 before << tb->MerkStr(i);
     } catch (...) {
     }
-
-    auto finish = [&] {
-        frm.reset();
-        werte.reset();
-        m_werte = nullptr;
-        m_vPruefTexte = QStringList{QString()};
-        m_vMerkmalTexte = QStringList{QString()};
-        m_nPruefAnzahl = 0;
-    };
 
     try {
         m_nWerteTeil = nGrid;
@@ -190,8 +195,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
         if (tb)
             werte->InitMerkMal(*tb, nRow);
         werte->setOptionnav0(m_bNavKonstant);
-        if (frm)
-            frm->showModal();
+        frm->showModal();
         result = werte->WerteStr();
         m_bNavKonstant = werte->optionnav0();
 
