@@ -21,7 +21,7 @@ public:
     using Maker = std::function<std::unique_ptr<IEntryWindow>(ZarpWerteModel&)>;
     static void install(Maker maker);
     /// A window over the model; null while no widget library installed a
-    /// maker (the entry then ends as if cancelled).
+    /// maker (the control then leaves the cell as it was).
     static std::unique_ptr<IEntryWindow> make(ZarpWerteModel& model);
 };
 
