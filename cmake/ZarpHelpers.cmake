@@ -47,6 +47,7 @@ function(zarp_add_tests name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ZarpStringTable.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZarpLinkClosure.cmake)
 
 # zarp_component_library(<target>)
 # A component library exports its entry points only (cmake/ComponentExports.map);

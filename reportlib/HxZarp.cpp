@@ -32,6 +32,8 @@
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 #include "reportlib/settings/ui/ZarpWahlWidget.h"
+#include "reportlib/values/ui/AnalyseWindow.h"
+#include "reportlib/values/ui/frmZarpWerte.h"
 
 namespace zarp::report {
 
@@ -65,6 +67,9 @@ const bool g_dialogsInstalled = [] {
 
 // A report control made from this library hands its host the surface widget.
 const bool surfaceInstalled = (control::ZarpMessSurface::install(), true);
+
+// The measured-value entry window and the analysis dialog open in their Qt windows.
+const bool valueWindowsInstalled = (values::frmZarpWerte::install(), values::AnalyseWindow::install(), true);
 
 // The full-page view opens in its Qt window.
 const bool fullViewInstalled = (printform::VollBildDialog::install(), true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 
 #include <memory>
 

@@ -24,7 +24,7 @@
 #include "reportlib/model/IMaskControl.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/model/BerichtstypEngine.h"
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"

@@ -10,7 +10,7 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
 

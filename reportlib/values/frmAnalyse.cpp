@@ -10,7 +10,6 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "common/MessModuleValues.h"
-#include "reportlib/values/AnalyseWindow.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -157,7 +156,7 @@ void frmAnalyse::showModal()
     if (showHook())
         showHook()(*this);
     else
-        AnalyseWindow::run(*this);
+        closeFromTitleBar();
 }
 
 void frmAnalyse::hide()

@@ -55,7 +55,9 @@ public:
     explicit frmAnalyse(platform::Prompter& prompter, QObject* parent = nullptr);
     ~frmAnalyse() override;
 
-    /// Replaces the modal show: the hook acts as the user (tests, demos).
+    /// Who shows the dialog modally: the widget library installs its window
+    /// (AnalyseWindow::install); tests replace it with a hook that acts as
+    /// the user. Without one the dialog closes at once, handing nothing back.
     static void setShowHook(std::function<void(frmAnalyse&)> hook);
 
     // --- public fields ---
@@ -89,7 +91,7 @@ public:
     /// The open report is locked: view only (set before the first fill).
     void setBerichtGesperrt(bool locked) { m_bGesperrt = locked; }
 
-    /// Shows the dialog modally (or runs the show hook).
+    /// Shows the dialog modally through the show hook.
     void showModal();
 
     // --- the user's steps ---

@@ -6,6 +6,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/demo/DemoControl.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/values/ui/AnalyseWindow.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     using namespace zarp;
     platform::QtPrompter prompter;
     platform::PrompterScope prompterScope(prompter);
+    values::AnalyseWindow::install();
     control::ZarpMess c;
     if (!control::demo::startWithReport(c, argc > 1 ? argv[1] : nullptr, QStringLiteral(ZARP_SOURCE_DIR "/examples/tulvor_neu_nester.bfr")))
         return 1;

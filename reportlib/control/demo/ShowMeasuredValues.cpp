@@ -3,6 +3,7 @@
 // Run from the build folder with ZARP_MACHINE_CONFIG=machine.reg.
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/demo/DemoControl.h"
+#include "reportlib/values/ui/frmZarpWerte.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     using namespace zarp;
+    values::frmZarpWerte::install();
     control::ZarpMess c;
     if (!control::demo::startWithReport(c, argc > 1 ? argv[1] : nullptr, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")))
         return 1;

@@ -14,7 +14,7 @@
 #include "reportlib/values/ValuesState.h"
 #include "reportlib/values/ZarpWerteModel.h"
 #include "reportlib/values/WerteMask.h"
-#include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/values/ui/frmZarpWerte.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
+        // The control opens the window the widget library installs.
+        frmZarpWerte::install();
         for (const char* lib : {HXMENUE_LIBRARY, HXSTATGRAPH_LIBRARY, HXSTATSAMPLE_LIBRARY})
             registerLibrary(QString::fromUtf8(lib));
         platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
@@ -84,6 +86,7 @@ protected:
     void TearDown() override
     {
         frmZarpWerte::setShowHook({});
+        values::IEntryWindow::install({});
         c->UserControl_Terminate();
         c.reset();
         control::testenv::resetStates();

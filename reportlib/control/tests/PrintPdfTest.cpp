@@ -12,6 +12,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 #include "reportlib/foundation/LibraryPaths.h"
@@ -300,7 +301,8 @@ TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
             if (auto* sheet = dynamic_cast<printform::PrintForm*>(c->bericht()->DruckForm(n).get()); sheet && sheet->TeilNr() == 0)
                 cover = sheet;
         EXPECT_NE(cover, nullptr);
-        if (!cover || !printform::printSheetPages({{cover, 1, 0}}, printer, true))
+        printform::QPrinterDevice device(printer);
+        if (!cover || !printform::printSheetPages({{cover, 1, 0}}, device, true))
             return QRect();
         return greenOn(file);
     };

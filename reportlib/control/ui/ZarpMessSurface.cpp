@@ -9,7 +9,7 @@
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/control/ui/FlowLayout.h"
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/TeilBericht.h"

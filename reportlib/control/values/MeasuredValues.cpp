@@ -19,8 +19,8 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/values/IEntryWindow.h"
 #include "reportlib/values/ZarpWerteModel.h"
-#include "reportlib/values/frmZarpWerte.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QStringList>
@@ -126,8 +126,22 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.
     auto werte = std::make_unique<values::ZarpWerteModel>(options, m_c.prompter());
-    auto frm = std::make_unique<values::frmZarpWerte>(*werte);
-    m_frmwert = frm.get();
+    std::unique_ptr<values::IEntryWindow> frm = values::IEntryWindow::make(*werte);
+    auto finish = [&] {
+        frm.reset();
+        werte.reset();
+        m_werte = nullptr;
+        m_vPruefTexte = QStringList{QString()};
+        m_vMerkmalTexte = QStringList{QString()};
+        m_nPruefAnzahl = 0;
+    };
+    if (!frm) {
+        // No widget library installed a window: nothing to enter values in,
+        // and no place for the grid editor. The cell keeps its value.
+        finish();
+        return sText;
+    }
+    m_werte = werte.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
     QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, &m_c, [this](int16_t& row) { frmwert_InitMerk(row); });
     QObject::connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, &m_c, [&autoSave](QString& wert) { autoSave.setWerte(wert); });
@@ -144,15 +158,6 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                 before << tb->MerkStr(i);
     } catch (...) {
     }
-
-    auto finish = [&] {
-        frm.reset();
-        werte.reset();
-        m_frmwert = nullptr;
-        m_vPruefTexte = QStringList{QString()};
-        m_vMerkmalTexte = QStringList{QString()};
-        m_nPruefAnzahl = 0;
-    };
 
     try {
         m_nWerteTeil = nGrid;
@@ -238,10 +243,10 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 
 void MeasuredValues::frmwert_InitMerk(int16_t& nRow)
 {
-    if (!m_frmwert)
+    if (!m_werte)
         return;
     if (model::TeilBericht* tb = m_c.openZarp()->teilBericht(m_nWerteTeil))
-        m_frmwert->model().InitMerkMal(*tb, nRow);
+        m_werte->InitMerkMal(*tb, nRow);
 }
 
 }  // namespace zarp::control

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 namespace zarp::values {
-class frmZarpWerte;
+class ZarpWerteModel;
 }
 
 namespace zarp::control {
@@ -32,7 +32,7 @@ public:
     /// the value string to put into the cell.
     QString ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText);
     /// The entry window is open (its values take part in an auto-save).
-    bool entryWindowOpen() const { return m_frmwert != nullptr; }
+    bool entryWindowOpen() const { return m_werte != nullptr; }
     /// The part report the entry window shows.
     int16_t part() const { return m_nWerteTeil; }
 
@@ -50,7 +50,7 @@ private:
     void setMerkmalText(const QString& text);
 
     ZarpMess& m_c;
-    values::frmZarpWerte* m_frmwert = nullptr;  // the open entry window
+    values::ZarpWerteModel* m_werte = nullptr;  // the open entry window's model
     int16_t m_nWerteTeil = 0;
     bool m_bNavKonstant = false;
     QStringList m_vPruefTexte{QString()};

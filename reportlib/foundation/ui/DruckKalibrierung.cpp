@@ -2,8 +2,8 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ui/PrintSurface.h"
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/PrintSurface.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -2,7 +2,7 @@
 
 #include "reportlib/foundation/TreeNodes.h"
 #include "reportlib/foundation/ui/TreeNodeItemModel.h"
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 
 #include <QApplication>
 #include <QPainter>

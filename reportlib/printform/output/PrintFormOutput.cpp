@@ -12,7 +12,6 @@
 #include "reportlib/printform/output/PrinterJob.h"
 
 #include <QCoreApplication>
-#include <QPrinter>
 
 namespace zarp::printform {
 
@@ -49,7 +48,7 @@ bool PrintForm::MakePDF()
     }
 }
 
-bool printSheetPages(const std::vector<SheetPages>& sheets, QPrinter& printer, bool withForm)
+bool printSheetPages(const std::vector<SheetPages>& sheets, PrinterDevice& printer, bool withForm)
 {
     PrinterJob job(printer);
     for (const SheetPages& item : sheets) {

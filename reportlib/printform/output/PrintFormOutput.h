@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-class QPrinter;
-
 namespace zarp::platform {
 class Prompter;
 }
@@ -14,6 +12,7 @@ class Prompter;
 namespace zarp::printform {
 
 class PrintForm;
+class PrinterDevice;
 
 /// Pages of one sheet in a print or export run; last 0 = the sheet's last page.
 struct SheetPages {
@@ -25,7 +24,7 @@ struct SheetPages {
 /// Prints the pages, sheet by sheet, as one job; the sheets are paginated
 /// already. false when a page failed (the job is discarded) or nothing was
 /// printed.
-bool printSheetPages(const std::vector<SheetPages>& sheets, QPrinter& printer, bool withForm);
+bool printSheetPages(const std::vector<SheetPages>& sheets, PrinterDevice& printer, bool withForm);
 
 struct PdfInformation {
     QString title;

@@ -2,13 +2,12 @@
 
 #include "platform/vb/VbError.h"
 
-#include <QFile>
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace zarp::printform {
 
-PrinterJob::PrinterJob(QPrinter& printer) : m_printer(printer) { m_printer.setFullPage(true); }
+PrinterJob::PrinterJob(PrinterDevice& printer) : m_printer(printer) {}
 
 PrinterJob::~PrinterJob()
 {
@@ -25,7 +24,7 @@ void PrinterJob::setOrientation(int16_t orientation)
 
 void PrinterJob::applyOrientation()
 {
-    m_printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer.pages().setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrinterJob::openPage()
@@ -37,13 +36,13 @@ void PrinterJob::openPage()
     if (!m_painter) {
         applyOrientation();
         m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(&m_printer)) {
+        if (!m_painter->begin(&m_printer.pages())) {
             m_painter.reset();
             throw vb::VbError(482, QStringLiteral("Printer error"));
         }
     } else if (m_newPagePending) {
         applyOrientation();
-        if (!m_printer.newPage())
+        if (!m_printer.pages().newPage())
             throw vb::VbError(482, QStringLiteral("Printer error"));
     }
     m_painter->setRenderHint(QPainter::Antialiasing, true);
@@ -86,13 +85,12 @@ void PrinterJob::KillDoc()
             m_painter->end();
         m_painter.reset();
     }
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
-        QFile::remove(m_printer.outputFileName());
+    m_printer.discardOutput();
 }
 
 namespace {
 
-QRectF pageInPoints(const QPrinter& printer, int16_t orientation)
+QRectF pageInPoints(const QPagedPaintDevice& printer, int16_t orientation)
 {
     QPageLayout layout = printer.pageLayout();
     layout.setOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -101,8 +99,8 @@ QRectF pageInPoints(const QPrinter& printer, int16_t orientation)
 
 }  // namespace
 
-double PrinterJob::ScaleWidth() const { return pageInPoints(m_printer, m_orientation).width() * 20.0; }
+double PrinterJob::ScaleWidth() const { return pageInPoints(m_printer.pages(), m_orientation).width() * 20.0; }
 
-double PrinterJob::ScaleHeight() const { return pageInPoints(m_printer, m_orientation).height() * 20.0; }
+double PrinterJob::ScaleHeight() const { return pageInPoints(m_printer.pages(), m_orientation).height() * 20.0; }
 
 }  // namespace zarp::printform

@@ -7,11 +7,29 @@
 #include <memory>
 #include <optional>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace zarp::printform {
 
-/// A print job on a QPrinter as the printer page output drives it: the
+/// The printer a job draws on, as the print support layer hands it over
+/// (QPrinterDevice in output/ui): the sheets print without linking Qt Print
+/// Support, which is built on Qt Widgets. The device prints on the whole
+/// paper, not only its printable area.
+class PrinterDevice {
+public:
+    virtual ~PrinterDevice() = default;
+    /// The device the pages are painted on.
+    virtual QPagedPaintDevice& pages() = 0;
+    /// Device pixels per inch.
+    virtual int resolution() const = 0;
+    /// Cancels the job the device is printing.
+    virtual void abort() = 0;
+    /// Removes what a cancelled job wrote (the PDF file of a printer that
+    /// writes one).
+    virtual void discardOutput() = 0;
+};
+
+/// A print job on a printer as the printer page output drives it: the
 /// first page opens the job, every page ends with NewPage, EndDoc ends the
 /// job, KillDoc discards it. A page is started only when something is drawn
 /// on it, so the last NewPage leaves no blank page; each page takes the
@@ -19,7 +37,7 @@ namespace zarp::printform {
 /// paper's corner.
 class PrinterJob {
 public:
-    explicit PrinterJob(QPrinter& printer);
+    explicit PrinterJob(PrinterDevice& printer);
     /// A job that was not ended is discarded.
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
@@ -47,7 +65,7 @@ public:
 private:
     void applyOrientation();
 
-    QPrinter& m_printer;
+    PrinterDevice& m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::optional<DrawingSurface> m_surface;
     int16_t m_orientation = 1;

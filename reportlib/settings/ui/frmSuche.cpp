@@ -2,7 +2,7 @@
 
 #include "platform/registry/UserSettings.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 
 #include <optional>
 

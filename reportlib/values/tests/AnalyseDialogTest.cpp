@@ -3,7 +3,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
-#include "reportlib/values/AnalyseWindow.h"
+#include "reportlib/values/ui/AnalyseWindow.h"
 #include "reportlib/values/frmAnalyse.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/registry/UserSettings.h"
-#include "reportlib/values/ChartDisplay.h"
-#include "reportlib/values/DisplayUrwert.h"
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/ChartDisplay.h"
+#include "reportlib/values/ui/DisplayUrwert.h"
+#include "reportlib/values/ui/PictureBox.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/ZarpWerteModel.h"
-#include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/values/ui/frmZarpWerte.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -4,9 +4,10 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/PrintSurface.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
-#include "reportlib/foundation/ui/PrintSurface.h"
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/ui/SortedWidgetLists.h"
 
 #include <QComboBox>
 #include <QImage>

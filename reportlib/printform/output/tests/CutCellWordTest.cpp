@@ -6,6 +6,7 @@
 // tolerance frame with the line's nominal value instead.
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
 #include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
@@ -78,7 +79,8 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        if (!printSheetPages({{dims, 1, 0}}, printer, false))
+        QPrinterDevice device(printer);
+        if (!printSheetPages({{dims, 1, 0}}, device, false))
             return {};
         return wordsOfPage1(file);
     }

@@ -7,6 +7,7 @@
 #include "reportlib/printform/output/CForm2PDF.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
 #include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
@@ -300,7 +301,8 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     cover.m_nFormat = 2;  // landscape for this page alone
-    ASSERT_TRUE(printSheetPages({{&cover, 1, 0}, {&dims, 1, 0}}, printer, true));
+    QPrinterDevice device(printer);
+    ASSERT_TRUE(printSheetPages({{&cover, 1, 0}, {&dims, 1, 0}}, device, true));
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/printed.pdf"));
     cover.m_nFormat = 1;
@@ -410,7 +412,8 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printed);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    ASSERT_TRUE(printSheetPages({{&s, 1, 1}}, printer, false));
+    QPrinterDevice device(printer);
+    ASSERT_TRUE(printSheetPages({{&s, 1, 1}}, device, false));
     const QString exported = dir.filePath(QStringLiteral("heads.pdf"));
     ASSERT_TRUE(writePdf(exported, {{&s, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     const auto paperWords = wordsOf(printed, 1);
@@ -510,7 +513,8 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        return printSheetPages({{&dims, 1, 1}}, printer, true);
+        QPrinterDevice device(printer);
+        return printSheetPages({{&dims, 1, 1}}, device, true);
     };
     ASSERT_TRUE(print(printed));
     const QImage paper = render(printed, 1, dir.path(), 144);
@@ -551,7 +555,8 @@ bool writeSheet(PrintForm& sheet, Target target, const QString& file)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    return printSheetPages({{&sheet, 1, 0}}, printer, true);
+    QPrinterDevice device(printer);
+    return printSheetPages({{&sheet, 1, 0}}, device, true);
 }
 
 TEST_F(PrintOutputTest, SignsKeepTheBlanksAroundThemOnPaperAndInPdf)
@@ -679,7 +684,8 @@ TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
     printer.setOutputFileName(file);
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok);
-    EXPECT_FALSE(printSheetPages({{&dims, 1, 0}}, printer, true));
+    QPrinterDevice device(printer);
+    EXPECT_FALSE(printSheetPages({{&dims, 1, 0}}, device, true));
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -3,6 +3,7 @@
 // exactly once, inside the grid, and the next row follows its last line.
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
+#include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
 #include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
@@ -168,7 +169,8 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnPaper)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        ASSERT_TRUE(printSheetPages({{dims, 1, 0}}, printer, false));
+        QPrinterDevice device(printer);
+        ASSERT_TRUE(printSheetPages({{dims, 1, 0}}, device, false));
         // The printer's twips are points times 20; a text's top is its pen.
         const double top = dims->MapY(int32_t(gridTop()));
         const double scale = (dims->MapY(int32_t(gridTop() + 1000)) - top) / 1000.0;

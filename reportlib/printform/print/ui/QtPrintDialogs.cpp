@@ -5,6 +5,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/output/PrinterJob.h"
+#include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/print/ui/frmPrint.h"
 #include "reportlib/printform/print/ui/frmPrintAnwahl.h"
 
@@ -62,7 +63,8 @@ void QPrinterPageOutput::beginCopy()
     m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_device), QPrinter::HighResolution);
     if (!m_printer->isValid())
         throw std::runtime_error("The printer cannot be used.");
-    m_job = std::make_unique<PrinterJob>(*m_printer);
+    m_printerDevice = std::make_unique<QPrinterDevice>(*m_printer);
+    m_job = std::make_unique<PrinterJob>(*m_printerDevice);
 }
 
 void QPrinterPageOutput::outputPage(PrintForm& sheet, bool withForm)
@@ -85,6 +87,7 @@ void QPrinterPageOutput::endCopy()
     // A copy without any page drawn has no job to end.
     const bool ended = !m_job || !m_job->started() || m_job->EndDoc();
     m_job.reset();
+    m_printerDevice.reset();
     m_printer.reset();
     if (!ended)
         throw std::runtime_error("The printer job could not be completed.");
@@ -95,6 +98,7 @@ void QPrinterPageOutput::abortCopy()
     if (m_job && m_job->started())
         m_job->KillDoc();
     m_job.reset();
+    m_printerDevice.reset();
     m_printer.reset();
 }
 

@@ -27,6 +27,7 @@ QString currentPrinterName();
 /// "pdf-File" printer asks for the file once per run and writes all copies
 /// into that one file, one after the other.
 class PrinterJob;
+class QPrinterDevice;
 
 class QPrinterPageOutput : public IPageOutput {
 public:
@@ -47,6 +48,7 @@ private:
     QString m_device;
     ReportPdfInfo m_info;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinterDevice> m_printerDevice;
     std::unique_ptr<PrinterJob> m_job;
     std::unique_ptr<IPdfDocument> m_file;
 };

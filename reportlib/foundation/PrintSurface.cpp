@@ -1,4 +1,4 @@
-#include "reportlib/foundation/ui/PrintSurface.h"
+#include "reportlib/foundation/PrintSurface.h"
 
 #include "platform/ui/Twips.h"
 

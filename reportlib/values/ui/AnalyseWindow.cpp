@@ -1,7 +1,7 @@
 // The analysis dialog's window: places and captions from the dialog,
 // the grid through the shared grid view, the folder picture of the
 // defect-type cells and the context menu.
-#include "reportlib/values/AnalyseWindow.h"
+#include "reportlib/values/ui/AnalyseWindow.h"
 
 #include "platform/ui/FlexGridView.h"
 #include "reportlib/values/frmAnalyse.h"
@@ -138,6 +138,8 @@ void AnalyseWindow::run(frmAnalyse& dialog)
     window.activateWindow();
     window.exec();
 }
+
+void AnalyseWindow::install() { frmAnalyse::setShowHook(&AnalyseWindow::run); }
 
 void AnalyseWindow::applyLooks()
 {

@@ -1,9 +1,9 @@
-#include "reportlib/foundation/ui/DisplayText.h"
+#include "reportlib/foundation/DisplayText.h"
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ui/PrintSurface.h"
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/PrintSurface.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 
 #include <QDate>
 #include <QLocale>

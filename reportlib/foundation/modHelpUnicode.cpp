@@ -1,15 +1,12 @@
-#include "reportlib/foundation/ui/modHelpUnicode.h"
+#include "reportlib/foundation/modHelpUnicode.h"
 
 #include "common/CommonState.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/ui/PrintSurface.h"
+#include "reportlib/foundation/PrintSurface.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
-#include <QListWidget>
 #include <QPainter>
-#include <QTreeWidget>
 
 #include <cmath>
 
@@ -119,32 +116,6 @@ int32_t SortedInsertPos(const QStringList& entries, const QString& text)
         if (QString::compare(entries.at(i), text, Qt::CaseSensitive) > 0)
             return int32_t(i);
     return int32_t(entries.size());
-}
-
-int32_t SortedInsertPos(const QListWidget& list, const QString& text)
-{
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries << list.item(i)->text();
-    return SortedInsertPos(entries, text);
-}
-
-int32_t SortedInsertPos(const QTreeWidget& list, int column, const QString& text)
-{
-    if (column < 0 || column >= list.columnCount())
-        throw vb::VbError::invalidCall();
-    QStringList entries;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        entries << list.topLevelItem(i)->text(column);
-    return SortedInsertPos(entries, text);
-}
-
-int16_t SortedInsertPosCombo(const QComboBox& combo, const QString& text)
-{
-    QStringList entries;
-    for (int i = 0; i < combo.count(); ++i)
-        entries << combo.itemText(i);
-    return int16_t(SortedInsertPos(entries, text));
 }
 
 }  // namespace zarp::foundation::modHelpUnicode

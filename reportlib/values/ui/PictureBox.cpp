@@ -1,4 +1,4 @@
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/PictureBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

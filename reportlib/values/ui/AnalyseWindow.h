@@ -27,6 +27,8 @@ public:
 
     /// Shows a window over the dialog modally until the dialog hides.
     static void run(frmAnalyse& dialog);
+    /// Makes this window the one that shows analysis dialogs.
+    static void install();
 
     platform::FlexGridView* gridView() const { return m_view; }
     QMenu* contextMenu() const { return m_menu; }

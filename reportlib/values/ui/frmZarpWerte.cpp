@@ -1,10 +1,10 @@
 // The entry window: its widgets and their binding to the entry model.
-#include "reportlib/values/frmZarpWerte.h"
+#include "reportlib/values/ui/frmZarpWerte.h"
 
 #include "platform/com/ComObject.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Step.h"
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/PictureBox.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/ZarpWerteModel.h"
 
@@ -63,6 +63,11 @@ void setText(QLineEdit* box, const QString& text)
 }  // namespace
 
 void frmZarpWerte::setShowHook(std::function<void(frmZarpWerte&)> hook) { showHook() = std::move(hook); }
+
+void frmZarpWerte::install()
+{
+    IEntryWindow::install([](ZarpWerteModel& model) -> std::unique_ptr<IEntryWindow> { return std::make_unique<frmZarpWerte>(model); });
+}
 
 frmZarpWerte::frmZarpWerte(ZarpWerteModel& model, QWidget* parent) : QDialog(parent), m_model(model)
 {

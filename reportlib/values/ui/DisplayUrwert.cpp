@@ -1,8 +1,8 @@
-#include "reportlib/values/DisplayUrwert.h"
+#include "reportlib/values/ui/DisplayUrwert.h"
 
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/PictureBox.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

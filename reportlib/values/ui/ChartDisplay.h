@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vb/Variant.h"
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/PictureBox.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "reportlib/values/ChartDisplay.h"
+#include "reportlib/values/ui/ChartDisplay.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/vb/Conversions.h"
-#include "reportlib/values/PictureBox.h"
+#include "reportlib/values/ui/PictureBox.h"
 
 namespace zarp::values {
 

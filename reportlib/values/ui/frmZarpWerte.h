@@ -1,7 +1,8 @@
 #pragma once
 
-#include "reportlib/values/ChartDisplay.h"
-#include "reportlib/values/DisplayUrwert.h"
+#include "reportlib/values/IEntryWindow.h"
+#include "reportlib/values/ui/ChartDisplay.h"
+#include "reportlib/values/ui/DisplayUrwert.h"
 
 #include <QDialog>
 
@@ -29,9 +30,11 @@ class ZarpWerteModel;
 /// shows the model's state and hands the user's actions to it; accept and
 /// cancel hide it. The report control creates it over the model before it
 /// sets the inputs, so that the grid editor has its place when it is built.
-class frmZarpWerte : public QDialog {
+class frmZarpWerte : public QDialog, public IEntryWindow {
     Q_OBJECT
 public:
+    /// Makes this window the one the report control opens over its model.
+    static void install();
     /// Replaces the modal show: the hook acts as the user (tests, demos).
     static void setShowHook(std::function<void(frmZarpWerte&)> hook);
 
@@ -42,7 +45,7 @@ public:
     ZarpWerteModel& model() const { return m_model; }
 
     /// Shows the window modally (or runs the show hook).
-    void showModal();
+    void showModal() override;
 
     // --- the parts, by their names (tests) ---
     DisplayUrwert& urwert() { return m_urwert; }

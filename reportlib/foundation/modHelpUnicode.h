@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-class QComboBox;
-class QListWidget;
 class QPainter;
-class QTreeWidget;
 
 namespace zarp::foundation {
 
@@ -29,7 +26,8 @@ struct WinRect {
 };
 
 /// Unicode text on painters, printers and picture boxes, message boxes and
-/// sorted list positions.
+/// sorted list positions (those of list, tree and combo widgets in
+/// ui/SortedWidgetLists.h).
 namespace modHelpUnicode {
 
 /// DrawText format flags that DrawTextUnicode understands (others are ignored).
@@ -77,11 +75,6 @@ inline bool IsUnicodeSystem() { return true; }
 /// whose entry is greater than text (comparing UTF-16 code units, so upper
 /// case sorts first), or the row count.
 int32_t SortedInsertPos(const QStringList& entries, const QString& text);
-/// The same for a list widget, and for a multi-column list on its column.
-int32_t SortedInsertPos(const QListWidget& list, const QString& text);
-int32_t SortedInsertPos(const QTreeWidget& list, int column, const QString& text);
-/// The same on the entries of a combo box, counted in 16 bits.
-int16_t SortedInsertPosCombo(const QComboBox& combo, const QString& text);
 
 }  // namespace modHelpUnicode
 

@@ -1,0 +1,78 @@
+# The link closure of a target: what it links and what every library it
+# reaches links, private links included (a static library's private links
+# end up in its user's link, a shared library's are loaded with it), and the
+# usage requirements of imported targets.
+
+# zarp_link_path(<target> <out> <wanted>...)
+# Sets <out> to the chain "target -> ... -> wanted" through which <target>
+# reaches the nearest of the <wanted> targets, or to an empty string when
+# its link closure holds none of them.
+function(zarp_link_path target out)
+  set(wanted ${ARGN})
+  set(queue ${target})
+  set(seen ${target})
+  string(MAKE_C_IDENTIFIER "${target}" id)
+  set(_zlc_from_${id} "")
+  while(queue)
+    list(POP_FRONT queue current)
+    set(links)
+    get_target_property(imported ${current} IMPORTED)
+    if(NOT imported)
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(usage ${current} INTERFACE_LINK_LIBRARIES)
+    if(usage)
+      list(APPEND links ${usage})
+    endif()
+    foreach(lib IN LISTS links)
+      # A static library's private links reach its users as $<LINK_ONLY:...>.
+      if(lib MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
+        set(lib ${CMAKE_MATCH_1})
+      endif()
+      if(NOT TARGET "${lib}")
+        continue()
+      endif()
+      get_target_property(aliased ${lib} ALIASED_TARGET)
+      if(aliased)
+        set(lib ${aliased})
+      endif()
+      if(lib IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${lib})
+      string(MAKE_C_IDENTIFIER "${lib}" id)
+      set(_zlc_from_${id} ${current})
+      if(lib IN_LIST wanted)
+        set(chain ${lib})
+        set(step ${current})
+        while(NOT step STREQUAL "")
+          list(PREPEND chain ${step})
+          string(MAKE_C_IDENTIFIER "${step}" id)
+          set(step "${_zlc_from_${id}}")
+        endwhile()
+        list(JOIN chain " -> " text)
+        set(${out} "${text}" PARENT_SCOPE)
+        return()
+      endif()
+      list(APPEND queue ${lib})
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# zarp_forbid_links(<target> <forbidden>...)
+# Fails the configuration when the link closure of <target> holds one of the
+# forbidden targets, naming the chain of links that brings it in.
+function(zarp_forbid_links target)
+  foreach(forbidden IN LISTS ARGN)
+    zarp_link_path(${target} path ${forbidden})
+    if(path)
+      message(FATAL_ERROR "${target} must not link ${forbidden}, but its link closure holds it: ${path}. "
+        "Put the code that needs it into a widget target (*_ui) that the component library links, "
+        "and let ${target} reach it through what that target installs.")
+    endif()
+  endforeach()
+endfunction()
