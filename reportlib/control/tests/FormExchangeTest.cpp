@@ -570,8 +570,9 @@ TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
         // The transfer stopped at the cap: what was ever sent bounds what
         // the program could hold.
         EXPECT_LT(stream.sent, 32 * kMB);
-        if (!announced)
+        if (!announced) {
             EXPECT_GT(stream.sent, kMB);
+        }
     }
 }
 

@@ -272,8 +272,9 @@ TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedForTheFormVie
     showPart(3);
     const std::vector<uint64_t> opened = paginations();
     for (int16_t i = 0; i < 5; ++i)
-        if (sheet(i).TeilNr() > 0)
+        if (sheet(i).TeilNr() > 0) {
             ASSERT_GT(opened.at(size_t(i)), 0u) << i;
+        }
     std::vector<uint64_t> walked;
     int pages = 0;
     frmVollBild::setPresenter([&](frmVollBild& v) {

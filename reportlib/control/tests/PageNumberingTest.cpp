@@ -54,6 +54,14 @@ struct ReportNumbers {
     bool operator==(const ReportNumbers&) const = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const ReportNumbers& n)
+{
+    out << n.reportPages << " pages in the report";
+    for (const SheetNumbers& s : n.sheets)
+        out << "\n  " << s;
+    return out << "\n  labels: " << n.pagesLabels.join(QStringLiteral(" | ")).toStdString();
+}
+
 /// The in-process control behind the report control's ProgID, so that a
 /// test can look at its sheets.
 class HxZarpPageNumbering : public testenv::HostedWindowControl {
@@ -160,8 +168,9 @@ TEST_F(HxZarpPageNumbering, OpeningPaginatesNoPartReportUntilItsPagesAreNeeded)
     std::vector<uint64_t> numbered;
     for (const PrintForm* s : all) {
         numbered.push_back(s->paginationCount());
-        if (s->TeilNr() > 0)
+        if (s->TeilNr() > 0) {
             EXPECT_GT(s->paginationCount(), 0u) << s->Titel().toStdString();
+        }
     }
     EXPECT_EQ(all[2]->m_nGesamtSeiten, report().GetMaxPages());
     clickTab(4);
@@ -189,15 +198,17 @@ TEST_F(HxZarpPageNumbering, EveryCountShownIsTheOneOfNumberingAtOpening)
             const ReportNumbers onDemand = walk(countFirst);
             EXPECT_EQ(onDemand, atOnce);
             EXPECT_EQ(onDemand.pagesLabels.size(), qsizetype(onDemand.sheets.size()) - 1);
-            if (file == large)
+            if (file == large) {
                 EXPECT_GT(onDemand.reportPages, 50);
+            }
             // The counts themselves: each sheet numbered after the pages of the
             // sheets before it, the total with the enclosures.
             int before = 0;
             for (size_t i = 0; i < onDemand.sheets.size(); ++i) {
                 const SheetNumbers& s = onDemand.sheets[i];
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_EQ(s.before, before) << i;
+                }
                 EXPECT_EQ(s.total, onDemand.reportPages) << i;
                 before += std::max<int>(s.pages, 1);
             }
