@@ -66,7 +66,6 @@ public:
     /// Names of the schemas read while the mode was not "export", each
     /// followed by "^" (the import dialog's schema list).
     const QString& importSchemas() const { return m_sImportSchemas; }
-    const QString& schemaModus() const { return m_sSchemaModus; }
     bool inSchema() const { return m_bInSchema; }
     bool schemaEnde() const { return m_bSchemaEnde; }
     bool inTypBlock() const { return m_bInTypBlock; }
