@@ -43,7 +43,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <set>
 
 namespace zarp::control::exchange {
 
@@ -452,6 +451,28 @@ void ExcelExchange::ClearBericht()
 
 // --- the take-over of workbook rows ---------------------------------------------------
 
+/// The report control as the take-over uses it: the open report's part
+/// reports, its report file and its progress bar.
+class ExcelExchange::UebernahmeHost : public excelimport::IMerkmalUebernahmeHost {
+public:
+    UebernahmeHost(ZarpMess& c, const model::Zarp& zarp) : m_c(c), m_zarp(zarp) {}
+    std::optional<int16_t> merkmale(int16_t n) const override
+    {
+        const model::TeilBericht* tb = m_zarp.teilBericht(n);
+        return tb ? std::optional<int16_t>(tb->anzmerk()) : std::nullopt;
+    }
+    void merkmalSenden(int16_t n, int16_t nZeile, const QString& zeile) override
+    {
+        m_c.m_file->reader().setPosition(n, nZeile);
+        m_c.TransData(zeile);
+    }
+    void fortschritt(int nMax, int nWert) override { m_c.setImportProgress(nMax, nWert, true); }
+
+private:
+    ZarpMess& m_c;
+    const model::Zarp& m_zarp;
+};
+
 void ExcelExchange::ExcelUebernahme()
 {
     if (!m_schemata.schemaEnde() && !m_schemata.inSchema())
@@ -495,61 +516,37 @@ void ExcelExchange::ExcelUebernahme()
     if (liste.m_iResult != 1)
         return;
 
-    // Lines already taken stay when a later row stops the take-over; the
-    // part reports that got lines are shown in every case, and the pointer
-    // is back before anything is told.
-    std::set<int16_t> gefuellt;
-    const int anzahl = int(liste.zeilen().size());
-    std::optional<Sanduhr> sanduhr;
-    auto abschluss = [&] {
-        sanduhr.reset();
-        m_c.setImportProgress(anzahl, 0, false);
-        if (gefuellt.empty())
-            return;
+    // The pointer is back and the part reports that got lines are shown
+    // before anything is told, also when a row stopped the take-over.
+    UebernahmeHost host(m_c, *b->zrpZarp());
+    QList<Engine::Zeile> zeilen;
+    for (const auto& z : liste.zeilen())
+        zeilen.append({z.texte, z.tag, z.gewaehlt});
+    Engine::Ergebnis e;
+    {
+        Sanduhr sanduhr;
+        e = Engine::uebernehmen(*schema, m_schemata, m_c.berichtstyp(), zeilen, host);
+    }
+    m_c.setImportProgress(int(zeilen.size()), 0, false);
+    if (!e.gefuellt.empty()) {
         m_c.m_fileHost->LocFormular(1);
-        for (const int16_t n : gefuellt)
+        for (const int16_t n : e.gefuellt)
             if (m_c.m_mask)
                 m_c.m_mask->GridEnable(n, true);
-    };
-    try {
-        sanduhr.emplace();
-        m_c.setImportProgress(anzahl, 0, true);
-        QString teilName;
-        for (int i = 0; i < anzahl; ++i) {
-            const auto& zeile = liste.zeilen().at(i);
-            if (!zeile.gewaehlt)
-                continue;
-            m_c.setImportProgress(anzahl, i + 1, true);
-            // A row whose key no map entry knows goes where the row before went.
-            const auto z = Engine::zuordnung(*schema, zeile.tag.section(u'^', 1, 1));
-            if (z.gefunden)
-                teilName = z.teilbericht;
-            // An empty name would match the first entry of the type's block:
-            // a first row without map entry has no part report.
-            const int16_t n = teilName.isEmpty() ? int16_t(0) : SchemaTeilberichtNr(teilName);
-            const model::TeilBericht* tb = n >= 1 ? b->zrpZarp()->teilBericht(n) : nullptr;
-            if (!tb) {
-                abschluss();
-                tell(m_c.prompter(), u'\'' + teilName + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
-                return;
-            }
-            const QString symbole = SchemaTbSymZeile();
-            if (symbole.isEmpty()) {
-                abschluss();
-                tell(m_c.prompter(), ResText(kTextNoSymbols), Prompter::Icon::None);
-                return;
-            }
-            // New lines follow the part report's lines; nothing is replaced.
-            m_c.m_file->reader().setPosition(n, int16_t(tb->anzmerk() + 1));
-            m_c.TransData(QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(Engine::zeile(zeile.tag, z.ersatz), symbole));
-            gefuellt.insert(n);
-        }
-    } catch (const std::exception&) {
-        abschluss();
+    }
+    switch (e.ende) {
+    case Engine::Ergebnis::Ende::TeilberichtFehlt:
+        tell(m_c.prompter(), u'\'' + e.teilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
+        return;
+    case Engine::Ergebnis::Ende::KeineSymbole:
+        tell(m_c.prompter(), ResText(kTextNoSymbols), Prompter::Icon::None);
+        return;
+    case Engine::Ergebnis::Ende::Fehler:
         tell(m_c.prompter(), ResText(kTextImportError), Prompter::Icon::Critical);
         return;
+    case Engine::Ergebnis::Ende::Uebernommen:
+        break;
     }
-    abschluss();
     tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
     if (m_c.m_mask)
         m_c.m_mask->tabStrip_Click();

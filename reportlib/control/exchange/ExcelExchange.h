@@ -106,6 +106,7 @@ public:
 private:
     class ImportMaske;
     class BerichteHost;
+    class UebernahmeHost;
     /// The batch import of the open workbook by schema nSchema: one report
     /// per row between its start and end markers, each sent to the host.
     bool ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe);

@@ -8,6 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/frmMerk.h"
+#include "reportlib/formats/excel/import/tests/TakeOverSchema.h"
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/import/frmImport.h"
@@ -45,37 +46,6 @@ struct ListeGezeigt {
     int count = 0;
 };
 
-/// The schema lines of the take-over: "Teile" maps key D to "Maße" with the
-/// replacement KRIT and key W to "Werkstoff"; "Kurz" has seven entries;
-/// "Ohne" sends key D to a part report without a symbol line. "Andere",
-/// read last, starts at row 1 in column B.
-QStringList uebernahmeSchemaZeilen()
-{
-    const QStringList teile = {
-        QStringLiteral("ROW=A:Pos^1^1^"),       QStringLiteral("ROW=B:Art^0^1^"), QStringLiteral("ROW=C:Merkmal^1^1^"),
-        QStringLiteral("ROW=D:Sollwert^1^1^"),  QStringLiteral("ROW=E:OT^1^1^"),  QStringLiteral("ROW=F:UT^1^1^"),
-        QStringLiteral("ROW=G:Einheit^0^1^"),   QStringLiteral("ROW=H:Nester^1^1^"), QStringLiteral("ROW=I:Bemerkung^1^0^"),
-    };
-    QStringList z{QStringLiteral("<IMPORT>"), QStringLiteral("NAME=Teile")};
-    z << teile
-      << QStringList{QStringLiteral("MAP=Dim^D^KRIT^Ma\u00dfe"), QStringLiteral("MAP=Wst^W^^Werkstoff"), QStringLiteral("MAP=Zg^Z^^Zeichnung"),
-                     QStringLiteral("STARTZEILE=3"), QStringLiteral("STARTSPALTE=A"), QStringLiteral("END")};
-    z << QStringLiteral("NAME=Kurz") << teile.mid(0, 7)
-      << QStringList{QStringLiteral("MAP=Dim^D^KRIT^Ma\u00dfe"), QStringLiteral("STARTZEILE=3"), QStringLiteral("STARTSPALTE=A"), QStringLiteral("END")};
-    z << QStringLiteral("NAME=Ohne") << teile
-      << QStringList{QStringLiteral("MAP=Fkt^D^^Funktion"), QStringLiteral("STARTZEILE=3"), QStringLiteral("STARTSPALTE=A"), QStringLiteral("END")};
-    z << QStringList{QStringLiteral("NAME=Andere"), QStringLiteral("ROW=B:Art^1^1^"), QStringLiteral("STARTZEILE=1"), QStringLiteral("STARTSPALTE=B"),
-                     QStringLiteral("END")};
-    z << QStringList{QStringLiteral("TYP=vda25"),
-                     QStringLiteral("BERICHT=Ma\u00dfe^2"),
-                     QStringLiteral("TBSYM=pos^art^merkbez^sollwert^ot^ut^mass^bem1^ist1^"),
-                     QStringLiteral("BERICHT=Werkstoff^4"),
-                     QStringLiteral("TBSYM=pos^art^merkbez^sollwert^ot^ut^mass^bem1^ist1^"),
-                     QStringLiteral("BERICHT=Funktion^3"),
-                     QStringLiteral("END")};
-    return z;
-}
-
 class MerkmalUebernahmeTest : public ControlTest {
 public:
     model::TeilBericht& tb(int16_t n) const { return *c->bericht()->zrpZarp()->teilBericht(n); }
@@ -99,7 +69,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         c = makeDesktopControlOn(QStringLiteral("vda25_lagergehaeuse.bfr"));
         ASSERT_TRUE(c);
-        for (const QString& z : uebernahmeSchemaZeilen())
+        for (const QString& z : excelimport::testenv::uebernahmeSchemaZeilen())
             c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(z)});
         // Report types whose grids all take characteristics go to the take-over.
         foundation::lib<foundation::HostModes>().GridModeAlle = 1;
@@ -171,19 +141,17 @@ protected:
 
 // --- Excel take-over ---
 
-TEST_F(MerkmalUebernahmeTest, TheListShowsTheSchemasVisibleColumnsFromTheChosenSchemasStartRow)
+TEST_F(MerkmalUebernahmeTest, TheListShowsTheEnginesColumnsAndRowsFromTheChosenSchemasStartRow)
 {
     TestPrompter prompter;  // Cancel: nothing is told
     importieren();
     ASSERT_EQ(gezeigt.count, 1);
     EXPECT_EQ(gezeigt.caption, QStringLiteral("Accept characteristics"));
     EXPECT_EQ(gezeigt.ok, QStringLiteral("&Accept"));
-    QStringList koepfe;
-    for (const auto& s : gezeigt.spalten)
-        koepfe << s.kopf;
-    // Shown and transferred entries only; the first column hides the row.
-    EXPECT_EQ(koepfe, (QStringList{QString(), QStringLiteral("Pos"), QStringLiteral("Merkmal"), QStringLiteral("Sollwert"), QStringLiteral("OT"),
-                                   QStringLiteral("UT"), QStringLiteral("Nester")}));
+    // The engine's columns (reportlib/formats/excel/import/tests), the first
+    // hiding the row, measured in the list's font.
+    ASSERT_EQ(gezeigt.spalten.size(), 7);
+    EXPECT_EQ(gezeigt.spalten.value(0).kopf, QString());
     EXPECT_EQ(gezeigt.spalten.value(0).breite, 0);
     EXPECT_GT(gezeigt.spalten.value(2).breite, gezeigt.spalten.value(1).breite);  // "MerkmalXXXXX" is wider than "PosXXXXX"
     // Rows 3 to 8 of the sheet, although the schema read last starts at row 1
@@ -192,14 +160,12 @@ TEST_F(MerkmalUebernahmeTest, TheListShowsTheSchemasVisibleColumnsFromTheChosenS
     EXPECT_EQ(gezeigt.zeilen.at(0).texte,
               (QStringList{QString(), QStringLiteral("10"), QStringLiteral("Bohrung"), QStringLiteral("1,5"), QStringLiteral("0,1"),
                            QStringLiteral("-0,1"), QStringLiteral("4")}));
-    // Each row carries the engine's value line (reportlib/formats/excel/import/tests).
     EXPECT_EQ(gezeigt.zeilen.at(0).tag, QStringLiteral("10^D^Bohrung^1,5^0,1^-0,1^mm^4^^"));
-    EXPECT_EQ(gezeigt.zeilen.at(5).texte.value(1), QStringLiteral("23"));
     for (const auto& z : gezeigt.zeilen)
         EXPECT_TRUE(z.gewaehlt);
 }
 
-TEST_F(MerkmalUebernahmeTest, AcceptAppendsMerkLinesToThePartReportsTheMapNames)
+TEST_F(MerkmalUebernahmeTest, AcceptedLinesReachThePartReportsInTheHostsColumns)
 {
     const int16_t masse = tb(kTeilMasse).anzmerk(), werkstoff = tb(kTeilWerkstoff).anzmerk();
     const QStringList masseVorher = neueZeilen(kTeilMasse, 0);
@@ -211,14 +177,13 @@ TEST_F(MerkmalUebernahmeTest, AcceptAppendsMerkLinesToThePartReportsTheMapNames)
         importieren();
         EXPECT_TRUE(prompter.allAnswered());
     }
-    // Four cavities give "*3/4*", none given one; the key becomes the map's
-    // replacement, empty for a key without entry; commas become points.
+    // What the lines hold is the engine's (reportlib/formats/excel/import/tests);
+    // here they land after the part reports' lines as the report shows them.
     EXPECT_EQ(neueZeilen(kTeilMasse, masse),
               (QStringList{QStringLiteral("10|KRIT|Bohrung|1.5|0.1|-0.1|mm|*3/4*"), QStringLiteral("11||Nut|2.5|0.2|0|mm|*3/1*"),
                            QStringLiteral("23|KRIT|Wandst\u00e4rke|3.2|0.3|-0.3|mm|*3/2*")}));
     EXPECT_EQ(neueZeilen(kTeilMasse, 0).mid(0, masse), masseVorher);
     EXPECT_EQ(mask.grids.value(kTeilMasse).size(), gridVorher + 3);
-    // 250 and 0 cavities give no nest field.
     EXPECT_EQ(neueZeilen(kTeilWerkstoff, werkstoff),
               (QStringList{QStringLiteral("20||H\u00e4rte|200|20|-20||"), QStringLiteral("21||Zugfestigkeit|240||||")}));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(2,true)")));
@@ -229,25 +194,20 @@ TEST_F(MerkmalUebernahmeTest, AcceptAppendsMerkLinesToThePartReportsTheMapNames)
     EXPECT_FALSE(c->importProgress().visible);
 }
 
-TEST_F(MerkmalUebernahmeTest, TakeOverCases)
+TEST_F(MerkmalUebernahmeTest, EachEndingOfTheTakeOverIsTold)
 {
     const struct {
         const char* name;
         QString schema;
         QStringList rows;  // positions ticked
-        QStringList masse, funktion;
+        int masse;         // lines added to "Maße"
         QString message;
     } cases[] = {
-        {"a row without map entry goes with the row before, its key emptied", QStringLiteral("Teile"), {QStringLiteral("10"), QStringLiteral("11")},
-         {QStringLiteral("10|KRIT|Bohrung|1.5|0.1|-0.1|mm|*3/4*"), QStringLiteral("11||Nut|2.5|0.2|0|mm|*3/1*")}, {}, kTextImportiert},
-        {"fewer than eight entries give no nest field", QStringLiteral("Kurz"), {QStringLiteral("10")},
-         {QStringLiteral("10|KRIT|Bohrung|1.5|0.1|-0.1|mm|")}, {}, kTextImportiert},
-        {"an unknown part report stops, rows before it stay", QStringLiteral("Teile"),
-         {QStringLiteral("10"), QStringLiteral("22"), QStringLiteral("23")}, {QStringLiteral("10|KRIT|Bohrung|1.5|0.1|-0.1|mm|*3/4*")}, {},
-         QStringLiteral("'Zeichnung' Part report not found.")},
-        {"a first row without map entry has no part report", QStringLiteral("Teile"), {QStringLiteral("11")}, {}, {},
-         QStringLiteral("'' Part report not found.")},
-        {"a part report without symbol line stops", QStringLiteral("Ohne"), {QStringLiteral("10")}, {}, {}, QStringLiteral("Semantics not found.")},
+        {"taken over", QStringLiteral("Kurz"), {QStringLiteral("10")}, 1, kTextImportiert},
+        {"an unknown part report: the rows before it stay", QStringLiteral("Teile"),
+         {QStringLiteral("10"), QStringLiteral("22"), QStringLiteral("23")}, 1, QStringLiteral("'Zeichnung' Part report not found.")},
+        {"a first row without part report", QStringLiteral("Teile"), {QStringLiteral("11")}, 0, QStringLiteral("'' Part report not found.")},
+        {"a part report without symbol line", QStringLiteral("Ohne"), {QStringLiteral("10")}, 0, QStringLiteral("Semantics not found.")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -261,8 +221,8 @@ TEST_F(MerkmalUebernahmeTest, TakeOverCases)
             importieren();
             EXPECT_TRUE(prompter.allAnswered());
         }
-        EXPECT_EQ(neueZeilen(kTeilMasse, masse), k.masse);
-        EXPECT_EQ(neueZeilen(kTeilFunktion, funktion), k.funktion);
+        EXPECT_EQ(tb(kTeilMasse).anzmerk(), masse + k.masse);
+        EXPECT_EQ(tb(kTeilFunktion).anzmerk(), funktion);
         EXPECT_FALSE(c->importProgress().visible);
     }
 }

@@ -2,9 +2,12 @@
 
 #include "platform/office/Workbook.h"
 #include "platform/vb/Conversions.h"
+#include "reportlib/formats/excel/ExcelSchemaReader.h"
 #include "reportlib/formats/excel/SchemaSyntax.h"
+#include "reportlib/model/ReportFileEngine.h"
 
 #include <cmath>
+#include <exception>
 
 namespace zarp::excelimport {
 
@@ -122,6 +125,48 @@ QString ExcelMerkmalUebernahme::zeile(const QString& sTag, const QString& sErsat
             z += QStringLiteral("*3/%1*^").arg(qint64(nester));
     }
     return z;
+}
+
+ExcelMerkmalUebernahme::Ergebnis ExcelMerkmalUebernahme::uebernehmen(const model::SchemaSyntax& schema, model::ExcelSchemaReader& schemata,
+                                                                     const QString& sBerichtstyp, const QList<Zeile>& zeilen,
+                                                                     IMerkmalUebernahmeHost& host)
+{
+    Ergebnis e;
+    const int anzahl = int(zeilen.size());
+    try {
+        host.fortschritt(anzahl, 0);
+        QString teilName;
+        for (int i = 0; i < anzahl; ++i) {
+            const Zeile& zeile = zeilen.at(i);
+            if (!zeile.gewaehlt)
+                continue;
+            host.fortschritt(anzahl, i + 1);
+            const Zuordnung z = zuordnung(schema, zeile.tag.section(u'^', 1, 1));
+            if (z.gefunden)
+                teilName = z.teilbericht;
+            // An empty name would match the first entry of the type's block:
+            // a first row without map entry has no part report.
+            const int16_t n = teilName.isEmpty() ? int16_t(0) : schemata.SchemaTeilberichtNr(teilName, sBerichtstyp);
+            const std::optional<int16_t> merkmale = n >= 1 ? host.merkmale(n) : std::nullopt;
+            if (!merkmale) {
+                e.ende = Ergebnis::Ende::TeilberichtFehlt;
+                e.teilbericht = teilName;
+                return e;
+            }
+            const QString symbole = schemata.tbSymZeile();
+            if (symbole.isEmpty()) {
+                e.ende = Ergebnis::Ende::KeineSymbole;
+                return e;
+            }
+            // New lines follow the part report's lines; nothing is replaced.
+            host.merkmalSenden(n, int16_t(*merkmale + 1),
+                               QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(ExcelMerkmalUebernahme::zeile(zeile.tag, z.ersatz), symbole));
+            e.gefuellt.insert(n);
+        }
+    } catch (const std::exception&) {
+        e.ende = Ergebnis::Ende::Fehler;
+    }
+    return e;
 }
 
 }  // namespace zarp::excelimport

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <set>
 
 namespace zarp::model {
+class ExcelSchemaReader;
 class SchemaSyntax;
 }
 
@@ -16,6 +19,21 @@ class Workbook;
 }
 
 namespace zarp::excelimport {
+
+/// What the take-over needs of the open report: the part reports' lines,
+/// the report file the new lines go to, and the progress shown.
+class IMerkmalUebernahmeHost {
+public:
+    virtual ~IMerkmalUebernahmeHost() = default;
+    /// The number of lines of part report n; none when the report has no
+    /// part report n.
+    virtual std::optional<int16_t> merkmale(int16_t n) const = 0;
+    /// Hands the report-file line `zeile` ("MERK=...") on as line nZeile of
+    /// part report n.
+    virtual void merkmalSenden(int16_t n, int16_t nZeile, const QString& zeile) = 0;
+    /// nWert of nMax check-list rows gone through.
+    virtual void fortschritt(int nMax, int nWert) = 0;
+};
 
 /// The characteristic take-over from a workbook by an import schema: the
 /// rows of the first worksheet listed for the check list, and each accepted
@@ -38,6 +56,8 @@ public:
     struct Zeile {
         QStringList texte;
         QString tag;
+        /// Ticked in the check list; only ticked rows are taken over.
+        bool gewaehlt = true;
     };
     struct Liste {
         QList<Spalte> spalten;
@@ -74,6 +94,32 @@ public:
     /// "*3/<n>*" field for 1 to 199 cavities; the second value replaced by
     /// sErsatz.
     static QString zeile(const QString& sTag, const QString& sErsatz);
+
+    /// How a take-over ended.
+    struct Ergebnis {
+        enum class Ende {
+            Uebernommen,
+            /// The report has no part report of the name in `teilbericht`.
+            TeilberichtFehlt,
+            /// The report type's block gives the part report no symbol line.
+            KeineSymbole,
+            /// Handing a line on failed.
+            Fehler,
+        };
+        Ende ende = Ende::Uebernommen;
+        QString teilbericht;
+        /// The part reports that got lines, also when a later row stopped.
+        std::set<int16_t> gefuellt;
+    };
+
+    /// Appends each ticked row as a characteristic line to the part report
+    /// its MAP= entry names (a row whose key no entry knows goes where the
+    /// row before went), found in the block of report type sBerichtstyp of
+    /// `schemata`, in that block's symbol order after the part report's
+    /// lines. Stops at the first row whose part report or symbol line is
+    /// missing; the lines handed on before stay.
+    static Ergebnis uebernehmen(const model::SchemaSyntax& schema, model::ExcelSchemaReader& schemata, const QString& sBerichtstyp,
+                                const QList<Zeile>& zeilen, IMerkmalUebernahmeHost& host);
 };
 
 }  // namespace zarp::excelimport
