@@ -131,7 +131,7 @@ void frmPlatine::changed()
 platform::UserSettings& frmPlatine::settings() const
 {
     static platform::UserSettings user;
-    return m_settings ? *m_settings : user;
+    return user;
 }
 
 void frmPlatine::showError(const QString& description) const { m_prompter.message(description, QString(), Prompter::Buttons::OkOnly); }

@@ -83,9 +83,6 @@ public:
     using ModalShower = void (*)(frmPlatine& form);
     static void setModalShower(ModalShower shower);
 
-    /// The per-user store for zoom and calibration (tests give their own).
-    void setSettings(platform::UserSettings* settings) { m_settings = settings; }
-
     // --- what the user does ---
     /// The form's inner size in twips; lays the form out and runs the
     /// pending pre-selection. scrollBarTwips is the thickness of a scroll bar.
@@ -249,7 +246,6 @@ private:
     QString m_txtSelNr, m_txtSelBez, m_txtMrp;
     QString m_lblKoordX, m_lblKoordY;
 
-    platform::UserSettings* m_settings = nullptr;
     std::function<void()> m_changed;
     std::function<void()> m_processEvents;
 };

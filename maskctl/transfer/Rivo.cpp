@@ -294,11 +294,6 @@ QWidget* Rivo::surfaceWidget(QWidget* parent)
 
 void Rivo::setWidgetFactory(WidgetFactory factory) { rivoWidgetFactory() = factory; }
 
-void Rivo::setServices(std::unique_ptr<RivoServices> services)
-{
-    m_services = services ? std::move(services) : std::make_unique<RivoOwnServices>();
-}
-
 void Rivo::raise(com::DispId id, com::Args&& args) { fireEvent(id, args); }
 
 const Rivo::Part& Rivo::part(const QString& name) const

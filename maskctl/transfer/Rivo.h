@@ -78,7 +78,6 @@ public:
     void setSizeTwips(int width, int height) { m_width = width; m_height = height; }
     int progressValue() const { return m_prgValue; }
     int progressMax() const { return m_prgMax; }
-    void setProgressMax(int max) { m_prgMax = max; }
     void ProgressStep();
     void ShowProgress(bool visible);
     /// What the export writers report: (lines done, all lines) shows the
@@ -151,9 +150,8 @@ public:
     /// The protocol box's text.
     QString protocol() const { return part(QStringLiteral("rtfBox")).text; }
 
-    /// The file work; the control owns it. Null gives the control's own
-    /// set back (exchange files wired, the rest not available).
-    void setServices(std::unique_ptr<RivoServices> services);
+    /// The file work; the control owns it (exchange files wired, the rest
+    /// not available).
     RivoServices& services() { return *m_services; }
 
     /// Raises one of the control's events to the host.

@@ -134,8 +134,6 @@ public:
     /// The member with this id that answers one of the kinds asked for
     /// (Method before PropertyGet when both are asked), or null.
     const Member* find(DispId id, MemberKind kinds) const;
-    /// Any member with this id (to tell "no such member" from "wrong kind").
-    bool hasDispId(DispId id) const { return m_byId.count(id) != 0; }
     const EventInfo* event(DispId id) const;
 
 private:

@@ -70,15 +70,12 @@ public:
     /// there is none.
     int findfont(const QString& name, const QString& encoding, int embed);
     void setfont(int font, double size);
-    int currentFont() const { return m_state.font; }
-    double currentFontSize() const { return m_state.fontSize; }
     void set_text_pos(double x, double y);
     double textX() const
     {
         settleTextPos();
         return m_textX;
     }
-    double textY() const { return m_textY; }
     /// Shows the byte codes at the text position and moves it to their end.
     void show(const QString& text);
     void show_xy(const QString& text, double x, double y);

@@ -146,7 +146,6 @@ public:
     /// Moves the current cell and extends the selection in one step, as a
     /// mouse drag or shift-arrow does: one report of each kind.
     void select(int row, int col, int rowSel, int colSel);
-    int topRow() const { return m_topRow; }
     void setTopRow(int r);
 
     // --- measures (twips) ---
@@ -157,7 +156,6 @@ public:
     void setColAlignment(int col, CellAlignment a);
     int32_t rowHeight(int row) const;
     void setRowHeight(int row, int32_t twips);
-    int32_t rowHeightMin() const { return m_rowHeightMin; }
     void setRowHeightMin(int32_t twips);
     /// The current cell's rectangle inside the grid, scrolled rows and
     /// hidden columns accounted for.
@@ -192,8 +190,6 @@ public:
     void setBackColorSel(int32_t c) { setLook(m_backColorSel, c); }
     int32_t foreColorSel() const { return m_foreColorSel; }
     void setForeColorSel(int32_t c) { setLook(m_foreColorSel, c); }
-    int32_t backColorFixed() const { return m_backColorFixed; }
-    void setBackColorFixed(int32_t c) { setLook(m_backColorFixed, c); }
     bool visible() const { return m_visible; }
     void setVisible(bool v) { setLook(m_visible, v); }
     bool enabled() const { return m_enabled; }
@@ -268,7 +264,6 @@ private:
     int32_t m_rowHeightMin = 0;
     int32_t m_backColor = 0x80000005, m_foreColor = 0x80000008;
     int32_t m_backColorSel = 0x8000000D, m_foreColorSel = 0x8000000E;
-    int32_t m_backColorFixed = 0x8000000F;
     bool m_visible = true, m_enabled = true;
     int16_t m_mousePointer = 0;
     QString m_tag;

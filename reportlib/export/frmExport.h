@@ -98,9 +98,6 @@ public:
     /// Fills the part-report list from the open report and preselects.
     void FillTeilberichte();
 
-    /// The HTML attachment format is chosen (no file name needed).
-    bool htmlAnhang() const { return m_bHtmlAnhang; }
-
     /// Shows the dialog modally through the presenter; without one (no
     /// window system) it ends at once as if Cancel had been pressed.
     void showModal();

@@ -38,7 +38,6 @@ public:
 
     const ImageRef& Image() const { return m_image; }
     void setImage(const ImageRef& image);
-    const ImageRef& SelectedImage() const { return m_selectedImage; }
     const ImageRef& ExpandedImage() const { return m_expandedImage; }
     void setExpandedImage(const ImageRef& image);
     /// The picture to show now: the expanded or selected one when set and

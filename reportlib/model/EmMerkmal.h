@@ -124,8 +124,7 @@ public:
     /// Judges one raw value: 0 when its text is "1", else 1.
     int16_t CheckUrwert(const PrMesswert& mesUrwert) const;
 
-    /// Quality indices of the last variable evaluation.
-    double QualitaetOben() const { return m_qOben; }
+    /// Lower quality index of the last variable evaluation.
     double QualitaetUnten() const { return m_qUnten; }
 
 private:
@@ -146,7 +145,6 @@ private:
     uint8_t m_nachkomma = 0;
     int32_t m_status = kKeineWerte;
     bool m_isoloc = false;
-    double m_qOben = 0;
     double m_qUnten = 0;
 };
 

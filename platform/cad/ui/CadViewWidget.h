@@ -42,7 +42,6 @@ public:
     ~CadViewWidget() override;
 
     void setDrawingDocument(DrawingDocument* document);
-    DrawingDocument* drawingDocument() const { return m_document; }
 
     /// 3 the whole page, 1 one step (x1.5) closer, 2 one step farther.
     void zoom(int level);

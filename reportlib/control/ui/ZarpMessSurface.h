@@ -62,7 +62,6 @@ public:
     QGroupBox* fraData() const { return m_data; }
     QGroupBox* fraGraf() const { return m_graf; }
     QGroupBox* frmDesigner() const { return m_designer; }
-    QTableWidget* grdKoOrd() const { return m_grdKoOrd; }
     QWidget* picFormular() const { return m_picture; }
     QScrollBar* scrFormScroll() const { return m_scrV; }
     QScrollBar* scrFormHor() const { return m_scrH; }

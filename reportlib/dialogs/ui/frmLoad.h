@@ -14,7 +14,6 @@ class frmLoad : public QDialog {
 public:
     explicit frmLoad(QWidget* parent = nullptr);
     QLabel* lblTyp() const { return m_typ; }
-    QProgressBar* ProgressBar1() const { return m_bar; }
 
 private:
     QLabel* m_typ;

@@ -52,7 +52,6 @@ public:
     DisplayRegel& regel() { return *m_regel; }
     DisplayHisto& histo() { return *m_histo; }
     PictureBox* LastWert() const { return m_lastWert; }
-    QTabWidget* SSTabHisto() const { return m_tabs; }
     QLineEdit* txtStp() const { return m_txtStp; }
     QLineEdit* txtNr() const { return m_txtNr; }
     QLineEdit* txtBez() const { return m_txtBez; }
@@ -68,8 +67,6 @@ public:
     QRadioButton* optXQuer() const { return m_opt[1]; }
     QRadioButton* optNest() const { return m_opt[2]; }
     QRadioButton* Optionnav(int i) const { return m_optionnav[i]; }
-    QPushButton* btnIO() const { return m_btnIO; }
-    QPushButton* btnNIO() const { return m_btnNIO; }
     QPushButton* btnOK() const { return m_btnOK; }
     QPushButton* btnCancel() const { return m_btnCancel; }
 

@@ -40,7 +40,6 @@ public:
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
 
     const IgesImportOptions& options() const { return m_options; }
-    void setOptions(const IgesImportOptions& options) { m_options = options; }
 
     /// The parameters of the global section, item k = parameter k+1;
     /// Empty until a directory record was read.
