@@ -455,3 +455,23 @@ TEST_F(AnalyseDialog, TheWindowShowsTheGridAndItsButtonsAct)
     EXPECT_TRUE(d.hidden());
     EXPECT_EQ(sent.size(), 2);
 }
+
+TEST_F(AnalyseDialog, AMaximisedWindowKeepsItsPlaceWhenTheFilterChanges)
+{
+    cavityColumns(false);
+    rows({cavityRow(1, 1, "10", ""), cavityRow(2, 1, "10.5", "x")});
+    d.OptionButton_Click(0);
+    values::AnalyseWindow w(d);
+    w.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isMaximized());
+    const frmAnalyse::Rect before = d.window();
+    d.OptionButton_Click(1);
+    QApplication::processEvents();
+    // The height and the centred place belong to a window of its own size;
+    // a maximised one keeps what the user chose.
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_EQ(d.window().height, before.height);
+    EXPECT_EQ(d.window().top, before.top);
+    EXPECT_EQ(d.window().left, before.left);
+}

@@ -160,10 +160,18 @@ void AnalyseWindow::applyLooks()
 
 void AnalyseWindow::applyGeometry()
 {
-    m_applying = true;
     const frmAnalyse::Rect w = m_dialog.window();
     const QSize size(w.width / kTw, w.height / kTw);
-    if (this->size() != size)
+    if (isMaximized() && this->size() != size && !m_fitting) {
+        // A maximised window keeps the size the user chose: the dialog is laid
+        // out for it instead (Form_Resize comes back here).
+        m_fitting = true;
+        m_dialog.Form_Resize(width() * kTw, height() * kTw);
+        m_fitting = false;
+        return;
+    }
+    m_applying = true;
+    if (!isMaximized() && this->size() != size)
         resize(size);
     m_view->setGeometry(pixels(m_dialog.gridRect()));
     m_ok->setGeometry(pixels(m_dialog.okRect()));
@@ -177,6 +185,13 @@ void AnalyseWindow::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     if (!m_applying)
         m_dialog.Form_Resize(width() * kTw, height() * kTw);
+}
+
+void AnalyseWindow::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        m_dialog.setMaximized(isMaximized());
 }
 
 void AnalyseWindow::closeEvent(QCloseEvent* e)

@@ -35,6 +35,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -52,6 +53,7 @@ private:
     QPushButton *m_ergebnis = nullptr, *m_ok = nullptr, *m_abbrechen = nullptr;
     QMenu* m_menu = nullptr;
     bool m_applying = false;
+    bool m_fitting = false;
     bool m_closing = false;
 };
 
