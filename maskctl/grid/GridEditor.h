@@ -410,7 +410,11 @@ public:
     // --- range evaluation ---
     void BereichsPruefung(int16_t nRow, int16_t nGrid);
     static double BereichsProzent(double soll, double ot, double ut, double ist);
-    /// The range picture of cell (row, col) of grid n, without moving the current cell.
+    /// The range picture of the current cell of grid nGrid (below 1: the
+    /// current grid) for the percentage wert in mode nModus; nFlag 0 or 4
+    /// (or mode 4) removes the picture.
+    void SetBereichsBild(double wert, int16_t nModus, int16_t nFlag, int16_t nGrid);
+    /// The same for cell (row, col) of grid n, without moving the current cell.
     void setRangePicture(int16_t n, int row, int col, double wert, int16_t nModus, int16_t nFlag);
     /// The range image index for a percentage in a mode (0 leaves the picture).
     static int16_t rangeImage(double wert, int16_t nModus);

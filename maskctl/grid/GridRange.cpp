@@ -76,6 +76,13 @@ void GridEditor::setRangePicture(int16_t n, int row, int col, double wert, int16
         g.setCellPicture(row, col, int16_t(GridPictures::RangeBase + k));
 }
 
+void GridEditor::SetBereichsBild(double wert, int16_t nModus, int16_t nFlag, int16_t nGrid)
+{
+    const int16_t n = nGrid < 1 ? m_st.m_nAktGrid : nGrid;
+    platform::FlexGrid& g = gridOrThrow(n);
+    setRangePicture(n, g.row(), g.col(), wert, nModus, nFlag);
+}
+
 void GridEditor::BereichsPruefung(int16_t nRow, int16_t nGrid)
 {
     const int16_t row = nRow < 1 ? m_st.m_nAktRow : nRow;

@@ -569,6 +569,15 @@ void CtrlTextbox::setSelLength(int32_t n)
     }
 }
 
+QString CtrlTextbox::SelText() const
+{
+    if (m_line)
+        return m_line->selectedText();
+    if (m_plain)
+        return m_plain->textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return {};
+}
+
 void CtrlTextbox::setSelText(const QString& s)
 {
     if (m_line) {
@@ -579,12 +588,28 @@ void CtrlTextbox::setSelText(const QString& s)
     }
 }
 
+void CtrlTextbox::Cut()
+{
+    if (m_line)
+        m_line->cut();
+    if (m_plain)
+        m_plain->cut();
+}
+
 void CtrlTextbox::Copy()
 {
     if (m_line)
         m_line->copy();
     if (m_plain)
         m_plain->copy();
+}
+
+void CtrlTextbox::Paste()
+{
+    if (m_line)
+        m_line->paste();
+    if (m_plain)
+        m_plain->paste();
 }
 
 void CtrlTextbox::SetFocus_1()

@@ -80,8 +80,13 @@ public:
     void setSelStart(int32_t n);
     int32_t SelLength() const;
     void setSelLength(int32_t n);
+    /// The selected text of the box (line breaks as CR LF); "" while idle.
+    QString SelText() const;
     void setSelText(const QString& s);
+    /// The box's own clipboard operations; nothing while idle.
+    void Cut();
     void Copy();
+    void Paste();
     /// Gives the control the focus unless it has it already.
     void SetFocus_1();
     /// The editing state: an inner box exists.

@@ -37,9 +37,9 @@ void Rek::add(Lines& l, const QString& s, const vb::Variant& bookmark)
     z->setBookmark(bookmark);
     l.items[size_t(l.count)] = std::move(z);
     ++l.count;
-    // Grows once the line at the capacity is taken, so that the 11th line
-    // makes room for 0..20 and one free position always follows the last.
-    if (l.count > l.capacity) {
+    // Grows as soon as the count reaches the capacity (the 10th line makes
+    // room for 0..20), so one free position always follows the last line.
+    if (l.count >= l.capacity) {
         l.capacity = int16_t(l.capacity + 10);
         l.items.resize(size_t(l.capacity) + 1);
     }

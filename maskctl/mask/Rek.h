@@ -41,14 +41,18 @@ public:
     std::shared_ptr<Zeile> Merk(int16_t nIndex) const { return at(m_merk, nIndex); }
     std::shared_ptr<Zeile> Mess(int16_t nIndex) const { return at(m_mess, nIndex); }
     void AddMerk(const QString& sStr, const vb::Variant& vBookmark) { add(m_merk, sStr, vBookmark); }
+    void AddMess(const QString& sStr, const vb::Variant& vBookmark) { add(m_mess, sStr, vBookmark); }
     void ClearMerk() { clear(m_merk); }
+    void ClearMess() { clear(m_mess); }
     int16_t AnzMerk() const { return m_merk.count; }
     int16_t AnzMess() const { return m_mess.count; }
     /// Upper bound of the line arrays (10, growing by 10).
     int16_t merkCapacity() const { return m_merk.capacity; }
+    int16_t messCapacity() const { return m_mess.capacity; }
 
     /// The header values; an empty list is made on first use.
     foundation::csvSep& Kopfdaten();
+    void setKopfdaten(foundation::csvSep list) { m_kopf = std::move(list); }
 
 private:
     struct Lines {

@@ -323,15 +323,18 @@ uint8_t EmMerkmal::variableEvaluation()
     const double c = spread.squares / double(values.size());
     const double s = c > 0 ? std::sqrt(c) : 0.0;
     if (s + 1e-12 < kZeroSpread && s - 1e-12 > -kZeroSpread) {
+        m_qOben = 100;
         m_qUnten = 100;
         return kNichtAbgelehnt;
     }
-    // The lower limit comes from the record's own nominal value and tolerance.
-    double nominal = 0, lowerTol = 0;
+    // The limits come from the record's own nominal value and tolerances.
+    double nominal = 0, upperTol = 0, lowerTol = 0;
     if (m_symbols) {
         nominal = soll();
+        upperTol = ot();
         lowerTol = ut();
     }
+    m_qOben = (nominal + upperTol - spread.mean) / s;
     m_qUnten = (spread.mean - (nominal + lowerTol)) / s;
     return m_qUnten < stip_k ? kAbgelehnt : kNichtAbgelehnt;
 }

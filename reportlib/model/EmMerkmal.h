@@ -91,8 +91,12 @@ public:
     bool utoffen() const { return GetSymString(QStringLiteral("ut")).isEmpty(); }
     bool otoffen() const { return GetSymString(QStringLiteral("ot")).isEmpty(); }
     const Urwerte& urwerte() const { return m_urwerte; }
+    /// Replaces the raw values as they are: no judging runs.
+    void setUrwerte(Urwerte values) { m_urwerte = std::move(values); }
     /// The number of raw values (stored as well).
     int32_t anzwerte();
+    /// Stored only: the next read counts the raw values again.
+    void setAnzwerte(int32_t n) { m_anzwerte = n; }
     /// 1 for an attributive characteristic (no nominal value), else 0.
     uint8_t typ() const { return GetSymString(QStringLiteral("sollwert")).isEmpty() ? 1 : 0; }
     double nachkomma() const { return m_nachkomma; }
@@ -124,7 +128,10 @@ public:
     /// Judges one raw value: 0 when its text is "1", else 1.
     int16_t CheckUrwert(const PrMesswert& mesUrwert) const;
 
-    /// Lower quality index of the last variable evaluation.
+    /// Quality indices of the last variable evaluation: the distance of the
+    /// mean to the upper and to the lower limit in standard deviations (100
+    /// each at zero spread). Only the lower one decides the result.
+    double QualitaetOben() const { return m_qOben; }
     double QualitaetUnten() const { return m_qUnten; }
 
 private:
@@ -145,6 +152,7 @@ private:
     uint8_t m_nachkomma = 0;
     int32_t m_status = kKeineWerte;
     bool m_isoloc = false;
+    double m_qOben = 0;
     double m_qUnten = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/gauge/GaugeServer.h"
 #include "common/MessModuleValues.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/vb/VbError.h"
 
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
@@ -252,6 +253,47 @@ TEST_F(GridEditingTest, RangePercentagesAndPictures)
     EXPECT_EQ(grid(1).cellPicture(1, 5), GridPictures::RangeBase + 12) << "AddScroll evaluates its row";
     EXPECT_EQ(grid(1).cellPicture(1, 7), GridPictures::RangeBase + 3);
     EXPECT_EQ(grid(1).cellPicture(2, 7), 0) << "no tolerances: the second range picture goes";
+}
+
+// The picture of the current cell from a percentage; the current cell stays.
+TEST_F(GridEditingTest, SetBereichsBildPicturesTheCurrentCell)
+{
+    const int16_t n = makeTextGrid();
+    fill(n, {"a^b^c^d", "e^f^g^h"});
+    const int16_t none = 0, kept = 77;
+    const struct {
+        const char* name;
+        double wert;
+        int16_t modus, flag, grid;
+        int16_t picture;
+        bool faced;  // button-face background, centred picture
+    } cases[] = {
+        {"both tolerances, current grid", 50, 0, 1, 0, int16_t(GridPictures::RangeBase + 12), true},
+        {"outside below", -101, 0, 1, 1, int16_t(GridPictures::RangeBase + 2), true},
+        {"upper only, outside", 101, 1, 1, 1, int16_t(GridPictures::RangeBase + 48), true},
+        {"lower only", -50, 2, 1, 1, int16_t(GridPictures::RangeBase + 59), true},
+        {"unknown mode keeps the picture", 50, 3, 1, 1, kept, true},
+        {"flag 0 removes it", 50, 0, 0, 1, none, false},
+        {"flag 4 removes it", 50, 0, 4, 1, none, false},
+        {"mode 4 removes it", 50, 4, 1, 1, none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed().setCurrentGrid(n);
+        enter(n, 2, 2);
+        grid(n).setCellPicture(2, 2, kept);
+        grid(n).setCellBackColor(2, 2, GridColors::White);
+        grid(n).setCellPictureAlignment(2, 2, zarp::platform::PictureAlignment::LeftTop);
+        ed().SetBereichsBild(c.wert, c.modus, c.flag, c.grid);
+        EXPECT_EQ(grid(n).cellPicture(2, 2), c.picture);
+        EXPECT_EQ(grid(n).cellBackColor(2, 2), c.faced ? GridColors::ButtonFace : GridColors::White);
+        EXPECT_EQ(grid(n).cellPictureAlignment(2, 2),
+                  c.faced ? zarp::platform::PictureAlignment::CenterCenter : zarp::platform::PictureAlignment::LeftTop);
+        EXPECT_EQ(grid(n).cellPicture(1, 2), none) << "only the current cell";
+        EXPECT_EQ(grid(n).row(), 2);
+        EXPECT_EQ(grid(n).col(), 2);
+    }
+    EXPECT_THROW(ed().SetBereichsBild(50, 0, 1, 9), zarp::vb::VbError) << "a grid that does not exist";
 }
 
 TEST_F(GridEditingTest, F8AsksForTheCellsTextAndTheEntryRowGrowsOnOk)

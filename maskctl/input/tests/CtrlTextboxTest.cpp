@@ -258,6 +258,58 @@ TEST_F(CtrlTextboxTest, IdleBoxReadsStoredValuesButNoBoxValues)
     EXPECT_EQ(box->PasswordChar(), QStringLiteral("#"));
 }
 
+// Cut, Paste and SelText are the inner box's own: idle they touch neither
+// the text nor the clipboard, editing they go through Change and MaxLength.
+TEST_F(CtrlTextboxTest, SelTextCutAndPasteWorkOnTheInnerBoxOnly)
+{
+    box->setTextValue(QStringLiteral("Hello world"));
+    modClpBoard::SetClipboardUnicode(QStringLiteral("clip"));
+    changes = 0;
+    box->Cut();
+    box->Paste();
+    EXPECT_EQ(box->SelText(), QString());
+    EXPECT_EQ(box->Text(), QStringLiteral("Hello world"));
+    EXPECT_EQ(modClpBoard::GetClipboardUnicode(), QStringLiteral("clip"));
+    EXPECT_EQ(changes, 0);
+
+    ASSERT_NE(enter(), nullptr);
+    box->setSelStart(6);
+    box->setSelLength(5);
+    EXPECT_EQ(box->SelText(), QStringLiteral("world"));
+    box->Cut();
+    EXPECT_EQ(modClpBoard::GetClipboardUnicode(), QStringLiteral("world"));
+    EXPECT_EQ(box->Text(), QStringLiteral("Hello "));
+    EXPECT_EQ(box->SelText(), QString());
+    EXPECT_EQ(changes, 1);
+    box->setSelStart(0);
+    box->Paste();
+    EXPECT_EQ(box->Text(), QStringLiteral("worldHello "));
+    EXPECT_EQ(changes, 2);
+    // A paste beyond MaxLength is cut like any other change of the box.
+    box->setMaxLength(13);
+    box->setSelStart(11);
+    box->Paste();
+    EXPECT_EQ(box->Text(), QStringLiteral("worldHello wo"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->Text(), QStringLiteral("worldHello wo"));
+}
+
+TEST_F(CtrlTextboxTest, SelTextOfAMultiLineBoxKeepsItsLineBreaks)
+{
+    box->setMultiLine(true);
+    box->setTextValue(QStringLiteral("ab\r\ncd"));
+    ASSERT_NE(enter(), nullptr);
+    box->setSelStart(1);
+    box->setSelLength(3);
+    EXPECT_EQ(box->SelText(), QStringLiteral("b\r\nc"));
+    box->Cut();
+    EXPECT_EQ(modClpBoard::GetClipboardUnicode().remove(u'\r'), QStringLiteral("b\nc"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ad"));
+    box->Paste();
+    EXPECT_EQ(box->Text(), QStringLiteral("ab\r\ncd"));
+}
+
 TEST_F(CtrlTextboxTest, KeepAliveKeepsTheBoxAfterTheFocusLeaves)
 {
     box->setKeepAlive(true);

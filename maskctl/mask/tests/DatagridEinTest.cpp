@@ -155,23 +155,60 @@ TEST(DatagridEin, LoadFormStopsAfter1001ColumnsAndAtBadNumbers)
     EXPECT_EQ(DatagridEin::GetName(bad), QString());
 }
 
+// Both line lists follow one rule each on their own: the capacity grows by
+// ten once the count reaches it, and clearing one list leaves the other.
 TEST(Rek, GrowsItsLineListsByTen)
 {
+    using Add = void (Rek::*)(const QString&, const zarp::vb::Variant&);
+    using Line = std::shared_ptr<Zeile> (Rek::*)(int16_t) const;
+    using Count = int16_t (Rek::*)() const;
+    using Clear = void (Rek::*)();
+    const struct {
+        const char* name;
+        Add add;
+        Line line;
+        Count count, capacity, otherCount;
+        Clear clear, otherClear;
+    } lists[] = {
+        {"Merk", &Rek::AddMerk, &Rek::Merk, &Rek::AnzMerk, &Rek::merkCapacity, &Rek::AnzMess, &Rek::ClearMerk, &Rek::ClearMess},
+        {"Mess", &Rek::AddMess, &Rek::Mess, &Rek::AnzMess, &Rek::messCapacity, &Rek::AnzMerk, &Rek::ClearMess, &Rek::ClearMerk},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        Rek r;
+        EXPECT_EQ((r.*l.capacity)(), 10);
+        for (int i = 0; i < 9; ++i)
+            (r.*l.add)(QStringLiteral("A%1^5.3^").arg(i), zarp::vb::Variant(int32_t(i)));
+        EXPECT_EQ((r.*l.capacity)(), 10);
+        EXPECT_THROW((r.*l.line)(11), VbError);
+        (r.*l.add)(QStringLiteral("A9^5.3^"), zarp::vb::Variant());
+        EXPECT_EQ((r.*l.capacity)(), 20) << "the tenth line reaches the capacity";
+        EXPECT_EQ((r.*l.line)(20), nullptr);
+        (r.*l.add)(QStringLiteral("A12^5.3^"), zarp::vb::Variant());
+        EXPECT_EQ((r.*l.capacity)(), 20);
+        EXPECT_EQ((r.*l.count)(), 11);
+        EXPECT_EQ((r.*l.line)(10)->merkmal(), QStringLiteral("A12"));
+        EXPECT_EQ((r.*l.line)(3)->Bookmark().toLong(), 3);
+        EXPECT_EQ((r.*l.line)(11), nullptr);
+        EXPECT_EQ((r.*l.otherCount)(), 0);
+        // Clearing the other list leaves this one.
+        (r.*l.otherClear)();
+        EXPECT_EQ((r.*l.count)(), 11);
+        (r.*l.clear)();
+        EXPECT_EQ((r.*l.count)(), 0);
+        EXPECT_EQ((r.*l.capacity)(), 10);
+        EXPECT_EQ((r.*l.line)(0), nullptr);
+        EXPECT_THROW((r.*l.line)(11), VbError);
+    }
+}
+
+TEST(Rek, HeaderValuesAreMadeOnFirstUseOrSetWhole)
+{
     Rek r;
-    EXPECT_EQ(r.merkCapacity(), 10);
-    for (int i = 0; i < 10; ++i)
-        r.AddMerk(QStringLiteral("A%1^5.3^").arg(i), zarp::vb::Variant(int32_t(i)));
-    EXPECT_EQ(r.merkCapacity(), 10);
-    r.AddMerk(QStringLiteral("A12^5.3^"), zarp::vb::Variant());
-    EXPECT_EQ(r.merkCapacity(), 20);
-    EXPECT_EQ(r.AnzMerk(), 11);
-    EXPECT_EQ(r.Merk(10)->merkmal(), QStringLiteral("A12"));
-    EXPECT_EQ(r.Merk(3)->Bookmark().toLong(), 3);
-    EXPECT_EQ(r.Merk(11), nullptr);
-    EXPECT_EQ(r.AnzMess(), 0);
-    r.ClearMerk();
-    EXPECT_EQ(r.AnzMerk(), 0);
-    EXPECT_EQ(r.merkCapacity(), 10);
-    EXPECT_THROW(r.Merk(11), VbError);
     EXPECT_EQ(r.Kopfdaten().Count(), 0);
+    zarp::foundation::csvSep header;
+    header.setQuellstring(QStringLiteral("Teil^4711^"));
+    r.setKopfdaten(header);
+    EXPECT_EQ(r.Kopfdaten().varis(1), QStringLiteral("4711"));
+    EXPECT_EQ(r.Kopfdaten().Count(), 2);
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,26 @@ TEST(LoadWindow, CaptionsComeFromTheirNumbers)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Update of a type of report"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Loading of a type of report"));
     EXPECT_TRUE(w.lblTyp()->font().italic());
+}
+
+// The window has no code of its own: a caller names the type and drives the
+// bar it shows below the label.
+TEST(LoadWindow, ACallerDrivesTheBarTheWindowShows)
+{
+    frmLoad w;
+    QProgressBar* bar = w.ProgressBar1();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1")));
+    w.lblTyp()->setText(QStringLiteral("vda25"));
+    bar->setRange(0, 20);
+    bar->setValue(5);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->geometry().top(), w.lblTyp()->geometry().top());
+    EXPECT_EQ(bar->text(), QStringLiteral("25%"));
+    bar->setValue(20);
+    EXPECT_EQ(bar->text(), QStringLiteral("100%"));
 }
 
 TEST(KatalogWindow, ChoosingCGivesTwoAndTheCloseBoxCancels)

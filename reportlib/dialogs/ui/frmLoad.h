@@ -14,6 +14,8 @@ class frmLoad : public QDialog {
 public:
     explicit frmLoad(QWidget* parent = nullptr);
     QLabel* lblTyp() const { return m_typ; }
+    /// The bar the caller drives (range, value, visibility) while it loads.
+    QProgressBar* ProgressBar1() const { return m_bar; }
 
 private:
     QLabel* m_typ;

@@ -165,6 +165,69 @@ TEST_F(EmMerkmalTest, VariablePlanUsesTheLowerQualityIndex)
     EXPECT_NEAR(m.QualitaetUnten(), 0.3 / std::sqrt(0.02 / 3), 1e-9);
 }
 
+// Upper index (nominal + upper tol - mean) / s, lower index (mean - nominal
+// - lower tol) / s, s over n; only the lower one is compared with k.
+TEST_F(EmMerkmalTest, QualityIndicesOfTheVariableEvaluation)
+{
+    const double s = std::sqrt(0.02 / 3);  // of 10.0, 10.1, 9.9
+    const struct {
+        const char* name;
+        const char* data;
+        std::vector<const char*> values;
+        double upper, lower;
+        uint8_t result;
+    } cases[] = {
+        {"symmetric", "7^10^0.3^-0.3^^^^", {"10.0", "10.1", "9.9"}, 0.3 / s, 0.3 / s, EmMerkmal::kNichtAbgelehnt},
+        {"upper below k decides nothing", "7^10^0.1^-0.5^^^^", {"10.0", "10.1", "9.9"}, 0.1 / s, 0.5 / s, EmMerkmal::kNichtAbgelehnt},
+        {"lower below k rejects", "7^10^0.5^-0.1^^^^", {"10.0", "10.1", "9.9"}, 0.5 / s, 0.1 / s, EmMerkmal::kAbgelehnt},
+        {"mean off the nominal", "7^10^0.3^-0.3^^^^", {"10.1", "10.2", "10.0"}, 0.2 / s, 0.4 / s, EmMerkmal::kNichtAbgelehnt},
+        {"zero spread gives 100 each", "7^10^0.1^-0.1^^^^", {"10.05", "10.05", "10.05"}, 100, 100, EmMerkmal::kNichtAbgelehnt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmMerkmal m;
+        setUp(m, QString::fromLatin1(c.data));
+        m.stip_n = int32_t(c.values.size());
+        m.stip_k = 2.0;
+        for (const char* v : c.values) {
+            int32_t nr = 0;
+            m.AddUrwert(raw(QString::fromLatin1(v)), nr);
+        }
+        EXPECT_NEAR(m.QualitaetOben(), c.upper, 1e-9);
+        EXPECT_NEAR(m.QualitaetUnten(), c.lower, 1e-9);
+        EXPECT_EQ(m.Ergebnis, c.result);
+    }
+}
+
+// urwerte is replaced as it is given; anzwerte counts whatever was written.
+TEST_F(EmMerkmalTest, RawValuesAreWritableAndTheCountFollowsThem)
+{
+    EmMerkmal m;
+    setUp(m, QStringLiteral("7^^^^^^^"));
+    m.stip_n = 5;
+    m.stip_d = 1;
+    m.setAnzwerte(9);
+    EXPECT_EQ(m.anzwerte(), 0);
+    EmMerkmal::Urwerte values{raw(QStringLiteral("1")), raw(QStringLiteral("0"), 2)};
+    values[0]->nr = 4;
+    values[1]->nr = 5;
+    m.setUrwerte(values);
+    EXPECT_EQ(m.anzwerte(), 2);
+    EXPECT_EQ(m.GetUrwert(5), QStringLiteral("0"));
+    EXPECT_EQ(m.Status(), QStringLiteral("0")) << "writing the values judges nothing";
+    EXPECT_EQ(m.Ergebnis, EmMerkmal::kKeinErgebnis);
+    m.setAnzwerte(7);
+    EXPECT_EQ(m.anzwerte(), 2);
+    // The next change judges the values written.
+    int32_t nr = 1;
+    m.AddUrwert(raw(QStringLiteral("1")), nr);
+    EXPECT_EQ(m.anzwerte(), 3);
+    EXPECT_EQ(m.Status(), QStringLiteral("1"));
+    EXPECT_EQ(m.Fehler, 0) << "values written directly keep their own erg";
+    m.Clear();
+    EXPECT_EQ(m.anzwerte(), 0);
+}
+
 TEST_F(EmMerkmalTest, DataStringsInGridAndNormOrder)
 {
     EmMerkmal m;

@@ -165,6 +165,28 @@ TEST_F(ChartDisplays, ValueChartDropsItsLimitsOnClearWhileTheHistogramKeepsThem)
     EXPECT_TRUE(histo.otoffen());
 }
 
+// The gap list goes to the value chart as it is; the chart sorts and checks it.
+TEST_F(ChartDisplays, SkipHandsTheGapListToTheValueChart)
+{
+    DisplayRegel regel;
+    vb::VariantArray gaps({{0, 1}, {0, 1}});
+    gaps.at({0, 0}) = vb::Variant(int32_t(5));
+    gaps.at({1, 0}) = vb::Variant(int32_t(1));
+    gaps.at({0, 1}) = vb::Variant(int32_t(3));
+    gaps.at({1, 1}) = vb::Variant(int32_t(0));
+    regel.setSkip(vb::Variant(std::move(gaps)));
+    const vb::Variant list = regel.chart().invoke(u"DisplayList", MemberKind::PropertyGet);
+    ASSERT_TRUE(list.isArray());
+    const vb::VariantArray& a = list.array();
+    ASSERT_EQ(a.ubound(2), 1);
+    EXPECT_EQ(a.at({0, 0}).toLong(), 3);
+    EXPECT_EQ(a.at({1, 0}).toLong(), 0);
+    EXPECT_EQ(a.at({0, 1}).toLong(), 5);
+    EXPECT_EQ(a.at({1, 1}).toLong(), 1);
+    regel.setSkip(vb::Variant());
+    EXPECT_TRUE(regel.chart().invoke(u"DisplayList", MemberKind::PropertyGet).isEmpty());
+}
+
 TEST_F(ChartDisplays, ARightClickSwitchesTheHistogramsLookWhichPersists)
 {
     {

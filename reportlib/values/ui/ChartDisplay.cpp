@@ -170,6 +170,8 @@ void DisplayRegel::setSoll(double v)
     let(*m_chart, "MeanLine", Variant(v));
 }
 
+void DisplayRegel::setSkip(const Variant& v) { let(*m_chart, "DisplayList", v); }
+
 // --- histogram --------------------------------------------------------------------
 
 DisplayHisto::DisplayHisto() : ChartDisplay("HxStatGraph.CHistogram")

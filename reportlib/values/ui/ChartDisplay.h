@@ -84,6 +84,9 @@ public:
     void setUt(double v);
     void setOt(double v);
     void setSoll(double v);
+    /// The list of gaps in the value sequence, passed to the chart's
+    /// DisplayList as it is.
+    void setSkip(const vb::Variant& v);
 
 protected:
     bool stopAtFirstFailure() const override { return false; }
