@@ -95,7 +95,6 @@ void Bericht::AddZarpForm(const QString& sStr, bool /*bActiv*/)
     form->setPelmoraPath(m_programPath);
     form->set_m_zrpAktZarp(m_zarp);
     form->set_m_pVmsDialog(m_vmsDialog);
-    form->setHistory(&m_hist);
     form->setReportPages(this);
     form->setControls(m_controls);
     // A sheet whose definition cannot be read is not counted: the next form
@@ -320,7 +319,6 @@ void Bericht::ClearZarpForms()
             continue;
         form->set_m_zrpAktZarp(nullptr);
         form->set_m_pVmsDialog(nullptr);
-        form->setHistory(nullptr);
         form->setReportPages(nullptr);
         form.reset();
     }

@@ -27,30 +27,6 @@ void History::RemoveHist(int n)
         AddHist(entry);
 }
 
-bool History::Signed(const QString& login, const QString& date) const
-{
-    if (login.isEmpty() || date.isEmpty())
-        return false;
-    constexpr int kLock = 5, kUnlock = 7;
-    auto fields = [this](int n) { return HistItem(n).split(u'^'); };
-    auto areaOf = [](const QStringList& f) { return f.value(4).section(u'_', 0, 0); };
-    for (int n = Count(); n >= 1; --n) {
-        const QStringList f = fields(n);
-        const int code = f.value(0).toInt();
-        if ((code != kLock && code != kUnlock) || !f.value(4).contains(u'_') || f.value(1) != date || f.value(3) != login)
-            continue;
-        if (code != kLock)
-            return false;
-        for (int later = n + 1; later <= Count(); ++later) {
-            const QStringList g = fields(later);
-            if (g.value(0).toInt() == kUnlock && areaOf(g) == areaOf(f))
-                return false;
-        }
-        return true;
-    }
-    return false;
-}
-
 QString History::HistItem(int n) const
 {
     if (n < 1 || n > Count())

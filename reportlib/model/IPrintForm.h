@@ -9,7 +9,6 @@ class QObject;
 
 namespace zarp::model {
 
-class History;
 class IMaskControl;
 class IPrintForm;
 class Zarp;
@@ -56,8 +55,6 @@ public:
     virtual void set_m_zrpAktZarp(std::shared_ptr<Zarp> zarp) = 0;
     /// The mask control whose grid cells show print values (nullptr to unbind).
     virtual void set_m_pVmsDialog(IMaskControl* mask) = 0;
-    /// The report's history, which records who signed (nullptr to unbind).
-    virtual void setHistory(const History* history) = 0;
     /// The report that numbers the sheet's pages (nullptr to unbind).
     virtual void setReportPages(IReportPages* pages) = 0;
     /// Drawing surface and status controls of the form view.

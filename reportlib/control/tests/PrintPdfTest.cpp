@@ -247,7 +247,7 @@ TEST_F(PrintCommand, PrintFromTheHostAndFromTheMaskOpensTheDialogOnTheOpenReport
     EXPECT_EQ(labels, (QList<bool>{false, true}));
 }
 
-TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
+TEST_F(PrintCommand, LockingTheSuppliersAreaWritesTheSignWhosePicturePrintsInTheSignatureBox)
 {
     // A copy of the installation that holds the signer's picture, pure
     // green so that it can be found on the rendered page.
@@ -265,9 +265,12 @@ TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
     c->Clear();
     ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     c->DoPruef();
-    // The picture of the user kvogt; the sample's drawing revision "C"
-    // matches a second entry that no one signed.
-    c->SetFlag_Event(QStringLiteral("kvogt^daten/sig_kv.png^C"), 34);
+    // The picture of the user kvogt; the supplier's signer field emptied,
+    // as before anyone signed.
+    c->SetFlag_Event(QStringLiteral("kvogt^daten/sig_kv.png"), 34);
+    com::Args emptied{vb::Variant(QString()), vb::Variant(QStringLiteral("l_zch_lief"))};
+    c->maskEvent(QStringLiteral("ChangeFeld"), emptied);
+    ASSERT_EQ(c->bericht()->zrpZarp()->VariSym(QStringLiteral("l_zch_lief")), QString());
 
     // The green pixels of page 1 (the cover sheet) at 72 dpi, one pixel a
     // point; none before the supplier signs.
@@ -315,7 +318,8 @@ TEST_F(PrintCommand, TheSignersOwnSigningPrintsThePictureInTheSignatureBox)
     EXPECT_TRUE(inPdf().isEmpty());
     EXPECT_TRUE(onPaper().isEmpty());
 
-    // The supplier signs: locking area 1 writes login and day.
+    // The supplier signs: locking area 1 writes the user's login into the
+    // signer field beside the date.
     mask.autoAreas = {{QStringLiteral("l_name_lief"), QStringLiteral("1")},
                       {QStringLiteral("l_datum_lief"), QStringLiteral("1")},
                       {QStringLiteral("l_zch_lief"), QStringLiteral("1")}};

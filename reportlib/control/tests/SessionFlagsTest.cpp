@@ -131,9 +131,6 @@ void prepareInstallation(const QString& install, const QString& reports)
         {"lorvig", QByteArray(report).replace("TYP=VDA25", "TYP=LORVIG")},
         {"qs9000te", withCover("a_nok", "ja").replace("TYP=VDA25", "TYP=QS9000_TE")},
         {"invalid", withCover("ungueltig", "ja")},
-        // The supplier (kvogt, the sample's signer) locked area 1 on the
-        // day of the signature field.
-        {"signed", QByteArray(report).replace("HIST=1^10.12.26^16:41:03^Vogt^^", "HIST=1^10.12.26^16:41:03^Vogt^^\r\nHIST=5^11.12.26^10:00:00^kvogt^1_Lieferant^")},
         {"zizi", withCover("gr_zizi", "ja")},
         {"buyer", withCover("zrp_verw", "Abnehmer")},
         // Characteristic 5's frame with an upper tolerance beside its value.
@@ -233,19 +230,23 @@ TEST_F(SessionToPdf, TheInvalidFieldOfAReadReportStampsTheCoverSheet)
     EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("Invalid")));
 }
 
-TEST_F(SessionToPdf, TheHostsSignatureIsDrawnForTheSignerWhoSigned)
+TEST_F(SessionToPdf, TheHostsSignatureIsDrawnWhereTheEntryNamesTheSign)
 {
-    // The sample cover's drawing revision l_zch_ak is "C": a text that
-    // matches, no signature. kvogt's picture shows once the history holds
-    // the signing.
-    auto signer = [](const char* entry) {
-        return [entry](com::ComObject& c) { flag(c, QString::fromLatin1(entry), 34); };
-    };
-    EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("40x10")));
-    EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), signer("C^vorlagen\\sig.png"))).contains(QStringLiteral("40x10")));
-    EXPECT_FALSE(pictureSizes(pdfOf(QStringLiteral("vda25"), signer("kvogt^vorlagen\\sig.png"))).contains(QStringLiteral("40x10")));
-    const QString pdf = pdfOf(QStringLiteral("signed"), signer("kvogt^vorlagen\\sig.png"));
-    EXPECT_TRUE(pictureSizes(pdf).contains(QStringLiteral("40x10"))) << pictureSizes(pdf).join(u' ').toStdString();
+    // The sample cover's signer keys: l_zch_lief holds kvogt, the drawing
+    // revision's l_zch_ak "C"; the history holds no signing by either.
+    const struct {
+        const char* entry;
+        bool drawn;
+    } cases[] = {{"", false},
+                 {"kvogt", false},
+                 {"kvogt^vorlagen\\sig.png", true},
+                 {"mmeier^vorlagen\\sig.png^kvogt", true},
+                 {"C^vorlagen\\sig.png", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.entry);
+        const QString pdf = pdfOf(QStringLiteral("vda25"), [&](com::ComObject& c) { flag(c, QString::fromLatin1(k.entry), 34); });
+        EXPECT_EQ(pictureSizes(pdf).contains(QStringLiteral("40x10")), k.drawn) << pictureSizes(pdf).join(u' ').toStdString();
+    }
 }
 
 TEST_F(SessionToPdf, TheSecondLogoFollowsTheCoverField)

@@ -148,7 +148,6 @@ public:
     void setPelmoraPath(const QString&) override {}
     void set_m_zrpAktZarp(std::shared_ptr<Zarp> z) override { zarp = std::move(z); }
     void set_m_pVmsDialog(IMaskControl* m) override { mask = m; }
-    void setHistory(const History*) override {}
     IReportPages* reportPages = nullptr;
     void setReportPages(IReportPages* p) override { reportPages = p; }
     void setControls(const FormViewControls&) override {}

@@ -80,7 +80,6 @@ public:
     model::FormViewControls m_controls;   ///< picture box, scroll bars, labels and progress bar of the view
     std::shared_ptr<model::Zarp> m_zrpAktZarp;
     model::IMaskControl* m_pVmsDialog = nullptr;
-    const model::History* m_history = nullptr;  ///< the report's history: who signed
     int16_t m_nAktPage = 1;
     int16_t m_nAnzPage = 1;
     double m_dblZoom = 0;
@@ -166,7 +165,6 @@ public:
     void setPelmoraPath(const QString& sPath) override { m_sPelmoraPath = sPath; }
     void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
     void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
-    void setHistory(const model::History* history) override { m_history = history; }
     void setReportPages(model::IReportPages* pages) override { m_reportPages = pages; }
     void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
     /// Reads the print form definition of that full path (sFileName); a
@@ -406,7 +404,9 @@ public:
     /// Target codes of DrawSignatureField.
     static constexpr int16_t kSignPrinter = 0, kSignScreen = 1, kSignPdf = 2;
     /// The signer's picture beside "l_name_unter" or "l_datum_<n>", at the
-    /// current position of surface (screen, printer) or scratch (PDF).
+    /// current position of surface (screen, printer) or scratch (PDF),
+    /// when the host's signature entry names the sign that "l_zch" or
+    /// "l_zch_<n>" holds.
     void DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf = nullptr);
     /// The signature picture file of an entry, inside the data folder only.
     static std::optional<QString> signaturePicturePath(const QString& file);

@@ -9,7 +9,6 @@
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
-#include "reportlib/model/History.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -274,13 +273,8 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const QString sign = m_zrpAktZarp->VariSym(key);
     if (sign.isEmpty())
         return;
-    // Only where the report records that this signer signed: locking an
-    // area writes the signer's login into the key and the day into the
-    // date field, and the history keeps the lock. A text that happens to
-    // match (a drawing revision) is no signature.
-    const QString day = m_zrpAktZarp->VariSym(dateField ? sSym : QStringLiteral("l_datum"));
-    if (!m_history || !m_history->Signed(sign, day))
-        return;
+    // The host's entry alone decides: its sign or its second sign is the
+    // one the cover holds; the history and the other fields play no part.
     const QStringList fields = model::session().Unterschriften[0].split(u'^');
     const bool matches = (fields.size() >= 2 && fields.at(0) == sign) || (fields.size() >= 3 && fields.at(2) == sign);
     if (!matches || fields.at(1).isEmpty())

@@ -6,15 +6,12 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/printform/layout/SheetText.h"
-#include "reportlib/model/History.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
 #include <QImage>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -417,28 +414,14 @@ TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBra
 
 class SignatureTest : public LayoutSheetTest {
 protected:
-    model::History history;
-
     void SetUp() override
     {
         LayoutSheetTest::SetUp();
         QImage picture(40, 10, QImage::Format_RGB32);
         picture.fill(Qt::black);
         ASSERT_TRUE(picture.save(path(QStringLiteral("vorlagen/sig.png"))));
-        signedByBoth();
-    }
-    /// MM signed area 1 and M2 area 2, each writing login and day.
-    void signedByBoth()
-    {
-        setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")},
-                  {QStringLiteral("l_datum"), QStringLiteral("11.12.26")},
-                  {QStringLiteral("l_zch_2"), QStringLiteral("M2")},
-                  {QStringLiteral("l_datum_2"), QStringLiteral("12.12.26")}});
-        history.Cancel();
-        history.AddHist(QStringLiteral("1^10.12.26^08:00:00^MM^^"));
-        history.AddHist(QStringLiteral("5^11.12.26^09:00:00^MM^1_Lieferant^"));
-        history.AddHist(QStringLiteral("5^12.12.26^10:00:00^M2^2_Kunde^"));
-        sheet.setHistory(&history);
+        // Signs only: no date, no history, no lock area.
+        setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")}, {QStringLiteral("l_zch_2"), QStringLiteral("M2")}});
     }
     void entry(const QString& e) { model::controlSession().Unterschriften[0] = e; }
 };
@@ -469,6 +452,19 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     ASSERT_EQ(pdf.images.size(), 1u);
     EXPECT_DOUBLE_EQ(pdf.images[0][0], 150);
     EXPECT_DOUBLE_EQ(pdf.images[0][2], 115);
+    // The printer maps the form position and the size as coordinates.
+    sheet.m_bMitForm = true;
+    sheet.m_dblPrnXFak = sheet.m_dblPrnYFak = 0.5;
+    sheet.m_dblPrnXAdd = 10;
+    RecordingTarget printer;
+    printer.CurrentX = 1000;
+    printer.CurrentY = 3000;
+    sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignPrinter, printer);
+    ASSERT_EQ(printer.pictures.size(), 1u);
+    EXPECT_EQ(printer.pictures[0].x, 1510);
+    EXPECT_EQ(printer.pictures[0].y, 1350);
+    EXPECT_EQ(printer.pictures[0].w, 1160);
+    EXPECT_EQ(printer.pictures[0].h, 250);
 }
 
 TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
@@ -477,6 +473,7 @@ TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
     const std::vector<QString> entries = {
         QStringLiteral("MM"),                            // a single field matches nothing
         QStringLiteral("OTHER^vorlagen\\sig.png"),       // another signer
+        QStringLiteral("OTHER^vorlagen\\sig.png^M2"),    // another signer, the second sign of date field 2's
         QStringLiteral("MM^"),                           // no file
         QStringLiteral("MM^vorlagen\\missing.png"),      // cannot be loaded
         QStringLiteral("MM^..\\outside_sig.png"),        // leads out of the data folder
@@ -492,34 +489,28 @@ TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
     RecordingTarget box;
     entry(QStringLiteral("MM^vorlagen\\sig.png"));
     sheet.DrawSignatureField(QStringLiteral("l_unterschrift"), PrintForm::kSignScreen, box);  // not a signature field
+    sheet.DrawSignatureField(QStringLiteral("l_datum"), PrintForm::kSignScreen, box);         // nor is the date without a number
     zarp->SetVariSym(QString(), QStringLiteral("l_zch"));
     sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);  // no sign
+    sheet.DrawSignatureField(QStringLiteral("l_datum_3"), PrintForm::kSignScreen, box);     // no signer key at all
     EXPECT_TRUE(box.pictures.empty());
 }
 
-TEST_F(SignatureTest, OnlyASignatureTheHistoryRecordsIsStamped)
+TEST_F(SignatureTest, TheEntryAndTheSignAloneDecide)
 {
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } cases[] = {
-        // A text field that happens to hold the sign (a drawing revision).
-        {"the sign typed, not signed", [&] { history.Cancel(); }},
-        {"signed on another day", [&] { zarp->SetVariSym(QStringLiteral("10.12.26"), QStringLiteral("l_datum")); }},
-        {"the area unlocked since", [&] { history.AddHist(QStringLiteral("7^13.12.26^08:00:00^M2^1_Lieferant^")); }},
-        {"another user signed, the sign typed in", [&] { zarp->SetVariSym(QStringLiteral("M2"), QStringLiteral("l_zch")); }},
-        {"the signer's last step that day an unlock",
-         [&] { history.AddHist(QStringLiteral("7^11.12.26^09:30:00^MM^2_Kunde^")); }},
-        {"no history bound", [&] { sheet.setHistory(nullptr); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        signedByBoth();
-        entry(QStringLiteral("MM^vorlagen\\sig.png^M2"));
-        c.change();
+    // Whatever else the report holds: a field whose sign the host's entry
+    // names shows the picture, the supplier's and the customer's alike.
+    setCover({{QStringLiteral("l_zch"), QStringLiteral("kvogt")},
+              {QStringLiteral("l_zch_lief"), QStringLiteral("kvogt")},
+              {QStringLiteral("l_datum_lief"), QStringLiteral("11.12.26")},
+              {QStringLiteral("l_zch_kd"), QStringLiteral("kvogt")},
+              {QStringLiteral("l_datum_kd"), QString()}});
+    entry(QStringLiteral("kvogt^vorlagen\\sig.png"));
+    for (const char* field : {"l_name_unter", "l_datum_lief", "l_datum_kd"}) {
+        SCOPED_TRACE(field);
         RecordingTarget box;
-        sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
-        EXPECT_TRUE(box.pictures.empty());
+        sheet.DrawSignatureField(QString::fromLatin1(field), PrintForm::kSignScreen, box);
+        EXPECT_EQ(box.pictures.size(), 1u);
     }
 }
 
