@@ -2,6 +2,7 @@
 // value, and the members whose work comes with a later version.
 
 #include "common/CommonState.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -433,7 +434,7 @@ void ZarpMess::DoCommand(const QString& sStr)
 
 void ZarpMess::FinishReport()
 {
-    if (!m_prompter.question(platform::ResourceModule::ResText(kTextFinished), commonState().AppTitle))
+    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextFinished), m_prompter))
         return;
     m_file->SendMessWerte(QString());
     raise(events::MessEnd);
@@ -442,7 +443,7 @@ void ZarpMess::FinishReport()
 
 void ZarpMess::QuitReport()
 {
-    if (!m_prompter.question(platform::ResourceModule::ResText(kTextQuit), commonState().AppTitle))
+    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextQuit), m_prompter))
         return;
     raise(events::MessQuit);
     CloseBericht();
