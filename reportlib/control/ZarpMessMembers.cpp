@@ -372,6 +372,14 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     return ok;
 }
 
+int16_t ZarpMess::CountPagesBefore(int16_t n) const
+{
+    const model::Bericht* b = bericht();
+    if (!b)
+        noReport();
+    return b->CountPagesBefore(n);
+}
+
 void ZarpMess::SendMessWerte(const QString& sFile) { saveReportFile(sFile, false); }
 
 void ZarpMess::SendMessWerteMitMarkern(const QString& sFile) { saveReportFile(sFile, true); }
