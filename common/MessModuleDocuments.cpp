@@ -292,4 +292,10 @@ int32_t TextBreite(const QString& sText, const std::function<double(const QStrin
     return vb::CLng(measure(sText.left(kTeil)) + TextBreite(sText.mid(kTeil), measure));
 }
 
+bool FrageJaNein(const QString& sFrage, platform::Prompter& prompter)
+{
+    return prompter.message(sFrage, commonState().AppTitle, platform::Prompter::Buttons::YesNo, platform::Prompter::Icon::Question) ==
+           platform::Prompter::Yes;
+}
+
 }  // namespace zarp::foundation::MessModule

@@ -50,4 +50,8 @@ QImage BildLaden(const QString& sPfad);
 /// start, each part's sum rounded to a 32-bit integer.
 int32_t TextBreite(const QString& sText, const std::function<double(const QString&)>& measure);
 
+/// Asks sFrage through prompter with the question icon and Yes and No,
+/// under the library's title; true when the user chose Yes.
+bool FrageJaNein(const QString& sFrage, platform::Prompter& prompter);
+
 }  // namespace zarp::foundation::MessModule

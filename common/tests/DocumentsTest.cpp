@@ -225,3 +225,27 @@ TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)
     EXPECT_EQ(MessModule::TextBreite(QString(500, u'x'), measure), 5125);
     EXPECT_EQ(parts, QList<qsizetype>{500});
 }
+
+TEST_F(MessModuleUtilities, YesNoQuestionUnderTheLibraryTitle)
+{
+    // Records how the question is put and answers from a list.
+    struct Asked : TestPrompter {
+        QList<std::pair<Buttons, Icon>> shapes;
+        QStringList titles;
+        Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon, int defaultButton) override
+        {
+            shapes.append({buttons, icon});
+            titles << title;
+            return TestPrompter::message(text, title, buttons, icon, defaultButton);
+        }
+    } prompter;
+    commonState().AppTitle = QStringLiteral("ZARP");
+    prompter.answerMessage(Prompter::Yes, QStringLiteral("Speichern?")).answerMessage(Prompter::No, QStringLiteral("Speichern?"));
+    EXPECT_TRUE(MessModule::FrageJaNein(QStringLiteral("Speichern?"), prompter));
+    EXPECT_FALSE(MessModule::FrageJaNein(QStringLiteral("Speichern?"), prompter));
+    for (const auto& [buttons, icon] : prompter.shapes) {
+        EXPECT_EQ(buttons, Prompter::Buttons::YesNo);
+        EXPECT_EQ(icon, Prompter::Icon::Question);
+    }
+    EXPECT_EQ(prompter.titles, (QStringList{QStringLiteral("ZARP"), QStringLiteral("ZARP")}));
+}

@@ -763,4 +763,6 @@ void PdfDocument::place_image(int image, double x, double y, double scale)
     m_painterTransformSet = false;
 }
 
+void PdfDocument::fit_image(int image, double x, double y, const QString& /*options*/) { place_image(image, x, y, 1); }
+
 }  // namespace zarp::pdf

@@ -114,6 +114,8 @@ public:
     void close_image(int image);
     /// The lower left corner at (x, y), one pixel to `scale` points.
     void place_image(int image, double x, double y, double scale);
+    /// The same at scale 1.
+    void fit_image(int image, double x, double y, const QString& options);
 
 private:
     struct Font {

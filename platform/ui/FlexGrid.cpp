@@ -485,6 +485,13 @@ void FlexGrid::setRowSel(int r)
     moveCurrent(m_row, m_col, r, m_colSel);
 }
 
+void FlexGrid::setColSel(int c)
+{
+    if (c < 0 || c >= m_cols)
+        throw invalidCol();
+    moveCurrent(m_row, m_col, m_rowSel, c);
+}
+
 void FlexGrid::select(int row, int col, int rowSel, int colSel)
 {
     if (row < 0 || row >= rows() || rowSel < 0 || rowSel >= rows())

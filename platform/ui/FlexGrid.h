@@ -143,6 +143,7 @@ public:
     void setCol(int c);
     /// Extends the selection from the current cell.
     void setRowSel(int r);
+    void setColSel(int c);
     /// Moves the current cell and extends the selection in one step, as a
     /// mouse drag or shift-arrow does: one report of each kind.
     void select(int row, int col, int rowSel, int colSel);

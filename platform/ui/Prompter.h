@@ -30,6 +30,9 @@ public:
         /// Show the filters' descriptions only, without their pattern lists
         /// (for filters whose patterns are already named in the description).
         bool hidePatterns = false;
+        /// The window the dialog belongs to, by its window handle; 0 (or a
+        /// handle of no window of this program) is the active window.
+        quintptr owner = 0;
     };
     struct FileResult {
         QStringList files;

@@ -99,7 +99,8 @@ QString QtPrompter::folder(const QString& title, const QString& startFolder)
 
 std::optional<Prompter::FileResult> QtPrompter::fileDialog(const FileRequest& r)
 {
-    QFileDialog dlg(owner(), r.title, r.folder);
+    QWidget* parent = r.owner ? QWidget::find(WId(r.owner)) : nullptr;
+    QFileDialog dlg(parent ? parent->window() : owner(), r.title, r.folder);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (r.save)
         dlg.setFileMode(QFileDialog::AnyFile);

@@ -177,6 +177,10 @@ public:
     vb::Variant TransDataKopie(const QString& sStr);
     bool TransData(const QString& sStr);
     bool LoadMessWerte(const QString& sFile);
+    /// Pages of the open report's print forms 0 to n of the current print
+    /// language (a form without pages counts as one): the pages printed
+    /// before form n + 1 when the report numbers its pages over all forms.
+    int16_t CountPagesBefore(int16_t n) const;
     /// Writes the report; a successful write to a report file clears the mask's change mark.
     /// A report file that would lose characters is not written (the message names them).
     void SendMessWerte(const QString& sFile);

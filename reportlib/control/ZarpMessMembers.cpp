@@ -2,6 +2,7 @@
 // value, and the members whose work comes with a later version.
 
 #include "common/CommonState.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -371,6 +372,14 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     return ok;
 }
 
+int16_t ZarpMess::CountPagesBefore(int16_t n) const
+{
+    const model::Bericht* b = bericht();
+    if (!b)
+        noReport();
+    return b->CountPagesBefore(n);
+}
+
 void ZarpMess::SendMessWerte(const QString& sFile) { saveReportFile(sFile, false); }
 
 void ZarpMess::SendMessWerteMitMarkern(const QString& sFile) { saveReportFile(sFile, true); }
@@ -433,7 +442,7 @@ void ZarpMess::DoCommand(const QString& sStr)
 
 void ZarpMess::FinishReport()
 {
-    if (!m_prompter.question(platform::ResourceModule::ResText(kTextFinished), commonState().AppTitle))
+    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextFinished), m_prompter))
         return;
     m_file->SendMessWerte(QString());
     raise(events::MessEnd);
@@ -442,7 +451,7 @@ void ZarpMess::FinishReport()
 
 void ZarpMess::QuitReport()
 {
-    if (!m_prompter.question(platform::ResourceModule::ResText(kTextQuit), commonState().AppTitle))
+    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextQuit), m_prompter))
         return;
     raise(events::MessQuit);
     CloseBericht();

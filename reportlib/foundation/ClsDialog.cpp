@@ -36,6 +36,8 @@ struct DialogAccess {
     {
         platform::Prompter::FileRequest r;
         r.save = save;
+        // A handle is a 32-bit value to the caller; the window system's are unsigned.
+        r.owner = quintptr(uint32_t(d.m_ownerform));
         r.title = d.m_dialogTitle;
         r.folder = d.m_initDir.isEmpty() ? QString() : modTextFile::nativePath(d.m_initDir);
         r.filters = modDialog::NameFilters(d.m_filter);

@@ -27,20 +27,25 @@ public:
     /// 0 after a confirmation, and after a cancel unless CancelError is set.
     int32_t LastError() const { return m_lastError; }
 
+    /// The owner window by its window handle; 0 is no owner of its own
+    /// (the dialog then belongs to the active window).
+    void setOwnerform(int32_t v) { m_ownerform = v; }
     /// Description and pattern pairs separated by "|" ("Reports (*.bfr)|*.bfr|").
-    const QString& Filter() const { return m_filter; }
     void setFilter(const QString& v) { m_filter = v; }
-    const QString& Filetitle() const { return m_filetitle; }
     void setFiletitle(const QString& v) { m_filetitle = v; }
     /// 1-based filter pair to preselect; receives the pair chosen last.
-    int32_t FilterIndex() const { return m_filterIndex; }
     void setFilterIndex(int32_t v) { m_filterIndex = v; }
-    const QString& FileName() const { return m_fileName; }
+    /// The chosen file; for ShowSave also the proposed name.
     void setFileName(const QString& v) { m_fileName = v; }
+    /// Extension added to a name typed without one.
     void setDefaultExt(const QString& v) { m_defaultExt = v; }
+    /// ShowSave asks before replacing an existing file.
     void setOverwritePrompt(bool v) { m_overwritePrompt = v; }
+    /// ShowOpen lets the user pick several files.
     void setAllowMultiSelect(bool v) { m_allowMultiSelect = v; }
+    /// The folder the dialog starts in.
     void setInitDir(const QString& v) { m_initDir = v; }
+    /// The dialog window's title.
     void setDialogTitle(const QString& v) { m_dialogTitle = v; }
     /// Open-file-name flags: 2 ask before overwriting, 4 hide the read-only
     /// box, 0x200 several files, 0x1000 only existing files.
@@ -48,12 +53,26 @@ public:
     /// Raise error 32755 to the caller when the dialog is cancelled.
     void setCancelError(bool v) { m_cancelError = v; }
 
+    int32_t Ownerform() const { return m_ownerform; }
+    const QString& Filter() const { return m_filter; }
+    const QString& Filetitle() const { return m_filetitle; }
+    int32_t FilterIndex() const { return m_filterIndex; }
+    const QString& FileName() const { return m_fileName; }
+    const QString& DefaultExt() const { return m_defaultExt; }
+    bool OverwritePrompt() const { return m_overwritePrompt; }
+    bool AllowMultiSelect() const { return m_allowMultiSelect; }
+    const QString& InitDir() const { return m_initDir; }
+    const QString& DialogTitle() const { return m_dialogTitle; }
+    int32_t Flags() const { return m_flags; }
+    bool CancelError() const { return m_cancelError; }
+
 private:
     friend struct DialogAccess;
     void finish(int32_t code);
 
     platform::Prompter* m_prompter;
 
+    int32_t m_ownerform = 0;
     QString m_filter;
     QString m_filetitle;
     int32_t m_filterIndex = 0;

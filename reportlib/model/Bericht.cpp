@@ -289,13 +289,23 @@ void Bericht::numberOwedPages() const
     for (OwedSheet& owed : sheets)
         paginateOwed(owed);
     const int16_t total = GetMaxPages();
-    int16_t before = 0;
     for (const OwedSheet& owed : sheets) {
         owed.sheet->setGesamtSeiten(total);
         if (owed.position >= 1)
-            owed.sheet->setOffsetSeite(before);
-        before = vb::addInteger(before, std::max<int16_t>(owed.sheet->AnzPages(), 1));
+            owed.sheet->setOffsetSeite(CountPagesBefore(int16_t(owed.position - 1)));
     }
+}
+
+int16_t Bericht::CountPagesBefore(int16_t n) const
+{
+    // A sheet's page count is the one of its numbering pagination at form
+    // size (done first where still owed); an empty part report prints at
+    // most one page, and a sheet without pages still takes one.
+    int16_t pages = 0;
+    for (int16_t k = 0; k <= n; ++k)
+        if (const auto form = DruckForm(k))
+            pages = vb::addInteger(pages, std::max<int16_t>(form->AnzPages(), 1));
+    return pages;
 }
 
 void Bericht::Clear()

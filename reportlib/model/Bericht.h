@@ -198,6 +198,10 @@ public:
     void numberPages() override { numberOwedPages(); }
     /// The sheet's own owed pagination, done now.
     void numberSheet(IPrintForm& sheet) override;
+    /// Pages of the sheets 0 to n of the current print language, a sheet
+    /// without pages counted as one page: what the pages of sheet n + 1
+    /// are numbered after when the report counts its pages over all sheets.
+    int16_t CountPagesBefore(int16_t n) const;
     /// Empties the report instance; the type definition stays.
     void Clear();
 

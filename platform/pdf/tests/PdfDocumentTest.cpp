@@ -157,6 +157,38 @@ TEST(PdfDocumentTest, GraphicsStateStackRestoresColourWidthAndCoordinates)
     EXPECT_EQ(at(160, 30), QColor(255, 255, 255));
 }
 
+TEST(PdfDocumentTest, ImagesArePlacedByTheirLowerLeftCornerFittedAtScaleOneOrScaled)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("images.pdf"));
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    PdfDocument pdf;
+    pdf.open_file(file);
+    pdf.begin_page(200, 200);
+    const int image = pdf.open_image(red);
+    ASSERT_GE(image, 0);
+    pdf.fit_image(image, 100, 100, QString());  // x 100..120, y 100..110
+    pdf.place_image(image, 10, 150, 2);         // x 10..50, y 150..170
+    EXPECT_THROW(pdf.fit_image(image + 1, 0, 0, QString()), PdfError);
+    pdf.close_image(image);
+    EXPECT_THROW(pdf.fit_image(image, 0, 0, QString()), PdfError);
+    pdf.end_page();
+    ASSERT_TRUE(pdf.close());
+
+    const QImage page = renderPage(file, 1, dir.path());
+    ASSERT_FALSE(page.isNull());
+    auto redAt = [&](int x, int yUp) {
+        const QColor c = page.pixelColor(x, 200 - yUp);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    EXPECT_TRUE(redAt(110, 105));
+    EXPECT_FALSE(redAt(125, 105));  // scale 1: 20 points wide
+    EXPECT_FALSE(redAt(110, 113));  // and 10 high
+    EXPECT_TRUE(redAt(45, 165));
+    EXPECT_FALSE(redAt(55, 165));
+}
+
 TEST(PdfDocumentTest, NothingIsWrittenWithoutPagesOrWhenAborted)
 {
     QTemporaryDir dir;

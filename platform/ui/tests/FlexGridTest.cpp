@@ -65,8 +65,17 @@ TEST(FlexGrid, OnlyRealMovesAreReported)
     g.setRowSel(4);
     EXPECT_EQ(rec.lines, QStringList{"sel"});
     EXPECT_EQ(g.rowSel(), 4);
+    g.setColSel(3);
+    EXPECT_EQ(rec.lines, (QStringList{"sel", "sel"}));
+    EXPECT_EQ(g.colSel(), 3);
+    EXPECT_EQ(g.rowSel(), 4);  // the rows stay selected
+    EXPECT_EQ(g.col(), 2);
+    g.setColSel(3);  // already there
+    EXPECT_EQ(rec.lines.size(), 2);
+    EXPECT_THROW(g.setColSel(4), zarp::vb::VbError);
     g.setRow(2);  // the selection shrinks to the new cell
     EXPECT_EQ(g.rowSel(), 2);
+    EXPECT_EQ(g.colSel(), 2);
     EXPECT_THROW(g.setRow(5), zarp::vb::VbError);
     EXPECT_THROW(g.setCol(-1), zarp::vb::VbError);
     // Shrinking moves the cell silently into the grid.

@@ -198,6 +198,42 @@ TEST_F(ReportLifecycle, DoCommandSaveAndQuitAskFirst)
     EXPECT_TRUE(c->closed());
 }
 
+TEST_F(ReportLifecycle, DoCommandByNameAsksYesOrNoBeforeItEndsTheReport)
+{
+    struct Case {
+        const char* command;
+        const char* question;
+        platform::Prompter::Answer answer;
+        const char* firstEvent;  // nothing when the report stays open
+    } const cases[] = {
+        {"SAVE", "finished", platform::Prompter::No, nullptr},
+        {"SAVE", "finished", platform::Prompter::Yes, "MessEnd()"},
+        {"QUIT", "cancel the sampling", platform::Prompter::No, nullptr},
+        {"QUIT", "cancel the sampling", platform::Prompter::Yes, "MessQuit()"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.command << " answered " << k.answer);
+        auto c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        ASSERT_TRUE(c->LoadMessWerte(example(QStringLiteral("vda25_deckblatt.bfr"))));
+        TestPrompter prompter;
+        prompter.answerMessage(k.answer, QString::fromLatin1(k.question));
+        events.clear();
+        c->invoke(u"DoCommand", com::MemberKind::Method, {vb::Variant(QString::fromLatin1(k.command))});
+        EXPECT_TRUE(prompter.allAnswered());
+        if (!k.firstEvent) {
+            EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+            EXPECT_FALSE(c->closed());
+            continue;
+        }
+        const qsizetype first = events.indexOf(QString::fromLatin1(k.firstEvent));
+        ASSERT_GE(first, 0) << events.join(u' ').toStdString();
+        EXPECT_EQ(events.mid(first), (QStringList{QString::fromLatin1(k.firstEvent), QStringLiteral("VarCommand(299, )"), QStringLiteral("ende()")}));
+        EXPECT_TRUE(c->closed());
+    }
+}
+
 TEST_F(ReportLifecycle, UserGivesRightsAndTheSecurityButton)
 {
     struct Row {

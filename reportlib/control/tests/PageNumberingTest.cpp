@@ -9,6 +9,7 @@
 #include "common/SystemClock.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/vb/VbError.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/tests/ControlStart.h"
 #include "reportlib/control/ui/ZarpMessSurface.h"
@@ -218,6 +219,36 @@ TEST_F(HxZarpPageNumbering, EveryCountShownIsTheOneOfNumberingAtOpening)
             EXPECT_EQ(onDemand.reportPages, pages + report().Anlagen());
         }
     }
+}
+
+TEST_F(HxZarpPageNumbering, PagesBeforeAFormCountEveryFormUpToIt)
+{
+    for (const QString& file : {QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), largeReport()}) {
+        SCOPED_TRACE(file.toStdString());
+        // Asked right after opening, before anything was numbered: the count
+        // numbers the forms it needs first.
+        open(file, false);
+        const std::vector<PrintForm*> all = sheets();
+        ASSERT_GE(all.size(), 4u);
+        std::vector<int16_t> counted;
+        for (int16_t n = 0; n < int16_t(all.size()); ++n)
+            counted.push_back(control().CountPagesBefore(n));
+        // The report's own numbering (the total reads it) gives the forms
+        // the same counts as their page offsets.
+        report().GetMaxPages();
+        int16_t sum = 0;
+        for (size_t n = 0; n < all.size(); ++n) {
+            SCOPED_TRACE(all[n]->Titel().toStdString());
+            sum = int16_t(sum + std::max<int16_t>(all[n]->AnzPages(), 1));
+            EXPECT_EQ(counted[n], sum);
+            // What the next form numbers its pages after.
+            if (n + 1 < all.size()) {
+                EXPECT_EQ(all[n + 1]->OffsetSeite(), counted[n]);
+            }
+        }
+    }
+    call(u"Clear", MemberKind::Method);
+    EXPECT_THROW(control().CountPagesBefore(0), vb::VbError);
 }
 
 TEST_F(HxZarpPageNumbering, PdfPagesAndTheirNumbersAreTheOnesOfNumberingAtOpening)

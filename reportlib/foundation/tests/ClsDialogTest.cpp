@@ -125,3 +125,61 @@ TEST(ClsDialog, SaveProposesNameAndAsksBeforeOverwriting)
         EXPECT_EQ(dlg.Filetitle(), QStringLiteral("neu.bfr"));
     }
 }
+
+TEST(ClsDialog, PropertiesReadBackAsSetAndReachTheDialogRequest)
+{
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TestPrompter prompts;
+        prompts.answerFileDialog(std::nullopt);
+        ClsDialog dlg{zarp::platform::Prompter::installed()};
+        dlg.setOwnerform(int32_t(0x80000123u));
+        dlg.setFilter(QStringLiteral("Berichte|*.bfr|"));
+        dlg.setFiletitle(QStringLiteral("alt.bfr"));
+        dlg.setFilterIndex(1);
+        dlg.setFileName(QStringLiteral("neu.bfr"));
+        dlg.setDefaultExt(QStringLiteral(".bfr"));
+        dlg.setOverwritePrompt(true);
+        dlg.setAllowMultiSelect(true);
+        dlg.setInitDir(QStringLiteral("C:\\daten\\berichte"));
+        dlg.setDialogTitle(QStringLiteral("Bericht speichern"));
+        dlg.setFlags(4);
+        dlg.setCancelError(false);
+        save ? dlg.ShowSave() : dlg.ShowOpen();
+
+        // A cancel leaves every property as it was set.
+        EXPECT_EQ(dlg.Ownerform(), int32_t(0x80000123u));
+        EXPECT_EQ(dlg.Filter(), QStringLiteral("Berichte|*.bfr|"));
+        EXPECT_EQ(dlg.Filetitle(), QStringLiteral("alt.bfr"));
+        EXPECT_EQ(dlg.FilterIndex(), 1);
+        EXPECT_EQ(dlg.FileName(), QStringLiteral("neu.bfr"));
+        EXPECT_EQ(dlg.DefaultExt(), QStringLiteral(".bfr"));
+        EXPECT_TRUE(dlg.OverwritePrompt());
+        EXPECT_TRUE(dlg.AllowMultiSelect());
+        EXPECT_EQ(dlg.InitDir(), QStringLiteral("C:\\daten\\berichte"));
+        EXPECT_EQ(dlg.DialogTitle(), QStringLiteral("Bericht speichern"));
+        EXPECT_EQ(dlg.Flags(), 4);
+        EXPECT_FALSE(dlg.CancelError());
+        EXPECT_EQ(dlg.LastError(), 0);
+
+        const auto& req = prompts.lastFileRequest();
+        EXPECT_EQ(req.owner, quintptr(0x80000123u));
+        EXPECT_EQ(req.title, QStringLiteral("Bericht speichern"));
+        EXPECT_EQ(req.folder, QStringLiteral("C:/daten/berichte"));
+        EXPECT_EQ(req.defaultSuffix, QStringLiteral("bfr"));
+        // Only a save asks before replacing, and only a save proposes the name.
+        EXPECT_EQ(req.overwritePrompt, save);
+        EXPECT_EQ(req.proposedName, save ? QStringLiteral("neu.bfr") : QString());
+        EXPECT_EQ(req.multiSelect, !save);
+    }
+}
+
+TEST(ClsDialog, WithoutOwnerTheRequestNamesNone)
+{
+    TestPrompter prompts;
+    prompts.answerFileDialog(std::nullopt);
+    ClsDialog dlg{zarp::platform::Prompter::installed()};
+    EXPECT_EQ(dlg.Ownerform(), 0);
+    dlg.ShowOpen();
+    EXPECT_EQ(prompts.lastFileRequest().owner, quintptr(0));
+}

@@ -200,6 +200,9 @@ public:
 
     // --- plain accessors ------------------------------------------------------
 
+    /// The copy designation printed in the field "ausfertigung"; the print
+    /// run sets it for each copy.
+    const QString& ausfertigungproperty() const { return m_ausfertigung; }
     void setAusfertigungproperty(const QString& s) { m_ausfertigung = s; }
     const QString& Titel() const { return m_sTitel; }
     void setMode(int16_t n) { m_nMode = n; }
@@ -266,7 +269,9 @@ public:
 
     // --- navigation and counts ------------------------------------------------
 
+    /// The line selected in the mask (drawn in blue); FormLine sets it.
     int32_t lngAktRow() const { return m_lngAktRow; }
+    void setLngAktRow(int32_t n) { m_lngAktRow = n; }
     int16_t FormPage() const { return m_nAktPage; }
     void setFormPage(int16_t p);
     void setFormPrintPage(int16_t p);
@@ -289,6 +294,10 @@ public:
     /// (empty when all fits). Modes: 0 rows, 1 and 2 head fields (2: the
     /// ordinary break characters do not break); any other value acts as 1.
     void WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16_t nWrapMode);
+    /// WrapText in mode nMode: the head-field fitting wraps with 1 or 2.
+    void WrapTextMode(QString& sText, QString& sRest, int32_t lngWidth, int16_t nMode) { WrapText(sText, sRest, lngWidth, nMode); }
+    /// WrapText in mode 1.
+    void WrapTextDefault(QString& sText, QString& sRest, int32_t lngWidth) { WrapText(sText, sRest, lngWidth, 1); }
     /// Width with special-character markers measured as one "w" each; -1 when
     /// the text holds no marker.
     int32_t SymbolMarkerWidth(const QString& sText) const;

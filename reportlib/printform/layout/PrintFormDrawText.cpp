@@ -95,7 +95,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
             QString rest = sText;
             while (!rest.isEmpty()) {
                 QString head = rest;
-                WrapText(head, rest, w, flattened ? 2 : 1);
+                WrapTextMode(head, rest, w, flattened ? 2 : 1);
                 ++rows;
             }
             if (rows <= r)
@@ -134,7 +134,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
     while (!rest.isEmpty()) {
         QString head = rest;
         const int16_t mode = (!hasMaxRows || (!flattened && r - 1 > n)) ? 1 : 2;
-        WrapText(head, rest, w, mode);
+        WrapTextMode(head, rest, w, mode);
         const double formY = double(n) * rowHeight + pos.lngYp;
         if (nTarget == kFitScreen) {
             const double y = formY * m_dblZoom + ScrollOffset() + shift;

@@ -47,7 +47,7 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
     if (sSym == u"anzb")
         return pageNumberText(m_bRelPage ? m_nAnzPage : m_nGesamtSeiten);
     if (sSym == u"ausfertigung")
-        return m_ausfertigung;
+        return ausfertigungproperty();
     if (!m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const model::Zarp& zarp = *m_zrpAktZarp;

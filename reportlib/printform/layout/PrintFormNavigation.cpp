@@ -107,7 +107,7 @@ void PrintForm::setFormLine(int16_t n)
         });
     }
     m_nAktPage = page;
-    m_lngAktRow = n;
+    setLngAktRow(n);
     navigationStep([&] {
         const model::TeilBericht& tb = partReportOf(m_zrpAktZarp, m_nTeilNr);
         for (int i = 1; i <= last - 1; ++i) {

@@ -505,6 +505,13 @@ void frmVollBild::Form_Unload()
     m_bVisible = false;
 }
 
+void frmVollBild::picZarp_Paint()
+{
+    PrintForm& sheet = need(m_frdFormular);
+    cmbAktPageText = QString::number(sheet.FormPage());
+    sheet.Display();
+}
+
 void frmVollBild::showModal()
 {
     m_bVisible = true;

@@ -116,6 +116,10 @@ public:
     void Abbruch_Click();
     /// Gives the sheets back what the view lent them and clears the filters.
     void Form_Unload();
+    /// The picture's repaint: the page box shows the sheet's page, which is
+    /// drawn again. The picture keeps its image and repaints itself, so the
+    /// window system does not call this.
+    void picZarp_Paint();
 
     /// Shows the view modally through the presenter; returns when it was
     /// hidden. Without a presenter (no window system) the view closes at

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QApplication>
 #include <QTest>
@@ -97,6 +98,30 @@ TEST_F(EntryWindow, TheChartsAndTheRawValueDrawWhatTheModelHolds)
     EXPECT_EQ(w.urwert().Urwert(), QStringLiteral("10.2"));
     EXPECT_TRUE(w.urwert().isot());
     EXPECT_FALSE(w.urwert().isut());
+}
+
+TEST_F(EntryWindow, TheEvaluationButtonsWriteTheirTextsIntoTheCurrentCell)
+{
+    // Before the first values the sample-size frame, which holds the
+    // buttons, takes input.
+    make(3, 2, QString());
+    frmZarpWerte& w = *window;
+    ASSERT_TRUE(w.btnIO()->isEnabledTo(&w));
+    ASSERT_EQ(w.SSTabHisto()->count(), 2);
+    EXPECT_EQ(w.btnIO()->text(), QStringLiteral("appr."));
+    EXPECT_EQ(w.btnNIO()->text(), QStringLiteral("rej."));
+    model->CellClick(1, 2);
+    struct Case {
+        QPushButton* button;
+        const char* written;
+    } const cases[] = {{w.btnNIO(), "rej."}, {w.btnIO(), "appr."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        c.button->click();
+        EXPECT_EQ(model->mask()->GetScrollCell(1, 1, 2), QString::fromLatin1(c.written));
+        EXPECT_EQ(model->currentRow(), 1);
+        EXPECT_EQ(model->currentCol(), 2);
+    }
 }
 
 TEST_F(EntryWindow, AcceptAndCancelHideTheWindowButATickDoesNot)

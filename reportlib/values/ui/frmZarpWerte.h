@@ -52,6 +52,11 @@ public:
     DisplayRegel& regel() { return *m_regel; }
     DisplayHisto& histo() { return *m_histo; }
     PictureBox* LastWert() const { return m_lastWert; }
+    /// The two chart tabs: the value chart and the histogram.
+    QTabWidget* SSTabHisto() const { return m_tabs; }
+    /// The evaluation buttons, shown in the nest mode.
+    QPushButton* btnIO() const { return m_btnIO; }
+    QPushButton* btnNIO() const { return m_btnNIO; }
     QLineEdit* txtStp() const { return m_txtStp; }
     QLineEdit* txtNr() const { return m_txtNr; }
     QLineEdit* txtBez() const { return m_txtBez; }

@@ -121,7 +121,7 @@ TEST_F(PrintFormNavigationTest, LineNearTheTopGivesAPositiveOffsetForThePaintToL
 
 TEST_F(PrintFormNavigationTest, WithoutPartReportNothingChanges)
 {
-    sheet.m_lngAktRow = 7;
+    sheet.setLngAktRow(7);
     sheet.m_lngScrollOffset = -123;
     sheet.setFormLine(3);
     EXPECT_EQ(sheet.lngAktRow(), 7);

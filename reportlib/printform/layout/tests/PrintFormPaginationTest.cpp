@@ -100,6 +100,40 @@ TEST_F(WrapTextTest, SeparatorsMarkersAndBrackets)
     EXPECT_EQ(wrap(QStringLiteral("aaa, bbb"), first, 2).first, QStringLiteral("aaa, b"));
 }
 
+// The two thin entry points wrap as WrapText does in their modes.
+TEST_F(WrapTextTest, ModeAndDefaultEntryPointsWrapInTheirModes)
+{
+    const int32_t first = width(QStringLiteral("aaa, "));
+    const int32_t value = width(QStringLiteral("12.345"));
+    struct Case {
+        const char* text;
+        int32_t width;
+        int16_t mode;  // for WrapTextMode
+    } const cases[] = {
+        {"aaa, bbb", first, 1}, {"aaa, bbb", first, 2}, {"aaa, bbb", first, 0},
+        {"[12.345]", value, 1}, {"[12.345]", value, 2}, {"alpha\r\nbeta", 100000, 1},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        SCOPED_TRACE(::testing::Message() << c.text << " mode " << c.mode);
+        QString head = text, rest;
+        sheet.WrapTextMode(head, rest, c.width, c.mode);
+        EXPECT_EQ(std::make_pair(head, rest), wrap(text, c.width, c.mode));
+        head = text;
+        rest.clear();
+        sheet.WrapTextDefault(head, rest, c.width);
+        EXPECT_EQ(std::make_pair(head, rest), wrap(text, c.width, 1));
+    }
+    // Mode 2 keeps "aaa, b" together where the default breaks after the comma.
+    QString head = QStringLiteral("aaa, bbb"), rest;
+    sheet.WrapTextMode(head, rest, first, 2);
+    EXPECT_EQ(head, QStringLiteral("aaa, b"));
+    head = QStringLiteral("aaa, bbb");
+    sheet.WrapTextDefault(head, rest, first);
+    EXPECT_EQ(head, QStringLiteral("aaa, "));
+    EXPECT_EQ(rest, QStringLiteral("bbb"));
+}
+
 // The wrap skips measuring the line while it is far below the width; the
 // result must be the one of measuring the line after every character.
 TEST_F(WrapTextTest, SkippingMeasurementsGivesTheSameLinesAsMeasuringEveryCharacter)

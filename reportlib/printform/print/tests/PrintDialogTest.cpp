@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -181,6 +182,48 @@ TEST_F(PrintRun, TheWholeReportGoesOutInTheArrangedOrderWithRunningNumbers)
                                                                      QStringLiteral("^Werk 2 Laser^"));
     EXPECT_EQ(platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("RelativeSeitennummern")),
               QStringLiteral("0"));
+}
+
+TEST_F(PrintRun, ThePrintButtonRunsThePrintWithTheCopyDesignationAndTheDialogStaysOpen)
+{
+    auto d = dialog();
+    d->m_bAusfertigung = true;
+    d->Init();
+    d->lstReihenfolge = {d->lstQuell[0], d->lstQuell[2]};
+    frmPrint window(*d);
+    window.show();
+    // The print tab's parts by their names.
+    ASSERT_EQ(window.findChild<QPushButton*>(QStringLiteral("btnPrint")), window.btnPrint());
+    ASSERT_EQ(window.findChild<QProgressBar*>(QStringLiteral("pgsBar")), window.pgsBar());
+    EXPECT_FALSE(window.pgsBar()->isVisible());
+    ASSERT_TRUE(window.btnPrint()->isEnabled());
+
+    QLineEdit* copy = nullptr;
+    for (auto* e : window.findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && e->maxLength() == 2 && e != window.txtKopie())
+            copy = e;
+    ASSERT_TRUE(copy);
+    QTest::keyClicks(copy, QStringLiteral("2"));
+    window.btnPrint()->click();
+
+    ASSERT_EQ(d->lastResult(), Run::Finished);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.pgsBar()->isVisible());
+    EXPECT_EQ(window.lblProgress()->text(), QStringLiteral("Print finished."));
+    // Each printed sheet keeps the copy designation it printed with.
+    for (const QString& title : d->lstReihenfolge) {
+        SCOPED_TRACE(title.toStdString());
+        PrintForm* sheet = d->GetFormular(title);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->ausfertigungproperty(), QStringLiteral("2"));
+        EXPECT_EQ(sheet->GetFieldText(QStringLiteral("ausfertigung"), {}), QStringLiteral("2"));
+    }
+    // A second run from the same open dialog.
+    pages.clear();
+    window.btnPrint()->click();
+    EXPECT_EQ(d->lastResult(), Run::Finished);
+    EXPECT_FALSE(pages.empty());
 }
 
 TEST_F(PrintRun, AFailedPageEndsTheRunWithoutHistoryOrFinishedMessage)

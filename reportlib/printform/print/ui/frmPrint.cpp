@@ -230,6 +230,7 @@ void frmPrint::build()
     italic.setItalic(true);
     m_progressLabel->setFont(italic);
     m_bar = new QProgressBar;
+    m_bar->setObjectName(QStringLiteral("pgsBar"));
     m_bar->setTextVisible(false);
     // The progress line keeps its place while hidden, so that showing it
     // does not squeeze the part-report list.
@@ -263,6 +264,7 @@ void frmPrint::build()
     auto* buttons0 = new QHBoxLayout;
     m_info = tagged(new QPushButton, 1165, 1166);
     m_print = tagged(new QPushButton, 1167);
+    m_print->setObjectName(QStringLiteral("btnPrint"));
     m_setup = tagged(new QPushButton, 1168, 1169);
     buttons0->addWidget(m_info);
     buttons0->addStretch();

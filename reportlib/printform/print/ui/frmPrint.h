@@ -40,9 +40,11 @@ public:
     QListWidget* lstQuell() const { return m_quell; }
     QListWidget* lstReihenfolge() const { return m_reihenfolge; }
     QListWidget* lstTeilBericht() const { return m_teil; }
+    QPushButton* btnPrint() const { return m_print; }
     QPushButton* btnCancel() const { return m_cancel; }
     QPushButton* btnOK() const { return m_ok; }
     QLabel* lblProgress() const { return m_progressLabel; }
+    QProgressBar* pgsBar() const { return m_bar; }
     QLineEdit* txtAnzahl() const { return m_anzahl; }
     QComboBox* comBericht() const { return m_comBericht; }
     QWidget* picMuster() const { return m_muster; }

@@ -74,6 +74,24 @@ TEST_F(FullPageViewTest, PreviousAndNextStopAtTheEndsOfTheList)
     EXPECT_EQ(dims.FormPage(), last - 1);
 }
 
+TEST_F(FullPageViewTest, TheRepaintShowsTheSheetsPageInThePageBox)
+{
+    PrintForm& dims = openOnDimensions();
+    dims.setFormPage(2);
+    view.cmbAktPageText = QStringLiteral("1");
+    QImage& picture = view.picZarp().image();
+    picture.fill(Qt::black);
+    view.picZarp_Paint();
+    EXPECT_EQ(view.cmbAktPageText, QStringLiteral("2"));
+    EXPECT_EQ(dims.FormPage(), 2);
+    // The page is drawn again over the blackened picture.
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7)
+            drawn += picture.pixelColor(x, y) != QColor(Qt::black) ? 1 : 0;
+    EXPECT_GT(drawn, 100);
+}
+
 TEST_F(FullPageViewTest, ZoomStepsOfTheSlider)
 {
     PrintForm& dims = openOnDimensions();
