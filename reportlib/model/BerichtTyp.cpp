@@ -89,7 +89,7 @@ bool Bericht::ReadBerichtsLayout()
         m_comLanguage->setEnabled(false);
     }
 
-    const QString& suffix = mm.SprachZusatz;
+    const QString& suffix = mm.suffix();
     auto path = typDatei(m_berTyp, suffix);
     if (!path) {
         static const QString kSprachWoerter[] = {QStringLiteral("eng"), QStringLiteral("fre"), QStringLiteral("spa")};
