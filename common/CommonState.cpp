@@ -1,5 +1,7 @@
 #include "common/CommonState.h"
 
+#include "platform/text/ResourceModule.h"
+
 namespace zarp::foundation {
 
 CommonState& commonState()
@@ -12,6 +14,17 @@ void resetCommonState()
 {
     commonState() = CommonState();
     platform::ownStringTable().LangNr = 0;
+}
+
+QString reportText(int32_t nId)
+{
+    const int32_t language = commonState().reportLanguage;
+    return language ? platform::ResourceModule::LadeResText(language, nId) : platform::ResourceModule::ResText(nId);
+}
+
+bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs)
+{
+    return sText.compare(reportText(nId), cs) == 0 || sText.compare(platform::ResourceModule::ResText(nId), cs) == 0;
 }
 
 }  // namespace zarp::foundation

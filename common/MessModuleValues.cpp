@@ -379,7 +379,7 @@ QString prepareWord(const QString& sText) { return Ersetzen(sText, QStringLitera
 bool IstJa(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"JA" || s == u"X" || s == platform::ResourceModule::ResText(1636).toUpper())
+    if (s == u"JA" || s == u"X" || isReportText(s, 1636, Qt::CaseInsensitive))
         return true;
     return s.startsWith(u'J') || s.startsWith(u'Y') || s.startsWith(u'A') || s.startsWith(u'I');
 }
@@ -387,7 +387,7 @@ bool IstJa(const QString& sText)
 bool IstNein(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"NEIN" || s == u"-" || s == platform::ResourceModule::ResText(1637).toUpper())
+    if (s == u"NEIN" || s == u"-" || isReportText(s, 1637, Qt::CaseInsensitive))
         return true;
     return s.startsWith(u'R') || s.startsWith(u'N');
 }

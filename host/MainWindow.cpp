@@ -111,10 +111,8 @@ QString withWorkingFolder(const QString& settings)
 const QString kFormularData = QStringLiteral("1:7:9:10:12:16:^2:9:^3:12:9:^4:7:9:12:^");
 const QString kExplorerSymbols =
     QStringLiteral("f_typ^l_b_nr^a_b_nr^l_name1^l_ben^l_sach_nr^l_zch^l_name^faellig^a_name1^a_name2^best_nr^best_dat^ls_nr^ls_dat^");
-const QString kExplorerLabels = QString::fromUtf8(
-    "Formulartyp^Berichtsnummer (Lieferant)^Berichtsnummer (Abnehmer)^Lieferantenname (1)^Bennenung (Lieferant)^Sachnummer (Lieferant)^"
-    "Zeichen (Lieferant)^Lieferantenname^F\xc3\xa4lligkeitsdatum^Abnehmer (1)^Abnehmer (2)^Bestellnummer^Bestelldatum^Lieferscheinnummer^"
-    "Lieferscheindatum^");
+// The labels of kExplorerSymbols, in the same order.
+constexpr int kTextExplorerLabels = 2241;
 // text numbers: end
 
 const QString kHostVersion = QStringLiteral("4.30e");
@@ -179,6 +177,16 @@ QString MainWindow::text(int n) const
     } catch (const vb::VbError&) {
         return QString::number(n);
     }
+}
+
+QString MainWindow::explorerLabels() const
+{
+    // One label per symbol of the fixed list, each followed by "^".
+    QString labels;
+    const qsizetype count = kExplorerSymbols.count(u'^');
+    for (qsizetype i = 0; i < count; ++i)
+        labels += text(kTextExplorerLabels + int(i)) + u'^';
+    return labels;
 }
 
 QAction* MainWindow::item(const QString& name) const
@@ -868,7 +876,7 @@ void MainWindow::mnuFileOpenExplorer_Click()
     const std::vector<ExplorerRecord> records = readExplorerRecords(folders, symbols);
     // The labels of the symbols as the settings control names them.
     const QStringList knownSymbols = kExplorerSymbols.split(u'^');
-    const QStringList knownLabels = kExplorerLabels.split(u'^');
+    const QStringList knownLabels = explorerLabels().split(u'^');
     QString labels;
     for (const QString& sym : symbols) {
         const qsizetype at = knownSymbols.indexOf(sym);
@@ -1143,9 +1151,10 @@ void MainWindow::CreateSettingsControl()
     set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
     m_sWahlSyms = kExplorerSymbols;
     set("m_sWahlVaris", Let, {Variant(QString(kExplorerSymbols).replace(u'^', u'$'))});
-    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(2))});
+    const QString labels = explorerLabels();
+    set("AddSymData", Method, {Variant(labels), Variant(int16_t(2))});
     set("AddSymData", Method, {Variant(kExplorerSymbols), Variant(int16_t(3))});
-    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(4))});
+    set("AddSymData", Method, {Variant(labels), Variant(int16_t(4))});
     set("SetAktFormularData", Method, {Variant(kFormularData)});
     set("AddInst", Method, {Variant(withWorkingFolder(kSettingsSettings))});
     set("DoWork", Method);

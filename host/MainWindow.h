@@ -141,6 +141,9 @@ private:
     void Form_Resize();
     void Form_Unload();
     QString text(int n) const;
+    /// The labels of the explorer symbols in the program's language, each
+    /// followed by "^".
+    QString explorerLabels() const;
     void addItem(QMenu* menu, const QString& name, int textNumber, const QKeySequence& shortcut, void (MainWindow::*slot)());
 
     /// What the program asks the user through: the window is where the

@@ -139,6 +139,24 @@ TEST_F(ValuesTest, YesAndNoWords)
     EXPECT_FALSE(IstWahr(0));
 }
 
+TEST_F(ValuesTest, AReportsWordsAreInItsLanguageAndReadInItsAndTheSessions)
+{
+    zarp::platform::ownStringTable().LangNr = 1033;
+    EXPECT_EQ(reportText(1636), QStringLiteral("appr."));  // no report type read: the session's
+    commonState().reportLanguage = 1031;
+    EXPECT_EQ(reportText(1636), QStringLiteral("i.O."));
+    EXPECT_EQ(reportText(2256), QStringLiteral("Ung\u00fcltig"));
+    EXPECT_TRUE(isReportText(QStringLiteral("i.O."), 1636));
+    EXPECT_TRUE(isReportText(QStringLiteral("appr."), 1636));
+    EXPECT_FALSE(isReportText(QStringLiteral("rej."), 1636));
+    EXPECT_TRUE(isReportText(QStringLiteral("N.I.O."), 1637, Qt::CaseInsensitive));
+    // A French report's "OK" is a yes word only while the report is French.
+    EXPECT_FALSE(IstJa(QStringLiteral("OK")));
+    commonState().reportLanguage = 1036;
+    EXPECT_TRUE(IstJa(QStringLiteral("ok")));
+    EXPECT_FALSE(IstNein(QStringLiteral("ok")));
+}
+
 TEST_F(ValuesTest, KeyFiltersHaveOppositeSenses)
 {
     // TasteGanzzahl: true = reject.

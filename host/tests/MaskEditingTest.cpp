@@ -24,6 +24,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 using zarp::com::MemberKind;
 using zarp::host::MainWindow;
@@ -61,6 +62,64 @@ protected:
             if (QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView") && v->isVisibleTo(&w))
                 return v;
         return nullptr;
+    }
+    /// Marks the open report invalid through the cover's yes/no box beside
+    /// the caption `invalid` and prints it to a PDF; the PDF's path, empty
+    /// when a step failed.
+    QString markedInvalidAndPrinted(MainWindow& w, QTabBar* tabs, const QString& invalid)
+    {
+        zarp::testing::TestPrompter prompter;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        // The yes/no box (a framed picture box taking the focus) stands
+        // beside its caption.
+        QWidget* caption = nullptr;
+        for (QLabel* l : w.reportContainer()->findChildren<QLabel*>())
+            if (l->isVisibleTo(&w) && l->text().remove(u'&') == invalid)
+                caption = l;
+        if (!caption) {
+            ADD_FAILURE() << "no caption " << invalid.toStdString();
+            return {};
+        }
+        QWidget* box = nullptr;
+        int nearest = 1 << 30;
+        for (QLabel* sibling : caption->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling->frameShape() != QFrame::Box || sibling->focusPolicy() != Qt::StrongFocus || !sibling->isVisibleTo(&w) ||
+                std::abs(sibling->geometry().center().y() - caption->geometry().center().y()) > caption->height())
+                continue;
+            const int distance = std::abs(sibling->geometry().center().x() - caption->geometry().center().x());
+            if (distance < nearest) {
+                nearest = distance;
+                box = sibling;
+            }
+        }
+        if (!box) {
+            ADD_FAILURE() << "no yes/no box beside " << invalid.toStdString();
+            return {};
+        }
+        QTest::mouseDClick(box, Qt::LeftButton, {}, box->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("ungueltig"))}).toString(),
+                  QStringLiteral("ja"));
+        const QString pdf = path(QStringLiteral("report.pdf"));
+        QFile::remove(pdf);
+        w.reportControl()->invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
+        if (w.reportControl()->invoke(u"CreatePDFFile", MemberKind::Method, {Variant(pdf)}).toInteger() != -1) {
+            ADD_FAILURE() << "no PDF";
+            return {};
+        }
+        return pdf;
+    }
+    /// The words of a PDF's first page.
+    static QStringList firstPageWords(const QString& pdf)
+    {
+        QStringList words;
+        if (pdf.isEmpty())
+            return words;
+        const auto pages = zarp::pdf::testtools::wordsByPage(pdf);
+        if (!pages.empty())
+            for (const auto& word : pages.front())
+                words << word.text;
+        return words;
     }
     static QString describe(QWidget* f)
     {
@@ -404,41 +463,50 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
     }
 
     // The invalid stamp: the cover's check box, then the PDF's cover page.
-    zarp::testing::TestPrompter prompter;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    // The yes/no box (a framed picture box taking the focus) stands beside
-    // its caption.
-    QWidget* caption = nullptr;
-    for (QLabel* l : w.reportContainer()->findChildren<QLabel*>())
-        if (l->isVisibleTo(&w) && l->text().remove(u'&') == u"Invalid")
-            caption = l;
-    ASSERT_NE(caption, nullptr);
-    QWidget* box = nullptr;
-    int nearest = 1 << 30;
-    for (QLabel* sibling : caption->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (sibling->frameShape() != QFrame::Box || sibling->focusPolicy() != Qt::StrongFocus || !sibling->isVisibleTo(&w) ||
-            std::abs(sibling->geometry().center().y() - caption->geometry().center().y()) > caption->height())
-            continue;
-        const int distance = std::abs(sibling->geometry().center().x() - caption->geometry().center().x());
-        if (distance < nearest) {
-            nearest = distance;
-            box = sibling;
+    EXPECT_TRUE(firstPageWords(markedInvalidAndPrinted(w, tabs, QStringLiteral("Invalid"))).contains(QStringLiteral("Invalid")));
+}
+
+TEST_F(MaskEditingTest, AReportGetsItsVerdictsAndInvalidStampInItsOwnLanguage)
+{
+    // The program's texts are English; the words that go into a report and
+    // onto its pages are the report's.
+    const struct {
+        const char* sample;
+        const char* resultColumn;
+        QString approved, rejected;
+        const char* invalid;       ///< the mask's caption and the printed stamp
+        const char* otherInvalid;  ///< the stamp of the other language
+    } reports[] = {
+        {"vda25_lagergehaeuse.bfr", "Bewertung", QStringLiteral("i.O."), QStringLiteral("n.i.O."), "Ung\u00fcltig", "Invalid"},
+        {"vda25eng_bearing_housing.bfr", "Result", QStringLiteral("appr."), QStringLiteral("rej."), "Invalid", "Ung\u00fcltig"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.sample);
+        MainWindow w;
+        DeskWindowTest::openShown(w, sample(QString::fromLatin1(r.sample), QStringLiteral("report.bfr")));
+        w.resize(1400, 900);
+        QApplication::processEvents();
+        QTabBar* tabs = maskTabs(w);
+        ASSERT_NE(tabs, nullptr);
+        // The verdict pick list of the dimensions grid offers the report's
+        // words and writes the one chosen.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        QTableView* grid = shownGrid(w);
+        ASSERT_NE(grid, nullptr);
+        const int col = zarp::control::testenv::gridColumn(grid, QString::fromUtf8(r.resultColumn));
+        ASSERT_GE(col, 0);
+        for (const auto& [answer, word] : {std::pair{QStringLiteral("1"), r.rejected}, std::pair{QStringLiteral("0"), r.approved}}) {
+            // The cell's button shows when the cell is clicked into from
+            // another one.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+            EXPECT_EQ(zarp::control::testenv::answerEvaluationButton(grid, col, answer), QStringLiteral("zarp::dialogs::KatalogDialog"));
+            EXPECT_EQ(grid->model()->index(0, col).data().toString(), word);
         }
+        const QString invalid = QString::fromUtf8(r.invalid);
+        const QStringList printed = firstPageWords(markedInvalidAndPrinted(w, tabs, invalid));
+        EXPECT_TRUE(printed.contains(invalid)) << printed.join(u' ').toStdString();
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(r.otherInvalid))) << printed.join(u' ').toStdString();
     }
-    ASSERT_NE(box, nullptr);
-    QTest::mouseDClick(box, Qt::LeftButton, {}, box->rect().center());
-    QApplication::processEvents();
-    ASSERT_EQ(w.reportControl()->invoke(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("ungueltig"))}).toString(),
-              QStringLiteral("ja"));
-    const QString pdf = path(QStringLiteral("report.pdf"));
-    w.reportControl()->invoke(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(12))});
-    ASSERT_EQ(w.reportControl()->invoke(u"CreatePDFFile", MemberKind::Method, {Variant(pdf)}).toInteger(), -1);
-    const auto pages = zarp::pdf::testtools::wordsByPage(pdf);
-    ASSERT_FALSE(pages.empty());
-    bool stamped = false;
-    for (const auto& word : pages.front())
-        stamped = stamped || word.text == u"Invalid";
-    EXPECT_TRUE(stamped);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,31 @@ TEST_F(DeskWindowTest, TheReportExplorerClosesThroughFileCloseAndAsksForAnOpenRe
     EXPECT_EQ(w.explorerControl(), nullptr);
     EXPECT_TRUE(w.item(QStringLiteral("mnuFileOpen"))->isEnabled());
     EXPECT_TRUE(w.item(QStringLiteral("tb:Open"))->isVisible());
+}
+
+TEST_F(DeskWindowTest, TheReportExplorersColumnsAreLabelledInTheSessionsLanguage)
+{
+    auto& language = zarp::platform::ownStringTable().LangNr;
+    const int32_t before = language;
+    const struct {
+        int32_t language;
+        const char* labels[3];  ///< of the first three columns
+    } sessions[] = {
+        {1033, {"Form type", "Report number (supplier)", "Report number (customer)"}},
+        {1031, {"Formulartyp", "Berichtsnummer (Lieferant)", "Berichtsnummer (Abnehmer)"}},
+    };
+    for (const auto& s : sessions) {
+        SCOPED_TRACE(s.language);
+        language = s.language;
+        MainWindow w;
+        w.Form_Load();
+        w.mnuFileOpenExplorer_Click();
+        ASSERT_NE(w.explorerContainer(), nullptr);
+        auto* list = w.explorerContainer()->findChild<QTableView*>(QStringLiteral("lvListView"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->model()->columnCount(), 3);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(s.labels[c]));
+    }
+    language = before;
 }

@@ -13,6 +13,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/HostModes.h"
+#include "common/CommonState.h"
 #include "common/MessModuleDocuments.h"
 #include "common/Registry.h"
 #include "reportlib/model/Bericht.h"
@@ -213,8 +214,9 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
         vb::step([&] { write(m_measuredValues.ShowMeasuredValues(nnr, nRow, nCol, sText)); });
     } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
-            const QString appr = ResText(kTextAppr);
-            const QString rej = ResText(kTextRej);
+            // The words the cell takes, in the report's language.
+            const QString appr = foundation::reportText(kTextAppr);
+            const QString rej = foundation::reportText(kTextRej);
             dialogs::frmKatalog verdicts;
             verdicts.FillKatalog(3, appr + u'^' + rej + u'^');
             verdicts.Show();

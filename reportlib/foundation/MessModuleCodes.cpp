@@ -6,6 +6,7 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "common/csvSep.h"
@@ -147,9 +148,9 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
             v = changed.emplace_back(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
         if (s == u"ok" && lib<HostModes>().BizLayerModus) {
             if (v == u"0")
-                v = changed.emplace_back(ResText(1637));
+                v = changed.emplace_back(reportText(1637));
             else if (v == u"1")
-                v = changed.emplace_back(ResText(1636));
+                v = changed.emplace_back(reportText(1636));
             else if (v == u"2")
                 v = changed.emplace_back(QStringLiteral("b.i.O."));
         }

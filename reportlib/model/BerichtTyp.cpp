@@ -4,12 +4,15 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 namespace zarp::model {
 
@@ -26,6 +29,19 @@ void schritt(F&& step)
         step();
     } catch (const vb::VbError&) {
     }
+}
+
+// The language of the type file key + suffix: its language word, German
+// for a plain type, none (0) for a word the system does not know.
+int32_t typSprache(const QString& key, const QString& suffix)
+{
+    static const std::pair<QLatin1StringView, int32_t> kSprachen[] = {
+        {QLatin1StringView("eng"), 1033}, {QLatin1StringView("fre"), 1036}, {QLatin1StringView("spa"), 3082}};
+    const QString ende = (key + suffix).right(3).toLower();
+    for (const auto& [wort, sprache] : kSprachen)
+        if (ende == wort)
+            return sprache;
+    return suffix.isEmpty() ? 1031 : 0;
 }
 
 }  // namespace
@@ -89,7 +105,8 @@ bool Bericht::ReadBerichtsLayout()
         m_comLanguage->setEnabled(false);
     }
 
-    const QString& suffix = mm.SprachZusatz;
+    const QString& suffix = mm.suffix();
+    QString found = suffix;  // the suffix of the file found
     auto path = typDatei(m_berTyp, suffix);
     if (!path) {
         static const QString kSprachWoerter[] = {QStringLiteral("eng"), QStringLiteral("fre"), QStringLiteral("spa")};
@@ -106,11 +123,14 @@ bool Bericht::ReadBerichtsLayout()
         if (!mitWort) {
             for (const QString& wort : kSprachWoerter) {
                 path = typDatei(m_berTyp, wort);
-                if (path)
+                if (path) {
+                    found = wort;
                     break;
+                }
             }
         }
     }
+    foundation::commonState().reportLanguage = path ? typSprache(m_berTyp, found) : 0;
     if (!path) {
         m_initState = kTypFehlt;
         return false;

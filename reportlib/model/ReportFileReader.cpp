@@ -551,10 +551,9 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_ctx.typ.setBerichtstyp(typ);
     };
     // The report takes the language its file brings, the word of its type
-    // key, whatever a report before it had; a host names another after
-    // the load.
+    // key, whatever a report before it had, while the host names none.
     auto takeFileType = [&] {
-        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = ReportFileFormat::SprachZusatzVonTyp(sWert);
+        foundation::lib<foundation::ReportTypeSettings>().fileSuffix = ReportFileFormat::SprachZusatzVonTyp(sWert);
         setType(m_fileType);
     };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {

@@ -498,7 +498,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
         attempt([&] {
-            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib<foundation::ReportTypeSettings>().SprachZusatz));
+            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib<foundation::ReportTypeSettings>().suffix()));
         });
         attempt([&] {
             QString id = b->Id();

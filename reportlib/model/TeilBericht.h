@@ -127,9 +127,13 @@ public:
     const QString& UtText() const { return m_utText; }
 
     /// Text numbers of the language's words for a line or sample in order
-    /// and not in order ("appr." and "rej." in English).
+    /// and not in order ("appr." and "rej." in English, "i.O." and "n.i.O."
+    /// in German); a report holds them in its own language.
     static constexpr int kTextInOrder = 1636;
     static constexpr int kTextNotInOrder = 1637;
+    /// Whether a line's evaluation ("ok") rates it not in order: "n.i.O."
+    /// in any case, or the word of the report's or the current language.
+    static bool isRejected(const QString& evaluation);
     /// What the evaluation of a line rests on: its measured values and
     /// limits, and the evaluation it holds ("ok").
     struct EvaluationInputs {

@@ -4,6 +4,7 @@
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
@@ -71,12 +72,21 @@ QString failingCounterpart(const QString& evaluation)
         return QStringLiteral("NOK");
     if (word.compare(kInOrder, Qt::CaseInsensitive) == 0)
         return kNotInOrder;
+    // The report's own words first, then those of the session's language.
+    if (word.compare(foundation::reportText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
+        return foundation::reportText(TeilBericht::kTextNotInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
     return {};
 }
 
 }  // namespace
+
+bool TeilBericht::isRejected(const QString& evaluation)
+{
+    return evaluation.compare(kNotInOrder, Qt::CaseInsensitive) == 0 ||
+           foundation::isReportText(evaluation, kTextNotInOrder, Qt::CaseInsensitive);
+}
 
 TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row) const
 {

@@ -5,11 +5,15 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/HostModes.h"
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
 
 #include <QVarLengthArray>
+
+#include <algorithm>
+#include <iterator>
 
 namespace zarp::model {
 
@@ -218,14 +222,19 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     // starts with its x-bar value, printed in the standard format.
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
-    const QString inOrder = platform::ResourceModule::ResText(kTextInOrder);
-    const QString notInOrder = platform::ResourceModule::ResText(kTextNotInOrder);
+    // A sample rated with a verdict word, of the report's language or the
+    // session's, prints no value.
+    const QString verdicts[] = {foundation::reportText(kTextInOrder), foundation::reportText(kTextNotInOrder),
+                                platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder)};
+    const auto rated = [&](const QString& sample) {
+        return std::any_of(std::begin(verdicts), std::end(verdicts), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
+    };
     const foundation::csvSep sampleList = valueList(body, QStringLiteral(";"));
     const QStringList& samples = sampleList.items();
     QString out;
     for (qsizetype i = 0; i + 1 < samples.size(); ++i) {
         const QString& sample = samples.at(i);
-        if (sample.contains(notInOrder) || sample.contains(inOrder))
+        if (rated(sample))
             appendLine(out, QString());
         else
             appendLine(out, DruckWert(valueList(sample, QStringLiteral(":")), sample, key, mode, row, analyse));

@@ -199,9 +199,10 @@ std::optional<QString> ExcelExchange::ExcelVorlagePfad(const QString& sVorlage) 
     // A report of another language than the installation's first takes the
     // template of its language where there is one: "vda25_masse.xltx" is
     // "vda25_masse_eng.xltx" for a report of type "vda25eng".
-    if (!foundation::lib<foundation::ReportTypeSettings>().SprachZusatz.isEmpty()) {
+    const QString& language = foundation::lib<foundation::ReportTypeSettings>().suffix();
+    if (!language.isEmpty()) {
         const QFileInfo plain(sVorlage);
-        const QString own = plain.completeBaseName() + u'_' + foundation::lib<foundation::ReportTypeSettings>().SprachZusatz + u'.' + plain.suffix();
+        const QString own = plain.completeBaseName() + u'_' + language + u'.' + plain.suffix();
         if (model::ExcelSchemaReader::istEinfacherVorlagenName(own))
             if (auto path = platform::PathHelper::resolveInside(folder, QStringLiteral("vorlagen/") + own); path && QFileInfo(*path).isFile())
                 return path;

@@ -100,6 +100,37 @@ TEST_F(HxZarpOpenedFile, AnEnglishReportSavedByAHostThatNamesNoLanguageKeepsItsB
     }
 }
 
+TEST_F(HxZarpOpenedFile, ALanguageTheHostSetStaysWhateverTheFilesBring)
+{
+    // The host names English: the German sample opens with the English
+    // type, and so does every file after it, until the host names another.
+    const QString english = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
+    const auto typeAndParts = [](const QString& file) {
+        QStringList lines = linesOf(file).filter(QRegularExpression(QStringLiteral("^(TYP|BERICHT)=")));
+        return lines.join(u'|');
+    };
+    const QString englishType = QStringLiteral("TYP=VDA25eng|BERICHT=Results|BERICHT=Dimensions|BERICHT=Functions|BERICHT=Materials");
+    const QString germanType = QStringLiteral("TYP=VDA25|BERICHT=Ergebnisse|BERICHT=Ma\u00dfe|BERICHT=Funktion|BERICHT=Werkstoff");
+    const struct {
+        const char* name;
+        const char* hostLanguage;  ///< given before the file, or nothing
+        const QString* file;
+        const QString* type;
+    } steps[] = {
+        {"English named, the German sample", "eng", &kOpenedSample, &englishType},
+        {"the English sample after it", nullptr, &english, &englishType},
+        {"the German sample once more", nullptr, &kOpenedSample, &englishType},
+        {"the host names none again", "", &kOpenedSample, &germanType},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.hostLanguage)
+            call(u"Set_Language_Event", MemberKind::Method, {Variant(QString::fromLatin1(step.hostLanguage))});
+        open(*step.file);
+        EXPECT_EQ(typeAndParts(save(QStringLiteral("saved.bfr"))), *step.type);
+    }
+}
+
 TEST_F(HxZarpOpenedFile, TheReportIdIsWhatZarpnumReturnsAndWhatTheFileKeeps)
 {
     const auto zarpnum = [this] { return call(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QStringLiteral("zarpnum"))}).toString(); };

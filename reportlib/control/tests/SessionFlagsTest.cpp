@@ -223,11 +223,14 @@ private:
 
 TEST_F(SessionToPdf, TheInvalidFieldOfAReadReportStampsTheCoverSheet)
 {
-    EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("Invalid")));
+    // The German report's stamp, in a session whose texts are English.
+    const QString stamp = QStringLiteral("Ung\u00fcltig");
+    EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(stamp));
     const QString read = pdfText(pdfOf(QStringLiteral("invalid"), {}));
-    EXPECT_TRUE(read.contains(QStringLiteral("Invalid"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(stamp)) << read.toStdString();
+    EXPECT_FALSE(read.contains(QStringLiteral("Invalid")));
     // Reading a report that is not marked takes the mark away again.
-    EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(QStringLiteral("Invalid")));
+    EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(stamp));
 }
 
 TEST_F(SessionToPdf, TheHostsSignatureIsDrawnWhereTheEntryNamesTheSign)
@@ -258,10 +261,11 @@ TEST_F(SessionToPdf, TheSecondLogoFollowsTheCoverField)
 
 TEST_F(SessionToPdf, QsNineThousandStampsReplaceTheRejectField)
 {
+    // The German report's stamp ("REJ." in English).
     const QString plain = pdfText(pdfOf(QStringLiteral("qs9000te"), {}));
-    EXPECT_FALSE(plain.contains(QStringLiteral("REJ."))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("N.I.O."))) << plain.toStdString();
     const QString special = pdfText(pdfOf(QStringLiteral("qs9000te"), [](com::ComObject& c) { flag(c, QString(), 3); }));
-    EXPECT_TRUE(special.contains(QStringLiteral("REJ."))) << special.toStdString();
+    EXPECT_TRUE(special.contains(QStringLiteral("N.I.O."))) << special.toStdString();
 }
 
 TEST_F(SessionToPdf, TheOtValueFillsTheToleranceFramesWhenTheHostAsksForIt)
@@ -363,7 +367,7 @@ TEST_F(SessionInThisProcess, ChangingTheInvalidFieldStampsThePdf)
         com::Args changed{Variant(QString::fromLatin1(value)), Variant(QStringLiteral("ungueltig"))};
         c->maskEvent(QStringLiteral("ChangeFeld"), changed);
         ASSERT_TRUE(c->CreatePDFFile(pdf));
-        EXPECT_EQ(pdfText(pdf).contains(QStringLiteral("Invalid")), value == std::string_view("ja"));
+        EXPECT_EQ(pdfText(pdf).contains(QStringLiteral("Ung\u00fcltig")), value == std::string_view("ja"));  // the German report's stamp
     }
 }
 

@@ -542,11 +542,11 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
     });
     click(QStringLiteral("TEXT"));
     click(QStringLiteral("form"));
-    click(QStringLiteral("ergebnis"));  // stand-alone: the pick list
+    click(QStringLiteral("ergebnis"));  // stand-alone: the pick list, in the German report's words
     const QStringList cells = calls.calls.filter(QStringLiteral("SetScrollCell"));
     EXPECT_EQ(cells, (QStringList{QStringLiteral("SetScrollCell(2,3,5,alt+)"), QStringLiteral("SetScrollCell(2,3,5,0.00)"),
-                                  QStringLiteral("SetScrollCell(2,3,5,rej.)")}));
-    EXPECT_EQ(verdicts, (QStringList{QStringLiteral("appr."), QStringLiteral("rej.")}));
+                                  QStringLiteral("SetScrollCell(2,3,5,n.i.O.)")}));
+    EXPECT_EQ(verdicts, (QStringList{QStringLiteral("i.O."), QStringLiteral("n.i.O.")}));
     dialogs::frmKatalog::setShower({});
     dialogs::frmFormat::setShower({});
     EXPECT_TRUE(events.isEmpty());

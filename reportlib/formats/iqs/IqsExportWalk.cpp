@@ -1,5 +1,6 @@
 #include "reportlib/formats/iqs/IqsExportWalk.h"
 
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -43,13 +44,15 @@ bool isNumeric(const QString& s) { return vb::IsNumeric(s, QLocale()); }
 /// nest header ("*3/2*").
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
+// The verdict words of the report's language count as well: an English
+// report's "appr." is the "i.O." of a German one.
 bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
-    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y";
+    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y" || foundation::isReportText(ok, model::TeilBericht::kTextInOrder);
 }
 
-bool negative(const QString& ok) { return ok == u"n" || ok == u"n.i.O."; }
+bool negative(const QString& ok) { return ok == u"n" || ok == u"n.i.O." || foundation::isReportText(ok, model::TeilBericht::kTextNotInOrder); }
 
 bool validTagCharacter(QChar c, bool first)
 {

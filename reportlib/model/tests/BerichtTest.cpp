@@ -3,6 +3,8 @@
 
 #include "platform/vb/VbError.h"
 #include "reportlib/model/Bericht.h"
+
+#include "common/CommonState.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/foundation/LibraryPaths.h"
@@ -255,16 +257,18 @@ TEST_F(BerichtTest, LanguageWordsAndSuffixesFindTheTypeFile)
         QString key;
         int state;
         QString berTyp;
+        int32_t language;  ///< of the file read: its language word, German for a plain type
     } cases[] = {
-        {"own file wins", {"vda25eng", "vda25"}, "", "vda25eng", 0, "vda25eng"},
-        {"English key read as plain type", {"vda25"}, "", "vda25eng", 0, "vda25"},
-        {"word inside a key is removed too", {"stlr"}, "", "strengler", 1, "strler"},
-        {"only the first word is tried", {"x"}, "", "xfrespa", 1, "xspa"},
-        {"host suffix", {"vda25fre", "vda25"}, "fre", "vda25", 0, "vda25"},
-        {"shortened key keeps host suffix", {"vda25fre"}, "fre", "vda25eng", 0, "vda25"},
-        {"other suffixes tried in turn", {"vda25spa", "vda25fre"}, "xx", "vda25", 0, "vda25"},
-        {"words are case-sensitive", {"vda25"}, "", "vda25ENG", 1, "vda25ENG"},
-        {"missing", {}, "", "vda25", 1, "vda25"},
+        {"own file wins", {"vda25eng", "vda25"}, "", "vda25eng", 0, "vda25eng", 1033},
+        {"English key read as plain type", {"vda25"}, "", "vda25eng", 0, "vda25", 1031},
+        {"word inside a key is removed too", {"stlr"}, "", "strengler", 1, "strler", 0},
+        {"only the first word is tried", {"x"}, "", "xfrespa", 1, "xspa", 0},
+        {"host suffix", {"vda25fre", "vda25"}, "fre", "vda25", 0, "vda25", 1036},
+        {"shortened key keeps host suffix", {"vda25fre"}, "fre", "vda25eng", 0, "vda25", 1036},
+        {"other suffixes tried in turn", {"vda25spa", "vda25fre"}, "xx", "vda25", 0, "vda25", 1036},
+        {"a word the system does not know", {"vda25xx", "vda25"}, "xx", "vda25", 0, "vda25", 0},
+        {"words are case-sensitive", {"vda25"}, "", "vda25ENG", 1, "vda25ENG", 0},
+        {"missing", {}, "", "vda25", 1, "vda25", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +281,7 @@ TEST_F(BerichtTest, LanguageWordsAndSuffixesFindTheTypeFile)
         EXPECT_EQ(b->BerTyp(), c.berTyp);
         EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, c.key);
         EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().SprachZusatz, c.suffix);
+        EXPECT_EQ(foundation::commonState().reportLanguage, c.language);
     }
     QDir(dir.path() + QStringLiteral("/daten")).removeRecursively();
     typ(QStringLiteral("vda25spa"), {QStringLiteral("INDEX=s")});

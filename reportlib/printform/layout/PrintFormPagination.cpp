@@ -147,7 +147,7 @@ void PrintForm::LocFormular(int16_t nStartLine)
             model::ZarpPosi& posi = paginationLine(tb, i);
             int L = 0;
             if (m_bNurToleranzFail) {
-                tb.m_bNio = tb.GetSymString(int16_t(i), QStringLiteral("ok")).toLower() == u"n.i.o.";
+                tb.m_bNio = model::TeilBericht::isRejected(tb.GetSymString(int16_t(i), QStringLiteral("ok")));
                 QString del;
                 for (int16_t k = 0; k < m_nAnzScrollPos; ++k) {
                     if (m_aScrollPos.at(size_t(k)) && m_aScrollPos.at(size_t(k))->sSym == u"ist1") {

@@ -332,7 +332,7 @@ void PageOutput::drawRows(bool buyer)
                 tb->MathInit(r);
             } catch (const std::exception&) {
             }
-            tb->m_bNio = tb->GetSymString(r, QStringLiteral("ok")).toLower() == u"n.i.o.";
+            tb->m_bNio = model::TeilBericht::isRejected(tb->GetSymString(r, QStringLiteral("ok")));
             // Only defective rows.
             bool skip = false;
             if (s.m_bNurToleranzFail) {

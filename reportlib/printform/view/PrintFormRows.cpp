@@ -6,6 +6,7 @@
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
 
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -103,7 +104,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     model::TeilBericht* tb = m_tbTeilBericht;
     rowStep([&] { tb->MathInit(k); });
-    tb->m_bNio = tb->GetSymString(k, QStringLiteral("ok")).toLower() == u"n.i.o.";
+    tb->m_bNio = model::TeilBericht::isRejected(tb->GetSymString(k, QStringLiteral("ok")));
     // A row with a value out of tolerance shows in red.
     box.ForeColor = QColor(0, 0, 0);
     const QString format = tb->GetSymString(k, QStringLiteral("format"));
@@ -210,10 +211,11 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
 {
     const QString ok = tb.GetSymString(k, QStringLiteral("ok"));
     QString target;
+    // The words the line takes, in the report's language.
     if (red)
-        target = platform::ownStringTable().ResText(1637);
-    else if (ok.toLower() == u"n.i.o.")
-        target = platform::ownStringTable().ResText(1636);
+        target = foundation::reportText(model::TeilBericht::kTextNotInOrder);
+    else if (model::TeilBericht::isRejected(ok))
+        target = foundation::reportText(model::TeilBericht::kTextInOrder);
     // Written only when it changes the line, so a repaint never changes
     // data; a change reaches the mask's grid and marks the report changed.
     if (target.isEmpty() || ok == target)

@@ -2,6 +2,7 @@
 // characteristic columns by position (kind 1) and composed cells with check
 // boxes, limits and marks (kind 2).
 
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -131,8 +132,8 @@ void ExcelExportWriter::composedRow(int16_t i)
                         const QString& mode = e.parts[3];
                         if (mode == u"1") {
                             const QString& when = at(e.parts, 5);
-                            if ((value == platform::ResourceModule::ResText(1636) && when == u"is_ok")
-                                || (value == platform::ResourceModule::ResText(1637) && when == u"is_nok")) {
+                            if ((when == u"is_ok" && foundation::isReportText(value, model::TeilBericht::kTextInOrder))
+                                || (when == u"is_nok" && foundation::isReportText(value, model::TeilBericht::kTextNotInOrder))) {
                                 const QString box = vb::formatNumber(vb::Val(at(e.parts, 4)) + m_checkBoxOffset);
                                 m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
                             }

@@ -3,6 +3,7 @@
 
 #include "reportlib/formats/excel/export/ExcelExportWriter.h"
 
+#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -127,10 +128,10 @@ ExcelExportWriter::ExcelExportWriter(const model::Zarp& zarp, WriteFailure write
 
 bool ExcelExportWriter::isOk(const QString& value)
 {
-    return value == ResText(kTextOk) || value == u"j" || value == u"i" || value == u"y";
+    return foundation::isReportText(value, kTextOk) || value == u"j" || value == u"i" || value == u"y";
 }
 
-bool ExcelExportWriter::isNotOk(const QString& value) { return value == ResText(kTextNotOk) || value == u"n"; }
+bool ExcelExportWriter::isNotOk(const QString& value) { return foundation::isReportText(value, kTextNotOk) || value == u"n"; }
 
 QString ExcelExportWriter::run(model::SchemaSyntax schema, const QString& templatePath, const QString& target)
 {

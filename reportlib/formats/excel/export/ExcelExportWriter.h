@@ -46,7 +46,8 @@ public:
     QString run(model::SchemaSyntax schema, const QString& templatePath, const QString& target);
 
     /// The texts that count as a good ("appr.", "j", "i", "y") or a bad
-    /// ("rej.", "n") evaluation, in the current language.
+    /// ("rej.", "n") evaluation, the words in the report's or the current
+    /// language.
     static bool isOk(const QString& value);
     static bool isNotOk(const QString& value);
 
