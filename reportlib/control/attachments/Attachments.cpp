@@ -260,8 +260,8 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         show(1, true);
         if (cs.SpicerVorhanden) {
             show(2, true);
-            const bool stampable = e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg";
-            show(3, stampable && !stempelTeilbericht(m_sAnhang).isEmpty());
+            // The import itself tells when no part report belongs to the drawing.
+            show(3, e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg");
         }
     } else {
         if (!key.contains(u"OLELINK_"))
@@ -511,12 +511,11 @@ QString Attachments::stempelTeilbericht(const QString& sPfad) const
                     return tb->Name();
             return {};
         }
-    // The records are kept only while the report is open (or read from its
-    // lines under flag 31): a report opened again finds its drawing's part
-    // report by the lines stamped from it, a drawing never stamped the part
-    // report made for drawing positions.
+    // No record names it (under flag 31 a drawing is matched by its full
+    // path, which the records read from a report file do not hold): the part
+    // report whose lines carry the drawing's name. A drawing that neither
+    // names has no part report; the import says so.
     const QString name = file.toLower();
-    QString drawingPart;
     for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i) {
         const model::TeilBericht* tb = zarp->teilBericht(i);
         if (!tb || tb->SymPosi(QStringLiteral("wert_4")) < 0)
@@ -524,10 +523,8 @@ QString Attachments::stempelTeilbericht(const QString& sPfad) const
         for (int16_t row = 1; row <= tb->anzmerk(); ++row)
             if (tb->GetSymString(row, QStringLiteral("wert_4")).toLower() == name)
                 return tb->Name();
-        if (drawingPart.isEmpty() && tb->SymPosi(QStringLiteral("wert_1")) >= 0 && tb->SymPosi(QStringLiteral("wert_2")) >= 0)
-            drawingPart = tb->Name();
     }
-    return drawingPart;
+    return {};
 }
 
 void Attachments::CADImportAnhang(const QString& sPfad)

@@ -8,6 +8,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/model/ReportFileFormat.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +248,143 @@ TEST_F(HostedDrawingImport, ADxfDrawingFromTheWizardIsStampedAcceptedAndStampedA
     for (const QByteArray& l : last)
         EXPECT_FALSE(l.startsWith("MERK=" + gone.toLatin1() + '^') && l.contains("Welle.dxf"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("zeichnungen/Welle_stempel_2.smf"))));
+}
+
+// A report of two part reports with drawing columns (report type
+// zeichnung2 of data/zwei_zeichnungen, added to a copy of the sample
+// installation): the line of "Gehaeuse" carries Gehaeuse.dxf, that of
+// "Deckel" Deckel.dxf, and Neu.dxf is attached without a line of its own.
+class HostedDrawingOfSeveralParts : public HostedDrawingImport {
+protected:
+    void SetUp() override
+    {
+        HostedDrawingImport::SetUp();
+        const QString install = path(QStringLiteral("install"));
+        zarp::control::testenv::copyTree(zarp::platform::Installation::root(), install);
+        zarp::control::testenv::copyTree(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/control/tests/data/zwei_zeichnungen"), install);
+        // The desktop names the installation.
+        call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        call(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(install + u'\\')});
+        QDir().mkpath(path(QStringLiteral("zeichnungen")));
+        for (const char* name : {"Gehaeuse.dxf", "Deckel.dxf", "Neu.dxf"})
+            ASSERT_TRUE(QFile::copy(kDxf, drawing(QString::fromLatin1(name))));
+        const QString symbols = QStringLiteral("TBSYM=pos^merkbez^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^");
+        const QStringList lines{QStringLiteral("TYP=zeichnung2"), QStringLiteral("ID=20261215_0900"), QStringLiteral("VERSION=2.2"),
+                                QStringLiteral("SEP=;"), QStringLiteral("ANL=0"), QStringLiteral("KOPFSYM=l_b_nr^"), QStringLiteral("KOPFDATA=ZZ-1^"),
+                                QStringLiteral("BERICHT=Gehaeuse"), symbols,
+                                QStringLiteral("MERK=1^Laenge^148^0.2^-0.2^mm^^^^^^120.5^40^1^Gehaeuse.dxf^"),
+                                QStringLiteral("BERICHT=Deckel"), symbols,
+                                QStringLiteral("MERK=1^Bohrung^12^0.1^0^mm^^^^^^30^20^1^Deckel.dxf^"),
+                                QStringLiteral("OLE=") + drawing(QStringLiteral("Gehaeuse.dxf")), QStringLiteral("OLE=") + drawing(QStringLiteral("Deckel.dxf")),
+                                QStringLiteral("OLE=") + drawing(QStringLiteral("Neu.dxf")), QStringLiteral("END")};
+        QFile f(report());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    }
+    QString report() const { return path(QStringLiteral("zwei.bfr")); }
+    QString drawing(const QString& name) const { return path(QStringLiteral("zeichnungen/") + name); }
+    /// Opens the report as the desktop does.
+    void open()
+    {
+        call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        openReport(report());
+        call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
+    }
+
+    struct Chosen {
+        bool offered = false;  // "Edit/Import CAD" enabled in the view menu
+        bool window = false;   // the drawing window came up (and was accepted)
+    };
+    /// The attachment's entry of the attachment menu, then "Edit/Import CAD"
+    /// of the view menu; a drawing window that comes up is accepted.
+    Chosen stamp(const QString& file)
+    {
+        Chosen chosen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->objectName() == u"mnuAnsicht") {
+                QAction* cadImport = nullptr;
+                for (QAction* a : menu->actions())
+                    if (a->text() == u"Edit/Import CAD")
+                        cadImport = a;
+                if (!menu->isVisible() || !cadImport)
+                    return;
+                chosen.offered = cadImport->isEnabled();
+                if (chosen.offered)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cadImport).center());
+                else
+                    menu->close();
+                return;
+            }
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != u"frmCAD" || chosen.window)
+                return;
+            chosen.window = true;
+            d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        poll.start(20);
+        QAction* entry = nullptr;
+        for (QAction* a : attachmentMenu()->actions())
+            if (a->text().endsWith(QStringLiteral(") ") + file))
+                entry = a;
+        EXPECT_NE(entry, nullptr) << file.toStdString();
+        if (entry)
+            entry->trigger();
+        QApplication::processEvents();
+        return chosen;
+    }
+    /// The drawing imports the control started, as its call log names them
+    /// (file name and part report).
+    QStringList importsStarted() const
+    {
+        QFile f(logFile);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList started;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(".ImportDXF "))
+                started << QString::fromLatin1(line.trimmed()).remove(path(QStringLiteral("zeichnungen/")));
+        return started;
+    }
+};
+
+// Edit/Import CAD is offered for every drawing attachment. A drawing that
+// neither a stamp record nor a line names has no part report, even where
+// the report has several made for drawings: the import says so and changes
+// nothing. A drawing named by its lines reaches their part report, the
+// second one here: through the stamp records read with the lines, and where
+// the drawing is matched by its full path (flag 31), which the records of a
+// report file do not hold, through the lines themselves.
+TEST_F(HostedDrawingOfSeveralParts, EditImportCadStampsADrawingIntoThePartReportOfItsLinesAndNeverGuessesOne)
+{
+    for (const bool fullPath : {false, true}) {
+        SCOPED_TRACE(fullPath ? "matched by the full path" : "matched by the file name");
+        if (fullPath)
+            call(u"SetFlag_Event", MemberKind::Method, {Variant(QString()), Variant(int16_t(31))});
+        open();
+        const QList<QByteArray> before = characteristicLines(QStringLiteral("before.bfr"));
+        ASSERT_EQ(before.size(), 2);
+        {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(Answer::Ok).answerMessage(Answer::Ok);
+            const Chosen neu = stamp(drawing(QStringLiteral("Neu.dxf")));
+            EXPECT_TRUE(neu.offered);
+            EXPECT_FALSE(neu.window);
+            EXPECT_TRUE(prompter.allAnswered());
+            ASSERT_EQ(prompter.seen().size(), 2);
+            EXPECT_EQ(prompter.seen().at(0).text, QStringLiteral("'' Part report not found."));
+            EXPECT_EQ(prompter.seen().at(1).text, QStringLiteral("Error while importing data.\r\n"));
+        }
+        EXPECT_EQ(characteristicLines(QStringLiteral("unchanged.bfr")), before);
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        const Chosen deckel = stamp(drawing(QStringLiteral("Deckel.dxf")));
+        EXPECT_TRUE(deckel.offered);
+        EXPECT_TRUE(deckel.window);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QString neu = QStringLiteral(".ImportDXF \"Neu.dxf\", \"\", 1");
+    const QString deckel = QStringLiteral(".ImportDXF \"Deckel.dxf\", \"Deckel\", 1");
+    EXPECT_EQ(importsStarted().join(u'\n').toStdString(), QStringList({neu, deckel, neu, deckel}).join(u'\n').toStdString());
 }
 
 }  // namespace

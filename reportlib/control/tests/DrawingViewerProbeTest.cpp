@@ -63,6 +63,9 @@ TEST_F(DrawingViewerMenu, PrintAndImportOfADrawingAreOfferedOnlyWithTheViewerIns
     const auto with = menuOfADrawing();
     EXPECT_TRUE(with.visible[2]);
     EXPECT_TRUE(with.visible[3]);
+    // Also where no part report of the report names the drawing: the import
+    // itself says so.
+    EXPECT_TRUE(with.enabled[3]);
 }
 
 }  // namespace
