@@ -54,9 +54,9 @@ void ExcelExportWriter::columnsRow(int16_t i)
             const QString address = line.f[k] + rowText;
             if (k - 4 == evaluation) {
                 if (isOk(value))
-                    m_wb->setCellNumber(sheet, address, 0);
+                    writeValue(sheet, address, QStringLiteral("0"));
                 else if (!value.isEmpty())
-                    m_wb->setCellNumber(sheet, address, 1);
+                    writeValue(sheet, address, QStringLiteral("1"));
             } else {
                 guardedWrite(sheet, sheetField, address, value);
             }

@@ -198,13 +198,21 @@ const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
     return *tb;
 }
 
+void ExcelExportWriter::writeValue(int sheet, const QString& address, const QString& value)
+{
+    const auto number = numberCell(value);
+    const QString format = number ? m_wb->numberFormat(sheet, address) : QString();
+    if (!number || format == u"@")
+        m_wb->setCellString(sheet, address, value);
+    else
+        m_wb->setCellNumber(sheet, address, number->value,
+                            format.compare(u"General", Qt::CaseInsensitive) == 0 ? number->format : QString());
+}
+
 void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value)
 {
     try {
-        if (const auto number = numberCell(value))
-            m_wb->setCellNumber(sheet, address, number->value, number->format);
-        else
-            m_wb->setCellString(sheet, address, value);
+        writeValue(sheet, address, value);
         return;
     } catch (const vb::VbError&) {
     }
