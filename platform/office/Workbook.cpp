@@ -144,10 +144,10 @@ const QStringList& WorkbookModel::strings() const
     return *sharedStrings;
 }
 
-NumberKind WorkbookModel::styleKind(int style) const
+const StyleFormat& WorkbookModel::styleFormat(int style) const
 {
-    if (!styleKinds) {
-        styleKinds.emplace();
+    if (!styleFormats) {
+        styleFormats.emplace();
         const QString part = relatedPart(workbookPart, u"styles");
         if (!part.isEmpty()) {
             QHash<int, QString> codes;
@@ -167,11 +167,13 @@ NumberKind WorkbookModel::styleKind(int style) const
             for (const xml::Element& e : found)
                 if (e.localName == u"xf" && e.start > xfsStart && e.end <= xfsEnd) {
                     const int id = e.attribute(u"numFmtId").toInt();
-                    styleKinds->append(kindOfFormat(id, codes.value(id)));
+                    const auto own = codes.constFind(id);
+                    styleFormats->append({kindOfFormat(id, codes.value(id)), own != codes.cend() ? *own : builtInFormat(id)});
                 }
         }
     }
-    return style >= 0 && style < styleKinds->size() ? styleKinds->at(style) : NumberKind::Plain;
+    static const StyleFormat general;
+    return style >= 0 && style < styleFormats->size() ? styleFormats->at(style) : general;
 }
 
 namespace {
@@ -408,6 +410,18 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     return cell ? m->display(*cell, sheet.value(*cell), locale) : QString();
 }
 
+QString Workbook::numberFormat(int position, const QString& addressText) const
+{
+    const SheetModel& sheet = m->worksheet(position);
+    const CellAddress a = address(addressText);
+    // A cell not written yet is written with style 0 (see writeCell).
+    int style = 0;
+    if (const auto row = sheet.rows.find(a.row); row != sheet.rows.end())
+        if (const Cell* cell = row->second.cells.find(a.column))
+            style = cell->style;
+    return m->styleFormat(style).code;
+}
+
 QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& columns, const QLocale& locale) const
 {
     const SheetModel& sheet = m->worksheet(position);
@@ -520,7 +534,7 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
         }
     }
     package.setText(part, doc);
-    styleKinds.reset();
+    styleFormats.reset();
     const int added = int(xfs.size());
     formatStyles.insert(key, added);
     return added;

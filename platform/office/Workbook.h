@@ -69,6 +69,11 @@ public:
     /// outside the sheet fails with BadAddress as cellText does.
     QStringList rowTexts(int position, int row, const QList<int>& columns, const QLocale& locale = QLocale()) const;
 
+    /// The code of the cell's number format: "General" for a cell without
+    /// one, "@" for the text format, "0.000" and so on; "" for a built-in
+    /// format whose code the spreadsheet's language decides.
+    QString numberFormat(int position, const QString& address) const;
+
     /// Writes text into the cell, keeping its style. A plain decimal number
     /// with "." as its decimal sign ("12", "-0.05"; no leading zeros, at most
     /// 15 significant digits) becomes a number cell; every other text a

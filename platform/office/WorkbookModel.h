@@ -157,6 +157,15 @@ enum class NumberKind { Plain, Date, Time, DateTime };
 
 /// What a cell's number format shows.
 NumberKind kindOfFormat(int id, const QString& code);
+/// The code of a built-in number format ("General" for 0, "@" for 49); ""
+/// for an id whose format the spreadsheet's language decides.
+QString builtInFormat(int id);
+
+/// A cell format's number format: what it shows and its code.
+struct StyleFormat {
+    NumberKind kind = NumberKind::Plain;
+    QString code = QStringLiteral("General");
+};
 
 /// The part behind a relationship id of part ("" when none).
 QString relTarget(const OoxmlPackage& package, const QString& part, const QString& id);
@@ -174,6 +183,7 @@ class WorkbookModel {
     using Cell = detail::Cell;
     using Control = detail::Control;
     using NumberKind = detail::NumberKind;
+    using StyleFormat = detail::StyleFormat;
 
 public:
     OoxmlPackage package;
@@ -182,7 +192,7 @@ public:
     QList<SheetEntry> sheets;
     mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
     mutable std::optional<QStringList> sharedStrings;
-    mutable std::optional<QList<NumberKind>> styleKinds;
+    mutable std::optional<QList<StyleFormat>> styleFormats;
     QHash<QPair<int, QString>, int> formatStyles;
     bool date1904 = false;
     bool changed = false;
@@ -195,7 +205,10 @@ public:
     /// The worksheet at a position, read when first used; NoSuchSheet for a chart sheet.
     SheetModel& worksheet(int position) const;
     const QStringList& strings() const;
-    NumberKind styleKind(int style) const;
+    /// The number format of a cell format, read once ("General" for a
+    /// style the workbook does not have).
+    const StyleFormat& styleFormat(int style) const;
+    NumberKind styleKind(int style) const { return styleFormat(style).kind; }
     /// The cell format that is style with the number format code: added to
     /// the styles part once per style and code, an existing one reused.
     int styleWithFormat(int style, const QString& code);

@@ -419,6 +419,22 @@ TEST(Workbook, OoxmlPathTurnsLegacyExtensions)
     EXPECT_EQ(Workbook::ooxmlPath(QStringLiteral("/x.xls/r")), QStringLiteral("/x.xls/r"));
 }
 
+TEST(Workbook, TellsTheNumberFormatOfACellAndKeepsItThroughWrites)
+{
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("A1")), QStringLiteral("General"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("A3")), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("A9")), QStringLiteral("hh:mm:ss"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("Z99")), QStringLiteral("General")) << "a cell not written";
+    book.setCellNumber(1, QStringLiteral("Z99"), 1.5, QStringLiteral("0.000"));
+    book.setCellString(1, QStringLiteral("Z99"), QStringLiteral("x"));
+    book.setCellString(1, QStringLiteral("A3"), QStringLiteral("x"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("Z99")), QStringLiteral("0.000"));
+    EXPECT_EQ(book.numberFormat(1, QStringLiteral("A3")), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(reasonOf([&] { book.numberFormat(2, QStringLiteral("A1")); }), OfficeError::Reason::NoSuchSheet);
+    EXPECT_EQ(Workbook::create().numberFormat(1, QStringLiteral("C7")), QStringLiteral("@"));
+}
+
 TEST(Workbook, NewWorkbookHoldsStringCellsWhateverTheyLookLike)
 {
     QTemporaryDir dir;

@@ -55,9 +55,9 @@ void ExcelExportWriter::columnsRow(int16_t i)
             const QString address = line.f[k] + rowText;
             if (k - 4 == evaluation) {
                 if (isOk(value))
-                    m_wb->setCellNumber(sheet, address, 0);
+                    writeValue(sheet, address, QStringLiteral("0"));
                 else if (!value.isEmpty())
-                    m_wb->setCellNumber(sheet, address, 1);
+                    writeValue(sheet, address, QStringLiteral("1"));
             } else {
                 guardedWrite(sheet, sheetField, address, value);
             }
@@ -98,14 +98,15 @@ void ExcelExportWriter::composedRow(int16_t i)
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
         const QStringList values = tb.MerkStr(j).split(u'^');
         // The limits come from this line's own nominal and deviations,
-        // wherever their columns stand (0 when the part report lacks one or
-        // it holds no number), with as many decimals as the finer of the two.
+        // wherever their columns stand (their leading numbers: "62 H7" is 62;
+        // 0 when the part report lacks one), with as many decimals as the
+        // finer of the two.
         double nominal = 0, upper = 0, lower = 0;
         int nominalDecimals = 0, upperDecimals = 0, lowerDecimals = 0;
         const auto read = [](const QString& text, double& number, int& decimals) {
-            const auto parsed = foundation::MessModule::eitherDecimal(text);
-            number = parsed.value_or(0);
-            decimals = parsed ? decimalsOf(text.trimmed()) : 0;
+            const LeadingNumber parsed = leadingNumber(text);
+            number = parsed.value;
+            decimals = parsed.decimals;
         };
         for (qsizetype m = 0; m < symbols.size() - 1; ++m) {
             if (symbols[m] == u"sollwert")

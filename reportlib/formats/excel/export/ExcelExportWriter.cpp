@@ -12,6 +12,8 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +119,40 @@ std::optional<NumberCell> numberCell(const QString& text)
     return NumberCell{*value, format};
 }
 
+LeadingNumber leadingNumber(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    QByteArray number;  // as read, with "." as its decimal sign
+    bool digits = false;
+    bool decimal = false;
+    int decimals = 0;
+    qsizetype i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        number += char(text[i++].unicode());
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (blank(c))
+            continue;
+        if (c >= u'0' && c <= u'9') {
+            number += char(c.unicode());
+            digits = true;
+            decimals += decimal;
+        } else if ((c == u'.' || c == u',') && !decimal) {
+            number += '.';
+            decimal = true;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double value = digits ? QLocale::c().toDouble(QString::fromLatin1(number), &ok) : 0;
+    if (!ok || !std::isfinite(value))
+        return {};
+    return {value, decimals};
+}
+
 }  // namespace rowfields
 
 using namespace rowfields;
@@ -199,13 +235,21 @@ const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
     return *tb;
 }
 
+void ExcelExportWriter::writeValue(int sheet, const QString& address, const QString& value)
+{
+    const auto number = numberCell(value);
+    const QString format = number ? m_wb->numberFormat(sheet, address) : QString();
+    if (!number || format == u"@")
+        m_wb->setCellString(sheet, address, value);
+    else
+        m_wb->setCellNumber(sheet, address, number->value,
+                            format.compare(u"General", Qt::CaseInsensitive) == 0 ? number->format : QString());
+}
+
 void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value)
 {
     try {
-        if (const auto number = numberCell(value))
-            m_wb->setCellNumber(sheet, address, number->value, number->format);
-        else
-            m_wb->setCellString(sheet, address, value);
+        writeValue(sheet, address, value);
         return;
     } catch (const vb::VbError&) {
     }

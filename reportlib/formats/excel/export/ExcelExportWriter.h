@@ -26,9 +26,11 @@ namespace zarp::excelexport {
 /// (lines paged over a table sheet and its companion), "5" (a sheet or a
 /// pair of sheets per characteristic line); other kinds are skipped.
 ///
-/// Values that are numbers (see rowfields::numberCell) become number cells
-/// showing the report's decimals; every other value a text cell. A cell
-/// write that the workbook refuses is reported through the
+/// Values that are numbers (see rowfields::numberCell) become number cells,
+/// which show the report's decimals where the template cell's format is
+/// General and keep any other format of the template; a template cell in
+/// the text format ("@") and every other value get the text as written. A
+/// cell write that the workbook refuses is reported through the
 /// write-failure callback and retried as the value between apostrophes; the
 /// export goes on. Any other failure throws vb::VbError (an
 /// office::OfficeError for the workbook's own) and nothing is written to the
@@ -69,6 +71,8 @@ private:
 
     /// The part report with the row key's number; it becomes the current one.
     const model::TeilBericht& partReport(const QString& f0);
+    /// Writes value as the template cell's format takes it (see the class).
+    void writeValue(int sheet, const QString& address, const QString& value);
     /// Writes value; on failure reports it and writes the value between
     /// apostrophes, ignoring a failure of that.
     void guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value);
@@ -118,6 +122,16 @@ struct NumberCell {
 std::optional<NumberCell> numberCell(const QString& text);
 /// The decimals a number text shows (digits after its "." or ",").
 int decimalsOf(const QString& text);
+/// The number at the start of a nominal value or a deviation, which the
+/// limits are computed from: blanks skipped as Val skips them, "." or ","
+/// as the decimal sign, no exponent ("62 H7" and "30 E9" read 62 and 30,
+/// "-0,2" reads -0.2); 0 without decimals when the text starts with no
+/// number.
+struct LeadingNumber {
+    double value = 0;
+    int decimals = 0;
+};
+LeadingNumber leadingNumber(const QString& text);
 }  // namespace rowfields
 
 }  // namespace zarp::excelexport

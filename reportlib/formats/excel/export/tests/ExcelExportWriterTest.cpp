@@ -169,6 +169,24 @@ protected:
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return {QJsonDocument::fromJson(p.readAllStandardOutput()).object()};
     }
+    /// A template of one sheet (made with openpyxl) whose cells from row 8
+    /// on are formatted by column: A, F and G General, B and E text ("@"),
+    /// C "0.000", D the built-in "0.00"; the schema name offers it.
+    void formatTemplate(const QString& name, const QString& row)
+    {
+        const QString script = QStringLiteral(
+            "import sys, openpyxl\n"
+            "wb = openpyxl.Workbook()\n"
+            "for column, code in (('B', '@'), ('C', '0.000'), ('D', '0.00'), ('E', '@')):\n"
+            "    for r in range(8, 14):\n"
+            "        wb.active[column + str(r)].number_format = code\n"
+            "wb.template = True\n"
+            "wb.save(sys.argv[1])\n");
+        QProcess p;
+        p.start(kPython, {QStringLiteral("-c"), script, path(QStringLiteral("vorlagen/") + name + QStringLiteral(".xltx"))});
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        addSchema({QStringLiteral("NAME=") + name, QStringLiteral("VORLAGE=") + name + QStringLiteral(".xltx"), row, QStringLiteral("END")});
+    }
     bool readerMissing()
     {
         QProcess p;
@@ -176,6 +194,13 @@ protected:
         return !p.waitForFinished(30000) || p.exitCode() != 0;
     }
 };
+
+/// A cell as "<type> <value> | <number format>" ("n" number, "s" text).
+QString shownIn(const ReadBack& r, int sheet, const QString& address)
+{
+    const QJsonArray c = r.cell(sheet, address);
+    return c.isEmpty() ? QStringLiteral("(empty)") : c[0].toString() + u' ' + r.text(sheet, address) + QStringLiteral(" | ") + r.format(sheet, address);
+}
 
 #define SKIP_WITHOUT_READER()                                                              \
     if (readerMissing())                                                                   \
@@ -329,6 +354,83 @@ TEST_F(ExcelExport, NumbersStayNumbersShowingTheReportsDecimalsWhicheverDecimalS
     // A code with a leading zero and a number cut short stay texts.
     EXPECT_EQ(r.cell(2, QStringLiteral("A10")), (QJsonArray{QStringLiteral("s"), QStringLiteral("007")}));
     EXPECT_EQ(r.cell(2, QStringLiteral("D10")), (QJsonArray{QStringLiteral("s"), QStringLiteral("1.")}));
+}
+
+// The report's decimals go only into General cells; a cell of another
+// number format keeps it, and a text cell ("@") takes the value as the
+// report writes it, a limit included.
+TEST_F(ExcelExport, TheTemplateCellsFormatDecidesHowAReportNumberIsWritten)
+{
+    SKIP_WITHOUT_READER();
+    loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n"
+                              "MERK=1^Bohrung^L^202^54,5^+0,15^-0,15^^^^^^^\r\n"
+                              "MERK=2^Lagersitz^L^202^62 H7^0.03^0^^^^^^^\r\n"
+                              "MERK=3^Abstand^L^202^+0.5^0.1^-0.1^^^^^^^\r\n"));
+    formatTemplate(QStringLiteral("formats"), QStringLiteral("ROW=2:1::8:sollwert$A:sollwert$B:sollwert$C:sollwert$D:sollwert$E$$3^1^1^2"));
+    const QString target = path(QStringLiteral("formats.xlsx"));
+    ASSERT_EQ(exportTo(target, QStringLiteral("formats.xltx")), QStringLiteral("True")) << shown.join(u'|').toStdString();
+    const ReadBack r = read(target);
+    QStringList written;
+    for (const char* cell : {"A8", "B8", "C8", "D8", "E8", "A9", "B9", "C9", "E9", "A10", "B10", "C10", "D10"})
+        written << QString::fromLatin1(cell) + u' ' + shownIn(r, 1, QString::fromLatin1(cell));
+    EXPECT_EQ(written.join(u'\n').toStdString(), "A8 n 54.5 | 0.0\n"
+                                                  "B8 s 54,5 | @\n"
+                                                  "C8 n 54.5 | 0.000\n"
+                                                  "D8 n 54.5 | 0.00\n"
+                                                  "E8 s 54.65 | @\n"
+                                                  "A9 s 62 H7 | General\n"
+                                                  "B9 s 62 H7 | @\n"
+                                                  "C9 s 62 H7 | 0.000\n"
+                                                  "E9 s 62.03 | @\n"
+                                                  "A10 n 0.5 | +0.0;-0.0;0.0\n"
+                                                  "B10 s +0.5 | @\n"
+                                                  "C10 n 0.5 | 0.000\n"
+                                                  "D10 n 0.5 | 0.00");
+}
+
+// Nominal values and deviations are read by their leading number with
+// either decimal sign: a tolerance class or a unit behind it does not turn
+// the nominal into 0.
+TEST_F(ExcelExport, LimitsReadTheLeadingNumberOfTheNominalWithEitherDecimalSign)
+{
+    SKIP_WITHOUT_READER();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        const char* nominal;
+        const char* upper;
+        const char* lower;
+        double lowerLimit;
+        const char* lowerFormat;
+        double upperLimit;
+        const char* upperFormat;
+    };
+    const Case cases[] = {
+        {"62 H7", "0.03", "0", 62, "General", 62.03, "0.00"},        {"10 mm", "+0.1", "-0.1", 9.9, "0.0", 10.1, "0.0"},
+        {"54,5", "+0,15", "-0,15", 54.35, "0.00", 54.65, "0.00"},    {"-0,2", "+0,05", "-0,05", -0.25, "0.00", -0.15, "0.00"},
+        {"30 E9", "+0.05", "0", 30, "General", 30.05, "0.00"},
+    };
+    QString lines;
+    int pos = 1;
+    for (const Case& k : cases)
+        lines += QStringLiteral("MERK=%1^Merkmal^L^202^%2^%3^%4^^^^^^^\r\n").arg(pos++).arg(QString::fromLatin1(k.nominal),
+                                                                                         QString::fromLatin1(k.upper), QString::fromLatin1(k.lower));
+    loadReport(QStringLiteral("BERICHT=Ergebnisse\r\nTBSYM=pos^merkbez^ok^bem1^bem2^\r\nBERICHT=Ma\xdf""e\r\n"
+                              "TBSYM=pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^format^ok^pmittel^bem1^\r\n")
+               + lines);
+    formatTemplate(QStringLiteral("limits"), QStringLiteral("ROW=2:1::8:ut$F$$2:ot$G$$3^1^1^2"));
+    const QString target = path(QStringLiteral("limits.xlsx"));
+    ASSERT_EQ(exportTo(target, QStringLiteral("limits.xltx")), QStringLiteral("True")) << shown.join(u'|').toStdString();
+    const ReadBack r = read(target);
+    const auto number = [](double value, const char* format) {
+        return QStringLiteral("n %1 | %2").arg(value).arg(QString::fromLatin1(format)).toStdString();
+    };
+    int row = 8;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nominal);
+        EXPECT_EQ(shownIn(r, 1, QStringLiteral("F%1").arg(row)).toStdString(), number(k.lowerLimit, k.lowerFormat));
+        EXPECT_EQ(shownIn(r, 1, QStringLiteral("G%1").arg(row++)).toStdString(), number(k.upperLimit, k.upperFormat));
+    }
 }
 
 TEST_F(ExcelExport, SamplesGoAcrossColumnsOneRowPerLineAndNest)
