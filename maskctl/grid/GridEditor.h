@@ -321,6 +321,9 @@ public:
     int grdScroll_Compare(int16_t Index, const QString& text1, const QString& text2) const;
     void grdScroll_SelChange(int16_t Index);
     void grdScroll_Scroll(int16_t Index);
+    /// The mask's hidden default button, which takes an Enter that no
+    /// control of the mask takes itself: the cell editor's Enter.
+    void cmdEnter_Click();
     /// The widget layer names the control that takes the focus before it
     /// reports a grid's focus loss.
     void setActiveControl(GridFocus what, int16_t gridIndex = 0);

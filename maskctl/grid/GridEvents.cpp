@@ -393,4 +393,12 @@ void GridEditor::grdScroll_Scroll(int16_t)
     m_st.btnButt.visible = false;
 }
 
+void GridEditor::cmdEnter_Click()
+{
+    if (!m_control.input().fields().m_bEditBoxFocus && m_fields.m_bGridEditBoxFocus) {
+        int16_t key = 13;
+        EditBoxKeyDown(key, 0);
+    }
+}
+
 }  // namespace zarp::mask

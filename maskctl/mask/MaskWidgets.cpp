@@ -700,6 +700,24 @@ void MaskWidget::resizeEvent(QResizeEvent* e)
     placeParts();
 }
 
+void MaskWidget::keyPressEvent(QKeyEvent* e)
+{
+    // As a dialog's default button: Return, or Enter of the keypad, alone.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || mods != Qt::NoModifier || !m_menue.input().state().m_bCmdEnterVisible) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    GridEditor& grid = m_menue.grid();
+    grid.cmdEnter_Click();
+    // The grid the cell editor worked on shows its new current cell.
+    for (MaskGridView* view : findChildren<MaskGridView*>())
+        if (view->index() == grid.GetAktGrid())
+            view->syncEditor();
+    e->accept();
+}
+
 void MaskWidget::placeParts()
 {
     MaskFrames& fr = m_menue.mask().frames();

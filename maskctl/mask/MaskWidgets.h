@@ -127,6 +127,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    /// An Enter that no control of the mask took clicks the hidden default
+    /// button while the toolbar state shows it.
+    void keyPressEvent(QKeyEvent* e) override;
     /// The toolbar along the bottom, the mask's frames in the rest.
     void placeParts();
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -491,4 +492,46 @@ TEST_F(MaskGridByProgId, RowsTheHostPutsAboveTheCursorAreNoRowChangeTheUsersMove
             EXPECT_EQ(events.filter(QStringLiteral("EnterRow")).join(u'|').toStdString(), c.entered.toStdString());
         }
     }
+}
+
+TEST_F(MaskGridByProgId, AnEnterNoControlTakesReachesTheDefaultButtonWhileTheToolbarShowsIt)
+{
+    // The page frame takes no Enter itself: the key goes on to the mask and,
+    // while its hidden default button is shown, no further to the host.
+    struct EnterSeen : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
+                ++count;
+            return false;
+        }
+    } hostSeen;
+    window->installEventFilter(&hostSeen);
+    const struct {
+        const char* name;
+        bool toolbar;
+        int colAfter;      ///< the view's current column afterwards
+        int hostCount;     ///< Enters the host's window received
+    } cases[] = {
+        {"shown: the cell editor's Enter commits and moves on", true, 1, 0},
+        {"hidden with the toolbar: the host gets the key", false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        let(u"Toolbar", Variant(c.toolbar));
+        QWidget* editor = openCellEditor(1, 1);
+        ASSERT_NE(editor, nullptr);
+        hostSeen.count = 0;
+        QTest::keyClick(gridView->parentWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(1, 1), QStringLiteral("z"));
+        EXPECT_EQ(gridView->currentIndex().row(), 0);
+        EXPECT_EQ(gridView->currentIndex().column(), c.colAfter);
+        EXPECT_EQ(hostSeen.count, c.hostCount);
+        if (c.colAfter != 0) {
+            EXPECT_TRUE(gridView->hasFocus());
+        }
+    }
+    window->removeEventFilter(&hostSeen);
 }

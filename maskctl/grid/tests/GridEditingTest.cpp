@@ -129,6 +129,36 @@ TEST_F(GridEditingTest, EnterMovesByNavigationType)
     }
 }
 
+TEST_F(GridEditingTest, TheDefaultButtonIsTheCellEditorsEnterOnlyWhileTheGridHasTheFocus)
+{
+    const struct {
+        const char* name;
+        bool gridFocus, fieldFocus;
+        int colAfter;
+    } cases[] = {
+        {"grid editor focused: Enter commits and moves on", true, false, 2},
+        {"a header field has the focus too: nothing", true, true, 1},
+        {"no grid editor focus: nothing", false, false, 1},
+    };
+    makeEditGrid();
+    fill(1, {"a^1^^", "b^2^^"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(1, 2, 2);
+        enter(1, 1, 1);
+        ed().setActiveControl(GridFocus::Grid, 1);
+        type("xy");
+        ed().fields().m_bGridEditBoxFocus = c.gridFocus;
+        menue->input().fields().m_bEditBoxFocus = c.fieldFocus;
+        ed().cmdEnter_Click();
+        EXPECT_EQ(grid(1).row(), 1);
+        EXPECT_EQ(grid(1).col(), c.colAfter);
+        EXPECT_EQ(ed().state().focus, c.colAfter == 1 ? GridFocus::Editor : GridFocus::Grid) << "the editor stays open unless Enter moved on";
+        EXPECT_EQ(cell(1, 1), "xy");
+        menue->input().fields().m_bEditBoxFocus = false;
+    }
+}
+
 TEST_F(GridEditingTest, TypingIntoTheEntryRowAddsTheNextOne)
 {
     makeEditGrid();

@@ -100,28 +100,49 @@ TEST_F(EntryWindow, TheChartsAndTheRawValueDrawWhatTheModelHolds)
     EXPECT_FALSE(w.urwert().isut());
 }
 
-TEST_F(EntryWindow, TheEvaluationButtonsWriteTheirTextsIntoTheCurrentCell)
+TEST_F(EntryWindow, TheEvaluationButtonsRateTheCurrentCellWhileTheGridHoldsValues)
 {
-    // Before the first values the sample-size frame, which holds the
-    // buttons, takes input.
-    make(3, 2, QString());
+    // Flag 38 shows the rating buttons in cavity entry. The values loaded
+    // lock the frame of mode and sample size, but neither the buttons nor
+    // the navigation choice: they serve the entry of values.
+    ZarpWerteModel::Options ratings;
+    ratings.ioButtons = true;
+    make(3, 2, QStringLiteral("*3/2*10.02:9;10.04"), ratings);
     frmZarpWerte& w = *window;
-    ASSERT_TRUE(w.btnIO()->isEnabledTo(&w));
+    w.show();
+    // Activating the window re-arms the grid on its first cell.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_EQ(w.SSTabHisto()->count(), 2);
+    EXPECT_FALSE(w.frmStp()->isEnabled());
+    for (QWidget* usable : {static_cast<QWidget*>(w.btnIO()), static_cast<QWidget*>(w.btnNIO()), static_cast<QWidget*>(w.Optionnav(0))}) {
+        EXPECT_TRUE(usable->isVisible());
+        EXPECT_TRUE(usable->isEnabled());
+    }
     EXPECT_EQ(w.btnIO()->text(), QStringLiteral("appr."));
     EXPECT_EQ(w.btnNIO()->text(), QStringLiteral("rej."));
-    model->CellClick(1, 2);
+    // The user clicks the cell to rate: the second cavity of the second row.
+    auto* grid = w.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    ASSERT_EQ(model->currentRow(), 2);
+    ASSERT_EQ(model->currentCol(), 2);
     struct Case {
         QPushButton* button;
         const char* written;
     } const cases[] = {{w.btnNIO(), "rej."}, {w.btnIO(), "appr."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        c.button->click();
-        EXPECT_EQ(model->mask()->GetScrollCell(1, 1, 2), QString::fromLatin1(c.written));
-        EXPECT_EQ(model->currentRow(), 1);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(model->mask()->GetScrollCell(1, 2, 2), QString::fromLatin1(c.written));
+        EXPECT_EQ(model->mask()->GetScrollCell(1, 1, 2), QStringLiteral("9")) << "the row above keeps its value";
+        EXPECT_EQ(model->currentRow(), 2);
         EXPECT_EQ(model->currentCol(), 2);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
     }
+    // On its round button: the option's wide box takes a click only there and on its caption.
+    QTest::mouseClick(w.Optionnav(0), Qt::LeftButton, {}, QPoint(8, w.Optionnav(0)->height() / 2));
+    EXPECT_EQ(model->navChoice(), 0);
 }
 
 TEST_F(EntryWindow, AcceptAndCancelHideTheWindowButATickDoesNot)

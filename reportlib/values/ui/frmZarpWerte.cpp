@@ -178,9 +178,16 @@ void frmZarpWerte::buildWidgets()
     stp->addWidget(m_lblUmfang, 3, 0);
     stp->addWidget(m_txtStp, 3, 1);
     m_lblUmfang->setBuddy(m_txtStp);
-    m_labelNavigation = new QLabel(ResText(kTextNavigation), m_frmStp);
-    stp->addWidget(m_labelNavigation, 4, 0, 1, 2);
-    auto* navGroup = new QWidget(m_frmStp);
+    bedien->addWidget(m_frmStp);
+
+    // The navigation choice and the rating buttons serve the entry of
+    // values: they stay usable once the grid has rows, when the frame of
+    // mode and sample size no longer takes input.
+    auto* navArea = new QWidget(m_frmBedien);
+    auto* nav = new QGridLayout(navArea);
+    m_labelNavigation = new QLabel(ResText(kTextNavigation), navArea);
+    nav->addWidget(m_labelNavigation, 0, 0, 1, 2);
+    auto* navGroup = new QWidget(navArea);
     auto* navLayout = new QVBoxLayout(navGroup);
     navLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
@@ -188,14 +195,14 @@ void frmZarpWerte::buildWidgets()
         navLayout->addWidget(m_optionnav[i]);
         connect(m_optionnav[i], &QRadioButton::clicked, this, [this, i] { m_model.Optionnav_Click(i); });
     }
-    stp->addWidget(navGroup, 5, 0, 1, 2);
-    m_btnIO = new QPushButton(ResText(1636), m_frmStp);
-    m_btnNIO = new QPushButton(ResText(1637), m_frmStp);
+    nav->addWidget(navGroup, 1, 0, 1, 2);
+    m_btnIO = new QPushButton(ResText(1636), navArea);
+    m_btnNIO = new QPushButton(ResText(1637), navArea);
     connect(m_btnIO, &QPushButton::clicked, &m_model, &ZarpWerteModel::btnIO_Click);
     connect(m_btnNIO, &QPushButton::clicked, &m_model, &ZarpWerteModel::btnNIO_Click);
-    stp->addWidget(m_btnIO, 6, 0);
-    stp->addWidget(m_btnNIO, 6, 1);
-    bedien->addWidget(m_frmStp);
+    nav->addWidget(m_btnIO, 2, 0);
+    nav->addWidget(m_btnNIO, 2, 1);
+    bedien->addWidget(navArea);
 
     m_frmMux = new QGroupBox(ResText(1042), m_frmBedien);
     m_frmMux->setToolTip(ResText(1050));
