@@ -225,6 +225,23 @@ bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung)
     return geloescht;
 }
 
+bool CadImport::alleGestempeltenDa(int16_t n, const QString& sZeichnung)
+{
+    model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
+    auto wert = [&](int16_t j, const char* sym) { return tb->GetSymValue(j, QString::fromLatin1(sym), QString()); };
+    for (const auto& r : std::as_const(stempelListe())) {
+        if (!r || !gleicheZeichnung(r->m_strZeichnung, sZeichnung))
+            continue;
+        bool da = false;
+        for (int16_t j = 1; j <= tb->anzmerk() && !da; ++j)
+            da = gleicheZeichnung(wert(j, "wert_4"), sZeichnung) && wert(j, "pos") == r->nr && wert(j, "wert_1") == r->XCadKoordinate &&
+                 wert(j, "wert_2") == r->YCadKoordinate;
+        if (!da)
+            return false;
+    }
+    return true;
+}
+
 void CadImport::anhaengen(const QStringList& pfade)
 {
     model::Bericht* b = m_typ.bericht();
@@ -378,18 +395,19 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
                 const QStringList nummern = (teile.at(9) + u'#').split(u'#');
                 index = nummern.value(2);
                 objekt = nummern.value(3);
-                for (qsizetype k = dxf ? 0 : 1; k <= teile.size() - 3; ++k)
+                for (qsizetype k = 1; k <= teile.size() - 3; ++k)
                     felder += teile.at(k) + u'^';
             } else {
                 const QStringList nummern = (tag + u'#').split(u'#');
                 index = nummern.value(2);
                 objekt = nummern.value(3);
                 felder = tag.left(tag.indexOf(u'#'));
-                if (!dxf)
-                    felder = felder.mid(felder.indexOf(u'^') + 1);
+                felder = felder.mid(felder.indexOf(u'^') + 1);
             }
-            if (!dxf)
-                felder = node->Text() + u'^' + felder;
+            // The line gets the number the balloon shows, which its stamp
+            // record carries: a line under another number would not be found
+            // again below and would go at once.
+            felder = node->Text() + u'^' + felder;
             const int32_t i0 = int32_t(vb::Val(index));
             auto text = [&](const char16_t* member) { return reader->invoke(member, com::MemberKind::PropertyGet, {Variant(i0)}).toString(); };
             model::clsMerkmalData r;
@@ -420,6 +438,14 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
         }
         if (loescheVerwaiste(n, zeichnung))
             m_cad.refreshGrid();
+        // A balloon accepted without its line (a part report whose columns do
+        // not take the built line where it is looked for) is no success.
+        if (!alleGestempeltenDa(n, zeichnung)) {
+            fenster.schliessen();
+            busy.aus();
+            fehler(QString());
+            return;
+        }
 
         QStringList gespeichert;
         QString name = StempelName(sFile);

@@ -130,6 +130,8 @@ private:
     void vergiss(const QString& sZeichnung);
     /// Deletes the lines of this drawing that no stamp record of it matches; true when one went.
     bool loescheVerwaiste(int16_t n, const QString& sZeichnung);
+    /// Every stamp record of this drawing has its line.
+    bool alleGestempeltenDa(int16_t n, const QString& sZeichnung);
     void tell(const QString& text, int icon) const;
     void fehler(const QString& beschreibung) const;
     /// The attachment list takes these paths; menu and label follow.

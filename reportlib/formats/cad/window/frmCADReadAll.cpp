@@ -104,6 +104,10 @@ int16_t frmCAD::readAllRecords()
         paired = next.contains(kPlusMinus);
         s.replace(kDiameter, QStringLiteral("ø"));
         n = int16_t(n + 1);
+        // The line carries the number its node and balloon show, which go on
+        // after the balloons already there; the imports write and keep the
+        // characteristic's line under that number.
+        const int number = characteristicCount() + 1;
         s = nominal::withoutSeparators(s);
 
         const QString font = text(u"Fontcode", k);
@@ -121,7 +125,7 @@ int16_t frmCAD::readAllRecords()
         }
         // A text that is no number keeps its whole shape as the description.
         auto textLine = [&](const QString& t) {
-            return ownTolerances ? dataLine(n, t, {}, upper, lower, unit) : dataLine(n, t, {}, {}, {}, {});
+            return ownTolerances ? dataLine(number, t, {}, upper, lower, unit) : dataLine(number, t, {}, {}, {}, {});
         };
         // An angle: the number in degrees, or the text with the symbol turned into "°".
         auto angleLine = [&](const QString& symbol) {
@@ -129,7 +133,7 @@ int16_t frmCAD::readAllRecords()
             t.remove(symbol);
             t = cleaned(t);
             if (nominal::isNumber(t))
-                return dataLine(n, {}, nominal::pointDecimal(t), upper, lower, QStringLiteral("°"));
+                return dataLine(number, {}, nominal::pointDecimal(t), upper, lower, QStringLiteral("°"));
             QString shown = raw;
             shown.replace(symbol, QStringLiteral("°"));
             return textLine(cleaned(shown));
@@ -137,13 +141,13 @@ int16_t frmCAD::readAllRecords()
         const bool numeric = nominal::isNumber(s);
         QString line;
         if (numeric && !s.contains(u'(')) {
-            line = dataLine(n, {}, nominal::pointDecimal(s), upper, lower, unit);
+            line = dataLine(number, {}, nominal::pointDecimal(s), upper, lower, unit);
         } else if ((font == u"1" || font == u"1001" || font == u"1003") && s.contains(u'n')) {
             QString t = raw;
             t.remove(u'n');
             t = cleaned(t);
             if (nominal::isNumber(t)) {
-                line = dataLine(n, QStringLiteral("ø"), nominal::pointDecimal(t), upper, lower, unit);
+                line = dataLine(number, QStringLiteral("ø"), nominal::pointDecimal(t), upper, lower, unit);
             } else {
                 QString shown = raw;
                 shown.replace(u'~', u'°');
@@ -157,20 +161,20 @@ int16_t frmCAD::readAllRecords()
             QString t = s;
             t.remove(u'(');
             t.remove(u')');
-            line = dataLine(n, {}, nominal::pointDecimal(cleaned(t)), upper, lower, unit);
+            line = dataLine(number, {}, nominal::pointDecimal(cleaned(t)), upper, lower, unit);
         } else {
             // "R 5" and "M 8": the letter is the description, the number the nominal value.
             const QStringList parts = (s + u' ').split(u' ');
             const bool radiusOrThread = (parts[0] == u"R" || parts[0] == u"M") && parts.size() >= 3;
             if (ownTolerances)
-                line = radiusOrThread ? dataLine(n, parts[0], parts[1], upper, lower, unit) : dataLine(n, s, {}, upper, lower, unit);
+                line = radiusOrThread ? dataLine(number, parts[0], parts[1], upper, lower, unit) : dataLine(number, s, {}, upper, lower, unit);
             else
-                line = radiusOrThread ? dataLine(n, parts[0], parts[1], {}, {}, {}) : dataLine(n, s, {}, {}, {}, {});
+                line = radiusOrThread ? dataLine(number, parts[0], parts[1], {}, {}, {}) : dataLine(number, s, {}, {}, {}, {});
         }
 
-        if (MerkmalKnotenAnlegen(line + u'#' + text(u"EntityNumber", k), int16_t(k), QString())) {
+        if (MerkmalKnotenAnlegen(line + u'#' + text(u"EntityNumber", k), int16_t(k), QString::number(number))) {
             const QPointF at = balloonPoint(int16_t(k));
-            ZeichneStempel(at.x(), at.y(), QString());
+            ZeichneStempel(at.x(), at.y(), QString::number(number));
         }
     }
     return n;

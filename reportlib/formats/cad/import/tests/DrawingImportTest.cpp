@@ -160,6 +160,141 @@ TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAga
     EXPECT_EQ(stampRecords().count(QStringLiteral("@Gehaeuse.dxf")), 2);
 }
 
+namespace {
+
+/// The live balloons of the window as "number@x@y": the number the tree
+/// shows and the drawing place of the characteristic (reader place plus the
+/// zero point), as their lines carry them.
+QStringList liveBalloons(cad::frmCAD& w)
+{
+    QStringList out;
+    com::ComObject* reader = com::comObject(vb::Variant(w.clsCAD));
+    auto place = [&](const char16_t* member, const QString& index, double origin) {
+        const QString text = reader->invoke(member, com::MemberKind::PropertyGet, {vb::Variant(int32_t(vb::Val(index)))}).toString();
+        return import::CadImport::Koordinate(vb::Val(text) + origin);
+    };
+    for (int i = 2; i <= w.tree().Count(); ++i) {
+        const foundation::TreeNode* node = w.tree().Item(i);
+        if (!cad::frmCAD::isCharacteristicNode(node) || node->Image().index != cad::window::kImageLive)
+            continue;
+        const QString index = (node->Tag() + u'#').split(u'#').value(2);
+        out << node->Text() + u'@' + place(u"XKoordinate", index, w.m_dBotLeftXKoordinate) + u'@' +
+                   place(u"YKoordinate", index, w.m_dBotLeftYKoordinate);
+    }
+    return out;
+}
+
+QStringList linesOf(const QList<Line>& lines, const QString& drawing)
+{
+    QStringList out;
+    for (const Line& l : lines)
+        if (l.drawing == drawing)
+            out << l.pos + u'@' + l.x + u'@' + l.y;
+    return out;
+}
+
+}  // namespace
+
+// A drawing stamped again whose balloons are there already: "read_all"
+// numbers the new balloons on after the old ones, and every balloon accepted,
+// old and new, is a line with the number the window showed.
+TEST_F(DrawingImport, ReadAllOnAStampedDrawingKeepsTheOldLinesAndAddsTheNewOnesWithTheirShownNumbers)
+{
+    const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
+    // The first stamping: all read, all but the first two balloons dropped.
+    QStringList firstAccepted;
+    user = [&](cad::frmCAD& w) {
+        readAllBalloons(w);
+        const int all = w.characteristicCount();
+        for (int k = 3; k <= all; ++k)
+            deleteBalloon(w, QString::number(k));
+        firstAccepted = liveBalloons(w);
+        w.btnOK_Click();
+    };
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        importFile(drawing);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    ASSERT_EQ(firstAccepted.size(), 2);
+    ASSERT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), firstAccepted) << "the first stamping";
+
+    QStringList accepted;
+    user = [&](cad::frmCAD& w) {
+        readAllBalloons(w);
+        accepted = liveBalloons(w);
+        w.btnOK_Click();
+    };
+    const QStringList others = drawingsOfLines().mid(0, 2);
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        stampAgain(drawing);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(shownBalloons, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    ASSERT_GT(accepted.size(), 2);
+    EXPECT_EQ(accepted.mid(0, 2), firstAccepted) << "the old balloons first, as they were";
+    for (int k = 2; k < accepted.size(); ++k)
+        EXPECT_TRUE(accepted.at(k).startsWith(QString::number(k + 1) + u'@')) << "new balloons number on: " << accepted.at(k).toStdString();
+    EXPECT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), accepted);
+    EXPECT_EQ(drawingsOfLines().mid(0, 2), others) << "the lines of other drawings stay";
+    EXPECT_EQ(stampRecords().filter(QStringLiteral("Welle.dxf")).size(), accepted.size());
+}
+
+// A line of the drawing whose number was cleared in the grid is shown with
+// the running number; its new line carries that number and stays.
+TEST_F(DrawingImport, ALineWithoutNumberComesBackUnderTheNumberItsBalloonShows)
+{
+    const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
+    user = [](cad::frmCAD& w) {
+        readAllBalloons(w);
+        w.btnOK_Click();
+    };
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        importFile(drawing);
+    }
+    QStringList first = linesOf(lines(), QStringLiteral("Welle.dxf"));
+    ASSERT_GE(first.size(), 3);
+    ASSERT_TRUE(first.at(1).startsWith(u"2@"));
+    ASSERT_TRUE(teil().SetSymString(4, QStringLiteral("pos"), QString()));  // the second line of Welle.dxf
+
+    QStringList accepted;
+    user = [&](cad::frmCAD& w) {
+        accepted = liveBalloons(w);
+        w.btnOK_Click();
+    };
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        stampAgain(drawing);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(accepted, first);
+    first.move(1, first.size() - 1);  // its line is written anew, after the others
+    EXPECT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), first);
+}
+
+// A part report whose columns do not take the built line where the import
+// looks for it again loses the lines it has just written: that is an error,
+// never "Data imported successfully.".
+TEST_F(DrawingImport, LinesLostToAPartReportOfOtherColumnsAreAnErrorNotASuccess)
+{
+    teil().setSymbols(QStringLiteral("merkbez^pos^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^"));
+    user = [](cad::frmCAD& w) {
+        readAllBalloons(w);
+        w.btnOK_Click();
+    };
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
+    importFile(copy(kDxf, QStringLiteral("Welle.dxf")));
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(attachments(), QStringList());
+}
+
 TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
 {
     const struct {

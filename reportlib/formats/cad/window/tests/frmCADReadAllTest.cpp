@@ -120,6 +120,32 @@ TEST_F(ReadAll, RunningTwiceAddsNothing)
     EXPECT_EQ(window->tree().SelectedItem(), window->tree().Item(1));
 }
 
+// On a drawing that has balloons already, the new ones number on after them,
+// and each data line carries the number its node and balloon show, so a
+// redraw without renumbering shows the same numbers again.
+TEST_F(ReadAll, NewBalloonsNumberOnAndTheirLinesCarryTheNumbersShown)
+{
+    reader->add(record(QStringLiteral("20"), QStringLiteral("100"), QStringLiteral("50")));
+    reader->add(record(QStringLiteral("R 5"), QStringLiteral("140"), QStringLiteral("60")));
+    startStamping();
+    stamp(QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("40"));
+    stamp(QStringLiteral("2"), QStringLiteral("60"), QStringLiteral("40"));
+    viewer->state.calls.clear();
+    readAll();
+    QStringList texts;
+    for (foundation::TreeNode* n : characteristics())
+        texts << n->Text();
+    EXPECT_EQ(texts, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(balloonNumbers(), (QStringList{"3", "4"}));
+    EXPECT_EQ(dataLines().mid(2), (QStringList{QStringLiteral("3^^20^^^mm^^^^"), QStringLiteral("4^R^5^^^^^^^")}));
+
+    viewer->state.calls.clear();
+    testing::TestPrompter prompter;
+    prompter.answerMessage(Prompter::No, QStringLiteral("Sollen Merkmale neu nummeriert werden?"));
+    window->Toolbar1_ButtonClick(QStringLiteral("newnum"), 0);
+    EXPECT_EQ(balloonNumbers(), (QStringList{"1", "2", "3", "4"}));
+}
+
 TEST_F(ReadAll, BalloonsSitLeftAndAboveTheirTexts)
 {
     clsCADData upright = record(QStringLiteral("20"), QStringLiteral("100"), QStringLiteral("50"));
