@@ -194,6 +194,18 @@ qsizetype nestHeaderLength(QStringView cell)
     return i > 3 && i < cell.size() && cell[i] == u'*' ? i + 1 : 0;
 }
 
+/// The number of nests of imported nest values (without their leading
+/// "*"): the values of their first sample, each written with a ":" after it
+/// or the last one without.
+qsizetype nestsOf(QStringView values)
+{
+    const qsizetype end = values.indexOf(u';');
+    QStringView first = end < 0 ? values : values.left(end);
+    if (first.endsWith(u':'))
+        first.chop(1);
+    return first.count(u':') + 1;
+}
+
 /// The actual-value cell after merging the imported values n into the held
 /// values h by write mode; nothing for a mode that writes nothing.
 std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode, int16_t nestCount)
@@ -211,6 +223,10 @@ std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode,
     if (!n.startsWith(u'*'))
         return h + trenner + n;
     n.remove(0, 1);
+    // Nest values alone are no cell: an empty one takes them under a
+    // header of their own, else they would read as one plain sample.
+    if (h.isEmpty() && !n.isEmpty())
+        return QStringLiteral("*3/%1*").arg(nestsOf(n)) + n;
     // Every nest gets its place, so the samples stay in their nests.
     if (header > 0)
         while (n.count(u':') < nestCount - 1)

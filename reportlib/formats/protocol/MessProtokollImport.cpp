@@ -214,13 +214,14 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                         mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
                         if (merge.merge(zeile(tb, mitWerten), modus))
                             continue;
-                        // A new line gets as many nests as the held lines have,
-                        // or, in an empty part report, a header for its own values.
+                        // A new line gets as many nests as the held lines have
+                        // (in an empty part report its own), under a header that
+                        // keeps its values in their nests.
                         const qsizetype k = r.nestWerte.size();
-                        if (hatteZeilen)
-                            werte += QString(std::max<qsizetype>(imp.m_iNestAnzahl - k, 0), u':');
-                        else
-                            werte = QStringLiteral("*3/%1*").arg(k) + werte;
+                        const qsizetype nester = hatteZeilen ? std::max<qsizetype>(k, imp.m_iNestAnzahl) : k;
+                        werte += QString(nester - k, u':');
+                        if (nester > 0 || !hatteZeilen)
+                            werte = QStringLiteral("*3/%1*").arg(nester) + werte;
                         ProtocolRecord neueZeile;
                         neueZeile.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
                         neueZeile.set(QStringLiteral("ist1"), werte);

@@ -45,6 +45,8 @@ struct Merkmal {
     std::optional<double> soll;  // rounded to 3 places
     std::optional<double> ugw;   // lower limit
     std::optional<double> ogw;   // upper limit
+    std::optional<double> uab;   // lower allowance (deviation from the nominal)
+    std::optional<double> oab;   // upper allowance
     QString einheit;
     std::vector<QString> werte;  // samples of the first subgroup, by value line
     qsizetype feldWerte = 0;     // samples given as K0001 fields
@@ -52,7 +54,7 @@ struct Merkmal {
 };
 
 /// The key fields the reader evaluates.
-enum class Feld { Nummer, Bezeichnung, Soll, Ugw, Ogw, Einheit, Andere };
+enum class Feld { Nummer, Bezeichnung, Soll, Ugw, Ogw, Uab, Oab, Einheit, Andere };
 
 Feld feldVon(QStringView key)
 {
@@ -66,6 +68,10 @@ Feld feldVon(QStringView key)
         return Feld::Ugw;
     if (key == u"K2111")
         return Feld::Ogw;
+    if (key == u"K2112")
+        return Feld::Uab;
+    if (key == u"K2113")
+        return Feld::Oab;
     if (key == u"K2142")
         return Feld::Einheit;
     return Feld::Andere;
@@ -94,6 +100,14 @@ void setzen(Merkmal& m, Feld feld, const QString& text)
         if (const auto v = dfqZahl(text))
             m.ogw = *v;
         break;
+    case Feld::Uab:
+        if (const auto v = dfqZahl(text))
+            m.uab = *v;
+        break;
+    case Feld::Oab:
+        if (const auto v = dfqZahl(text))
+            m.oab = *v;
+        break;
     case Feld::Einheit:
         m.einheit = text;
         break;
@@ -102,11 +116,21 @@ void setzen(Merkmal& m, Feld feld, const QString& text)
     }
 }
 
-/// Deviation of a limit from the nominal, rounded to 5 places; 0 without
-/// the limit.
-double abweichung(const std::optional<double>& grenze, double soll)
+/// Deviation of a limit from the nominal, rounded to 5 places; without the
+/// limit the allowance, which is that deviation already; 0 without either.
+double abweichung(const std::optional<double>& grenze, const std::optional<double>& abmass, double soll)
 {
-    return grenze ? foundation::MessModule::Runden(*grenze - soll, 5) : 0.0;
+    if (grenze)
+        return foundation::MessModule::Runden(*grenze - soll, 5);
+    return abmass ? foundation::MessModule::Runden(*abmass, 5) : 0.0;
+}
+
+/// Attributes of a value that is no measurement: 255 not valid, 256
+/// deleted. Such a value leaves its sample empty.
+bool keinMesswert(QStringView attribut)
+{
+    const QStringView a = attribut.trimmed();
+    return a == u"255" || a == u"256";
 }
 
 }  // namespace
@@ -211,7 +235,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 merkmale.resize(size_t(b + 1));
             Merkmal& m = merkmale[size_t(b)];
             if (key == u"K0002") {
-                if (text.trimmed() == u"255" && m.feldWerte > 0 && m.feldWerte <= qsizetype(m.werte.size()))
+                if (keinMesswert(text) && m.feldWerte > 0 && m.feldWerte <= qsizetype(m.werte.size()))
                     m.werte[size_t(m.feldWerte - 1)].clear();
                 continue;
             }
@@ -270,7 +294,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             const QStringList felder = vb::Trim(faecher[b]).split(kFeldTrenner);
             const QString& wert = felder[0];
             QString probe;
-            if (!(felder.size() > 1 && felder[1] == u"255") && !wert.isEmpty()) {
+            if (!(felder.size() > 1 && keinMesswert(felder[1])) && !wert.isEmpty()) {
                 const auto v = dfqZahl(wert);
                 if (!v)
                     return beenden(ProtocolStatus::BadValue, vorher);
@@ -308,10 +332,16 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             m.einheit = vorgabe.einheit;
         if (!m.soll)
             m.soll = vorgabe.soll;
-        if (!m.ugw)
+        // A side of its own, by limit or allowance, goes before the one
+        // given for all characteristics.
+        if (!m.ugw && !m.uab) {
             m.ugw = vorgabe.ugw;
-        if (!m.ogw)
+            m.uab = vorgabe.uab;
+        }
+        if (!m.ogw && !m.oab) {
             m.ogw = vorgabe.ogw;
+            m.oab = vorgabe.oab;
+        }
         const double soll = m.soll.value_or(0);
         foundation::csvSep line;
         const auto setze = [&](int16_t pos, const QString& wert) {
@@ -322,8 +352,8 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         setze(posPos, QString(m.nummer).replace(u'^', u'_'));
         setze(bezPos, m.bezeichnung);
         setze(sollPos, zahlText(soll));
-        setze(otPos, zahlText(abweichung(m.ogw, soll)));
-        setze(utPos, zahlText(abweichung(m.ugw, soll)));
+        setze(otPos, zahlText(abweichung(m.ogw, m.oab, soll)));
+        setze(utPos, zahlText(abweichung(m.ugw, m.uab, soll)));
         setze(massPos, vb::Trim(m.einheit).replace(u'^', u'_'));
         QStringList werte(m.werte.begin(), m.werte.end());
         setze(istPos, werte.join(u';'));

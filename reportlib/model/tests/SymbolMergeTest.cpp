@@ -89,6 +89,12 @@ TEST_F(MergeIstWerte, WriteModesAndKeysDecideWhatTheHeldLineTakes)
          "4", true, {line("1", "A", "*3/2*148.00:147.86;147.98:148.03;148.01;148.02")}},
         {"mode 2, ten nests, plain values", {line("1", "A", "*3/10*1:2:3:4:5:6:7:8:9:10")}, line("1", "", "11"), "pos", "2", true,
          {line("1", "A", "*3/10*1:2:3:4:5:6:7:8:9:10;11")}},
+        // Nest values into an empty cell: a header tells their nests, so two
+        // cavities stay two values of one sample.
+        {"mode 2, nest values into an empty cell", {line("1", "A", "")}, line("1", "", "*7:8:"), "pos", "2", true, {line("1", "A", "*3/2*7:8:")}},
+        {"mode 4, nest values into an empty cell, last without mark", {line("1", "A", "")}, line("1", "", "*7:8:9;1:2:3"), "pos", "4", true,
+         {line("1", "A", "*3/3*7:8:9;1:2:3")}},
+        {"mode 2, one nest value into an empty cell", {line("1", "A", "")}, line("1", "", "*7:"), "pos", "2", true, {line("1", "A", "*3/1*7:")}},
         {"mode 2, a nest header without values", {line("1", "A", "*3/2*")}, line("1", "", "148.01"), "pos", "2", true,
          {line("1", "A", "*3/2*148.01")}},
         {"an empty imported cell leaves the line", {line("1", "A", "5")}, line("1", "", ""), "pos", "1", true, {line("1", "A", "5")}},

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 
 #include <array>
@@ -457,7 +458,7 @@ QString clsDXF::clsDXFEntity::*clsDXF::insertField(QStringView code)
         {u"41", &clsDXFEntity::m_strSecondXKoordinate}, {u"42", &clsDXFEntity::m_strSecondYKoordinate},
         {u"43", &clsDXFEntity::m_strSecondZKoordinate}, {u"50", &clsDXFEntity::m_strRotation},
         {u"210", &clsDXFEntity::m_strNormalX},         {u"220", &clsDXFEntity::m_strNormalY},
-        {u"230", &clsDXFEntity::m_strNormalZ},
+        {u"230", &clsDXFEntity::m_strNormalZ},         {u"67", &clsDXFEntity::m_strSpace},
     };
     for (const Code& c : codes)
         if (code == QStringView(c.code))
@@ -573,10 +574,38 @@ void clsDXF::ApplyBlockReferences()
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
         if (!m_arrBlock[b].m_strName.isEmpty() && !blockNamed.contains(m_arrBlock[b].m_strName))
             blockNamed.insert(m_arrBlock[b].m_strName, b);
+
+    // Only the INSERTs the drawing's model space reaches place anything: its
+    // own (not those on a paper-space sheet), and those in the blocks these
+    // place, and so on. An INSERT in a block that nothing inserts draws
+    // nothing.
+    std::vector<bool> reached(m_arrInsert.size(), false);
+    QHash<QString, QList<size_t>> standingIn;
+    QStringList drawn;
+    for (size_t n = 0; n < m_arrInsert.size(); ++n) {
+        const clsDXFEntity& ins = m_arrInsert[n];
+        if (!ins.m_strOwnerBlock.isEmpty()) {
+            standingIn[ins.m_strOwnerBlock].push_back(n);
+        } else if (numberOf(ins.m_strSpace) != 1) {
+            reached[n] = true;
+            drawn.push_back(ins.m_strBlockName);
+        }
+    }
+    QSet<QString> seen;
+    while (!drawn.isEmpty()) {
+        const QString name = drawn.takeLast();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        for (size_t n : standingIn.value(name)) {
+            reached[n] = true;
+            drawn.push_back(m_arrInsert[n].m_strBlockName);
+        }
+    }
     QHash<QString, size_t> firstInsert;
     firstInsert.reserve(qsizetype(m_arrInsert.size()));
     for (size_t n = 0; n < m_arrInsert.size(); ++n)
-        if (!firstInsert.contains(m_arrInsert[n].m_strBlockName))
+        if (reached[n] && !firstInsert.contains(m_arrInsert[n].m_strBlockName))
             firstInsert.insert(m_arrInsert[n].m_strBlockName, n);
 
     // A missing factor is DXF's default 1.

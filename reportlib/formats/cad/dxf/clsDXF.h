@@ -91,6 +91,8 @@ private:
         QString m_strTextFont;
         /// INSERT: the block it stands in (empty: the drawing itself).
         QString m_strOwnerBlock;
+        /// INSERT: 1 when it stands on a paper-space sheet (67).
+        QString m_strSpace;
         /// INSERT: its extrusion direction (210, 220, 230).
         QString m_strNormalX;
         QString m_strNormalY;

@@ -3,6 +3,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
+#include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -514,7 +515,9 @@ private:
 bool zeichnungAnhaengen(Prompter& prompter, const cad::clsCADXML& reader, const QString& sPlan)
 {
     const QString ordner = QFileInfo(sPlan).absoluteDir().canonicalPath();
-    const QFileInfo zeichnung(reader.CAD_FilePath);
+    // "\" separates as "/" does: a plan from a Windows machine climbs out
+    // of its folder with "..\" as well.
+    const QFileInfo zeichnung(platform::PathHelper::toSlashes(reader.CAD_FilePath));
     const QString pfad = zeichnung.exists() ? zeichnung.canonicalFilePath() : QDir::cleanPath(zeichnung.absoluteFilePath());
     if (!reader.CAD_FilePathAbsolut && !ordner.isEmpty() && pfad.startsWith(ordner + u'/'))
         return true;

@@ -159,6 +159,14 @@ TEST_F(DfqReader, KeyFieldsAndValues)
          QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("12.345"))}) + u'\n' + valueLine({slot(QStringLiteral("12.3"), QStringLiteral("255"))}) + u'\n'
              + valueLine({slot(QStringLiteral("12.351"))}),
          {QStringLiteral("1^^0^0^0^^12.345;;12.351^")}},
+        // 256 marks a value deleted in the measuring program: it is no
+        // measurement, and an out-of-tolerance one must not rate the row.
+        {"attribute 256 (deleted) leaves an empty sample",
+         QStringLiteral("K2001 1\nK2101 12.35\nK2110 12.3\nK2111 12.4\n") + valueLine({slot(QStringLiteral("12.345"))}) + u'\n'
+             + valueLine({slot(QStringLiteral("148.5"), QStringLiteral("256"))}) + u'\n' + valueLine({slot(QStringLiteral("12.351"))}),
+         {QStringLiteral("1^^12.35^0.05^-0.05^^12.345;;12.351^")}},
+        {"a deleted value given as key fields", QStringLiteral("K2001 1\nK0001 1.5\nK0002 256\nK0001 1.6\n"),
+         {QStringLiteral("1^^0^0^0^^;1.6^")}},
         {"empty value leaves an empty sample", QStringLiteral("K2001 1\n") + valueLine({slot(QString())}) + u'\n' + valueLine({slot(QStringLiteral("1"))}),
          {QStringLiteral("1^^0^0^0^^;1^")}},
         {"caret in the description", QStringLiteral("K2001 1\nK2002 a^b\n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^a b^0^0^0^^1^")}},
@@ -171,6 +179,35 @@ TEST_F(DfqReader, KeyFieldsAndValues)
              + valueLine({slot(QStringLiteral("3"))}),
          {QStringLiteral("1^^0^0^0^^1;2^")}},
         {"small values in exponent form", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("0.00001"))}), {QStringLiteral("1^^0^0^0^^1E-05^")}},
+    };
+    for (const DfqCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.file), c.expected);
+    }
+}
+
+// A characteristic may give its tolerance by the limits (K2110, K2111) or
+// by the allowances (K2112, K2113), which are the deviations themselves;
+// each side is taken from its limit where the file gives one.
+TEST_F(DfqReader, AllowancesGiveTheTolerancesWhereNoLimitIsGiven)
+{
+    const QString value = valueLine({slot(QStringLiteral("10"))});
+    const DfqCase cases[] = {
+        {"allowances only", QStringLiteral("K2001 1\nK2101 10\nK2112 -0.02\nK2113 0.05\n") + value,
+         {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
+        {"limits and allowances: the limits", QStringLiteral("K2001 1\nK2101 10\nK2110 9.98\nK2111 10.05\nK2112 -0.5\nK2113 0.5\n") + value,
+         {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
+        {"lower limit, upper allowance", QStringLiteral("K2001 1\nK2101 10\nK2110 9.9\nK2113 0.2\n") + value,
+         {QStringLiteral("1^^10^0.2^-0.1^^10^")}},
+        {"allowance rounded to 5 places", QStringLiteral("K2001 1\nK2101 10\nK2113 0.0000049\n") + value,
+         {QStringLiteral("1^^10^0^0^^10^")}},
+        {"one characteristic's allowance is not the next one's",
+         QStringLiteral("K2001 1\nK2101 10\nK2113 0.1\nK2001 2\nK2101 5\n") + valueLine({slot(QStringLiteral("10")), slot(QStringLiteral("5"))}),
+         {QStringLiteral("1^^10^0.1^0^^10^"), QStringLiteral("2^^5^0^0^^5^")}},
+        {"for all characteristics, unless one gives its own",
+         QStringLiteral("K2113/0 0.3\nK2112/0 -0.3\nK2001/1 1\nK2101/1 10\nK2001/2 2\nK2101/2 5\nK2111/2 5.1\n")
+             + valueLine({slot(QStringLiteral("10")), slot(QStringLiteral("5"))}),
+         {QStringLiteral("1^^10^0.3^-0.3^^10^"), QStringLiteral("2^^5^0.1^-0.3^^5^")}},
     };
     for (const DfqCase& c : cases) {
         SCOPED_TRACE(c.name);

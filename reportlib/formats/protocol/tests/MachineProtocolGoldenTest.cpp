@@ -64,7 +64,7 @@ TEST_F(MachineProtocolImport, GoldenFilesOfTheEightFormats)
         {"zei_format", "edges.zei", kAlle, {}, 0, true, {QStringLiteral("Data imported successfully.")}},
         {"vid", "edges.vid", kAlle, {QStringLiteral("9^alt^^^^^^^^")}, 0, false, {QStringLiteral("Data imported successfully.")}},
         {"wrt_empty", "empty.wrt", kAlle, {}, 0, false, {QStringLiteral("Data imported successfully.")}},
-        {"wrt_merge", "merge.wrt", kAlle, {QStringLiteral("10^A^1^0.1^-0.1^*3/2*1:2:^mm^^^"), QStringLiteral("30^B^^^^5^^^^")}, 0, false,
+        {"wrt_merge", "merge.wrt", kAlle, {QStringLiteral("10^A^1^0.1^-0.1^*3/2*1:2:^mm^^^"), QStringLiteral("20^C^^^^^^^^"), QStringLiteral("30^B^^^^5^^^^")}, 0, false,
          {QStringLiteral("Data imported successfully.")}},
         {"wer", "edges.wer", kAlle, {QStringLiteral("1^Bohrung^^^^9^^^^"), QStringLiteral("1^^^^^8^^^^")}, 0, false,
          {QStringLiteral("Data imported successfully.")}},

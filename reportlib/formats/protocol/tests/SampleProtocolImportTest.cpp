@@ -147,6 +147,22 @@ TEST_F(SampleProtocolImport, AnImportedValueOutsideTheToleranceFailsItsRow)
     EXPECT_EQ(lineOf(after, QStringLiteral("Gesamtbreite")), lineOf(before, QStringLiteral("Gesamtbreite")));
 }
 
+// A value the measuring program deleted (attribute 256) is no measurement:
+// 148.5, far over the bearing seat's limit, neither enters nor fails the row.
+TEST_F(SampleProtocolImport, ADeletedDfqValueDoesNotFailItsRow)
+{
+    open(kSample);
+    const QString date = QStringLiteral("14.12.2026/10:00:00");
+    const QString text = QStringLiteral("K0100 1\r\nK2001 4\r\n") + QStringLiteral("148.5") + kField + QStringLiteral("256") + kField + date + kSlot +
+                         QStringLiteral("\r\n62.015") + kField + u'0' + kField + date + kSlot + QStringLiteral("\r\n");
+    const QString dfq = tmp(QStringLiteral("lauf.dfq"));
+    writeBytes(dfq, text.toLatin1());
+    importProtocol(dfq, {QStringLiteral("Data imported successfully.")});
+    const QString seat = lineOf(saved(QStringLiteral("after.bfr")), QStringLiteral("Lagersitz"));
+    EXPECT_TRUE(seat.contains(QStringLiteral("62.011;62.020;62.021;62.007;62.011;;62.015^"))) << seat.toStdString();
+    EXPECT_TRUE(seat.contains(QStringLiteral("^i.O.^"))) << seat.toStdString();
+}
+
 // A file the reader finds no value in is no success and changes nothing;
 // nor does a file that cannot be read.
 TEST_F(SampleProtocolImport, AFileWithoutValuesOrThatCannotBeReadLeavesTheReportByteForByte)

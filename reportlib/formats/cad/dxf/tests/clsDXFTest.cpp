@@ -386,8 +386,15 @@ TEST_F(ClsDxf, InsertsPlaceTheTextsOfTheirBlock)
         {"nested (inner INSERT first)", inner + block("B", insert("A", "100.0", "0.0")), insert("B", "1000.0", "1000.0"), true, "1101", "1001"},
         {"nested and turned", inner + based("B", "100.0", "0.0", insert("A", "100.0", "0.0", {{"50", "90"}})),
          insert("B", "1000.0", "1000.0", {{"41", "2.0"}, {"42", "2.0"}}), true, "998", "1002"},
-        {"nested, the outer block never placed", inner + block("B", insert("A", "100.0", "0.0")), {}, true, "101", "1"},
-        {"a block that inserts itself", block("A", text("12", "1.0", "1.0") + insert("A", "1.0", "0.0")), {}, true, "17", "1"},
+        // Only INSERTs the drawing's model space reaches place a block.
+        {"nested, the outer block never placed", inner + block("B", insert("A", "100.0", "0.0")), {}, true, "1.0", "1.0"},
+        {"the first INSERT in a block never placed", inner + block("B", insert("A", "5000.0", "5000.0")), insert("A", "300.0", "300.0"), true,
+         "301", "301"},
+        {"an INSERT on a paper-space sheet", a, insert("A", "7000.0", "7000.0", {{"67", "1"}}), true, "5.0", "3.0"},
+        {"a sheet's INSERT before the drawing's", a, insert("A", "7000.0", "7000.0", {{"67", "1"}}) + insert("A", "100.0", "50.0"), true,
+         "105", "53"},
+        {"a block that inserts itself", block("A", text("12", "1.0", "1.0") + insert("A", "1.0", "0.0")), insert("A", "0.0", "0.0"), true, "17",
+         "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,7 +532,7 @@ TEST_F(ClsDxf, RecordsSitWhereEzdxfPlacesTheirTexts)
     QFile json(fixture("expected.json"));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QJsonObject expected = QJsonDocument::fromJson(json.readAll()).object();
-    ASSERT_EQ(expected.size(), 7);
+    ASSERT_EQ(expected.size(), 9);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         auto r = reader();

@@ -112,6 +112,9 @@ TEST_F(CadXmlPlanImport, ADrawingOutsideThePlansFolderIsAttachedOnlyWhenTheUserA
         {"absolute", outside, Answer::No, QString()},
         {"absolute, inside the folder", inside, Answer::Yes, inside},
         {"absolute system file", QStringLiteral("/etc/passwd"), Answer::No, QString()},
+        // "\" separates as "/" does.
+        {"Windows form, climbing out", QStringLiteral("..\\geheim.txt"), Answer::No, QString()},
+        {"Windows form, to a system file", QStringLiteral("..\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd"), Answer::No, QString()},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

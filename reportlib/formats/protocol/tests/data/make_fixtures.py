@@ -51,6 +51,8 @@ write('merge.wrt', [
     WRT_HEAD + '10^h^i^j^k^l^3^',
     WRT_HEAD + '30^h^i^j^k^l^7^',
     WRT_HEAD + '40^h^i^j^k^l^8^9^',
+    WRT_HEAD + '20^h^i^j^k^l^4^5^',                   # into an empty cell: a header of its own
+    WRT_HEAD + '50^h^i^j^k^l^6^',                     # new line, one nest short
 ])
 
 # .wer: measurement lines; words by the column of their closing blank;
