@@ -550,6 +550,43 @@ TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowBy
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
+TEST_F(MaskEditingTest, AGaugeLineWithoutAClearValueLeavesTheCellAndShowsWhatTheGaugeSent)
+{
+    zarp::testing::PseudoTerminal gauge;
+    ASSERT_TRUE(gauge.ok());
+    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Port"), gauge.devicePath());
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int kRemark = grid->model()->columnCount() - 1;
+    clickCell(grid, 3, kRemark);
+    typeText(QStringLiteral("0"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+    const QString row3 = shownCell(grid, 3, kRemark), row4 = shownCell(grid, 4, kRemark);
+    // An error word, two numbers, two separators, an exponent, no number.
+    const QStringList unclear{QStringLiteral("ERR 2"), QStringLiteral("1.2.3"), QStringLiteral("12,345.6"), QStringLiteral("1.5e-3"),
+                              QStringLiteral("--.---")};
+    zarp::testing::TestPrompter prompter;
+    for (const QString& line : unclear)
+        prompter.answerMessage(zarp::platform::Prompter::Ok, u'"' + line + u'"');
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    mux->trigger();
+    for (const QString& line : unclear)
+        ASSERT_TRUE(gauge.send(line.toLatin1() + "\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(prompter.seen().size(), unclear.size(), 2000);
+    QApplication::processEvents();
+    EXPECT_EQ(shownCell(grid, 3, kRemark), row3);
+    EXPECT_EQ(shownCell(grid, 4, kRemark), row4);
+    // The request is still open: clear lines land, the first in the same cell.
+    ASSERT_TRUE(gauge.send("M1 +12.50 mm\r\n"));
+    ASSERT_TRUE(gauge.send("01A-00007,25\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("-7.25"), 2000);
+    EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
+}
+
 TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)
 {
     MainWindow w;

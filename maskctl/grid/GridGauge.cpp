@@ -23,6 +23,7 @@ namespace {
 
 // text numbers: begin
 constexpr int kTextNoGaugeConfigured = 1981;
+constexpr int kTextUnclearGaugeValue = 1325;
 // text numbers: end
 
 /// The server of the user's gauge interface: the serial port of the
@@ -122,6 +123,12 @@ void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent
     case gauge::GaugeEvents::GaugeNotFound: show(ResText(1312)); return;
     case gauge::GaugeEvents::MuxTimeout: show(ResText(1313)); return;
     case gauge::GaugeEvents::ServerMessage: show(strEvent); return;
+    case gauge::GaugeEvents::UnclearValue:
+        // The cell stays as it was and the request stays open; the user
+        // sees what the gauge sent instead of a guessed number.
+        if (m_st.m_gaugePending && m_st.m_gaugePending->first == strStecker && m_st.m_gaugePending->second == nKanal)
+            show(ResText(kTextUnclearGaugeValue).arg(strEvent));
+        return;
     default: return;
     }
 }

@@ -25,6 +25,9 @@ inline constexpr int32_t GaugeNotFound = 1003;
 inline constexpr int32_t NoGauge2 = 1004;
 inline constexpr int32_t Busy = 1007;
 inline constexpr int32_t ServerMessage = 1008;
+/// The gauge sent a line that holds no clear value; strEvent is the line as
+/// sent. The request stays open: the next line may still answer it.
+inline constexpr int32_t UnclearValue = 1009;
 inline constexpr int32_t MuxTimeout = 1200;
 inline constexpr int32_t Value = 2000;
 inline constexpr int32_t NextValue = 2002;

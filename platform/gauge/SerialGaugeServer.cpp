@@ -3,6 +3,10 @@
 #include "platform/registry/UserSettings.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace zarp::platform::gauge {
 
@@ -108,48 +112,115 @@ void SerialGaugeServer::Close()
         m_port.close();
 }
 
-QString SerialGaugeServer::valueOfLine(const QByteArray& line)
+namespace {
+
+QString decoded(const QByteArray& line)
 {
-    static const QRegularExpression number(QStringLiteral("[+-]?\\d+(?:[.,]\\d+)?|[+-]?[.,]\\d+"));
-    QString value;
-    for (auto it = number.globalMatch(QString::fromLatin1(line)); it.hasNext();)
-        value = it.next().captured();
-    return value.startsWith(u'+') ? value.mid(1) : value;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+bool hasLetterAndDigit(const QString& s)
+{
+    bool letter = false, digit = false;
+    for (const QChar c : s)
+        (c.isDigit() ? digit : letter) = true;
+    return letter && digit;
+}
+
+}  // namespace
+
+std::optional<QString> SerialGaugeServer::valueOfLine(const QByteArray& line)
+{
+    // [prefix] [sign] digits [separator digits] [unit]. The prefix ends at a
+    // blank, ":" or "=", at the sign, or where its last letter meets the
+    // digits ("01A00012.50"); "M112.50" has no clear end and is refused below.
+    static const QRegularExpression form(QStringLiteral("^(?:([A-Za-z0-9]+)(?:\\s*[:=]\\s*|\\s+|(?=[+-])|(?<=[A-Za-z])(?=[0-9.,])))?"
+                                                        "([+-]?)\\s*(?:(\\d+)(?:[.,](\\d*))?|[.,](\\d+))\\s*([^\\s\\d+\\-.,]*)$"));
+    // Length and angle units, as gauges on a multiplexer send them.
+    static const QStringList units{QStringLiteral("mm"), QStringLiteral("µm"), QStringLiteral("um"), QStringLiteral("cm"),
+                                   QStringLiteral("m"),  QStringLiteral("in"), QStringLiteral("inch"), QStringLiteral("\""),
+                                   QStringLiteral("°"),  QStringLiteral("deg")};
+    static const QRegularExpression errorWord(QStringLiteral("(?<![A-Za-z])(?:err|error|fehler)(?![A-Za-z])"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString text = decoded(line).trimmed();
+    if (text.contains(errorWord))
+        return std::nullopt;
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString prefix = m.captured(1), whole = m.captured(3), unit = m.captured(6);
+    const QString fraction = m.capturedLength(5) > 0 ? m.captured(5) : m.captured(4);
+    // A prefix of letters only is a word ("OVER 2"), one of digits only a
+    // first number ("01 12.5").
+    if (m.capturedLength(1) > 0 && !hasLetterAndDigit(prefix))
+        return std::nullopt;
+    if (!unit.isEmpty() && !units.contains(unit, Qt::CaseInsensitive))
+        return std::nullopt;
+    QString value = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        value += u'.' + fraction;
+    // "-0.000" is zero, not a negative value.
+    const bool zero = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    if (m.captured(2) == u"-" && !zero)
+        value.prepend(u'-');
+    return value;
+}
+
+QString SerialGaugeServer::shownLine(const QByteArray& line)
+{
+    QString shown;
+    for (const QChar c : decoded(line)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 void SerialGaugeServer::readLines()
 {
-    m_pendingBytes += m_port.readAll();
-    for (;;) {
-        qsizetype end = -1;
-        for (qsizetype i = 0; i < m_pendingBytes.size(); ++i)
-            if (m_pendingBytes[i] == '\r' || m_pendingBytes[i] == '\n') {
-                end = i;
+    // The port does not report bytes that come while a slot of its own runs
+    // (a message box on an unclear line): they are read before returning.
+    do {
+        m_pendingBytes += m_port.readAll();
+        for (;;) {
+            qsizetype end = -1;
+            for (qsizetype i = 0; i < m_pendingBytes.size(); ++i)
+                if (m_pendingBytes[i] == '\r' || m_pendingBytes[i] == '\n') {
+                    end = i;
+                    break;
+                }
+            if (end < 0)
                 break;
-            }
-        if (end < 0)
-            break;
-        const QByteArray line = m_pendingBytes.left(end).trimmed();
-        m_pendingBytes.remove(0, end + 1);
-        if (!line.isEmpty())
-            takeLine(line);
-    }
-    if (m_pendingBytes.size() > kMaxLine)
-        m_pendingBytes.clear();
+            const QByteArray line = m_pendingBytes.left(end).trimmed();
+            m_pendingBytes.remove(0, end + 1);
+            if (!line.isEmpty())
+                takeLine(line);
+        }
+        if (m_pendingBytes.size() > kMaxLine)
+            m_pendingBytes.clear();
+    } while (m_port.isOpen() && m_port.bytesAvailable() > 0);
 }
 
 void SerialGaugeServer::takeLine(const QByteArray& line)
 {
-    // A value nobody asked for (the key pressed while no cell is edited)
-    // is dropped, as is a line without a number.
+    // A line nobody asked for (the key pressed while no cell is edited) is
+    // dropped.
     if (!m_request)
         return;
-    const QString value = valueOfLine(line);
-    if (value.isEmpty())
-        return;
     const auto [stecker, kanal] = *m_request;
+    const std::optional<QString> value = valueOfLine(line);
+    if (!value) {
+        // Nothing is written; the user learns what the gauge sent, and the
+        // request stays open for the next line.
+        emitEvent(GaugeEvents::UnclearValue, shownLine(line), stecker, kanal);
+        return;
+    }
     m_request.reset();
-    emitEvent(GaugeEvents::Value, value, stecker, kanal);
+    emitEvent(GaugeEvents::Value, *value, stecker, kanal);
     emitEvent(GaugeEvents::NextValue, QString(), stecker, kanal);
 }
 

@@ -5,6 +5,8 @@
 // gauge's data key or foot switch sends it). A request of the mask arms the
 // server: the next value line answers it, and the server then asks for the
 // next one, so a column fills value by value until the cell editor closes.
+// A line without a clear value answers nothing: it is reported as sent and
+// the request waits for the next line.
 
 #include "platform/gauge/GaugeServer.h"
 
@@ -54,9 +56,16 @@ public:
     void Close() override;
 
     bool isOpen() const { return m_port.isOpen(); }
-    /// The number a value line carries: its last decimal number ("." or
-    /// "," as separator, sign kept), empty when it holds none.
-    static QString valueOfLine(const QByteArray& line);
+    /// The value a line of the gauge carries, with "." as decimal separator
+    /// and the sign kept ("-0.035"); nothing when the line is not exactly
+    /// one decimal number (sign, digits, at most one "." or ","), after an
+    /// optional device or channel prefix of letters and digits ("01A+00012.50",
+    /// "M1 +12.50", "CH1: 7.5") and before an optional length or angle unit
+    /// ("mm", "µm", "in", "°"). An error word, a second number, a second
+    /// separator or an exponent make the line unclear.
+    static std::optional<QString> valueOfLine(const QByteArray& line);
+    /// The line as the user is shown it: control characters as "\xNN".
+    static QString shownLine(const QByteArray& line);
 
 private:
     void readLines();

@@ -526,4 +526,14 @@ TEST_F(GridEditingTest, ASimulatedGaugeFillsAColumnValueByValue)
     gauge->report(1008, "own text", {}, 0);
     gauge->report(1007, {}, {}, 0);
     EXPECT_TRUE(prompter.allAnswered());
+
+    // A line without a clear value is shown as sent, for the open request
+    // only, and nothing is written.
+    const QString before = cell(grid(1).row(), 2);
+    ed().RequestValdexValue();
+    prompter.answerMessage(Prompter::Ok, "The gauge sent no clear value; the cell is left as it was. Sent: \"ERR 2\"");
+    gauge->report(1009, "ERR 2", "X", 4);
+    gauge->report(1009, "ERR 2", "M", 0);
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(cell(grid(1).row(), 2), before);
 }

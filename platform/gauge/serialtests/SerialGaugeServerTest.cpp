@@ -40,17 +40,81 @@ struct Recorder {
 
 }  // namespace
 
-TEST(SerialGaugeServer, TakesTheNumberOfAValueLine)
+TEST(SerialGaugeServer, TakesAValueOnlyFromALineWithOneClearNumber)
 {
     const struct {
         const char* line;
-        const char* value;
+        const char* value;  // nullptr: the line holds no clear value
     } cases[] = {
-        {"12.345", "12.345"},       {"+012.50", "012.50"},   {"-0,035", "-0,035"},   {"01A+00012.345", "00012.345"},
-        {"M1 7.5 mm", "7.5"},       {".25", ".25"},          {"ERR", ""},            {"", ""},
+        // One decimal number, "." or "," as separator, the sign kept.
+        {"12.345", "12.345"},
+        {"-0,035", "-0.035"},
+        {"+7", "7"},
+        {"- 4.5", "-4.5"},
+        {".25", "0.25"},
+        {"12.", "12"},
+        {"-0.000", "0.000"},
+        {"  3.5  ", "3.5"},
+        // Device or channel prefixes of multiplexers.
+        {"01A+00012.50", "00012.50"},
+        {"01A-00012.50", "-00012.50"},
+        {"01A00012.50", "00012.50"},
+        {"M1 +12.50", "12.50"},
+        {"M1+12.50", "12.50"},
+        {"CH1: 7,5", "7.5"},
+        // Units after the number.
+        {"12.5 mm", "12.5"},
+        {"12mm", "12"},
+        {"M1 7.5 MM", "7.5"},
+        {"3.2 \xC2\xB5m", "3.2"},
+        {"3.2 \xB5m", "3.2"},
+        {"0.5 in", "0.5"},
+        {"45.0\xC2\xB0", "45.0"},
+        // An error word.
+        {"ERR 2", nullptr},
+        {"ERR", nullptr},
+        {"Error 12", nullptr},
+        {"01A ERR2", nullptr},
+        {"12.5 err", nullptr},
+        {"FEHLER 3", nullptr},
+        {"OVER 2", nullptr},
+        // Two numbers.
+        {"1.2.3", nullptr},
+        {"12.5 13.0", nullptr},
+        {"01 12.5", nullptr},
+        {"1 - 2", nullptr},
+        // A number with two separators, an exponent.
+        {"12,345.6", nullptr},
+        {"1.000.000", nullptr},
+        {"1.5e-3", nullptr},
+        {"1.5E3", nullptr},
+        // A prefix without a clear end, a word that is no unit.
+        {"M112.50", nullptr},
+        {"A12.5", nullptr},
+        {"12.5 OK", nullptr},
+        {"12.5 mm mm", nullptr},
+        // No number.
+        {"M1", nullptr},
+        {"01A+", nullptr},
+        {"+", nullptr},
+        {".", nullptr},
+        {"mm", nullptr},
+        {"", nullptr},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SerialGaugeServer::valueOfLine(c.line), QString::fromLatin1(c.value)) << c.line;
+    for (const auto& c : cases) {
+        const QByteArray line(c.line);
+        const std::optional<QString> value = SerialGaugeServer::valueOfLine(line);
+        if (c.value)
+            EXPECT_EQ(value.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.value)) << c.line;
+        else
+            EXPECT_FALSE(value) << c.line << " gave " << value->toStdString();
+    }
+}
+
+TEST(SerialGaugeServer, ShowsALineWithItsControlCharactersSpelledOut)
+{
+    EXPECT_EQ(SerialGaugeServer::shownLine("\x02" "ERR 2\x03"), QStringLiteral("\\x02ERR 2\\x03"));
+    EXPECT_EQ(SerialGaugeServer::shownLine("12,345.6"), QStringLiteral("12,345.6"));
 }
 
 class SerialGaugeSettingsTest : public zarp::testing::IsolatedTest {};
@@ -102,13 +166,14 @@ TEST(SerialGaugeServer, AnswersEachRequestWithTheNextValueLineOfTheDevice)
     EXPECT_TRUE(log.lines.isEmpty());
     QString plug = QStringLiteral("M");
     ASSERT_TRUE(server.RequestValue(plug, 2));
-    // Lines in pieces, CR or LF ends, a line without a number in between.
+    // Lines in fragments, CR or LF ends; lines without a clear value in
+    // between are reported as sent and leave the request open.
     device.send("+12.");
     device.send("50\r");
-    device.send("ERR\n-0,035\n");
-    log.waitFor(4);
-    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("2000 12.50 M 2"), QStringLiteral("2002  M 2"), QStringLiteral("2000 -0,035 M 2"),
-                                      QStringLiteral("2002  M 2")}));
+    device.send("ERR 2\n1.2.3\r\n-0,035\n");
+    log.waitFor(6);
+    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("2000 12.50 M 2"), QStringLiteral("2002  M 2"), QStringLiteral("1009 ERR 2 M 2"),
+                                      QStringLiteral("1009 1.2.3 M 2"), QStringLiteral("2000 -0.035 M 2"), QStringLiteral("2002  M 2")}));
 }
 
 TEST(SerialGaugeServer, SendsTheQueryOfAnInterfaceThatAnswersOne)
