@@ -30,6 +30,10 @@ namespace txt {
 constexpr int32_t LoadFailed = 1031, X = 1032, Y = 1033, NoComponents = 1171;
 }
 
+constexpr int32_t kTextKalNotSaved = 2020;     // "The calibration of the board %1 was not saved."
+constexpr int32_t kTextStoreLocked = 2021;     // another program keeps the settings file %1 locked
+constexpr int32_t kTextStoreNotWritten = 2022;  // "The settings file %1 cannot be written."
+
 /// A number as a single: one beyond its range is the runtime's overflow.
 float toSingle(double v)
 {
@@ -336,14 +340,14 @@ void frmPlatine::LoadKal(const QString& sSection)
     }
 }
 
-void frmPlatine::SaveKal(const QString& sSection) const
+platform::SaveOutcome frmPlatine::SaveKal(const QString& sSection) const
 {
     // In one save, so that the store never pairs a factor of one
     // calibration with an offset of another.
     QList<QPair<QString, QString>> values;
     for (int f = 0; f < KalFieldCount; ++f)
         values.append({QString::fromLatin1(kKalKeys[f]), m_kal[size_t(f)]});
-    settings().save(kApp, sSection, values);
+    return settings().save(kApp, sSection, values, platform::RegistryStore::kUserLockWait);
 }
 
 void frmPlatine::setKalStr(const QString& s)
@@ -697,7 +701,15 @@ void frmPlatine::colourChosen(std::optional<uint32_t> bgr)
 
 void frmPlatine::btnKalOk()
 {
-    step([this] { SaveKal(m_sSection); });
+    // A calibration that did not reach the store keeps the calibration frame
+    // open with the fields as typed, so that the user can save again.
+    if (const platform::SaveOutcome saved = SaveKal(m_sSection); !saved) {
+        m_prompter.message(saved.message(ResText(kTextKalNotSaved).replace(QStringLiteral("%1"), m_sSection), ResText(kTextStoreLocked),
+                                         ResText(kTextStoreNotWritten)),
+                           QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        changed();
+        return;
+    }
     m_fraKal = false;
     changed();
 }

@@ -18,6 +18,7 @@ class QPainter;
 namespace zarp::platform {
 class Prompter;
 class UserSettings;
+struct SaveOutcome;
 }
 
 namespace zarp::mask::defects {
@@ -97,6 +98,8 @@ public:
     void btnTest();
     /// The colour the dialog returned; nothing when it was cancelled.
     void colourChosen(std::optional<uint32_t> bgr);
+    /// Saves the calibration fields and closes the calibration frame; a
+    /// calibration that could not be saved is reported and the frame stays.
     void btnKalOk();
     void btnKalCancel();
     void btnSuche();
@@ -190,7 +193,7 @@ private:
     void changed();
     platform::UserSettings& settings() const;
     void LoadKal(const QString& sSection);
-    void SaveKal(const QString& sSection) const;
+    platform::SaveOutcome SaveKal(const QString& sSection) const;
     void readKalField(KalField f);
     void setupScrollBars();
     void switchSide();

@@ -4,7 +4,9 @@
 // become corrective actions in the real mask control.
 #include "FehlhistHost.h"
 
+#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/EachModalDialog.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -221,6 +224,45 @@ TEST_F(BoardByProgId, TheColourChosenInTheColourDialogIsHandedOverWithTheCalibra
     });
     cad(QString());
     EXPECT_EQ(events, QStringList{QStringLiteral("SendKalData 1^-1^0^-3000^255^0^1^ after 1 messages")});
+}
+
+// The calibration frame's OK while another program holds the settings
+// store's lock: the user is told the board's calibration was not saved, the
+// frame stays open with the typed factor, and the OK after the lock is free
+// saves it and closes the frame.
+TEST_F(BoardByProgId, ACalibrationTheStoreDoesNotTakeIsReportedAndTheFrameStaysOpen)
+{
+    TestPrompter& p = prompts();
+    p.answerMessage(Answer::Ok, QStringLiteral("The calibration of the board B1 was not saved."));
+    p.answerMessage(Answer::Ok, QString::fromUtf8(kAbort));
+    sendBoard();
+    const auto xfak = [] { return zarp::platform::UserSettings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")); };
+    bool openAfterFailure = false, openAfterSave = true;
+    QString typed;
+    EachModalDialog user([&](QDialog& d) {
+        click(d, "btnKal");
+        auto* factor = child<QLineEdit>(d, "txtXFak");
+        factor->selectAll();
+        QTest::keyClicks(factor, QStringLiteral("1.5"));
+        {
+            zarp::testing::StoreLockHolder other(zarp::platform::RegistryStore::user().filePath());
+            EXPECT_TRUE(other.holding());
+            click(d, "btnKalOk");
+        }
+        openAfterFailure = child<QGroupBox>(d, "fraKal")->isVisible();
+        typed = factor->text();
+        EXPECT_TRUE(xfak().isEmpty());
+        click(d, "btnKalOk");
+        openAfterSave = child<QGroupBox>(d, "fraKal")->isVisible();
+        click(d, "btnCancel");
+    });
+    cad(QString());
+    EXPECT_TRUE(p.allAnswered());
+    EXPECT_TRUE(p.seen().value(0).text.contains(QStringLiteral("keeps the settings file"))) << p.seen().value(0).text.toStdString();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(typed, QStringLiteral("1.5"));
+    EXPECT_FALSE(openAfterSave);
+    EXPECT_EQ(xfak(), QStringLiteral("1.5"));
 }
 
 TEST_F(BoardByProgId, TheCloseBoxHandsNothingOver)

@@ -10,9 +10,11 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -95,11 +97,11 @@ public:
             ::close(m_fd);  // releases the lock
     }
 
-    /// A holder keeps the lock for one write of a small file; one that has
-    /// not let go after this long is stuck, and the change fails.
-    static constexpr int kWaitMs = 10000;
+    enum class Result { Held, Busy, Failed };
 
-    bool acquire(const QString& storePath, QString* error)
+    /// Waits up to wait for the lock, measured by the clock, so that the
+    /// wait is the limit however long each try takes.
+    Result acquire(const QString& storePath, std::chrono::milliseconds wait, QString* error)
     {
         QDir().mkpath(QFileInfo(storePath).absolutePath());
         const QFileInfo store(storePath);
@@ -108,22 +110,26 @@ public:
         // creating a file elsewhere.
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
-            *error = QStringLiteral("cannot open the lock file %1").arg(QFile::decodeName(path));
-            return false;
+            const int err = errno;
+            *error = QStringLiteral("cannot open the lock file %1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(err)));
+            return Result::Failed;
         }
-        for (int waited = 0;; waited += 5) {
+        const QDeadlineTimer deadline(wait);
+        int err = 0;
+        for (;;) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-                return true;
-            if (errno != EWOULDBLOCK && errno != EINTR)
+                return Result::Held;
+            err = errno;
+            if (err != EWOULDBLOCK && err != EINTR)
                 break;
-            if (waited >= kWaitMs) {
+            if (deadline.hasExpired()) {
                 *error = QStringLiteral("%1 stays locked by another program").arg(storePath);
-                return false;
+                return Result::Busy;
             }
             QThread::msleep(5);
         }
-        *error = QStringLiteral("cannot lock %1").arg(storePath);
-        return false;
+        *error = QStringLiteral("cannot lock %1: %2").arg(storePath, QString::fromLocal8Bit(std::strerror(err)));
+        return Result::Failed;
     }
 
 private:
@@ -624,20 +630,34 @@ bool RegistryStore::apply(const std::function<bool()>& change)
         return true;
     }
     StoreLock lock;
-    if (!lock.acquire(m_path, &m_error) || !readForChange())
+    if (lock.acquire(m_path, kLockWait, &m_error) != StoreLock::Result::Held || !readForChange())
         return false;
     return change() && save();
 }
 
-bool RegistryStore::changeTogether(const std::function<void()>& changes)
+QString SaveOutcome::message(const QString& what, const QString& locked, const QString& notWritten) const
 {
+    const QString shown = QDir::toNativeSeparators(file);
+    if (kind == Kind::Locked)
+        return what + u'\n' + QString(locked).replace(QStringLiteral("%1"), shown);
+    return what + u'\n' + QString(notWritten).replace(QStringLiteral("%1"), shown) + u'\n' + reason;
+}
+
+SaveOutcome RegistryStore::changeTogether(const std::function<void()>& changes, std::chrono::milliseconds lockWait)
+{
+    const auto failed = [this](SaveOutcome::Kind kind) { return SaveOutcome{kind, m_path, m_error}; };
     if (m_together) {
         changes();
-        return true;
+        return {SaveOutcome::Kind::Saved, m_path, {}};
     }
     StoreLock lock;
-    if (!lock.acquire(m_path, &m_error) || !readForChange())
-        return false;
+    switch (lock.acquire(m_path, lockWait, &m_error)) {
+    case StoreLock::Result::Held: break;
+    case StoreLock::Result::Busy: return failed(SaveOutcome::Kind::Locked);
+    case StoreLock::Result::Failed: return failed(SaveOutcome::Kind::NotWritten);
+    }
+    if (!readForChange())
+        return failed(SaveOutcome::Kind::NotWritten);
     m_together = true;
     m_changedTogether = false;
     struct Leave {
@@ -653,9 +673,11 @@ bool RegistryStore::changeTogether(const std::function<void()>& changes)
     } leave{*this};
     changes();
     if (!m_changedTogether)
-        return true;
+        return {SaveOutcome::Kind::Saved, m_path, {}};
     m_changedTogether = false;
-    return save();
+    if (!save())
+        return failed(SaveOutcome::Kind::NotWritten);
+    return {SaveOutcome::Kind::Saved, m_path, {}};
 }
 
 bool RegistryStore::setValue(const QString& key, const QString& name, const RegValue& v)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,6 +48,28 @@ struct RegProblem {
     QString text;   // the line (the first one of a continued value)
     QString reason;
     bool operator==(const RegProblem&) const = default;
+};
+
+/// What became of a save into a store: all of it is in the file, or none.
+struct SaveOutcome {
+    enum class Kind {
+        Saved,
+        /// Another program held the store's lock longer than the save waits.
+        Locked,
+        /// The store's file could not be read or written (a folder that
+        /// takes no files, a full disk, a file the user may not read).
+        NotWritten,
+    };
+    Kind kind = Kind::Saved;
+    /// The store's file.
+    QString file;
+    /// Why it was not saved, in the system's words; empty when saved.
+    QString reason;
+    explicit operator bool() const { return kind == Kind::Saved; }
+    /// What a user is told of it when it failed: what was not saved, then
+    /// why (locked or notWritten, texts with %1 for the store's file), and
+    /// for a file that cannot be written the system's reason.
+    QString message(const QString& what, const QString& locked, const QString& notWritten) const;
 };
 
 /// A hierarchical key/value store with the registry's rules: key paths use
@@ -93,14 +116,22 @@ public:
     bool deleteKey(const QString& key);
     bool deleteValue(const QString& key, const QString& name);
 
+    /// How long a change waits for the lock before it fails: a holder keeps
+    /// it for one write of a small file, so one that has not let go after
+    /// this long is stuck.
+    static constexpr std::chrono::milliseconds kLockWait{10000};
+    /// The wait of a save that a user sits through in front of a window
+    /// that does not answer meanwhile; the user is told and may save again.
+    static constexpr std::chrono::milliseconds kUserLockWait{3000};
+
     /// Makes the set, create and delete calls inside changes as one change:
     /// the file is read once under the lock and replaced once at the end, so
     /// that it holds either none or all of them, even when the program is
     /// killed half-way. A call inside changes that fails (an empty key)
-    /// leaves the others; a nested call joins the outer one. False when the
-    /// file could not be read or written (lastError says why): then none
-    /// of the changes stays.
-    bool changeTogether(const std::function<void()>& changes);
+    /// leaves the others; a nested call joins the outer one. Not saved when
+    /// the lock stayed taken for lockWait or the file could not be read or
+    /// written: then none of the changes stays.
+    SaveOutcome changeTogether(const std::function<void()>& changes, std::chrono::milliseconds lockWait = kLockWait);
 
     /// The reason of the last failed write, empty after a success.
     QString lastError() const { return m_error; }

@@ -34,15 +34,20 @@ bool UserSettings::save(const QString& app, const QString& section, const QStrin
     return store().setString(keyPath(app, section), key, value);
 }
 
-bool UserSettings::save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values)
+SaveOutcome UserSettings::save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values,
+                               std::chrono::milliseconds lockWait)
 {
     const QString path = keyPath(app, section);
     bool each = true;
-    const bool saved = store().changeTogether([&] {
-        for (const auto& [key, value] : values)
-            each = store().setString(path, key, value) && each;
-    });
-    return saved && each;
+    SaveOutcome outcome = store().changeTogether(
+        [&] {
+            for (const auto& [key, value] : values)
+                each = store().setString(path, key, value) && each;
+        },
+        lockWait);
+    if (outcome && !each)
+        outcome = {SaveOutcome::Kind::NotWritten, store().filePath(), store().lastError()};
+    return outcome;
 }
 
 bool UserSettings::remove(const QString& app, const QString& section, const QString& key)

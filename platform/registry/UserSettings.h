@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/registry/RegistryStore.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace zarp::platform {
-
-class RegistryStore;
 
 /// The per-user settings store by application, section and key, with the
 /// rules of GetSetting/SaveSetting: a missing key yields the caller's
@@ -24,8 +25,10 @@ public:
     std::optional<QString> find(const QString& app, const QString& section, const QString& key) const;
     bool save(const QString& app, const QString& section, const QString& key, const QString& value);
     /// Saves several keys of a section as one change: the store holds all
-    /// of them or none, even when the program dies while saving.
-    bool save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values);
+    /// of them or none, even when the program dies while saving. lockWait:
+    /// how long it waits while another program saves into the store.
+    [[nodiscard]] SaveOutcome save(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values,
+                                   std::chrono::milliseconds lockWait = RegistryStore::kLockWait);
     /// Deletes one key, or the whole section when key is empty.
     bool remove(const QString& app, const QString& section, const QString& key = {});
     /// All key/value pairs of a section, in stored order.

@@ -27,6 +27,11 @@ namespace {
 
 constexpr int kTextUpdateFrage = 1606;
 constexpr int kTextAppTitel = 2379;  // "ZARP. System Settings."
+constexpr int kTextKatImmer = 2387;  // "Always display the selection catalogue"
+constexpr int kTextNichtGespeichert = 2990;        // "The settings were not saved."
+constexpr int kTextEinstellungNichtGespeichert = 2991;  // "The setting "%1" was not saved."
+constexpr int kTextGesperrt = 2992;                // another program keeps the settings file %1 locked
+constexpr int kTextNichtSchreibbar = 2993;         // "The settings file %1 cannot be written."
 const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
 
 
@@ -34,9 +39,18 @@ QString stored(const QString& key, const QString& defaultValue)
 {
     return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), key, defaultValue);
 }
-void store(const QString& key, const QString& value)
+/// Stores keys of the control's section in one save that a user waits for.
+platform::SaveOutcome store(const QList<QPair<QString, QString>>& values)
 {
-    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), key, value);
+    return platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), values, platform::RegistryStore::kUserLockWait);
+}
+
+/// Tells the user that a save failed: what was not saved and why.
+void tellNotSaved(platform::Prompter& prompter, const platform::SaveOutcome& outcome, const QString& what)
+{
+    using platform::ResourceModule::ResText;
+    prompter.message(outcome.message(what, ResText(kTextGesperrt), ResText(kTextNichtSchreibbar)), foundation::commonState().AppTitle,
+                     platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 /// A check value: the numeric value of the text (0 when it is none); a
@@ -399,7 +413,12 @@ void ZarpInst::btnSave_Click()
         if (!p.at(QStringLiteral("txtNachkomma")).text.isEmpty())
             keep(QStringLiteral("NachkommaAnzahl"), p.at(QStringLiteral("txtNachkomma")).text);
     }
-    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), values);
+    // A save that did not reach the store leaves the pages open as they are,
+    // so that the user can save again; the host hears nothing.
+    if (const platform::SaveOutcome saved = store(values); !saved) {
+        tellNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextNichtGespeichert));
+        return;
+    }
     // The open report prints with the new decimals from now on.
     if (model::session().StandAlone)
         foundation::lib<foundation::ValueFormat>().setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
@@ -464,7 +483,14 @@ void ZarpInst::cmdFreeLockFiles_Click()
 void ZarpInst::chkKatImmer_Click()
 {
     m_pages.click(QStringLiteral("chkKatImmer"));
-    store(QStringLiteral("ArbeitsModusKatImmer"), QString::number(m_pages.at(QStringLiteral("chkKatImmer")).value));
+    const platform::SaveOutcome saved =
+        store({{QStringLiteral("ArbeitsModusKatImmer"), QString::number(m_pages.at(QStringLiteral("chkKatImmer")).value)}});
+    if (saved)
+        return;
+    // The mark goes back to what is stored, so that the box shows the setting in force.
+    m_pages.click(QStringLiteral("chkKatImmer"));
+    const QString caption = platform::ResourceModule::ResText(kTextKatImmer).remove(u'&');
+    tellNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextEinstellungNichtGespeichert).replace(QStringLiteral("%1"), caption));
 }
 
 void ZarpInst::UserControl_Terminate()

@@ -7,6 +7,7 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/ReplaceCounter.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <QLocale>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using zarp::mask::defects::frmPlatine;
 using zarp::testing::TestPrompter;
@@ -259,6 +262,64 @@ TEST_F(FrmPlatine, ACalibrationTypedWithACommaReadsBackWithItsFraction)
     load(next);
     EXPECT_EQ(next.kalText(frmPlatine::XFak), QStringLiteral("1,5"));
     EXPECT_FLOAT_EQ(next.kalValue(frmPlatine::XFak), 1.5f);
+}
+
+// An OK in the calibration frame that the store does not take names the
+// board whose calibration was not saved and why, and keeps the frame open
+// with the fields as typed; the next OK saves them and closes it.
+TEST_F(FrmPlatine, ACalibrationTheStoreDoesNotTakeIsReportedAndTheFrameStaysOpen)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    zarp::platform::RegistryStore::resetDefaults();
+    const QString store = zarp::platform::RegistryStore::user().filePath();
+    const auto xfak = [] { return settings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")); };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstruct;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another program holds the lock",
+         [&] {
+             auto holder = std::make_shared<zarp::testing::StoreLockHolder>(store);
+             EXPECT_TRUE(holder->holding());
+             return std::shared_ptr<void>(holder);
+         },
+         "keeps the settings file"},
+        {"the folder takes no files",
+         [&] {
+             auto blocked = std::make_shared<zarp::testing::BlockedFolder>(path(QStringLiteral("config")));
+             EXPECT_TRUE(blocked->blocked());
+             return std::shared_ptr<void>(blocked);
+         },
+         "cannot be written"},
+        {"the file cannot be replaced", [] { return std::shared_ptr<void>(std::make_shared<zarp::testing::FailingReplace>()); },
+         "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(settings().save(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK"), QStringLiteral("2")));
+        frmPlatine form{zarp::platform::Prompter::installed()};
+        form.setKalMenue(true);
+        load(form);
+        form.btnKal();
+        ASSERT_TRUE(form.calibrating());
+        form.setKalText(frmPlatine::XFak, QStringLiteral("1,5"));
+        {
+            const auto obstacle = c.obstruct();
+            TestPrompter prompter;
+            prompter.answerMessage(Answer::Ok, QStringLiteral("The calibration of the board B1 was not saved."));
+            form.btnKalOk();
+            ASSERT_EQ(prompter.seen().size(), 1);
+            EXPECT_TRUE(prompter.seen()[0].text.contains(QString::fromLatin1(c.why))) << prompter.seen()[0].text.toStdString();
+            EXPECT_TRUE(form.calibrating());
+            EXPECT_EQ(form.kalText(frmPlatine::XFak), QStringLiteral("1,5"));
+        }
+        EXPECT_EQ(xfak(), QStringLiteral("2"));
+        form.btnKalOk();
+        EXPECT_FALSE(form.calibrating());
+        EXPECT_EQ(xfak(), QStringLiteral("1,5"));
+    }
 }
 
 TEST_F(FrmPlatine, TheFrameTakesOnlyPointsStrictlyInsideIt)

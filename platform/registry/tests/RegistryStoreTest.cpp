@@ -1,12 +1,16 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
+#include "platform/testsupport/StoreObstacles.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -399,7 +403,7 @@ TEST_F(StoreFixture, AKeyThatCannotBeSetLeavesTheOthersOfItsSave)
         EXPECT_TRUE(s.setString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")));
         EXPECT_FALSE(s.setString(QStringLiteral("\\"), QStringLiteral("y"), QStringLiteral("2")));
         // A nested group joins this one.
-        inner = s.changeTogether([&] { s.setDword(QStringLiteral("B"), QStringLiteral("z"), 3); });
+        inner = bool(s.changeTogether([&] { s.setDword(QStringLiteral("B"), QStringLiteral("z"), 3); }));
         // Readers inside the group see its changes before they are saved.
         EXPECT_EQ(s.stringValue(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
     }));
@@ -407,4 +411,78 @@ TEST_F(StoreFixture, AKeyThatCannotBeSetLeavesTheOthersOfItsSave)
     RegistryStore again(path());
     EXPECT_EQ(again.stringValue(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
     EXPECT_EQ(again.dwordValue(QStringLiteral("B"), QStringLiteral("z")), 3);
+}
+
+// A save that cannot be made says why, changes nothing, and the next save
+// after the obstacle is gone goes through: another program holding the
+// lock past the wait, a folder that takes no files, and a file that cannot
+// be replaced although its lock and its content can be had.
+TEST_F(StoreFixture, ASaveThatCannotBeMadeSaysWhyAndChangesNothing)
+{
+    using Kind = SaveOutcome::Kind;
+    using std::chrono::milliseconds;
+    const QString store = dir.filePath(QStringLiteral("config/user.reg"));
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstruct;
+        Kind expected;
+    };
+    const Case cases[] = {
+        {"lock held",
+         [&] {
+             auto holder = std::make_shared<zarp::testing::StoreLockHolder>(store);
+             EXPECT_TRUE(holder->holding());
+             return std::shared_ptr<void>(holder);
+         },
+         Kind::Locked},
+        {"folder takes no files",
+         [&] {
+             auto blocked = std::make_shared<zarp::testing::BlockedFolder>(dir.filePath(QStringLiteral("config")));
+             EXPECT_TRUE(blocked->blocked());
+             return std::shared_ptr<void>(blocked);
+         },
+         Kind::NotWritten},
+        {"file cannot be replaced", [] { return std::shared_ptr<void>(std::make_shared<zarp::testing::FailingReplace>()); }, Kind::NotWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistryStore s(store);
+        UserSettings settings(&s);
+        ASSERT_TRUE(settings.save(kApp, kSection, {{QStringLiteral("Modus"), QStringLiteral("alt")}}));
+        {
+            const auto obstacle = c.obstruct();
+            QElapsedTimer clock;
+            clock.start();
+            const SaveOutcome outcome =
+                settings.save(kApp, kSection, {{QStringLiteral("Modus"), QStringLiteral("neu")}, {QStringLiteral("Nester"), QStringLiteral("4")}},
+                              milliseconds(300));
+            EXPECT_FALSE(outcome);
+            EXPECT_EQ(outcome.kind, c.expected);
+            EXPECT_EQ(outcome.file, store);
+            EXPECT_FALSE(outcome.reason.isEmpty());
+            // The wait is the limit given, by the clock.
+            if (c.expected == Kind::Locked) {
+                EXPECT_GE(clock.elapsed(), 300);
+                EXPECT_LT(clock.elapsed(), 1500);
+            }
+            // What this program reads is the file, not the change it could not save.
+            EXPECT_NE(settings.get(kApp, kSection, QStringLiteral("Modus")), QStringLiteral("neu"));
+            EXPECT_FALSE(settings.find(kApp, kSection, QStringLiteral("Nester")));
+        }
+        EXPECT_EQ(settings.get(kApp, kSection, QStringLiteral("Modus")), QStringLiteral("alt"));
+        EXPECT_TRUE(settings.save(kApp, kSection, {{QStringLiteral("Modus"), QStringLiteral("neu")}}, milliseconds(300)));
+        RegistryStore again(store);
+        EXPECT_EQ(UserSettings(&again).get(kApp, kSection, QStringLiteral("Modus")), QStringLiteral("neu"));
+    }
+}
+
+TEST(SaveOutcomeMessage, NamesWhatWasNotSavedThenWhyWithTheFile)
+{
+    const QString what = QStringLiteral("The settings were not saved.");
+    const QString locked = QStringLiteral("Another program keeps %1 locked.");
+    const QString notWritten = QStringLiteral("%1 cannot be written.");
+    const SaveOutcome busy{SaveOutcome::Kind::Locked, QStringLiteral("/home/u/.config/zarp/user.reg"), QStringLiteral("stays locked")};
+    EXPECT_EQ(busy.message(what, locked, notWritten), what + QStringLiteral("\nAnother program keeps /home/u/.config/zarp/user.reg locked."));
+    const SaveOutcome full{SaveOutcome::Kind::NotWritten, QStringLiteral("/u.reg"), QStringLiteral("No space left on device")};
+    EXPECT_EQ(full.message(what, locked, notWritten), what + QStringLiteral("\n/u.reg cannot be written.\nNo space left on device"));
 }

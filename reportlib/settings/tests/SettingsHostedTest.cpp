@@ -4,11 +4,20 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/StoreObstacles.h"
+#include "platform/testsupport/TestPrompter.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 using namespace zarp;
 using com::MemberKind;
@@ -99,6 +108,80 @@ TEST_F(SettingsHosted, LabelsShowTheirCaptionWithoutTheAcceleratorInEveryScript)
         EXPECT_EQ(shown, appended ? caption.left(mark - 1).trimmed() : QString(caption).remove(mark, 1));
         c->invoke(u"UserControl_Terminate", MemberKind::Method);
         c.reset();
+    }
+}
+
+// A Save that the settings store does not take tells the user what was not
+// saved and why, leaves the control open with what the user typed and tells
+// the host nothing; the same Save goes through once the store takes it.
+// Another program holds the store's lock, or its folder takes no files.
+TEST_F(SettingsHosted, ASaveTheStoreDoesNotTakeIsReportedAndTheControlStaysOpen)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    const QString store = platform::RegistryStore::user().filePath();
+    const auto nester = [] { return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("AnzahlNester")); };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstruct;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another program holds the lock",
+         [&] {
+             auto holder = std::make_shared<zarp::testing::StoreLockHolder>(store);
+             EXPECT_TRUE(holder->holding());
+             return std::shared_ptr<void>(holder);
+         },
+         "keeps the settings file"},
+        {"the folder takes no files",
+         [&] {
+             auto blocked = std::make_shared<zarp::testing::BlockedFolder>(path(QStringLiteral("config")));
+             EXPECT_TRUE(blocked->blocked());
+             return std::shared_ptr<void>(blocked);
+         },
+         "cannot be written"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("AnzahlNester"), QStringLiteral("8")));
+        auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
+        ASSERT_TRUE(c);
+        QStringList events;
+        QObject::connect(c.get(), &com::ComObject::eventRaised, [&](int, const QString& name, com::Args&) { events << name; });
+        c->invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+        c->invoke(u"SetLanguage", MemberKind::Method, {Variant(int32_t(1033))});
+        c->invoke(u"AddInst", MemberKind::Method, {Variant(QStringLiteral("^^^^^^^^^^^^^^^^ja^2^"))});
+        c->invoke(u"DoWork", MemberKind::Method);
+        QWidget host;
+        host.resize(900, 700);
+        QWidget* surface = c->surfaceWidget(&host);
+        ASSERT_TRUE(surface);
+        host.show();
+        auto* cavities = surface->findChild<QLineEdit*>(QStringLiteral("txtNestAnzahl"));
+        auto* save = surface->findChild<QPushButton*>(QStringLiteral("btnSave"));
+        ASSERT_TRUE(cavities && save);
+        cavities->selectAll();
+        QTest::keyClicks(cavities, QStringLiteral("4"));
+        {
+            const auto obstacle = k.obstruct();
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The settings were not saved."));
+            QTest::mouseClick(save, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(prompter.seen().size(), 1);
+            EXPECT_TRUE(prompter.seen()[0].text.contains(QString::fromLatin1(k.why))) << prompter.seen()[0].text.toStdString();
+            EXPECT_TRUE(prompter.seen()[0].text.contains(store)) << prompter.seen()[0].text.toStdString();
+            EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+            EXPECT_TRUE(surface->isVisible());
+            EXPECT_EQ(cavities->text(), QStringLiteral("4"));
+        }
+        EXPECT_EQ(nester(), QStringLiteral("8"));
+        // The store takes it now: the same button saves and ends the control.
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(events, (QStringList{QStringLiteral("SendData"), QStringLiteral("ende")}));
+        EXPECT_EQ(nester(), QStringLiteral("4"));
+        c->invoke(u"UserControl_Terminate", MemberKind::Method);
     }
 }
 

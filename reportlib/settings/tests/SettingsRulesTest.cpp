@@ -3,6 +3,7 @@
 #include "SettingsTestEnv.h"
 
 #include "common/csvSep.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/clsFormular.h"
 
@@ -61,6 +62,29 @@ TEST_F(SettingsRules, TheCatalogueBoxFollowsTheWorkingModeAndStoresItsClickAtOnc
     EXPECT_TRUE(ctl(QStringLiteral("lblArbeitsweise(1)")).bold);
     // Cancel does not undo the stored click.
     c->btnCancel_Click();
+    EXPECT_EQ(stored(QStringLiteral("ArbeitsModusKatImmer")), QStringLiteral("1"));
+}
+
+// A click the store does not take is reported by the box's caption, and
+// the mark goes back to the setting in force; the next click is stored.
+TEST_F(SettingsRules, ACatalogueClickTheStoreDoesNotTakeIsReportedAndTheMarkGoesBack)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    store({{QStringLiteral("ArbeitsModusKatImmer"), QStringLiteral("0")}});
+    c->pages().choose(QStringLiteral("optArbeitsweise(3)"));
+    {
+        zarp::testing::BlockedFolder blocked(path(QStringLiteral("config")));
+        ASSERT_TRUE(blocked.blocked());
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The setting \"Always display the selection catalogue\" was not saved.\n"
+                                                                      "The settings file "));
+        c->chkKatImmer_Click();
+        EXPECT_EQ(value("chkKatImmer"), 0);
+    }
+    EXPECT_EQ(stored(QStringLiteral("ArbeitsModusKatImmer")), QStringLiteral("0"));
+    c->chkKatImmer_Click();
+    EXPECT_EQ(value("chkKatImmer"), 1);
     EXPECT_EQ(stored(QStringLiteral("ArbeitsModusKatImmer")), QStringLiteral("1"));
 }
 
