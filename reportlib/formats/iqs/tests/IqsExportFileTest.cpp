@@ -230,15 +230,14 @@ TEST_F(IqsExportFile, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndC
 
         importFrom(file, part, {QStringLiteral("Data imported successfully.")});
 
-        // A text's line breaks come back as blanks, as the IQS system reads them.
-        const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
+        // Texts come back with their line breaks.
         for (qsizetype i = 0; i < cover.size(); ++i)
-            EXPECT_EQ(zarp().VariSym(cover[i]), oneLine(coverBefore[i])) << cover[i].toStdString();
+            EXPECT_EQ(zarp().VariSym(cover[i]), coverBefore[i]) << cover[i].toStdString();
         const model::TeilBericht* back = zarp().teilBericht(part);
         ASSERT_EQ(back->anzmerk(), linesBefore.size());
         for (int16_t k = 1; k <= back->anzmerk(); ++k)
             for (qsizetype i = 0; i < columns.size(); ++i)
-                EXPECT_EQ(back->GetSymString(k, columns[i]), oneLine(linesBefore[k - 1][i])) << "line " << k << ' ' << columns[i].toStdString();
+                EXPECT_EQ(back->GetSymString(k, columns[i]), linesBefore[k - 1][i]) << "line " << k << ' ' << columns[i].toStdString();
     }
 }
 
@@ -314,8 +313,8 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
         SCOPED_TRACE(k);
         const Line& b = before.at(k - 1);
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("pos")), QString::number(k));
-        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified(),
-                  QString(b.merkbez).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified());
+        // A description that shows its tolerance symbol does not get it twice.
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")), b.merkbez);
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("sollwert"))), numbers(b.sollwert));
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("ist1"))), numbers(b.ist1));
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("ok")), b.ok);
