@@ -33,9 +33,15 @@ HOST165 = ("pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^is
 
 BR = "\x0b\x0c"  # a line break inside a value
 
-# The dimensions' "format" column marks each line as measured (variable) or
-# judged (attributive); the IQS export takes no line without this marking.
+# The "format" column of the dimensions, functions and materials marks each
+# line as measured (variable) or judged (attributive); the IQS export writes
+# the values of no line without this marking.
 VARIABLE, ATTRIBUTIVE = "#var", "#attr"
+
+
+def marking(kind):
+    """The marking of a line by the kind of its values."""
+    return ATTRIBUTIVE if kind in ("attr", "open") else VARIABLE
 
 
 def mask_symbols(msk=MSK):
@@ -107,7 +113,7 @@ def report(header, grids, with_lines, host=None):
         ],
         "Funktion": [
             {"pos": "1", "merkbez": "Einbauprüfung", "spezifikation": "Montage ohne Nacharbeit",
-             "ist1": "i.O.", "ok": "i.O."},
+             "ist1": "i.O.", "ok": "i.O.", "format": ATTRIBUTIVE},
         ],
         "Werkstoff": [],
     }
@@ -281,7 +287,7 @@ def realistic_rows(lang):
         low = i == WALL
         row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
                "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge),
-               "format": ATTRIBUTIVE if kind == "attr" else VARIABLE}
+               "format": marking(kind)}
         if low:
             row["bem1"] = ("Nest 2 unter UT: Kern nachgearbeitet," + BR + "erneute Bemusterung KW 2/27",
                            "Cavity 2 below lower limit: core reworked," + BR + "resubmission in week 2/27")[lang]
@@ -298,7 +304,7 @@ def realistic_rows(lang):
         else:
             ist = cell(rnd, kind, name[lang], soll, ot, ut, dec, lang)
         werkstoff.append({"pos": str(i + 1), "merkbez": name[lang], "spezifikation": spec[lang], "sollwert": soll, "ot": ot,
-                          "ut": ut, "ist1": ist, "ok": w("ok"), "pmethode": method[lang]})
+                          "ut": ut, "ist1": ist, "format": marking(kind), "ok": w("ok"), "pmethode": method[lang]})
 
     funktion = []
     for i, (name, req, kind, remark) in enumerate(FUNCTIONS):
@@ -314,7 +320,7 @@ def realistic_rows(lang):
             ist = ""
         else:
             ist = w("attr")
-        row = {"pos": str(i + 1), "merkbez": name[lang], "spezifikation": req[lang], "ist1": ist,
+        row = {"pos": str(i + 1), "merkbez": name[lang], "spezifikation": req[lang], "ist1": ist, "format": marking(kind),
                "ok": "" if kind == "open" else w("ok")}
         if remark:
             row["bem1"] = remark[lang]
@@ -402,10 +408,11 @@ def master(header, grids):
         {"pos": "6", "merkbez": "Kennzeichnung Sachnummer, Datum, Nest", "pmittel": "Sichtprüfung",
          "bem1": "Schlagzahlen Nest 1 und 2" + BR + "Datumsuhr Monat/Jahr", "format": ATTRIBUTIVE},
     ]
-    funktion = [{"pos": str(i + 1), "merkbez": FUNCTIONS[k][0][0], "spezifikation": FUNCTIONS[k][1][0]}
+    funktion = [{"pos": str(i + 1), "merkbez": FUNCTIONS[k][0][0], "spezifikation": FUNCTIONS[k][1][0],
+                 "format": marking(FUNCTIONS[k][2])}
                 for i, k in enumerate((0, 6, 7, 2))]
     werkstoff = [{"pos": str(i + 1), "merkbez": name[0], "spezifikation": spec[0], "sollwert": soll, "ot": ot, "ut": ut,
-                  "pmethode": method[0]}
+                  "format": marking(kind), "pmethode": method[0]}
                  for i, (name, spec, soll, ot, ut, dec, kind, method) in enumerate(MATERIALS)]
     lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
              "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",

@@ -86,6 +86,7 @@ constexpr int kTextNoHelp = 2222;
 constexpr int kTextNotReadable = 2223;
 constexpr int kTextNoViewer = 2224;
 constexpr int kTextWizard = 2240;
+constexpr int kTextIqs = 2070;
 // The about box: caption, version prefix and the maker's lines (name,
 // tagline, web, e-mail, then four lines of each of two offices).
 constexpr int kTextAboutCaption = 2044;
@@ -225,6 +226,7 @@ void MainWindow::buildMenus()
     item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
     addItem(file, QStringLiteral("mnuFileProperties"), 1006, {}, &MainWindow::mnuFileProperties_Click);
     addItem(file, QStringLiteral("mnuFileAssistent"), kTextWizard, QKeySequence(QStringLiteral("Ctrl+I")), &MainWindow::mnuFileAssistent_Click);
+    addItem(file, QStringLiteral("mnuFileIqs"), kTextIqs, {}, &MainWindow::mnuFileIqs_Click);
     file->addSeparator();
     addItem(file, QStringLiteral("mnuFilePageSetup"), 2037, {}, &MainWindow::mnuFilePageSetup_Click);
     addItem(file, QStringLiteral("mnuFilePrint"), 1008, QKeySequence(QStringLiteral("Ctrl+P")), &MainWindow::mnuFilePrint_Click);
@@ -498,6 +500,7 @@ bool MainWindow::CreateReportControl()
     call(QStringLiteral("SetLanguage"), Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
     call(QStringLiteral("OLE_Event"), Method);
     call(QStringLiteral("IQS_event"), Method);
+    handIqsMapping();
     call(QStringLiteral("User"), Let, {Variant(userString())});
     call(QStringLiteral("adoaccess"), Let, {Variant(false)});
     // File export for every report the program shows, opened or new.
@@ -1376,7 +1379,7 @@ void MainWindow::SetMenuState(int state)
     static const Row rows[] = {
         {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {1, 1, 1}}, {"mnuFileClose", {0, 0, 1}},
         {"mnuFileSave", {0, 0, 1}},   {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},         {"mnuViewWork", {0, 1, 1}},
-        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},   {"mnuFileAssistent", {0, 1, 1}},
+        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},   {"mnuFileAssistent", {0, 1, 1}},     {"mnuFileIqs", {0, 1, 1}},
     };
     for (const Row& r : rows)
         if (r.on[state] >= 0)
@@ -1515,6 +1518,44 @@ void MainWindow::mnuFileAssistent_Click()
     // report control runs it as for its toolbar key.
     if (m_ctlZarp && m_nDocState != 0)
         call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("ASSISTENT"))});
+}
+
+void MainWindow::mnuFileIqs_Click()
+{
+    // The IQS exchange of the open report: the mask's own command, which
+    // the report control answers with its IQS dialog.
+    if (m_ctlZarp && m_nDocState != 0)
+        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("IQS"))});
+}
+
+void MainWindow::handIqsMapping()
+{
+    // The control keeps one IQS mapping table for the library, which it
+    // releases with every control that ends: each new control is handed
+    // the installation's table, UnixMode first (it empties the table),
+    // then one line per row. Without the file the control says so when an
+    // exchange is asked for.
+    const QString path = m_sInstallPath + QStringLiteral("/daten/iqs.map");
+    QStringList rows;
+    try {
+        auto f = foundation::modTextFile::OpenTextFileForReading(path);
+        if (!f)
+            return;
+        while (!f->AtEndOfStream()) {
+            const QString line = f->ReadLine();
+            // Blank lines and ";" remarks are the file's own, no rows.
+            if (!line.trimmed().isEmpty() && !line.startsWith(u';'))
+                rows << line;
+        }
+        f->Close();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    call(QStringLiteral("UnixMode"), Let, {Variant(false)});
+    for (const QString& row : std::as_const(rows))
+        call(QStringLiteral("IQS_Daten_Event"), Method, {Variant(row)});
 }
 
 void MainWindow::showToolbar(bool reportOpen)

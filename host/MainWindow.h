@@ -52,6 +52,8 @@ public:
     void mnuFilePageSetup_Click();
     void mnuFileProperties_Click();
     void mnuFileAssistent_Click();
+    /// File > IQS data import/export: the report control's IQS exchange.
+    void mnuFileIqs_Click();
     void mnuFileExit_Click();
     /// Tools > Options (the menu is never shown).
     void mnuOptions_Click();
@@ -108,6 +110,9 @@ private:
     /// (surface `name`, container `name` + "_tmp").
     QWidget* hostContainer(com::ComObject& control, const QString& name);
     bool CreateReportControl();
+    /// Hands the report control the installation's IQS mapping table
+    /// (daten/iqs.map).
+    void handIqsMapping();
     void RemoveReportControl();
     /// False when the control could not set up the type (the user was told).
     bool SelectReportType(const QString& type);

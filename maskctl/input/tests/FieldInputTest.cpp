@@ -245,7 +245,7 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
         {QStringLiteral("2"), QStringLiteral("~Less_Equal~ 0.2"), QString(), QString(), QString(), QString(), QString(),
          QStringLiteral("0.15"), QString(), QString(), QStringLiteral("i.O."), QString(), QString()}};
     mask.gridAt(3).rows = {{QStringLiteral("1"), QStringLiteral("Dichtheit"), QStringLiteral("1 bar"), QStringLiteral("dicht"),
-                            QString(), QStringLiteral("i.O."), QString()}};
+                            QString(), QStringLiteral("i.O."), QString(), QStringLiteral("#attr")}};
     input().editState().m_bBerichtModus = true;
     g_nSprache() = 1033;
 
@@ -266,8 +266,8 @@ TEST_F(FieldInputTest, SendeAlleDatenOfTheSampleMaskReachesTheHostInOrder)
         QStringLiteral("SendScrollStr 2 1 ") + dims1,
         QStringLiteral("SendScrollData 2 ") + dims2,
         QStringLiteral("SendScrollStr 2 2 ") + dims2,
-        QStringLiteral("SendScrollData 3 1^Dichtheit^1 bar^dicht^^i.O.^^"),
-        QStringLiteral("SendScrollStr 3 1 1^Dichtheit^1 bar^dicht^^i.O.^^"),
+        QStringLiteral("SendScrollData 3 1^Dichtheit^1 bar^dicht^^i.O.^^#attr^"),
+        QStringLiteral("SendScrollStr 3 1 1^Dichtheit^1 bar^dicht^^i.O.^^#attr^"),
         QStringLiteral("SendData HXMENUE_ENDE"),
     };
     EXPECT_EQ(events, expected);
@@ -568,5 +568,5 @@ TEST_F(FieldInputTest, ScrollSymStringOnTheControlItself)
     control->input().setSurface(&mask);
     mask.loadMask(installFile("daten/vda25.msk"));
     EXPECT_EQ(call("ScrollSymString", MemberKind::PropertyGet, {Variant(int16_t(3))}).toString(),
-              QStringLiteral("pos^merkbez^spezifikation^ist1^ist2^ok^bem1^"));
+              QStringLiteral("pos^merkbez^spezifikation^ist1^ist2^ok^bem1^format^"));
 }

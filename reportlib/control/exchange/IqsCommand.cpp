@@ -119,19 +119,27 @@ QString IqsCommand::attachmentFolder()
 
 void IqsCommand::exportReport()
 {
-    const bool ready =
-        iqs::IqsExportCheck::prepare(*m_c.openZarp(), m_c.prompter(), [this](int16_t t, int16_t r, int16_t col, const QString& value) {
-            if (m_c.m_menue)
-                m_c.m_menue->SetScrollCell(t, r, col, value);
-        });
-    if (!ready)
+    model::Zarp& zarp = *m_c.openZarp();
+    const auto shown = [this](int16_t t, int16_t r, int16_t col, const QString& value) {
+        if (m_c.m_menue)
+            m_c.m_menue->SetScrollCell(t, r, col, value);
+    };
+    QList<iqs::IqsExportCheck::Change> marked;
+    if (!iqs::IqsExportCheck::prepare(zarp, m_c.prompter(), shown, &marked))
         return;
     const QString target = lib<foundation::DialogMemory>().IqsExportPfad;
-    iqs::IIqsExchange& iqs = exchange("IqsExport");
-    if (target.endsWith(QStringLiteral(".zip")))
-        iqs.IqsExportArchive(target);
-    else
-        iqs.IqsExport(target);
+    bool written = false;
+    try {
+        iqs::IIqsExchange& iqs = exchange("IqsExport");
+        written = target.endsWith(QStringLiteral(".zip")) ? iqs.IqsExportArchive(target) : iqs.IqsExport(target);
+    } catch (...) {
+        iqs::IqsExportCheck::undo(zarp, marked, shown);
+        throw;
+    }
+    // The markings were made for this export: one that wrote nothing leaves
+    // the report as it was.
+    if (!written)
+        iqs::IqsExportCheck::undo(zarp, marked, shown);
 }
 
 }  // namespace zarp::control::exchange

@@ -8,6 +8,8 @@
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -94,5 +96,29 @@ TEST_F(IqsExportControl, WithoutTheHostsTableTheExportSaysSoAndWritesNothing)
     writeBytes(target, "old");
     const QString message = exportTo(target);
     EXPECT_TRUE(message.startsWith(QStringLiteral("The IQS export failed.\nNo IQS mapping table has been supplied."))) << message.toStdString();
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+}
+
+// The user agreed to mark a line for the export, and the export then
+// failed: the report is as it was before the command.
+TEST_F(IqsExportControl, AFailedExportLeavesTheReportAsItWas)
+{
+    controlState().IQSDaten.reset();
+    model::TeilBericht* funktion = c->bericht()->zrpZarp()->teilBericht(3);
+    ASSERT_GE(funktion->anzmerk(), 1);
+    funktion->SetSymString(1, QStringLiteral("ok"), QString());
+    const QString target = path(QStringLiteral("alt.xml"));
+    writeBytes(target, "old");
+    foundation::lib<foundation::DialogMemory>().IqsExportPfad = target;
+    {
+        TestPrompter prompter;
+        // The question in the session's language.
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Set all unevaluated characteristics to the status 'n.i.O.'?"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("No IQS mapping table has been supplied."));
+        com::Args none;
+        c->maskEvent(QStringLiteral("IqsImportExport"), none);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_TRUE(funktion->GetSymString(1, QStringLiteral("ok")).isEmpty());
     EXPECT_EQ(readAll(target), QByteArray("old"));
 }

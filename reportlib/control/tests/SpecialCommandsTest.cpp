@@ -35,14 +35,17 @@ public:
     {
         calls << QStringLiteral("import(%1,%2,%3)").arg(sFile).arg(nTeil).arg(sFolder);
     }
-    void IqsExport(const QString& sFile) override
+    bool IqsExport(const QString& sFile) override
     {
         calls << QStringLiteral("export(%1)").arg(sFile);
         QFile f(sFile);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("<IQS/>");
+        return f.open(QIODevice::WriteOnly) && f.write("<IQS/>") > 0;
     }
-    void IqsExportArchive(const QString& zipFile) override { calls << QStringLiteral("archive(%1)").arg(zipFile); }
+    bool IqsExportArchive(const QString& zipFile) override
+    {
+        calls << QStringLiteral("archive(%1)").arg(zipFile);
+        return true;
+    }
 };
 
 /// The mask's special commands on the sample report, with the IQS dialog,
@@ -392,7 +395,7 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndHandsAZipTargetToTheArchiveEx
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
     {
         TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Attributiv"));
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("attributive (#attr)"));
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
         command("IqsImportExport");
     }
@@ -416,8 +419,8 @@ TEST_F(SpecialCommands, ExportRefusedWhenTheUserKeepsLinesUnmarked)
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("plain.xml"));
     {
         TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::No, QStringLiteral("Attributiv"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("nicht alle Merkmale richtig gekennzeichnet"));
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("attributive (#attr)"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Not all characteristics are marked correctly"));
         command("IqsImportExport");
     }
     EXPECT_TRUE(iqs.calls.isEmpty());
@@ -447,6 +450,8 @@ TEST_F(SpecialCommands, WithoutTheIqsPartsTheCommandSaysWhatIsNotAvailable)
     } catch (const com::ComError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("ZarpMess.IqsExport is not available in this version of the report library."));
     }
+    // The export did not run: the line the user agreed to mark is as it was.
+    EXPECT_TRUE(zarp()->teilBericht(1)->GetSymString(3, QStringLiteral("ok")).isEmpty());
 }
 
 TEST_F(SpecialCommands, AComplaintWithoutAnAreaAsksForOneAndACancelledPickSendsNothing)

@@ -16,11 +16,13 @@ public:
     /// the file does not place; the ".cal" and ".igs" files of sFolder (when
     /// not empty) become attachments.
     virtual void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) = 0;
-    /// Writes the open report as IQS XML into sFile.
-    virtual void IqsExport(const QString& sFile) = 0;
+    /// Writes the open report as IQS XML into sFile; false when no file
+    /// was written.
+    virtual bool IqsExport(const QString& sFile) = 0;
     /// Packs the open report's IQS XML (named as the archive, ".xml") with
-    /// its ".cal" and ".igs" attachments into the archive zipFile.
-    virtual void IqsExportArchive(const QString& zipFile) = 0;
+    /// its ".cal" and ".igs" attachments into the archive zipFile; false when
+    /// no archive was written.
+    virtual bool IqsExportArchive(const QString& zipFile) = 0;
 };
 
 }  // namespace zarp::iqs

@@ -14,6 +14,8 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -53,6 +55,24 @@ private:
     bool m_on = true;
 };
 
+/// The lines by part report, one part report a line: its name, a colon
+/// and the line numbers.
+QString describe(const QList<IqsLeftOut>& lines, const model::Zarp* zarp)
+{
+    QStringList out;
+    int16_t part = 0;
+    for (const IqsLeftOut& l : lines) {
+        if (l.part != part) {
+            part = l.part;
+            const model::TeilBericht* tb = zarp ? zarp->teilBericht(part) : nullptr;
+            out << (tb ? tb->Name() : QString::number(part)) + QStringLiteral(": ") + QString::number(l.line);
+        } else {
+            out.last() += QStringLiteral(", ") + QString::number(l.line);
+        }
+    }
+    return out.join(u'\n');
+}
+
 }  // namespace
 
 IqsExchange::IqsExchange(Context context, platform::Prompter& prompter) : m_context(std::move(context)), m_prompter(prompter) {}
@@ -91,18 +111,18 @@ bool IqsExchange::isArchiveAttachment(const QString& path)
     return lower.contains(QStringLiteral(".cal")) || lower.contains(QStringLiteral(".igs"));
 }
 
-void IqsExchange::IqsExport(const QString& sFile)
+bool IqsExchange::IqsExport(const QString& sFile)
 {
-    exportWith([&](const QByteArray& bytes, const IqsExportInput&) {
+    return exportWith([&](const QByteArray& bytes, const IqsExportInput&) {
         QString error;
         if (!platform::AtomicFile::write(platform::PathHelper::toSlashes(sFile), bytes, &error))
             throw IqsExportError{kTextNotWritten, {sFile, error}, {}};
     });
 }
 
-void IqsExchange::IqsExportArchive(const QString& zipFile)
+bool IqsExchange::IqsExportArchive(const QString& zipFile)
 {
-    exportWith([&](const QByteArray& bytes, const IqsExportInput& input) {
+    return exportWith([&](const QByteArray& bytes, const IqsExportInput& input) {
         QStringList files;
         for (const QString& a : input.attachments) {
             if (!isArchiveAttachment(a))
@@ -133,7 +153,7 @@ void IqsExchange::IqsExportArchive(const QString& zipFile)
     });
 }
 
-void IqsExchange::exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write)
+bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write)
 {
     Busy busy(m_context.busy);
     const QString title = foundation::commonState().AppTitle;
@@ -141,7 +161,10 @@ void IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         busy.end();
         m_prompter.message(platform::ResourceModule::ResText(kTextExportFailed) + u'\n' + reason, title,
                            platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
+        return false;
     };
+    QList<IqsLeftOut> leftOut;
+    QString leftOutLines;
     try {
         const QList<model::IQSData>* table = m_context.mapping ? m_context.mapping() : nullptr;
         if (!table)
@@ -161,7 +184,9 @@ void IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         input.records = model::modelState().MerkmalDaten;
         input.today = foundation::SystemClock::now().date();
         input.fileFacts = &IqsExchange::fileFacts;
-        write(exportIqsXml(input), input);
+        const QByteArray bytes = exportIqsXml(input, &leftOut);
+        leftOutLines = describe(leftOut, input.zarp);
+        write(bytes, input);
     } catch (const IqsExportError& e) {
         return fail(textOf(e));
     } catch (const std::exception& e) {
@@ -169,8 +194,14 @@ void IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         return fail(QString::fromUtf8(e.what()));
     }
     busy.end();
+    if (!leftOut.isEmpty()) {
+        m_prompter.message(platform::ResourceModule::ResText(kTextValuesLeftOut).replace(QStringLiteral("%1"), leftOutLines), title,
+                           platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
+        return true;
+    }
     m_prompter.message(platform::ResourceModule::ResText(kTextExported), title, platform::Prompter::Buttons::OkOnly,
                        platform::Prompter::Icon::Information);
+    return true;
 }
 
 }  // namespace zarp::iqs

@@ -41,12 +41,14 @@ public:
 
     void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) override;
     /// Writes the file, or on any failure writes nothing, leaves a file
-    /// already there as it was and tells the user why.
-    void IqsExport(const QString& sFile) override;
+    /// already there as it was and tells the user why. A file that lacks
+    /// the measured values of some lines is written, and the user is told
+    /// which lines instead of a success.
+    bool IqsExport(const QString& sFile) override;
     /// As IqsExport, for the archive: an attachment that is gone is named
     /// and nothing is written; the XML is made in a private folder, so no
     /// file beside the archive is touched.
-    void IqsExportArchive(const QString& zipFile) override;
+    bool IqsExportArchive(const QString& zipFile) override;
 
     /// An attachment the IQS archive carries: a calibration (".cal") or a
     /// drawing (".igs") file, by its path in any case.
@@ -57,8 +59,8 @@ public:
 
 private:
     /// Builds the XML and hands it to write, which throws IqsExportError on
-    /// failure; then tells the user how it went.
-    void exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
+    /// failure; then tells the user how it went. False on failure.
+    bool exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
 
     Context m_context;
     platform::Prompter& m_prompter;

@@ -1,6 +1,8 @@
 #include "reportlib/formats/iqs/IqsExportCheck.h"
 
+#include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/formats/iqs/IqsTexts.h"
 #include "common/CommonState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -8,13 +10,14 @@
 namespace zarp::iqs {
 
 using platform::Prompter;
+using platform::ResourceModule::ResText;
 
 bool IqsExportCheck::marked(const QString& format)
 {
     return format.contains(QStringLiteral("#vonbis")) || format.contains(QStringLiteral("#var")) || format.contains(QStringLiteral("#attr"));
 }
 
-bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown& shown)
+bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown& shown, QList<Change>* made)
 {
     const QString title = foundation::commonState().AppTitle;
     bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
@@ -29,10 +32,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
             if (hasFormat(*tb) && !marked(tb->GetSymString(r, kFormat))) {
                 if (!formatAsked) {
                     formatAsked = true;
-                    markFormats = prompter.question(
-                        QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
-                                       "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
-                        title);
+                    markFormats = prompter.question(ResText(kTextAskFormat), title);
                 }
                 if (!markFormats) {
                     refused = true;
@@ -42,9 +42,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
             if (hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty()) {
                 if (!okAsked) {
                     okAsked = true;
-                    setOk = prompter.question(QStringLiteral("Es sind nicht alle Merkmale bewertet worden\n"
-                                                             "Sollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
-                                              title);
+                    setOk = prompter.question(ResText(kTextAskEvaluation), title);
                 }
                 if (!setOk) {
                     refused = true;
@@ -54,7 +52,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
         }
     }
     if (refused) {
-        prompter.inform(QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"), title);
+        prompter.inform(ResText(kTextNotMarked), title);
         return false;
     }
     for (int16_t t = 1; t <= z.m_nAnzTeilberichte; ++t) {
@@ -62,6 +60,8 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
         if (!tb)
             continue;
         auto put = [&](int16_t r, const QString& sym, const QString& value) {
+            if (made)
+                made->append({t, r, sym, tb->GetSymString(r, sym)});
             if (shown)
                 shown(t, r, int16_t(tb->SymPosi(sym) + 1), value);
             tb->SetSymString(r, sym, value);
@@ -77,6 +77,18 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
         }
     }
     return true;
+}
+
+void IqsExportCheck::undo(model::Zarp& z, const QList<Change>& made, const CellShown& shown)
+{
+    for (auto c = made.crbegin(); c != made.crend(); ++c) {
+        model::TeilBericht* tb = z.teilBericht(c->nTeil);
+        if (!tb)
+            continue;
+        if (shown)
+            shown(c->nTeil, c->nZeile, int16_t(tb->SymPosi(c->sym) + 1), c->before);
+        tb->SetSymString(c->nZeile, c->sym, c->before);
+    }
 }
 
 }  // namespace zarp::iqs

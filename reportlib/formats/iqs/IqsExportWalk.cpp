@@ -45,14 +45,20 @@ bool isNumeric(const QString& s) { return vb::IsNumeric(s, QLocale()); }
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
 // The verdict words of the report's language count as well: an English
-// report's "appr." is the "i.O." of a German one.
+// report's "appr." is the "i.O." of a German one; so do the OK/NOK words
+// reports rated in that style carry.
 bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
-    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y" || foundation::isReportText(ok, model::TeilBericht::kTextInOrder);
+    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y" || lower == u"ok" ||
+           foundation::isReportText(ok, model::TeilBericht::kTextInOrder);
 }
 
-bool negative(const QString& ok) { return ok == u"n" || ok == u"n.i.O." || foundation::isReportText(ok, model::TeilBericht::kTextNotInOrder); }
+bool negative(const QString& ok)
+{
+    return ok == u"n" || ok == u"n.i.O." || ok.compare(u"NOK", Qt::CaseInsensitive) == 0 ||
+           foundation::isReportText(ok, model::TeilBericht::kTextNotInOrder);
+}
 
 bool validTagCharacter(QChar c, bool first)
 {
@@ -774,6 +780,10 @@ void IqsExportWalk::actualValueRow(int i)
         } else if (format.contains(QStringLiteral("#attr"))) {
             removeFromParent(e);
             m_attributive = true;
+        } else {
+            // The element stays empty: the value is not exported, and the
+            // user is told which line lacks its marking.
+            noteLeftOut();
         }
     } else if (s == u"istwert_attributiv_l") {
         if (m_attributive) {
@@ -827,10 +837,18 @@ void IqsExportWalk::actualValueRow(int i)
     }
 }
 
-QByteArray exportIqsXml(const IqsExportInput& input)
+void IqsExportWalk::noteLeftOut()
+{
+    if (m_leftOut.isEmpty() || m_leftOut.last().part != m_partNr || m_leftOut.last().line != m_lineNr)
+        m_leftOut.append({m_partNr, m_lineNr});
+}
+
+QByteArray exportIqsXml(const IqsExportInput& input, QList<IqsLeftOut>* leftOut)
 {
     IqsExportWalk walk(input);
     const QDomDocument doc = walk.run();
+    if (leftOut)
+        *leftOut = walk.leftOut();
     QString bad;
     QByteArray bytes = IqsXmlEncoding::write(doc, &bad);
     if (!bad.isEmpty())

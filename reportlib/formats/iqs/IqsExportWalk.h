@@ -51,6 +51,13 @@ struct IqsExportError {
     QString detail;  ///< a platform description (overflow ...), shown as it is
 };
 
+/// A characteristic line whose measured values the file does not carry:
+/// its line marks it neither variable nor attributive.
+struct IqsLeftOut {
+    int16_t part = 0;  ///< part report number
+    int16_t line = 0;  ///< line within it, from 1
+};
+
 /// The export as one walk over the mapping rows: each row writes at most one
 /// element (the test-equipment list of a characteristic aside) into the
 /// element last written one level up; group rows write containers that
@@ -62,6 +69,8 @@ class IqsExportWalk {
 public:
     explicit IqsExportWalk(const IqsExportInput& input);
     QDomDocument run();
+    /// The lines whose measured values run() could not write, in walk order.
+    const QList<IqsLeftOut>& leftOut() const { return m_leftOut; }
 
 private:
     static constexpr int kNone = -1;
@@ -96,8 +105,10 @@ private:
     std::optional<QString> firstEntry(const QString& valueList, const QString& value) const;
     QString nestItem(int16_t nest, bool* exists) const;
     int16_t nestCountOfLine() const;
+    void noteLeftOut();
 
     const IqsExportInput& m_in;
+    QList<IqsLeftOut> m_leftOut;
 
     QDomDocument m_doc;
     std::array<QDomElement, 6> m_level;  ///< the element written last on levels 1..5
@@ -144,7 +155,8 @@ private:
 
 /// Runs the walk and writes the document as the file's bytes: windows-1250
 /// with its declaration, characters the code page lacks as numeric
-/// character references. Throws IqsExportError.
-QByteArray exportIqsXml(const IqsExportInput& input);
+/// character references. Throws IqsExportError. leftOut (when given) gets
+/// the lines whose measured values are not in the file.
+QByteArray exportIqsXml(const IqsExportInput& input, QList<IqsLeftOut>* leftOut = nullptr);
 
 }  // namespace zarp::iqs

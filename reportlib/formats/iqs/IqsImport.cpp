@@ -213,9 +213,11 @@ IqsImport::IqsImport(model::ReportFileEngine& file, model::BerichtstypEngine& ty
 
 QString IqsImport::IqsTextBereinigen(const QString& text)
 {
+    // A line break inside a text stays one: the report's own CR LF, whether
+    // the file carries CR LF, a lone CR or a lone LF.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString t = text;
-    t.replace(u'\n', u' ');
-    t.replace(u'\r', u' ');
+    t.replace(lineBreak, QStringLiteral("\r\n"));
     // Only a quoted text loses its ends: an apostrophe inside a text is
     // part of it.
     if (t.size() >= 2 && t.startsWith(u'\'') && t.endsWith(u'\''))
@@ -260,7 +262,13 @@ std::optional<QString> IqsImport::dezimalWert(const QString& text)
     if (!v)
         return std::nullopt;
     const double r = Runden(*v, 4);
-    return QString::number(r == 0 ? 0.0 : r, 'f', QLocale::FloatingPointShortest);
+    // The decimals the text shows, up to the four kept: 0.10 stays 0.10.
+    static const QRegularExpression shown(QStringLiteral("^\\s*[+-]?\\d*[.,](\\d+)\\s*$"));
+    const auto m = shown.match(text);
+    const int decimals = m.hasMatch() ? int(std::min<qsizetype>(m.capturedLength(1), 4)) : -1;
+    if (decimals < 0)
+        return QString::number(r == 0 ? 0.0 : r, 'f', QLocale::FloatingPointShortest);
+    return QString::number(r == 0 ? 0.0 : r, 'f', decimals);
 }
 
 QList<model::IQSData> IqsImport::rowsNamed(const QDomElement& e) const
@@ -501,11 +509,17 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                 if (const qsizetype i = c.spalte(u"sicher_merk"); i >= 0)
                     c.werte[i] = sicherMerk(t, c.werte.at(i));
             } else if (s == u"merkmal_lagetoleranz") {
+                // A description that shows the symbol already (as this
+                // system's own export writes it) does not get it twice.
                 if (const qsizetype i = c.spalte(u"merkbez"); i >= 0) {
-                    if (const int id = toleranzText(t))
-                        c.werte[i] += QStringLiteral(" ~") + ResText(id) + u'~';
-                    else if (t == u"'ø'")
-                        c.werte[i] += QStringLiteral(" ø");
+                    QString& v = c.werte[i];
+                    if (const int id = toleranzText(t)) {
+                        const QString marker = u'~' + ResText(id) + u'~';
+                        if (!v.contains(marker) && !v.contains(u'~' + QString::number(id) + u'~'))
+                            v += u' ' + marker;
+                    } else if (t == u"'ø'" && !v.contains(u'ø')) {
+                        v += QStringLiteral(" ø");
+                    }
                 }
             } else if (s.left(us) == u"merkmal") {
                 const qsizetype i = c.spalte(s.mid(us + 1));
@@ -533,16 +547,21 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                 v.removeLast();
                 nests << v;
             }
-            QString cell = QStringLiteral("*3/") + QString::number(n) + u'*';
+            // Samples are separated, not closed, by ";": a closing one would
+            // read as one more, empty sample.
+            QStringList samples;
             for (qsizetype i = 0; i < nests.first().size(); ++i) {
                 QStringList group;
                 for (const QStringList& nest : std::as_const(nests))
                     group << nest.value(i);
-                cell += group.join(u':') + u';';
+                samples << group.join(u':');
             }
-            c.werte[ist] = cell;
+            c.werte[ist] = QStringLiteral("*3/") + QString::number(n) + u'*' + samples.join(u';');
         } else if (n == 1) {
-            c.werte[ist] = QString(m_nester.at(1)).replace(u':', u';');
+            QString values = m_nester.at(1);
+            if (values.endsWith(u':'))
+                values.chop(1);
+            c.werte[ist] = values.replace(u':', u';');
         }
     }
     m_nester = QStringList{QString()};

@@ -38,8 +38,8 @@ QStringList column(const model::Zarp& z, const char* sym)
 
 TEST_F(IqsExportTest, UnmarkedAndUnevaluatedLinesAreMarkedOnlyWhenTheUserAgrees)
 {
-    const QString kFormat = QStringLiteral("Attributiv"), kOk = QStringLiteral("n.i.O."),
-                  kRefused = QStringLiteral("nicht alle Merkmale richtig gekennzeichnet");
+    const QString kFormat = QStringLiteral("attributive (#attr)"), kOk = QStringLiteral("'n.i.O.'"),
+                  kRefused = QStringLiteral("Not all characteristics are marked correctly for the IQS export.");
     const int formatCol = int(kColumns.indexOf(QStringLiteral("format"))) + 1, okCol = int(kColumns.indexOf(QStringLiteral("ok"))) + 1;
     const struct {
         const char* name;
@@ -100,11 +100,61 @@ TEST_F(IqsExportTest, TheQuestionsGoToThePrompterTheCallerHandsInNotToTheInstall
 {
     TestReport r = report();
     TestPrompter handedIn;
-    handedIn.answerMessage(Answer::Yes, QStringLiteral("ART='Attributiv'")).answerMessage(Answer::Yes, QStringLiteral("Status='n.i.O.'"));
+    handedIn.answerMessage(Answer::Yes, QStringLiteral("(#attr)")).answerMessage(Answer::Yes, QStringLiteral("'n.i.O.'"));
     // Installed over the handed-in one: a question that went to the installed prompter would fail the test.
     StrictPrompter installed;
     platform::PrompterScope scope(installed);
     EXPECT_TRUE(IqsExportCheck::prepare(r.zarp, handedIn, {}));
     EXPECT_TRUE(handedIn.allAnswered());
     EXPECT_EQ(column(r.zarp, "format"), (QStringList{QStringLiteral("#var"), QStringLiteral("zahl #attr"), QStringLiteral("#attr")}));
+}
+
+TEST_F(IqsExportTest, TheQuestionsComeInTheSessionsLanguage)
+{
+    const struct {
+        int32_t lang;
+        QStringList texts;
+    } cases[] = {
+        {1031,
+         {QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
+                         "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
+          QStringLiteral("Es sind nicht alle Merkmale bewertet worden\nSollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
+          QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!")}},
+        {1033,
+         {QStringLiteral("Not all characteristics are marked as attributive or variable.\nMark all unmarked characteristics as attributive (#attr)?"),
+          QStringLiteral("Not all characteristics have been evaluated.\nSet all unevaluated characteristics to the status 'n.i.O.'?"),
+          QStringLiteral("Not all characteristics are marked correctly for the IQS export.")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.lang);
+        platform::ownStringTable().LangNr = k.lang;
+        TestReport r = report();
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes).answerMessage(Answer::No).answerMessage(Answer::Ok);
+        EXPECT_FALSE(IqsExportCheck::prepare(r.zarp, prompter, {}));
+        QStringList seen;
+        for (const auto& m : prompter.seen())
+            seen << m.text;
+        EXPECT_EQ(seen, k.texts);
+    }
+}
+
+TEST_F(IqsExportTest, UndoPutsTheMarkedCellsBack)
+{
+    TestReport r = report();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes).answerMessage(Answer::Yes);
+    QList<IqsExportCheck::Change> made;
+    ASSERT_TRUE(IqsExportCheck::prepare(r.zarp, prompter, {}, &made));
+    EXPECT_EQ(made.size(), 3);
+    QStringList shown;
+    IqsExportCheck::undo(r.zarp, made, [&](int16_t t, int16_t row, int16_t col, const QString& value) {
+        shown << QStringLiteral("%1,%2,%3,%4").arg(t).arg(row).arg(col).arg(value);
+    });
+    EXPECT_EQ(column(r.zarp, "format"), (QStringList{QStringLiteral("#var"), QStringLiteral("zahl"), QString()}));
+    EXPECT_EQ(column(r.zarp, "ok"), (QStringList{QStringLiteral("i.O."), QStringLiteral("i.O."), QString()}));
+    // The grid on screen shows the old values again.
+    const int formatCol = int(kColumns.indexOf(QStringLiteral("format"))) + 1, okCol = int(kColumns.indexOf(QStringLiteral("ok"))) + 1;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1,3,%1,").arg(okCol), QStringLiteral("1,3,%1,").arg(formatCol),
+                                  QStringLiteral("1,2,%1,zahl").arg(formatCol)}));
 }

@@ -7,6 +7,8 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -230,15 +232,14 @@ TEST_F(IqsExportFile, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndC
 
         importFrom(file, part, {QStringLiteral("Data imported successfully.")});
 
-        // A text's line breaks come back as blanks, as the IQS system reads them.
-        const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
+        // Texts come back with their line breaks.
         for (qsizetype i = 0; i < cover.size(); ++i)
-            EXPECT_EQ(zarp().VariSym(cover[i]), oneLine(coverBefore[i])) << cover[i].toStdString();
+            EXPECT_EQ(zarp().VariSym(cover[i]), coverBefore[i]) << cover[i].toStdString();
         const model::TeilBericht* back = zarp().teilBericht(part);
         ASSERT_EQ(back->anzmerk(), linesBefore.size());
         for (int16_t k = 1; k <= back->anzmerk(); ++k)
             for (qsizetype i = 0; i < columns.size(); ++i)
-                EXPECT_EQ(back->GetSymString(k, columns[i]), oneLine(linesBefore[k - 1][i])) << "line " << k << ' ' << columns[i].toStdString();
+                EXPECT_EQ(back->GetSymString(k, columns[i]), linesBefore[k - 1][i]) << "line " << k << ' ' << columns[i].toStdString();
     }
 }
 
@@ -314,10 +315,136 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
         SCOPED_TRACE(k);
         const Line& b = before.at(k - 1);
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("pos")), QString::number(k));
-        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified(),
-                  QString(b.merkbez).remove(QRegularExpression(QStringLiteral("~\\d+~"))).simplified());
+        // A description that shows its tolerance symbol does not get it twice.
+        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")), b.merkbez);
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("sollwert"))), numbers(b.sollwert));
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("ist1"))), numbers(b.ist1));
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("ok")), b.ok);
     }
+}
+
+namespace {
+
+/// The rows of the mapping table the bundled installation ships, as the
+/// desktop program hands them over (remarks and blank lines are no rows).
+QStringList installationTable()
+{
+    QStringList rows;
+    const QString text = QString::fromLatin1(readAll(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/iqs.map")));
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u';'))
+            rows << line;
+    return rows;
+}
+
+/// Per characteristic element, the texts of its measured and attributive
+/// values in document order (nest by nest, sample by sample).
+QList<QStringList> valuesOf(const QByteArray& file)
+{
+    QString text = QString::fromLatin1(file);
+    text.remove(0, text.indexOf(u'\n') + 1);  // the windows-1250 declaration
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text));
+    QList<QStringList> out;
+    for (QDomElement m = doc.documentElement().firstChildElement(QStringLiteral("MERKMAL")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("MERKMAL"))) {
+        QStringList values;
+        for (QDomElement n = m.firstChildElement(QStringLiteral("NEST")); !n.isNull(); n = n.nextSiblingElement(QStringLiteral("NEST")))
+            for (QDomElement i = n.firstChildElement(QStringLiteral("ISTWERT")); !i.isNull(); i = i.nextSiblingElement(QStringLiteral("ISTWERT"))) {
+                const QDomElement w = i.firstChildElement(QStringLiteral("WERT"));
+                const QDomElement a = i.firstChildElement(QStringLiteral("ATTR_WERT"));
+                values << (w.isNull() ? a.text() : w.text());
+            }
+        out << values;
+    }
+    return out;
+}
+
+/// The values of a cell in the order the file carries them: nest by nest,
+/// sample by sample; a "*2/" cell's samples begin with their mean, which
+/// does not travel; an attributive value in quotes.
+QStringList valuesOf(QString cell, bool attributive)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\*(\d)/(\d+)\*)"));
+    const auto m = header.match(cell);
+    const bool meanFirst = m.captured(1) == u"2";
+    const int nests = m.hasMatch() ? m.captured(2).toInt() : 1;
+    cell.remove(header);
+    QStringList out;
+    const QStringList samples = cell.isEmpty() ? QStringList() : cell.split(u';');
+    for (int j = 0; j < nests; ++j)
+        for (const QString& sample : samples)
+            out << (attributive ? u'\'' + sample.section(u':', j + meanFirst, j + meanFirst) + u'\''
+                                : sample.section(u':', j + meanFirst, j + meanFirst));
+    return out;
+}
+
+}  // namespace
+
+// The table the installation ships, on both samples: every measured value
+// reaches the file as the report shows it, and the file imported into the
+// dimensions exports as the same document.
+TEST_F(IqsExportFile, TheSamplesKeepEveryValueAndExportTheSameDocumentAfterAnImport)
+{
+    const QStringList table = installationTable();
+    ASSERT_GT(table.size(), 80);
+    for (const char* sample : {"vda25_lagergehaeuse.bfr", "vda25eng_bearing_housing.bfr"}) {
+        SCOPED_TRACE(sample);
+        load(QString::fromLatin1(sample));
+        supply(table);
+        QList<QStringList> expected;
+        for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
+            for (int16_t k = 1; k <= part(t)->anzmerk(); ++k)
+                expected << valuesOf(part(t)->GetSymString(k, QStringLiteral("ist1")),
+                                     part(t)->GetSymString(k, QStringLiteral("format")).contains(QStringLiteral("#attr")));
+        ASSERT_EQ(expected.size(), 53);
+        // The line whose trial is still open, and after the import those
+        // without samples, are marked "n.i.O." once the user agrees.
+        const auto answers = [](TestPrompter& prompter) {
+            prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("'n.i.O.'"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
+        };
+        const QString first = tmp(QStringLiteral("first.xml"));
+        exportTo(first, answers);
+        EXPECT_EQ(valuesOf(readAll(first)), expected);
+
+        importFrom(first, 2, {QStringLiteral("Data imported successfully.")});
+        ASSERT_EQ(part(2)->anzmerk(), 53);
+        const QString second = tmp(QStringLiteral("second.xml"));
+        exportTo(second, answers);
+        EXPECT_EQ(readAll(second).toStdString(), readAll(first).toStdString());
+    }
+}
+
+// A line whose values the file cannot carry (no marking in its format) is
+// named, and the export does not call itself a success.
+TEST_F(IqsExportFile, AnExportThatLeavesValuesOutSaysWhichLines)
+{
+    load(QStringLiteral("vda25_lagergehaeuse.bfr"));
+    supply(installationTable());
+    model::TeilBericht* funktion = part(3);
+    for (int16_t k : {2, 4})
+        funktion->SetSymString(k, QStringLiteral("format"), QString());
+    part(4)->SetSymString(1, QStringLiteral("format"), QStringLiteral("zahl"));
+    part(3)->SetSymString(9, QStringLiteral("ok"), QStringLiteral("i.O."));
+    const QString file = tmp(QStringLiteral("out.xml"));
+    // Unmarked lines asked about and left so: the file is not made.
+    EXPECT_EQ(exportTo(file,
+                       [](TestPrompter& prompter) {
+                           prompter.answerMessage(platform::Prompter::No, QStringLiteral("attributive"));
+                           prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Not all characteristics are marked correctly"));
+                       }),
+              QStringLiteral("Not all characteristics are marked correctly for the IQS export."));
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // Without the check (as a host may call the export), the file is
+    // written and the lines without their values are named.
+    TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("without the measured values"));
+    EXPECT_TRUE(exchange.IqsExport(file));
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen().first().text,
+              QStringLiteral("The IQS file was written, but without the measured values of these lines, which are marked neither variable (#var) "
+                             "nor attributive (#attr):\n\nFunktion: 2, 4\nWerkstoff: 1"));
+    EXPECT_TRUE(QFileInfo::exists(file));
 }

@@ -87,9 +87,11 @@ TEST_F(IqsImportFile, CoverValuesCharacteristicsNestsAndActualValuesBecomeANewRe
     EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("10"));
     EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("Bohrung ~2159~"));
     EXPECT_EQ(cell(2, 1, "sollwert"), QStringLiteral("12.3457"));
-    EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("1.5;2;"));
-    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1:1.1;1.2:1.3;1.4:1.5;"));
-    EXPECT_EQ(cell(2, 3, "ist1"), QStringLiteral("1.2 - 1.5;3;"));
+    // Samples separated by ";" and no closing one (it would be one more,
+    // empty sample); a value keeps the decimals it shows.
+    EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("1.5;2"));
+    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1.0:1.1;1.2:1.3;1.4:1.5"));
+    EXPECT_EQ(cell(2, 3, "ist1"), QStringLiteral("1.2 - 1.5;3"));
     EXPECT_EQ(cell(2, 3, "ok"), QStringLiteral("n.i.O."));
     for (int16_t t : {1, 3, 4})
         EXPECT_EQ(part(t)->anzmerk(), 0) << t;
@@ -197,3 +199,32 @@ TEST_F(IqsImportFile, ALinkPlantedAtTheTemporaryCopyChangesNothing)
     EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("iqstemp*")}, QDir::Files | QDir::System), QStringList{QStringLiteral("iqstemp.xml")});
 }
 
+TEST_F(IqsImportFile, TextsKeepTheirLineBreaksAndNumbersTheirDecimals)
+{
+    struct Case {
+        const char* text;
+        const char* cleaned;
+    };
+    const Case texts[] = {
+        {"'zwei\r\nZeilen'", "zwei\r\nZeilen"}, {"zwei\nZeilen", "zwei\r\nZeilen"}, {"zwei\rZeilen", "zwei\r\nZeilen"},
+        {"'Teil 'A''", "Teil 'A'"},               {"ohne", "ohne"},
+    };
+    for (const Case& c : texts)
+        EXPECT_EQ(iqs::IqsImport::IqsTextBereinigen(QString::fromLatin1(c.text)), QString::fromLatin1(c.cleaned)) << c.text;
+    const Case numbers[] = {{"0.10", "0.10"}, {"6.00", "6.00"}, {"6", "6"}, {"12,34567", "12.3457"}, {"-0,250", "-0.250"},
+                            {" 1.5 ", "1.5"}, {"1e3", "1000"}};
+    for (const Case& c : numbers)
+        EXPECT_EQ(iqs::IqsImport::dezimalWert(QString::fromLatin1(c.text)).value_or(QStringLiteral("-")), QString::fromLatin1(c.cleaned)) << c.text;
+    EXPECT_FALSE(iqs::IqsImport::dezimalWert(QStringLiteral("zehn")));
+
+    // A description that shows its tolerance symbol keeps it once; one
+    // without gets it from the code.
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("BEZ"), QStringLiteral("'~2159~ Bohrung'"))
+                        + element(QStringLiteral("LAGE"), QStringLiteral("'f'")) + QStringLiteral("</MERKMAL>\n<MERKMAL>\n")
+                        + element(QStringLiteral("BEZ"), QStringLiteral("'Welle'")) + element(QStringLiteral("LAGE"), QStringLiteral("'c'"))
+                        + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
+    import(write(QStringLiteral("lage.xml"), xml), {QStringLiteral("Data imported successfully.")});
+    ASSERT_EQ(part(2)->anzmerk(), 2);
+    EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("~2159~ Bohrung"));
+    EXPECT_EQ(cell(2, 2, "merkbez"), QStringLiteral("Welle ~2152~"));
+}
