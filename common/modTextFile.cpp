@@ -218,8 +218,9 @@ QString nativePath(const QString& sPath) { return platform::PathHelper::toSlashe
 
 bool IsUnicodeFile(const QString& sPath)
 {
-    QFile f(nativePath(sPath));
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe would wait for a writer.
+    QFile f;
+    if (!TextFile::openRegular(f, nativePath(sPath)))
         return false;
     const QByteArray head = f.read(2);
     return head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;

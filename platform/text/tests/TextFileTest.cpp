@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -160,6 +161,86 @@ TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)
     TextFileReader missing;
     EXPECT_FALSE(missing.open(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(missing.open(dir.path()));
+}
+
+TEST(TextFileReader, ALongLineIsGatheredOnceAndEveryChunkEndsAtALineEnd)
+{
+    // Lines of megabytes without a line end among short ones: each comes
+    // whole in one chunk, and no chunk leaves part of a line behind for its
+    // caller to search again.
+    const QString longLine = QStringLiteral("KOPFDATA=") + QStringLiteral("Ma\u00DFe 0123456789^").repeated(300000);  // 5 MB
+    const QString text = QStringLiteral("TYP=vda\r\n") + longLine + QStringLiteral("\r\nEND\r\n") + longLine;
+    QTemporaryDir dir;
+    for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf16Le}) {
+        SCOPED_TRACE(encoding == TextEncoding::Ansi ? "ANSI" : "UTF-16");
+        const QString path = dir.filePath(QStringLiteral("long.bfr"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(encoding == TextEncoding::Ansi ? TextFile::encodeRaw(text, encoding) : TextFile::encode(text, encoding));
+        f.close();
+        TextFileReader reader;
+        ASSERT_TRUE(reader.open(path));
+        QString all;
+        QStringList pieces;
+        for (bool more = true; more;) {
+            QString piece;
+            more = reader.appendChunk(piece);
+            if (!piece.isEmpty())
+                pieces << piece;
+            all += piece;
+        }
+        EXPECT_TRUE(all == text);
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+            ASSERT_TRUE(pieces[i].endsWith(u'\n')) << "chunk " << i;
+        // The long line arrived whole in one piece.
+        EXPECT_TRUE(std::any_of(pieces.cbegin(), pieces.cend(), [&](const QString& p) { return p.contains(longLine + QStringLiteral("\r\n")); }));
+        EXPECT_TRUE(pieces.last().endsWith(longLine));
+    }
+}
+
+TEST(TextFile, OpensOnlyRegularFilesAndSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString linked = dir.filePath(QStringLiteral("linked.txt"));
+    ASSERT_TRUE(QFile::link(file, linked));
+    const QString locked = dir.filePath(QStringLiteral("locked.txt"));
+    QFile(locked).open(QIODevice::WriteOnly);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    struct Case {
+        const char* name;
+        QString path;
+        const char* error;  // empty: opened
+    };
+    std::vector<Case> cases = {
+        {"a file", file, ""},
+        {"a link to a file", linked, ""},
+        {"missing", dir.filePath(QStringLiteral("none.txt")), "File not found"},
+        {"below a file", file + QStringLiteral("/x"), "File not found"},
+        {"a folder", dir.path(), "Is a directory"},
+        // Neither waits for a writer nor reads without end.
+        {"a pipe", fifo, "Not a regular file"},
+        {"a link to a device", zero, "Not a regular file"},
+    };
+    // The administrator reads every file.
+    if (::geteuid() != 0)
+        cases.push_back({"unreadable", locked, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f;
+        QString error;
+        EXPECT_EQ(TextFile::openRegular(f, c.path, &error), !*c.error);
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_EQ(f.isOpen(), !*c.error);
+        TextFileReader reader;
+        EXPECT_EQ(reader.open(c.path), !*c.error);
+        EXPECT_EQ(reader.errorString(), QString::fromUtf8(c.error));
+    }
 }
 
 TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)
