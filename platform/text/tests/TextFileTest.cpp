@@ -4,6 +4,7 @@
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/XmlBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -240,6 +242,43 @@ TEST(TextFile, OpensOnlyRegularFilesAndSaysWhyNot)
         TextFileReader reader;
         EXPECT_EQ(reader.open(c.path), !*c.error);
         EXPECT_EQ(reader.errorString(), QString::fromUtf8(c.error));
+    }
+}
+
+TEST(XmlBounds, CountsTheAttributesOfTheFullestTagInAnyEncoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        int most;
+    };
+    // 100,000 attributes in a megabyte: counted in one pass, long before
+    // an XML reader would have checked their names against each other.
+    QByteArray many = "<r";
+    for (int i = 0; i < 100000; ++i)
+        many += " a" + QByteArray::number(i) + "=\"\"";
+    many += "/>";
+    const QByteArray hidden = "<r><!-- <x a=1 b=2 c=3> --><![CDATA[<y a=1 b=2 c=3 d=4>]]><z a=\"=>=\" b='\"'/></r>";
+    auto utf16 = [](const QByteArray& latin, bool bigEndian) {
+        QStringEncoder encode(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        return QByteArray(encode(QString::fromLatin1(latin)));
+    };
+    // U+4E22 is 22 4E in UTF-16 LE: a byte that looks like a quote.
+    const QString quoteByte = QStringLiteral("<r \u4E22=\"1\" b=\"2\" c=\"3\"/>");
+    const Case cases[] = {
+        {"none", "<r><a>1</a></r>", 0},
+        {"a declaration and two", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"1\" b='2'/>", 2},
+        {"comments, CDATA and quoted signs do not count", hidden, 2},
+        {"a megabyte of attributes", many, 100000},
+        {"UTF-16 LE", utf16("<r a=\"1\" b=\"2\" c=\"3\"/>", false), 3},
+        {"UTF-16 BE with its mark", QByteArray("\xFE\xFF") + utf16("<r a=\"1\" b=\"2\"/>", true), 2},
+        {"UTF-16 bytes that look like a quote", QByteArray(QStringEncoder(QStringConverter::Utf16LE)(quoteByte)), 3},
+        {"UTF-8 of the same", quoteByte.toUtf8(), 3},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XmlBounds::mostAttributes(c.xml), c.most);
     }
 }
 
