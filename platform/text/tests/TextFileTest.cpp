@@ -3,6 +3,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
+#include "platform/text/SafeFolder.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/XmlBounds.h"
 
@@ -280,6 +281,35 @@ TEST(XmlBounds, CountsTheAttributesOfTheFullestTagInAnyEncoding)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(XmlBounds::mostAttributes(c.xml), c.most);
     }
+}
+
+TEST(SafeFolder, APrivateFileMustBeOursAloneAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("call.log"));
+    QFile(file).open(QIODevice::WriteOnly);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString twice = dir.filePath(QStringLiteral("twice.log"));
+    QFile(twice).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::link(QFile::encodeName(twice).constData(), QFile::encodeName(dir.filePath(QStringLiteral("second name"))).constData()), 0);
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto claim = [](const QString& path, uid_t self) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path.toStdString();
+        const bool ok = SafeFolder::claimPrivateFile(fd, self);
+        ::close(fd);
+        return ok;
+    };
+    const uid_t self = ::geteuid();
+    // Another user's file: the owner is compared with the user given.
+    EXPECT_FALSE(claim(file, self + 1));
+    EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther) << "a refused file is not touched";
+    EXPECT_TRUE(claim(file, self));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions()) << "narrowed to the user";
+    EXPECT_FALSE(claim(twice, self)) << "a hard link's second name";
+    EXPECT_FALSE(claim(fifo, self));
+    EXPECT_FALSE(claim(dir.path(), self));
 }
 
 TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)
