@@ -87,15 +87,15 @@ int32_t drawOn(QImage& image, const DisplayPicture& picture, const std::function
 /// right edge. The layout decides alike on the part and on the whole (both
 /// are wider than the picture), and a value of megabytes costs no more to
 /// measure and draw than one that fills the strip.
-QString shownPart(const QString& text, int pixels)
+QString shownPart(QStringView text, int pixels)
 {
     qsizetype keep = qsizetype(std::max(pixels, 1)) + 1;
     if (text.size() <= keep)
-        return text;
+        return text.toString();
     // Not half a character beyond the basic plane.
     if (text.at(keep - 1).isHighSurrogate())
         --keep;
-    return text.left(keep);
+    return text.left(keep).toString();
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ int32_t DisplayText::drawBoxed(PrintSurface& s, Measures& measure)
     const double W = whole(s.ScaleWidth());
     const int pixels = pixel(W);
     // Texts are drawn only by the second run.
-    auto put = [&](double x, double y, const QString& text, const QColor& colour) {
+    auto put = [&](double x, double y, QStringView text, const QColor& colour) {
         if (measure.drawing)
             textAt(s, x, y, shownPart(text, pixels), colour);
     };
@@ -226,9 +226,10 @@ int32_t DisplayText::drawBoxed(PrintSurface& s, Measures& measure)
     double H = 0;
     const double L = whole(measure([&] { return s.TextWidth(QStringLiteral("XXXXXXXXXXXXXX")); }) * 1.4);
     for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
-        const QString entry = shownPart(m_texts[size_t(i)], pixels);
+        const QStringView entry = m_texts[size_t(i)];
+        const QString shown = shownPart(entry, pixels);
         const double x = i % 2 == 0 ? 100 : whole(W / 2 + 200);
-        H = whole(measure([&] { return s.TextHeight(entry); }) + 100);
+        H = whole(measure([&] { return s.TextHeight(shown); }) + 100);
         if (!shade) {
             filledBox(s, x, y, x + C, y + H, bgr(0xF0F0F0));
             box(s, x, y, x + C, y + H, Qt::black);
@@ -238,10 +239,10 @@ int32_t DisplayText::drawBoxed(PrintSurface& s, Measures& measure)
         // Label, colon, value; a text after a second colon is not shown.
         const qsizetype colon = entry.indexOf(u':');
         const qsizetype second = colon < 0 ? -1 : entry.indexOf(u':', colon + 1);
-        put(x + 30, y + 30, entry.left(colon), Qt::black);
+        put(x + 30, y + 30, colon < 0 ? entry : entry.first(colon), Qt::black);
         put(x + L, y + 30, QStringLiteral(":"), Qt::black);
         if (colon >= 0)
-            put(x + L + 100, y + 30, second < 0 ? entry.mid(colon + 1) : entry.mid(colon + 1, second - colon - 1), Qt::black);
+            put(x + L + 100, y + 30, second < 0 ? entry.mid(colon + 1) : entry.sliced(colon + 1, second - colon - 1), Qt::black);
         if (i % 2 == 1) {
             y += H;
             shade = !shade;
@@ -307,8 +308,8 @@ int32_t DisplayText::drawColumns(PrintSurface& s, Measures& measure)
         const QString& entry = m_texts[size_t(i)];
         const qsizetype colon = entry.indexOf(u':');
         // An entry without a colon is all value, with no label.
-        QString label = colon >= 0 ? shownPart(entry.left(colon + 1), pixels) : QString();
-        const QString wholeValue = colon >= 0 ? entry.mid(colon + 1) : entry;
+        QString label = colon >= 0 ? shownPart(QStringView(entry).left(colon + 1), pixels) : QString();
+        const QStringView wholeValue = colon >= 0 ? QStringView(entry).mid(colon + 1) : QStringView(entry);
         const QString value = shownPart(wholeValue, pixels);
         const QColor colour = paletteColour(m_colours[size_t(i)]);
 
@@ -339,10 +340,10 @@ int32_t DisplayText::drawColumns(PrintSurface& s, Measures& measure)
                 // Line by line of the whole value, down to the picture's
                 // lower edge.
                 double ly = y + lh;
-                for (const auto line : QStringView(wholeValue).tokenize(u'\t')) {
+                for (const auto line : wholeValue.tokenize(u'\t')) {
                     if (ly >= s.ScaleHeight())
                         break;
-                    put(x + xw, ly, shownPart(line.toString(), pixels), colour);
+                    put(x + xw, ly, shownPart(line, pixels), colour);
                     ly += vh;
                 }
             } else {
