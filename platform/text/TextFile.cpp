@@ -294,6 +294,10 @@ bool TextFileReader::appendChunk(QString& text)
     if (got < 0 || m_file.error() != QFileDevice::NoError)
         throw vb::VbError(57, QStringLiteral("Device I/O error"));
     const qsizetype total = held + qsizetype(got);
+    // The code page converter counts in int: a line of more than 2 GB is
+    // more than a text of ours ever holds, and is not gathered further.
+    if (total > std::numeric_limits<int>::max())
+        throw vb::VbError(7, QStringLiteral("Out of memory"));
     m_eof = m_file.atEnd() || got == 0;
     const char* p = m_bytes.constData();
 
@@ -318,11 +322,6 @@ bool TextFileReader::appendChunk(QString& text)
                 take = static_cast<const char*>(lf) - p + 1;
         }
     }
-    // The code page converter counts in int: a line of more than 2 GB is
-    // more than a text of ours ever holds.
-    if (take > std::numeric_limits<int>::max())
-        throw vb::VbError(7, QStringLiteral("Out of memory"));
-
     QString decoded;
     if (take > 0) {
         if (m_utf16) {
