@@ -1,7 +1,14 @@
+#include "bench/BenchMain.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace zarp::vb;
 
@@ -26,4 +33,49 @@ static void BM_CollectionAddKeyed(benchmark::State& state)
 }
 BENCHMARK(BM_CollectionAddKeyed)->Range(1 << 8, 1 << 14)->Complexity();
 
-BENCHMARK_MAIN();
+// A file of one line without a line end, read chunk by chunk as the report
+// reader reads it, against the floor of reading the whole file at once and
+// decoding it. A reader that searched the unfinished line again for every
+// chunk would take time growing with the square of the size: the ratio and
+// the time per megabyte stay flat over the sizes when it is linear.
+static void BM_TextReaderOneLongLineToFloor(benchmark::State& state)
+{
+    const qsizetype megabytes = qsizetype(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.bfr"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray piece = QByteArray("KOPFDATA=0123456789^").repeated(52429);  // 1 MB
+        for (qsizetype i = 0; i < megabytes; ++i)
+            f.write(piece);
+    }
+    double floor = 0;
+    double reader = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(zarp::platform::TextFile::decode(f.readAll()).size());
+        }
+        floor += double(t.nsecsElapsed());
+        t.restart();
+        zarp::platform::TextFileReader r;
+        if (!r.open(path))
+            state.SkipWithError("open failed");
+        QString text;
+        while (r.appendChunk(text)) {
+        }
+        benchmark::DoNotOptimize(text.size());
+        reader += double(t.nsecsElapsed());
+    }
+    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["reader_ms"] = benchmark::Counter(reader / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["reader_ms_per_mb"] = benchmark::Counter(reader / 1e6 / double(megabytes), benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? reader / floor : 0;
+}
+BENCHMARK(BM_TextReaderOneLongLineToFloor)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
+#include "platform/text/SafeFolder.h"
 #include "platform/vb/VbError.h"
 #include "common/CommonState.h"
 #include "common/SystemClock.h"
@@ -218,8 +219,9 @@ QString nativePath(const QString& sPath) { return platform::PathHelper::toSlashe
 
 bool IsUnicodeFile(const QString& sPath)
 {
-    QFile f(nativePath(sPath));
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe would wait for a writer.
+    QFile f;
+    if (!TextFile::openRegular(f, nativePath(sPath)))
         return false;
     const QByteArray head = f.read(2);
     return head.size() == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
@@ -257,12 +259,19 @@ std::unique_ptr<TextStream> OpenTextFileForAppend(const QString& sPath, platform
     auto stream = TextStreamFactory::make(TextStream::Mode::Appending, path, encoding);
     QFile& file = TextStreamFactory::file(*stream);
     if (privateFile) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-            if (fd >= 0)
-                ::close(fd);
+        // Not waiting on a pipe planted at the name; and only a file of our
+        // own: one another user created there beforehand would hand them
+        // every line.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw permissionDenied();
+        if (!platform::SafeFolder::claimPrivateFile(fd)) {
+            ::close(fd);
             throw permissionDenied();
         }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
+            throw permissionDenied();
         return stream;
     }
     file.setFileName(path);

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarp::foundation;
 using zarp::platform::FileAccess;
@@ -155,6 +156,33 @@ TEST_F(ModTextFile, AppendsInTheFilesEncodingAndCreatesAnsiFilesByTheirAccess)
     EXPECT_EQ(bytesOf(wide), QByteArray("\xFF\xFE" "a\0\xAC\x20\r\0\n\0", 10));
 
     EXPECT_EQ(errorNumberOf([&] { modTextFile::OpenTextFileForAppend(path(QStringLiteral("nix/x.log"))); }), 76);
+}
+
+TEST_F(ModTextFile, APrivateFileTakesLinesOnlyWhenItIsOursAlone)
+{
+    ScopedUmask mask(022);
+    // Our own log of an earlier start, readable by all: kept, narrowed.
+    const QString own = path(QStringLiteral("own.log"));
+    writeBytes(own, "earlier\r\n");
+    modTextFile::OpenTextFileForAppend(own, FileAccess::Private)->WriteLine(QStringLiteral("x"));
+    EXPECT_EQ(bytesOf(own), QByteArray("earlier\r\nx\r\n"));
+    EXPECT_EQ(modeOf(own), mode_t(0600));
+
+    // Names planted where a log goes: none takes a line, none makes us wait.
+    const QString victim = path(QStringLiteral("victim.txt"));
+    writeBytes(victim, "theirs\n");
+    const QString link = path(QStringLiteral("link.log"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString hard = path(QStringLiteral("hard.log"));
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString fifo = path(QStringLiteral("pipe.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    for (const QString& planted : {link, hard, fifo}) {
+        SCOPED_TRACE(planted.toStdString());
+        EXPECT_EQ(errorNumberOf([&] { modTextFile::OpenTextFileForAppend(planted, FileAccess::Private); }), 70);
+    }
+    EXPECT_EQ(bytesOf(victim), QByteArray("theirs\n"));
+    EXPECT_EQ(modeOf(victim), mode_t(0644));
 }
 
 TEST_F(ModTextFile, CreatesByTheLibrarySettingAndNeverLeavesHalfAFile)

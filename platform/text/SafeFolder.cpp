@@ -101,4 +101,12 @@ bool isLink(const QString& path)
     return ::lstat(nativeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool claimPrivateFile(int fd, uid_t self)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != self || st.st_nlink != 1)
+        return false;
+    return !(st.st_mode & 077) || ::fchmod(fd, st.st_mode & 0700) == 0;
+}
+
 }  // namespace zarp::platform::SafeFolder

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace zarp::platform {
 
 /// Folder operations that a symbolic link planted by another user cannot
@@ -28,6 +31,13 @@ QString foreignLink(const QString& path);
 
 /// True when path is a symbolic link (it is not followed).
 bool isLink(const QString& path);
+
+/// Whether the open file fd may take private lines (a log): a regular
+/// file of the user `self` with no second name, so that neither a file
+/// another user created beforehand in a shared folder nor a hard link to
+/// somebody's file receives them. An accepted file's mode is narrowed to
+/// user-only.
+bool claimPrivateFile(int fd, uid_t self = ::geteuid());
 
 }  // namespace SafeFolder
 

@@ -10,8 +10,16 @@
 #include <QHash>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarp::platform {
 
@@ -226,19 +234,49 @@ bool TextFile::writeLines(const QString& path, const QStringList& lines, TextEnc
     return write(path, text, encoding, error, access);
 }
 
+bool TextFile::openRegular(QFile& file, const QString& path, QString* error, QIODevice::OpenMode mode)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // Without waiting: a pipe opened for reading would wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        return fail(e == ENOENT || e == ENOTDIR ? QStringLiteral("File not found") : qt_error_string(e));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return fail(folder ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.close();
+    // The descriptor is closed with the file.
+    if (!file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return fail(file.errorString());
+    return true;
+}
+
 bool TextFileReader::open(const QString& path)
 {
-    m_file.setFileName(path);
+    m_error.clear();
     // Unbuffered: every chunk is read straight into the chunk buffer, not
     // through a buffer of the device first.
-    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!TextFile::openRegular(m_file, path, &m_error, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     char head[2];
     const qint64 got = m_file.read(head, 2);
     m_utf16 = got == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xFE;
     m_eof = false;
     // Bytes that are no byte order mark begin the text.
-    m_carry = m_utf16 || got <= 0 ? QByteArray() : QByteArray(head, qsizetype(got));
+    m_held = m_utf16 || got <= 0 ? 0 : qsizetype(got);
+    m_bytes.resize(m_held + kChunk);
+    if (m_held)
+        std::memcpy(m_bytes.data(), head, size_t(m_held));
     return true;
 }
 
@@ -246,49 +284,75 @@ bool TextFileReader::appendChunk(QString& text)
 {
     if (m_eof)
         return false;
-    // Into one buffer reused from chunk to chunk, behind what was carried.
-    QByteArray& bytes = m_bytes;
-    const qsizetype carried = m_carry.size();
-    bytes.resize(carried + kChunk);
-    if (carried)
-        std::memcpy(bytes.data(), m_carry.constData(), size_t(carried));
-    m_carry.clear();
-    const qint64 got = m_file.read(bytes.data() + carried, kChunk);
+    // The next chunk goes behind the bytes held back; a buffer too small
+    // for both grows by half again at least, so that gathering a long line
+    // copies each byte only a few times however long the line is.
+    const qsizetype held = m_held;
+    if (m_bytes.size() < held + kChunk)
+        m_bytes.resize(std::max(held + kChunk, m_bytes.size() + m_bytes.size() / 2));
+    const qint64 got = m_file.read(m_bytes.data() + held, kChunk);
     if (got < 0 || m_file.error() != QFileDevice::NoError)
         throw vb::VbError(57, QStringLiteral("Device I/O error"));
-    bytes.resize(carried + qsizetype(got));
+    const qsizetype total = held + qsizetype(got);
+    // The code page converter counts in int: a line of more than 2 GB is
+    // more than a text of ours ever holds, and is not gathered further.
+    if (total > std::numeric_limits<int>::max())
+        throw vb::VbError(7, QStringLiteral("Out of memory"));
     m_eof = m_file.atEnd() || got == 0;
-    QString decoded;
-    if (m_utf16) {
-        // An odd last byte waits for its partner; at the end it is dropped.
-        if (bytes.size() % 2 && !m_eof)
-            m_carry = bytes.right(1);
-        const qsizetype n = bytes.size() / 2;
-        decoded.resize(n);
-        const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-        QChar* d = decoded.data();
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
-    } else {
-        if (!m_eof) {
-            const qsizetype lf = bytes.lastIndexOf('\n');
-            if (lf < 0) {
-                // No line end yet: gathered until one comes.
-                m_carry = bytes;
-                return true;
+    const char* p = m_bytes.constData();
+
+    // What is taken now: everything through the last line feed, or all at
+    // the end of the file. The held bytes have none, so only the new bytes
+    // are searched.
+    qsizetype take = total;
+    if (!m_eof) {
+        take = 0;
+        if (m_utf16) {
+            // A line feed is the unit 0A 00 at an even offset; the unit
+            // begun by an odd held byte is completed by the first new one.
+            const qsizetype from = held & ~qsizetype(1);
+            for (qsizetype i = (total & ~qsizetype(1)) - 2; i >= from; i -= 2) {
+                if (p[i] == '\n' && p[i + 1] == 0) {
+                    take = i + 2;
+                    break;
+                }
             }
-            if (lf + 1 < bytes.size()) {
-                m_carry = bytes.mid(lf + 1);
-                bytes.truncate(lf + 1);
-            }
+        } else if (got > 0) {
+            if (const void* lf = ::memrchr(p + held, '\n', size_t(got)))
+                take = static_cast<const char*>(lf) - p + 1;
         }
-        decoded = ansiCodec()->toUnicode(bytes);
+    }
+    QString decoded;
+    if (take > 0) {
+        if (m_utf16) {
+            // At the end of the file an odd last byte has no partner and is dropped.
+            const qsizetype n = take / 2;
+            decoded.resize(n);
+            const auto* u = reinterpret_cast<const uchar*>(p);
+            QChar* d = decoded.data();
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = QChar(char16_t(u[2 * i] | (u[2 * i + 1] << 8)));
+        } else {
+            decoded = ansiCodec()->toUnicode(p, int(take));
+        }
+        // The rest moves to the front to wait for its line end; a buffer
+        // grown for a long line is not kept for the short ones after it.
+        m_held = m_eof ? 0 : total - take;
+        if (m_bytes.size() > 4 * kChunk) {
+            QByteArray fresh(m_held + kChunk, Qt::Uninitialized);
+            std::memcpy(fresh.data(), p + take, size_t(m_held));
+            m_bytes = std::move(fresh);
+        } else if (m_held) {
+            std::memmove(m_bytes.data(), p + take, size_t(m_held));
+        }
+    } else {
+        m_held = total;
     }
     if (text.isEmpty())
         text = std::move(decoded);
     else
         text += decoded;
-    return !bytes.isEmpty() || !m_eof;
+    return take > 0 || !m_eof;
 }
 
 std::optional<QByteArray> TextFile::readAtMost(QIODevice& file, qint64 maxBytes)

@@ -37,6 +37,13 @@ public:
     static QString notInAnsi(QStringView text);
 
     static std::optional<QString> read(const QString& path, QString* error = nullptr, TextEncoding* detected = nullptr);
+    /// Opens path for reading when it is a regular file (or a link to one),
+    /// never waiting on a pipe or a device. Otherwise false, with the
+    /// system's description of why in *error: "File not found" for a
+    /// missing file, else as the system words it ("Permission denied", "Is
+    /// a directory"), and "Not a regular file" for a pipe or a device.
+    static bool openRegular(QFile& file, const QString& path, QString* error = nullptr,
+                            QIODevice::OpenMode mode = QIODevice::ReadOnly);
     /// The rest of an open file when it holds at most `maxBytes`; nothing
     /// when it holds more (also when it grew after its size was taken).
     /// Allocates for what the file holds, never for the limit.
@@ -60,27 +67,35 @@ public:
 
 /// A text file read and decoded a chunk of about 64 KB at a time, in the
 /// encoding TextFile reads it in, so that a large file is never held whole,
-/// neither as bytes nor as text. ANSI chunks end after a line feed byte, so
-/// that no character of an ASCII-based code page is cut.
+/// neither as bytes nor as text. Every chunk of text ends after a line feed
+/// (or at the end of the file): no character of an ASCII-based code page
+/// is cut, and a caller that splits lines never has a part line left over
+/// to search again. A line longer than a chunk is gathered as bytes and
+/// searched once, so reading takes time in proportion to the file's
+/// length however long its lines are.
 class TextFileReader {
 public:
     /// Opens the file and reads its byte order mark; false when it is not a
-    /// file that can be read.
+    /// regular file that can be read (errorString says why).
     bool open(const QString& path);
+    /// Why the last open failed, in the system's words (TextFile::openRegular).
+    const QString& errorString() const { return m_error; }
     TextEncoding encoding() const { return m_utf16 ? TextEncoding::Utf16Le : TextEncoding::Ansi; }
     /// Appends the next chunk of the text to text (possibly nothing, while a
     /// line longer than a chunk is gathered); false at the end of the file.
-    /// A read failure throws vb::VbError 57.
+    /// A read failure throws vb::VbError 57, a line of more than 2 GB
+    /// vb::VbError 7.
     bool appendChunk(QString& text);
 
 private:
     static constexpr qint64 kChunk = 64 * 1024;
 
     QFile m_file;
+    QString m_error;
     bool m_utf16 = false;
     bool m_eof = false;
-    QByteArray m_carry;  ///< bytes of the chunk before that belong to the next
-    QByteArray m_bytes;  ///< the chunk being decoded, its buffer reused
+    QByteArray m_bytes;    ///< held bytes at its front, then room for the next chunk
+    qsizetype m_held = 0;  ///< bytes of a line not ended yet (no line feed among them)
 };
 
 }  // namespace zarp::platform

@@ -82,7 +82,48 @@ int32_t drawOn(QImage& image, const DisplayPicture& picture, const std::function
     return draw(surface);
 }
 
+/// As much of text as a picture `pixels` wide can show: a character at the
+/// block's sizes takes a pixel at least, so what follows lies beyond the
+/// right edge. The layout decides alike on the part and on the whole (both
+/// are wider than the picture), and a value of megabytes costs no more to
+/// measure and draw than one that fills the strip.
+QString shownPart(QStringView text, int pixels)
+{
+    qsizetype keep = qsizetype(std::max(pixels, 1)) + 1;
+    if (text.size() <= keep)
+        return text.toString();
+    // Not half a character beyond the basic plane.
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep).toString();
+}
+
 }  // namespace
+
+/// The measures of one Display, taken once: the first run takes them while
+/// it learns the picture's height, the second, which draws, reads them back
+/// in the same order.
+class DisplayText::Measures {
+public:
+    bool drawing = false;
+
+    double operator()(const std::function<double()>& take)
+    {
+        if (drawing)
+            return m_values.at(m_next++);
+        m_values.push_back(take());
+        return m_values.back();
+    }
+    void startDrawing()
+    {
+        drawing = true;
+        m_next = 0;
+    }
+
+private:
+    std::vector<double> m_values;
+    size_t m_next = 0;
+};
 
 void DisplayPicture::setWidth(int pixels) { m_width = std::max(0, pixels); }
 
@@ -114,6 +155,7 @@ void DisplayText::AddSpec(const QString& sStra, int32_t nColour, int16_t nFormel
     m_colours[size_t(m_count)] = nColour;
     m_formeln[size_t(m_count)] = nFormel;
     ++m_count;
+    m_drawnWidth = -1;
 }
 
 void DisplayText::Clear()
@@ -121,6 +163,7 @@ void DisplayText::Clear()
     m_count = 0;
     for (QString& text : m_texts)
         text.clear();
+    m_drawnWidth = -1;
 }
 
 QStringList DisplayText::entries() const
@@ -138,31 +181,41 @@ void DisplayText::Display()
     DisplayPicture& picture = *m_picture;
     if (m_layout == Layout::Boxed)
         picture.BackColor = Qt::white;
-    auto draw = [this](PrintSurface& s) { return m_layout == Layout::Boxed ? drawBoxed(s) : drawColumns(s); };
+    Measures measures;
+    auto draw = [this, &measures](PrintSurface& s) { return m_layout == Layout::Boxed ? drawBoxed(s, measures) : drawColumns(s, measures); };
     // The layout decides the height as it goes: a first run on a one-pixel
-    // strip learns it, the second draws on a picture of that height.
+    // strip measures and learns it, the second draws on a picture of that
+    // height with the measures of the first.
     QImage probe = picture.blankImage(1);
     const int32_t height = drawOn(probe, picture, draw);
+    measures.startDrawing();
     QImage image = picture.blankImage(pixel(height));
     drawOn(image, picture, draw);
+    m_drawnWidth = picture.width();
     picture.setDrawing(std::move(image), height);
 }
 
-int32_t DisplayText::drawBoxed(PrintSurface& s)
+int32_t DisplayText::drawBoxed(PrintSurface& s, Measures& measure)
 {
     const double W = whole(s.ScaleWidth());
+    const int pixels = pixel(W);
+    // Texts are drawn only by the second run.
+    auto put = [&](double x, double y, QStringView text, const QColor& colour) {
+        if (measure.drawing)
+            textAt(s, x, y, shownPart(text, pixels), colour);
+    };
     double y = 100;
     s.setFontSize(12);
     s.setFontBold(true);
     filledBox(s, 0, y, W, y + 300, bgr(0xA0A0A0));
-    textAt(s, 100, y + 50, m_firma, Qt::white);
+    put(100, y + 50, m_firma, Qt::white);
     y += 500;
-    textAt(s, 100, y, caption, Qt::black);
+    put(100, y, caption, Qt::black);
 
     s.setFontSize(8);
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString dateLine = m_dateLabel.isEmpty() ? date : m_dateLabel + QStringLiteral(": ") + date;
-    textAt(s, W - s.TextWidth(dateLine) - 100, y + 50, dateLine, Qt::black);
+    const QString dateLine = shownPart(m_dateLabel.isEmpty() ? date : m_dateLabel + QStringLiteral(": ") + date, pixels);
+    put(W - measure([&] { return s.TextWidth(dateLine); }) - 100, y + 50, dateLine, Qt::black);
 
     y += 400;
     filledBox(s, 0, y, W, y + 40, bgr(0xE0E0E0));
@@ -171,11 +224,12 @@ int32_t DisplayText::drawBoxed(PrintSurface& s)
 
     bool shade = false;
     double H = 0;
+    const double L = whole(measure([&] { return s.TextWidth(QStringLiteral("XXXXXXXXXXXXXX")); }) * 1.4);
     for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
-        const QString& entry = m_texts[size_t(i)];
-        const double L = whole(s.TextWidth(QStringLiteral("XXXXXXXXXXXXXX")) * 1.4);
+        const QStringView entry = m_texts[size_t(i)];
+        const QString shown = shownPart(entry, pixels);
         const double x = i % 2 == 0 ? 100 : whole(W / 2 + 200);
-        H = whole(s.TextHeight(entry) + 100);
+        H = whole(measure([&] { return s.TextHeight(shown); }) + 100);
         if (!shade) {
             filledBox(s, x, y, x + C, y + H, bgr(0xF0F0F0));
             box(s, x, y, x + C, y + H, Qt::black);
@@ -183,10 +237,12 @@ int32_t DisplayText::drawBoxed(PrintSurface& s)
             box(s, x, y, x + C, y + H, Qt::black);
         }
         // Label, colon, value; a text after a second colon is not shown.
-        const QStringList parts = entry.split(u':');
-        textAt(s, x + 30, y + 30, parts.value(0), Qt::black);
-        textAt(s, x + L, y + 30, QStringLiteral(":"), Qt::black);
-        textAt(s, x + L + 100, y + 30, parts.value(1), Qt::black);
+        const qsizetype colon = entry.indexOf(u':');
+        const qsizetype second = colon < 0 ? -1 : entry.indexOf(u':', colon + 1);
+        put(x + 30, y + 30, colon < 0 ? entry : entry.first(colon), Qt::black);
+        put(x + L, y + 30, QStringLiteral(":"), Qt::black);
+        if (colon >= 0)
+            put(x + L + 100, y + 30, second < 0 ? entry.mid(colon + 1) : entry.sliced(colon + 1, second - colon - 1), Qt::black);
         if (i % 2 == 1) {
             y += H;
             shade = !shade;
@@ -197,7 +253,7 @@ int32_t DisplayText::drawBoxed(PrintSurface& s)
     return whole(y + 200);
 }
 
-int32_t DisplayText::drawColumns(PrintSurface& s)
+int32_t DisplayText::drawColumns(PrintSurface& s, Measures& measure)
 {
     double y = 0;
     double x = 0;
@@ -214,8 +270,14 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
     const double valueSize = std::max(1.0, m_valueSize);
 
     s.setFontSize(valueSize);
-    const double xw = whole(s.TextWidth(QStringLiteral("x")));
+    const double xw = whole(measure([&] { return s.TextWidth(QStringLiteral("x")); }));
     const double width = whole(s.ScaleWidth());
+    const int pixels = pixel(width);
+    // Texts are drawn only by the second run.
+    auto put = [&](double tx, double ty, const QString& text, const QColor& colour) {
+        if (measure.drawing)
+            textAt(s, tx, ty, text, colour);
+    };
     // At least one stop, however narrow the picture; as many as its width
     // gives, however wide.
     const int32_t n = std::max<int32_t>(1, whole(width / 500));
@@ -224,9 +286,9 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
     for (int32_t k = 0; k <= n; ++k)
         stops[size_t(k)] = k * step;
 
-    const double vh = whole(s.TextHeight(QStringLiteral("X")));
+    const double vh = whole(measure([&] { return s.TextHeight(QStringLiteral("X")); }));
     s.setFontSize(labelSize);
-    const double lh = whole(s.TextHeight(QStringLiteral("X")));
+    const double lh = whole(measure([&] { return s.TextHeight(QStringLiteral("X")); }));
     const double R = whole(lh * 1.1 + m_rows * vh);
 
     // Etched: a black line with a white one a pixel beside it.
@@ -246,16 +308,17 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
         const QString& entry = m_texts[size_t(i)];
         const qsizetype colon = entry.indexOf(u':');
         // An entry without a colon is all value, with no label.
-        QString label = colon >= 0 ? entry.left(colon + 1) : QString();
-        const QString value = colon >= 0 ? entry.mid(colon + 1) : entry;
+        QString label = colon >= 0 ? shownPart(QStringView(entry).left(colon + 1), pixels) : QString();
+        const QStringView wholeValue = colon >= 0 ? QStringView(entry).mid(colon + 1) : QStringView(entry);
+        const QString value = shownPart(wholeValue, pixels);
         const QColor colour = paletteColour(m_colours[size_t(i)]);
 
         s.setFontSize(valueSize);
         s.setFontBold(true);
-        const double wv = whole(2 * xw + s.TextWidth(value));
+        const double wv = whole(2 * xw + measure([&] { return s.TextWidth(value); }));
         s.setFontSize(labelSize);
         s.setFontBold(false);
-        const double wl = whole(2 * xw + s.TextWidth(label));
+        const double wl = whole(2 * xw + measure([&] { return s.TextWidth(label); }));
         const double need = std::max(wv, wl);
         const double columnStep = need;
         bool fits = false;
@@ -270,15 +333,21 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
         if (fits && !label.startsWith(u'*')) {
             s.setFontSize(labelSize);
             s.setFontBold(false);
-            textAt(s, x + xw, y + 0.1 * vh, label, Qt::black);
+            put(x + xw, y + 0.1 * vh, label, Qt::black);
             s.setFontSize(valueSize);
             s.setFontBold(true);
             if (m_rows >= 2) {
-                const QStringList lines = value.split(u'\t');
-                for (qsizetype j = 0; j < lines.size(); ++j)
-                    textAt(s, x + xw, y + lh + double(j) * vh, lines[j], colour);
+                // Line by line of the whole value, down to the picture's
+                // lower edge.
+                double ly = y + lh;
+                for (const auto line : wholeValue.tokenize(u'\t')) {
+                    if (ly >= s.ScaleHeight())
+                        break;
+                    put(x + xw, ly, shownPart(line, pixels), colour);
+                    ly += vh;
+                }
             } else {
-                textAt(s, x + xw, y + lh, value, colour);
+                put(x + xw, y + lh, value, colour);
             }
             if (!firstBeside)
                 etchedVertical(x);
@@ -290,10 +359,10 @@ int32_t DisplayText::drawColumns(PrintSurface& s)
             x = 0;
             s.setFontSize(labelSize);
             s.setFontBold(false);
-            textAt(s, xw, y + 0.1 * vh, label, Qt::black);
+            put(xw, y + 0.1 * vh, label, Qt::black);
             s.setFontSize(valueSize);
             s.setFontBold(true);
-            textAt(s, xw, y + lh, value, colour);
+            put(xw, y + lh, value, colour);
             etchedHorizontal();
         }
         x += columnStep;

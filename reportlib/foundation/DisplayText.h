@@ -79,11 +79,19 @@ public:
     void setDateLabel(const QString& label) { m_dateLabel = label; }
     /// Size level of the columns layout: 0 small, 1 (the start) medium,
     /// 2 large; other values keep the sizes of the previous drawing.
-    void setFontSize(int16_t level) { m_fontSize = level; }
+    void setFontSize(int16_t level)
+    {
+        m_fontSize = level;
+        m_drawnWidth = -1;
+    }
     int16_t FontSize() const { return m_fontSize; }
     /// Value lines a row of the columns layout reserves (1 at the start);
     /// from 2 on, a value's tab characters break it into lines.
-    void setRows(int16_t rows) { m_rows = rows; }
+    void setRows(int16_t rows)
+    {
+        m_rows = rows;
+        m_drawnWidth = -1;
+    }
     int16_t Rows() const { return m_rows; }
 
     /// The picture to draw on (none: Display draws nothing).
@@ -99,14 +107,19 @@ public:
     void Clear() override;
     /// Draws the block in its layout on the picture and sets its height.
     void Display() override;
+    /// True while the picture shows the entries, size level and rows as
+    /// they are, at its present width: drawing again would change nothing.
+    bool upToDate() const { return m_picture && m_drawnWidth == m_picture->width(); }
 
     /// The entries held, in the order added.
     QStringList entries() const;
 
 private:
-    /// Draws on surface and returns the picture height the layout ends at.
-    int32_t drawBoxed(PrintSurface& s);
-    int32_t drawColumns(PrintSurface& s);
+    class Measures;
+    /// Draws on surface and returns the picture height the layout ends at;
+    /// the first run only measures (see Measures).
+    int32_t drawBoxed(PrintSurface& s, Measures& measure);
+    int32_t drawColumns(PrintSurface& s, Measures& measure);
 
     Layout m_layout;
     QString m_firma;
@@ -114,6 +127,7 @@ private:
     int16_t m_fontSize = 1;
     int16_t m_rows = 1;
     int m_count = 0;
+    int m_drawnWidth = -1;  ///< the picture's width at the last Display; -1 after a change
     std::array<QString, kMaxEntries + 1> m_texts;
     std::array<int32_t, kMaxEntries + 1> m_colours{};
     std::array<int16_t, kMaxEntries + 1> m_formeln{};

@@ -9,7 +9,10 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 
 namespace zarp::foundation::MessModule {
 
@@ -108,7 +111,7 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // The network layer stops reading from the server while this much waits.
     reply->setReadBufferSize(kReadBuffer);
-    enum class Stop { None, TooLarge, Cancelled, WriteFailed, Status };
+    enum class Stop { None, TooLarge, Cancelled, Late, WriteFailed, Status };
     Stop stop = Stop::None;
     int stoppedStatus = 0;
     qint64 received = 0;
@@ -161,6 +164,15 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
         };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, take);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, take);
+    QTimer deadline;
+    if (ziel.deadlineMs > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] {
+            if (stop == Stop::None)
+                halt(Stop::Late);
+        });
+        deadline.start(std::chrono::milliseconds(ziel.deadlineMs));
+    }
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -168,6 +180,7 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
         // for the Cancel of a shown (application-modal) progress window.
         loop.exec(progress && progress->shown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
+    deadline.stop();
     take();
     QObject::disconnect(reply.get(), nullptr, nullptr, nullptr);
     if (progress)
@@ -183,6 +196,7 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
         answer.error = QStringLiteral("error");
         answer.zuGross = stop == Stop::TooLarge;
         answer.abgebrochen = stop == Stop::Cancelled;
+        answer.zuSpaet = stop == Stop::Late;
         return answer;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -30,6 +30,7 @@ struct UrlAntwort {
     QString error;  ///< empty on success
     bool zuGross = false;      ///< the body was larger than allowed
     bool abgebrochen = false;  ///< the user cancelled the transfer
+    bool zuSpaet = false;      ///< the body had not arrived by the deadline
     bool ok() const { return error.isEmpty(); }
 };
 /// As UrlLesen, with the body kept as bytes (files are fetched unchanged).
@@ -45,12 +46,17 @@ struct UrlZiel {
     /// A body larger than this (in bytes; 0: no limit) is refused as soon
     /// as its announced size or the bytes received pass it.
     qint64 maxBytes = 0;
+    /// The whole transfer ends after this many milliseconds (0: no
+    /// deadline): a server that keeps the line alive with a trickle of
+    /// bytes, which the transfer timeout never ends, cannot hold it longer.
+    qint64 deadlineMs = 0;
     /// Shows the transfer and lets the user cancel it; may be null.
     DownloadProgress* fortschritt = nullptr;
 };
 /// As UrlHolen, with the body handed to ziel instead of kept (answer.body
-/// stays empty). A refused, cancelled or unwritten body is a failure
-/// ("error", with zuGross or abgebrochen set where that was the cause).
+/// stays empty). A refused, cancelled, late or unwritten body is a failure
+/// ("error", with zuGross, abgebrochen or zuSpaet set where that was the
+/// cause).
 UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel);
 
 /// The window a download shows while it runs: what is fetched, how much of

@@ -12,9 +12,12 @@
 #include "common/modTextFile.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace zarp::model {
 
@@ -25,6 +28,7 @@ constexpr int kTextNotAFormFile = 2785;    // "... %s does not lie in a report-t
 constexpr int kTextNoChecksum = 2786;      // "... %s has no SHA-256 checksum ..."
 constexpr int kTextWrongChecksum = 2787;   // "... the SHA-256 checksum of %s does not match ..."
 constexpr int kTextTooLarge = 2972;        // "... %s1 is larger than %s2 MB ..."
+constexpr int kTextTooSlow = 2982;         // "... %s1 did not arrive within %s2 seconds ..."
 constexpr qsizetype kMaxDataChars = 32766;
 // Server paths longer than this are cut in messages.
 constexpr qsizetype kMaxShownPath = 260;
@@ -69,6 +73,7 @@ bool isFormFileName(const QString& name)
 
 const QString FormServerExchange::kUncheckedHttpsSetting = QStringLiteral("FormServerUncheckedHttps");
 const QString FormServerExchange::kMaxFileMBSetting = QStringLiteral("FormServerMaxFileMB");
+const QString FormServerExchange::kFileSecondsSetting = QStringLiteral("FormServerFileSeconds");
 
 FormServerExchange::FormServerExchange(Host& host) : m_host(host) {}
 
@@ -266,6 +271,14 @@ qint64 FormServerExchange::maxFileBytes()
     return (ok && mb > 0 && mb <= 1024 * 1024 ? mb : kDefaultMaxFileMB) * 1024 * 1024;
 }
 
+qint64 FormServerExchange::fileSeconds()
+{
+    bool ok = false;
+    const qint64 seconds = machineSetting(kFileSecondsSetting).toLongLong(&ok);
+    // Beyond a day is no deadline but a typing error.
+    return ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : kDefaultFileSeconds;
+}
+
 void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
 {
     m_progress.reset();
@@ -273,6 +286,8 @@ void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
     QString text = platform::ResourceModule::ResText(nText);
     if (nText == kTextTooLarge)
         text.replace(QStringLiteral("%s2"), QString::number(maxFileBytes() / (1024 * 1024))).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
+    else if (nText == kTextTooSlow)
+        text.replace(QStringLiteral("%s2"), QString::number(fileSeconds())).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
     else
         text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
@@ -348,6 +363,7 @@ void FormServerExchange::httpTransfer()
         ~CloseProgress() { x.m_progress.reset(); }
     } closeProgress{*this};
     const qint64 maxBytes = maxFileBytes();
+    const qint64 fileMs = fileSeconds() * 1000;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const Listed& f = files[i];
         m_sCurrentLocal = locals[i];
@@ -364,12 +380,15 @@ void FormServerExchange::httpTransfer()
         };
         std::unique_ptr<platform::AtomicFile::Writer> writer;
         QCryptographicHash hash(QCryptographicHash::Sha256);
+        // One deadline for the file, over both folders asked.
+        const QDeadlineTimer due(fileMs);
         const auto fetch = [&](const QString& url) {
             // Each try starts a new temporary file.
             writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
             hash.reset();
             foundation::MessModule::UrlZiel ziel;
             ziel.maxBytes = maxBytes;
+            ziel.deadlineMs = std::max<qint64>(1, due.remainingTime());
             ziel.fortschritt = m_progress.get();
             ziel.schreiben = [&](QByteArrayView piece) {
                 hash.addData(piece);
@@ -380,7 +399,7 @@ void FormServerExchange::httpTransfer()
         const QString first = urlOf("/zrp_kunde/");
         foundation::MessModule::UrlAntwort answer = fetch(first);
         QString used = first;
-        if (!answer.ok() && !answer.zuGross && !answer.abgebrochen && writer->ok()) {
+        if (!answer.ok() && !answer.zuGross && !answer.abgebrochen && !answer.zuSpaet && writer->ok()) {
             used = urlOf("/zrp_install/");
             answer = fetch(used);
         }
@@ -392,6 +411,11 @@ void FormServerExchange::httpTransfer()
         if (answer.zuGross) {
             staged.clear();
             refuse(kTextTooLarge, f.path);
+            return;
+        }
+        if (answer.zuSpaet) {
+            staged.clear();
+            refuse(kTextTooSlow, f.path);
             return;
         }
         if (!writer->ok())

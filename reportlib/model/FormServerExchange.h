@@ -44,7 +44,9 @@ namespace zarp::model {
 /// arrived and matched its checksum, so a failed or cancelled transfer
 /// leaves the installation as it was. A file larger than the machine value
 /// FormServerMaxFileMB (same key; kDefaultMaxFileMB when not set) is
-/// refused as soon as its size shows. While files arrive, a progress
+/// refused as soon as its size shows, and one that has not arrived within
+/// the machine value FormServerFileSeconds (same key; kDefaultFileSeconds
+/// when not set) when its time is up. While files arrive, a progress
 /// window shows each with its bytes and offers Cancel. A pushed binary file replaces the old one only
 /// when it is complete (at the next "FILE" or at "CLOSE"); a failure
 /// drops it.
@@ -97,6 +99,14 @@ public:
     static constexpr qint64 kDefaultMaxFileMB = 64;
     /// The largest file a transfer takes, in bytes.
     static qint64 maxFileBytes();
+    /// Name of the machine setting with the longest a transfer waits for
+    /// one file, in seconds, and the time taken when it is not set: a
+    /// server that trickles a file holds the update no longer, and a file
+    /// of the default size cap still arrives over a line of 2 Mbit/s.
+    static const QString kFileSecondsSetting;
+    static constexpr qint64 kDefaultFileSeconds = 300;
+    /// The longest a transfer waits for one file, in seconds.
+    static qint64 fileSeconds();
 private:
     struct Listed {
         QString path;

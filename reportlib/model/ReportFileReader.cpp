@@ -99,6 +99,8 @@ public:
     explicit LineSource(const QString& path) : m_path(path) {}
 
     bool open() { return m_reader.open(m_path); }
+    /// Why open failed, in the system's words.
+    const QString& openError() const { return m_reader.errorString(); }
 
     /// The next line without its line end; false at the end of the file.
     /// Throws on a read failure.
@@ -211,8 +213,9 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         if (auto* m = m_ctx.mask())
             m->setToolmode(4);
         LineSource source(foundation::modTextFile::nativePath(sFile));
+        // A folder, a pipe or an unreadable file says what it is.
         if (!source.open())
-            throw vb::VbError(53, QStringLiteral("File not found"));
+            throw vb::VbError(QFileInfo::exists(foundation::modTextFile::nativePath(sFile)) ? 75 : 53, source.openError());
         m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
         bool stoppedEarly = false;
         QString line;

@@ -7,6 +7,8 @@
 #include "reportlib/model/ReportFileWriter.h"
 
 #include "platform/text/AtomicFile.h"
+#include "platform/text/TextFile.h"
+#include "platform/text/XmlBounds.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/HostModes.h"
@@ -18,7 +20,6 @@
 #include "reportlib/model/ReportXml.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -28,6 +29,9 @@ namespace {
 constexpr int kTextWrongXml = 2054;  // "File contains wrong XML-format ..."
 constexpr int kTextCannotWrite = 2478;  // "Cannot write the file %s"
 constexpr int kTextXmlTooDeep = 2783;  // "... nested deeper than %s levels ..."
+constexpr int kTextCannotLoad = 2002;  // "Cannot load the file"
+constexpr int kTextXmlTooLarge = 2980;  // "The report XML file %s1 is larger than %s2 MB ..."
+constexpr int kTextXmlTooManyAttributes = 2981;  // "... an element with more than %s attributes ..."
 }  // namespace
 
 ReportFileXml::ReportFileXml(ReportFileContext& ctx, ReportFileReader& reader, ReportFileWriter& writer)
@@ -79,14 +83,32 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
     };
     // The whole file is checked before its first line reaches the report:
     // a broken file leaves the open report as it was.
+    auto refuse = [this](const QString& text) {
+        m_ctx.prompter.message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                               platform::Prompter::Icon::Critical);
+        return int16_t(0);
+    };
     QStringList lines;
     {
-        QFile f(sFile);
+        // Only a regular file, and only as much as a report takes: a pipe
+        // would never end, a device never stop giving bytes.
+        QFile f;
+        QString why;
+        if (!platform::TextFile::openRegular(f, foundation::modTextFile::nativePath(sFile), &why))
+            return refuse(platform::ResourceModule::ResText(kTextCannotLoad) + QStringLiteral(" = ") + why);
+        const auto bytes = platform::TextFile::readAtMost(f, ReportXml::kMaxBytes);
+        if (!bytes)
+            return refuse(platform::ResourceModule::ResText(kTextXmlTooLarge)
+                              .replace(QStringLiteral("%s1"), sFile)
+                              .replace(QStringLiteral("%s2"), QString::number(ReportXml::kMaxBytes / (1024 * 1024))));
+        // Counted before the XML reader, whose check for repeated attribute
+        // names takes time growing with the square of their number.
+        if (platform::XmlBounds::mostAttributes(*bytes) > ReportXml::kMaxAttributes)
+            return refuse(platform::ResourceModule::ResText(kTextXmlTooManyAttributes)
+                              .replace(QStringLiteral("%s"), QString::number(ReportXml::kMaxAttributes)));
         ReportXml::XmlNode dom;
         bool tooDeep = false;
-        if (!f.open(QIODevice::ReadOnly))
-            return wrongFormat();
-        if (!ReportXml::parse(f.readAll(), dom, &tooDeep)) {
+        if (!ReportXml::parse(*bytes, dom, &tooDeep)) {
             if (!tooDeep)
                 return wrongFormat();
             m_ctx.prompter.message(

@@ -54,6 +54,11 @@ QString xmlText(const QString& sText);
 /// Deepest element nesting parse accepts, the root counting as level 1: far
 /// above any report, low enough that nothing walking a tree runs out of stack.
 inline constexpr int kMaxDepth = 256;
+/// Largest report XML file read, in bytes (a report of ten thousand
+/// characteristic lines takes a few megabytes).
+inline constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+/// Most attributes an element may have; a report's elements have none.
+inline constexpr int kMaxAttributes = 64;
 
 /// An element of a read report XML file: its name, its own text exactly
 /// as written (blanks included) and its child elements.

@@ -3,7 +3,9 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/PathHelper.h"
+#include "platform/text/SafeFolder.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/XmlBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -160,6 +164,152 @@ TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)
     TextFileReader missing;
     EXPECT_FALSE(missing.open(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(missing.open(dir.path()));
+}
+
+TEST(TextFileReader, ALongLineIsGatheredOnceAndEveryChunkEndsAtALineEnd)
+{
+    // Lines of megabytes without a line end among short ones: each comes
+    // whole in one chunk, and no chunk leaves part of a line behind for its
+    // caller to search again.
+    const QString longLine = QStringLiteral("KOPFDATA=") + QStringLiteral("Ma\u00DFe 0123456789^").repeated(300000);  // 5 MB
+    const QString text = QStringLiteral("TYP=vda\r\n") + longLine + QStringLiteral("\r\nEND\r\n") + longLine;
+    QTemporaryDir dir;
+    for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf16Le}) {
+        SCOPED_TRACE(encoding == TextEncoding::Ansi ? "ANSI" : "UTF-16");
+        const QString path = dir.filePath(QStringLiteral("long.bfr"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(encoding == TextEncoding::Ansi ? TextFile::encodeRaw(text, encoding) : TextFile::encode(text, encoding));
+        f.close();
+        TextFileReader reader;
+        ASSERT_TRUE(reader.open(path));
+        QString all;
+        QStringList pieces;
+        for (bool more = true; more;) {
+            QString piece;
+            more = reader.appendChunk(piece);
+            if (!piece.isEmpty())
+                pieces << piece;
+            all += piece;
+        }
+        EXPECT_TRUE(all == text);
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+            ASSERT_TRUE(pieces[i].endsWith(u'\n')) << "chunk " << i;
+        // The long line arrived whole in one piece.
+        EXPECT_TRUE(std::any_of(pieces.cbegin(), pieces.cend(), [&](const QString& p) { return p.contains(longLine + QStringLiteral("\r\n")); }));
+        EXPECT_TRUE(pieces.last().endsWith(longLine));
+    }
+}
+
+TEST(TextFile, OpensOnlyRegularFilesAndSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString linked = dir.filePath(QStringLiteral("linked.txt"));
+    ASSERT_TRUE(QFile::link(file, linked));
+    const QString locked = dir.filePath(QStringLiteral("locked.txt"));
+    QFile(locked).open(QIODevice::WriteOnly);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    struct Case {
+        const char* name;
+        QString path;
+        const char* error;  // empty: opened
+    };
+    std::vector<Case> cases = {
+        {"a file", file, ""},
+        {"a link to a file", linked, ""},
+        {"missing", dir.filePath(QStringLiteral("none.txt")), "File not found"},
+        {"below a file", file + QStringLiteral("/x"), "File not found"},
+        {"a folder", dir.path(), "Is a directory"},
+        // Neither waits for a writer nor reads without end.
+        {"a pipe", fifo, "Not a regular file"},
+        {"a link to a device", zero, "Not a regular file"},
+    };
+    // The administrator reads every file.
+    if (::geteuid() != 0)
+        cases.push_back({"unreadable", locked, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f;
+        QString error;
+        EXPECT_EQ(TextFile::openRegular(f, c.path, &error), !*c.error);
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_EQ(f.isOpen(), !*c.error);
+        TextFileReader reader;
+        EXPECT_EQ(reader.open(c.path), !*c.error);
+        EXPECT_EQ(reader.errorString(), QString::fromUtf8(c.error));
+    }
+}
+
+TEST(XmlBounds, CountsTheAttributesOfTheFullestTagInAnyEncoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        int most;
+    };
+    // 100,000 attributes in a megabyte: counted in one pass, long before
+    // an XML reader would have checked their names against each other.
+    QByteArray many = "<r";
+    for (int i = 0; i < 100000; ++i)
+        many += " a" + QByteArray::number(i) + "=\"\"";
+    many += "/>";
+    const QByteArray hidden = "<r><!-- <x a=1 b=2 c=3> --><![CDATA[<y a=1 b=2 c=3 d=4>]]><z a=\"=>=\" b='\"'/></r>";
+    auto utf16 = [](const QByteArray& latin, bool bigEndian) {
+        QStringEncoder encode(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        return QByteArray(encode(QString::fromLatin1(latin)));
+    };
+    // U+4E22 is 22 4E in UTF-16 LE: a byte that looks like a quote.
+    const QString quoteByte = QStringLiteral("<r \u4E22=\"1\" b=\"2\" c=\"3\"/>");
+    const Case cases[] = {
+        {"none", "<r><a>1</a></r>", 0},
+        {"a declaration and two", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"1\" b='2'/>", 2},
+        {"comments, CDATA and quoted signs do not count", hidden, 2},
+        {"a megabyte of attributes", many, 100000},
+        {"UTF-16 LE", utf16("<r a=\"1\" b=\"2\" c=\"3\"/>", false), 3},
+        {"UTF-16 BE with its mark", QByteArray("\xFE\xFF") + utf16("<r a=\"1\" b=\"2\"/>", true), 2},
+        {"UTF-16 bytes that look like a quote", QByteArray(QStringEncoder(QStringConverter::Utf16LE)(quoteByte)), 3},
+        {"UTF-8 of the same", quoteByte.toUtf8(), 3},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XmlBounds::mostAttributes(c.xml), c.most);
+    }
+}
+
+TEST(SafeFolder, APrivateFileMustBeOursAloneAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("call.log"));
+    QFile(file).open(QIODevice::WriteOnly);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString twice = dir.filePath(QStringLiteral("twice.log"));
+    QFile(twice).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::link(QFile::encodeName(twice).constData(), QFile::encodeName(dir.filePath(QStringLiteral("second name"))).constData()), 0);
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto claim = [](const QString& path, uid_t self) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path.toStdString();
+        const bool ok = SafeFolder::claimPrivateFile(fd, self);
+        ::close(fd);
+        return ok;
+    };
+    const uid_t self = ::geteuid();
+    // Another user's file: the owner is compared with the user given.
+    EXPECT_FALSE(claim(file, self + 1));
+    EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther) << "a refused file is not touched";
+    EXPECT_TRUE(claim(file, self));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions()) << "narrowed to the user";
+    EXPECT_FALSE(claim(twice, self)) << "a hard link's second name";
+    EXPECT_FALSE(claim(fifo, self));
+    EXPECT_FALSE(claim(dir.path(), self));
 }
 
 TEST(TextFile, RawEncodingKeepsLineEndsAndAddsNoMark)

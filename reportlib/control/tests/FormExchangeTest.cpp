@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,6 +40,8 @@ class StreamingServer {
 public:
     qint64 size = 0;
     bool announceSize = true;  ///< send a Content-Length
+    /// Milliseconds between single bytes, for a server that trickles (0: as fast as it goes).
+    int trickleMs = 0;
     qint64 sent = 0;
     /// Called after each chunk with the bytes sent so far.
     std::function<void()> onChunk;
@@ -74,6 +77,14 @@ private:
             return;
         if (sent >= size) {
             socket->disconnectFromHost();
+            return;
+        }
+        if (trickleMs > 0) {
+            QTimer::singleShot(trickleMs, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write("z", 1);
+            });
+            ++sent;
             return;
         }
         const qint64 n = std::min(kChunk, size - sent);
@@ -574,6 +585,28 @@ TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
             EXPECT_GT(stream.sent, kMB);
         }
     }
+}
+
+TEST_F(FormExchangeHosted, AFileThatTricklesIsRefusedWhenItsTimeIsUp)
+{
+    // A byte every tenth of a second keeps the line alive for ever; the
+    // file's deadline ends it.
+    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerFileSeconds"), QStringLiteral("1"));
+    StreamingServer stream;
+    stream.size = 1000;
+    stream.trickleMs = 100;
+    const auto before = snapshot();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp did not arrive within 1 seconds"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
+        transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp")}, stream.hostPort());
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(events, failed());
+    EXPECT_EQ(snapshot(), before) << "no file changed, no temporary file left";
+    EXPECT_GT(stream.sent, 1);
+    EXPECT_LT(stream.sent, stream.size);
 }
 
 TEST_F(FormExchangeHosted, TheProgressWindowShowsTheFileAndItsCancelStopsTheTransfer)

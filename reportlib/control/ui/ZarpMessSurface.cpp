@@ -165,7 +165,10 @@ private:
         if (!picture)
             return 0;
         picture->setWidth(width);
-        m_control.headerBlock()->Display();
+        // The layout asks for the height more than once at one width: the
+        // block is drawn (and its values measured) once.
+        if (foundation::DisplayText* block = m_control.headerBlock(); !block->upToDate())
+            block->Display();
         return picture->height();
     }
 

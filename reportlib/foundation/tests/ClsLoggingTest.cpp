@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zarp::foundation;
 using zarp::platform::RegistryStore;
 using zarp::platform::TextFile;
@@ -138,6 +141,20 @@ TEST_F(ClsLoggingTest, AFailedLineSwitchesTheLogOffForGood)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nix/call.log"))));
 }
 
+TEST_F(ClsLoggingTest, ALogNameThatIsNoFileOfOursTakesNoLine)
+{
+    // A pipe planted at the name in a shared folder: the start neither
+    // waits for a reader nor writes; the log stays off.
+    const QString pipe = path(QStringLiteral("call.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    configure(pipe);
+    ClsLogging log;
+    log.StartLogging();
+    EXPECT_FALSE(log.IsLogging());
+    log.AddLog(QStringLiteral(".Clear"));
+    EXPECT_EQ(log.logFile(), QString());
+}
+
 TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
 {
     lib<LibraryPaths>().LogPfad = dir.path() + u'/';
@@ -166,6 +183,17 @@ TEST_F(StartLogTest, WithoutALogFolderTheLogStaysInTheUsersFolder)
     // Nothing is lost loudly when the folder cannot be written.
     lib<LibraryPaths>().LogPfad = path(QStringLiteral("nix/"));
     MessModule::Protokoll(QStringLiteral("weg"), zarp::platform::Prompter::installed());
+}
+
+TEST_F(StartLogTest, ASecondNamePlantedAtTheLogChangesNothing)
+{
+    // A hard link to somebody's file is a regular file, but not ours alone.
+    lib<LibraryPaths>().LogPfad = dir.path() + u'/';
+    const QString victim = path(QStringLiteral("fremd.txt"));
+    writeBytes(victim, "fremd\n");
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(path(QStringLiteral("hxzarp.log"))).constData()), 0);
+    MessModule::Protokoll(QStringLiteral("addZarp=x"), zarp::platform::Prompter::installed());
+    EXPECT_EQ(bytesOf(victim), QByteArray("fremd\n"));
 }
 
 TEST_F(StartLogTest, ALinkPlantedAtTheLogChangesNothing)

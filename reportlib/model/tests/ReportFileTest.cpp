@@ -15,12 +15,16 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -369,6 +373,72 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
     EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
     EXPECT_EQ(engine.outcome().textNumber, 2001);
     EXPECT_EQ(engine.outcome().line, 4);
+}
+
+TEST_F(ReportFileTest, WhatIsNoReadableFileIsRefusedInTheSystemsWords)
+{
+    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    const QString pipe = tmp(QStringLiteral("pipe.bfr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = tmp(QStringLiteral("zero.bfr"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = tmp(QStringLiteral("folder.bfr"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString locked = tmp(QStringLiteral("locked.bfr"));
+    writeBytes(locked, "TYP=VDA25\r\nEND\r\n");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    struct Case {
+        const char* name;
+        QString path;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"missing", tmp(QStringLiteral("nothing.bfr")), "File not found"},
+        {"a folder", folder, "Is a directory"},
+        // Neither waits for a writer nor reads for ever.
+        {"a pipe", pipe, "Not a regular file"},
+        {"a link to a device", zero, "Not a regular file"},
+    };
+    // The administrator reads every file.
+    if (::geteuid() != 0)
+        cases.push_back({"unreadable", locked, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = ") + QString::fromUtf8(c.why));
+        EXPECT_EQ(engine.LoadMessWerte(c.path), 0);
+        EXPECT_TRUE(prompter.allAnswered());
+        // The open report stays as it was.
+        ASSERT_NE(bericht(), nullptr);
+        EXPECT_EQ(teil(2)->anzmerk(), 5);
+        EXPECT_EQ(control.closes, 0);
+    }
+}
+
+TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
+{
+    // Read once each, however long: an over-long type key is refused by its
+    // own check, a long cover value arrives whole.
+    const QString key = QString(20 * 1024 * 1024, u'v');
+    const QString cover = QStringLiteral("Ma\u00DF ").repeated(1024 * 1024);
+    for (bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "UTF-16" : "ANSI");
+        auto file = [&](const QStringList& lines) {
+            const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            const QString path = tmp(QStringLiteral("long.bfr"));
+            writeBytes(path, unicode ? platform::TextFile::encode(text, platform::TextEncoding::Utf16Le) : ansi(text));
+            return path;
+        };
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Report type key too long: 'vvvv"));
+            EXPECT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=") + key, QStringLiteral("END")})), 0);
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        EXPECT_EQ(engine.outcome().textNumber, 2784);
+        ASSERT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=VDA25"), QStringLiteral("KOPFDATA=") + cover + u'^', QStringLiteral("END")})), -1);
+        EXPECT_TRUE(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")) == cover);
+    }
 }
 
 // Under the host's column list a line in the host's order may end early

@@ -8,6 +8,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/model/ReportXml.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -336,6 +339,61 @@ TEST_F(ReportXmlFileTest, DeeplyNestedXmlIsRefusedWithItsMessage)
     const QString xml = tmp(QStringLiteral("a.xml"));
     ASSERT_TRUE(engine.SaveXml(xml));
     EXPECT_EQ(engine.xmllesen(xml), -1);
+}
+
+TEST_F(ReportXmlFileTest, WhatIsNoReportXmlFileIsRefusedBeforeItIsRead)
+{
+    const QString bfr = example(QStringLiteral("vda25_erstmuster.bfr"));
+    ASSERT_EQ(engine.LoadMessWerte(bfr), -1);
+    const QString vorher = tmp(QStringLiteral("vorher.bfr"));
+    ASSERT_TRUE(engine.SendMessWerte(vorher));
+
+    const QString pipe = tmp(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = tmp(QStringLiteral("zero.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = tmp(QStringLiteral("folder.xml"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Refused by its size alone: the file holds no byte.
+    const QString large = tmp(QStringLiteral("large.xml"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ReportXml::kMaxBytes + 1));
+    }
+    // 100,000 attributes in a megabyte.
+    QByteArray many = "<HxZarp><KOPF";
+    for (int i = 0; i < 100000; ++i)
+        many += " a" + QByteArray::number(i) + "=\"\"";
+    many += "><TYP>vda25</TYP></KOPF></HxZarp>";
+    const QString attributes = tmp(QStringLiteral("attributes.xml"));
+    writeBytes(attributes, many);
+    struct Case {
+        const char* name;
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a pipe", pipe, QStringLiteral("Cannot load the file = Not a regular file")},
+        {"a link to a device", zero, QStringLiteral("Cannot load the file = Not a regular file")},
+        {"a folder", folder, QStringLiteral("Cannot load the file = Is a directory")},
+        {"missing", tmp(QStringLiteral("none.xml")), QStringLiteral("Cannot load the file = File not found")},
+        {"too large", large, QStringLiteral("The report XML file %1 is larger than 32 MB and is not read.").arg(large)},
+        {"too many attributes", attributes,
+         QStringLiteral("The report XML file holds an element with more than 64 attributes and is not read.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(Answer::Ok, c.message);
+            EXPECT_EQ(engine.xmllesen(c.path), 0);
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        const QString nachher = tmp(QStringLiteral("nachher.bfr"));
+        ASSERT_TRUE(engine.SendMessWerte(nachher));
+        EXPECT_EQ(readAll(nachher), readAll(vorher));
+    }
 }
 
 TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsRefusedWithWhatIsWrong)

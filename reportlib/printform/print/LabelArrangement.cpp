@@ -2,6 +2,7 @@
 
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/XmlBounds.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace zarp::printform {
 
@@ -27,52 +27,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kMaxLabels = 9999;
 constexpr int kTextTooManyElements = 2801;    // "The label template holds more than %1 elements ..."
 constexpr int kTextTooManyAttributes = 2802;  // "... an element with more than %1 attributes ..."
-
-/// The most attributes of any tag, counted as "=" outside quoted values in
-/// one pass over the bytes; comments, CDATA sections and processing
-/// instructions are skipped. Only a bound: the XML reader judges the rest.
-int mostAttributes(const QByteArray& xml)
-{
-    const char* p = xml.constData();
-    const qsizetype n = xml.size();
-    int most = 0;
-    auto skipPast = [&](qsizetype from, const char* end) {
-        const qsizetype at = xml.indexOf(end, from);
-        return at < 0 ? n : at + qsizetype(std::strlen(end));
-    };
-    for (qsizetype i = 0; i < n;) {
-        if (p[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (xml.mid(i, 4) == "<!--") {
-            i = skipPast(i + 4, "-->");
-            continue;
-        }
-        if (xml.mid(i, 9) == "<![CDATA[") {
-            i = skipPast(i + 9, "]]>");
-            continue;
-        }
-        int count = 0;
-        char quote = 0;
-        for (++i; i < n; ++i) {
-            const char c = p[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '=') {
-                ++count;
-            } else if (c == '>') {
-                ++i;
-                break;
-            }
-        }
-        most = std::max(most, count);
-    }
-    return most;
-}
 
 double attr(const QXmlStreamAttributes& a, const char* name, double fallback = 0)
 {
@@ -177,7 +131,7 @@ bool LabelArrangement::parseTemplate(const QByteArray& xml)
     m_elements.clear();
     // Checked before the XML reader, which takes time growing with the
     // square of an element's attributes.
-    if (mostAttributes(xml) > kMaxAttributes) {
+    if (platform::XmlBounds::mostAttributes(xml) > kMaxAttributes) {
         m_error = platform::ResourceModule::ResText(kTextTooManyAttributes).replace(QStringLiteral("%1"), QString::number(kMaxAttributes));
         return false;
     }

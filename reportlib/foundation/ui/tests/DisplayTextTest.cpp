@@ -334,6 +334,39 @@ TEST(DisplayTextColumns, TwoValueLinesPerRowSplitTheValueAtTabs)
     EXPECT_LT(ink(b, kStrip).width(), ink(a, kStrip).width());
 }
 
+TEST(DisplayTextColumns, AValueOfMegabytesIsDrawnAsFarAsTheStripShowsIt)
+{
+    // A cover value of 8 MB: the strip shows what fits in its width, as it
+    // would of any value reaching beyond its right edge, and the next entry
+    // still gets a row of its own.
+    const QString huge = QStringLiteral("Nr.:") + QStringLiteral("0123456789").repeated(800000);
+    Block full(DisplayText::Layout::Columns, 600, {QStringLiteral("A:1"), huge, QStringLiteral("B:2")});
+    Block part(DisplayText::Layout::Columns, 600, {QStringLiteral("A:1"), huge.left(5000), QStringLiteral("B:2")});
+    const QImage& a = full.draw();
+    const QImage& b = part.draw();
+    EXPECT_EQ(etchedRules(a).size(), 2);
+    EXPECT_EQ(a, b);
+    EXPECT_GE(ink(a, kStrip, etchedRules(a).first() + 2).right(), 598) << "the value fills the row";
+
+    // The strip draws the block again only after a change of its entries
+    // or of its width.
+    EXPECT_TRUE(full.text.upToDate());
+    full.text.AddSpec(QStringLiteral("C:3"), 0);
+    EXPECT_FALSE(full.text.upToDate());
+    full.draw();
+    EXPECT_TRUE(full.text.upToDate());
+    full.picture->setWidth(500);
+    EXPECT_FALSE(full.text.upToDate());
+}
+
+TEST(DisplayTextBoxed, AnEntryOfMegabytesIsDrawnAsFarAsThePictureShowsIt)
+{
+    const QString huge = QStringLiteral("Nr.:") + QStringLiteral("0123456789").repeated(800000);
+    Block full(DisplayText::Layout::Boxed, 600, {huge, QStringLiteral("B:2")});
+    Block part(DisplayText::Layout::Boxed, 600, {huge.left(5000), QStringLiteral("B:2")});
+    EXPECT_EQ(full.draw(), part.draw());
+}
+
 TEST(DisplayTextColumns, WithoutAPictureNothingIsDrawn)
 {
     DisplayText block(DisplayText::Layout::Columns);
