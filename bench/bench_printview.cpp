@@ -74,7 +74,7 @@ struct Page {
             if (!text.isEmpty())
                 texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
         }
-        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
+        const QStringList symbols = bench::dimensionSymbols().split(u'^');
         int counter = 0;
         for (int n = 1; n <= lines; ++n) {
             const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
@@ -166,7 +166,7 @@ struct WholeReportView {
         zarp.AddTeilbericht(1, QStringLiteral("Masse"));
         zarp.AddTeilbericht(2, QStringLiteral("Maße"));
         model::TeilBericht& tb = *zarp.teilBericht(2);
-        tb.setSymbols(bench::kDimensionSymbols);
+        tb.setSymbols(bench::dimensionSymbols());
         for (int n = 1; n <= lines; ++n)
             tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
         for (const char* form : {"deckblatt", "ergebnisse", "masse"})
