@@ -1,10 +1,10 @@
 #pragma once
 // What the desktop program's benchmarks share: the stores they give the
 // program, and the check that a generated report opens whole in it.
+#include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "host/MainWindow.h"
 #include "platform/com/ComObject.h"
-#include "platform/testsupport/InstallationCopy.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -24,18 +24,17 @@ namespace zarp::bench {
 /// of the sample installation (the program writes logs, attachments and
 /// settings into its installation; the checkout's stays as it is).
 struct DesktopStores {
+    PrivateInstallation installation;
     QTemporaryDir dir;
     std::map<QByteArray, QString> variables;
 
     DesktopStores()
     {
-        const QString install = dir.filePath(QStringLiteral("install"));
-        testing::copyTree(QStringLiteral(ZARP_SOURCE_DIR "/resources/install"), install);
         QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
         variables = {{"ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg"))},
                      {"ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg"))},
                      {"ZARP_USER_DIR", dir.filePath(QStringLiteral("state"))},
-                     {"ZARP_INSTALL_DIR", install}};
+                     {"ZARP_INSTALL_DIR", installation.path()}};
     }
 
     /// For the program run in this process.

@@ -3,6 +3,7 @@
 // benchmarks paginate and paint and the desktop benchmarks open: the same
 // lines, in the sample type's own columns, on the same form, loaded the way
 // the report type loads its sheets.
+#include "platform/registry/Installation.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
@@ -26,7 +27,7 @@ namespace zarp::bench {
 inline const QString& dimensionSymbols()
 {
     static const QString symbols = [] {
-        QFile f(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25.msk"));
+        QFile f(platform::Installation::root() + QStringLiteral("/daten/vda25.msk"));
         if (!f.open(QIODevice::ReadOnly))
             qFatal("the sample type's mask cannot be read");
         QString out;
@@ -93,7 +94,7 @@ inline QString dimensionLine(int n, bool toleranceSymbols, bool filled = false)
     return line;
 }
 
-/// A fresh library with the sample installation, a report whose part
+/// A fresh library with the installation (the program's private copy), a report whose part
 /// report 2 holds the lines, and the sheet loaded with the dimensions form
 /// after the forms before it (each adds its grid geometry, so the dimensions
 /// form finds its own).
@@ -102,7 +103,7 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
 {
     foundation::resetLibraryState();
     auto& lib = foundation::lib<foundation::LibraryPaths>();
-    lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+    lib.DatenPfad = platform::Installation::root() + u'/';
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
     foundation::lib<foundation::ValueFormat>().NachkommaModus = fixedDecimals;
     printform::PrintForm::ResetFormGeometrien();
@@ -116,9 +117,9 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
     for (const char* before : {"deckblatt", "ergebnisse"}) {
         printform::PrintForm other{zarp::platform::Prompter::installed()};
         other.set_m_zrpAktZarp(zarp);
-        other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
+        other.setSFileName(lib.DatenPfad + QStringLiteral("daten/vda25_%1_d.frm").arg(QLatin1String(before)));
     }
-    sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
+    sheet.setSFileName(lib.DatenPfad + QStringLiteral("daten/vda25_masse_d.frm"));
     sheet.setTeilNr(2);
 }
 

@@ -10,6 +10,7 @@
 // 1.5: a page change costs its paint, not a new pagination.
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
+#include "platform/registry/Installation.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/printform/view/frmVollBild.h"
@@ -159,7 +160,7 @@ struct WholeReportView {
     {
         foundation::resetLibraryState();
         auto& lib = foundation::lib<foundation::LibraryPaths>();
-        lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        lib.DatenPfad = platform::Installation::root() + u'/';
         foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
         printform::PrintForm::ResetFormGeometrien();
         model::Zarp& zarp = *report.zrpZarp();

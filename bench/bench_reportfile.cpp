@@ -2,6 +2,7 @@
 // file work without the report model (read, decode, split into owned
 // fields, join, encode, write through a synced temporary file), so the
 // ratio shows what the report model costs on top of the file work.
+#include "bench/BenchMain.h"
 #include "bench/HeapCounter.h"
 #include "bench/ReportFileFloor.h"
 #include "platform/registry/Installation.h"
@@ -221,6 +222,7 @@ QString loadedAsWritten(Environment& u)
 
 int main(int argc, char** argv)
 {
+    const PrivateInstallation installation;
     QCoreApplication app(argc, argv);
     // Measured on a report that loads whole, or not at all.
     const QString wrong = loadedAsWritten(environment());
