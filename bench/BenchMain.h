@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/registry/Installation.h"
+#include "platform/testsupport/InstallationCopy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <ctime>
@@ -18,9 +23,31 @@ inline double threadCpuNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
+/// The installation of a benchmark program while this lives: a private copy
+/// of the one it would use, named by ZARP_INSTALL_DIR, so that what the code
+/// measured writes into its installation (start log, previous entries,
+/// calibration) stays out of the checkout's bundled one.
+class PrivateInstallation {
+public:
+    PrivateInstallation()
+    {
+        if (!m_dir.isValid())
+            qFatal("no folder for the private copy of the installation");
+        m_path = m_dir.filePath(QStringLiteral("install"));
+        zarp::testing::copyTree(zarp::platform::Installation::root(), m_path);
+        qputenv("ZARP_INSTALL_DIR", m_path.toLocal8Bit());
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
 /// Runs the registered benchmarks inside a Qt application of the given kind
-/// (QCoreApplication, QGuiApplication or QApplication); the GUI kinds draw
-/// on the offscreen platform unless the caller chose another.
+/// (QCoreApplication, QGuiApplication or QApplication) on a private
+/// installation; the GUI kinds draw on the offscreen platform unless the
+/// caller chose another.
 template <class App>
 int runBenchmarksIn(int argc, char** argv)
 {
@@ -30,6 +57,7 @@ int runBenchmarksIn(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     }
+    const PrivateInstallation installation;
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

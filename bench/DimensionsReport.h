@@ -1,7 +1,9 @@
 #pragma once
 // The dimensions part report of the sample installation that the print form
-// benchmarks paginate and paint: the same lines, on the same form, loaded
-// the way the report type loads its sheets.
+// benchmarks paginate and paint and the desktop benchmarks open: the same
+// lines, in the sample type's own columns, on the same form, loaded the way
+// the report type loads its sheets.
+#include "platform/registry/Installation.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
@@ -10,6 +12,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,37 +20,81 @@
 
 namespace zarp::bench {
 
-inline const QString kDimensionSymbols = QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^");
+/// The columns of the sample type's dimensions part report (grid 2 of its
+/// mask), in the order the type reads and writes its lines (its TBSYM):
+/// taken from the type itself, so that the lines below cannot fall out of
+/// step with it. Each followed by "^".
+inline const QString& dimensionSymbols()
+{
+    static const QString symbols = [] {
+        QFile f(platform::Installation::root() + QStringLiteral("/daten/vda25.msk"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("the sample type's mask cannot be read");
+        QString out;
+        int grid = 0;
+        for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(QStringLiteral("<SCROLL>")))
+                ++grid;
+            else if (grid == 2 && line.startsWith(QStringLiteral("POSI=")))
+                out += line.mid(5).section(u',', 0, 0) + u'^';
+            else if (grid == 2)
+                break;
+        }
+        if (out.isEmpty())
+            qFatal("the sample type's mask has no dimensions grid");
+        return out;
+    }();
+    return symbols;
+}
 
-/// Line n: names and measured values differ from line to line; units,
-/// nominal values, tolerances and ratings repeat; every tenth name wraps in
-/// its column, and with toleranceSymbols every seventh carries a symbol.
-inline QString dimensionLine(int n, bool toleranceSymbols)
+/// The values of line n by column: names and measured values differ from
+/// line to line; units, nominal values, tolerances and ratings repeat;
+/// every tenth name wraps in its column, and with toleranceSymbols every
+/// seventh carries a symbol. Filled in (filled), the line holds five
+/// measured values, the gauge and a remark, as users fill a dimensions
+/// report (about 130 characters a line, as a real 20,000-line report of
+/// 2.57 MB has them).
+inline QHash<QString, QString> dimensionValues(int n, bool toleranceSymbols, bool filled = false)
 {
     QString name = n % 10 == 0 ? QStringLiteral("Abstand Bohrung %1 zu Bezugskante A, gemessen mit Messschieber").arg(n)
                                : QStringLiteral("Bohrung %1").arg(n);
     if (toleranceSymbols && n % 7 == 0)
         name = QStringLiteral("~2159~ ") + name;
-    return QString::number(n) + u'^' + name +
-           QStringLiteral("^mm^^10.%1^+0.1^-0.1^%2^^i.O.^^^").arg(n % 10).arg(10.0 + (n % 9973) / 100000.0, 0, 'f', 5);
+    QHash<QString, QString> values{{QStringLiteral("pos"), QString::number(n)},
+                                   {QStringLiteral("merkbez"), name},
+                                   {QStringLiteral("mass"), QStringLiteral("mm")},
+                                   {QStringLiteral("sollwert"), QStringLiteral("10.%1").arg(n % 10)},
+                                   {QStringLiteral("ot"), QStringLiteral("+0.1")},
+                                   {QStringLiteral("ut"), QStringLiteral("-0.1")},
+                                   {QStringLiteral("ist1"), QString::number(10.0 + (n % 9973) / 100000.0, 'f', 5)},
+                                   {QStringLiteral("ok"), QStringLiteral("i.O.")}};
+    if (filled) {
+        QStringList measured;
+        for (int k = 0; k < 5; ++k)
+            measured << QString::number(10.0 + ((n * 7 + k * 13) % 199 - 99) / 1000.0, 'f', 3);
+        values[QStringLiteral("ist1")] = measured.join(u';');
+        values[QStringLiteral("pmittel")] = n % 3 == 0 ? QStringLiteral("Messschieber digital") : QStringLiteral("KMG Zeiss Contura");
+        values[QStringLiteral("bem1")] = QStringLiteral("Nest %1, Kern neu").arg(n % 4 + 1);
+    }
+    return values;
 }
 
-/// Line n as a filled-in report holds it: five measured values, the gauge
-/// and a remark beside the columns of dimensionLine (about 130 characters,
-/// as a real 20,000-line dimensions report of 2.57 MB has them).
-inline QString filledDimensionLine(int n)
+/// Line n as the type holds it: one field per column of dimensionSymbols,
+/// each followed by "^".
+inline QString dimensionLine(int n, bool toleranceSymbols, bool filled = false)
 {
-    QStringList values;
-    for (int k = 0; k < 5; ++k)
-        values << QString::number(10.0 + ((n * 7 + k * 13) % 199 - 99) / 1000.0, 'f', 3);
-    QStringList items = dimensionLine(n, true).split(u'^');
-    items[7] = values.join(u';');
-    items[10] = n % 3 == 0 ? QStringLiteral("Messschieber digital") : QStringLiteral("KMG Zeiss Contura");
-    items[11] = QStringLiteral("Nest %1, Kern neu").arg(n % 4 + 1);
-    return items.join(u'^');
+    const QHash<QString, QString> values = dimensionValues(n, toleranceSymbols, filled);
+    const QStringList symbols = dimensionSymbols().split(u'^', Qt::SkipEmptyParts);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!symbols.contains(it.key()))
+            qFatal("the sample type's dimensions report has no column %s", qPrintable(it.key()));
+    QString line;
+    for (const QString& symbol : symbols)
+        line += values.value(symbol) + u'^';
+    return line;
 }
 
-/// A fresh library with the sample installation, a report whose part
+/// A fresh library with the installation (the program's private copy), a report whose part
 /// report 2 holds the lines, and the sheet loaded with the dimensions form
 /// after the forms before it (each adds its grid geometry, so the dimensions
 /// form finds its own).
@@ -56,28 +103,28 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
 {
     foundation::resetLibraryState();
     auto& lib = foundation::lib<foundation::LibraryPaths>();
-    lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+    lib.DatenPfad = platform::Installation::root() + u'/';
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
     foundation::lib<foundation::ValueFormat>().NachkommaModus = fixedDecimals;
     printform::PrintForm::ResetFormGeometrien();
     zarp->AddTeilbericht(1, QStringLiteral("Masse"));
     zarp->AddTeilbericht(2, QStringLiteral("Maße"));
     model::TeilBericht& tb = *zarp->teilBericht(2);
-    tb.setSymbols(kDimensionSymbols);
+    tb.setSymbols(dimensionSymbols());
     for (int n = 1; n <= lines; ++n)
         tb.AddMerkStr(int16_t(n), dimensionLine(n, toleranceSymbols));
     sheet.set_m_zrpAktZarp(zarp);
     for (const char* before : {"deckblatt", "ergebnisse"}) {
         printform::PrintForm other{zarp::platform::Prompter::installed()};
         other.set_m_zrpAktZarp(zarp);
-        other.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_%1_d.frm").arg(QLatin1String(before)));
+        other.setSFileName(lib.DatenPfad + QStringLiteral("daten/vda25_%1_d.frm").arg(QLatin1String(before)));
     }
-    sheet.setSFileName(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/vda25_masse_d.frm"));
+    sheet.setSFileName(lib.DatenPfad + QStringLiteral("daten/vda25_masse_d.frm"));
     sheet.setTeilNr(2);
 }
 
 /// The sample report of the examples with its dimensions part report
-/// holding `lines` lines (filled in: filledDimensionLine), written as
+/// holding `lines` lines (with tolerance symbols; filled in when filled), written as
 /// "large.bfr" ("filled.bfr") into folder; empty when it could not be
 /// written.
 inline QString writeDimensionsReportFile(const QString& folder, int lines, bool filled = false)
@@ -93,10 +140,13 @@ inline QString writeDimensionsReportFile(const QString& folder, int lines, bool 
             ++part;
         if (part == 2 && line.startsWith(QStringLiteral("MERK=")))
             continue;
-        out << line;
-        if (part == 2 && line.startsWith(QStringLiteral("TBSYM=")))
+        if (part == 2 && line.startsWith(QStringLiteral("TBSYM="))) {
+            out << QStringLiteral("TBSYM=") + dimensionSymbols();
             for (int n = 1; n <= lines; ++n)
-                out << QStringLiteral("MERK=") + (filled ? filledDimensionLine(n) : dimensionLine(n, true));
+                out << QStringLiteral("MERK=") + dimensionLine(n, true, filled);
+            continue;
+        }
+        out << line;
     }
     const QString path = folder + (filled ? QStringLiteral("/filled.bfr") : QStringLiteral("/large.bfr"));
     QFile f(path);

@@ -12,7 +12,10 @@
 //    by name on the control the desktop created and set up, against the
 //    file-engine floor of bench_reportfile (the same file read, split and
 //    written back without the report model); goal: at most 3 times it.
-#include "bench/DimensionsReport.h"
+// Before any of it the generated reports are opened once and must show
+// every value written: nothing is measured on lines read in the wrong
+// column order.
+#include "bench/DesktopBench.h"
 #include "bench/HeapCounter.h"
 #include "bench/ReportFileFloor.h"
 #include "host/MainWindow.h"
@@ -27,16 +30,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int kLines = 20000;
 
-/// The program's stores in a folder of their own: the registered libraries
-/// of this build, the bundled installation, and the 20,000-line report.
+/// The program's stores in a folder of their own (a private copy of the
+/// bundled installation among them), and the 20,000-line report.
 struct Setup {
-    QTemporaryDir dir;
+    zarp::bench::DesktopStores stores;
+    QTemporaryDir& dir = stores.dir;
     QString report;
     QString filled;
     QString sample;
@@ -48,11 +54,7 @@ struct Setup {
         QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
         report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
         filled = zarp::bench::writeDimensionsReportFile(dir.path(), kLines, true);
-        QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
-        qputenv("ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg")).toLocal8Bit());
-        qputenv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
-        qputenv("ZARP_USER_DIR", dir.filePath(QStringLiteral("state")).toLocal8Bit());
-        qputenv("ZARP_INSTALL_DIR", QByteArrayLiteral(ZARP_SOURCE_DIR "/resources/install"));
+        stores.applyHere();
     }
 };
 
@@ -208,6 +210,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zarp::platform::ownStringTable().LangNr = 1033;
+    // Measured on reports that open whole, or not at all.
+    for (const auto& [report, filled] : {std::pair{setup.report, false}, std::pair{setup.filled, true}}) {
+        const QString wrong = zarp::bench::opensWholeInDesktop(report, kLines, filled);
+        if (!wrong.isEmpty()) {
+            std::fprintf(stderr, "The generated report does not open as written: %s\n", qPrintable(wrong));
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // file, both timed in every iteration so that load on a shared machine does
 // not skew the ratio. The page escapes every value and encodes the file in
 // the ANSI code page; the floor does neither.
+#include "bench/BenchMain.h"
 #include "reportlib/formats/html/HtmlSeiten.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -90,6 +91,7 @@ BENCHMARK(BM_RatioHtmlTeilberichtToFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    const PrivateInstallation installation;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -32,7 +32,7 @@ struct Report {
         bench::loadDimensionsSheet(zarp, sheet, lines, false, true);
         sheet.m_dblZoom = 1.0;
         sheet.set_m_bFormLoad(true);
-        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
+        const QStringList symbols = bench::dimensionSymbols().split(u'^');
         for (int n = 1; n <= lines; ++n) {
             const QStringList values = bench::dimensionLine(n, false).split(u'^');
             std::vector<QString> row;

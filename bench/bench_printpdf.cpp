@@ -78,7 +78,7 @@ struct Report {
             if (!text.isEmpty())
                 head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.m_dblFontSize, false});
         }
-        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
+        const QStringList symbols = bench::dimensionSymbols().split(u'^');
         pages.resize(size_t(sheet.m_nAnzPage));
         std::vector<int> lineOfPage(pages.size(), 0);
         for (int n = 1; n <= count; ++n) {

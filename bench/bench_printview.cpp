@@ -10,6 +10,7 @@
 // 1.5: a page change costs its paint, not a new pagination.
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
+#include "platform/registry/Installation.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/printform/view/frmVollBild.h"
@@ -74,7 +75,7 @@ struct Page {
             if (!text.isEmpty())
                 texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
         }
-        const QStringList symbols = bench::kDimensionSymbols.split(u'^');
+        const QStringList symbols = bench::dimensionSymbols().split(u'^');
         int counter = 0;
         for (int n = 1; n <= lines; ++n) {
             const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
@@ -159,14 +160,14 @@ struct WholeReportView {
     {
         foundation::resetLibraryState();
         auto& lib = foundation::lib<foundation::LibraryPaths>();
-        lib.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        lib.DatenPfad = platform::Installation::root() + u'/';
         foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
         printform::PrintForm::ResetFormGeometrien();
         model::Zarp& zarp = *report.zrpZarp();
         zarp.AddTeilbericht(1, QStringLiteral("Masse"));
         zarp.AddTeilbericht(2, QStringLiteral("Maße"));
         model::TeilBericht& tb = *zarp.teilBericht(2);
-        tb.setSymbols(bench::kDimensionSymbols);
+        tb.setSymbols(bench::dimensionSymbols());
         for (int n = 1; n <= lines; ++n)
             tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
         for (const char* form : {"deckblatt", "ergebnisse", "masse"})

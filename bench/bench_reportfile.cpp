@@ -21,8 +21,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
+#include <cstdio>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -31,6 +33,20 @@ using namespace zarp::model::testenv;
 namespace {
 
 constexpr int kLines = 20000;
+
+/// The values of line n of the dimensions part report by column: ten
+/// samples a line.
+QHash<QString, QString> lineValues(int n)
+{
+    QStringList samples;
+    for (int i = 0; i < 10; ++i)
+        samples << QString::number(300 + ((n + i) % 21 - 10) * 0.01, 'f', 2);
+    return {{QStringLiteral("pos"), QString::number(n)},     {QStringLiteral("merkbez"), QStringLiteral("Durchmesser %1").arg(n)},
+            {QStringLiteral("mass"), QStringLiteral("L")},   {QStringLiteral("art"), QStringLiteral("202")},
+            {QStringLiteral("sollwert"), QStringLiteral("300")}, {QStringLiteral("ot"), QStringLiteral("+0.1")},
+            {QStringLiteral("ut"), QStringLiteral("-0.1")},   {QStringLiteral("ist1"), samples.join(u';')},
+            {QStringLiteral("ok"), QStringLiteral("i.O.")},   {QStringLiteral("pmittel"), QStringLiteral("Messschieber")}};
+}
 
 struct Environment {
     QTemporaryDir dir;
@@ -75,11 +91,14 @@ struct Environment {
             lines << QStringLiteral("BERICHT=") + parts.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
             if (t != 2)
                 continue;
+            // Each line in the type's own column order, field by field.
+            const QStringList symbols = mask.scrollSyms.value(2).split(u'^', Qt::SkipEmptyParts);
             for (int n = 1; n <= kLines; ++n) {
-                QStringList samples;
-                for (int i = 0; i < 10; ++i)
-                    samples << QString::number(300 + ((n + i) % 21 - 10) * 0.01, 'f', 2);
-                lines << QStringLiteral("MERK=%1^Durchmesser %1^L^202^300^+0.1^-0.1^%2^^i.O.^Messschieber^^").arg(n).arg(samples.join(u';'));
+                const QHash<QString, QString> values = lineValues(n);
+                QString line = QStringLiteral("MERK=");
+                for (const QString& symbol : symbols)
+                    line += values.value(symbol) + u'^';
+                lines << line;
             }
         }
         lines << QStringLiteral("HIST=2^13.12.26^10:30:12^bench^^") << QStringLiteral("END");
@@ -173,4 +192,46 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
 }
 BENCHMARK(BM_RatioLoadSaveToFloor)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }
+namespace {
+
+/// Where the loaded dimensions part report differs from the lines written:
+/// empty when every line holds every value written ("art" is kept as its
+/// word, not the code written). A line read in another column order keeps
+/// mostly empty columns, and a load of such lines is not what a user's
+/// report costs.
+QString loadedAsWritten(Environment& u)
+{
+    u.forget();
+    if (u.engine.LoadMessWerte(u.file) != -1 || !u.typ.m_zrpZarp)
+        return QStringLiteral("the report did not load");
+    const model::TeilBericht* tb = u.typ.m_zrpZarp->teilBericht(2);
+    if (!tb || tb->anzmerk() != kLines)
+        return QStringLiteral("the dimensions part report does not hold %1 lines").arg(kLines);
+    for (int n = 1; n <= kLines; ++n) {
+        const QHash<QString, QString> written = lineValues(n);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            const QString loaded = tb->GetSymString(int16_t(n), it.key());
+            if (it.key() != u"art" && loaded != it.value())
+                return QStringLiteral("line %1, column %2: \"%3\" written, \"%4\" loaded").arg(n).arg(it.key(), it.value(), loaded);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const PrivateInstallation installation;
+    QCoreApplication app(argc, argv);
+    // Measured on a report that loads whole, or not at all.
+    const QString wrong = loadedAsWritten(environment());
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "The generated report does not load as written: %s\n", qPrintable(wrong));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,14 +2,13 @@
 // main window with a 20,000-line report open (named on the command line),
 // against a bare Qt program that shows an empty main window, in the same
 // run. Goal: opening the report adds under 1 s.
-#include "bench/BenchMain.h"
-#include "bench/DimensionsReport.h"
+#include "bench/DesktopBench.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,26 +21,20 @@ namespace {
 constexpr int kLines = 20000;
 
 struct Setup {
-    QTemporaryDir dir;
+    zarp::bench::DesktopStores stores;
     QString report;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 
     Setup()
     {
-        report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
-        // The program's own stores: the registered libraries of this build,
-        // no splash window, the bundled installation.
-        QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
-        zarp::platform::RegistryStore user(dir.filePath(QStringLiteral("user.reg")));
+        report = zarp::bench::writeDimensionsReportFile(stores.dir.path(), kLines);
+        // The program's own stores (a private copy of the bundled
+        // installation among them) and no splash window.
+        zarp::platform::RegistryStore user(stores.variables.at("ZARP_USER_CONFIG"));
         zarp::platform::UserSettings(&user).save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Settings"), QStringLiteral("SplashSeconds"),
                                                  QStringLiteral("0"));
-        env.insert(QStringLiteral("ZARP_MACHINE_CONFIG"), dir.filePath(QStringLiteral("machine.reg")));
-        env.insert(QStringLiteral("ZARP_USER_CONFIG"), dir.filePath(QStringLiteral("user.reg")));
-        env.insert(QStringLiteral("ZARP_USER_DIR"), dir.filePath(QStringLiteral("state")));
-        env.insert(QStringLiteral("ZARP_INSTALL_DIR"), QStringLiteral(ZARP_SOURCE_DIR "/resources/install"));
+        stores.applyTo(env);
         env.insert(QStringLiteral("ZARP_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
-        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 };
 
@@ -122,4 +115,23 @@ BENCHMARK(BM_ReportOpenAdds)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    // Offscreen unless the caller chose where to draw; the programs measured
+    // draw where this one does.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Measured on a report that opens whole: opened once in this process
+    // with the same stores first.
+    setup().stores.applyHere();
+    const QString wrong = zarp::bench::opensWholeInDesktop(setup().report, kLines, false);
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "The generated report does not open as written: %s\n", qPrintable(wrong));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,7 +19,8 @@ pin=()
 [ -n "${ZARP_BENCH_CPU:-}" ] && pin=(taskset -c "$ZARP_BENCH_CPU")
 status=0
 for program in build/bench/bench_*; do
-  [ -x "$program" ] || continue
+  # Programs only: the build's own folders (bench_*_autogen) are no benchmarks.
+  [ -f "$program" ] && [ -x "$program" ] || continue
   case "$(basename "$program")" in *"$pattern"*) ;; *) continue ;; esac
   echo "== $(basename "$program")"
   "${pin[@]+"${pin[@]}"}" "$program" "$@" || { echo "$(basename "$program") failed"; status=1; }

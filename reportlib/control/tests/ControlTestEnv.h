@@ -2,6 +2,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/InstallationCopy.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
@@ -21,19 +22,7 @@
 
 namespace zarp::control::testenv {
 
-/// Copies every file below from to the same place below to, writable by
-/// the test (a copy of the sample installation that a test may change).
-inline void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-}
+using zarp::testing::copyTree;
 
 /// The mask control as a recording fake: the open report's calls through
 /// the model's fake, the report control's own calls as lines of the same log.

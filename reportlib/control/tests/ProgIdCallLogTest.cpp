@@ -225,7 +225,7 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
     // The sample type's own grids: a verdict and a text column
     // behind evaluation buttons (in the desktop program's mode only the
     // columns ist1, ok and format show their button).
-    const QString install = QStringLiteral(ZARP_SOURCE_DIR "/resources/install");
+    const QString install = zarp::platform::Installation::root();
 
     auto c = ClassFactory::instance().create(QStringLiteral("HxZarp.ZarpMess"));
     ASSERT_TRUE(c);

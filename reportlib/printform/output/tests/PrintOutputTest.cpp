@@ -1,6 +1,7 @@
 // The sample report on paper (a QPrinter writing PDF) and through the PDF
 // writer: page counts, document information, embedded fonts, head-field
 // positions, special characters, mixed scripts, frames and the template.
+#include "platform/registry/Installation.h"
 #include "reportlib/model/tests/ReportFileFixture.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -108,7 +109,7 @@ protected:
         ModelTest::SetUp();
         platform::ownStringTable().LangNr = 1033;
         auto& mm = foundation::lib<foundation::LibraryPaths>();
-        mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;
         mask.learnSymbols = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/registry/Installation.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -76,7 +77,7 @@ protected:
         resetPrintOutputs();
         foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         auto& mm = foundation::lib<foundation::LibraryPaths>();
-        mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;
         mask.learnSymbols = true;

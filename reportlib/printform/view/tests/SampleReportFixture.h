@@ -2,6 +2,7 @@
 
 // The sample report loaded through the report type with real form sheets:
 // what the screen-page, full-page view and window tests share.
+#include "platform/registry/Installation.h"
 #include "reportlib/model/tests/ReportFileFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
@@ -56,7 +57,7 @@ protected:
         platform::RegistryStore::resetDefaults();
         platform::ownStringTable().LangNr = 1033;
         auto& mm = foundation::lib<foundation::LibraryPaths>();
-        mm.DatenPfad = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/");
+        mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
         model::controlSession().StandAlone = true;
         mask.learnSymbols = true;
