@@ -10,7 +10,7 @@ for a in "$@"; do
 done
 set -- "${args[@]+"${args[@]}"}"
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --program
 export ZARP_INSTALL_DIR="$PWD/resources/install"
 if [ $# -eq 0 ]; then
   case "${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" in

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs (only those missing),
 # then configures and builds into build/. Safe to run again.
-# --packages-only stops after the packages (scripts/sanitize.sh uses it).
+# --packages-only stops after the packages (scripts/sanitize.sh uses it);
+# --program builds only the desktop program and what it loads (scripts/run.sh),
+# leaving the tests and benchmarks to scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,8 @@ if ((${#missing[@]})); then
 fi
 [ "${1:-}" = "--packages-only" ] && exit 0
 
+targets=()
+[ "${1:-}" = "--program" ] && targets=(--target program)
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${ZARP_BUILD_TYPE:-RelWithDebInfo}" ${ZARP_CMAKE_ARGS:-}
-cmake --build build -j "$jobs"
+cmake --build build -j "$jobs" "${targets[@]+"${targets[@]}"}"
