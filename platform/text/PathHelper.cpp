@@ -47,6 +47,14 @@ QString PathHelper::toSlashes(const QString& path)
     return p;
 }
 
+QString PathHelper::folderForm(const QString& folder)
+{
+    QString dir = toSlashes(folder);
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
 bool PathHelper::isAbsoluteWindowsPath(const QString& path)
 {
     if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())

@@ -15,6 +15,9 @@ class PathHelper {
 public:
     /// "\" becomes "/"; nothing else changes.
     static QString toSlashes(const QString& path);
+    /// A folder in the slash form with one final "/" (a folder may come
+    /// without its separator); empty stays empty.
+    static QString folderForm(const QString& folder);
     /// True for "C:\..", "\\server\share" and "/..".
     static bool isAbsoluteWindowsPath(const QString& path);
 

@@ -56,14 +56,6 @@ const QString kCadProgId = QStringLiteral("HxCAD.Hx_CAD");
 constexpr int kTextBuyer = 1208;
 const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
 
-QString withSlash(QString dir)
-{
-    dir = platform::PathHelper::toSlashes(dir);
-    if (!dir.isEmpty() && !dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
-}
-
 }  // namespace
 
 // --- the surface widget -----------------------------------------------------------
@@ -136,7 +128,7 @@ void ZarpMess::construct()
     // per-user folder: never straight into the shared temporary folder,
     // where another user may have planted links under the names we use.
     if (mm.LogPfad.isEmpty())
-        mm.LogPfad = withSlash(platform::Installation::userDir());
+        mm.LogPfad = platform::PathHelper::folderForm(platform::Installation::userDir());
     // No signatures yet; measured values in lists are separated by ";".
     model::controlSession().Unterschriften = {};
     lib<foundation::ValueFormat>().WertTrenner[0] = QStringLiteral(";");

@@ -261,10 +261,8 @@ void ZarpMess::setClientInstallPath(const QString& value)
 {
     log(QStringLiteral(".ClientInstallPath = ") + q(value));
     auto& mm = lib<foundation::LibraryPaths>();
-    if (mm.DatenPfad.isEmpty() || model::session().StandAlone) {
-        QString path = platform::PathHelper::toSlashes(value);
-        mm.DatenPfad = path;
-    }
+    if (mm.DatenPfad.isEmpty() || model::session().StandAlone)
+        foundation::setDatenPfad(value);
 }
 
 void ZarpMess::DisplayPropertys()

@@ -22,16 +22,6 @@ void replaceFirst(QString& sPfad, const QString& what, const QString& replacemen
         sPfad.replace(pos, what.size(), replacement);
 }
 
-// A folder in the slash form with one final "/" (a registered folder may
-// come without its separator).
-QString withSlash(QString dir)
-{
-    dir = platform::PathHelper::toSlashes(dir);
-    if (!dir.isEmpty() && !dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
-}
-
 }  // namespace
 
 void StartOrdner(platform::Prompter& prompter)
@@ -44,14 +34,14 @@ void StartOrdner(platform::Prompter& prompter)
     QString daten = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath")).toString();
     if (daten.isEmpty())
         daten = GetSysPath::AppDatenPfad();
-    mm.DatenPfad = withSlash(daten);
+    setDatenPfad(daten);
     mm.LogPfad.clear();
     if (mm.DatenPfad.isEmpty())
         return;
     QString failed;
     for (const QString& sub : {QString(), QStringLiteral("HxZarp/"), QStringLiteral("vorlagen/"), QStringLiteral("daten/"), QStringLiteral("tmp/")}) {
         if (sub == u"HxZarp/")
-            mm.DatenPfad += sub;
+            setDatenPfad(mm.DatenPfad + sub);
         const QString dir = sub == u"HxZarp/" || sub.isEmpty() ? mm.DatenPfad : mm.DatenPfad + sub;
         if (!QDir().mkpath(dir)) {
             failed = dir;
@@ -63,7 +53,7 @@ void StartOrdner(platform::Prompter& prompter)
     } else {
         prompter.message(QStringLiteral("Path/File access error 75"), commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                          platform::Prompter::Icon::Critical);
-        mm.DatenPfad.clear();
+        setDatenPfad(QString());
     }
 }
 

@@ -160,9 +160,8 @@ void ZarpInst::setUser(const QString& value) { m_sUser = value; }
 
 void ZarpInst::setClientInstallPath(const QString& value)
 {
-    auto& mm = lib<foundation::LibraryPaths>();
-    if (mm.DatenPfad.isEmpty())
-        mm.DatenPfad = value;
+    if (lib<foundation::LibraryPaths>().DatenPfad.isEmpty())
+        foundation::setDatenPfad(value);
 }
 
 void ZarpInst::AddSymData(QString& sStr, int16_t nMode)

@@ -15,6 +15,7 @@
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/settings/SettingsDialogs.h"
+#include "reportlib/settings/ZarpInst.h"
 #include "reportlib/values/ValuesState.h"
 
 #include <map>
@@ -274,6 +275,23 @@ TEST_F(SettingsMembers, PfadAnpassenMapsServerPathsBelowTheDataFolder)
         QString p = k.in;
         ZarpMess::PfadAnpassen(p);
         EXPECT_EQ(p, k.out);
+    }
+}
+
+TEST_F(SettingsMembers, TheDataFolderIsTheSameFolderWhicheverControlSetsItInWhicheverForm)
+{
+    // A host may give the folder with "\" or "/", with or without its final
+    // separator, to the report control or to the settings control.
+    auto settingsControl = std::make_shared<settings::ZarpInst>();
+    auto& paths = foundation::lib<foundation::LibraryPaths>();
+    const QString folder = path(QStringLiteral("inst"));
+    const QString expected = folder + u'/';
+    for (const QString& given : {folder, expected, QString(folder).replace(u'/', u'\\'), QString(folder).replace(u'/', u'\\') + u'\\'}) {
+        for (com::ComObject* control : {static_cast<com::ComObject*>(c.get()), static_cast<com::ComObject*>(settingsControl.get())}) {
+            paths.DatenPfad.clear();
+            control->invoke(u"ClientInstallPath", MemberKind::PropertyLet, {Variant(given)});
+            EXPECT_EQ(paths.DatenPfad, expected) << qPrintable(control->classInfo().name) << " given " << qPrintable(given);
+        }
     }
 }
 

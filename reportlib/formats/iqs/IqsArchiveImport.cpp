@@ -1,5 +1,7 @@
 #include "reportlib/formats/iqs/IqsArchiveImport.h"
 
+#include "platform/text/PathHelper.h"
+
 #include "platform/registry/UserSettings.h"
 #include "platform/text/SafeFolder.h"
 #include "platform/zip/ZipArchive.h"
@@ -31,11 +33,6 @@ qint64 positive(const platform::UserSettings& s, const char* key, qint64 fallbac
     bool ok = false;
     const qint64 v = s.get(QStringLiteral("ZARP"), QStringLiteral("IQS"), QString::fromLatin1(key)).trimmed().toLongLong(&ok);
     return ok && v > 0 ? v : fallback;
-}
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 IqsArchiveOutcome refused(int text, const QString& zipFile, QStringList details = {})
@@ -72,7 +69,7 @@ IqsArchiveOutcome IqsArchiveImport::unpack(const QString& zipFile, const QString
                                            const QDateTime& now) const
 {
     using Reason = platform::zip::ExtractRefused::Reason;
-    const QString work = withSlash(workFolder);
+    const QString work = platform::PathHelper::folderForm(workFolder);
     if (QDir::isRelativePath(work))
         return refused(kTextNotWritable, zipFile, {work});
     // Emptied without following links: whatever another user planted under
@@ -122,7 +119,7 @@ IqsArchiveOutcome IqsArchiveImport::unpack(const QString& zipFile, const QString
 
     // The work folder is emptied by the next archive import: the attachments
     // the new report keeps get a folder of their own per import.
-    const QString keep = withSlash(keepFolder);
+    const QString keep = platform::PathHelper::folderForm(keepFolder);
     const QString base = keep + now.toString(kStamp);
     QString target;
     for (int n = 1;; ++n) {
@@ -165,7 +162,7 @@ void IqsArchiveImport::removeOldCopies(const QString& keepFolder, const QDateTim
     const QDateTime oldest = now.addDays(-m_settings.keepDays);
     for (qsizetype i = std::max(m_settings.keepImports, 1); i < copies.size(); ++i)
         if (copies[i].made < oldest)
-            platform::SafeFolder::removeTree(withSlash(keepFolder) + copies[i].name);
+            platform::SafeFolder::removeTree(platform::PathHelper::folderForm(keepFolder) + copies[i].name);
 }
 
 }  // namespace zarp::iqs
