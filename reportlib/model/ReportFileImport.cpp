@@ -372,6 +372,24 @@ bool IstWerteMerge::merge(const QString& sLine, const QString& sModus)
     return true;
 }
 
+std::optional<qsizetype> IstWerteMerge::ziel(const QString& sLine) const
+{
+    const MergeSpalten& spalten = m_index->spalten;
+    if (spalten.ohneKeys || spalten.ist <= 0)
+        return std::nullopt;
+    const auto key = spalten.key(sLine.split(u'^'));
+    if (!key)
+        return std::nullopt;
+    if (!m_index->linear) {
+        const auto it = m_index->erste.constFind(*key);
+        return it == m_index->erste.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
+    for (qsizetype i = 0; i < m_gehalten.size(); ++i)
+        if (spalten.key(m_gehalten.at(i).split(u'^')) == key)
+            return i;
+    return std::nullopt;
+}
+
 void IstWerteMerge::append(const QString& sLine)
 {
     m_gehalten << sLine;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zarp::model {
 
@@ -94,6 +95,9 @@ public:
     bool merge(const QString& sLine, const QString& sModus);
     /// Adds a line at the end of the held list.
     void append(const QString& sLine);
+    /// The held line that merge(sLine) would change (by its place in the
+    /// held list); nothing when it would change none.
+    std::optional<qsizetype> ziel(const QString& sLine) const;
 
 private:
     struct Index;

@@ -250,6 +250,80 @@ TEST_F(HostedDrawingImport, ADxfDrawingFromTheWizardIsStampedAcceptedAndStampedA
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("zeichnungen/Welle_stempel_2.smf"))));
 }
 
+// The dimensions part report of the VDA sample is laid out for measured
+// values, not for drawings: a balloon's line, which goes into the columns by
+// place, would put the nominal value into "Dimension type" and the drawing
+// coordinates into "Gauge" and "Remarks". Chosen as the target of a DXF
+// drawing in the import dialog, it is refused before the drawing window
+// with a message that names the columns it lacks; nothing is written,
+// stamped or attached.
+class HostedDrawingIntoMeasuredValues : public HostedDrawingImport {
+protected:
+    void SetUp() override
+    {
+        HostedWindowControl::SetUp();
+        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        startInWindow(QStringLiteral("vda25"));
+        openReport(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
+        call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(false)});
+        for (const char* line : {"NAME=DXF drawing", "TYP=*.dxf", "END"})
+            call(u"AddMessProtokoll", MemberKind::Method, {Variant(QString::fromLatin1(line))});
+    }
+};
+
+TEST_F(HostedDrawingIntoMeasuredValues, ADxfDrawingForAPartReportNotLaidOutForDrawingsIsRefusedWithTheColumnsItLacks)
+{
+    QDir().mkpath(path(QStringLiteral("zeichnungen")));
+    const QString drawing = path(QStringLiteral("zeichnungen/Welle.dxf"));
+    ASSERT_TRUE(QFile::copy(kDxf, drawing));
+    const QList<QByteArray> before = characteristicLines(QStringLiteral("before.bfr"));
+    const QStringList attachedBefore = attachments();
+
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || seen.contains(d->objectName()))
+            return;
+        seen << d->objectName();
+        if (d->objectName() == u"frmAssistent") {
+            d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        } else if (d->objectName() == u"frmImport") {
+            d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
+            box->selectAll();
+            box->insert(drawing);
+            auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
+            const int index = parts->findText(QStringLiteral("Ma\u00dfe"));
+            parts->setCurrentIndex(index);
+            emit parts->activated(index);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        } else if (d->objectName() == u"frmCAD") {
+            d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        }
+    });
+    poll.start(20);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("The part report 'Ma\u00dfe' is not laid out for drawings."));
+    call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
+    QApplication::processEvents();
+    poll.stop();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport")})) << "no drawing window";
+    ASSERT_EQ(prompter.seen().size(), 1);
+    const QString told = prompter.seen().at(0).text;
+    for (const char* column : {"column 3: sollwert (here: mass)", "column 4: ot (here: art)", "column 6: mass/einheit (here: ot)",
+                               "column 12: wert_1 (here: pmittel)", "column 13: wert_2 (here: bem1)", "column 15: wert_4 (here: \u2013)",
+                               "Nothing was imported."})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(column))) << column << "\n" << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("column 1:"))) << "pos is in its place";
+
+    EXPECT_EQ(characteristicLines(QStringLiteral("after.bfr")), before);
+    EXPECT_EQ(attachments(), attachedBefore);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("zeichnungen/Welle_stempel_1.smf"))));
+}
+
 // A report of two part reports with drawing columns (report type
 // zeichnung2 of data/zwei_zeichnungen, added to a copy of the sample
 // installation): the line of "Gehaeuse" carries Gehaeuse.dxf, that of

@@ -110,12 +110,14 @@ TEST_F(ImportDispatcher, AChosenFileGoesWhereItsOwnExtensionSays)
         const char* notAvailable;  // the import that is not there yet
         const char* message;       // else: the message told
     } cases[] = {
-        // The drawing and CAD-XML imports take the file (and refuse its
-        // contents, a DFQ transfer file), where the protocol import reads it.
-        {"dxf in capitals", "zeichnung.DXF", true, nullptr, "Error while importing data."},
+        // The drawing and CAD-XML imports take the file, where the protocol
+        // import reads it: the drawing imports refuse the dimensions part
+        // report, which is not laid out for drawings, the CAD-XML import
+        // the file's contents (a DFQ transfer file).
+        {"dxf in capitals", "zeichnung.DXF", true, nullptr, "is not laid out for drawings."},
         {"dxf without viewer", "zeichnung.dxf", false, nullptr, "Spicer Viewer is not installed."},
-        {"iges", "teil.igs", true, nullptr, "Error while importing data."},
-        {"picture", "bild.jpg", true, nullptr, "Error while importing data."},
+        {"iges", "teil.igs", true, nullptr, "is not laid out for drawings."},
+        {"picture", "bild.jpg", true, nullptr, "is not laid out for drawings."},
         {"picture without viewer", "bild.jpg", false, nullptr, "Spicer Viewer is not installed."},
         {"cad xml", "teil.xml", false, nullptr, "Error while importing data."},
         // Not a Word document: the Word table import tells its failure (a

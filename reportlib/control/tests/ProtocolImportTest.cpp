@@ -75,6 +75,40 @@ TEST_F(HxZarpProtocolImport, ImportMessProtokollByNameImportsWithTheControlsType
     importProtocol(path(QStringLiteral("fehlt.wrt")), QStringLiteral("Error while importing data."));
 }
 
+// A DFQ characteristic numbered 1 whose nominal value is not that of line 1
+// ("Gesamtl\u00e4nge", 148): the host's prompter is asked, naming it, before
+// anything is written; Cancel leaves the report as it was, OK merges.
+TEST_F(HxZarpProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelLeavesTheReport)
+{
+    open(kSample);
+    const QString dfq = path(QStringLiteral("bohrung.dfq"));
+    {
+        QFile f(dfq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("K2001 1\r\nK2002 Bohrung D25\r\nK2101 25\r\nK2110 24.9\r\nK2111 25.1\r\n"
+                "25.02\x14" "0\x0f\r\n25.04\x14" "0\x0f\r\n");
+    }
+    const QStringList before = saved(QStringLiteral("before.bfr"));
+    const QString listed = QStringLiteral("1: Bohrung D25 25 (0.1 / -0.1) \u2260 Gesamtl\u00e4nge 148");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Cancel, listed);
+        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(dfq), Variant(kMasse)});
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(prompter.seen().size(), 1);
+    }
+    EXPECT_EQ(saved(QStringLiteral("cancelled.bfr")), before);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, listed).answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(dfq), Variant(kMasse)});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QStringList gesamt = saved(QStringLiteral("merged.bfr")).filter(QStringLiteral("Gesamtl"));
+    ASSERT_EQ(gesamt.size(), 1);
+    EXPECT_TRUE(gesamt.first().contains(QStringLiteral("25.02;25.04"))) << gesamt.first().toStdString();
+}
+
 TEST_F(HxZarpProtocolImport, LineHelpersAnswerByName)
 {
     EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("1\u00f830'36\""))}).toString(), QStringLiteral("1.51"));

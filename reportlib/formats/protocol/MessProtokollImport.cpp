@@ -22,6 +22,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zarp::import {
 
 using platform::Prompter;
@@ -32,6 +35,7 @@ namespace {
 constexpr int kTextBadImportFile = 2079; // "Error in import file."
 constexpr int kTextTooLarge = 2818;      // "The measuring protocol %1 is larger than %2 MB ..."
 constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
+constexpr int kTextOtherNominal = 2888;  // "... differ from those of the line with the same number ... %1 ... Merge ...?"
 
 /// What ".wrt" puts after each nest value.
 const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
@@ -90,16 +94,84 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const
     return r;
 }
 
-void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil)
+namespace {
+
+/// A nominal value or tolerance as a number: "." or a lone "," as decimal
+/// sign, a leading sign allowed; an empty one is 0.
+std::optional<double> sollZahl(QString s)
+{
+    s = s.trimmed();
+    if (s.isEmpty())
+        return 0.0;
+    if (!s.contains(u'.') && s.count(u',') == 1)
+        s.replace(u',', u'.');
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+bool gleicherSollwert(const QString& a, const QString& b)
+{
+    const auto x = sollZahl(a), y = sollZahl(b);
+    if (x && y)
+        return std::abs(*x - *y) <= 1e-9 * std::max({1.0, std::abs(*x), std::abs(*y)});
+    return a.trimmed() == b.trimmed();
+}
+
+}  // namespace
+
+QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, const QString& gehalten)
+{
+    const QStringList neu = datei.split(u'^'), alt = gehalten.split(u'^');
+    auto feld = [&tb](const QStringList& z, const char* sym) {
+        const int16_t p = tb.SymPosi(QString::fromLatin1(sym));
+        return p >= 0 ? z.value(p).trimmed() : QString();
+    };
+    bool anders = false;
+    for (const char* sym : {"sollwert", "ot", "ut"}) {
+        // A reader writes 0 for what its file does not give (a DFQ file
+        // without nominal value or limits): that says nothing of the line.
+        const QString n = feld(neu, sym);
+        if (sollZahl(n) != 0.0 && !gleicherSollwert(n, feld(alt, sym)))
+            anders = true;
+    }
+    if (!anders)
+        return {};
+    auto werte = [&](const QStringList& z) {
+        auto oder0 = [](const QString& v) { return v.isEmpty() ? QStringLiteral("0") : v; };
+        return QStringLiteral("%1 (%2 / %3)").arg(oder0(feld(z, "sollwert")), oder0(feld(z, "ot")), oder0(feld(z, "ut")));
+    };
+    auto name = [&](const QStringList& z) {
+        const QString m = feld(z, "merkbez");
+        return m.isEmpty() ? QString() : m + u' ';
+    };
+    return QStringLiteral("%1: %2%3 \u2260 %4%5").arg(feld(neu, "pos"), name(neu), werte(neu), name(alt), werte(alt));
+}
+
+QStringList MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil,
+                              const model::TeilBericht* tb)
 {
     model::IstWerteMerge merge(imp, gehalten, r.suchSpalten, nTeil);
+    // A characteristic of a measuring file finds its line by its number
+    // alone; the nominal value and tolerances tell whether it is the same
+    // characteristic.
+    if (f != MachineFormat::Dfq && f != MachineFormat::Sta)
+        tb = nullptr;
+    QStringList abweichend;
     for (const QString& z : r.zeilen) {
-        if (z.isEmpty() || merge.merge(z, r.modus))
+        if (z.isEmpty())
+            continue;
+        if (tb)
+            if (const auto i = merge.ziel(z))
+                if (const QString a = AbweichungVonZeile(*tb, z, gehalten.at(*i)); !a.isEmpty())
+                    abweichend << a;
+        if (merge.merge(z, r.modus))
             continue;
         if (f == MachineFormat::Clp && (leereZehnerZeile(z) || r.modus == u"1" || r.modus == u"3"))
             continue;
         merge.append(z);
     }
+    return abweichend;
 }
 
 void MessProtokollImport::tell(const QString& text, int icon) const
@@ -197,7 +269,16 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
             const bool hatteZeilen = !gehalten.isEmpty();
             const QStringList vorher = gehalten;
             if (format == MachineFormat::Clp || format == MachineFormat::Dfq || format == MachineFormat::Sta) {
-                MergeReaderZeilen(imp, gehalten, vonReader, format, n);
+                const QStringList abweichend = MergeReaderZeilen(imp, gehalten, vonReader, format, n, &tb);
+                // Values of another characteristic under the same number
+                // would be judged against the wrong limits: the user sees
+                // which before anything is written, and Cancel keeps the
+                // part report as it was.
+                if (!abweichend.isEmpty() &&
+                    m_file.prompter().message(ResText(kTextOtherNominal).arg(abweichend.join(u'\n')),
+                                              foundation::commonState().AppTitle, Prompter::Buttons::OkCancel, Prompter::Icon::Warning,
+                                              2) != Prompter::Ok)
+                    return;
             } else {
                 QString suche = QStringLiteral("pos");
                 if (format == MachineFormat::Dz3 || (format == MachineFormat::Wer && foundation::lib<foundation::HostModes>().GridModeAlle == 1))

@@ -56,7 +56,19 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const
 /// report nTeil by the reader's search symbols and write mode; a line that
 /// matches none is added, except a ".clp" line in the replacing modes "1"
 /// and "3" or one without any value (ten "^").
-void MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil);
+/// With tb (the part report) given, answers the ".dfq" and ".sta"
+/// characteristics whose nominal value or tolerances differ from those of
+/// the held line they were merged into (one text each, AbweichungVonZeile).
+QStringList MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil,
+                              const model::TeilBericht* tb = nullptr);
+
+/// The text that lists a characteristic of a file whose nominal value or
+/// tolerances (file) differ from those of the line it goes into (held),
+/// both lines in the column order of tb; empty when they agree. A value
+/// the file leaves empty or 0 (not given) is not compared; an empty one of
+/// the line counts as 0, and numbers are compared as numbers (a decimal
+/// comma read too).
+QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, const QString& gehalten);
 
 /// The measuring-machine protocol import of the report control: reads a
 /// protocol file and appends its characteristics to a part report of the

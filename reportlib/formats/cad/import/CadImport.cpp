@@ -40,6 +40,8 @@ namespace {
 constexpr int kCadTextDistance = 2487;     // "Cartesian Distance"
 constexpr int kCadTextAngle = 2490;        // "Angle"
 constexpr int kTextDrawingOutside = 2886;  // "The test plan names the drawing %s ... Attach it?"
+constexpr int kTextNoDrawingLayout = 2887;  // "The part report '%1' is not laid out for drawings ... %2 ... Nothing was imported."
+constexpr int kTextLayoutColumn = 2889;     // "column %1: %2 (here: %3)"
 /// A characteristic line of the CAD-control import has this many cells.
 constexpr int kZellen = 31;
 /// Preset result of the IGES window: its close box then counts as Cancel.
@@ -98,6 +100,40 @@ struct Fenster {
 QString einheitSpalte(const model::TeilBericht& tb)
 {
     return tb.SymPosi(QStringLiteral("mass")) >= 0 ? QStringLiteral("mass") : QStringLiteral("einheit");
+}
+
+/// The columns a balloon's line is written into by place (the drawing
+/// window's imports build it from the balloon's fields, not by symbol):
+/// number, designation, nominal value, tolerances and unit first, the
+/// balloon's X, Y, object and drawing at 11 to 14.
+struct ZeichnungsSpalte {
+    int16_t pos;
+    const char* sym;
+    const char* oder = nullptr;
+};
+constexpr ZeichnungsSpalte kZeichnungsSpalten[] = {
+    {0, "pos"}, {1, "merkbez"}, {2, "sollwert"}, {3, "ot"}, {4, "ut"}, {5, "mass", "einheit"},
+    {11, "wert_1"}, {12, "wert_2"}, {13, "wert_3"}, {14, "wert_4"},
+};
+
+/// The columns of the drawing layout that part report tb lacks at their
+/// place, one text each ("column 3: sollwert (here: mass)"); empty when it
+/// has that layout.
+QStringList fehlendeZeichnungsSpalten(const model::TeilBericht& tb)
+{
+    const QStringList symbole = tb.Symbols().split(u'^');
+    QStringList fehlt;
+    for (const ZeichnungsSpalte& s : kZeichnungsSpalten) {
+        const QString da = symbole.value(s.pos);
+        const QString soll = QString::fromLatin1(s.sym);
+        const QString oder = s.oder ? QString::fromLatin1(s.oder) : QString();
+        if (da == soll || (!oder.isEmpty() && da == oder))
+            continue;
+        fehlt << ResText(kTextLayoutColumn)
+                     .arg(QString::number(s.pos + 1), oder.isEmpty() ? soll : soll + u'/' + oder,
+                          da.isEmpty() ? QStringLiteral("\u2013") : da);
+    }
+    return fehlt;
 }
 
 /// A stamp string for the drawing window or the CAD control: nine values, each followed by "^".
@@ -290,6 +326,15 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             fehler(QString());
             return;
         }
+        // A balloon's line goes into the columns by place: a part report of
+        // another layout would get the nominal value as its dimension kind
+        // and the coordinates as its gauge. It is refused before the window.
+        if (!symbole.isEmpty())
+            if (const QStringList fehlt = fehlendeZeichnungsSpalten(*tb); !fehlt.isEmpty()) {
+                busy.aus();
+                tell(ResText(kTextNoDrawingLayout).arg(tb->Name(), fehlt.join(u'\n')), int(Prompter::Icon::Warning));
+                return;
+            }
         std::shared_ptr<cad::CadReader> reader;
         if (dxf) {
             auto r = std::make_shared<cad::clsDXF>(m_file.prompter(), m_cad.dxfSwitches());

@@ -213,3 +213,69 @@ TEST_F(MessProtokollImportFrame, AFileWithoutCharacteristicsTellsNoDataAndKeepsT
 }
 
 }  // namespace
+
+namespace {
+
+/// A DFQ file of characteristics (number, text, nominal, lower and upper
+/// limit) with one value line carrying value v for each of them.
+QByteArray dfq(const QList<QStringList>& characteristics)
+{
+    const QChar slot(char16_t(15)), field(char16_t(20));
+    QString out;
+    QStringList werte;
+    for (const QStringList& c : characteristics) {
+        out += QStringLiteral("K2001 %1\r\nK2002 %2\r\n").arg(c.at(0), c.at(1));
+        if (!c.at(2).isEmpty())
+            out += QStringLiteral("K2101 %1\r\nK2110 %2\r\nK2111 %3\r\n").arg(c.at(2), c.at(3), c.at(4));
+        werte << c.at(5) + field + u'0';
+    }
+    out += werte.join(slot) + slot + QStringLiteral("\r\n");
+    return out.toLatin1();
+}
+
+// A DFQ characteristic finds its line by its number alone. One whose nominal
+// value or limits differ from the line's is named before anything is
+// written: Cancel leaves the part report as it was, OK merges as before.
+// Values written another way (a sign, trailing zeros, a decimal comma) are
+// the same, and what the file does not give (no nominal value or limits,
+// which the reader writes as 0) is not compared.
+TEST_F(MessProtokollImportFrame, ADfqCharacteristicOfAnotherNominalIsNamedBeforeItsValuesAreMerged)
+{
+    teil()->AddMerkStr(3, QStringLiteral("50^E^12,5^+0.10^-0,1^^"));
+    const QString file = tmp(QStringLiteral("lauf.dfq"));
+    writeBytes(file, dfq({{QStringLiteral("10"), QStringLiteral("Bohrung D25"), QStringLiteral("25"), QStringLiteral("24.9"),
+                           QStringLiteral("25.1"), QStringLiteral("25.02")},
+                          {QStringLiteral("30"), QStringLiteral("B"), QString(), QString(), QString(), QStringLiteral("6")},
+                          {QStringLiteral("50"), QStringLiteral("E"), QStringLiteral("12.500"), QStringLiteral("12.4"),
+                           QStringLiteral("12.6"), QStringLiteral("12.51")},
+                          {QStringLiteral("60"), QStringLiteral("F"), QStringLiteral("3"), QStringLiteral("2.9"), QStringLiteral("3.1"),
+                           QStringLiteral("3.02")}}));
+    const QStringList before = lines();
+    const QString listed = QStringLiteral("10: Bohrung D25 25 (0.1 / -0.1) \u2260 A 1 (0.1 / -0.1)");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Cancel, listed);
+        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_EQ(prompter.seen().size(), 1);
+        // Only the characteristic that differs is named.
+        EXPECT_FALSE(prompter.seen().at(0).text.contains(QStringLiteral("30: "))) << prompter.seen().at(0).text.toStdString();
+        EXPECT_FALSE(prompter.seen().at(0).text.contains(QStringLiteral("50: "))) << prompter.seen().at(0).text.toStdString();
+        EXPECT_FALSE(prompter.seen().at(0).text.contains(QStringLiteral("60: "))) << prompter.seen().at(0).text.toStdString();
+    }
+    EXPECT_EQ(lines(), before);
+
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, listed).answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    ASSERT_EQ(lines().size(), 4);
+    EXPECT_TRUE(lines().value(0).startsWith(QStringLiteral("10^A^1^0.1^-0.1^*3/2*1:2:"))) << lines().value(0).toStdString();
+    EXPECT_TRUE(lines().value(0).contains(QStringLiteral("25.02"))) << lines().value(0).toStdString();
+    EXPECT_TRUE(lines().value(2).startsWith(QStringLiteral("50^E^12,5^+0.10^-0,1^12.51"))) << lines().value(2).toStdString();
+    EXPECT_TRUE(lines().value(3).startsWith(QStringLiteral("60^F^3^0.1^-0.1^3.02"))) << lines().value(3).toStdString();
+}
+
+}  // namespace

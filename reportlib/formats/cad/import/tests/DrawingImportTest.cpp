@@ -278,20 +278,36 @@ TEST_F(DrawingImport, ALineWithoutNumberComesBackUnderTheNumberItsBalloonShows)
     EXPECT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), first);
 }
 
-// A part report whose columns do not take the built line where the import
-// looks for it again loses the lines it has just written: that is an error,
-// never "Data imported successfully.".
-TEST_F(DrawingImport, LinesLostToAPartReportOfOtherColumnsAreAnErrorNotASuccess)
+// A balloon's line goes into the part report's columns by place. A part
+// report of other columns is refused before the drawing window, with the
+// columns named that are not in their place: nothing is written, stamped or
+// attached, and it is never "Data imported successfully.".
+TEST_F(DrawingImport, APartReportOfOtherColumnsIsRefusedBeforeTheWindowWithTheColumnsNamed)
 {
     teil().setSymbols(QStringLiteral("merkbez^pos^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^"));
-    user = [](cad::frmCAD& w) {
+    auto stored = [this] {
+        QStringList out;
+        for (int16_t j = 1; j <= teil().anzmerk(); ++j)
+            out << teil().MerkStr(j);
+        return out;
+    };
+    const QStringList before = stored();
+    bool shown = false;
+    user = [&shown](cad::frmCAD& w) {
+        shown = true;
         readAllBalloons(w);
         w.btnOK_Click();
     };
     zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
+    prompter.answerMessage(Answer::Ok, QStringLiteral("is not laid out for drawings"));
     importFile(copy(kDxf, QStringLiteral("Welle.dxf")));
     EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    const QString told = prompter.seen().at(0).text;
+    EXPECT_TRUE(told.contains(QStringLiteral("column 1: pos (here: merkbez)\ncolumn 2: merkbez (here: pos)\n\nNothing was imported.")))
+        << told.toStdString();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(stored(), before);
     EXPECT_EQ(attachments(), QStringList());
 }
 
