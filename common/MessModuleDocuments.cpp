@@ -1,5 +1,7 @@
 #include "common/MessModuleDocuments.h"
 
+#include "platform/registry/Installation.h"
+#include "platform/text/PathHelper.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "common/CommonState.h"
@@ -263,6 +265,17 @@ void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter)
     const bool opened = openerSlot() ? openerSlot()(url) : openWithDesktop(url);
     if (!opened)
         prompter.message(ShellFehlerText(SE_ERR_NOASSOC), title, platform::Prompter::Buttons::OkOnly);
+}
+
+QString AnlagenDatei(const QString& sPfad)
+{
+    // Only a plain relative path: a document link ("4;...", "(DMS) ...") or
+    // an address names no file of the installation.
+    if (sPfad.isEmpty() || platform::PathHelper::isAbsoluteWindowsPath(sPfad) || sPfad.contains(u':') || sPfad.contains(u';'))
+        return modTextFile::nativePath(sPfad);
+    if (const auto inside = platform::PathHelper::resolveInside(platform::Installation::root(), sPfad))
+        return *inside;
+    return modTextFile::nativePath(sPfad);
 }
 
 QImage BildLaden(const QString& sPfad)

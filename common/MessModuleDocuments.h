@@ -19,6 +19,11 @@ namespace zarp::foundation::MessModule {
 /// fixed English text of the failure; both through prompter.
 void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter);
 
+/// The file an attachment entry of a report names, in native form: a
+/// relative path names a file of the installation folder (the sample
+/// reports' attachments), any other path only gets "/" separators.
+QString AnlagenDatei(const QString& sPfad);
+
 /// The message for a failed open by the system's result code: "File not
 /// found" for 2 ... "Unknown error 0x" + upper-case hex for others.
 QString ShellFehlerText(int32_t nErgebnis);

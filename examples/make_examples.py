@@ -3,6 +3,9 @@
 resources/install/daten/Beispiel2.bfr (Windows-1252, CR LF).
 
 Run from anywhere:  python3 examples/make_examples.py
+The reports' attachments are small PDF files of the installation folder
+(resources/install/anlagen/, written here too); the reports name them by a
+path relative to that folder.
 The cover and column symbols are read from the masks of the sample report
 types in resources/install/daten/, so the files load against them. Nothing
 else is read; the measured values come from a seeded generator, so every run
@@ -16,6 +19,52 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATEN = os.path.join(ROOT, "resources", "install", "daten")
 MSK = os.path.join(DATEN, "vda25.msk")
 OUT = os.path.dirname(os.path.abspath(__file__))
+ANLAGEN = os.path.join(ROOT, "resources", "install", "anlagen")
+
+# The attachments the sample reports carry: the installation's file name and
+# the lines its one page shows.
+ATTACHMENTS = {
+    "Z-301-AA.pdf": ["Zeichnung Z-301-AA", "Deckel Getriebe", "Beispielanlage der Installation"],
+    "Z-301-117_C.pdf": ["Zeichnung Z-301-117 Index C", "Lagergehäuse Druckguss", "Beispielanlage der Installation"],
+    "KMG-Protokoll_EMPB-2026-1142.pdf": ["KMG-Messprotokoll EMPB-2026-1142", "Lagergehäuse Nest 1 und 2",
+                                         "Beispielanlage der Installation"],
+}
+
+
+def attachment(name):
+    """An attachment entry: the file's path inside the installation folder."""
+    return "OLE=anlagen\\" + name
+
+
+def pdf(lines):
+    """A one-page PDF (A4) showing lines in Helvetica; the same bytes on every run."""
+    def text(t):
+        return t.encode("cp1252").replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)")
+    content = b"BT /F1 14 Tf 72 770 Td 18 TL " + b" ".join(b"(" + text(l) + b") '" for l in lines) + b" ET"
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+               b"/Contents 5 0 R >>",
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+               b"<< /Length " + str(len(content)).encode() + b" >>\nstream\n" + content + b"\nendstream"]
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for n, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += str(n).encode() + b" 0 obj\n" + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 " + str(len(objects) + 1).encode() + b"\n0000000000 65535 f \n"
+    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    out += b"trailer\n<< /Size " + str(len(objects) + 1).encode() + b" /Root 1 0 R >>\nstartxref\n" + \
+        str(xref).encode() + b"\n%%EOF\n"
+    return out
+
+
+def write_attachments():
+    os.makedirs(ANLAGEN, exist_ok=True)
+    for name, lines in ATTACHMENTS.items():
+        with open(os.path.join(ANLAGEN, name), "wb") as f:
+            f.write(pdf(lines))
 
 HOST165 = ("pos^soll1^ist1^ist2^soll2^bem1^bem2^frei1^format^frei2^frei3^mass^ist3^ist4^xmin^xmax^xq^wert_nr_leer^"
            "wert_anz^wert_1^wert_2^wert_3^wert_4^wert_5^wert_6^wert_7^wert_8^wert_9^wert_10^wert_11^wert_12^wert_13^"
@@ -124,7 +173,7 @@ def report(header, grids, with_lines, host=None):
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
               "HIST=2^13.12.26^10:30:12^Müller^Istwerte ergänzt^",
               "HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^",
-              "OLE=C:\\Zarp\\Anlagen\\Z-301-AA.pdf",
+              attachment("Z-301-AA.pdf"),
               "OLE=https://dms.example/doc;4711;Prüfprotokoll.pdf;1;application/pdf",
               "END"]
     return lines
@@ -379,8 +428,8 @@ def realistic(header, grids, lang):
               "HIST=1^10.12.26^16:41:03^Vogt^^",
               "HIST=5^11.12.26^08:30:27^Vogt^" + area + "^",
               "HIST=4^11.12.26^08:34:52^Vogt^^",
-              "OLE=C:\\Zarp\\Anlagen\\Z-301-117_C.pdf",
-              "OLE=C:\\Zarp\\Anlagen\\KMG-Protokoll_EMPB-2026-1142.pdf",
+              attachment("Z-301-117_C.pdf"),
+              attachment("KMG-Protokoll_EMPB-2026-1142.pdf"),
               "END"]
     return lines
 
@@ -508,6 +557,7 @@ def zeichnung_report():
 
 
 if __name__ == "__main__":
+    write_attachments()
     header, grids = mask_symbols()
     write("vda25_erstmuster.bfr", report(header, grids, True))
     write("vda25_deckblatt.bfr", report(header, grids, False))

@@ -251,7 +251,7 @@ TEST_F(DeskSaveTest, TheMandatoryCheckNamesTheEmptyFieldsAndFocusesTheFirst)
     const QByteArray saved = bytesOf(file);
     {
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Ok, QStringLiteral("Fill in all mandatory fields:\nSachnummer\nZeichnungs-Nr."));
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Fill in all mandatory fields:\nSachnummer (Deckblatt)\nZeichnungs-Nr. (Deckblatt)"));
         w.Toolbar_ButtonClick(QStringLiteral("SAVE1"));
     }
     QApplication::processEvents();

@@ -209,6 +209,19 @@ public:
     // Pages and focus are the mask builder's.
     void focusFirstField() override { m_control.mask().FocusFirstField(-1); }
     void selectFirstTab() override { m_control.mask().SelectPage(1); }
+    void selectPage(int16_t page) override { m_control.mask().SelectPage(page); }
+    QString pageCaption(int16_t page) const override
+    {
+        const auto& st = m_control.mask().state();
+        if (!st.m_bHasPages || st.tabs.size() < 2 || page < 1 || size_t(page) > st.tabs.size())
+            return {};
+        // The full caption also when the tab shows only its first letters.
+        QString caption = page <= st.m_aTabCaption.size() ? st.m_aTabCaption[page - 1] : st.tabs[size_t(page - 1)].caption;
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        caption.remove(u'&');
+        caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        return caption.trimmed();
+    }
     bool isFocusable(int16_t element) const override { return m_control.mask().IstFokusPosi(element); }
     void selectNextPage() override { m_control.mask().SelectNextPage(); }
     void selectPrevPage() override { m_control.mask().SelectPrevPage(); }

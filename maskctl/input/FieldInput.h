@@ -346,6 +346,8 @@ private:
     void warn(const QString& text);
     QString maskText(const QString& stored, int32_t number) const;
     QString boxText(int16_t nField) const;
+    /// A point stands just before the caret of field nField's box.
+    bool pointBeforeCaret(int16_t nField) const;
     void leaveReadOnly();
     /// The field may take a date from its buttons: not read-only, not
     /// blocked, and writable when rights apply.

@@ -359,6 +359,10 @@ bool FieldInput::CtrlKeyCommand(int16_t nKeyCode)
         ToolButton* sec = toolButton(20);
         if (!sec || !sec->visible || !sec->enabled || !m_st.m_bToolbarVisible)
             return false;
+        // A button that carries lock areas locks through its menu: the key
+        // would do nothing there, so it stays the text's select-all.
+        if (sec->style == ToolStyle::DropDown)
+            return false;
         sec->image = sec->pressed ? 24 : 23;
         sec->pressed = !sec->pressed;
         toolbarChanged();

@@ -91,8 +91,9 @@ void FieldInput::EingabeChange(int16_t n)
     if (f->typ == HxModes::Datum && !m_st.m_bNoFeld) {
         const auto caret = m_surface->caret(n);
         // Only while typing forward: deleting the point back to that place
-        // must not put it in again, or it could never be removed.
-        if (caret && (*caret == 2 || *caret == 5) && text.size() > lastLength) {
+        // must not put it in again, or it could never be removed. A point
+        // the user typed there himself is the one the field would insert.
+        if (caret && (*caret == 2 || *caret == 5) && text.size() > lastLength && text.at(*caret - 1) != u'.') {
             m_surface->insertAtCaret(n, QStringLiteral("."));
             return;  // the box raises Change again for the new text
         }
@@ -169,9 +170,24 @@ void FieldInput::EingabeKeyFilter(int16_t nField, int16_t& KeyAscii)
     if (f->Gross && KeyAscii > 0)
         KeyAscii = int16_t(QChar(char16_t(KeyAscii)).toUpper().unicode());
     if (f->typ == HxModes::Datum && KeyAscii != 0) {
+        // Control characters are the box's editing keys (Ctrl+A, Ctrl+C,
+        // Ctrl+V, Ctrl+X), not characters of the date.
+        if (KeyAscii < 32 && KeyAscii != 8)
+            return;
         if (!dateKey(KeyAscii) && !m_st.m_bNoFeld)
             KeyAscii = 0;
+        // The point the field put in after the day or month already stands
+        // where a point typed now would go: the typed one is that point.
+        else if (KeyAscii == '.' && !m_st.m_bNoFeld && pointBeforeCaret(nField))
+            KeyAscii = 0;
     }
+}
+
+bool FieldInput::pointBeforeCaret(int16_t nField) const
+{
+    const auto caret = m_surface->caret(nField);
+    const QString text = boxText(nField);
+    return caret && *caret > 0 && *caret <= text.size() && text.at(*caret - 1) == u'.';
 }
 
 void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)

@@ -180,7 +180,13 @@ bool FieldInput::CheckPflicht() { return pflichtLuecken(true).isEmpty(); }
 QStringList FieldInput::pflichtLuecken(bool bNurErste)
 {
     // The first gap is the one the user is taken to: a header field gets
-    // the focus. Rights are asked field by field, in mask order, up to it.
+    // the focus, its page shown first. Rights are asked field by field, in
+    // mask order, up to it. Each gap is named with the tab it is on, since
+    // the field may lie on a page that is not shown.
+    const auto named = [this](const QString& caption, int16_t page) {
+        const QString tab = m_surface->pageCaption(page);
+        return tab.isEmpty() ? caption : caption + QStringLiteral(" (") + tab + u')';
+    };
     QStringList gaps;
     for (int16_t k = 1; k <= m_surface->fieldCount(); ++k) {
         Feld* f = m_surface->field(k);
@@ -190,9 +196,11 @@ QStringList FieldInput::pflichtLuecken(bool bNurErste)
         if (m_fields.m_bRightsFlag)
             writable = askCheckRight(f->sym, QStringLiteral("write"));
         if (f->inhalt().isEmpty() && writable && f->Pflicht) {
-            if (gaps.isEmpty())
+            if (gaps.isEmpty()) {
+                step([&] { m_surface->selectPage(f->Seite); });
                 SetFeldFocus(f->sym);
-            gaps << (f->Label.trimmed().isEmpty() ? f->sym : f->Label.trimmed());
+            }
+            gaps << named(f->Label.trimmed().isEmpty() ? f->sym : f->Label.trimmed(), f->Seite);
             if (bNurErste)
                 return gaps;
         }
@@ -201,6 +209,10 @@ QStringList FieldInput::pflichtLuecken(bool bNurErste)
         const auto def = m_surface->gridDefinition(n);
         if (!def)
             continue;
+        int16_t page = 0;
+        for (int16_t d = 0; d < m_surface->definitionCount() && !page; ++d)
+            if (const EinPosi* p = m_surface->definition(d); p && p->HxMode == HxModes::Grid && p->ObjIndex == n)
+                page = p->Seite;
         const int32_t last = m_surface->hasAppendRow(n) ? m_surface->rows(n) - 2 : m_surface->rows(n) - 1;
         for (int16_t c = 0; c < def->AnzEin(); ++c) {
             const auto posi = def->Posi(c);
@@ -208,7 +220,7 @@ QStringList FieldInput::pflichtLuecken(bool bNurErste)
                 continue;
             for (int32_t r = 1; r <= last; ++r)
                 if (m_surface->cellText(n, r, c + 1).isEmpty()) {
-                    gaps << (posi->Bez.trimmed().isEmpty() ? posi->sym : posi->Bez.trimmed());
+                    gaps << named(posi->Bez.trimmed().isEmpty() ? posi->sym : posi->Bez.trimmed(), page);
                     if (bNurErste)
                         return gaps;
                     break;

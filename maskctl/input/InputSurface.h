@@ -97,6 +97,11 @@ public:
         if (Feld* f = field(k))
             f->SetFocus();
     }
+    /// Shows page p as a click on its tab does (nothing when it is shown).
+    virtual void selectPage(int16_t) {}
+    /// The caption of page p's tab as the user reads it, without its
+    /// accelerator mark; empty when the mask shows no tabs.
+    virtual QString pageCaption(int16_t) const { return {}; }
     /// The grid cell editor is moving down a row (m_bDownKey).
     virtual bool cellEditorMovingDown() const { return false; }
     /// The caret position in field k's box, nothing when unknown.

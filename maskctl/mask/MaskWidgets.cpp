@@ -454,20 +454,14 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
     });
     // A text box hands its focus to its inner box and back: the field's
     // GotFocus and LostFocus follow the focus into and out of the whole box.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
-        CtrlTextbox* from = boxHolding(before);
-        CtrlTextbox* to = boxHolding(now);
-        if (from == to)
+    // A message box or dialog over the mask, or another program, holds the
+    // focus only for a while: the field keeps it, so that a message shown
+    // while leaving a field is not shown again when it takes the focus, and
+    // the return to the field raises nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if ((now ? now->window() : QApplication::activeWindow()) != window())
             return;
-        FieldInput& in = m_menue.input();
-        if (from) {
-            const int16_t k = m_fieldOf.at(from);
-            m_memoBoxes.contains(from) ? in.MemoLostFocus(k) : in.EingabeLostFocus(k);
-        }
-        if (to) {
-            const int16_t k = m_fieldOf.at(to);
-            m_memoBoxes.contains(to) ? in.MemoGotFocus(k) : in.EingabeGotFocus(k);
-        }
+        followFieldFocus(boxHolding(now));
     });
     // Fields dragged with Ctrl: a drop on the page area saves; every other
     // target hands its drop to the tab strip's drop handling, which takes
@@ -482,6 +476,28 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
     m_dialogs = std::make_unique<QtMaskDialogs>(this, m_menue.prompter());
     m_menue.input().setDialogs(m_dialogs.get());
     m_menue.mask().setSurface(this);
+}
+
+void MaskWidget::followFieldFocus(CtrlTextbox* to)
+{
+    if (m_fieldFocus == to)
+        return;
+    FieldInput& in = m_menue.input();
+    CtrlTextbox* from = m_fieldFocus;
+    m_fieldFocus = nullptr;
+    if (from && m_fieldOf.count(from)) {
+        const int16_t k = m_fieldOf.at(from);
+        m_memoBoxes.contains(from) ? in.MemoLostFocus(k) : in.EingabeLostFocus(k);
+    }
+    // Leaving the field gave some field the focus again (a wrong date goes
+    // back to its field): that move has raised its own events.
+    if (m_fieldFocus)
+        return;
+    m_fieldFocus = to;
+    if (to) {
+        const int16_t k = m_fieldOf.at(to);
+        m_memoBoxes.contains(to) ? in.MemoGotFocus(k) : in.EingabeGotFocus(k);
+    }
 }
 
 CtrlTextbox* MaskWidget::boxHolding(QWidget* w) const

@@ -157,6 +157,11 @@ private:
     std::set<QObject*> m_memoBoxes;
     /// The mask's text box that holds w (itself or its inner box), if any.
     CtrlTextbox* boxHolding(QWidget* w) const;
+    /// Raises LostFocus of the field that had the focus and GotFocus of the
+    /// one that has it now (to: null when no field has it).
+    void followFieldFocus(CtrlTextbox* to);
+    /// The field box whose GotFocus was raised last, until its LostFocus.
+    QPointer<CtrlTextbox> m_fieldFocus;
     Toolbar2View* m_toolbar = nullptr;
     FieldDrag* m_drag = nullptr;
     /// The pointer of the yes/no boxes, drawn once for all of them: a

@@ -63,7 +63,7 @@ struct LinkProblem {
 
 LinkProblem linkProblem(const QString& path)
 {
-    const QFileInfo info(foundation::modTextFile::nativePath(path));
+    const QFileInfo info(foundation::MessModule::AnlagenDatei(path));
     const QString access = text(kTextCannotAccess).replace(QStringLiteral("%s"), path) + QStringLiteral("\n\n");
     if (!info.exists())
         return {text(kTextNotFound).replace(QStringLiteral("%s"), path), Prompter::Icon::Warning};
@@ -142,7 +142,9 @@ void frmOLE_Objekte::linkFailed(Tile& tile, const QString& path)
 
 void frmOLE_Objekte::Work()
 {
-    m_bStandAlone = model::session().StandAlone;
+    // A host that switched attachments on hands them to the user also in
+    // stand-alone desktop mode.
+    m_bStandAlone = model::session().StandAlone && !m_bAnlagenAn;
     if (!berBericht)
         return;
     const auto& mm = foundation::lib<foundation::HostModes>();
@@ -320,8 +322,9 @@ void frmOLE_Objekte::openTile(int k, bool view)
     const Tile& t = m_tiles[size_t(k - 1)];
     if (t.path.isEmpty())
         return;
+    const QString file = foundation::MessModule::AnlagenDatei(t.path);
     if (t.drawing && (view || cadViewerDa) && drawingOpener) {
-        drawingOpener(t.path);
+        drawingOpener(file);
         return;
     }
     if (t.tag == u"delete")
@@ -332,7 +335,7 @@ void frmOLE_Objekte::openTile(int k, bool view)
         if (say(m_prompter, question, Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(t.path, m_prompter);
+    foundation::MessModule::DateiOeffnen(file, m_prompter);
 }
 
 void frmOLE_Objekte::accept()

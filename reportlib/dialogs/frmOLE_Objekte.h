@@ -69,6 +69,9 @@ public:
     model::Bericht* berBericht = nullptr;
     QString m_sArbeitsPfad;
     bool m_bGespert = false;
+    /// The host switched attachments on (flag 14): the page is editable
+    /// also in stand-alone desktop mode.
+    bool m_bAnlagenAn = false;
     /// The drawing viewer is there: a double click opens drawings in it.
     bool cadViewerDa = false;
     /// Opens the drawing window view-only on a file (modal).

@@ -136,6 +136,35 @@ TEST_F(HeaderKeysWidgetTest, DatePointsNumericCommaAndUpperCase)
     EXPECT_EQ(boxes.box(3)->Text(), QStringLiteral("ABC\u00c4"));
 }
 
+TEST_F(HeaderKeysWidgetTest, ADateTypedWithItsPointsGetsEachPointOnce)
+{
+    defineBox("datum", HxModes::Datum);
+    showBoxes();
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"15.12.26", "15.12.26"},  // as the date message asks for it
+        {"151226", "15.12.26"},    // the points put in by the field
+        {"15-12-26", "15.12.26"},  // "-" is a point
+        {"15..12", "15.12."},
+        {"1.12.26", "1.12.26"},    // typed as typed; the check on leaving judges it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Ctrl+A and Backspace empty the field, as in any text box.
+        boxes.box(1)->setFocus();
+        QApplication::processEvents();
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        ASSERT_EQ(boxes.box(1)->Text(), QString());
+        type(1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(boxes.box(1)->Text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(boxes.field(1)->inhalt(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(HeaderKeysWidgetTest, FunctionKeysInTheBoxes)
 {
     defineBox("text", HxModes::Text);

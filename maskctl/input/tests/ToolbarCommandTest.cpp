@@ -397,11 +397,13 @@ TEST_F(ToolbarTest, SecurityKeyAndCtrlA)
     events.clear();
     input().Toolbar2_ButtonClick(20);
     EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 34")});
-    // With lock areas the key does nothing; Ctrl+A still toggles the button.
+    // With lock areas the button locks through its menu: Ctrl+A runs no
+    // command and leaves the button as it is (the text box selects all).
     events.clear();
     input().AddSecurityToolBar(QStringLiteral("Area"), QStringLiteral("1"));
-    input().CtrlKeyCommand(65);
-    EXPECT_TRUE(button(20).pressed);
+    const bool pressed = button(20).pressed;
+    EXPECT_FALSE(input().CtrlKeyCommand(65));
+    EXPECT_EQ(button(20).pressed, pressed);
     EXPECT_TRUE(events.isEmpty());
 }
 

@@ -189,6 +189,7 @@ void Attachments::AnhangDialog()
         {
             dialogs::frmOLE_Objekte dialog(m_c.prompter());
             dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
+            dialog.m_bAnlagenAn = m_c.m_bAnlagenAn;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             if (const DrawingWindowOpener open = drawingWindowOpener())
@@ -300,7 +301,7 @@ void Attachments::mnuSicht_Click(int index)
         if (m_c.m_bVorschau && m_drawingViewer.isOpen())
             m_drawingViewer.printShown();
         else if (controlState().SpicerVorhanden && !m_sAnhang.isEmpty())
-            DrawingAttachmentViewer::printFile(m_sAnhang);
+            DrawingAttachmentViewer::printFile(foundation::MessModule::AnlagenDatei(m_sAnhang));
         break;
     case 3:
         m_bCADImportWahl = true;
@@ -338,7 +339,7 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
         if (m_c.prompter().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(sPfad, m_c.prompter());
+    foundation::MessModule::DateiOeffnen(foundation::MessModule::AnlagenDatei(sPfad), m_c.prompter());
 }
 
 void Attachments::AnhangLoeschen(const QString& sPfad)
@@ -460,12 +461,12 @@ void Attachments::NormalView()
     // it cannot read falls back to the own preview, which says why.
     if (controlState().SpicerVorhanden && DrawingAttachmentViewer::showsKind(m_sAnhang)) {
         try {
-            m_drawingViewer.open(m_sAnhang, controlState().CADViewInverse);
+            m_drawingViewer.open(foundation::MessModule::AnlagenDatei(m_sAnhang), controlState().CADViewInverse);
         } catch (...) {
             m_drawingViewer.close();
         }
     }
-    m_sVorschauPfad = m_sAnhang;
+    m_sVorschauPfad = foundation::MessModule::AnlagenDatei(m_sAnhang);
     m_c.m_bVorschau = true;
     TwipsRect label = m_c.m_layout.rect(QStringLiteral("lblCADZeichnung"));
     label.visible = true;

@@ -1,6 +1,7 @@
 #include "reportlib/control/exchange/ExportExchange.h"
 
 #include "common/CommonState.h"
+#include "common/MessModuleDocuments.h"
 #include "platform/com/MemberRows.h"
 #include "platform/mail/MailSender.h"
 #include "platform/registry/Installation.h"
@@ -270,7 +271,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         QStringList attachments;
         if (model::Bericht* b = m_c.bericht()) {
             for (int i = 1; i <= b->ole().Count(); ++i)
-                attachments << b->ole().OLEItem(i);
+                attachments << foundation::MessModule::AnlagenDatei(b->ole().OLEItem(i));
         }
         // Written straight under its name: an existing archive is replaced
         // only by a complete new one.
@@ -377,7 +378,7 @@ QStringList ExportExchange::berichtsAnlagen()
     if (!b)
         return found;
     for (int i = 1; i <= b->ole().Count(); ++i) {
-        const QString f = b->ole().OLEItem(i);
+        const QString f = foundation::MessModule::AnlagenDatei(b->ole().OLEItem(i));
         const QFileInfo info(f);
         if (!info.isFile()) {
             p.message(ResText(kTextNotFound).replace(QStringLiteral("%s"), f), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Warning);

@@ -156,7 +156,7 @@ TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
     EXPECT_EQ(b.hist().Count(), 3);
     ASSERT_EQ(b.ole().Count(), 2);
     EXPECT_EQ(b.ole().OLEItemAlias(2), QStringLiteral("(HTTP) Prüfprotokoll.pdf"));
-    EXPECT_EQ(control.menuTexts, (QStringList{QStringLiteral("1) C:\\Zarp\\Anlagen\\Z-301-AA.pdf"),
+    EXPECT_EQ(control.menuTexts, (QStringList{QStringLiteral("1) anlagen\\Z-301-AA.pdf"),
                                               QStringLiteral("2) (HTTP) Prüfprotokoll.pdf")}));
     EXPECT_EQ(control.attachmentLabel, QStringLiteral("Attachment: 2  Documents"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(2,false)")));
