@@ -255,7 +255,7 @@ void Bericht::numberPagesOverReport()
     }
 }
 
-void Bericht::paginateOwed(OwedSheet& owed)
+void Bericht::paginateOwed(OwedSheet& owed, int16_t nPage)
 {
     if (!owed.paginationOwed)
         return;
@@ -267,7 +267,10 @@ void Bericht::paginateOwed(OwedSheet& owed)
     const bool wasLoading = form.m_bFormLoad();
     form.set_m_bFormLoad(true);
     form.set_m_dblZoom(1);
-    form.LocFormular(1);
+    if (nPage > 0)
+        form.paginateInBackground(1, nPage);
+    else
+        form.LocFormular(1);
     form.set_m_bFormLoad(wasLoading);
 }
 
@@ -279,6 +282,41 @@ void Bericht::numberSheet(IPrintForm& sheet)
             return;
         }
     }
+}
+
+void Bericht::numberSheetThrough(IPrintForm& sheet, int16_t nPage)
+{
+    for (OwedSheet& owed : m_owedNumbering) {
+        if (owed.sheet.get() == &sheet) {
+            paginateOwed(owed, std::max<int16_t>(nPage, 1));
+            return;
+        }
+    }
+}
+
+void Bericht::numberPages()
+{
+    // Lines still placed in the background are placed now: what follows
+    // reads every sheet's pages.
+    for (const auto& form : m_forms)
+        if (form)
+            form->finishPagination();
+    numberOwedPages();
+}
+
+bool Bericht::numberingPending() const
+{
+    for (const auto& form : m_forms)
+        if (form && form->paginationPending())
+            return true;
+    return false;
+}
+
+void Bericht::sheetNumbered(IPrintForm& /*sheet*/)
+{
+    // The shown sheet left its page numbers out while they were not known.
+    if (m_shown && m_shown->active() && !numberingPending() && (!m_host || !m_host->formViewClosed()))
+        m_shown->Display();
 }
 
 void Bericht::numberOwedPages() const

@@ -83,11 +83,13 @@ void SurfaceLayout::LayoutPass()
     m_layout.pass();
     m_control.m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
     model::Bericht* b = m_control.bericht();
-    // The form view changed its size: paginate again, draw, repaint.
+    // The form view changed its size: paginate again, draw, repaint. The
+    // lines past the page shown are placed on the event loop: a long part
+    // report does not hold the window.
     if (!cs.FormGeschlossen)
         vb::step([&] {
             if (b && b->frdFormular())
-                b->frdFormular()->LocFormular(0);
+                b->frdFormular()->paginateInBackground(0, 1);
         });
     vb::step([&] {
         if (b && b->frdFormular())

@@ -16,6 +16,8 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ILanguageBox.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+
+#include <array>
+#include <vector>
 
 namespace zarp::control {
 namespace {
@@ -138,11 +143,25 @@ protected:
             count();
         return n;
     }
-    /// The user clicks the mask's tab of a page.
+    /// The user clicks the mask's tab of a page and waits until the page
+    /// shows its counts (a long part report is numbered on the event loop).
     void clickTab(int16_t page)
+    {
+        clickTabOnly(page);
+        waitForNumbering();
+    }
+    /// The click alone: what the user sees at once.
+    void clickTabOnly(int16_t page)
     {
         com::Args tab{Variant(page)};
         control().maskEvent(QStringLiteral("TabClick"), tab);
+    }
+    void waitForNumbering()
+    {
+        for (int turns = 0; report().numberingPending() && turns < 100000; ++turns)
+            QApplication::processEvents();
+        ASSERT_FALSE(report().numberingPending());
+        // The page is painted again with the counts.
         QApplication::processEvents();
     }
     QString largeReport()
@@ -273,6 +292,108 @@ TEST_F(HxZarpPageNumbering, PdfPagesAndTheirNumbersAreTheOnesOfNumberingAtOpenin
         EXPECT_EQ(onDemand.count(u'\f'), atOnce.count(u'\f'));
         EXPECT_TRUE(onDemand == atOnce);
     }
+}
+
+/// Where every line of the dimensions sheet stands: page, further pages and
+/// form lines.
+std::vector<std::array<int, 3>> placement(const PrintForm& sheet)
+{
+    std::vector<std::array<int, 3>> out;
+    const model::TeilBericht* tb = sheet.m_tbTeilBericht;
+    for (int i = 1; tb && i <= tb->anzmerk(); ++i)
+        out.push_back({tb->Posi(i)->Page(), tb->Posi(i)->PageAd(), tb->Posi(i)->Lines()});
+    return out;
+}
+
+TEST_F(HxZarpPageNumbering, ALongPartReportShowsItsFirstPageAtOnceAndItsCountOnlyWhenKnown)
+{
+    const QString file = largeReport();
+    open(file, true);
+    clickTab(3);
+    PrintForm* atOnceSheet = sheets()[2];
+    const QString atOnceLabel = label("lblAnzpage");
+    const int16_t atOnceReport = report().GetMaxPages();
+    const auto atOnce = placement(*atOnceSheet);
+    ASSERT_GT(atOnceSheet->AnzPages(), 50);
+
+    open(file, false);
+    PrintForm* dims = sheets()[2];
+    clickTabOnly(3);
+    // The first page is painted; the rest of the lines are still being placed.
+    ASSERT_TRUE(dims->paginationPending());
+    EXPECT_EQ(dims->FormPage(), 1);
+    EXPECT_EQ(report().frdFormular().get(), dims);
+    const model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    int onFirstPage = 0;
+    for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() == 1; ++i)
+        ++onFirstPage;
+    ASSERT_GT(onFirstPage, 0);
+    for (int i = 1; i <= onFirstPage; ++i) {
+        EXPECT_EQ(tb.Posi(i)->Page(), atOnce[size_t(i - 1)][0]) << i;
+    }
+    // No count is shown before it is known: neither the label nor the
+    // page fields of the painted page.
+    EXPECT_EQ(label("lblAnzpage"), QString());
+    EXPECT_TRUE(report().numberingPending());
+    waitForNumbering();
+    EXPECT_FALSE(dims->paginationPending());
+    EXPECT_EQ(label("lblAnzpage"), atOnceLabel);
+    EXPECT_EQ(report().GetMaxPages(), atOnceReport);
+    EXPECT_EQ(placement(*dims), atOnce);
+    EXPECT_EQ(dims->GetFieldText(QStringLiteral("anzb"), {}), u' ' + QString::number(atOnceReport));
+}
+
+TEST_F(HxZarpPageNumbering, APageChosenWhileTheRestIsNumberedIsTheOneNumberingAtOnceGives)
+{
+    const QString file = largeReport();
+    open(file, true);
+    clickTab(3);
+    const auto atOnce = placement(*sheets()[2]);
+    const int16_t atOncePages = sheets()[2]->AnzPages();
+    ASSERT_GT(atOncePages, 20);
+
+    open(file, false);
+    PrintForm* dims = sheets()[2];
+    clickTabOnly(3);
+    ASSERT_TRUE(dims->paginationPending());
+    // A later page is chosen before the count is known: it shows with the
+    // lines numbering at once puts on it.
+    dims->setFormPage(12);
+    EXPECT_EQ(dims->FormPage(), 12);
+    dims->Display();
+    const model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    int checked = 0;
+    for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() <= 12 && tb.Posi(i)->Page() > 0; ++i, ++checked) {
+        EXPECT_EQ(tb.Posi(i)->Page(), atOnce[size_t(i - 1)][0]) << i;
+    }
+    EXPECT_GT(checked, 0);
+    // A page past the end is refused once the count is known.
+    dims->setFormPage(int16_t(atOncePages + 1));
+    EXPECT_EQ(dims->FormPage(), 12);
+    EXPECT_FALSE(dims->paginationPending());
+    EXPECT_EQ(dims->AnzPages(), atOncePages);
+    EXPECT_EQ(placement(*dims), atOnce);
+}
+
+TEST_F(HxZarpPageNumbering, ALineChangedWhileTheRestIsNumberedIsNumberedAsItIsNow)
+{
+    open(largeReport(), false);
+    PrintForm* dims = sheets()[2];
+    clickTabOnly(3);
+    ASSERT_TRUE(dims->paginationPending());
+    // A line not placed yet becomes long enough to wrap over many form
+    // lines, outside the sheet (as an import writes lines).
+    model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    const int16_t line = int16_t(tb.anzmerk() - 10);
+    ASSERT_TRUE(tb.SetSymString(line, QStringLiteral("merkbez"), QString(QStringLiteral("Bohrung mit sehr langer Bezeichnung ")).repeated(12)));
+    waitForNumbering();
+    const auto background = placement(*dims);
+    const int16_t pages = dims->AnzPages();
+    EXPECT_GT(background[size_t(line - 1)][2], 3);
+    // Numbering the same lines at once gives the same.
+    dims->LocFormular(1);
+    EXPECT_EQ(placement(*dims), background);
+    EXPECT_EQ(dims->AnzPages(), pages);
 }
 
 }  // namespace

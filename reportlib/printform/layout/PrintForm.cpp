@@ -5,6 +5,8 @@
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QObject>
+
 namespace zarp::printform {
 
 PrintForm::PrintForm(platform::Prompter& prompter) : m_prompter(prompter) {}

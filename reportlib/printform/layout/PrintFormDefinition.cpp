@@ -29,6 +29,8 @@ bool takeKey(const QString& line, QLatin1String key, QString& rest)
 
 void PrintForm::setSFileName(const QString& sPath)
 {
+    // The columns change: a pagination under way ends on the old ones.
+    finishPagination();
     m_nAnzScrollPos = 0;
     m_nAnzPos = 0;
     m_nFormat = 1;

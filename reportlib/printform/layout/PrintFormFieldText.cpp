@@ -30,11 +30,17 @@ QString PrintForm::GetFieldText(const QString& sSym, const QString& sDel)
 QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
 {
     if (sSym == u"aktb" || sSym == u"anzb") {
-        // A page number counted over the report needs every sheet numbered.
-        if (!m_bRelPage && m_reportPages)
+        // A page painted while pages are still placed in the background
+        // leaves out the numbers not known yet; the end of the placing
+        // paints the page again.
+        if (m_painting > 0 && !pageCountKnown()) {
+            if (sSym == u"anzb" || !m_bRelPage)
+                return QString();
+        } else if (!m_bRelPage && m_reportPages) {
             m_reportPages->numberPages();
-        else
+        } else {
             numberedByReport();
+        }
     }
     if (sSym == u"aktb") {
         long long page = (long long)m_nAktPage + m_nOffsetSeite;

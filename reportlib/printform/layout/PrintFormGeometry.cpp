@@ -178,13 +178,22 @@ void PrintForm::setSize(double v)
     }
     try {
         if (!paginationCurrent())
-            LocFormular(0);
+            paginateForView();
     } catch (const std::exception&) {
     }
     try {
         paint();
     } catch (const std::exception&) {
     }
+}
+
+void PrintForm::paginateForView()
+{
+    // While a page is painted, only the lines up to it are placed at once.
+    if (m_painting > 0)
+        paginateInBackground(0, m_nAktPage);
+    else
+        LocFormular(0);
 }
 
 void PrintForm::LoadForm()
@@ -198,7 +207,7 @@ void PrintForm::LoadForm()
         // The pages numbered when the report was opened still hold unless
         // something they depend on changed since.
         if (!paginationCurrent())
-            LocFormular(0);
+            paginateForView();
         SetupScrollbars();
         const QColor back = foundation::lib<foundation::FormSheetState>().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
         FormViewAccess::set(m_controls.m_picBox, "BackColor", back);

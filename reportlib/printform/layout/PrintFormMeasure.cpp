@@ -18,6 +18,7 @@
 #include "reportlib/model/ZarpPosi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zarp::printform {
@@ -70,8 +71,12 @@ void PrintForm::setBoxFontSize(double size)
 }
 
 struct PrintForm::MeasuredFont {
-    explicit MeasuredFont(const QFont& font) : metrics(gdi::fontAtDpi(font, kLayoutDpi)) {}
+    explicit MeasuredFont(const QFont& font) : metrics(gdi::fontAtDpi(font, kLayoutDpi)) { latin.fill(-1); }
     QFontMetricsF metrics;
+    /// Widths of the Latin-1 characters, which nearly every cell is made
+    /// of, looked up without hashing (-1: not measured yet); the others in
+    /// chars.
+    std::array<double, 256> latin;
     QHash<char16_t, double> chars;
     QHash<QString, double> texts;
 };
@@ -93,6 +98,12 @@ double PrintForm::characterWidth(QChar c) const
     // always measured as a whole.
     if (c.isSurrogate())
         return 1e9;
+    if (c.unicode() < 256) {
+        double& w = m_measured->latin[c.unicode()];
+        if (w < 0)
+            w = platform::Twips::fromPixels(m_measured->metrics.horizontalAdvance(c), kLayoutDpi);
+        return w;
+    }
     auto& chars = m_measured->chars;
     auto it = chars.constFind(c.unicode());
     if (it != chars.cend())
@@ -362,6 +373,9 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     QString failedText;
     bool roundingFailed = false;
     int16_t height = 0;
+    // The height is compared with the placed one: every line is placed first.
+    if (bCheck)
+        finishPagination();
     try {
         setBoxFont(m_sFont, m_dblScreenSize * m_dblZoom);
         const int16_t f = nestLineFactor(nline);

@@ -49,8 +49,10 @@ model::ZarpPosi& lineOf(const model::TeilBericht& tb, int n)
 
 void PrintForm::setFormPage(int16_t p)
 {
-    numberedByReport();
-    if ((p > m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
+    // A page the pagination under way has placed may be chosen before the
+    // count is known.
+    numberedThrough(std::max<int16_t>(p, 1));
+    if ((!m_run && p > m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
         return;
     m_nAktPage = p;
 }
@@ -173,7 +175,7 @@ void PrintForm::setFormSym(const QString& s)
 void PrintForm::ShowCounts()
 {
     try {
-        numberedByReport();
+        numberedThrough(m_nAktPage);
         if (m_nTeilNr <= 0) {
             FormViewAccess::set(m_controls.m_lblAnzMerk, "text", QString::number(m_nMerkGes));
             FormViewAccess::set(m_controls.m_lblAktPage, "text", QStringLiteral(" 1"));
@@ -183,7 +185,9 @@ void PrintForm::ShowCounts()
         const model::TeilBericht& tb = partReportOf(m_zrpAktZarp, m_nTeilNr);
         FormViewAccess::set(m_controls.m_lblAnzMerk, "text", u' ' + QString::number(tb.anzmerk()));
         FormViewAccess::set(m_controls.m_lblAktPage, "text", u' ' + QString::number(m_nAktPage));
-        FormViewAccess::set(m_controls.m_lblAnzPage, "text", u' ' + QString::number(m_nAnzPage));
+        // The count shows once it is known: the end of the pagination
+        // under way shows it.
+        FormViewAccess::set(m_controls.m_lblAnzPage, "text", m_run ? QString() : u' ' + QString::number(m_nAnzPage));
     } catch (const std::exception&) {
     }
 }

@@ -73,7 +73,8 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         if (partReportWithoutRows(tb->Name(), t))
             continue;
         m_rowLineCounter = 0;
-        const int16_t count = tb->anzmerk();
+        // Lines not placed yet lie past the page being drawn.
+        const int16_t count = linesPlaced(tb);
         for (int16_t k = 1; k <= count; ++k) {
             model::ZarpPosi* posi = tb->Posi(k);
             if (!posi)

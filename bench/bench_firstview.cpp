@@ -1,0 +1,204 @@
+// The first view of the dimensions part report of a 20,000-line report whose
+// pages are counted over the whole report, as a click on its tab shows it
+// right after opening (the sheet shown, its count and page chosen, as the
+// report control's tab click does), in CPU time:
+//  - click_ms: from the click to the painted first page; goal: under 100 ms;
+//  - slice_ms: the longest turn of the event loop while the rest of the
+//    pages is numbered in the background (the window answers in between);
+//  - numbering_ms: all of those turns together;
+//  - at_once_ms: the same click when every sheet was numbered at once
+//    beforehand (the work the click used to wait for).
+// Every iteration opens the report afresh (not timed). The counts the user
+// sees once the background numbering has ended (the page label, the sheets'
+// counts, totals and offsets, the page fields, the report's total) must be
+// those of numbering everything at once; the benchmark fails otherwise.
+#include "bench/BenchMain.h"
+#include "bench/DimensionsReport.h"
+#include "platform/registry/Installation.h"
+#include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/model/Bericht.h"
+#include "reportlib/model/IBerichtHost.h"
+#include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/Zarp.h"
+#include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/view/PictureBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace zarp;
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int16_t kDimensionsPage = 3;
+
+/// The report control as the open report sees it: it makes the sheets.
+class SheetHost : public model::IBerichtHost {
+public:
+    std::shared_ptr<model::IPrintForm> createPrintForm() override
+    {
+        return std::make_shared<printform::PrintForm>(zarp::platform::Prompter::installed());
+    }
+    bool formViewClosed() const override { return false; }
+    bool initialised() const override { return true; }
+    void LoadSyntaxFiles() override {}
+    void clearFormGeometrien() override { printform::PrintForm::ResetFormGeometrien(); }
+    QString userLogin() const override { return {}; }
+    QString pathName() const override { return {}; }
+    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
+};
+
+/// What the user and the printout see of the page numbers.
+struct Numbers {
+    QString pagesLabel;
+    int16_t reportPages = 0;
+    std::vector<std::vector<QString>> sheets;  // per sheet: pages, total, offset, page field, total field
+    bool operator==(const Numbers&) const = default;
+};
+
+/// The sample type's cover, results and dimensions sheets over a report
+/// whose dimensions hold `lines` lines, opened with its pages counted over
+/// the report and the cover sheet shown, in a form view of a picture box,
+/// two bars and the count labels.
+struct OpenReport {
+    SheetHost host;
+    model::Bericht report{&host};
+    printform::PictureBox box;
+    QObject vertical, horizontal, merkLabel, pageLabel, pagesLabel;
+
+    explicit OpenReport(int lines)
+    {
+        foundation::resetLibraryState();
+        foundation::lib<foundation::LibraryPaths>().DatenPfad = platform::Installation::root() + u'/';
+        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
+        printform::PrintForm::ResetFormGeometrien();
+        model::Zarp& zarp = *report.zrpZarp();
+        zarp.AddTeilbericht(1, QStringLiteral("Masse"));
+        zarp.AddTeilbericht(2, QStringLiteral("Maße"));
+        model::TeilBericht& tb = *zarp.teilBericht(2);
+        tb.setSymbols(bench::dimensionSymbols());
+        for (int n = 1; n <= lines; ++n)
+            tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
+        box.resize(800, 1130);
+        horizontal.setProperty("value", 0);
+        model::FormViewControls c;
+        c.m_picBox = &box;
+        c.m_scrFormScroll = &vertical;
+        c.m_scrFormHor = &horizontal;
+        c.m_lblAnzMerk = &merkLabel;
+        c.m_lblAktPage = &pageLabel;
+        c.m_lblAnzPage = &pagesLabel;
+        report.setViewControls(c);
+        for (const char* form : {"deckblatt", "ergebnisse", "masse"})
+            report.AddDataBerichtsLayout(QStringLiteral("DISFORM=vda25_%1_d.frm").arg(QLatin1String(form)));
+        report.AddDataBerichtsLayout(QStringLiteral("SPRACHE=Deutsch"));
+        for (const char* form : {"deckblatt", "ergebnisse", "masse"})
+            report.AddDataBerichtsLayout(QStringLiteral("SEITE=vda25_%1_d").arg(QLatin1String(form)));
+        // Opening shows the cover sheet, then leaves the numbering over the
+        // report owed until a count is first needed.
+        report.setActivePage(1);
+        report.numberPagesOverReport();
+    }
+
+    printform::PrintForm& sheet(int16_t i) const { return dynamic_cast<printform::PrintForm&>(*report.DruckForm(i)); }
+
+    /// The click on the tab of page n, as the report control handles it.
+    void clickTab(int16_t n)
+    {
+        int16_t total = 0;
+        model::Zarp& zarp = *report.zrpZarp();
+        for (int16_t i = 1; i <= zarp.m_nAnzTeilberichte; ++i)
+            total = int16_t(total + zarp.teilBericht(i)->anzmerk());
+        box.Cls();
+        report.m_bAlleFormenBericht = false;
+        report.m_dblSizeBericht = 1;
+        report.setActivePage(n);
+        auto& shown = dynamic_cast<printform::PrintForm&>(*report.frdFormular());
+        shown.setMerkGes(total);
+        shown.setFormPage(1);
+    }
+
+    bool numbering() const { return report.numberingPending(); }
+
+    Numbers numbers()
+    {
+        Numbers n;
+        n.pagesLabel = pagesLabel.property("text").toString();
+        n.reportPages = report.GetMaxPages();
+        for (int16_t i = 0; i < report.m_nAnzForms; ++i) {
+            printform::PrintForm& s = sheet(i);
+            n.sheets.push_back({QString::number(s.AnzPages()), QString::number(s.m_nGesamtSeiten), QString::number(s.OffsetSeite()),
+                                s.GetFieldText(QStringLiteral("aktb"), {}), s.GetFieldText(QStringLiteral("anzb"), {})});
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+static void BM_FirstDimensionsView(benchmark::State& state)
+{
+    double clickNs = 0, sliceNs = 0, numberingNs = 0, atOnceNs = 0;
+    int16_t pages = 0;
+    for (auto _ : state) {
+        Numbers deferred, atOnce;
+        {
+            OpenReport r(kLines);
+            double t = threadCpuNs();
+            r.clickTab(kDimensionsPage);
+            const double click = threadCpuNs() - t;
+            clickNs += click;
+            // The event loop numbers the rest; its longest turn is what the
+            // user may wait for an answer.
+            double longest = 0, all = 0;
+            while (r.numbering()) {
+                t = threadCpuNs();
+                QCoreApplication::processEvents();
+                const double turn = threadCpuNs() - t;
+                longest = std::max(longest, turn);
+                all += turn;
+            }
+            // The page is painted again with its counts.
+            t = threadCpuNs();
+            QCoreApplication::processEvents();
+            all += threadCpuNs() - t;
+            sliceNs += longest;
+            numberingNs += all;
+            state.SetIterationTime(click / 1e9);
+            deferred = r.numbers();
+            pages = r.sheet(2).AnzPages();
+        }
+        {
+            OpenReport r(kLines);
+            const double t = threadCpuNs();
+            r.report.numberPages();
+            r.clickTab(kDimensionsPage);
+            atOnceNs += threadCpuNs() - t;
+            QCoreApplication::processEvents();
+            atOnce = r.numbers();
+        }
+        if (!(deferred == atOnce) || deferred.pagesLabel.trimmed() != QString::number(pages) || pages < 100) {
+            state.SkipWithError("the counts shown after numbering in the background differ from numbering at once");
+            return;
+        }
+    }
+    const double it = double(state.iterations());
+    state.counters["click_ms"] = clickNs / it / 1e6;
+    state.counters["slice_ms"] = sliceNs / it / 1e6;
+    state.counters["numbering_ms"] = numberingNs / it / 1e6;
+    state.counters["at_once_ms"] = atOnceNs / it / 1e6;
+    state.counters["pages"] = pages;
+    state.counters["counts_equal"] = 1;
+    state.counters["goal_click_ms"] = 100;
+}
+BENCHMARK(BM_FirstDimensionsView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }
