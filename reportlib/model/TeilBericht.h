@@ -159,6 +159,7 @@ public:
     /// "rej.") and an empty one into the report's failing word; values all
     /// inside give an empty evaluation the report's passing word and turn
     /// the failing word back where the values before the edit had failed.
+    /// An empty "ok" of a part report with the marks ok / bok / nok stays.
     /// An evaluation the edit set itself stays, as does any other word.
     /// Returns the evaluation written, or an empty text when the line keeps
     /// its own.

@@ -155,14 +155,17 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
     // one left from before judged other values.
     if (now.evaluation != before.evaluation || now.judged == before.judged)
         return {};
+    // Where "ok" is one of the marks ok / bok / nok, an empty one is no
+    // evaluation to give a word.
+    const bool unjudged = now.evaluation.trimmed().isEmpty() && SymPosi(QStringLiteral("nok")) < 0;
     QString target;
     if (now.values == ValuesJudged::kOutside) {
-        target = now.evaluation.trimmed().isEmpty() ? foundation::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
+        target = unjudged ? foundation::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
     } else if (now.values == ValuesJudged::kInside) {
         // A line not yet judged passes; a failing evaluation passes again
         // only where the values had failed it, never one the user gave a
         // line whose values passed.
-        if (now.evaluation.trimmed().isEmpty())
+        if (unjudged)
             target = foundation::reportText(kTextInOrder);
         else if (before.values == ValuesJudged::kOutside)
             target = passingCounterpart(now.evaluation);
