@@ -20,11 +20,33 @@ constexpr int32_t kMaxDecimals = 20;
 // Exact powers of ten for the decimals written from an integer.
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// A decimal written with a comma for its point: blanks around it, a sign,
+// digits with one ",". The grid's number columns turn a typed "," into "."
+// in every locale; where a text column kept it, it means the same.
+std::optional<double> commaDecimal(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    const qsizetype comma = t.indexOf(u',');
+    if (comma < 0 || t.size() > 40)
+        return std::nullopt;
+    QString plain = t.toString();
+    plain[comma] = u'.';
+    if (!isPlainDecimal(plain))
+        return std::nullopt;
+    return vb::valPlain(plain);
+}
+
 // The text with "." read as the user's decimal sign, as a number of the
-// user's locale (nothing when it is none).
+// user's locale (nothing when it is none); a decimal comma reads as such
+// in every locale.
 std::optional<double> readNumber(const QString& text)
 {
-    const QLocale locale;
+    if (const std::optional<double> v = commaDecimal(text))
+        return v;
+    // Values are written without digit groups; a group sign inside one is
+    // no group ("12,5,5" is no 1255).
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     const QString& decimal = vb::numberSigns(locale).decimal;
     if ((decimal.size() == 1 && decimal.at(0) == u'.') || !text.contains(u'.'))
         return vb::parseLocaleNumber(text, locale);
@@ -79,6 +101,53 @@ QString decimalsPattern(int32_t d)
 bool isNumber(const QString& text) { return readNumber(text).has_value(); }
 
 double numberValue(const QString& text) { return readNumber(text).value_or(0.0); }
+
+std::optional<double> numberOf(const QString& text) { return readNumber(text); }
+
+double valueOf(const QString& text)
+{
+    if (const std::optional<double> v = readNumber(text))
+        return *v;
+    return foundation::MessModule::ZahlWert(text);
+}
+
+std::optional<double> leadingNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    QByteArray number;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+        number += char(text.at(i++).unicode());
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += char(c.unicode());
+    }
+    // A number cut short by a second sign or a digit group is none.
+    if (!digits || (i < n && (text.at(i) == u'.' || text.at(i) == u',')))
+        return std::nullopt;
+    return vb::valPlain(QString::fromLatin1(number));
+}
+
+bool readsAlike(const QString& text) { return text.isEmpty() || isPlainDecimal(text) || commaDecimal(text).has_value(); }
+
+QString withPointSign(const QString& text)
+{
+    if (commaDecimal(text))
+        return QString(text).replace(u',', u'.');
+    QString s = text;
+    return s.replace(foundation::MessModule::LocaleInfo(14), QStringLiteral("."));
+}
 
 namespace {
 // Writes v rounded to d decimals (0..kMaxDecimals) into out (40 chars) and
@@ -172,7 +241,7 @@ QString fitToDecimals(const QString& text)
 {
     const int32_t d = decimals();
     if (d < 0)
-        return text;
+        return commaDecimal(text) ? QString(text).replace(u',', u'.') : text;
     const std::optional<double> v = readNumber(text);
     return v ? withDecimals(text, *v, d) : text;
 }

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 /// Number texts of print values: always "." as the decimal sign, fitted to
 /// the decimals of the line being printed (lib<ValueFormat>().WertNachkomma).
@@ -16,10 +17,26 @@ int32_t decimals();
 QString decimalsPattern(int32_t d);
 
 /// True when the text, with "." read as the user's decimal sign, is a number
-/// in the user's locale.
+/// in the user's locale, or is a decimal with a comma for its point ("12,65"
+/// in every locale: a value typed with the decimal comma).
 bool isNumber(const QString& text);
 /// The value of such a text (0 when it is none).
 double numberValue(const QString& text);
+/// The value of such a text; nothing when it is none.
+std::optional<double> numberOf(const QString& text);
+/// The value a limit or measured value is judged by: the number the text is
+/// (as printed), else its leading number (MessModule.ZahlWert).
+double valueOf(const QString& text);
+/// The plain decimal a text that is no number begins with, where a remark
+/// or unit follows it ("10.05 mm", "10.05°x"); nothing when the text does
+/// not begin with one, or when a "." or "," cuts it ("12,5,5", "1.2.3").
+std::optional<double> leadingNumber(const QString& text);
+/// True when the text reads as the same number in every locale (empty, a
+/// plain decimal, or a decimal with a comma for its point).
+bool readsAlike(const QString& text);
+/// A number text with "." as its decimal sign: a decimal comma, or else the
+/// user's decimal sign, turned into ".".
+QString withPointSign(const QString& text);
 
 /// v rounded half away from zero to d decimals and written with exactly d
 /// decimals and ".".

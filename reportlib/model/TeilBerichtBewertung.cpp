@@ -11,6 +11,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -42,7 +43,7 @@ std::vector<double> listValues(const foundation::csvSep& list)
     values.reserve(size_t(items.size()));
     for (qsizetype i = 0; i + 1 < items.size(); ++i)
         if (!items.at(i).isEmpty())
-            values.push_back(MM::ZahlWert(items.at(i)));
+            values.push_back(PrintNumbers::valueOf(items.at(i)));
     return values;
 }
 
@@ -80,6 +81,24 @@ QString failingCounterpart(const QString& evaluation)
     return {};
 }
 
+// The passing word of a failing evaluation in its own spelling; empty for
+// any other evaluation.
+QString passingCounterpart(const QString& evaluation)
+{
+    const QString word = evaluation.trimmed();
+    if (word.isEmpty())
+        return {};
+    if (word.compare(u"NOK", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("OK");
+    if (word.compare(kNotInOrder, Qt::CaseInsensitive) == 0)
+        return kInOrder;
+    if (word.compare(foundation::reportText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
+        return foundation::reportText(TeilBericht::kTextInOrder);
+    if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
+        return platform::ResourceModule::ResText(TeilBericht::kTextInOrder);
+    return {};
+}
+
 }  // namespace
 
 bool TeilBericht::isRejected(const QString& evaluation)
@@ -88,25 +107,29 @@ bool TeilBericht::isRejected(const QString& evaluation)
            foundation::isReportText(evaluation, kTextNotInOrder, Qt::CaseInsensitive);
 }
 
-TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row) const
+TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row)
 {
     EvaluationInputs inputs;
     for (const QString& sym : m_symbols.items())
         if (judgedSymbol(sym))
             inputs.judged << GetSymString(row, sym);
     inputs.evaluation = GetSymString(row, QStringLiteral("ok"));
+    inputs.values = valuesJudged(row);
     return inputs;
 }
 
-bool TeilBericht::valueOutOfTolerance(int16_t row)
+bool TeilBericht::valueOutOfTolerance(int16_t row) { return valuesJudged(row) == ValuesJudged::kOutside; }
+
+TeilBericht::ValuesJudged TeilBericht::valuesJudged(int16_t row)
 {
-    if (GetSymString(row, QStringLiteral("format")) == u"#text")
-        return false;
+    if (row < 1 || row > m_anzMerk || GetSymString(row, QStringLiteral("format")) == u"#text")
+        return ValuesJudged::kNone;
     // A line without limits is marked by its own evaluation when printed;
     // here only the values and limits decide.
     const bool nio = m_bNio;
     m_bNio = false;
     bool outside = false;
+    bool values = false;
     for (const QString& sym : m_symbols.items()) {
         if (!(sym.startsWith(u"ist1") || sym.startsWith(u"ist2") || sym.startsWith(u"stp")))
             continue;
@@ -115,9 +138,14 @@ bool TeilBericht::valueOutOfTolerance(int16_t row)
             outside = true;
             break;
         }
+        values = values || std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
     }
     m_bNio = nio;
-    return outside;
+    if (outside)
+        return ValuesJudged::kOutside;
+    // Values pass only a line that has a limit to pass.
+    MathInit(row);
+    return values && (!m_bOtOffen || !m_bUtOffen) ? ValuesJudged::kInside : ValuesJudged::kNone;
 }
 
 QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& before)
@@ -127,12 +155,24 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
     // one left from before judged other values.
     if (now.evaluation != before.evaluation || now.judged == before.judged)
         return {};
-    const QString failing = failingCounterpart(now.evaluation);
-    if (failing.isEmpty() || !valueOutOfTolerance(row))
+    // Where "ok" is one of the marks ok / bok / nok, an empty one is no
+    // evaluation to give a word.
+    const bool unjudged = now.evaluation.trimmed().isEmpty() && SymPosi(QStringLiteral("nok")) < 0;
+    QString target;
+    if (now.values == ValuesJudged::kOutside) {
+        target = unjudged ? foundation::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
+    } else if (now.values == ValuesJudged::kInside) {
+        // A line not yet judged passes; a failing evaluation passes again
+        // only where the values had failed it, never one the user gave a
+        // line whose values passed.
+        if (unjudged)
+            target = foundation::reportText(kTextInOrder);
+        else if (before.values == ValuesJudged::kOutside)
+            target = passingCounterpart(now.evaluation);
+    }
+    if (target.isEmpty() || target == now.evaluation || !SetSymString(row, QStringLiteral("ok"), target))
         return {};
-    if (!SetSymString(row, QStringLiteral("ok"), failing))
-        return {};
-    return failing;
+    return target;
 }
 
 void TeilBericht::MathInit(int16_t row)
@@ -184,7 +224,7 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
         // diameter mark.
         m_bUtOffen = true;
         const bool digitFirst = !soll.isEmpty() && soll.at(0).isDigit();
-        m_dblSoll = MM::ZahlWert(digitFirst ? soll : soll.mid(1));
+        m_dblSoll = PrintNumbers::valueOf(digitFirst ? soll : soll.mid(1));
         m_bVari = !soll.isEmpty() && m_dblSoll != 0;
         m_dblOt = 0;
         m_otText.clear();
@@ -192,19 +232,20 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
         return LimitsRead::kGeometric;
     }
 
-    limits.soll = MM::ZahlWert(soll);
+    // Limits are judged by the numbers they print as.
+    limits.soll = PrintNumbers::valueOf(soll);
     limits.vari = !soll.isEmpty() && limits.soll != 0;
     if (!ot.isEmpty()) {
-        limits.ot = MM::ZahlWert(ot);
+        limits.ot = PrintNumbers::valueOf(ot);
         limits.otText = limitText(ot);
     }
     if (!ut.isEmpty()) {
-        limits.ut = MM::ZahlWert(ut);
+        limits.ut = PrintNumbers::valueOf(ut);
         limits.utText = limitText(ut);
     }
     // Numbers beyond the plain form are read by the locale's rules, and a
     // marker name is looked up in the language's texts: both may change.
-    auto plain = [](const QString& t) { return t.isEmpty() || vb::valPlain(t).has_value(); };
+    auto plain = [](const QString& t) { return PrintNumbers::readsAlike(t); };
     const bool noMarker = merkbez.isEmpty() || !ot.isEmpty() || !ut.isEmpty();
     return noMarker && plain(soll) && plain(ot) && plain(ut) ? LimitsRead::kLasting : LimitsRead::kOnce;
 }
@@ -360,31 +401,45 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
                 if (dash > 0) {
                     const QString lowText = vb::Trim(item.left(dash));
                     const QString highText = vb::Trim(item.mid(dash + 1));
-                    if (PrintNumbers::isNumber(lowText) && PrintNumbers::isNumber(highText)) {
-                        const double lowRead = MM::ZahlWert(lowText);
-                        const double highRead = MM::ZahlWert(highText);
+                    const std::optional<double> lowNumber = PrintNumbers::numberOf(lowText);
+                    const std::optional<double> highNumber = PrintNumbers::numberOf(highText);
+                    if (lowNumber && highNumber) {
+                        const double lowRead = *lowNumber;
+                        const double highRead = *highNumber;
                         QString low = written(lowText, lowRead);
                         QString high = written(highText, highRead);
                         counted += 2;
                         // Each end is marked once: by its value as measured, or
                         // else by its value as printed.
-                        if ((hasUpper && lowRead > upper) || (hasLower && MM::ZahlWert(low) < lower))
+                        if ((hasUpper && lowRead > upper) || (hasLower && PrintNumbers::valueOf(low) < lower))
                             mark(low);
-                        if ((hasLower && highRead < lower) || (hasUpper && MM::ZahlWert(high) > upper))
+                        if ((hasLower && highRead < lower) || (hasUpper && PrintNumbers::valueOf(high) > upper))
                             mark(high);
                         item = low + u'-' + high;
                         return;
                     }
                 }
-                const double v = MM::ZahlWert(item);
+                // The value judged is the number printed. A text that is no
+                // number prints as typed, judged by the number it begins
+                // with before a remark; one that cannot be read ("12,6,5",
+                // "abc") never passes a limit.
+                const std::optional<double> number = PrintNumbers::numberOf(item);
+                ++counted;
+                if (!number) {
+                    const std::optional<double> leading = PrintNumbers::leadingNumber(item);
+                    if (leading ? (hasUpper && *leading > upper) || (hasLower && *leading < lower) || (!hasUpper && !hasLower && m_bNio)
+                                : hasUpper || hasLower || m_bNio)
+                        mark(item);
+                    return;
+                }
+                const double v = *number;
                 if (mode == kListeStandard) {
                     item = MM::FormatWert(v);
                 } else if (d >= 0 && PrintNumbers::isWrittenWithDecimals(item, d)) {
                     // A number printed as it stands.
-                } else if (PrintNumbers::isPlainDecimal(item) || PrintNumbers::isNumber(item)) {
-                    item = d >= 0 ? PrintNumbers::withDecimals(v, d) : item.replace(decimalSign, QStringLiteral("."));
+                } else {
+                    item = d >= 0 ? PrintNumbers::withDecimals(v, d) : PrintNumbers::withPointSign(item);
                 }
-                ++counted;
                 // Inverted limits (lower above upper) mark a value once, so
                 // the percentage stays within 100.
                 if ((hasUpper && v > upper) || (hasLower && v < lower) || (!hasUpper && !hasLower && m_bNio))

@@ -43,12 +43,8 @@ void appendLine(QString& out, const QString& result)
     out += result;
 }
 
-// A number text with the user's decimal sign read back as ".".
-QString withPoint(const QString& text)
-{
-    QString s = text;
-    return s.replace(MM::LocaleInfo(14), QStringLiteral("."));
-}
+// A number text with its decimal sign read back as ".".
+QString withPoint(const QString& text) { return PrintNumbers::withPointSign(text); }
 
 }  // namespace
 
@@ -73,9 +69,10 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
         if (MM::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
     } else if (sym == u"ot" || sym == u"sollwert" || sym == u"ut") {
+        // A number with the line's decimals; any other text as typed, so
+        // that paper never shows a blank where the line holds a limit.
         const QString raw = GetSymString(row, sym);
-        if (PrintNumbers::isNumber(raw))
-            result = withPoint(PrintNumbers::fitToDecimals(raw));
+        result = PrintNumbers::isNumber(raw) ? withPoint(PrintNumbers::fitToDecimals(raw)) : raw;
     } else if (sym == u"tol") {
         result = Toleranz();
     } else {

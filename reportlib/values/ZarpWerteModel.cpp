@@ -2,6 +2,8 @@
 // the column charts, accept and cancel.
 #include "reportlib/values/ZarpWerteModel.h"
 
+#include "reportlib/model/PrintNumbers.h"
+
 #include "common/CommonState.h"
 #include "platform/gauge/GaugeServer.h"
 #include "platform/registry/UserSettings.h"
@@ -338,7 +340,8 @@ void ZarpWerteModel::InitMerkMal(const model::TeilBericht& tb, int16_t nRow)
     const QString pos = tb.GetSymString(nRow, QStringLiteral("pos"));
     m_controls.txtNr = pos.isEmpty() ? QString::number(nRow) : pos;
     const QString soll = tb.GetSymString(nRow, QStringLiteral("sollwert"));
-    m_dSoll = MM::ZahlWert(soll);
+    // The limits by the numbers the report prints for them.
+    m_dSoll = model::PrintNumbers::valueOf(soll);
     // One tolerance side: its signed deviation, or open ("Open" shown and no
     // limit, whatever the last characteristic had).
     auto side = [&](const QString& text, double& deviation, bool& open, QString& box, std::optional<double>& raw,
@@ -351,7 +354,7 @@ void ZarpWerteModel::InitMerkMal(const model::TeilBericht& tb, int16_t nRow)
             (m_histo.*limit).reset();
             return;
         }
-        deviation = MM::ZahlWert(text);
+        deviation = model::PrintNumbers::valueOf(text);
         raw = deviation;
         m_regel.*limit = m_histo.*limit = limitOf(m_dSoll, deviation);
     };

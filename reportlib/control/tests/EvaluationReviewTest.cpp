@@ -132,3 +132,40 @@ TEST_F(EvaluationReview, AValueTheHostWritesIsJudgedAsWell)
     EXPECT_EQ(o.gridCell("ok"), QStringLiteral("NOK"));
     o.c.UserControl_Terminate();
 }
+
+TEST_F(EvaluationReview, TheEvaluationFollowsTheValuesBothWays)
+{
+    Opened o;
+    open(o, "vda25eng_bearing_housing.bfr");
+    ASSERT_EQ(o.line("ok"), QStringLiteral("OK"));
+    const struct Step {
+        const char* name;
+        const char* sym;
+        QString text;
+        const char* after;
+    } steps[] = {
+        {"a value out", "ist1", QStringLiteral("62.011;62.035"), "NOK"},
+        {"back in", "ist1", QStringLiteral("62.011;62.021"), "OK"},
+        {"the nominal moved away", "sollwert", QStringLiteral("65"), "NOK"},
+        {"and back", "sollwert", QStringLiteral("62"), "OK"},
+        {"a value that is no number never passes", "ist1", QStringLiteral("62,01,1"), "NOK"},
+        {"a decimal comma is read as such", "ist1", QStringLiteral("62,011"), "OK"},
+        // The user fails a line whose values pass: a further passing edit
+        // leaves their word.
+        {"the user's own word", "ok", QStringLiteral("NOK"), "NOK"},
+        {"values still inside", "ist1", QStringLiteral("62.015"), "NOK"},
+        // A line not yet judged is judged in the report's words.
+        {"no evaluation", "ok", QString(), ""},
+        {"judged out", "ist1", QStringLiteral("62.031"), "rej."},
+        {"judged in again", "ist1", QStringLiteral("62.021"), "appr."},
+        {"judged in from the start", "ok", QString(), ""},
+        {"a passing value", "ist1", QStringLiteral("62.022"), "appr."},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        o.type(s.sym, s.text);
+        EXPECT_EQ(o.line("ok"), QString::fromLatin1(s.after));
+        EXPECT_EQ(o.gridCell("ok"), QString::fromLatin1(s.after));
+    }
+    o.c.UserControl_Terminate();
+}

@@ -1,5 +1,6 @@
 #include "ModelTestEnv.h"
 
+#include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/foundation/HostModes.h"
@@ -356,5 +357,24 @@ TEST_F(Bewertung, GeometricLineIsReadEveryTime)
         EXPECT_DOUBLE_EQ(tb.m_dblOt, 0) << pass;
         EXPECT_DOUBLE_EQ(tb.m_dblSoll, 0.05) << pass;
         EXPECT_TRUE(tb.OtText().isEmpty()) << pass;
+    }
+}
+
+TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
+{
+    // A value typed out of tolerance into a line without evaluation: judged,
+    // except where "ok" is a mark beside "bok" and "nok".
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "marks" : "evaluation words");
+        TeilBericht tb;
+        tb.setSymbols(kSymbols + (marks ? QStringLiteral("bok^nok^") : QString()));
+        tb.AddMerkStr(1, lineData() + (marks ? QStringLiteral("^^") : QString()));
+        const TeilBericht::EvaluationInputs before = tb.evaluationInputs(1);
+        ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QStringLiteral("10.05;10.2")));
+        const QString written = tb.reviewEvaluation(1, before);
+        EXPECT_EQ(written, marks ? QString() : foundation::reportText(TeilBericht::kTextNotInOrder));
+        EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), written);
+        if (!marks)
+            EXPECT_FALSE(written.isEmpty());
     }
 }

@@ -4,6 +4,8 @@
 #include "platform/text/ResourceModule.h"
 #include "reportlib/foundation/HostModes.h"
 
+#include <tuple>
+
 using namespace zarp;
 using namespace zarp::model;
 using namespace zarp::model::testenv;
@@ -59,8 +61,9 @@ TEST_F(Druckwert, ToleranceText)
 TEST_F(Druckwert, NominalValueAndTolerancesWithTheLinesDecimals)
 {
     TeilBericht tb;
+    // A nominal value that is no number prints as typed, never as a blank.
     fillOneLine(tb, {{QStringLiteral("sollwert"), QStringLiteral("M8")}});
-    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("sollwert"), QString()), QString());
+    EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("sollwert"), QString()), QStringLiteral("M8"));
     TeilBericht plain;
     fillOneLine(plain);
     EXPECT_EQ(plain.GetSymValue(1, QStringLiteral("ot"), QString()), QStringLiteral("+0.1"));
@@ -160,4 +163,55 @@ TEST_F(Druckwert, SeveralSymbolsAndDocumentMarks)
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("doku_X"), QString()), QStringLiteral("X"));
     tb.SetSymString(1, QStringLiteral("dteil"), QStringLiteral("nein"));
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("doku_X"), QString()), QString());
+}
+
+TEST_F(Druckwert, ADecimalCommaPrintsAndIsJudgedAsItsNumberAndOtherTextsAsTyped)
+{
+    // Nominal 12,5 with +0,1 / -0,1, as a text column keeps them: in every
+    // locale the paper shows the numbers typed, and judges by them. A text
+    // that is no number prints as typed and never passes the limits.
+    struct Case {
+        const char* name;
+        const char* cell;
+        int decimals;
+        const char* printed;
+    } cases[] = {
+        {"out of tolerance", "12,65", 2, "[12.65]"},
+        {"inside", "12,55", 2, "12.55"},
+        {"several values", "12,45;12,65;12.5", 2, "12.45;[12.65];12.50"},
+        {"without decimals set", "12,65;12,55", -1, "[12.65];12.55"},
+        {"range", "12,45-12,65", 2, "12.45-[12.65]"},
+        {"two commas are no number", "12,5,5", 2, "[12,5,5]"},
+        {"a digit group is no number", "1,234.5", 2, "[1,234.5]"},
+        {"no number at all", "abc", 2, "[abc]"},
+        {"a remark after the value", "12.65 mm;12.55°x", 2, "[12.65 mm];12.55°x"},
+        {"words keep their meaning", "i.O.;n.M.", 2, "i.O.;n.M."},
+    };
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + locale.name().toStdString());
+            setDecimals(c.decimals);
+            TeilBericht tb;
+            fillOneLine(tb, {{QStringLiteral("sollwert"), QStringLiteral("12,5")},
+                             {QStringLiteral("ot"), QStringLiteral("+0,1")},
+                             {QStringLiteral("ut"), QStringLiteral("-0,1")},
+                             {QStringLiteral("format"), QString()},
+                             {QStringLiteral("ist1"), QString::fromUtf8(c.cell)}});
+            EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ist1"), QString()), QString::fromUtf8(c.printed));
+        }
+        // The limits as typed, or with the line's decimals (the sign of a
+        // positive number is not written then).
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("sollwert"), QStringLiteral("12,5")},
+                         {QStringLiteral("ot"), QStringLiteral("+0,1")},
+                         {QStringLiteral("ut"), QStringLiteral("-0,1")}});
+        for (const auto& [d, nominal, upper, lower] : {std::tuple{-1, "12.5", "+0.1", "-0.1"}, std::tuple{2, "12.50", "0.10", "-0.10"}}) {
+            setDecimals(d);
+            EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("sollwert"), QString()), QString::fromLatin1(nominal));
+            EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ot"), QString()), QString::fromLatin1(upper));
+            EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ut"), QString()), QString::fromLatin1(lower));
+            EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("tol"), QString()), QStringLiteral("\u00b1") + QString::fromLatin1(upper).remove(u'+'));
+        }
+    }
 }

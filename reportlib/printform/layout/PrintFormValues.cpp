@@ -45,7 +45,10 @@ void PrintForm::GetDecimals(int16_t r)
     if (m_tbTeilBericht) {
         for (const char* sym : {"sollwert", "ot", "ut"}) {
             const QString text = m_tbTeilBericht->GetSymString(r, QString::fromLatin1(sym));
-            const qsizetype point = text.indexOf(u'.');
+            // A decimal comma counts as the point it stands for.
+            qsizetype point = text.indexOf(u'.');
+            if (point < 0 && model::PrintNumbers::isNumber(text))
+                point = text.indexOf(u',');
             if (point >= 0)
                 decimals = std::max<int32_t>(decimals, int32_t(text.size() - point - 1));
             else if (!text.isEmpty() && decimals == -1)
