@@ -126,7 +126,7 @@ void ExcelExportWriter::pagedRow(int16_t i)
                 continue;
             const QString& column = at(parts, 1);
             if (parts[0] != u"ist1" || !valueColumns) {
-                guardedWrite(sheet, sheetField, column + rowText, value);
+                guardedWrite(sheet, sheetField, column + rowText, model::TeilBericht::LeseText(value));
                 continue;
             }
             QStringList columns = column.split(u'=');
@@ -206,9 +206,10 @@ void ExcelExportWriter::perLineRow(int16_t i)
                 continue;
             const QString& cell = parts[1];
             if (parts[0] != u"ist1") {
-                guardedWrite(sheet, sheetText, cell, value);
+                const QString shown = model::TeilBericht::LeseText(value);
+                guardedWrite(sheet, sheetText, cell, shown);
                 if (pairs)
-                    guardedWrite(secondSheet, secondText, cell, value);
+                    guardedWrite(secondSheet, secondText, cell, shown);
                 continue;
             }
             const QStringList columns = cell.split(u'=');
