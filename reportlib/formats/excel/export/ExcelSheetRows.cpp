@@ -126,7 +126,7 @@ void ExcelExportWriter::pagedRow(int16_t i)
                 continue;
             const QString& column = at(parts, 1);
             if (parts[0] != u"ist1" || !valueColumns) {
-                guardedWrite(sheet, sheetField, column + rowText, model::TeilBericht::LeseText(value));
+                guardedWrite(sheet, sheetField, column + rowText, value);
                 continue;
             }
             QStringList columns = column.split(u'=');
@@ -206,10 +206,9 @@ void ExcelExportWriter::perLineRow(int16_t i)
                 continue;
             const QString& cell = parts[1];
             if (parts[0] != u"ist1") {
-                const QString shown = model::TeilBericht::LeseText(value);
-                guardedWrite(sheet, sheetText, cell, shown);
+                guardedWrite(sheet, sheetText, cell, value);
                 if (pairs)
-                    guardedWrite(secondSheet, secondText, cell, shown);
+                    guardedWrite(secondSheet, secondText, cell, value);
                 continue;
             }
             const QStringList columns = cell.split(u'=');
