@@ -2,6 +2,8 @@
 
 #include "platform/text/TextFile.h"
 
+#include <QStringList>
+
 #include <array>
 #include <mutex>
 
@@ -176,6 +178,63 @@ char32_t markerCharacter(int nr)
     if (const uint8_t code = markerToleranceCode(nr))
         return toleranceCharacter(code);
     return 0;
+}
+
+char32_t markerSign(int nr)
+{
+    // The signs as the screen page draws them, in marker order 2266 to 2278.
+    static constexpr char32_t kSigns[13] = {U'\u2264', U'\u2265', U'\u2248', U'\u2260', U'\u221E', U'\u03B1', U'\u03B2',
+                                            U'\u03B4', U'\u0394', U'\u03C9', U'\u03A9', U'\u221A', U'\u00F8'};
+    if (nr >= 2266 && nr <= 2278)
+        return kSigns[nr - 2266];
+    return nr >= 2150 && nr <= 2163 ? markerCharacter(nr) : 0;
+}
+
+QString markersAsSigns(const QString& text, const std::function<int(const QString&)>& numberOf)
+{
+    if (!text.contains(u'~'))
+        return text;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'~', i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'~', open + 1);
+        if (close < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const QString inner = text.mid(open + 1, close - open - 1);
+        QString sign;
+        if (const int n = numberOf(inner); n && markerSign(n)) {
+            sign = fromUcs4(markerSign(n));
+        } else if (inner == u"EKreis") {
+            sign = fromUcs4(U'\u24BA');
+        } else if (inner == u"MKreis") {
+            sign = fromUcs4(U'\u24C2');
+        } else if (inner == u"PKreis") {
+            sign = fromUcs4(U'\u24C5');
+        } else if (inner.startsWith(u"Bezug$")) {
+            const QStringList fields = inner.split(u'$');
+            const QString letters = fields.value(2);
+            if (fields.value(1) == u"1" && letters.size() > 1) {
+                QStringList each;
+                for (const QChar c : letters)
+                    each << QString(c);
+                sign = each.join(u'|');
+            } else {
+                sign = letters;
+            }
+        } else {
+            // Not a marker: the first tilde stays, the second may open one.
+            out += u'~';
+            i = open + 1;
+            continue;
+        }
+        out += sign;
+        i = close + 1;
+    }
+    return out;
 }
 
 }  // namespace zarp::foundation::SymbolFonts

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 /// The two symbol fonts that masks, reports and forms name but that Linux
 /// does not have: the Windows "Symbol" font and the maker's tolerance font
@@ -47,6 +48,18 @@ char32_t circledLetter(char32_t privateUse);
 /// and Greek letters, through their Symbol-font codes) and 2150 to 2163 (the
 /// tolerance symbols); 0 for any other number.
 char32_t markerCharacter(int nr);
+/// The sign a reader sees for a marker number: the signs and Greek letters
+/// 2266 to 2278 as a page shows them (2278, the average, as "\u00f8") and
+/// the tolerance symbols 2150 to 2163 as their Unicode symbols; 0 for any
+/// other number.
+char32_t markerSign(int nr);
+/// A text as a reader reads it, wherever it is shown as plain text (grid
+/// cells, exported cells): every "~...~" whose inner text numberOf maps to a
+/// marker number becomes its sign, "~EKreis~", "~MKreis~" and "~PKreis~" the
+/// circled E, M and P, a datum reference "~Bezug$<order>$<letters>~" its
+/// letters (joined by "|" when their order counts). Any other "~" stays, and
+/// the second tilde of an unknown pair may open the next marker.
+QString markersAsSigns(const QString& text, const std::function<int(const QString&)>& numberOf);
 /// The Symbol-font code of a marker number 2266 to 2278, 0 for any other.
 uint8_t markerSymbolCode(int nr);
 /// The tolerance-font code of a marker number 2150 to 2163, 0 for any other.

@@ -1,3 +1,4 @@
+#include "host/DeskLanguage.h"
 #include "host/DeskSettings.h"
 #include "host/MainWindow.h"
 #include "host/frmSplashNew.h"
@@ -16,8 +17,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarpdesk"));
     QApplication::setOrganizationName(QStringLiteral("Tarvenwerk"));
-    // The program's texts are English.
-    zarp::platform::ownStringTable().LangNr = 1033;
+    // The program's texts, and those of the controls it hosts, come in the
+    // session's language when the program has it, else in English.
+    zarp::platform::ownStringTable().LangNr = zarp::host::sessionDeskLanguage();
     zarp::platform::QtPrompter prompter;
     zarp::platform::PrompterScope prompterScope(prompter);
 

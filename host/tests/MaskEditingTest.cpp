@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -307,10 +309,20 @@ TEST_F(MaskEditingTest, GridCellsShowTheirTextFromTheStartOnOneLine)
             const QRect rect = grid->visualRect(m->index(r, c));
             if (text.isEmpty() || grid->isColumnHidden(c) || !cells->rect().contains(rect))
                 continue;
-            QStringList inCell;
+            // A sign drawn in a fallback font is a run of its own on the
+            // same line: the runs of one line make the line's text.
+            std::vector<TextRecorder::Item> runs;
             for (const auto& item : drawn.items())
                 if (rect.contains(item.at.toPoint()))
-                    inCell << item.text;
+                    runs.push_back(item);
+            std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.at.x() < b.at.x(); });
+            QStringList inCell;
+            for (const auto& run : runs) {
+                if (!inCell.isEmpty() && qAbs(run.at.y() - runs.front().at.y()) < 0.5)
+                    inCell.last() += run.text;
+                else
+                    inCell << run.text;
+            }
             SCOPED_TRACE((QStringLiteral("row %1 column %2: ").arg(r).arg(c) + text).toStdString());
             ASSERT_EQ(inCell.size(), 1) << inCell.join(u'|').toStdString();
             const QString shown = inCell.front();

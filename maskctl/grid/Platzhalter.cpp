@@ -1,5 +1,6 @@
 #include "maskctl/grid/Platzhalter.h"
 
+#include "common/SymbolFonts.h"
 #include "platform/text/ResourceModule.h"
 
 #include <QStringList>
@@ -51,6 +52,18 @@ QString toNumbers(const QString& text)
     }
     const QString joined = parts.join(u'~');
     return joined.isEmpty() ? text : joined;
+}
+
+QString toSigns(const QString& text)
+{
+    if (!text.contains(u'~'))
+        return text;
+    return foundation::SymbolFonts::markersAsSigns(text, [](const QString& inner) {
+        for (const auto& [number, textId] : kTable)
+            if (inner == QString::number(number) || inner == platform::ResourceModule::ResText(textId))
+                return number;
+        return 0;
+    });
 }
 
 }  // namespace zarp::mask::Platzhalter

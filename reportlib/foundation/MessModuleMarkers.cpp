@@ -1,5 +1,6 @@
 #include "reportlib/foundation/MessModuleMarkers.h"
 
+#include "common/CommonState.h"
 #include "common/SymbolFonts.h"
 #include "platform/text/ResourceModule.h"
 
@@ -66,6 +67,35 @@ QString SymboleUebersetzen(QString& vText)
     vText = s;
     return s;
 }
+
+int SymbolNummer(const QString& sInner)
+{
+    // The texts of the current and the report's language, read once per pair.
+    struct Texts {
+        int32_t language = -1;
+        int32_t reportLanguage = -1;
+        QHash<QString, int> byText;
+    };
+    static Texts texts;
+    const int32_t language = platform::ownStringTable().LangNr;
+    const int32_t reportLanguage = commonState().reportLanguage;
+    if (texts.language != language || texts.reportLanguage != reportLanguage || texts.byText.isEmpty()) {
+        texts = Texts{language, reportLanguage, {}};
+        static const QList<int> order = markerNumbers(true);
+        for (int n : order)
+            texts.byText.insert(QString::number(n), n);
+        for (const bool inReport : {false, true}) {
+            for (int n : order) {
+                const QString t = inReport ? reportText(n) : platform::ResourceModule::ResText(n);
+                if (!t.isEmpty() && !texts.byText.contains(t))
+                    texts.byText.insert(t, n);
+            }
+        }
+    }
+    return texts.byText.value(sInner, 0);
+}
+
+QString MarkerAlsZeichen(const QString& sText) { return SymbolFonts::markersAsSigns(sText, SymbolNummer); }
 
 bool HatMarker(char32_t c) { return markerOfCharacter().contains(c); }
 

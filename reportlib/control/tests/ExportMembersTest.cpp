@@ -353,7 +353,7 @@ TEST_F(HostedExports, AHostWritesThePagesOfAnExampleReportByName)
     // Thirteen column symbols: twelve columns, captioned as the grid shows them.
     EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 12);
     EXPECT_FALSE(html.contains(">pos</font></th>"));
-    EXPECT_TRUE(html.contains("Part report: 'Ma"));  // the heading in the session's language
+    EXPECT_TRUE(html.contains("Teilbericht: 'Ma"));  // the heading in the report's language, whatever the session's
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // as the desktop hosts the control: created by ProgID in a window, its
 // language set by name. Special characters travel in the file as numbered
 // markers only; each user's grid shows them by the names of his language,
-// and names he types in a cell reach the file numbered.
+// and names he types in a cell reach the file numbered. The grid shows the
+// signs themselves; the cell editor opens on the names.
 #include "platform/text/TextFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
@@ -59,21 +60,21 @@ protected:
         // A surface added to a window already on screen shows only when told.
         surface->show();
     }
-    /// Every cell text of the mask's grids, as the user sees them page by
-    /// page.
-    QStringList gridCells() const
+    /// Every cell text of the mask's grids page by page: as the cell
+    /// editor opens on it (role Qt::EditRole), or as the grid shows it.
+    QStringList gridCells(int role = Qt::EditRole) const
     {
         QStringList out;
         for (QTabBar* pages : surface->findChildren<QTabBar*>()) {
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
                 QApplication::processEvents();
-                out << visibleCells();
+                out << visibleCells(role);
             }
         }
         return out;
     }
-    QStringList visibleCells() const
+    QStringList visibleCells(int role) const
     {
         QStringList out;
         for (QTableView* v : surface->findChildren<QTableView*>()) {
@@ -82,7 +83,7 @@ protected:
             const QAbstractItemModel* m = v->model();
             for (int r = 0; r < m->rowCount(); ++r)
                 for (int col = 0; col < m->columnCount(); ++col)
-                    out << m->index(r, col).data().toString();
+                    out << m->index(r, col).data(role).toString();
         }
         return out;
     }
@@ -110,7 +111,7 @@ protected:
                         continue;
                     QModelIndex at;
                     for (int col = 0; col < v->model()->columnCount() && !at.isValid(); ++col) {
-                        const QModelIndexList found = v->model()->match(v->model()->index(0, col), Qt::DisplayRole, shown, 1, Qt::MatchExactly);
+                        const QModelIndexList found = v->model()->match(v->model()->index(0, col), Qt::EditRole, shown, 1, Qt::MatchExactly);
                         if (!found.isEmpty())
                             at = found.first();
                     }
@@ -170,6 +171,9 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
         restartIn(k.from);
         openReport(kLagerSample);
         EXPECT_TRUE(gridCells().contains(roundness + QStringLiteral(" Lagersitz"))) << roundness.toStdString();
+        // The grid shows the sign itself; the cell keeps the name.
+        const QString roundnessSign = QString::fromUcs4(U"\u25CB");
+        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(roundnessSign + QStringLiteral(" Lagersitz")));
 
         // The user rewrites a description with a sign named in his language.
         const QString lessEqual = u'~' + maskName(k.from, kLessEqualName) + u'~';
@@ -193,6 +197,7 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
         }
         EXPECT_TRUE(cells.filter(roundness).isEmpty()) << "the first language's names are gone";
         EXPECT_TRUE(cells.contains(QStringLiteral("Lagersitz ~") + maskName(k.to, kRoundnessName) + QStringLiteral("~ ~") + maskName(k.to, kLessEqualName) + QStringLiteral("~ 5")));
+        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(QStringLiteral("Lagersitz ") + roundnessSign + QStringLiteral(" \u2264 5")));
 
         const QString second = save(QStringLiteral("second.bfr"));
         EXPECT_EQ(markersIn(second).join(u' '), expected.join(u' '));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
@@ -82,4 +83,36 @@ TEST_F(MarkersTest, CharactersWithAMarkerBecomeTheNumberedMarker)
     }
     EXPECT_TRUE(HatMarker(U'≤'));
     EXPECT_FALSE(HatMarker(U'上'));
+}
+
+TEST_F(MarkersTest, AReaderSeesEveryMarkerAsItsSignInTheReportsOrTheSessionsNames)
+{
+    // A German report in an English session: numbers and names of either
+    // language are signs; anything else between tildes stays as it is.
+    zarp::platform::ownStringTable().LangNr = 1033;
+    commonState().reportLanguage = 1031;
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"~2152~ Lagersitz", "\u25CB Lagersitz"},
+        {"~Rundheit~ Lagersitz", "\u25CB Lagersitz"},
+        {"~Roundness~ bearing seat", "\u25CB bearing seat"},
+        {"Rz ~2266~ 6.3 ~Gr\u00f6\u00dfer_Gleich~ 1", "Rz \u2264 6.3 \u2265 1"},
+        {"~2278~ 62 ~2271~ ~2274~ ~2275~", "\u00f8 62 \u03b1 \u0394 \u03c9"},
+        {"~2159~~MKreis~~Bezug$1$AB~ Bohrungsbild", "\u2316\u24c2A|B Bohrungsbild"},
+        {"~2159~~EKreis~~Bezug$0$AB~", "\u2316\u24baAB"},
+        {"~Unbekannt~ ~2152~ ~ 2152 ~2279~", "~Unbekannt~ \u25CB ~ 2152 ~2279~"},
+        {"no marker at all", "no marker at all"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(MarkerAlsZeichen(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+    // The number of a name, whichever language names it.
+    EXPECT_EQ(SymbolNummer(QStringLiteral("Rundheit")), 2152);
+    EXPECT_EQ(SymbolNummer(QStringLiteral("Roundness")), 2152);
+    EXPECT_EQ(SymbolNummer(QStringLiteral("2266")), 2266);
+    EXPECT_EQ(SymbolNummer(QStringLiteral("rundheit")), 0);
 }

@@ -5,6 +5,7 @@
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleValues.h"
 #include "common/SymbolFonts.h"
+#include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -20,104 +21,20 @@ namespace zarp::printform {
 
 namespace {
 
-struct SpecialCharacter {
-    int number;
-    char16_t code;
-};
-
-// In the order the segments are tested (2275 before 2274).
-constexpr std::array<SpecialCharacter, 13> kSpecialCharacters{{{2266, 0x2264},
-                                                                {2267, 0x2265},
-                                                                {2268, 0x2248},
-                                                                {2269, 0x2260},
-                                                                {2270, 0x221E},
-                                                                {2271, 0x03B1},
-                                                                {2272, 0x03B2},
-                                                                {2273, 0x03B4},
-                                                                {2275, 0x03C9},
-                                                                {2274, 0x0394},
-                                                                {2276, 0x03A9},
-                                                                {2277, 0x221A},
-                                                                {2278, 0x00F8}}};
-
-/// The marker texts of the current language, read once per language.
-struct MarkerTexts {
-    int32_t language = -1;
-    QHash<QString, int> byText;  // language text and digits -> text number
-};
-
 const std::pair<const char*, const char*> kExchangedFields[] = {
     {"l_ben", "a_ben"},     {"l_sach_nr", "a_sach_nr"}, {"l_sach_ver", "a_sach_ver"},           {"l_zeichnr", "a_zeichnr"},
     {"l_stand", "a_stand"}, {"l_datum", "a_datum"},     {"l_stand+l_datum", "a_stand+a_datum"},
 };
 }  // namespace
 
-int markerNumber(const QString& inner)
-{
-    static MarkerTexts texts;
-    const auto& table = platform::ownStringTable();
-    if (texts.language != table.LangNr || texts.byText.isEmpty()) {
-        texts.byText.clear();
-        texts.language = table.LangNr;
-        auto add = [&](int n) {
-            texts.byText.insert(QString::number(n), n);
-            const QString t = table.ResText(n);
-            // The digits win over a language text that happens to equal
-            // another number's digits; the first number of a text wins.
-            if (!t.isEmpty() && !texts.byText.contains(t))
-                texts.byText.insert(t, n);
-        };
-        for (const auto& s : kSpecialCharacters)
-            add(s.number);
-        for (int n = 2150; n <= 2163; ++n)
-            add(n);
-    }
-    return texts.byText.value(inner, 0);
-}
+int markerNumber(const QString& inner) { return foundation::MessModule::SymbolNummer(inner); }
 
 char16_t specialCharacterOf(int number)
 {
-    for (const auto& s : kSpecialCharacters)
-        if (s.number == number)
-            return s.code;
-    return 0;
+    return number >= 2266 && number <= 2278 ? char16_t(foundation::SymbolFonts::markerSign(number)) : 0;
 }
 
-QString markersAsCharacters(const QString& text)
-{
-    if (!text.contains(u'~'))
-        return text;
-    QString out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype open = text.indexOf(u'~', i);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(u'~', open + 1);
-        if (close < 0) {
-            out += text.mid(i);
-            break;
-        }
-        out += text.mid(i, open - i);
-        const QString inner = text.mid(open + 1, close - open - 1);
-        char32_t c = 0;
-        if (const int n = markerNumber(inner))
-            c = n >= 2266 ? char32_t(specialCharacterOf(n)) : foundation::SymbolFonts::markerCharacter(n);
-        else if (inner == u"EKreis")
-            c = U'\u24BA';
-        else if (inner == u"MKreis")
-            c = U'\u24C2';
-        else if (inner == u"PKreis")
-            c = U'\u24C5';
-        if (c == 0) {
-            // Not a marker: the first tilde stays, the second may open one.
-            out += u'~';
-            i = open + 1;
-            continue;
-        }
-        out += QString::fromUcs4(&c, 1);
-        i = close + 1;
-    }
-    return out;
-}
+QString markersAsCharacters(const QString& text) { return foundation::SymbolFonts::markersAsSigns(text, markerNumber); }
 
 QString exchangePartner(const QString& sym)
 {

@@ -6,6 +6,7 @@
 #include "reportlib/formats/html/tests/HtmlTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 
 #include <QJsonArray>
@@ -224,7 +225,9 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        platform::ownStringTable().LangNr = c.language;
+        // The report's language, whatever the session speaks.
+        foundation::commonState().reportLanguage = c.language;
+        platform::ownStringTable().LangNr = c.language == 1033 ? 1031 : 1033;
         const QString nav = path(QStringLiteral("nav"));
         ASSERT_TRUE(s.HtmlNavleiste(nav));
         EXPECT_TRUE(QString::fromLatin1(bytesOf(nav)).contains(QString::fromUtf8(c.cover)));
@@ -237,6 +240,41 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.part)));
         EXPECT_FALSE(c.language != 1031 && text.contains(QStringLiteral("Lieferant")));
     }
+}
+
+TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCavityValues)
+{
+    // A VDA volume 2 report names its supplier and contact with its own
+    // cover symbols; the session is English, the report German.
+    foundation::commonState().reportLanguage = 1031;
+    platform::ownStringTable().LangNr = 1033;
+    ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"), QStringLiteral("l_tel_lief"),
+                     QStringLiteral("l_mail_lief")},
+                    {QStringLiteral("EMPB-1142"), QStringLiteral("Hallberg Druckguss GmbH"), QStringLiteral("Vogt"),
+                     QStringLiteral("+49 6321 4470-215"), QStringLiteral("k.vogt@example")});
+    const QString stored1 = QStringLiteral("1^~2152~ Lagersitz^*3/2*148.00:147.86;147.95:147.93^i.O.^");
+    const QString stored2 = QStringLiteral("2^Rz ~Kleiner_Gleich~ 6.3^0.88;0.27^i.O.^");
+    model::TeilBericht& tb = r.addPart(1, QString::fromUtf8("Maße"), QStringLiteral("pos^merkbez^ist1^ok^"), {stored1, stored2});
+    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
+    testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok);
+    const QString page = path(QStringLiteral("teil.htm"));
+    ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("ma")), page);
+    const QString text = QString::fromUtf8(bytesOf(page));
+    for (const char* shown : {"Erstmusterprüfbericht", "Prüfberichts-Nr. Lieferant: <font color=blue size=3>EMPB-1142",
+                              "Lieferant: <font color=blue size=3>Hallberg Druckguss GmbH", "Name:  <font color=blue size=3>Vogt",
+                              "Tel. Nr.: <font color=blue size=3>+49 6321 4470-215", "E-Mail: <font color=blue size=3>k.vogt@example",
+                              "Teilbericht: 'Maße'", "148.00:147.86<br>147.95:147.93"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    const QJsonArray rows = parse(page)[QStringLiteral("tables")].toArray()[0][QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toArray()[1].toArray()[1].toString(), QString::fromUtf8("\u25CB Lagersitz"));
+    EXPECT_EQ(rows[1].toArray()[1].toArray()[1].toString(), QString::fromUtf8("Rz \u2264 6.3"));
+    EXPECT_FALSE(text.contains(u'~'));
+    EXPECT_FALSE(text.contains(QStringLiteral("*3/2*")));
+    // The report keeps its cells.
+    EXPECT_EQ(tb.MerkStr(1), stored1);
+    EXPECT_EQ(tb.MerkStr(2), stored2);
 }
 
 /// The mail set, packed and unpacked: every frame, link and picture of
