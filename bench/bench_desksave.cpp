@@ -10,8 +10,9 @@
 //    values, gauge, remark): about twice the bytes per line;
 //  - the report control's LoadMessWerte of the 20,000-line report, called
 //    by name on the control the desktop created and set up, against the
-//    file-engine floor of bench_reportfile (the same file read, split and
-//    written back without the report model); goal: at most 3 times it.
+//    least work any program must do to read that file (read, decode, split
+//    into lines and fields, convert the numbers), both in CPU time; goal:
+//    at most 3 times it.
 // Before any of it the generated reports are opened once and must show
 // every value written: nothing is measured on lines read in the wrong
 // column order.
@@ -30,9 +31,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,31 +177,43 @@ void BM_ControlLoadAgainstFloor(benchmark::State& state)
         state.SkipWithError("the report did not open");
         return;
     }
-    const QString floorOut = g_setup->dir.filePath(QStringLiteral("floor.bfr"));
+    // Thread CPU time: on the shared machine other processes' load slows
+    // the wall time of either side unevenly.
     double floor = 0, load = 0;
     int n = 0;
+    FloorRead read;
     for (auto _ : state) {
-        floor += secondsOf([&] { floorLoadSave(g_setup->report, floorOut); });
-        bool loaded = false;
-        load += secondsOf([&] {
-            loaded = control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
-        });
+        double t = threadCpuNs();
+        const qsizetype lines = floorRead(g_setup->report, read);
+        floor += threadCpuNs() - t;
+        benchmark::DoNotOptimize(read.numbers.data());
+        t = threadCpuNs();
+        const bool loaded = control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
+        const double ns = threadCpuNs() - t;
+        load += ns;
+        state.SetIterationTime(ns / 1e9);
         QApplication::processEvents();
-        if (!loaded) {
-            state.SkipWithError("the control did not load the report");
+        if (!loaded || lines < kLines) {
+            state.SkipWithError("the control or the floor did not read the report");
             return;
         }
         ++n;
     }
-    state.counters["floor_ms"] = floor / n * 1000;
-    state.counters["load_ms"] = load / n * 1000;
+    state.counters["floor_ms"] = floor / n / 1e6;
+    state.counters["load_ms"] = load / n / 1e6;
     state.counters["ratio"] = floor > 0 ? load / floor : 0;
     state.counters["goal_ratio"] = 3;
 }
 
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveShownAgainstHidden)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ControlLoadAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The time shown is the load's CPU time; the minimum over repetitions is
+// the figure least disturbed by other work on the machine.
+BENCHMARK(BM_ControlLoadAgainstFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace
 

@@ -133,7 +133,9 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     }
     step([&] { g.addSharedItem(lead, asItIs ? sStr : text, asItIs ? u'^' : u'\t', r); });
 
-    const bool complaints = berichtstyp() == QLatin1String("psa") && nIndex == 1 && r == 5 && !hasPages();
+    // The type key is asked once a row: it is lowered anew on every call.
+    const QString typ = berichtstyp();
+    const bool complaints = typ == QLatin1String("psa") && nIndex == 1 && r == 5 && !hasPages();
     step([&] {
         if (complaints) {
             g.setTextMatrix(r, 0, ResText(1275));
@@ -164,7 +166,6 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
             g.setTextMatrix(r, 0, g.textMatrix(r, layout) == QLatin1String("X") ? QStringLiteral("__") : number);
         });
     }
-    const QString typ = berichtstyp();
     if (typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth"))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.

@@ -30,14 +30,15 @@ std::unique_ptr<MaskAdapter> MaskAdapter::create(const QString& progId)
 
 Variant MaskAdapter::call(const char* name, MemberKind kind, Args args) const
 {
-    const QString key = QString::fromLatin1(name);
-    auto it = m_ids.find(key);
+    // Keyed by the name's literal: a report's lines each call a member, and
+    // the name is not made a string and hashed for every call.
+    auto it = m_ids.find(name);
     if (it == m_ids.end())
-        it = m_ids.insert(key, m_control->dispIdOf(key));
+        it = m_ids.insert(name, m_control->dispIdOf(QString::fromLatin1(name)));
     try {
         // A member the control does not name fails like any late-bound call.
         if (*it == com::DispIdUnknown)
-            return m_control->invoke(key, kind, args);
+            return m_control->invoke(QString::fromLatin1(name), kind, args);
         return m_control->invokeById(*it, kind, args);
     } catch (const com::ComError& e) {
         if (e.code() == com::hr::E_NOTIMPL)

@@ -151,7 +151,7 @@ private:
     com::Variant call(const char* name, com::MemberKind kind, com::Args args = {}) const;
 
     std::shared_ptr<com::ComObject> m_control;
-    mutable QHash<QString, com::DispId> m_ids;
+    mutable QHash<const char*, com::DispId> m_ids;  // by the literal of the member name
     bool m_visible = true;
     uint32_t m_cookie = 0;  // the extender's visibility on the report control
 };

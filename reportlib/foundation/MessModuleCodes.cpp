@@ -14,7 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <numeric>
 #include <vector>
 
@@ -54,6 +54,43 @@ const QHash<QString, int16_t>& symbolPlaces(const QString& symbols)
     known = symbols;
     filled = true;
     return places;
+}
+
+/// The place in a symbol list of each host column (-1 for none), and
+/// whether the column holds measured values or the rating. Every line of a
+/// part report asks with the same lists: the last answer is kept.
+struct HostColumnPlace {
+    int16_t place = -1;
+    bool measured = false;  // "ist1" or "ist2"
+    bool rating = false;    // "ok"
+};
+const std::vector<HostColumnPlace>& hostColumnPlaces(const QString& symbols, const QStringList& hostColumns, HostColumnPlace& beyond)
+{
+    static QString knownSymbols;
+    static QStringList knownColumns;
+    static std::vector<HostColumnPlace> table;
+    static HostColumnPlace knownBeyond;
+    static bool filled = false;
+    if (!filled || symbols != knownSymbols || hostColumns != knownColumns) {
+        const QHash<QString, int16_t>& places = symbolPlaces(symbols);
+        auto placeOf = [&](const QString& s) {
+            HostColumnPlace p;
+            p.place = places.value(s, int16_t(-1));
+            p.measured = s == u"ist1" || s == u"ist2";
+            p.rating = s == u"ok";
+            return p;
+        };
+        table.clear();
+        table.reserve(size_t(hostColumns.size()));
+        for (const QString& s : hostColumns)
+            table.push_back(placeOf(s));
+        knownBeyond = placeOf(QString());
+        knownSymbols = symbols;
+        knownColumns = hostColumns;
+        filled = true;
+    }
+    beyond = knownBeyond;
+    return table;
 }
 
 }  // namespace
@@ -121,14 +158,16 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     const auto& m = lib<ValueFormat>();
     if (lib<FieldRights>().MerkSym.Count() <= 0)
         return sDaten;
-    const QHash<QString, int16_t>& places = symbolPlaces(sSymbole);
-    const QStringList& hostColumns = lib<FieldRights>().MerkSym.items();
-    const QString beyondHostColumns;
+    HostColumnPlace beyondHostColumns;
+    const std::vector<HostColumnPlace>& columns = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items(), beyondHostColumns);
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool bizLayer = lib<HostModes>().BizLayerModus;
     // The values stay in the line's text; only a value that changes on the
-    // way is made anew (a deque keeps each one where the views find it).
+    // way is made anew (a list keeps each one where the views find it, and
+    // costs nothing while no value changes).
     std::vector<QStringView> byPlace;
-    std::deque<QString> changed;
+    byPlace.reserve(columns.size() + 1);
+    std::forward_list<QString> changed;
     const QStringView text(sDaten);
     // Every value that ends with a separator (the text after the last one is
     // the list's closing empty item).
@@ -139,24 +178,23 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
             throw vb::VbError::overflow();
         const QStringView value = text.sliced(start, end - start);
         start = end + 1;
-        const QString& s = k < hostColumns.size() ? hostColumns.at(k) : beyondHostColumns;
-        const auto place = places.constFind(s);
-        if (place == places.cend())
+        const HostColumnPlace& c = size_t(k) < columns.size() ? columns[size_t(k)] : beyondHostColumns;
+        if (c.place < 0)
             continue;
         QStringView v = value;
-        if (trennerUmsetzen && (s == u"ist1" || s == u"ist2"))
-            v = changed.emplace_back(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
-        if (s == u"ok" && lib<HostModes>().BizLayerModus) {
+        if (trennerUmsetzen && c.measured)
+            v = changed.emplace_front(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
+        if (c.rating && bizLayer) {
             if (v == u"0")
-                v = changed.emplace_back(reportText(1637));
+                v = changed.emplace_front(reportText(1637));
             else if (v == u"1")
-                v = changed.emplace_back(reportText(1636));
+                v = changed.emplace_front(reportText(1636));
             else if (v == u"2")
-                v = changed.emplace_back(QStringLiteral("b.i.O."));
+                v = changed.emplace_front(QStringLiteral("b.i.O."));
         }
-        if (size_t(*place) >= byPlace.size())
-            byPlace.resize(size_t(*place) + 1);
-        byPlace[size_t(*place)] = v;
+        if (size_t(c.place) >= byPlace.size())
+            byPlace.resize(size_t(c.place) + 1);
+        byPlace[size_t(c.place)] = v;
     }
     // Each value at its place, places not given empty, and the separator
     // after the last, as the lists of the system end.

@@ -7,6 +7,8 @@
 #include "platform/text/StringTable.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -328,12 +330,30 @@ QString MarkerIdForm(const QString& sStr)
 {
     if (!sStr.contains(u'~'))
         return sStr;
+    // "~name~" can only stand where name is the whole text between two
+    // tildes: only the names found so are replaced (in the list's order, as
+    // each replacement may leave a number that a later name matches), and
+    // the line is not searched once for every marker name.
+    QSet<QStringView> between;
+    {
+        const QStringView text(sStr);
+        for (qsizetype from = text.indexOf(u'~'); from >= 0;) {
+            const qsizetype to = text.indexOf(u'~', from + 1);
+            if (to < 0)
+                break;
+            between.insert(text.sliced(from + 1, to - from - 1));
+            from = to;
+        }
+    }
     QString out = sStr;
+    std::vector<QString> numbers;  // the views in between point into these
     for (int nr : foundation::MessModule::SymbolNummern()) {
         const QString name = platform::ResourceModule::ResText(nr);
-        if (name.isEmpty())
+        if (name.isEmpty() || (!name.contains(u'~') && !between.contains(QStringView(name))))
             continue;
-        out.replace(u'~' + name + u'~', u'~' + QString::number(nr) + u'~', Qt::CaseSensitive);
+        const QString number = QString::number(nr);
+        out.replace(u'~' + name + u'~', u'~' + number + u'~', Qt::CaseSensitive);
+        between.insert(QStringView(numbers.emplace_back(number)));
     }
     return out;
 }

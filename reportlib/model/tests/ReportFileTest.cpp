@@ -5,6 +5,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/text/StringTable.h"
 #include "platform/text/TextFile.h"
 #include "reportlib/foundation/CallLog.h"
@@ -670,6 +671,23 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
     EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("vda23eng")), QStringLiteral("VDA23"));
     EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("qs9000fe")), QStringLiteral("QS9000e"));
     EXPECT_EQ(ReportFileFormat::NormalisiereTyp(QStringLiteral("tulvorFRE")), QStringLiteral("tulvor"));
+
+    // Marker names go into the id form side by side, sharing a tilde or
+    // next to other texts between tildes, which stay as they are.
+    const QString name = platform::ResourceModule::ResText(2266);
+    ASSERT_FALSE(name.isEmpty());
+    const struct {
+        QString in;
+        QString out;
+    } markers[] = {
+        {QStringLiteral("1^~%1~~%1~ 5^").arg(name), QStringLiteral("1^~2266~~2266~ 5^")},
+        {QStringLiteral("a~%1~%1~b").arg(name), QStringLiteral("a~2266~%1~b").arg(name)},
+        {QStringLiteral("~x~%1~ ~2150~ ~").arg(name), QStringLiteral("~x~2266~ ~2150~ ~")},
+        {QStringLiteral("~other~ ~2150~ ~"), QStringLiteral("~other~ ~2150~ ~")},
+        {QStringLiteral("no marker"), QStringLiteral("no marker")},
+    };
+    for (const auto& c : markers)
+        EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in), c.out) << c.in.toStdString();
 
     EXPECT_EQ(ReportFileFormat::HostSpaltenQs9000().count(u'^'), 71);
     EXPECT_EQ(ReportFileFormat::HostSpalten(QStringLiteral("QS900TE")), ReportFileFormat::HostSpaltenQs9000());
