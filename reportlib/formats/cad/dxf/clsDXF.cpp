@@ -19,11 +19,38 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace zarp::cad {
 
+namespace dxf {
+
+/// How the file encodes the bytes of its texts.
+enum class Encoding { Ansi, Utf8 };
+
+/// One line of the drawing without its leading and trailing blanks. Group
+/// codes, entity names and numbers are ASCII, and in every encoding a DXF
+/// file uses (the ANSI code pages and UTF-8) a line of ASCII bytes is the
+/// same text as its bytes: such a line is compared and converted as it
+/// stands. Only a line holding other bytes goes through the decoder, when
+/// its value is kept.
+struct Line {
+    std::string_view bytes;
+    /// Every byte is ASCII.
+    bool plain = true;
+
+    bool operator==(std::string_view ascii) const { return bytes == ascii; }
+    bool empty() const { return bytes.empty(); }
+};
+
+}  // namespace dxf
+
 namespace {
 
+using dxf::Encoding;
+using dxf::Line;
 
 /// The numeric value of a coordinate or factor text: its leading number
 /// with "." (what the drawing holds); 0 without one.
@@ -33,77 +60,152 @@ double numberOf(const QString& text) { return text.isEmpty() ? 0.0 : vb::Val(tex
 /// user's locale, as every reader of these texts takes their leading number.
 QString coordinateText(double v) { return vb::formatNumber(v, QLocale::c()); }
 
+/// Bytes 0x09 to 0x0D and the blank: the blanks of the ASCII range.
+constexpr bool isAsciiBlank(char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+bool isAscii(std::string_view b)
+{
+    unsigned char any = 0;
+    for (char c : b)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+/// A line's text as the whole file decoded would hold it.
+QString decoded(std::string_view bytes, Encoding encoding)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // Blanks beyond ASCII (a no-break space) are trimmed as well.
+    return (encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                       : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+        .trimmed();
+}
+
+QString decoded(const Line& l, Encoding encoding)
+{
+    return l.plain ? QString::fromLatin1(l.bytes.data(), qsizetype(l.bytes.size())) : decoded(l.bytes, encoding);
+}
+
 /// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
 /// the value of any other code is followed by a code, which is a number.
-bool isName(QStringView v) { return !v.isEmpty() && v.front().isLetter(); }
+bool isName(const Line& v, Encoding encoding)
+{
+    if (v.empty())
+        return false;
+    if (v.plain) {
+        const char c = char(v.bytes.front() | 0x20);
+        return c >= 'a' && c <= 'z';
+    }
+    const QString t = decoded(v, encoding);
+    return !t.isEmpty() && t.front().isLetter();
+}
 
-bool isTextType(QStringView v) { return v == u"TEXT" || v == u"MTEXT"; }
+bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
+bool isTextType(const QString& v) { return v == u"TEXT" || v == u"MTEXT"; }
 
-/// The lines of a file's text, between its separators (CR LF, or LF
+/// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
 /// a list of lines as well, each trimmed of blanks once as it is read. The
 /// scan looks at most three lines ahead.
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
-    LineCursor(QStringView text, bool crlf) : m_text(text), m_crlf(crlf)
+    LineCursor(std::string_view text, bool crlf, Encoding encoding) : m_text(text), m_crlf(crlf), m_encoding(encoding)
     {
-        const char16_t* p = text.utf16();
-        const qsizetype n = text.size();
-        qsizetype start = 0;
         m_count = 1;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] != u'\n' || (m_crlf && (i == start || p[i - 1] != u'\r')))
-                continue;
-            checkLength(i - (m_crlf ? 1 : 0) - start);
-            start = i + 1;
+        qsizetype start = 0;
+        for (qsizetype end = 0; (end = nextBreak(start)) >= 0;) {
+            checkLength(start, end - (m_crlf ? 1 : 0));
+            start = end + 1;
             ++m_count;
         }
-        checkLength(n - start);
+        checkLength(start, qsizetype(m_text.size()));
     }
 
     qsizetype count() const { return m_count; }
+    Encoding encoding() const { return m_encoding; }
 
-    /// Line k without leading and trailing blanks; k never falls more than
-    /// a few lines behind the furthest line asked for.
-    QStringView line(qsizetype k)
+    /// Line k; k never falls more than a few lines behind the furthest
+    /// line asked for.
+    const Line& line(qsizetype k)
     {
         while (m_loaded <= k)
-            m_ring[size_t(m_loaded++ & kRingMask)] = next().trimmed();
-        return m_ring[size_t(k & kRingMask)];
+            load(m_ring[size_t(m_loaded++ & kRingMask)]);
+        return m_ring[size_t(k & kRingMask)].line;
     }
 
 private:
     static constexpr qsizetype kRingMask = 7;
 
-    void checkLength(qsizetype length) const
+    struct Slot {
+        Line line;
+        /// The line's text where trimming beyond ASCII left ASCII alone.
+        std::string own;
+    };
+
+    /// The position of the line feed that ends the line starting at
+    /// `start` (-1: it runs to the end); with CR LF separators a line feed
+    /// alone is part of the line.
+    qsizetype nextBreak(qsizetype start) const
     {
-        if (length > clsDXF::kMaxLineChars)
+        const char* p = m_text.data();
+        const qsizetype n = qsizetype(m_text.size());
+        for (qsizetype i = start; i < n; ++i) {
+            const void* found = std::memchr(p + i, '\n', size_t(n - i));
+            if (!found)
+                return -1;
+            i = static_cast<const char*>(found) - p;
+            if (!m_crlf || (i != start && p[i - 1] == '\r'))
+                return i;
+        }
+        return -1;
+    }
+
+    /// The length counts characters: a line of other bytes than ASCII may
+    /// hold fewer characters than bytes.
+    void checkLength(qsizetype from, qsizetype to) const
+    {
+        if (to - from <= clsDXF::kMaxLineChars)
+            return;
+        const std::string_view bytes = m_text.substr(size_t(from), size_t(to - from));
+        if (isAscii(bytes) || (m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                                            : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+                                      .size() > clsDXF::kMaxLineChars)
             throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
     }
 
-    QStringView next()
+    void load(Slot& slot)
     {
-        const char16_t* p = m_text.utf16();
-        const qsizetype n = m_text.size();
-        for (qsizetype i = m_pos; i < n; ++i) {
-            if (p[i] != u'\n' || (m_crlf && (i == m_pos || p[i - 1] != u'\r')))
-                continue;
-            const QStringView l = m_text.mid(m_pos, i - (m_crlf ? 1 : 0) - m_pos);
-            m_pos = i + 1;
-            return l;
-        }
-        const QStringView l = m_text.mid(m_pos);
-        m_pos = n;
-        return l;
+        const qsizetype end = nextBreak(m_pos);
+        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
+        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
+        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
+        while (!b.empty() && isAsciiBlank(b.front()))
+            b.remove_prefix(1);
+        while (!b.empty() && isAsciiBlank(b.back()))
+            b.remove_suffix(1);
+        slot.line = Line{b, isAscii(b)};
+        if (slot.line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
+            return;
+        // Blanks beyond ASCII at an end: what is left may be ASCII.
+        const QString text = decoded(b, m_encoding);
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (!ascii)
+            return;
+        slot.own = text.toStdString();
+        slot.line = Line{slot.own, true};
     }
 
-    QStringView m_text;
+    std::string_view m_text;
     bool m_crlf;
+    Encoding m_encoding;
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
     qsizetype m_loaded = 0;
-    std::array<QStringView, size_t(kRingMask + 1)> m_ring;
+    std::array<Slot, size_t(kRingMask + 1)> m_ring;
 };
 
 /// Formatting codes of multi-line texts, the control codes for plus-minus,
@@ -260,14 +362,28 @@ QByteArray declaredVersion(const QByteArray& bytes)
 
 bool clsDXF::ReadDXFFile(const QString& path)
 {
-    const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
+    QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
 
     // DXF files carry no byte order mark: from R2007 on their texts are
-    // UTF-8, before that ANSI.
-    const QString text = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+    // UTF-8, before that ANSI. The file is not decoded as a whole: only the
+    // lines the reader keeps that hold other bytes than ASCII are (see Line).
+    Encoding encoding = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
     // The line break is the one the first five characters show; they are
     // not part of the lines (they hold the first group code 0).
-    const QStringView head = QStringView(text).left(5);
+    QString head;
+    std::string_view body;
+    if (isAscii(std::string_view(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 5))))) {
+        head = QString::fromLatin1(bytes.left(5));
+        body = std::string_view(bytes.constData(), size_t(bytes.size())).substr(size_t(std::min<qsizetype>(bytes.size(), 5)));
+    } else {
+        // Five characters that are not five bytes: the rest goes on as the
+        // same text in UTF-8.
+        const QString text = encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+        head = text.left(5);
+        bytes = text.mid(5).toUtf8();
+        body = std::string_view(bytes.constData(), size_t(bytes.size()));
+        encoding = Encoding::Utf8;
+    }
     QStringView separator;
     if (head.contains(u"\r\n"))
         separator = u"\r\n";
@@ -275,12 +391,12 @@ bool clsDXF::ReadDXFFile(const QString& path)
         separator = u"\n";
     else
         throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
-    LineCursor lines(QStringView(text).mid(5), separator.size() == 2);
+    LineCursor lines(body, separator.size() == 2, encoding);
 
     const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
     QString blockName;
-    QStringView v, w;
+    Line v, w;
 
     // Ends the text entity being read: it belongs to the current block.
     const auto closeEntity = [&] {
@@ -299,34 +415,34 @@ bool clsDXF::ReadDXFFile(const QString& path)
     qsizetype firstCode = 1;
     qsizetype i = 0;
     while (i <= hi - 1) {
-        const QStringView c = lines.line(i);
+        const Line c = lines.line(i);
         if (i + 1 < hi)
             v = lines.line(i + 1);
         if (i + 2 < hi)
             w = lines.line(i + 2);
 
-        if (c == u"$ACADVER" && v == u"1") {
-            if (!versionAccepted(w))
+        if (c == "$ACADVER" && v == "1") {
+            if (!versionAccepted(decoded(w, lines.encoding())))
                 return false;
             i += 3;
             firstCode = i;
             continue;
         }
         if (m_bR12) {
-            ParseR12Line(c, ((i ^ firstCode) & 1) == 0);
+            ParseR12Line(c, ((i ^ firstCode) & 1) == 0, lines.encoding());
             ++i;
             continue;
         }
-        if (c == u"0" && isName(v)) {
+        if (c == "0" && isName(v, lines.encoding())) {
             inBlockHeader = false;
-            if (v == u"BLOCK") {
+            if (v == "BLOCK") {
                 m_arrBlock.emplace_back();
                 inBlock = true;
                 inBlockHeader = true;
                 i += 2;
                 continue;
             }
-            if (v == u"ENDBLK") {
+            if (v == "ENDBLK") {
                 if (inBlock)
                     closeEntity();
                 closeInsert();
@@ -343,13 +459,13 @@ bool clsDXF::ReadDXFFile(const QString& path)
             closeInsert();
             inInsert = false;
             if (inBlock && isTextType(v)) {
-                m_objEntity.m_strType = v.toString();
+                m_objEntity.m_strType = decoded(v, lines.encoding());
                 m_hasEntity = true;
                 inEntity = true;
                 i += 2;
                 continue;
             }
-            if (v == u"INSERT") {
+            if (v == "INSERT") {
                 m_objInsert.m_strType = QStringLiteral("INSERT");
                 if (inBlock)
                     m_objInsert.m_strOwnerBlock = blockName;
@@ -365,47 +481,47 @@ bool clsDXF::ReadDXFFile(const QString& path)
             // The block's own group codes, in pairs up to its first entity:
             // its name and base point.
             clsDXFBlock& b = currentBlock();
-            if (c == u"2") {
-                blockName = v.toString();
+            if (c == "2") {
+                blockName = decoded(v, lines.encoding());
                 b.m_strName = blockName;
-            } else if (c == u"10") {
-                b.m_strBaseX = v.toString();
-            } else if (c == u"20") {
-                b.m_strBaseY = v.toString();
+            } else if (c == "10") {
+                b.m_strBaseX = decoded(v, lines.encoding());
+            } else if (c == "20") {
+                b.m_strBaseY = decoded(v, lines.encoding());
             }
             i += 2;
             continue;
         }
-        if (inEntity && c == u"100" && (v == u"AcDbText" || v == u"AcDbMText")) {
+        if (inEntity && c == "100" && (v == "AcDbText" || v == "AcDbMText")) {
             inText = true;
             i += 2;
             continue;
         }
-        if (inText && !v.isEmpty() && m_hasEntity) {
+        if (inText && !v.empty() && m_hasEntity) {
             QString* field = nullptr;
-            if (c == u"7")
+            if (c == "7")
                 field = &m_objEntity.m_strTextFont;
-            else if (c == u"10")
+            else if (c == "10")
                 field = &m_objEntity.m_strXKoordinate;
-            else if (c == u"20")
+            else if (c == "20")
                 field = &m_objEntity.m_strYKoordinate;
-            else if (c == u"30")
+            else if (c == "30")
                 field = &m_objEntity.m_strZKoordinate;
-            else if (c == u"11")
+            else if (c == "11")
                 field = &m_objEntity.m_strSecondXKoordinate;
-            else if (c == u"21")
+            else if (c == "21")
                 field = &m_objEntity.m_strSecondYKoordinate;
-            else if (c == u"31")
+            else if (c == "31")
                 field = &m_objEntity.m_strSecondZKoordinate;
-            else if (c == u"1")
+            else if (c == "1")
                 field = &m_objEntity.m_strValue;
-            else if (c == u"40")
+            else if (c == "40")
                 field = &m_objEntity.m_strHeight;
-            else if (c == u"50")
+            else if (c == "50")
                 field = &m_objEntity.m_strRotation;
             if (field) {
-                *field = v.toString();
-                if (c == u"21" && m_objEntity.m_strRotation.isEmpty() && !m_objEntity.m_strSecondXKoordinate.isEmpty()) {
+                *field = decoded(v, lines.encoding());
+                if (c == "21" && m_objEntity.m_strRotation.isEmpty() && !m_objEntity.m_strSecondXKoordinate.isEmpty()) {
                     // The direction vector of a multi-line text gives its
                     // angle to the X axis in whole degrees (the sign of dy is
                     // not used, so the angle lies in 0 .. 180).
@@ -421,9 +537,9 @@ bool clsDXF::ReadDXFFile(const QString& path)
                 continue;
             }
         }
-        if (inInsert && !v.isEmpty() && m_hasInsert) {
-            if (QString clsDXFEntity::*field = insertField(c)) {
-                m_objInsert.*field = v.toString();
+        if (inInsert && !v.empty() && m_hasInsert) {
+            if (QString clsDXFEntity::*field = insertField(c.bytes)) {
+                m_objInsert.*field = decoded(v, lines.encoding());
                 i += 2;
                 continue;
             }
@@ -446,22 +562,22 @@ void clsDXF::closeInsert()
     m_hasInsert = false;
 }
 
-QString clsDXF::clsDXFEntity::*clsDXF::insertField(QStringView code)
+QString clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
 {
     struct Code {
-        const char16_t* code;
+        std::string_view code;
         QString clsDXFEntity::*field;
     };
     static const Code codes[] = {
-        {u"2", &clsDXFEntity::m_strBlockName},         {u"10", &clsDXFEntity::m_strXKoordinate},
-        {u"20", &clsDXFEntity::m_strYKoordinate},      {u"30", &clsDXFEntity::m_strZKoordinate},
-        {u"41", &clsDXFEntity::m_strSecondXKoordinate}, {u"42", &clsDXFEntity::m_strSecondYKoordinate},
-        {u"43", &clsDXFEntity::m_strSecondZKoordinate}, {u"50", &clsDXFEntity::m_strRotation},
-        {u"210", &clsDXFEntity::m_strNormalX},         {u"220", &clsDXFEntity::m_strNormalY},
-        {u"230", &clsDXFEntity::m_strNormalZ},         {u"67", &clsDXFEntity::m_strSpace},
+        {"2", &clsDXFEntity::m_strBlockName},         {"10", &clsDXFEntity::m_strXKoordinate},
+        {"20", &clsDXFEntity::m_strYKoordinate},      {"30", &clsDXFEntity::m_strZKoordinate},
+        {"41", &clsDXFEntity::m_strSecondXKoordinate}, {"42", &clsDXFEntity::m_strSecondYKoordinate},
+        {"43", &clsDXFEntity::m_strSecondZKoordinate}, {"50", &clsDXFEntity::m_strRotation},
+        {"210", &clsDXFEntity::m_strNormalX},         {"220", &clsDXFEntity::m_strNormalY},
+        {"230", &clsDXFEntity::m_strNormalZ},         {"67", &clsDXFEntity::m_strSpace},
     };
     for (const Code& c : codes)
-        if (code == QStringView(c.code))
+        if (code == c.code)
             return c.field;
     return nullptr;
 }
@@ -475,12 +591,12 @@ void clsDXF::closeR12Entity()
     m_hasEntity = false;
 }
 
-void clsDXF::ParseR12Line(QStringView t, bool isCode)
+void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding)
 {
     R12State& s = m_r12;
     // The value after a group code 0 names the entity that starts.
     const bool afterZero = s.afterZero;
-    s.afterZero = isCode && t == u"0";
+    s.afterZero = isCode && t == "0";
     if (s.afterZero)
         return;
     if (afterZero) {
@@ -492,19 +608,19 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
         closeR12Entity();
         closeInsert();
         s.inText = s.inInsert = false;
-        if (t == u"BLOCK") {
+        if (t == "BLOCK") {
             s.inBlock = s.inBlockHeader = true;
-        } else if (t == u"EOF" || t == u"ENDBLK") {
+        } else if (t == "EOF" || t == "ENDBLK") {
             // The entities of a block, and those after the last block, form
             // one group each.
             s.inBlock = false;
             s.blockName.clear();
             m_arrBlock.emplace_back();
         } else if (isTextType(t)) {
-            m_objEntity.m_strType = t.toString();
+            m_objEntity.m_strType = decoded(t, encoding);
             m_hasEntity = true;
             s.inText = true;
-        } else if (t == u"INSERT") {
+        } else if (t == "INSERT") {
             m_objInsert.m_strType = QStringLiteral("INSERT");
             if (s.inBlock)
                 m_objInsert.m_strOwnerBlock = s.blockName;
@@ -516,12 +632,12 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
     if (!isCode) {
         // The value of the code before it, where it is kept.
         if (s.expectBlockName) {
-            s.blockName = t.toString();
+            s.blockName = decoded(t, encoding);
             m_arrBlock.back().m_strName = s.blockName;
         } else if (s.expectBase) {
-            m_arrBlock.back().*s.expectBase = t.toString();
+            m_arrBlock.back().*s.expectBase = decoded(t, encoding);
         } else if (s.expect) {
-            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = t.toString();
+            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = decoded(t, encoding);
         }
         s.expectBlockName = false;
         s.expectBase = nullptr;
@@ -530,35 +646,35 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
     }
     if (s.inBlockHeader) {
         // The block's own codes up to its first entity: name and base point.
-        s.expectBlockName = t == u"2";
-        s.expectBase = t == u"10" ? &clsDXFBlock::m_strBaseX : t == u"20" ? &clsDXFBlock::m_strBaseY : nullptr;
+        s.expectBlockName = t == "2";
+        s.expectBase = t == "10" ? &clsDXFBlock::m_strBaseX : t == "20" ? &clsDXFBlock::m_strBaseY : nullptr;
         return;
     }
     if (s.inInsert) {
-        s.expect = insertField(t);
+        s.expect = insertField(t.bytes);
         return;
     }
     if (!s.inText)
         return;
     struct Code {
-        const char16_t* code;
+        std::string_view code;
         QString clsDXFEntity::*field;
     };
     static const Code codes[] = {
-        {u"1", &clsDXFEntity::m_strValue},
-        {u"7", &clsDXFEntity::m_strTextFont},
-        {u"10", &clsDXFEntity::m_strXKoordinate},
-        {u"20", &clsDXFEntity::m_strYKoordinate},
-        {u"30", &clsDXFEntity::m_strZKoordinate},
-        {u"11", &clsDXFEntity::m_strSecondXKoordinate},
-        {u"21", &clsDXFEntity::m_strSecondYKoordinate},
-        {u"31", &clsDXFEntity::m_strSecondZKoordinate},
-        {u"40", &clsDXFEntity::m_strHeight},
-        {u"50", &clsDXFEntity::m_strRotation},
+        {"1", &clsDXFEntity::m_strValue},
+        {"7", &clsDXFEntity::m_strTextFont},
+        {"10", &clsDXFEntity::m_strXKoordinate},
+        {"20", &clsDXFEntity::m_strYKoordinate},
+        {"30", &clsDXFEntity::m_strZKoordinate},
+        {"11", &clsDXFEntity::m_strSecondXKoordinate},
+        {"21", &clsDXFEntity::m_strSecondYKoordinate},
+        {"31", &clsDXFEntity::m_strSecondZKoordinate},
+        {"40", &clsDXFEntity::m_strHeight},
+        {"50", &clsDXFEntity::m_strRotation},
     };
     s.expect = nullptr;
     for (const Code& c : codes) {
-        if (t == QStringView(c.code)) {
+        if (t == c.code) {
             s.expect = c.field;
             return;
         }

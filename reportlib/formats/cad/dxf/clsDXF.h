@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zarp::platform {
@@ -16,6 +17,11 @@ class Prompter;
 }
 
 namespace zarp::cad {
+
+namespace dxf {
+enum class Encoding;
+struct Line;
+}  // namespace dxf
 
 /// The two CAD settings the DXF reader follows. The report control owns
 /// them (it reads them from the user's settings when it starts); whoever
@@ -126,11 +132,11 @@ private:
     };
 
     /// The field of an INSERT a group code fills (none: not kept).
-    static QString clsDXFEntity::*insertField(QStringView code);
+    static QString clsDXFEntity::*insertField(std::string_view code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);
-    void ParseR12Line(QStringView t, bool isCode);
+    void ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding);
     void closeR12Entity();
     void closeInsert();
     void ApplyBlockReferences();
