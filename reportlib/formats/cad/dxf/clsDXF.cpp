@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QUuid>
 
 #include <array>
@@ -22,30 +21,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zarp::cad {
 
-namespace dxf {
-
-/// How the file encodes the bytes of its texts.
-enum class Encoding { Ansi, Utf8 };
-
-/// One line of the drawing without its leading and trailing blanks. Group
-/// codes, entity names and numbers are ASCII, and in every encoding a DXF
-/// file uses (the ANSI code pages and UTF-8) a line of ASCII bytes is the
-/// same text as its bytes: such a line is compared and converted as it
-/// stands. Only a line holding other bytes goes through the decoder, when
-/// its value is kept.
-struct Line {
-    std::string_view bytes;
-    /// Every byte is ASCII.
-    bool plain = true;
-
-    bool operator==(std::string_view ascii) const { return bytes == ascii; }
-    bool empty() const { return bytes.empty(); }
-};
-
-}  // namespace dxf
 
 namespace {
 
@@ -54,7 +34,28 @@ using dxf::Line;
 
 /// The numeric value of a coordinate or factor text: its leading number
 /// with "." (what the drawing holds); 0 without one.
-double numberOf(const QString& text) { return text.isEmpty() ? 0.0 : vb::Val(text); }
+double numberOf(const Line& text)
+{
+    if (text.empty())
+        return 0.0;
+    if (text.plain && text.bytes.size() <= 64) {
+        // Numbers are short: no string is built for them.
+        std::array<char16_t, 64> units;
+        for (size_t i = 0; i < text.bytes.size(); ++i)
+            units[i] = char16_t(static_cast<unsigned char>(text.bytes[i]));
+        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes.size()))))
+            return *v;
+    }
+    return vb::Val(text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
+                              : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size())));
+}
+
+/// A value kept as text (see clsDXF::Text).
+QString textOf(const Line& text)
+{
+    return text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
+                      : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size()));
+}
 
 /// Coordinates written back by the block references: "." whatever the
 /// user's locale, as every reader of these texts takes their leading number.
@@ -102,7 +103,6 @@ bool isName(const Line& v, Encoding encoding)
 }
 
 bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
-bool isTextType(const QString& v) { return v == u"TEXT" || v == u"MTEXT"; }
 
 /// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
@@ -111,7 +111,9 @@ bool isTextType(const QString& v) { return v == u"TEXT" || v == u"MTEXT"; }
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
-    LineCursor(std::string_view text, bool crlf, Encoding encoding) : m_text(text), m_crlf(crlf), m_encoding(encoding)
+    /// owner: where a line trimmed of blanks beyond ASCII is held.
+    LineCursor(std::string_view text, bool crlf, Encoding encoding, std::deque<std::string>& owner)
+        : m_text(text), m_crlf(crlf), m_encoding(encoding), m_owner(owner)
     {
         m_count = 1;
         qsizetype start = 0;
@@ -131,18 +133,12 @@ public:
     const Line& line(qsizetype k)
     {
         while (m_loaded <= k)
-            load(m_ring[size_t(m_loaded++ & kRingMask)]);
-        return m_ring[size_t(k & kRingMask)].line;
+            m_ring[size_t(m_loaded++ & kRingMask)] = next();
+        return m_ring[size_t(k & kRingMask)];
     }
 
 private:
     static constexpr qsizetype kRingMask = 7;
-
-    struct Slot {
-        Line line;
-        /// The line's text where trimming beyond ASCII left ASCII alone.
-        std::string own;
-    };
 
     /// The position of the line feed that ends the line starting at
     /// `start` (-1: it runs to the end); with CR LF separators a line feed
@@ -175,7 +171,7 @@ private:
             throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
     }
 
-    void load(Slot& slot)
+    Line next()
     {
         const qsizetype end = nextBreak(m_pos);
         const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
@@ -185,18 +181,17 @@ private:
             b.remove_prefix(1);
         while (!b.empty() && isAsciiBlank(b.back()))
             b.remove_suffix(1);
-        slot.line = Line{b, isAscii(b)};
-        if (slot.line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
-            return;
+        const Line line{b, isAscii(b)};
+        if (line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
+            return line;
         // Blanks beyond ASCII at an end: what is left may be ASCII.
         const QString text = decoded(b, m_encoding);
         bool ascii = true;
         for (QChar c : text)
             ascii = ascii && c.unicode() < 0x80;
         if (!ascii)
-            return;
-        slot.own = text.toStdString();
-        slot.line = Line{slot.own, true};
+            return line;
+        return Line{m_owner.emplace_back(text.toStdString()), true};
     }
 
     std::string_view m_text;
@@ -205,7 +200,8 @@ private:
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
     qsizetype m_loaded = 0;
-    std::array<Slot, size_t(kRingMask + 1)> m_ring;
+    std::deque<std::string>& m_owner;
+    std::array<Line, size_t(kRingMask + 1)> m_ring;
 };
 
 /// Formatting codes of multi-line texts, the control codes for plus-minus,
@@ -304,9 +300,13 @@ void clsDXF::Clear()
     m_arrCADData.clear();
     m_arrBlock.assign(1, clsDXFBlock{});
     m_arrInsert.clear();
+    m_objEntity = clsDXFEntity{};
+    m_objInsert = clsDXFEntity{};
     m_hasEntity = m_hasInsert = false;
     m_bR12 = false;
     m_r12 = R12State{};
+    m_files.clear();
+    m_ownTexts.clear();
 }
 
 bool clsDXF::DXF_Import(const QString& strFilePath)
@@ -391,11 +391,13 @@ bool clsDXF::ReadDXFFile(const QString& path)
         separator = u"\n";
     else
         throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
-    LineCursor lines(body, separator.size() == 2, encoding);
+    // The values kept point into the bytes: they stay while the blocks do.
+    m_files.push_back(std::move(bytes));
+    LineCursor lines(body, separator.size() == 2, encoding, m_ownTexts);
 
     const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
-    QString blockName;
+    Text blockName;
     Line v, w;
 
     // Ends the text entity being read: it belongs to the current block.
@@ -447,7 +449,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     closeEntity();
                 closeInsert();
                 inInsert = false;
-                blockName.clear();
+                blockName = Text{};
                 inBlock = false;
                 i += 2;
                 continue;
@@ -459,14 +461,14 @@ bool clsDXF::ReadDXFFile(const QString& path)
             closeInsert();
             inInsert = false;
             if (inBlock && isTextType(v)) {
-                m_objEntity.m_strType = decoded(v, lines.encoding());
+                m_objEntity.m_strType = v == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
                 m_hasEntity = true;
                 inEntity = true;
                 i += 2;
                 continue;
             }
             if (v == "INSERT") {
-                m_objInsert.m_strType = QStringLiteral("INSERT");
+                m_objInsert.m_strType = Text{"INSERT"};
                 if (inBlock)
                     m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
@@ -482,12 +484,12 @@ bool clsDXF::ReadDXFFile(const QString& path)
             // its name and base point.
             clsDXFBlock& b = currentBlock();
             if (c == "2") {
-                blockName = decoded(v, lines.encoding());
+                blockName = keep(v, lines.encoding());
                 b.m_strName = blockName;
             } else if (c == "10") {
-                b.m_strBaseX = decoded(v, lines.encoding());
+                b.m_strBaseX = keep(v, lines.encoding());
             } else if (c == "20") {
-                b.m_strBaseY = decoded(v, lines.encoding());
+                b.m_strBaseY = keep(v, lines.encoding());
             }
             i += 2;
             continue;
@@ -498,7 +500,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             continue;
         }
         if (inText && !v.empty() && m_hasEntity) {
-            QString* field = nullptr;
+            Text* field = nullptr;
             if (c == "7")
                 field = &m_objEntity.m_strTextFont;
             else if (c == "10")
@@ -520,8 +522,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
             else if (c == "50")
                 field = &m_objEntity.m_strRotation;
             if (field) {
-                *field = decoded(v, lines.encoding());
-                if (c == "21" && m_objEntity.m_strRotation.isEmpty() && !m_objEntity.m_strSecondXKoordinate.isEmpty()) {
+                *field = keep(v, lines.encoding());
+                if (c == "21" && m_objEntity.m_strRotation.empty() && !m_objEntity.m_strSecondXKoordinate.empty()) {
                     // The direction vector of a multi-line text gives its
                     // angle to the X axis in whole degrees (the sign of dy is
                     // not used, so the angle lies in 0 .. 180).
@@ -530,7 +532,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     if (dx != 0 || dy != 0) {
                         const double nx = std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0);
                         const double degrees = std::acos(nx) * 180.0 / M_PI;
-                        m_objEntity.m_strRotation = QString::number(qint64(foundation::MessModule::Runden(degrees, 0)));
+                        m_objEntity.m_strRotation = own(std::to_string(qint64(foundation::MessModule::Runden(degrees, 0))));
                     }
                 }
                 i += 2;
@@ -538,8 +540,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (QString clsDXFEntity::*field = insertField(c.bytes)) {
-                m_objInsert.*field = decoded(v, lines.encoding());
+            if (Text clsDXFEntity::*field = insertField(c.bytes)) {
+                m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
             }
@@ -562,11 +564,11 @@ void clsDXF::closeInsert()
     m_hasInsert = false;
 }
 
-QString clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
+clsDXF::Text clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
 {
     struct Code {
         std::string_view code;
-        QString clsDXFEntity::*field;
+        Text clsDXFEntity::*field;
     };
     static const Code codes[] = {
         {"2", &clsDXFEntity::m_strBlockName},         {"10", &clsDXFEntity::m_strXKoordinate},
@@ -614,14 +616,14 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
             // The entities of a block, and those after the last block, form
             // one group each.
             s.inBlock = false;
-            s.blockName.clear();
+            s.blockName = Text{};
             m_arrBlock.emplace_back();
         } else if (isTextType(t)) {
-            m_objEntity.m_strType = decoded(t, encoding);
+            m_objEntity.m_strType = t == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
             m_hasEntity = true;
             s.inText = true;
         } else if (t == "INSERT") {
-            m_objInsert.m_strType = QStringLiteral("INSERT");
+            m_objInsert.m_strType = Text{"INSERT"};
             if (s.inBlock)
                 m_objInsert.m_strOwnerBlock = s.blockName;
             m_hasInsert = true;
@@ -632,12 +634,15 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
     if (!isCode) {
         // The value of the code before it, where it is kept.
         if (s.expectBlockName) {
-            s.blockName = decoded(t, encoding);
+            s.blockName = keep(t, encoding);
             m_arrBlock.back().m_strName = s.blockName;
         } else if (s.expectBase) {
-            m_arrBlock.back().*s.expectBase = decoded(t, encoding);
+            m_arrBlock.back().*s.expectBase = keep(t, encoding);
         } else if (s.expect) {
-            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = decoded(t, encoding);
+            // Through a reference: GCC 12 assigns the member of a copy when
+            // the conditional stands in the assignment itself.
+            clsDXFEntity& target = s.inInsert ? m_objInsert : m_objEntity;
+            target.*s.expect = keep(t, encoding);
         }
         s.expectBlockName = false;
         s.expectBase = nullptr;
@@ -658,7 +663,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     struct Code {
         std::string_view code;
-        QString clsDXFEntity::*field;
+        Text clsDXFEntity::*field;
     };
     static const Code codes[] = {
         {"1", &clsDXFEntity::m_strValue},
@@ -681,77 +686,96 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
     }
 }
 
+clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
+{
+    if (line.plain)
+        return line;
+    return own(decoded(line, encoding).toStdString());
+}
+
+clsDXF::Text clsDXF::own(std::string text)
+{
+    const std::string& kept = m_ownTexts.emplace_back(std::move(text));
+    return Text{kept, isAscii(kept)};
+}
+
 void clsDXF::ApplyBlockReferences()
 {
+    // Names are compared as bytes: a name kept is ASCII or the UTF-8 of its
+    // text (see Text), so equal bytes are equal names.
     // A block is placed by its first INSERT in file order, and that INSERT
     // by the placement of the block it stands in, as the drawing shows it: a
     // block inserted several times still gives one record.
-    QHash<QString, size_t> blockNamed;
+    std::unordered_map<std::string_view, size_t> blockNamed;
+    blockNamed.reserve(m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
-        if (!m_arrBlock[b].m_strName.isEmpty() && !blockNamed.contains(m_arrBlock[b].m_strName))
-            blockNamed.insert(m_arrBlock[b].m_strName, b);
+        if (!m_arrBlock[b].m_strName.empty())
+            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes, b);
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
     // place, and so on. An INSERT in a block that nothing inserts draws
     // nothing.
     std::vector<bool> reached(m_arrInsert.size(), false);
-    QHash<QString, QList<size_t>> standingIn;
-    QStringList drawn;
+    std::unordered_map<std::string_view, std::vector<size_t>> standingIn;
+    std::vector<std::string_view> drawn;
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
         const clsDXFEntity& ins = m_arrInsert[n];
-        if (!ins.m_strOwnerBlock.isEmpty()) {
-            standingIn[ins.m_strOwnerBlock].push_back(n);
+        if (!ins.m_strOwnerBlock.empty()) {
+            standingIn[ins.m_strOwnerBlock.bytes].push_back(n);
         } else if (numberOf(ins.m_strSpace) != 1) {
             reached[n] = true;
-            drawn.push_back(ins.m_strBlockName);
+            drawn.push_back(ins.m_strBlockName.bytes);
         }
     }
-    QSet<QString> seen;
-    while (!drawn.isEmpty()) {
-        const QString name = drawn.takeLast();
-        if (seen.contains(name))
+    std::unordered_set<std::string_view> seen;
+    while (!drawn.empty()) {
+        const std::string_view name = drawn.back();
+        drawn.pop_back();
+        if (!seen.insert(name).second)
             continue;
-        seen.insert(name);
-        for (size_t n : standingIn.value(name)) {
+        const auto in = standingIn.find(name);
+        if (in == standingIn.end())
+            continue;
+        for (size_t n : in->second) {
             reached[n] = true;
-            drawn.push_back(m_arrInsert[n].m_strBlockName);
+            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes);
         }
     }
-    QHash<QString, size_t> firstInsert;
-    firstInsert.reserve(qsizetype(m_arrInsert.size()));
+    std::unordered_map<std::string_view, size_t> firstInsert;
+    firstInsert.reserve(m_arrInsert.size());
     for (size_t n = 0; n < m_arrInsert.size(); ++n)
-        if (reached[n] && !firstInsert.contains(m_arrInsert[n].m_strBlockName))
-            firstInsert.insert(m_arrInsert[n].m_strBlockName, n);
+        if (reached[n])
+            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes, n);
 
     // A missing factor is DXF's default 1.
-    const auto factor = [](const QString& text) { return text.isEmpty() ? 1.0 : numberOf(text); };
+    const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         clsDXFBlock& block = m_arrBlock[b];
-        if (block.m_strName.isEmpty())
+        if (block.m_strName.empty())
             continue;
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
-        QString name = block.m_strName;
+        std::string_view name = block.m_strName.bytes;
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const auto n = firstInsert.constFind(name);
-            if (n == firstInsert.cend())
+            const auto n = firstInsert.find(name);
+            if (n == firstInsert.end())
                 break;
-            const clsDXFEntity& ins = m_arrInsert[*n];
-            const auto placed = blockNamed.constFind(name);
-            const QPointF base = placed == blockNamed.cend()
+            const clsDXFEntity& ins = m_arrInsert[n->second];
+            const auto placed = blockNamed.find(name);
+            const QPointF base = placed == blockNamed.end()
                 ? QPointF()
-                : QPointF(numberOf(m_arrBlock[*placed].m_strBaseX), numberOf(m_arrBlock[*placed].m_strBaseY));
+                : QPointF(numberOf(m_arrBlock[placed->second].m_strBaseX), numberOf(m_arrBlock[placed->second].m_strBaseY));
             const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
-                                                             ins.m_strNormalZ.isEmpty() ? 1.0 : numberOf(ins.m_strNormalZ),
+                                                             ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
             const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
                                                                factor(ins.m_strSecondXKoordinate), factor(ins.m_strSecondYKoordinate),
                                                                numberOf(ins.m_strRotation), ocs);
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
-            if (ins.m_strOwnerBlock.isEmpty())
+            if (ins.m_strOwnerBlock.empty())
                 break;
-            name = ins.m_strOwnerBlock;
+            name = ins.m_strOwnerBlock.bytes;
         }
     }
 }
@@ -759,15 +783,21 @@ void clsDXF::ApplyBlockReferences()
 void clsDXF::joinBlocks()
 {
     const auto valueOf = [](const clsDXFEntity& e) {
-        QString value = e.m_strValue;
-        if (e.m_strTextFont == u"TOLERANCE")
+        QString value = textOf(e.m_strValue);
+        if (e.m_strTextFont == "TOLERANCE")
             value.replace(u'n', QStringLiteral("ø"));
         return value;
+    };
+    // Texts along X (rotation text below "90") are joined left to right,
+    // the others by Y; the rotation is compared as text.
+    const auto alongX = [](const Text& rotation) {
+        return rotation.plain ? rotation.bytes < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
     };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;
         bool collecting = false;
-        QString text, x, y;
+        QString text;
+        Text x, y;
         for (size_t k = 0; k < entities.size(); ++k) {
             const clsDXFEntity& e = entities[k];
             if (isTextType(e.m_strType)) {
@@ -778,22 +808,23 @@ void clsDXF::joinBlocks()
                     y = e.m_strYKoordinate;
                 } else {
                     const QString value = valueOf(e);
-                    // Texts along X (rotation text below "90") are joined left
-                    // to right, the others by Y: the text further left (lower)
-                    // comes first whatever the file order.
-                    if (e.m_strRotation < QStringLiteral("90")) {
+                    // The text further left (lower) comes first whatever the
+                    // file order.
+                    if (alongX(e.m_strRotation)) {
                         if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
                             text = value + u' ' + text;
                             x = e.m_strXKoordinate;
                         } else {
-                            text = text + u' ' + value;
+                            text += u' ';
+                            text += value;
                         }
                     } else {
                         if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
                             text = value + u' ' + text;
                             y = e.m_strYKoordinate;
                         } else {
-                            text = text + u' ' + value;
+                            text += u' ';
+                            text += value;
                         }
                     }
                 }
@@ -806,20 +837,21 @@ void clsDXF::joinBlocks()
     }
 }
 
-void clsDXF::addRecord(const QString& collected, QString x, QString y, const std::optional<QTransform>& placement)
+void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, const std::optional<QTransform>& placement)
 {
+    clsCADData& r = m_arrCADData.open();
     // The texts of a block are joined in the block's own coordinates (in
     // reading order, however the block is turned); the record sits where
     // the drawing shows the collected point.
     if (placement) {
         const QPointF p = placement->map(QPointF(numberOf(x), numberOf(y)));
-        x = coordinateText(p.x());
-        y = coordinateText(p.y());
+        r.XKoordinate = coordinateText(p.x());
+        r.YKoordinate = coordinateText(p.y());
+    } else {
+        r.XKoordinate = textOf(x);
+        r.YKoordinate = textOf(y);
     }
     QString t = cleanText(collected);
-    clsCADData& r = m_arrCADData.open();
-    r.XKoordinate = x;
-    r.YKoordinate = y;
     if (t.contains(u'°')) {
         r.Einheit = QStringLiteral("°");
         t.remove(u'°');
