@@ -102,6 +102,23 @@ bool isName(const Line& v, Encoding encoding)
     return !t.isEmpty() && t.front().isLetter();
 }
 
+/// The number a group code line holds when it is written as the reader
+/// compares codes (digits without leading zeros, at most three); -1 for any
+/// other line, so that comparing numbers is comparing the lines' texts.
+int codeOf(const Line& line)
+{
+    const std::string_view b = line.bytes;
+    if (b.empty() || b.size() > 3 || (b.size() > 1 && b.front() == '0'))
+        return -1;
+    int n = 0;
+    for (char c : b) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
 
 /// The lines of a file's bytes, between its separators (CR LF, or LF
@@ -418,6 +435,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     qsizetype i = 0;
     while (i <= hi - 1) {
         const Line c = lines.line(i);
+        const int code = codeOf(c);
         if (i + 1 < hi)
             v = lines.line(i + 1);
         if (i + 2 < hi)
@@ -435,7 +453,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             ++i;
             continue;
         }
-        if (c == "0" && isName(v, lines.encoding())) {
+        if (code == 0 && isName(v, lines.encoding())) {
             inBlockHeader = false;
             if (v == "BLOCK") {
                 m_arrBlock.emplace_back();
@@ -483,47 +501,47 @@ bool clsDXF::ReadDXFFile(const QString& path)
             // The block's own group codes, in pairs up to its first entity:
             // its name and base point.
             clsDXFBlock& b = currentBlock();
-            if (c == "2") {
+            if (code == 2) {
                 blockName = keep(v, lines.encoding());
                 b.m_strName = blockName;
-            } else if (c == "10") {
+            } else if (code == 10) {
                 b.m_strBaseX = keep(v, lines.encoding());
-            } else if (c == "20") {
+            } else if (code == 20) {
                 b.m_strBaseY = keep(v, lines.encoding());
             }
             i += 2;
             continue;
         }
-        if (inEntity && c == "100" && (v == "AcDbText" || v == "AcDbMText")) {
+        if (inEntity && code == 100 && (v == "AcDbText" || v == "AcDbMText")) {
             inText = true;
             i += 2;
             continue;
         }
         if (inText && !v.empty() && m_hasEntity) {
             Text* field = nullptr;
-            if (c == "7")
+            if (code == 7)
                 field = &m_objEntity.m_strTextFont;
-            else if (c == "10")
+            else if (code == 10)
                 field = &m_objEntity.m_strXKoordinate;
-            else if (c == "20")
+            else if (code == 20)
                 field = &m_objEntity.m_strYKoordinate;
-            else if (c == "30")
+            else if (code == 30)
                 field = &m_objEntity.m_strZKoordinate;
-            else if (c == "11")
+            else if (code == 11)
                 field = &m_objEntity.m_strSecondXKoordinate;
-            else if (c == "21")
+            else if (code == 21)
                 field = &m_objEntity.m_strSecondYKoordinate;
-            else if (c == "31")
+            else if (code == 31)
                 field = &m_objEntity.m_strSecondZKoordinate;
-            else if (c == "1")
+            else if (code == 1)
                 field = &m_objEntity.m_strValue;
-            else if (c == "40")
+            else if (code == 40)
                 field = &m_objEntity.m_strHeight;
-            else if (c == "50")
+            else if (code == 50)
                 field = &m_objEntity.m_strRotation;
             if (field) {
                 *field = keep(v, lines.encoding());
-                if (c == "21" && m_objEntity.m_strRotation.empty() && !m_objEntity.m_strSecondXKoordinate.empty()) {
+                if (code == 21 && m_objEntity.m_strRotation.empty() && !m_objEntity.m_strSecondXKoordinate.empty()) {
                     // The direction vector of a multi-line text gives its
                     // angle to the X axis in whole degrees (the sign of dy is
                     // not used, so the angle lies in 0 .. 180).
