@@ -1,11 +1,14 @@
-// The drawing readers on a large drawing against a floor that reads the
-// same file into its group-code/value pairs and does nothing else, so the
-// ratio shows what the reader's rules cost on top of reading the file.
+// The DXF reader on drawings of 5 and 17 MB against a floor doing the
+// least work any program must do to read them: the bytes read, split into
+// group codes and values, and the numbers converted. Both sides start fresh
+// in every iteration (the file read into a new buffer, nothing kept from
+// the iteration before) and are timed in CPU time, so that neither pays for
+// memory the other gets for free, nor for load on a shared machine.
 //
-// DXF: 50,000 texts in 20,000 blocks (two or three texts each, TEXT and
-// MTEXT, with a polyline), every block placed by an INSERT with scale
-// factors; with every text of a block joined that gives 20,000 records,
-// below the 16-bit record count.
+// The drawing: texts in blocks (two or three each, TEXT and MTEXT, with a
+// polyline), every block placed by an INSERT with scale factors; with every
+// text of a block joined each block gives one record. 20,000 blocks with
+// 50,000 texts make 17 MB, 5,800 blocks with 14,500 texts 5 MB.
 #include "bench/BenchMain.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
@@ -16,13 +19,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <utility>
-#include <vector>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string_view>
 
 using namespace zarp;
 using namespace zarp::cad;
@@ -30,45 +35,61 @@ using namespace zarp::cad::dxftest;
 
 namespace {
 
-constexpr int kBlocks = 20000;
-constexpr int kTexts = 50000;
+struct Drawing {
+    int blocks;
+    int texts;
+};
 
-struct Environment {
-    QTemporaryDir dir;
-    QString file;
+/// The drawing of about `megabytes` MB (5 or 17).
+Drawing drawingOf(int megabytes) { return megabytes == 5 ? Drawing{5800, 14500} : Drawing{20000, 50000}; }
 
-    Environment()
+class Environment {
+public:
+    explicit Environment(Drawing d) : m_drawing(d)
     {
         platform::ownStringTable().LangNr = 1033;
         Pairs blockSection;
         Pairs inserts;
         int texts = 0;
-        for (int b = 0; b < kBlocks; ++b) {
-            // Three texts in the first blocks, two in the rest: 50,000 in all.
-            const int n = b < kTexts - 2 * kBlocks ? 3 : 2;
+        for (int b = 0; b < d.blocks; ++b) {
+            // Three texts in the first blocks, two in the rest.
+            const int n = b < d.texts - 2 * d.blocks ? 3 : 2;
             Pairs content;
             const QString name = QStringLiteral("DIM%1").arg(b);
             content += mtext(QStringLiteral("%1\\S +0.%2^-0.1;").arg(10 + b % 90).arg(b % 9 + 1), QStringLiteral("12.5"),
-                                      QStringLiteral("4.25"), {{"71", "1"}, {"72", "5"}}, {{"7", "Standard"}, {"50", "0.0"}});
+                             QStringLiteral("4.25"), {{"71", "1"}, {"72", "5"}}, {{"7", "Standard"}, {"50", "0.0"}});
             content += lwpolyline();
             for (int t = 1; t < n; ++t)
                 content += text(t == 1 ? QStringLiteral("%%c") : QStringLiteral("H7"), QStringLiteral("%1.0").arg(2 + 3 * t),
-                                          QStringLiteral("4.25"), {{"7", "Standard"}});
+                                QStringLiteral("4.25"), {{"7", "Standard"}});
             texts += n;
             blockSection += block(name, content);
             inserts += insert(name, QStringLiteral("%1.5").arg(b % 400), QStringLiteral("%1.25").arg(b / 400),
-                                       {{"41", "1.0"}, {"42", "1.0"}, {"43", "1.0"}});
+                              {{"41", "1.0"}, {"42", "1.0"}, {"43", "1.0"}});
         }
-        Q_ASSERT(texts == kTexts);
-        file = writeFile(dir.filePath(QStringLiteral("large.dxf")),
-                         dxfBytes(header(QStringLiteral("AC1015")) + blocks(blockSection) + entities(inserts), "\r\n"));
+        if (texts != d.texts)
+            qFatal("the drawing holds %d texts, not %d", texts, d.texts);
+        m_file = writeFile(m_dir.filePath(QStringLiteral("drawing.dxf")),
+                           dxfBytes(header(QStringLiteral("AC1015")) + blocks(blockSection) + entities(inserts), "\r\n"));
     }
+
+    const QString& file() const { return m_file; }
+    int records() const { return m_drawing.blocks; }
+    double megabytes() const { return double(QFileInfo(m_file).size()) / 1e6; }
+
+private:
+    Drawing m_drawing;
+    QTemporaryDir m_dir;
+    QString m_file;
 };
 
-Environment& environment()
+const Environment& environment(int megabytes)
 {
-    static Environment e;
-    return e;
+    static std::map<int, std::unique_ptr<Environment>> made;
+    auto& e = made[megabytes];
+    if (!e)
+        e = std::make_unique<Environment>(drawingOf(megabytes));
+    return *e;
 }
 
 int importOnce(const QString& file)
@@ -79,86 +100,136 @@ int importOnce(const QString& file)
     return reader.Count();
 }
 
-// The floor: the file read with QFile, decoded, split into lines and the
-// lines paired into trimmed group codes and values.
-qsizetype floorPairs(const QString& path)
+/// What the floor read: the numbers summed, so that none is left unread.
+struct FloorResult {
+    qint64 pairs = 0;
+    qint64 integers = 0;
+    double reals = 0;
+};
+
+constexpr bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trimmed(const char* from, const char* to)
 {
+    while (from < to && isBlank(*from))
+        ++from;
+    while (to > from && isBlank(to[-1]))
+        --to;
+    return std::string_view(from, size_t(to - from));
+}
+
+/// The kind of value a group code carries.
+enum class ValueKind { Text, Real, Integer };
+
+ValueKind kindOf(int code)
+{
+    if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059))
+        return ValueKind::Real;
+    if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 289) || (code >= 370 && code <= 389) ||
+        (code >= 400 && code <= 409) || (code >= 1060 && code <= 1071))
+        return ValueKind::Integer;
+    return ValueKind::Text;
+}
+
+// The floor: the file's bytes read with QFile, split at the line feeds,
+// the lines paired into group codes and values trimmed of blanks, every
+// group code converted to its number and every value of a numeric group
+// code to its number. Texts stay where they lie in the buffer.
+FloorResult floorRead(const QString& path)
+{
+    FloorResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    // Split at each line feed (trimming drops the carriage return) by hand,
-    // straight into pairs: QStringView::split takes several times as long.
-    // Room for every pair up front (a pair takes at least three characters:
-    // a code digit and two line feeds), as a reader that knows its file
-    // would: growing the vector step by step would flatter the ratio. Pages
-    // of the reservation that are never written cost nothing.
-    std::vector<std::pair<QStringView, QStringView>> pairs;
-    pairs.reserve(size_t(text.size() / 3 + 1));
-    const QChar* p = text.constData();
-    qsizetype start = 0;
-    QStringView code;
-    bool haveCode = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (p[i] != u'\n')
-            continue;
-        const QStringView line = QStringView(p + start, i - start).trimmed();
-        start = i + 1;
-        if (haveCode)
-            pairs.emplace_back(code, line);
-        else
-            code = line;
-        haveCode = !haveCode;
+        return r;
+    const QByteArray bytes = f.readAll();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    int code = 0;
+    bool atCode = true;
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* lineEnd = lf ? lf : end;
+        const std::string_view line = trimmed(p, lineEnd);
+        p = lf ? lf + 1 : end;
+        if (atCode) {
+            std::from_chars(line.data(), line.data() + line.size(), code);
+        } else {
+            ++r.pairs;
+            switch (kindOf(code)) {
+            case ValueKind::Real: {
+                double v = 0;
+                std::from_chars(line.data(), line.data() + line.size(), v);
+                r.reals += v;
+                break;
+            }
+            case ValueKind::Integer: {
+                qint64 v = 0;
+                std::from_chars(line.data(), line.data() + line.size(), v);
+                r.integers += v;
+                break;
+            }
+            case ValueKind::Text:
+                benchmark::DoNotOptimize(line.data());
+                break;
+            }
+        }
+        atCode = !atCode;
     }
-    benchmark::DoNotOptimize(pairs.data());
-    return qsizetype(pairs.size());
+    return r;
 }
 
 }  // namespace
 
-static void BM_DxfImport50000Texts(benchmark::State& state)
+// The argument: the drawing's size in MB (the counter file_mb gives it exactly).
+static void BM_DxfImport(benchmark::State& state)
 {
-    const Environment& e = environment();
+    const Environment& e = environment(int(state.range(0)));
     for (auto _ : state) {
-        if (importOnce(e.file) != kBlocks)
+        if (importOnce(e.file()) != e.records())
             state.SkipWithError("import failed");
     }
+    state.counters["file_mb"] = e.megabytes();
 }
-BENCHMARK(BM_DxfImport50000Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImport)->ArgName("MB")->Arg(5)->Arg(17)->Unit(benchmark::kMillisecond);
 
-static void BM_FloorDxfPairs(benchmark::State& state)
+static void BM_FloorDxfRead(benchmark::State& state)
 {
-    const Environment& e = environment();
+    const Environment& e = environment(int(state.range(0)));
     for (auto _ : state) {
-        if (floorPairs(e.file) <= 0)
+        const FloorResult r = floorRead(e.file());
+        if (r.pairs <= 0)
             state.SkipWithError("floor failed");
+        benchmark::DoNotOptimize(r);
     }
+    state.counters["file_mb"] = e.megabytes();
 }
-BENCHMARK(BM_FloorDxfPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorDxfRead)->ArgName("MB")->Arg(5)->Arg(17)->Unit(benchmark::kMillisecond);
 
-// Both in every iteration, so that load on a shared machine drifting
-// between two separate benchmarks does not skew the ratio. Goal: at most 3.
+// Both in every iteration, each timed in the CPU time of this thread, so
+// that load on a shared machine drifting between two separate benchmarks
+// does not skew the ratio. Goal: at most 3.
 static void BM_RatioDxfImportToFloor(benchmark::State& state)
 {
-    const Environment& e = environment();
+    const Environment& e = environment(int(state.range(0)));
     double floor = 0;
     double import = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (floorPairs(e.file) <= 0)
+        double t = threadCpuNs();
+        const FloorResult r = floorRead(e.file());
+        if (r.pairs <= 0)
             state.SkipWithError("floor failed");
-        floor += double(t.nsecsElapsed());
-        t.restart();
-        if (importOnce(e.file) != kBlocks)
+        benchmark::DoNotOptimize(r);
+        floor += threadCpuNs() - t;
+        t = threadCpuNs();
+        if (importOnce(e.file()) != e.records())
             state.SkipWithError("import failed");
-        import += double(t.nsecsElapsed());
+        import += threadCpuNs() - t;
     }
     state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["import_ms"] = benchmark::Counter(import / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floor > 0 ? import / floor : 0;
-    state.counters["file_mb"] = double(QFileInfo(e.file).size()) / 1e6;
+    state.counters["file_mb"] = e.megabytes();
 }
-BENCHMARK(BM_RatioDxfImportToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioDxfImportToFloor)->ArgName("MB")->Arg(5)->Arg(17)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

@@ -158,7 +158,7 @@ QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
     return out;
 }
 
-QString TextFile::decodeAnsi(const QByteArray& bytes) { return ansiCodec()->toUnicode(bytes); }
+QString TextFile::decodeAnsi(QByteArrayView bytes) { return ansiCodec()->toUnicode(bytes.constData(), int(bytes.size())); }
 
 QString TextFile::notInAnsi(QStringView text)
 {

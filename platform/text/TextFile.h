@@ -3,6 +3,7 @@
 #include "platform/text/AtomicFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QIODevice>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     /// code page lacks become "?".
     static QByteArray encodeRaw(const QString& text, TextEncoding encoding);
     /// Bytes in the ANSI code page as text, whatever they begin with.
-    static QString decodeAnsi(const QByteArray& bytes);
+    static QString decodeAnsi(QByteArrayView bytes);
     /// The characters of text that the ANSI code page cannot hold (they
     /// would be written as "?"), each once, in the order they first occur;
     /// empty when the code page holds the whole text.

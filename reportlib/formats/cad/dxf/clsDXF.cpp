@@ -14,96 +14,211 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QUuid>
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zarp::cad {
 
+
 namespace {
 
+using dxf::Encoding;
+using dxf::Line;
 
 /// The numeric value of a coordinate or factor text: its leading number
 /// with "." (what the drawing holds); 0 without one.
-double numberOf(const QString& text) { return text.isEmpty() ? 0.0 : vb::Val(text); }
+double numberOf(const Line& text)
+{
+    if (text.empty())
+        return 0.0;
+    if (text.plain && text.bytes.size() <= 64) {
+        // Numbers are short: no string is built for them.
+        std::array<char16_t, 64> units;
+        for (size_t i = 0; i < text.bytes.size(); ++i)
+            units[i] = char16_t(static_cast<unsigned char>(text.bytes[i]));
+        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes.size()))))
+            return *v;
+    }
+    return vb::Val(text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
+                              : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size())));
+}
+
+/// A value kept as text (see clsDXF::Text).
+QString textOf(const Line& text)
+{
+    return text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
+                      : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size()));
+}
 
 /// Coordinates written back by the block references: "." whatever the
 /// user's locale, as every reader of these texts takes their leading number.
 QString coordinateText(double v) { return vb::formatNumber(v, QLocale::c()); }
 
+/// Bytes 0x09 to 0x0D and the blank: the blanks of the ASCII range.
+constexpr bool isAsciiBlank(char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+bool isAscii(std::string_view b)
+{
+    unsigned char any = 0;
+    for (char c : b)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+/// A line's text as the whole file decoded would hold it.
+QString decoded(std::string_view bytes, Encoding encoding)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // Blanks beyond ASCII (a no-break space) are trimmed as well.
+    return (encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                       : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+        .trimmed();
+}
+
+QString decoded(const Line& l, Encoding encoding)
+{
+    return l.plain ? QString::fromLatin1(l.bytes.data(), qsizetype(l.bytes.size())) : decoded(l.bytes, encoding);
+}
+
 /// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
 /// the value of any other code is followed by a code, which is a number.
-bool isName(QStringView v) { return !v.isEmpty() && v.front().isLetter(); }
+bool isName(const Line& v, Encoding encoding)
+{
+    if (v.empty())
+        return false;
+    if (v.plain) {
+        const char c = char(v.bytes.front() | 0x20);
+        return c >= 'a' && c <= 'z';
+    }
+    const QString t = decoded(v, encoding);
+    return !t.isEmpty() && t.front().isLetter();
+}
 
-bool isTextType(QStringView v) { return v == u"TEXT" || v == u"MTEXT"; }
+/// The number a group code line holds when it is written as the reader
+/// compares codes (digits without leading zeros, at most three); -1 for any
+/// other line, so that comparing numbers is comparing the lines' texts.
+int codeOf(const Line& line)
+{
+    const std::string_view b = line.bytes;
+    if (b.empty() || b.size() > 3 || (b.size() > 1 && b.front() == '0'))
+        return -1;
+    int n = 0;
+    for (char c : b) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
 
-/// The lines of a file's text, between its separators (CR LF, or LF
+bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
+
+/// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
 /// a list of lines as well, each trimmed of blanks once as it is read. The
 /// scan looks at most three lines ahead.
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
-    LineCursor(QStringView text, bool crlf) : m_text(text), m_crlf(crlf)
+    /// owner: where a line trimmed of blanks beyond ASCII is held.
+    LineCursor(std::string_view text, bool crlf, Encoding encoding, std::deque<std::string>& owner)
+        : m_text(text), m_crlf(crlf), m_encoding(encoding), m_owner(owner)
     {
-        const char16_t* p = text.utf16();
-        const qsizetype n = text.size();
-        qsizetype start = 0;
         m_count = 1;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] != u'\n' || (m_crlf && (i == start || p[i - 1] != u'\r')))
-                continue;
-            checkLength(i - (m_crlf ? 1 : 0) - start);
-            start = i + 1;
+        qsizetype start = 0;
+        for (qsizetype end = 0; (end = nextBreak(start)) >= 0;) {
+            checkLength(start, end - (m_crlf ? 1 : 0));
+            start = end + 1;
             ++m_count;
         }
-        checkLength(n - start);
+        checkLength(start, qsizetype(m_text.size()));
     }
 
     qsizetype count() const { return m_count; }
+    Encoding encoding() const { return m_encoding; }
 
-    /// Line k without leading and trailing blanks; k never falls more than
-    /// a few lines behind the furthest line asked for.
-    QStringView line(qsizetype k)
+    /// Line k; k never falls more than a few lines behind the furthest
+    /// line asked for.
+    const Line& line(qsizetype k)
     {
         while (m_loaded <= k)
-            m_ring[size_t(m_loaded++ & kRingMask)] = next().trimmed();
+            m_ring[size_t(m_loaded++ & kRingMask)] = next();
         return m_ring[size_t(k & kRingMask)];
     }
 
 private:
     static constexpr qsizetype kRingMask = 7;
 
-    void checkLength(qsizetype length) const
+    /// The position of the line feed that ends the line starting at
+    /// `start` (-1: it runs to the end); with CR LF separators a line feed
+    /// alone is part of the line.
+    qsizetype nextBreak(qsizetype start) const
     {
-        if (length > clsDXF::kMaxLineChars)
+        const char* p = m_text.data();
+        const qsizetype n = qsizetype(m_text.size());
+        for (qsizetype i = start; i < n; ++i) {
+            const void* found = std::memchr(p + i, '\n', size_t(n - i));
+            if (!found)
+                return -1;
+            i = static_cast<const char*>(found) - p;
+            if (!m_crlf || (i != start && p[i - 1] == '\r'))
+                return i;
+        }
+        return -1;
+    }
+
+    /// The length counts characters: a line of other bytes than ASCII may
+    /// hold fewer characters than bytes.
+    void checkLength(qsizetype from, qsizetype to) const
+    {
+        if (to - from <= clsDXF::kMaxLineChars)
+            return;
+        const std::string_view bytes = m_text.substr(size_t(from), size_t(to - from));
+        if (isAscii(bytes) || (m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                                            : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+                                      .size() > clsDXF::kMaxLineChars)
             throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
     }
 
-    QStringView next()
+    Line next()
     {
-        const char16_t* p = m_text.utf16();
-        const qsizetype n = m_text.size();
-        for (qsizetype i = m_pos; i < n; ++i) {
-            if (p[i] != u'\n' || (m_crlf && (i == m_pos || p[i - 1] != u'\r')))
-                continue;
-            const QStringView l = m_text.mid(m_pos, i - (m_crlf ? 1 : 0) - m_pos);
-            m_pos = i + 1;
-            return l;
-        }
-        const QStringView l = m_text.mid(m_pos);
-        m_pos = n;
-        return l;
+        const qsizetype end = nextBreak(m_pos);
+        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
+        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
+        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
+        while (!b.empty() && isAsciiBlank(b.front()))
+            b.remove_prefix(1);
+        while (!b.empty() && isAsciiBlank(b.back()))
+            b.remove_suffix(1);
+        const Line line{b, isAscii(b)};
+        if (line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
+            return line;
+        // Blanks beyond ASCII at an end: what is left may be ASCII.
+        const QString text = decoded(b, m_encoding);
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (!ascii)
+            return line;
+        return Line{m_owner.emplace_back(text.toStdString()), true};
     }
 
-    QStringView m_text;
+    std::string_view m_text;
     bool m_crlf;
+    Encoding m_encoding;
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
     qsizetype m_loaded = 0;
-    std::array<QStringView, size_t(kRingMask + 1)> m_ring;
+    std::deque<std::string>& m_owner;
+    std::array<Line, size_t(kRingMask + 1)> m_ring;
 };
 
 /// Formatting codes of multi-line texts, the control codes for plus-minus,
@@ -202,9 +317,13 @@ void clsDXF::Clear()
     m_arrCADData.clear();
     m_arrBlock.assign(1, clsDXFBlock{});
     m_arrInsert.clear();
+    m_objEntity = clsDXFEntity{};
+    m_objInsert = clsDXFEntity{};
     m_hasEntity = m_hasInsert = false;
     m_bR12 = false;
     m_r12 = R12State{};
+    m_files.clear();
+    m_ownTexts.clear();
 }
 
 bool clsDXF::DXF_Import(const QString& strFilePath)
@@ -260,14 +379,28 @@ QByteArray declaredVersion(const QByteArray& bytes)
 
 bool clsDXF::ReadDXFFile(const QString& path)
 {
-    const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
+    QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
 
     // DXF files carry no byte order mark: from R2007 on their texts are
-    // UTF-8, before that ANSI.
-    const QString text = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+    // UTF-8, before that ANSI. The file is not decoded as a whole: only the
+    // lines the reader keeps that hold other bytes than ASCII are (see Line).
+    Encoding encoding = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
     // The line break is the one the first five characters show; they are
     // not part of the lines (they hold the first group code 0).
-    const QStringView head = QStringView(text).left(5);
+    QString head;
+    std::string_view body;
+    if (isAscii(std::string_view(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 5))))) {
+        head = QString::fromLatin1(bytes.left(5));
+        body = std::string_view(bytes.constData(), size_t(bytes.size())).substr(size_t(std::min<qsizetype>(bytes.size(), 5)));
+    } else {
+        // Five characters that are not five bytes: the rest goes on as the
+        // same text in UTF-8.
+        const QString text = encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+        head = text.left(5);
+        bytes = text.mid(5).toUtf8();
+        body = std::string_view(bytes.constData(), size_t(bytes.size()));
+        encoding = Encoding::Utf8;
+    }
     QStringView separator;
     if (head.contains(u"\r\n"))
         separator = u"\r\n";
@@ -275,12 +408,14 @@ bool clsDXF::ReadDXFFile(const QString& path)
         separator = u"\n";
     else
         throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
-    LineCursor lines(QStringView(text).mid(5), separator.size() == 2);
+    // The values kept point into the bytes: they stay while the blocks do.
+    m_files.push_back(std::move(bytes));
+    LineCursor lines(body, separator.size() == 2, encoding, m_ownTexts);
 
     const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
-    QString blockName;
-    QStringView v, w;
+    Text blockName;
+    Line v, w;
 
     // Ends the text entity being read: it belongs to the current block.
     const auto closeEntity = [&] {
@@ -299,39 +434,40 @@ bool clsDXF::ReadDXFFile(const QString& path)
     qsizetype firstCode = 1;
     qsizetype i = 0;
     while (i <= hi - 1) {
-        const QStringView c = lines.line(i);
+        const Line c = lines.line(i);
+        const int code = codeOf(c);
         if (i + 1 < hi)
             v = lines.line(i + 1);
         if (i + 2 < hi)
             w = lines.line(i + 2);
 
-        if (c == u"$ACADVER" && v == u"1") {
-            if (!versionAccepted(w))
+        if (c == "$ACADVER" && v == "1") {
+            if (!versionAccepted(decoded(w, lines.encoding())))
                 return false;
             i += 3;
             firstCode = i;
             continue;
         }
         if (m_bR12) {
-            ParseR12Line(c, ((i ^ firstCode) & 1) == 0);
+            ParseR12Line(c, ((i ^ firstCode) & 1) == 0, lines.encoding());
             ++i;
             continue;
         }
-        if (c == u"0" && isName(v)) {
+        if (code == 0 && isName(v, lines.encoding())) {
             inBlockHeader = false;
-            if (v == u"BLOCK") {
+            if (v == "BLOCK") {
                 m_arrBlock.emplace_back();
                 inBlock = true;
                 inBlockHeader = true;
                 i += 2;
                 continue;
             }
-            if (v == u"ENDBLK") {
+            if (v == "ENDBLK") {
                 if (inBlock)
                     closeEntity();
                 closeInsert();
                 inInsert = false;
-                blockName.clear();
+                blockName = Text{};
                 inBlock = false;
                 i += 2;
                 continue;
@@ -343,14 +479,14 @@ bool clsDXF::ReadDXFFile(const QString& path)
             closeInsert();
             inInsert = false;
             if (inBlock && isTextType(v)) {
-                m_objEntity.m_strType = v.toString();
+                m_objEntity.m_strType = v == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
                 m_hasEntity = true;
                 inEntity = true;
                 i += 2;
                 continue;
             }
-            if (v == u"INSERT") {
-                m_objInsert.m_strType = QStringLiteral("INSERT");
+            if (v == "INSERT") {
+                m_objInsert.m_strType = Text{"INSERT"};
                 if (inBlock)
                     m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
@@ -365,47 +501,47 @@ bool clsDXF::ReadDXFFile(const QString& path)
             // The block's own group codes, in pairs up to its first entity:
             // its name and base point.
             clsDXFBlock& b = currentBlock();
-            if (c == u"2") {
-                blockName = v.toString();
+            if (code == 2) {
+                blockName = keep(v, lines.encoding());
                 b.m_strName = blockName;
-            } else if (c == u"10") {
-                b.m_strBaseX = v.toString();
-            } else if (c == u"20") {
-                b.m_strBaseY = v.toString();
+            } else if (code == 10) {
+                b.m_strBaseX = keep(v, lines.encoding());
+            } else if (code == 20) {
+                b.m_strBaseY = keep(v, lines.encoding());
             }
             i += 2;
             continue;
         }
-        if (inEntity && c == u"100" && (v == u"AcDbText" || v == u"AcDbMText")) {
+        if (inEntity && code == 100 && (v == "AcDbText" || v == "AcDbMText")) {
             inText = true;
             i += 2;
             continue;
         }
-        if (inText && !v.isEmpty() && m_hasEntity) {
-            QString* field = nullptr;
-            if (c == u"7")
+        if (inText && !v.empty() && m_hasEntity) {
+            Text* field = nullptr;
+            if (code == 7)
                 field = &m_objEntity.m_strTextFont;
-            else if (c == u"10")
+            else if (code == 10)
                 field = &m_objEntity.m_strXKoordinate;
-            else if (c == u"20")
+            else if (code == 20)
                 field = &m_objEntity.m_strYKoordinate;
-            else if (c == u"30")
+            else if (code == 30)
                 field = &m_objEntity.m_strZKoordinate;
-            else if (c == u"11")
+            else if (code == 11)
                 field = &m_objEntity.m_strSecondXKoordinate;
-            else if (c == u"21")
+            else if (code == 21)
                 field = &m_objEntity.m_strSecondYKoordinate;
-            else if (c == u"31")
+            else if (code == 31)
                 field = &m_objEntity.m_strSecondZKoordinate;
-            else if (c == u"1")
+            else if (code == 1)
                 field = &m_objEntity.m_strValue;
-            else if (c == u"40")
+            else if (code == 40)
                 field = &m_objEntity.m_strHeight;
-            else if (c == u"50")
+            else if (code == 50)
                 field = &m_objEntity.m_strRotation;
             if (field) {
-                *field = v.toString();
-                if (c == u"21" && m_objEntity.m_strRotation.isEmpty() && !m_objEntity.m_strSecondXKoordinate.isEmpty()) {
+                *field = keep(v, lines.encoding());
+                if (code == 21 && m_objEntity.m_strRotation.empty() && !m_objEntity.m_strSecondXKoordinate.empty()) {
                     // The direction vector of a multi-line text gives its
                     // angle to the X axis in whole degrees (the sign of dy is
                     // not used, so the angle lies in 0 .. 180).
@@ -414,16 +550,16 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     if (dx != 0 || dy != 0) {
                         const double nx = std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0);
                         const double degrees = std::acos(nx) * 180.0 / M_PI;
-                        m_objEntity.m_strRotation = QString::number(qint64(foundation::MessModule::Runden(degrees, 0)));
+                        m_objEntity.m_strRotation = own(std::to_string(qint64(foundation::MessModule::Runden(degrees, 0))));
                     }
                 }
                 i += 2;
                 continue;
             }
         }
-        if (inInsert && !v.isEmpty() && m_hasInsert) {
-            if (QString clsDXFEntity::*field = insertField(c)) {
-                m_objInsert.*field = v.toString();
+        if (inInsert && !v.empty() && m_hasInsert) {
+            if (Text clsDXFEntity::*field = insertField(c.bytes)) {
+                m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
             }
@@ -446,22 +582,22 @@ void clsDXF::closeInsert()
     m_hasInsert = false;
 }
 
-QString clsDXF::clsDXFEntity::*clsDXF::insertField(QStringView code)
+clsDXF::Text clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
 {
     struct Code {
-        const char16_t* code;
-        QString clsDXFEntity::*field;
+        std::string_view code;
+        Text clsDXFEntity::*field;
     };
     static const Code codes[] = {
-        {u"2", &clsDXFEntity::m_strBlockName},         {u"10", &clsDXFEntity::m_strXKoordinate},
-        {u"20", &clsDXFEntity::m_strYKoordinate},      {u"30", &clsDXFEntity::m_strZKoordinate},
-        {u"41", &clsDXFEntity::m_strSecondXKoordinate}, {u"42", &clsDXFEntity::m_strSecondYKoordinate},
-        {u"43", &clsDXFEntity::m_strSecondZKoordinate}, {u"50", &clsDXFEntity::m_strRotation},
-        {u"210", &clsDXFEntity::m_strNormalX},         {u"220", &clsDXFEntity::m_strNormalY},
-        {u"230", &clsDXFEntity::m_strNormalZ},         {u"67", &clsDXFEntity::m_strSpace},
+        {"2", &clsDXFEntity::m_strBlockName},         {"10", &clsDXFEntity::m_strXKoordinate},
+        {"20", &clsDXFEntity::m_strYKoordinate},      {"30", &clsDXFEntity::m_strZKoordinate},
+        {"41", &clsDXFEntity::m_strSecondXKoordinate}, {"42", &clsDXFEntity::m_strSecondYKoordinate},
+        {"43", &clsDXFEntity::m_strSecondZKoordinate}, {"50", &clsDXFEntity::m_strRotation},
+        {"210", &clsDXFEntity::m_strNormalX},         {"220", &clsDXFEntity::m_strNormalY},
+        {"230", &clsDXFEntity::m_strNormalZ},         {"67", &clsDXFEntity::m_strSpace},
     };
     for (const Code& c : codes)
-        if (code == QStringView(c.code))
+        if (code == c.code)
             return c.field;
     return nullptr;
 }
@@ -475,12 +611,12 @@ void clsDXF::closeR12Entity()
     m_hasEntity = false;
 }
 
-void clsDXF::ParseR12Line(QStringView t, bool isCode)
+void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding)
 {
     R12State& s = m_r12;
     // The value after a group code 0 names the entity that starts.
     const bool afterZero = s.afterZero;
-    s.afterZero = isCode && t == u"0";
+    s.afterZero = isCode && t == "0";
     if (s.afterZero)
         return;
     if (afterZero) {
@@ -492,20 +628,20 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
         closeR12Entity();
         closeInsert();
         s.inText = s.inInsert = false;
-        if (t == u"BLOCK") {
+        if (t == "BLOCK") {
             s.inBlock = s.inBlockHeader = true;
-        } else if (t == u"EOF" || t == u"ENDBLK") {
+        } else if (t == "EOF" || t == "ENDBLK") {
             // The entities of a block, and those after the last block, form
             // one group each.
             s.inBlock = false;
-            s.blockName.clear();
+            s.blockName = Text{};
             m_arrBlock.emplace_back();
         } else if (isTextType(t)) {
-            m_objEntity.m_strType = t.toString();
+            m_objEntity.m_strType = t == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
             m_hasEntity = true;
             s.inText = true;
-        } else if (t == u"INSERT") {
-            m_objInsert.m_strType = QStringLiteral("INSERT");
+        } else if (t == "INSERT") {
+            m_objInsert.m_strType = Text{"INSERT"};
             if (s.inBlock)
                 m_objInsert.m_strOwnerBlock = s.blockName;
             m_hasInsert = true;
@@ -516,12 +652,15 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
     if (!isCode) {
         // The value of the code before it, where it is kept.
         if (s.expectBlockName) {
-            s.blockName = t.toString();
+            s.blockName = keep(t, encoding);
             m_arrBlock.back().m_strName = s.blockName;
         } else if (s.expectBase) {
-            m_arrBlock.back().*s.expectBase = t.toString();
+            m_arrBlock.back().*s.expectBase = keep(t, encoding);
         } else if (s.expect) {
-            (s.inInsert ? m_objInsert : m_objEntity).*s.expect = t.toString();
+            // Through a reference: GCC 12 assigns the member of a copy when
+            // the conditional stands in the assignment itself.
+            clsDXFEntity& target = s.inInsert ? m_objInsert : m_objEntity;
+            target.*s.expect = keep(t, encoding);
         }
         s.expectBlockName = false;
         s.expectBase = nullptr;
@@ -530,112 +669,131 @@ void clsDXF::ParseR12Line(QStringView t, bool isCode)
     }
     if (s.inBlockHeader) {
         // The block's own codes up to its first entity: name and base point.
-        s.expectBlockName = t == u"2";
-        s.expectBase = t == u"10" ? &clsDXFBlock::m_strBaseX : t == u"20" ? &clsDXFBlock::m_strBaseY : nullptr;
+        s.expectBlockName = t == "2";
+        s.expectBase = t == "10" ? &clsDXFBlock::m_strBaseX : t == "20" ? &clsDXFBlock::m_strBaseY : nullptr;
         return;
     }
     if (s.inInsert) {
-        s.expect = insertField(t);
+        s.expect = insertField(t.bytes);
         return;
     }
     if (!s.inText)
         return;
     struct Code {
-        const char16_t* code;
-        QString clsDXFEntity::*field;
+        std::string_view code;
+        Text clsDXFEntity::*field;
     };
     static const Code codes[] = {
-        {u"1", &clsDXFEntity::m_strValue},
-        {u"7", &clsDXFEntity::m_strTextFont},
-        {u"10", &clsDXFEntity::m_strXKoordinate},
-        {u"20", &clsDXFEntity::m_strYKoordinate},
-        {u"30", &clsDXFEntity::m_strZKoordinate},
-        {u"11", &clsDXFEntity::m_strSecondXKoordinate},
-        {u"21", &clsDXFEntity::m_strSecondYKoordinate},
-        {u"31", &clsDXFEntity::m_strSecondZKoordinate},
-        {u"40", &clsDXFEntity::m_strHeight},
-        {u"50", &clsDXFEntity::m_strRotation},
+        {"1", &clsDXFEntity::m_strValue},
+        {"7", &clsDXFEntity::m_strTextFont},
+        {"10", &clsDXFEntity::m_strXKoordinate},
+        {"20", &clsDXFEntity::m_strYKoordinate},
+        {"30", &clsDXFEntity::m_strZKoordinate},
+        {"11", &clsDXFEntity::m_strSecondXKoordinate},
+        {"21", &clsDXFEntity::m_strSecondYKoordinate},
+        {"31", &clsDXFEntity::m_strSecondZKoordinate},
+        {"40", &clsDXFEntity::m_strHeight},
+        {"50", &clsDXFEntity::m_strRotation},
     };
     s.expect = nullptr;
     for (const Code& c : codes) {
-        if (t == QStringView(c.code)) {
+        if (t == c.code) {
             s.expect = c.field;
             return;
         }
     }
 }
 
+clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
+{
+    if (line.plain)
+        return line;
+    return own(decoded(line, encoding).toStdString());
+}
+
+clsDXF::Text clsDXF::own(std::string text)
+{
+    const std::string& kept = m_ownTexts.emplace_back(std::move(text));
+    return Text{kept, isAscii(kept)};
+}
+
 void clsDXF::ApplyBlockReferences()
 {
+    // Names are compared as bytes: a name kept is ASCII or the UTF-8 of its
+    // text (see Text), so equal bytes are equal names.
     // A block is placed by its first INSERT in file order, and that INSERT
     // by the placement of the block it stands in, as the drawing shows it: a
     // block inserted several times still gives one record.
-    QHash<QString, size_t> blockNamed;
+    std::unordered_map<std::string_view, size_t> blockNamed;
+    blockNamed.reserve(m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
-        if (!m_arrBlock[b].m_strName.isEmpty() && !blockNamed.contains(m_arrBlock[b].m_strName))
-            blockNamed.insert(m_arrBlock[b].m_strName, b);
+        if (!m_arrBlock[b].m_strName.empty())
+            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes, b);
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
     // place, and so on. An INSERT in a block that nothing inserts draws
     // nothing.
     std::vector<bool> reached(m_arrInsert.size(), false);
-    QHash<QString, QList<size_t>> standingIn;
-    QStringList drawn;
+    std::unordered_map<std::string_view, std::vector<size_t>> standingIn;
+    std::vector<std::string_view> drawn;
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
         const clsDXFEntity& ins = m_arrInsert[n];
-        if (!ins.m_strOwnerBlock.isEmpty()) {
-            standingIn[ins.m_strOwnerBlock].push_back(n);
+        if (!ins.m_strOwnerBlock.empty()) {
+            standingIn[ins.m_strOwnerBlock.bytes].push_back(n);
         } else if (numberOf(ins.m_strSpace) != 1) {
             reached[n] = true;
-            drawn.push_back(ins.m_strBlockName);
+            drawn.push_back(ins.m_strBlockName.bytes);
         }
     }
-    QSet<QString> seen;
-    while (!drawn.isEmpty()) {
-        const QString name = drawn.takeLast();
-        if (seen.contains(name))
+    std::unordered_set<std::string_view> seen;
+    while (!drawn.empty()) {
+        const std::string_view name = drawn.back();
+        drawn.pop_back();
+        if (!seen.insert(name).second)
             continue;
-        seen.insert(name);
-        for (size_t n : standingIn.value(name)) {
+        const auto in = standingIn.find(name);
+        if (in == standingIn.end())
+            continue;
+        for (size_t n : in->second) {
             reached[n] = true;
-            drawn.push_back(m_arrInsert[n].m_strBlockName);
+            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes);
         }
     }
-    QHash<QString, size_t> firstInsert;
-    firstInsert.reserve(qsizetype(m_arrInsert.size()));
+    std::unordered_map<std::string_view, size_t> firstInsert;
+    firstInsert.reserve(m_arrInsert.size());
     for (size_t n = 0; n < m_arrInsert.size(); ++n)
-        if (reached[n] && !firstInsert.contains(m_arrInsert[n].m_strBlockName))
-            firstInsert.insert(m_arrInsert[n].m_strBlockName, n);
+        if (reached[n])
+            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes, n);
 
     // A missing factor is DXF's default 1.
-    const auto factor = [](const QString& text) { return text.isEmpty() ? 1.0 : numberOf(text); };
+    const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         clsDXFBlock& block = m_arrBlock[b];
-        if (block.m_strName.isEmpty())
+        if (block.m_strName.empty())
             continue;
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
-        QString name = block.m_strName;
+        std::string_view name = block.m_strName.bytes;
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const auto n = firstInsert.constFind(name);
-            if (n == firstInsert.cend())
+            const auto n = firstInsert.find(name);
+            if (n == firstInsert.end())
                 break;
-            const clsDXFEntity& ins = m_arrInsert[*n];
-            const auto placed = blockNamed.constFind(name);
-            const QPointF base = placed == blockNamed.cend()
+            const clsDXFEntity& ins = m_arrInsert[n->second];
+            const auto placed = blockNamed.find(name);
+            const QPointF base = placed == blockNamed.end()
                 ? QPointF()
-                : QPointF(numberOf(m_arrBlock[*placed].m_strBaseX), numberOf(m_arrBlock[*placed].m_strBaseY));
+                : QPointF(numberOf(m_arrBlock[placed->second].m_strBaseX), numberOf(m_arrBlock[placed->second].m_strBaseY));
             const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
-                                                             ins.m_strNormalZ.isEmpty() ? 1.0 : numberOf(ins.m_strNormalZ),
+                                                             ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
             const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
                                                                factor(ins.m_strSecondXKoordinate), factor(ins.m_strSecondYKoordinate),
                                                                numberOf(ins.m_strRotation), ocs);
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
-            if (ins.m_strOwnerBlock.isEmpty())
+            if (ins.m_strOwnerBlock.empty())
                 break;
-            name = ins.m_strOwnerBlock;
+            name = ins.m_strOwnerBlock.bytes;
         }
     }
 }
@@ -643,15 +801,21 @@ void clsDXF::ApplyBlockReferences()
 void clsDXF::joinBlocks()
 {
     const auto valueOf = [](const clsDXFEntity& e) {
-        QString value = e.m_strValue;
-        if (e.m_strTextFont == u"TOLERANCE")
+        QString value = textOf(e.m_strValue);
+        if (e.m_strTextFont == "TOLERANCE")
             value.replace(u'n', QStringLiteral("ø"));
         return value;
+    };
+    // Texts along X (rotation text below "90") are joined left to right,
+    // the others by Y; the rotation is compared as text.
+    const auto alongX = [](const Text& rotation) {
+        return rotation.plain ? rotation.bytes < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
     };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;
         bool collecting = false;
-        QString text, x, y;
+        QString text;
+        Text x, y;
         for (size_t k = 0; k < entities.size(); ++k) {
             const clsDXFEntity& e = entities[k];
             if (isTextType(e.m_strType)) {
@@ -662,22 +826,23 @@ void clsDXF::joinBlocks()
                     y = e.m_strYKoordinate;
                 } else {
                     const QString value = valueOf(e);
-                    // Texts along X (rotation text below "90") are joined left
-                    // to right, the others by Y: the text further left (lower)
-                    // comes first whatever the file order.
-                    if (e.m_strRotation < QStringLiteral("90")) {
+                    // The text further left (lower) comes first whatever the
+                    // file order.
+                    if (alongX(e.m_strRotation)) {
                         if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
                             text = value + u' ' + text;
                             x = e.m_strXKoordinate;
                         } else {
-                            text = text + u' ' + value;
+                            text += u' ';
+                            text += value;
                         }
                     } else {
                         if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
                             text = value + u' ' + text;
                             y = e.m_strYKoordinate;
                         } else {
-                            text = text + u' ' + value;
+                            text += u' ';
+                            text += value;
                         }
                     }
                 }
@@ -690,20 +855,21 @@ void clsDXF::joinBlocks()
     }
 }
 
-void clsDXF::addRecord(const QString& collected, QString x, QString y, const std::optional<QTransform>& placement)
+void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, const std::optional<QTransform>& placement)
 {
+    clsCADData& r = m_arrCADData.open();
     // The texts of a block are joined in the block's own coordinates (in
     // reading order, however the block is turned); the record sits where
     // the drawing shows the collected point.
     if (placement) {
         const QPointF p = placement->map(QPointF(numberOf(x), numberOf(y)));
-        x = coordinateText(p.x());
-        y = coordinateText(p.y());
+        r.XKoordinate = coordinateText(p.x());
+        r.YKoordinate = coordinateText(p.y());
+    } else {
+        r.XKoordinate = textOf(x);
+        r.YKoordinate = textOf(y);
     }
     QString t = cleanText(collected);
-    clsCADData& r = m_arrCADData.open();
-    r.XKoordinate = x;
-    r.YKoordinate = y;
     if (t.contains(u'°')) {
         r.Einheit = QStringLiteral("°");
         t.remove(u'°');

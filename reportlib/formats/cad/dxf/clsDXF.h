@@ -2,13 +2,16 @@
 
 #include "reportlib/formats/cad/CadReader.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QTransform>
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zarp::platform {
@@ -16,6 +19,27 @@ class Prompter;
 }
 
 namespace zarp::cad {
+
+namespace dxf {
+
+/// How a drawing encodes the bytes of its texts.
+enum class Encoding { Ansi, Utf8 };
+
+/// A line of a drawing without its leading and trailing blanks, as bytes
+/// of the file. Group codes, entity names and numbers are ASCII, and in
+/// every encoding a DXF file uses (the ANSI code pages and UTF-8) a line of
+/// ASCII bytes is the same text as its bytes: such a line is compared and
+/// converted as it stands, and only a line holding other bytes is decoded.
+struct Line {
+    std::string_view bytes;
+    /// Every byte is ASCII.
+    bool plain = true;
+
+    bool operator==(std::string_view ascii) const { return bytes == ascii; }
+    bool empty() const { return bytes.empty(); }
+};
+
+}  // namespace dxf
 
 /// The two CAD settings the DXF reader follows. The report control owns
 /// them (it reads them from the user's settings when it starts); whoever
@@ -73,39 +97,45 @@ public:
     const DxfSwitches& switches() const { return m_switches; }
 
 private:
+    /// A value the reader keeps: the bytes of a line of the drawing read,
+    /// when they are ASCII; else its text in UTF-8 held by the reader (a
+    /// text of the reader's own, such as a computed rotation, as well).
+    /// Drawings and texts are held until Clear.
+    using Text = dxf::Line;
+
     /// One entity as the reader keeps it: a TEXT/MTEXT, or an INSERT whose
     /// second coordinates hold its scale factors (41, 42, 43).
     struct clsDXFEntity {
-        QString m_strHeight;
-        QString m_strRotation;
-        QString m_strXKoordinate;
-        QString m_strYKoordinate;
-        QString m_strZKoordinate;
-        QString m_strSecondXKoordinate;
-        QString m_strSecondYKoordinate;
-        QString m_strSecondZKoordinate;
-        QString m_strType;
-        QString m_strValue;
+        Text m_strHeight;
+        Text m_strRotation;
+        Text m_strXKoordinate;
+        Text m_strYKoordinate;
+        Text m_strZKoordinate;
+        Text m_strSecondXKoordinate;
+        Text m_strSecondYKoordinate;
+        Text m_strSecondZKoordinate;
+        Text m_strType;
+        Text m_strValue;
         /// INSERT: the block it places.
-        QString m_strBlockName;
-        QString m_strTextFont;
+        Text m_strBlockName;
+        Text m_strTextFont;
         /// INSERT: the block it stands in (empty: the drawing itself).
-        QString m_strOwnerBlock;
+        Text m_strOwnerBlock;
         /// INSERT: 1 when it stands on a paper-space sheet (67).
-        QString m_strSpace;
+        Text m_strSpace;
         /// INSERT: its extrusion direction (210, 220, 230).
-        QString m_strNormalX;
-        QString m_strNormalY;
-        QString m_strNormalZ;
+        Text m_strNormalX;
+        Text m_strNormalY;
+        Text m_strNormalZ;
     };
     /// The text entities of one block in file order, with the block's name
     /// and base point, and where the INSERTs place it in the drawing (none:
     /// no INSERT places it, or block references are off).
     struct clsDXFBlock {
         std::vector<clsDXFEntity> m_arrEntity;
-        QString m_strName;
-        QString m_strBaseX;
-        QString m_strBaseY;
+        Text m_strName;
+        Text m_strBaseX;
+        Text m_strBaseY;
         std::optional<QTransform> m_placement;
     };
 
@@ -117,25 +147,29 @@ private:
         bool inBlockHeader = false;  ///< between BLOCK and the block's first entity
         bool inText = false;
         bool inInsert = false;
-        QString blockName;
+        Text blockName;
         /// The field of the text or INSERT being read the next value line goes to (none: not kept).
-        QString clsDXFEntity::*expect = nullptr;
+        Text clsDXFEntity::*expect = nullptr;
         /// The base point coordinate of the block the next value line goes to.
-        QString clsDXFBlock::*expectBase = nullptr;
+        Text clsDXFBlock::*expectBase = nullptr;
         bool expectBlockName = false;
     };
 
     /// The field of an INSERT a group code fills (none: not kept).
-    static QString clsDXFEntity::*insertField(QStringView code);
+    static Text clsDXFEntity::*insertField(std::string_view code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);
-    void ParseR12Line(QStringView t, bool isCode);
+    void ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding);
     void closeR12Entity();
     void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
-    void addRecord(const QString& text, QString x, QString y, const std::optional<QTransform>& placement);
+    void addRecord(const QString& text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
+    /// The line as a value the reader keeps (see Text).
+    Text keep(const dxf::Line& line, dxf::Encoding encoding);
+    /// A text of the reader's own (ASCII or UTF-8) as a value it keeps.
+    Text own(std::string text);
 
     /// The block the entities of the current BLOCK go to: the one below the
     /// spare slot at the top.
@@ -151,6 +185,10 @@ private:
     bool m_hasInsert = false;
     bool m_bR12 = false;
     R12State m_r12;
+    /// The bytes of the drawings read since Clear: the values kept point into them.
+    std::deque<QByteArray> m_files;
+    /// The texts kept that are not bytes of a drawing.
+    std::deque<std::string> m_ownTexts;
 };
 
 }  // namespace zarp::cad

@@ -5,6 +5,7 @@
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -522,6 +523,57 @@ TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), 7);
         EXPECT_TRUE(e.description().endsWith(u"big.dxf is larger than 64 MB and is not read.")) << e.description().toStdString();
+    }
+}
+
+TEST_F(ClsDxf, TextsBeyondAsciiAreReadInTheFilesEncoding)
+{
+    // Texts and block names in the code page before R2007 and in UTF-8
+    // from then on; "@x@" stands for a character's bytes.
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* codePage;
+        std::vector<std::pair<QByteArray, QByteArray>> bytes;
+        Record expected;
+    };
+    const std::vector<std::pair<QByteArray, QByteArray>> ansi{{"@dia@", "\xF8"}, {"@pm@", "\xB1"}, {"@ae@", "\xE4"}, {"@nb@", "\xA0"}};
+    const std::vector<std::pair<QByteArray, QByteArray>> utf8{
+        {"@dia@", "\xC3\xB8"}, {"@pm@", "\xC2\xB1"}, {"@ae@", "\xC3\xA4"}, {"@nb@", "\xC2\xA0"}};
+    // In Shift_JIS the second byte of this katakana is a backslash.
+    const std::vector<std::pair<QByteArray, QByteArray>> sjis{{"@dia@", "\x83\x5C"}, {"@pm@", "+"}, {"@ae@", "\x82\xA0"}, {"@nb@", " "}};
+    const Case cases[] = {
+        {"code page", "AC1015", "Windows-1252", ansi, {"ø8", "0.1", "-0.1", "", "105", "53"}},
+        {"UTF-8", "AC1021", "Windows-1252", utf8, {"ø8", "0.1", "-0.1", "", "105", "53"}},
+        {"a double-byte code page", "AC1015", "Shift_JIS", sjis, {"\u30BD8", "0.1", "", "", "105", "53"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TextFile::setAnsiCodePage(QString::fromLatin1(c.codePage));
+        // A block named with an umlaut, placed by its INSERT; an entity
+        // name and a value between no-break spaces.
+        QByteArray bytes = dxfBytes(header(QString::fromLatin1(c.version)) +
+                                    blocks(block("M@ae@", text("@dia@8@pm@0.1", "5.0", "3.0")) + block("N", text("@nb@7@nb@", "1.0", "1.0"))) +
+                                    entities(insert("M@ae@", "100.0", "50.0")));
+        const QByteArray plainName = "\nTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n1.0\n";
+        ASSERT_TRUE(bytes.contains(plainName));
+        bytes.replace(plainName, "\n@nb@TEXT@nb@" + plainName.mid(5));
+        for (const auto& [token, replacement] : c.bytes)
+            bytes.replace(token, replacement);
+        auto r = reader();
+        const bool read = import(*r, writeFile(path(QStringLiteral("encoded.dxf")), bytes));
+        platform::TextFile::setAnsiCodePage(QString());
+        ASSERT_TRUE(read);
+        const auto got = records(*r);
+        ASSERT_EQ(got.size(), 2u);
+        const Record& g = got[0];
+        EXPECT_EQ(g.sollwert, c.expected.sollwert);
+        EXPECT_EQ(g.ot, c.expected.ot);
+        EXPECT_EQ(g.ut, c.expected.ut);
+        EXPECT_EQ(g.einheit, c.expected.einheit);
+        EXPECT_EQ(g.x, c.expected.x);
+        EXPECT_EQ(g.y, c.expected.y);
+        EXPECT_EQ(got[1].sollwert, u"7");
     }
 }
 
