@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using zarp::host::MainWindow;
 using zarp::testing::TestPrompter;
@@ -45,7 +46,41 @@ protected:
     }
 };
 
+/// The part-report grids the user can see in the report's mask.
+int gridsShown(MainWindow& w)
+{
+    int shown = 0;
+    for (const QTableView* view : w.reportContainer()->findChildren<QTableView*>())
+        shown += view->isVisible() ? 1 : 0;
+    return shown;
+}
+
 }  // namespace
+
+// First of the file: the dialog remembers the last file chosen while the
+// library stays loaded, so only a fresh start has none.
+TEST_F(IqsReach, WithoutAFileNothingIsAskedOrChanged)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("bericht.bfr")));
+    for (const QString option : {QStringLiteral("optExport"), QStringLiteral("optImport")}) {
+        SCOPED_TRACE(option.toStdString());
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("No file selected."));
+        const QStringList seen = throughDialogs([&] { w.item(QStringLiteral("mnuFileIqs"))->trigger(); },
+                                                [&](QDialog* d, const QString& name) {
+                                                    if (name != kDialog)
+                                                        return d->reject();
+                                                    d->findChild<QRadioButton*>(option)->click();
+                                                    d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                                                });
+        EXPECT_EQ(seen, QStringList{kDialog});
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_EQ(prompter.seen().size(), 1);
+        EXPECT_EQ(prompter.seen().first().text, QStringLiteral("No file selected."));
+        EXPECT_EQ(gridsShown(w), 0);
+    }
+}
 
 TEST_F(IqsReach, TheEnglishSampleGoesToIqsAndComesBackAsTheSameDocument)
 {
@@ -87,4 +122,14 @@ TEST_F(IqsReach, TheEnglishSampleGoesToIqsAndComesBackAsTheSameDocument)
     const QString second = path(QStringLiteral("second.xml"));
     exportTo(w, second);
     EXPECT_EQ(bytesOf(second).toStdString(), written.toStdString());
+}
+
+TEST_F(IqsReach, AnExportMarksLinesOfOtherTabsWithoutShowingTheirGridsOnTheCoverSheet)
+{
+    MainWindow w;
+    openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("bericht.bfr")));
+    ASSERT_EQ(gridsShown(w), 0);
+    exportTo(w, path(QStringLiteral("out.xml")));
+    QApplication::processEvents();
+    EXPECT_EQ(gridsShown(w), 0);
 }

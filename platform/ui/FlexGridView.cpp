@@ -285,9 +285,16 @@ void FlexGridView::syncLook()
         viewport()->setCursor(Qt::PointingHandCursor);
     else
         viewport()->unsetCursor();
-    if (isVisible() != m_grid.visible() && (parentWidget() == nullptr || parentWidget()->isVisible() || !m_grid.visible()))
-        setVisible(m_grid.visible());
+    const bool shown = m_held && m_grid.visible();
+    if (isVisible() != shown && (parentWidget() == nullptr || parentWidget()->isVisible() || !shown))
+        QTableView::setVisible(shown);
     m_syncing = false;
+}
+
+void FlexGridView::setVisible(bool visible)
+{
+    m_held = visible;
+    QTableView::setVisible(visible);
 }
 
 void FlexGridView::followGrid(bool scroll)

@@ -94,6 +94,9 @@ public:
     double twipsPerPixel() const;
     /// Applies the grid's widths, heights, visibility and colours.
     void syncLook();
+    /// Shown or hidden by whoever holds the view (a mask places the grid on
+    /// its page); the grid's own Visible only hides it for a while.
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -119,6 +122,9 @@ private:
     FlexGridInput* m_input;
     FlexGridItemModel* m_model;
     bool m_syncing = false;
+    /// What the view's holder last asked for: the grid never shows a view its
+    /// holder has hidden (a grid of a page not shown stays off the one shown).
+    bool m_held = true;
     /// Inside a row insert, removal or reset: the view's own index updates
     /// are no moves of the user.
     int m_reshaping = 0;

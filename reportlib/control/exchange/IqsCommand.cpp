@@ -26,6 +26,10 @@ using foundation::commonState;
 using foundation::lib;
 using platform::Prompter;
 
+namespace {
+constexpr int kTextNoFile = 2071;  // "No file selected."
+}  // namespace
+
 IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
 {
     iqs::IqsExchange::Context context;
@@ -68,6 +72,14 @@ void IqsCommand::run()
         teil = dialog.m_iTeilBericht;
         result = dialog.m_iResult;
         dialog.m_berBericht = nullptr;
+    }
+    if (result != 1 && result != 2)
+        return;
+    // Without a file nothing is asked or marked: the user chooses one first.
+    const auto& mm = lib<foundation::DialogMemory>();
+    if ((result == 1 ? mm.IqsImportPfad : mm.IqsExportPfad).isEmpty()) {
+        m_c.prompter().message(platform::ResourceModule::ResText(kTextNoFile), commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        return;
     }
     if (result == 1)
         importInto(teil);
