@@ -63,7 +63,7 @@ TEST_F(IqsReach, WithoutAFileNothingIsAskedOrChanged)
 {
     MainWindow w;
     openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("bericht.bfr")));
-    for (const QString option : {QStringLiteral("optExport"), QStringLiteral("optImport")}) {
+    for (const QString& option : {QStringLiteral("optExport"), QStringLiteral("optImport")}) {
         SCOPED_TRACE(option.toStdString());
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QStringLiteral("No file selected."));

@@ -374,7 +374,8 @@ TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
         const QString written = tb.reviewEvaluation(1, before);
         EXPECT_EQ(written, marks ? QString() : foundation::reportText(TeilBericht::kTextNotInOrder));
         EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), written);
-        if (!marks)
+        if (!marks) {
             EXPECT_FALSE(written.isEmpty());
+        }
     }
 }

@@ -9,16 +9,20 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kEndungen[] = {".zei", ".vid", ".wrt", ".wer", ".3dz", ".prn", ".myc", ".erg"};
 
-/// Every column of a line except "ist1".
-QStringList ohneIst(const QString& line, int16_t ist)
+/// Every column of a line except "ist1" and its evaluation "ok", which
+/// follows the values an import brings.
+QStringList ohneIst(const QString& line, int16_t ist, int16_t ok)
 {
     QStringList f = line.split(u'^');
-    if (ist >= 0 && ist < f.size())
-        f.removeAt(ist);
+    for (int16_t column : {std::max(ist, ok), std::min(ist, ok)})
+        if (column >= 0 && column < f.size())
+            f.removeAt(column);
     while (!f.isEmpty() && f.last().isEmpty())
         f.removeLast();
     return f;
@@ -40,16 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tb->AddMerkStr(2, QStringLiteral("2^Nut^mm^^5^^^4.9^^^^^"));
     const QStringList vorher{tb->MerkStr(1), tb->MerkStr(2)};
     const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
+    const int16_t ok = tb->SymPosi(QStringLiteral("ok"));
     import::ImportOptionen o;
     o.formatVorgabe = (data[0] & 8) != 0;
     import::MessProtokollImport(h.engine, h.typ, h.control).ImportMessProtokoll(file, tb->Name(), o);
 
     // Appending formats keep the lines before theirs; merging formats keep
-    // every line and change nothing of it but its actual values.
+    // every line and change nothing of it but its actual values and their
+    // evaluation.
     if (tb->anzmerk() < 2)
         fuzz::fail("lines lost", QString::number(tb->anzmerk()));
     for (int16_t i = 1; i <= 2; ++i)
-        if (ohneIst(tb->MerkStr(i), ist) != ohneIst(vorher.at(i - 1), ist))
+        if (ohneIst(tb->MerkStr(i), ist, ok) != ohneIst(vorher.at(i - 1), ist, ok))
             fuzz::fail("a held line changed beyond its actual values", tb->MerkStr(i));
     return 0;
 }
