@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <ctime>
 #include <type_traits>
 
@@ -59,6 +60,21 @@ int runBenchmarksIn(int argc, char** argv)
     }
     const PrivateInstallation installation;
     App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+/// Runs the registered benchmarks on a generated report, unless it was not
+/// read as written (`wrong` says what differs): figures measured on a report
+/// read in part would say nothing.
+inline int runOnWholeReport(const QString& wrong, int argc, char** argv)
+{
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "The generated report is not read as written: %s\n", qPrintable(wrong));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

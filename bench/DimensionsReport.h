@@ -7,6 +7,7 @@
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
+#include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -19,6 +20,22 @@
 #include <memory>
 
 namespace zarp::bench {
+
+/// The report control as the open report sees it: it makes the sheets.
+class SheetHost : public model::IBerichtHost {
+public:
+    std::shared_ptr<model::IPrintForm> createPrintForm() override
+    {
+        return std::make_shared<printform::PrintForm>(zarp::platform::Prompter::installed());
+    }
+    bool formViewClosed() const override { return false; }
+    bool initialised() const override { return true; }
+    void LoadSyntaxFiles() override {}
+    void clearFormGeometrien() override { printform::PrintForm::ResetFormGeometrien(); }
+    QString userLogin() const override { return {}; }
+    QString pathName() const override { return {}; }
+    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
+};
 
 /// The columns of the sample type's dimensions part report (grid 2 of its
 /// mask), in the order the type reads and writes its lines (its TBSYM):

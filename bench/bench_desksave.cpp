@@ -226,15 +226,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zarp::platform::ownStringTable().LangNr = 1033;
     // Measured on reports that open whole, or not at all.
-    for (const auto& [report, filled] : {std::pair{setup.report, false}, std::pair{setup.filled, true}}) {
-        const QString wrong = zarp::bench::opensWholeInDesktop(report, kLines, filled);
-        if (!wrong.isEmpty()) {
-            std::fprintf(stderr, "The generated report does not open as written: %s\n", qPrintable(wrong));
-            return 1;
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QString wrong = zarp::bench::opensWholeInDesktop(setup.report, kLines, false);
+    if (wrong.isEmpty())
+        wrong = zarp::bench::opensWholeInDesktop(setup.filled, kLines, true);
+    return runOnWholeReport(wrong, argc, argv);
 }

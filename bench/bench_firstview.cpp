@@ -40,22 +40,6 @@ namespace {
 constexpr int kLines = 20000;
 constexpr int16_t kDimensionsPage = 3;
 
-/// The report control as the open report sees it: it makes the sheets.
-class SheetHost : public model::IBerichtHost {
-public:
-    std::shared_ptr<model::IPrintForm> createPrintForm() override
-    {
-        return std::make_shared<printform::PrintForm>(zarp::platform::Prompter::installed());
-    }
-    bool formViewClosed() const override { return false; }
-    bool initialised() const override { return true; }
-    void LoadSyntaxFiles() override {}
-    void clearFormGeometrien() override { printform::PrintForm::ResetFormGeometrien(); }
-    QString userLogin() const override { return {}; }
-    QString pathName() const override { return {}; }
-    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
-};
-
 /// What the user and the printout see of the page numbers.
 struct Numbers {
     QString pagesLabel;
@@ -69,7 +53,7 @@ struct Numbers {
 /// the report and the cover sheet shown, in a form view of a picture box,
 /// two bars and the count labels.
 struct OpenReport {
-    SheetHost host;
+    bench::SheetHost host;
     model::Bericht report{&host};
     printform::PictureBox box;
     QObject vertical, horizontal, merkLabel, pageLabel, pagesLabel;

@@ -133,23 +133,10 @@ BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->Unit(benchmark::kMillisec
 
 namespace {
 
-/// The report control as the open report sees it: it makes the sheets.
-class SheetHost : public model::IBerichtHost {
-public:
-    std::shared_ptr<model::IPrintForm> createPrintForm() override { return std::make_shared<printform::PrintForm>(zarp::platform::Prompter::installed()); }
-    bool formViewClosed() const override { return false; }
-    bool initialised() const override { return true; }
-    void LoadSyntaxFiles() override {}
-    void clearFormGeometrien() override { printform::PrintForm::ResetFormGeometrien(); }
-    QString userLogin() const override { return {}; }
-    QString pathName() const override { return {}; }
-    bool showUpdateNotice(const QString&, const QString&, const QString&) override { return false; }
-};
-
 /// The open report with its three sheets in the full-page view, paging
 /// over the whole report.
 struct WholeReportView {
-    SheetHost host;
+    bench::SheetHost host;
     model::Bericht report{&host};
     printform::frmVollBild view;
     printform::PictureBox box;

@@ -225,13 +225,5 @@ int main(int argc, char** argv)
     const PrivateInstallation installation;
     QCoreApplication app(argc, argv);
     // Measured on a report that loads whole, or not at all.
-    const QString wrong = loadedAsWritten(environment());
-    if (!wrong.isEmpty()) {
-        std::fprintf(stderr, "The generated report does not load as written: %s\n", qPrintable(wrong));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnWholeReport(loadedAsWritten(environment()), argc, argv);
 }

@@ -125,13 +125,5 @@ int main(int argc, char** argv)
     // Measured on a report that opens whole: opened once in this process
     // with the same stores first.
     setup().stores.applyHere();
-    const QString wrong = zarp::bench::opensWholeInDesktop(setup().report, kLines, false);
-    if (!wrong.isEmpty()) {
-        std::fprintf(stderr, "The generated report does not open as written: %s\n", qPrintable(wrong));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnWholeReport(zarp::bench::opensWholeInDesktop(setup().report, kLines, false), argc, argv);
 }

@@ -35,6 +35,30 @@
 
 namespace {
 
+/// The wizard's "external data" and the import dialog's drawing for the
+/// named part report, chosen as a user chooses them (a report type's only
+/// part report is not preselected); false for any other dialog.
+bool chooseDrawingImport(QDialog* d, const QString& drawing, const QString& partReport)
+{
+    if (d->objectName() == u"frmAssistent") {
+        d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        return true;
+    }
+    if (d->objectName() != u"frmImport")
+        return false;
+    d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
+    auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
+    box->selectAll();
+    box->insert(drawing);
+    auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
+    const int index = parts->findText(partReport);
+    parts->setCurrentIndex(index);
+    emit parts->activated(index);
+    d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    return true;
+}
+
 using zarp::com::MemberKind;
 using zarp::vb::Variant;
 using Answer = zarp::platform::Prompter::Answer;
@@ -147,21 +171,9 @@ TEST_F(HostedDrawingImport, ADxfDrawingFromTheWizardIsStampedAcceptedAndStampedA
         if (!d || seen.contains(d->objectName()))
             return;
         seen << d->objectName();
-        if (d->objectName() == u"frmAssistent") {
-            d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
-            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-        } else if (d->objectName() == u"frmImport") {
-            d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
-            auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
-            box->selectAll();
-            box->insert(drawing);
-            auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
-            // Chosen as a user chooses (the report type's only part report is not preselected).
-            const int index = parts->findText(QStringLiteral("Zeichnungsmerkmale"));
-            parts->setCurrentIndex(index);
-            emit parts->activated(index);
-            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        } else if (d->objectName() == u"frmCAD") {
+        if (chooseDrawingImport(d, drawing, QStringLiteral("Zeichnungsmerkmale")))
+            return;
+        if (d->objectName() == u"frmCAD") {
             d->findChild<QAction*>(QStringLiteral("read_all"))->trigger();
             capture(d, QStringLiteral("1-read-all"));
             shown = balloons(d);
@@ -286,20 +298,9 @@ TEST_F(HostedDrawingIntoMeasuredValues, ADxfDrawingForAPartReportNotLaidOutForDr
         if (!d || seen.contains(d->objectName()))
             return;
         seen << d->objectName();
-        if (d->objectName() == u"frmAssistent") {
-            d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
-            d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-        } else if (d->objectName() == u"frmImport") {
-            d->findChild<QRadioButton*>(QStringLiteral("optTeilImport"))->click();
-            auto* box = d->findChild<QLineEdit*>(QStringLiteral("DateiPfadTeilImport"));
-            box->selectAll();
-            box->insert(drawing);
-            auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
-            const int index = parts->findText(QStringLiteral("Ma\u00dfe"));
-            parts->setCurrentIndex(index);
-            emit parts->activated(index);
-            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        } else if (d->objectName() == u"frmCAD") {
+        if (chooseDrawingImport(d, drawing, QStringLiteral("Ma\u00dfe")))
+            return;
+        if (d->objectName() == u"frmCAD") {
             d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         }
     });
