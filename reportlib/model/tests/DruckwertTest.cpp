@@ -215,3 +215,41 @@ TEST_F(Druckwert, ADecimalCommaPrintsAndIsJudgedAsItsNumberAndOtherTextsAsTyped)
         }
     }
 }
+
+// A workbook shows signs and labelled cavity values, and its text gives the
+// stored cell back; a cell whose sheet form would not come back stays as stored.
+TEST_F(Druckwert, SheetTextShowsSignsAndCavityValuesAndGivesTheCellBack)
+{
+    const struct {
+        const char* name;
+        const char* cell;
+        const char* shown;
+    } cases[] = {
+        {"plain text", "Lagersitz", "Lagersitz"},
+        {"marker as its sign", "~2266~ 6.3", "\u2264 6.3"},
+        {"cavities per sample", "*3/2*148.00:147.86;147.95:147.93",
+         "1: 148.00\n2: 147.86\n1: 147.95\n2: 147.93"},
+        {"short last sample and trailing separator", "*3/2*1.1:1.2;1.3;", "1: 1.1\n2: 1.2\n1: 1.3\n1:"},
+        {"empty cavity", "*3/3*1.1:2.1:3.1;::3.2", "1: 1.1\n2: 2.1\n3: 3.1\n1:\n2:\n3: 3.2"},
+        {"mean first", "*2/2*10.0:9.9:10.1;10.2:10.3:10.1",
+         "x\u0304: 10.0\n1: 9.9\n2: 10.1\nx\u0304: 10.2\n1: 10.3\n2: 10.1"},
+        {"sign inside a cavity value", "*3/2*~2266~ 1:2", "1: \u2264 1\n2: 2"},
+        // More cavities than any sample fills: the labels could not tell.
+        {"cavity count beyond the values", "*3/3*1.1:1.2;1.3:1.4", "*3/3*1.1:1.2;1.3:1.4"},
+        {"a single value", "*3/1*10.02", "*3/1*10.02"},
+        // Its screen sign is a plain letter that no marker stands for.
+        {"a sign that would not come back", "~2278~ 5", "~2278~ 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cell = QString::fromUtf8(c.cell);
+        const QString shown = TeilBericht::sheetText(cell);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(TeilBericht::cellFromSheetText(shown), cell);
+    }
+    // Texts a user typed into a workbook: signs become markers, lines that are
+    // no labelled cavity values stay text.
+    EXPECT_EQ(TeilBericht::cellFromSheetText(QStringLiteral("\u2264 6.3")), QStringLiteral("~2266~ 6.3"));
+    for (const char* text : {"1: a\nb", "2: a\n3: b", "1: a\n3: b", "1:a\n2: b", "01: a\n02: b", "Lage 1: a"})
+        EXPECT_EQ(TeilBericht::cellFromSheetText(QString::fromUtf8(text)), QString::fromUtf8(text)) << text;
+}

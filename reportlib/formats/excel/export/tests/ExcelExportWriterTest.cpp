@@ -790,3 +790,47 @@ TEST_F(ExcelExport, EverySampleSchemaExportsItsSampleReportAndLibreOfficeOpensTh
         EXPECT_GT(QFileInfo(pdf).size(), 0) << pdf.toStdString();
     }
 }
+
+// The sheets show signs and labelled cavity values (the form the Excel import
+// takes back to the stored cells); the report keeps what it holds.
+TEST_F(ExcelExport, AGermanSheetShowsSignsAndCavityValuesAsTheReaderReadsThemAndTheReportKeepsItsCells)
+{
+    SKIP_WITHOUT_READER();
+    readInstallationSchemas();
+    ASSERT_TRUE(loadSample(example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    const model::TeilBericht& masse = *bericht()->zrpZarp()->teilBericht(2);
+    const QString storedName = masse.GetSymString(5, QStringLiteral("merkbez"));
+    const QString storedValues = masse.GetSymString(1, QStringLiteral("ist1"));
+    ASSERT_EQ(storedName, QStringLiteral("~2152~ Lagersitz"));
+    ASSERT_EQ(storedValues, QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03"));
+    const QString cover = bericht()->zrpZarp()->VariSym(QStringLiteral("l_grund_text"));
+    ASSERT_TRUE(cover.contains(QStringLiteral("~2159~")));
+
+    QStringList cells;
+    for (const char* templateName : {"vda25_masse.xltx", "vda25_deckblatt.xltx", "vda25_ergebnisse.xltx", "vda25_stichproben.xltx"}) {
+        SCOPED_TRACE(templateName);
+        const QString target = path(QString::fromLatin1(templateName).replace(QStringLiteral(".xltx"), QStringLiteral(".xlsx")));
+        ASSERT_EQ(exportTo(target, QString::fromLatin1(templateName)), QStringLiteral("True")) << shown.join(u'|').toStdString();
+        const ReadBack r = read(target);
+        for (const auto& sheet : r.o[u"cells"].toArray()) {
+            const QJsonObject o = sheet.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                cells << it.value().toArray()[1].toVariant().toString();
+        }
+    }
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_TRUE(cells.filter(QStringLiteral("~")).isEmpty()) << cells.filter(QStringLiteral("~")).join(u'|').toStdString();
+    EXPECT_TRUE(cells.filter(QStringLiteral("*3/")).isEmpty() && cells.filter(QStringLiteral("*2/")).isEmpty());
+    EXPECT_TRUE(cells.contains(QStringLiteral("\u25CB Lagersitz"))) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("1: 148.00\n2: 147.86\n1: 147.95\n2: 147.93\n1: 147.98\n2: 148.03")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("x\u0304: 8.59\n1: 8.60\n2: 8.58\nx\u0304: 8.57\n1: 8.55\n2: 8.58\nx\u0304: 8.58\n1: 8.57\n2: 8.59")));
+    EXPECT_FALSE(cells.filter(QStringLiteral("\u2316 \u00d8 0.2 statt")).isEmpty());  // the cover's reason text
+    // What the sheet shows is what the import makes the stored cell again.
+    EXPECT_EQ(model::TeilBericht::cellFromSheetText(QStringLiteral("\u25CB Lagersitz")), storedName);
+    EXPECT_EQ(model::TeilBericht::cellFromSheetText(QStringLiteral("1: 148.00\n2: 147.86\n1: 147.95\n2: 147.93\n1: 147.98\n2: 148.03")),
+              storedValues);
+    // The report keeps what it holds.
+    EXPECT_EQ(masse.GetSymString(5, QStringLiteral("merkbez")), storedName);
+    EXPECT_EQ(masse.GetSymString(1, QStringLiteral("ist1")), storedValues);
+    EXPECT_EQ(bericht()->zrpZarp()->VariSym(QStringLiteral("l_grund_text")), cover);
+}
