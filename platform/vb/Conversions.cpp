@@ -1,6 +1,7 @@
 #include "platform/vb/Conversions.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -440,6 +441,21 @@ bool IsNumeric(const Variant& value, const QLocale& locale)
 
 namespace {
 
+/// Whether v lies exactly halfway between two numbers of `digits` decimals:
+/// a binary fraction of m bits has exactly m decimals, the last a 5.
+bool isDecimalTie(double v, int digits)
+{
+    int exp2 = 0;
+    const double mant = std::frexp(v, &exp2);
+    auto bits = static_cast<std::int64_t>(std::ldexp(std::fabs(mant), 53));
+    int fractionBits = 53 - exp2;
+    while (fractionBits > 0 && (bits & 1) == 0) {
+        bits >>= 1;
+        --fractionBits;
+    }
+    return fractionBits == digits + 1;
+}
+
 QString formatPlain(double v)
 {
     if (v == 0)
@@ -459,8 +475,21 @@ QString formatPlain(double v)
                 mant.chop(1);
         }
         out = mant + (ex < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QStringLiteral("%1").arg(std::abs(ex), 2, 10, QChar(u'0'));
+    } else if (const int digits = std::max(0, 14 - exp10); !isDecimalTie(v, digits)) {
+        // Correctly rounded like QString::number; a tie, which that rounds
+        // away from zero, takes the branch below.
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+        const char* end = r.ptr;
+        if (digits > 0) {
+            while (end[-1] == '0')
+                --end;
+            if (end[-1] == '.')
+                --end;
+        }
+        out = QString::fromLatin1(buf, end - buf);
     } else {
-        out = QString::number(v, 'f', std::max(0, 14 - exp10));
+        out = QString::number(v, 'f', digits);
         if (out.contains(u'.')) {
             while (out.endsWith(u'0'))
                 out.chop(1);

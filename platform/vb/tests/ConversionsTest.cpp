@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace zarp::vb;
 
@@ -113,6 +115,48 @@ TEST(FormatNumber, WritesWhatCStrAndStrWrite)
     EXPECT_EQ(formatNumber(1.5, QLocale(QLocale::German)), QStringLiteral("1,5"));
     EXPECT_EQ(Str(1.5), QStringLiteral(" 1.5"));
     EXPECT_EQ(Str(-1.5), QStringLiteral("-1.5"));
+}
+
+// Numbers between 1E-04 and 1E+15 are written with fifteen digits, correctly
+// rounded and a halfway value away from zero, as QString::number writes them.
+TEST(FormatNumber, FixedDigitsAsQtRoundsThem)
+{
+    const auto reference = [](double v) {
+        const int exp10 = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        QString out = QString::number(v, 'f', std::max(0, 14 - exp10));
+        if (out.contains(u'.')) {
+            while (out.endsWith(u'0'))
+                out.chop(1);
+            if (out.endsWith(u'.'))
+                out.chop(1);
+        }
+        return out;
+    };
+    std::vector<double> values = {
+        // Halfway at the last digit: 1 + 2^-15 has fifteen decimals.
+        1.000030517578125, -1.000030517578125, 100000000000000.5, 10000000000000.25, 2.5, 0.125, 0.0001, 0.000999999999999999,
+        999999999999999.9, 99999.999999999995, 0.1, -0.3, 1234.5678, 12.000000000000001, 7.0 / 3, -1e-4, 5e14 + 0.5,
+    };
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Random bits give every digit pattern; short binary fractions give ties.
+        const double scale = std::pow(10.0, int(next() % 19) - 4);
+        values.push_back((double(next() >> 11) / double(1ull << 53)) * scale * (i % 2 ? 1 : -1));
+        values.push_back(std::ldexp(double(next() % 100000 + 1), -int(next() % 40)) * (i % 3 ? 1 : -1));
+    }
+    for (double v : values) {
+        const int exp10 = v == 0 ? -99 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        if (exp10 < -4 || exp10 >= 15)
+            continue;
+        const QString want = reference(v);
+        ASSERT_EQ(formatNumber(v, QLocale::c()), want) << qPrintable(QString::number(v, 'g', 17));
+    }
 }
 
 TEST(Rounding, FixAndInt)

@@ -132,6 +132,32 @@ public:
     LineCursor(std::string_view text, bool crlf, Encoding encoding, std::deque<std::string>& owner)
         : m_text(text), m_crlf(crlf), m_encoding(encoding), m_owner(owner)
     {
+        // One pass over the bytes counts the breaks and notes whether every
+        // stretch of half the longest line holds a line feed: then no line
+        // can be too long, and only a file with such a stretch is looked at
+        // line by line.
+        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data());
+        const qsizetype n = qsizetype(m_text.size());
+        constexpr qsizetype kStretch = clsDXF::kMaxLineChars / 2;
+        qsizetype allFeeds = 0, allPairs = 0;
+        bool longStretch = false;
+        for (qsizetype from = 0; from < n; from += kStretch) {
+            const qsizetype to = std::min(n, from + kStretch);
+            qsizetype feeds = from == 0 && n > 0 && p[0] == '\n', pairs = 0;
+            for (qsizetype i = std::max<qsizetype>(from, 1); i < to; ++i) {
+                const bool feed = p[i] == '\n';
+                feeds += feed;
+                pairs += feed & (p[i - 1] == '\r');
+            }
+            allFeeds += feeds;
+            allPairs += pairs;
+            longStretch = longStretch || feeds == 0;
+        }
+        // With CR LF separators a line feed alone is part of a line: the
+        // stretches tell line lengths only when every feed is a break.
+        m_count = (m_crlf ? allPairs : allFeeds) + 1;
+        if (!longStretch && (!m_crlf || allPairs == allFeeds))
+            return;
         m_count = 1;
         qsizetype start = 0;
         for (qsizetype end = 0; (end = nextBreak(start)) >= 0;) {
@@ -164,7 +190,12 @@ private:
     {
         const char* p = m_text.data();
         const qsizetype n = qsizetype(m_text.size());
-        for (qsizetype i = start; i < n; ++i) {
+        // Most lines are a few bytes: looked at directly before memchr.
+        for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
+            if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
+                return i;
+        }
+        for (qsizetype i = std::min(n, start + 16); i < n; ++i) {
             const void* found = std::memchr(p + i, '\n', size_t(n - i));
             if (!found)
                 return -1;

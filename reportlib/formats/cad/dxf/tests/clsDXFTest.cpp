@@ -491,6 +491,13 @@ TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
     longLine.insert(good.indexOf("12\n"), QByteArray(int(clsDXF::kMaxLineChars) + 1, 'x'));
     QByteArray atLimit = good;
     atLimit.insert(good.indexOf("12\n"), QByteArray(int(clsDXF::kMaxLineChars) - 2, 'x'));
+    const auto crlf = [](QByteArray b) { return b.replace("\n", "\r\n"); };
+    // With CR LF separators a line feed alone is part of the line.
+    QByteArray lineFeedsInside = crlf(good);
+    QByteArray feeds;
+    while (feeds.size() <= clsDXF::kMaxLineChars)
+        feeds += QByteArray(99, 'x') + '\n';
+    lineFeedsInside.insert(lineFeedsInside.indexOf("12\r\n"), feeds);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -501,6 +508,9 @@ TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
         {"empty", QByteArray(), 62},
         {"a line too long", longLine, 62},
         {"a line at the limit", atLimit, 0},
+        {"a line too long, CR LF", crlf(longLine), 62},
+        {"a line at the limit, CR LF", crlf(atLimit), 0},
+        {"line feeds alone in a long line, CR LF", lineFeedsInside, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
