@@ -111,6 +111,22 @@ inline QString dimensionLine(int n, bool toleranceSymbols, bool filled = false)
     return line;
 }
 
+/// A fresh library with the installation and the sample type, a report
+/// whose part report 2 ("Maße") holds the lines with tolerance symbols.
+inline void fillDimensionsReport(model::Zarp& zarp, int lines)
+{
+    foundation::resetLibraryState();
+    foundation::lib<foundation::LibraryPaths>().DatenPfad = platform::Installation::root() + u'/';
+    foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
+    printform::PrintForm::ResetFormGeometrien();
+    zarp.AddTeilbericht(1, QStringLiteral("Masse"));
+    zarp.AddTeilbericht(2, QStringLiteral("Maße"));
+    model::TeilBericht& tb = *zarp.teilBericht(2);
+    tb.setSymbols(dimensionSymbols());
+    for (int n = 1; n <= lines; ++n)
+        tb.AddMerkStr(int16_t(n), dimensionLine(n, true));
+}
+
 /// A fresh library with the installation (the program's private copy), a report whose part
 /// report 2 holds the lines, and the sheet loaded with the dimensions form
 /// after the forms before it (each adds its grid geometry, so the dimensions

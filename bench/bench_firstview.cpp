@@ -60,17 +60,7 @@ struct OpenReport {
 
     explicit OpenReport(int lines)
     {
-        foundation::resetLibraryState();
-        foundation::lib<foundation::LibraryPaths>().DatenPfad = platform::Installation::root() + u'/';
-        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
-        printform::PrintForm::ResetFormGeometrien();
-        model::Zarp& zarp = *report.zrpZarp();
-        zarp.AddTeilbericht(1, QStringLiteral("Masse"));
-        zarp.AddTeilbericht(2, QStringLiteral("Maße"));
-        model::TeilBericht& tb = *zarp.teilBericht(2);
-        tb.setSymbols(bench::dimensionSymbols());
-        for (int n = 1; n <= lines; ++n)
-            tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
+        bench::fillDimensionsReport(*report.zrpZarp(), lines);
         box.resize(800, 1130);
         horizontal.setProperty("value", 0);
         model::FormViewControls c;

@@ -145,18 +145,7 @@ struct WholeReportView {
 
     explicit WholeReportView(int lines)
     {
-        foundation::resetLibraryState();
-        auto& lib = foundation::lib<foundation::LibraryPaths>();
-        lib.DatenPfad = platform::Installation::root() + u'/';
-        foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
-        printform::PrintForm::ResetFormGeometrien();
-        model::Zarp& zarp = *report.zrpZarp();
-        zarp.AddTeilbericht(1, QStringLiteral("Masse"));
-        zarp.AddTeilbericht(2, QStringLiteral("Maße"));
-        model::TeilBericht& tb = *zarp.teilBericht(2);
-        tb.setSymbols(bench::dimensionSymbols());
-        for (int n = 1; n <= lines; ++n)
-            tb.AddMerkStr(int16_t(n), bench::dimensionLine(n, true));
+        bench::fillDimensionsReport(*report.zrpZarp(), lines);
         for (const char* form : {"deckblatt", "ergebnisse", "masse"})
             report.AddDataBerichtsLayout(QStringLiteral("DISFORM=vda25_%1_d.frm").arg(QLatin1String(form)));
         horizontal.setProperty("value", 0);
