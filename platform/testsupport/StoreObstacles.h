@@ -2,10 +2,16 @@
 
 #include "platform/text/AtomicFile.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <cerrno>
 
@@ -121,5 +127,35 @@ public:
     FailingReplace(const FailingReplace&) = delete;
     FailingReplace& operator=(const FailingReplace&) = delete;
 };
+
+/// One way a settings save can be refused: what stands in the way while
+/// the returned object lives, and the words the user is told.
+struct StoreObstacle {
+    const char* name;
+    std::function<std::shared_ptr<void>()> obstruct;
+    const char* why;
+};
+
+/// Another program holding the store's lock, and a folder that takes no
+/// files, for the store at storeFile in folder.
+inline std::vector<StoreObstacle> storeObstacles(const QString& storeFile, const QString& folder)
+{
+    return {
+        {"another program holds the lock",
+         [storeFile] {
+             auto holder = std::make_shared<StoreLockHolder>(storeFile);
+             EXPECT_TRUE(holder->holding());
+             return std::shared_ptr<void>(holder);
+         },
+         "keeps the settings file"},
+        {"the folder takes no files",
+         [folder] {
+             auto blocked = std::make_shared<BlockedFolder>(folder);
+             EXPECT_TRUE(blocked->blocked());
+             return std::shared_ptr<void>(blocked);
+         },
+         "cannot be written"},
+    };
+}
 
 }  // namespace zarp::testing

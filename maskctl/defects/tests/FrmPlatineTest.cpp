@@ -273,29 +273,10 @@ TEST_F(FrmPlatine, ACalibrationTheStoreDoesNotTakeIsReportedAndTheFrameStaysOpen
     zarp::platform::RegistryStore::resetDefaults();
     const QString store = zarp::platform::RegistryStore::user().filePath();
     const auto xfak = [] { return settings().get(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK")); };
-    struct Case {
-        const char* name;
-        std::function<std::shared_ptr<void>()> obstruct;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"another program holds the lock",
-         [&] {
-             auto holder = std::make_shared<zarp::testing::StoreLockHolder>(store);
-             EXPECT_TRUE(holder->holding());
-             return std::shared_ptr<void>(holder);
-         },
-         "keeps the settings file"},
-        {"the folder takes no files",
-         [&] {
-             auto blocked = std::make_shared<zarp::testing::BlockedFolder>(path(QStringLiteral("config")));
-             EXPECT_TRUE(blocked->blocked());
-             return std::shared_ptr<void>(blocked);
-         },
-         "cannot be written"},
-        {"the file cannot be replaced", [] { return std::shared_ptr<void>(std::make_shared<zarp::testing::FailingReplace>()); },
-         "cannot be written"},
-    };
+    using Case = zarp::testing::StoreObstacle;
+    std::vector<Case> cases = zarp::testing::storeObstacles(store, path(QStringLiteral("config")));
+    cases.push_back({"the file cannot be replaced", [] { return std::shared_ptr<void>(std::make_shared<zarp::testing::FailingReplace>()); },
+                     "cannot be written"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(settings().save(QStringLiteral("HXMESS"), QStringLiteral("B1"), QStringLiteral("XFAK"), QStringLiteral("2")));

@@ -121,28 +121,7 @@ TEST_F(SettingsHosted, ASaveTheStoreDoesNotTakeIsReportedAndTheControlStaysOpen)
     platform::RegistryStore::resetDefaults();
     const QString store = platform::RegistryStore::user().filePath();
     const auto nester = [] { return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("AnzahlNester")); };
-    struct Case {
-        const char* name;
-        std::function<std::shared_ptr<void>()> obstruct;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"another program holds the lock",
-         [&] {
-             auto holder = std::make_shared<zarp::testing::StoreLockHolder>(store);
-             EXPECT_TRUE(holder->holding());
-             return std::shared_ptr<void>(holder);
-         },
-         "keeps the settings file"},
-        {"the folder takes no files",
-         [&] {
-             auto blocked = std::make_shared<zarp::testing::BlockedFolder>(path(QStringLiteral("config")));
-             EXPECT_TRUE(blocked->blocked());
-             return std::shared_ptr<void>(blocked);
-         },
-         "cannot be written"},
-    };
-    for (const Case& k : cases) {
+    for (const zarp::testing::StoreObstacle& k : zarp::testing::storeObstacles(store, path(QStringLiteral("config")))) {
         SCOPED_TRACE(k.name);
         ASSERT_TRUE(platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("AnzahlNester"), QStringLiteral("8")));
         auto c = com::ClassFactory::instance().create(QStringLiteral("HxZarp.Zarpinst"));
