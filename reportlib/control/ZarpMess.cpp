@@ -135,7 +135,7 @@ void ZarpMess::construct()
     // The value displays start on column "ist2" (writes its own call-log line).
     setZarpMode(1);
     // Until the host sets PathName the data folder is the base of "data" paths.
-    m_sPathName = mm.DatenPfad;
+    m_host.sPathName = mm.DatenPfad;
     // The form view's closed state and height and the drawing view's inversion,
     // as the user left them.
     const platform::UserSettings settings;
@@ -155,7 +155,7 @@ void ZarpMess::construct()
         if (client == u"lotus")
             cs.LotusMail = true;
         else if (client == u"others")
-            m_bMailOthers = true;
+            m_host.bMailOthers = true;
     });
     // One empty measurement-protocol type.
     m_messProtokolle.reset();
@@ -172,9 +172,7 @@ void ZarpMess::construct()
     });
     // The drawing control, when installed.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
-    m_bCADControl = cad != nullptr;
-    if (m_bCADControl)
-        m_cad = std::move(cad);
+    m_cadExchange.setCadControl(std::move(cad));
     // The drawing viewer is a library of its own (hxcadview), installed with or
     // without the drawing control; it only counts with both of its parts.
     const bool doc = com::ClassFactory::instance().tryCreate(cad::progid::Document) != nullptr;
@@ -231,10 +229,7 @@ void ZarpMess::UserControl_Terminate()
     m_excel.dropExportData();
     m_file->import().m_sImportZeilen.clear();
     cs.SpracheGesetzt = false;
-    if (m_bCADControl) {
-        m_cad.reset();
-        m_bCADControl = false;
-    }
+    m_cadExchange.setCadControl(nullptr);
     m_bTerminated = true;
 }
 
@@ -315,10 +310,10 @@ void ZarpMess::DoPruef()
     m_nFormZeile = 1;
     if (controlState().IQSAn && m_menue)
         m_menue->setIQS(true);
-    if (m_bRufAktiv && m_menue)
+    if (m_host.bRufAktiv && m_menue)
         m_menue->setRUF(true);
     if (m_menue)
-        m_menue->setToolbar(!m_bSteuerung);
+        m_menue->setToolbar(!m_host.bSteuerung);
     if (m_bTeileliste) {
         m_autoSave.switchOff();
         if (m_mask)
@@ -326,7 +321,7 @@ void ZarpMess::DoPruef()
     } else if (m_mask) {
         m_mask->setToolmode(model::session().StandAlone ? 8 : 4);
     }
-    UserControl_Resize();
+    m_surfaceLayout.UserControl_Resize();
     if (m_mask)
         m_mask->setVisible(true);
     if (m_menue)
@@ -344,7 +339,7 @@ void ZarpMess::DoPruef()
         form->Display();
     }
     if (controlState().AutoVergleich && m_menue)
-        m_menue->MessWert_AutoVergleich(m_sSchwellWert);
+        m_menue->MessWert_AutoVergleich(m_host.sSchwellWert);
     if (m_bLastAreaLocked && m_mask)
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
@@ -409,7 +404,7 @@ void ZarpMess::Clear()
             m_typ->m_pLanguage->Clear();
     });
     m_typ->m_zrpZarp.reset();
-    if (!m_bLaden)
+    if (!m_autoSave.restoring())
         vb::step([this] { m_typ->releaseBericht(); });
     ShowFormControls(false);
     emit surfaceChanged();
@@ -479,7 +474,15 @@ void ZarpMess::SetEditLock(bool bLock)
 
 model::Bericht* ZarpMess::bericht() const { return m_typ->bericht(); }
 
+ControlContext& ZarpMess::makeContext()
+{
+    m_context = std::make_unique<Context>(*this);
+    return *m_context;
+}
+
 QStringList ZarpMess::outputLanguages() const { return m_languages->items; }
+
+void ZarpMess::setOutputLanguageIndex(int index) { m_languages->index = int16_t(index); }
 
 int ZarpMess::outputLanguage() const
 {

@@ -5,7 +5,9 @@
 #include "reportlib/control/attachments/Attachments.h"
 #include "platform/com/SurfaceSlot.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/MaskEventTable.h"
@@ -116,9 +118,7 @@ public:
     QString GetDefWahlKopf(const QString& strMode);
     void SetFormularUpdateMode(int16_t nTyp);
     void SetMaxVersionNr(QString strVersion);
-    void SetLanguage(int32_t nLangNr) { m_language.SetLanguage(nLangNr); }
     void ServerFormularOK_Event();
-    void setSetModernDesign(bool value) { m_language.setSetModernDesign(value); }
     void ServerVersionValue_Event(const QString& strVersion);
     QString ZarpSymValue(const QString& strSym);
     void SetFlag_Event(const QString& strFlag, int16_t iMode);
@@ -137,21 +137,19 @@ public:
     vb::Variant setReadOnly(const QString& strSym, bool nMode);
     void ReadOnly_Event();
     void ESC_event();
-    void setFormminhoehe(int16_t value) { m_surfaceLayout.setFormminhoehe(value); }
-    void setFormhoehe(bool value) { m_surfaceLayout.setFormhoehe(value); }
     void setXmlprop(bool value);
     bool xmlprop();
     void setZarpwinapp(bool value);
     void setAdoaccess(bool value);
-    bool adoaccess() const { return m_bAdoAccess; }
+    bool adoaccess() const { return m_host.bAdoAccess; }
     bool vmsdialog_changef7();
     void setVmsdialog_Funktionstaste(int16_t value);
     void setVmsdialog_toolbar(const QString& value);
     void setVmsdialog_steuerung(bool value);
-    bool vmsdialog_steuerung() const { return m_bSteuerung; }
+    bool vmsdialog_steuerung() const { return m_host.bSteuerung; }
     void setProps(const QString& value);
     void setId(const QString& value);
-    QString getMerkmalLineal() const { return m_bMerkmalLineal ? QStringLiteral("1") : QString(); }
+    QString getMerkmalLineal() const { return m_host.bMerkmalLineal ? QStringLiteral("1") : QString(); }
     QString SymString();
     void setClientInstallPath(const QString& value);
     void DisplayPropertys();
@@ -162,7 +160,7 @@ public:
     void AddInst_User(const QString& sStr);
     void AddInst(const QString& sStr);
     void setPathName(const QString& value);
-    QString PathName() const { return m_sPathName; }
+    QString PathName() const { return m_host.sPathName; }
     void setSetMerkSym(const QString& value);
     vb::Variant SendImportData(const QString& sStr);
     vb::Variant SendFileStr(const QString& sStr);
@@ -196,11 +194,6 @@ public:
     /// chose for characters the code page lacks).
     bool UnicodeBericht() const;
     void setUnicodeBericht(bool value);
-    void btnClose_Click() { m_surfaceLayout.btnClose_Click(); }
-    /// The public variable m_bFormClose (see SurfaceLayout).
-    bool formClose() const { return m_surfaceLayout.formClose(); }
-    void setFormClose(bool value) { m_surfaceLayout.setFormClose(value); }
-    void DisplayVollbild() { m_fullPage.DisplayVollbild(); }
     void DoCommand(const QString& sStr);
     QString Version() const;
     void setArbeitsModus(const QString& value);
@@ -220,8 +213,6 @@ public:
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
     /// The imports of the open report and their dialog.
     exchange::ImportExchange& imports() { return m_imports; }
-    /// The characteristic take-over through the check list (CharacteristicTakeOver).
-    void MerkmalUebernahme(const QString& sKopf) { m_takeOver.MerkmalUebernahme(sKopf); }
     /// The import progress bar (ImportPrgbar): its maximum, value and
     /// visibility, set by the imports that walk many rows.
     struct ImportFortschritt {
@@ -232,14 +223,8 @@ public:
     const ImportFortschritt& importProgress() const { return m_importFortschritt; }
     /// Sets the import progress bar (the value is kept within 0 and max).
     void setImportProgress(int max, int value, bool visible);
-    /// The handler of the mask event Assistent (the wizard).
-    void vmsDialog_Assistent() { m_wizard.run(); }
-    /// The handler of the mask event GetMerkMal: the test-plan exchange.
-    void vmsDialog_GetMerkMal(const QString& sDaten) { m_testplanExchange.run(sDaten); }
-    const exchange::TestplanExchange::Wahl& testplanWahl() const { return m_testplanExchange.wahl(); }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
-    void UserControl_Resize() { m_surfaceLayout.UserControl_Resize(); }
     bool NewZarp();
     void Clear();
     void setUser(const QString& value);
@@ -261,7 +246,6 @@ public:
     void SetFeldFocus(const QString& sSym);
     void SetFeld(const QString& sSym, const QString& sStr);
     void vmsDialog_SendData(const QString& sStr);
-    void vmsDialog_VarCommand(int16_t nNr) { m_commands.vmsDialog_VarCommand(nNr); }
     void piczeichnen();
     void RUF_event(const QString& sStr);
     void IQS_event();
@@ -278,13 +262,11 @@ public:
     void NewFormsFlag_Event();
     void AutoIdFlag_Event();
     void RightFlag_Event();
-    bool CreatePDFFile(const QString& strFilename) { return m_printing.CreatePDFFile(strFilename); }
 
     // --- the C++ side for an in-process host and for tests ---
 
     /// The exports of the open report and their dialog.
     exchange::ExportExchange& exports() { return m_exports; }
-
 
     /// The control's surface widget for a host window (created once), as
     /// the widget library installed it; none without one.
@@ -294,64 +276,16 @@ public:
 
     // --- layout of the surface ---
     const ControlLayout& layout() const { return m_layout; }
-    void resizeTwips(int32_t width, int32_t height) { m_surfaceLayout.resizeTwips(width, height); }
-    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs) { return m_surfaceLayout.setShownSizes(strip, bar, graphTabs); }
-    void imgSplitter_MouseDown() { m_surfaceLayout.imgSplitter_MouseDown(); }
-    void imgSplitter_MouseMove(int32_t y) { m_surfaceLayout.imgSplitter_MouseMove(y); }
-    void imgSplitter_MouseUp() { m_surfaceLayout.imgSplitter_MouseUp(); }
-
-    // --- texts and look ---
-    const SurfaceTexts& surfaceTexts() const { return m_language.texts(); }
-    QString keptText(int32_t number) const { return m_language.keptText(number); }
-    const QString& jaWort() const { return m_language.jaWort(); }
-    void comLanguage_Click(int index) { m_language.comLanguage_Click(index); }
 
     // --- the form view ---
-    void setFormView(const model::FormViewControls& controls) { m_formView.setFormView(controls); }
-    void picFormular_Paint() { m_formView.picFormular_Paint(); }
-    void picFormular_DblClick() { m_formView.picFormular_DblClick(); }
-    void scrFormHor_Change(int value, int event) { m_formView.scrFormHor_Change(value, event); }
-    void scrFormScroll_Change(int value, int event) { m_formView.scrFormScroll_Change(value, event); }
-    void TabGraf_Click(int tab) { m_formView.TabGraf_Click(tab); }
-    int16_t grafTab() const { return m_formView.grafTab(); }
     /// The sketch picture of the third graph tab (null: none).
     const QImage& skizze() const { return m_picSkizze; }
-    void picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer)
-    {
-        m_formView.picFormular_MouseUp(x, y, leftButton, modifier, sizingPointer);
-    }
-    void picFormular_MouseMove(int32_t x, int32_t y) { m_formView.picFormular_MouseMove(x, y); }
-    bool designerOn() const { return m_formView.designerOn(); }
     bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
-    const QList<QStringList>& designerRows() const { return m_formView.designerRows(); }
-    QString designerX() const { return m_formView.designerX(); }
-    QString designerY() const { return m_formView.designerY(); }
-    void btnTestText_Click() { m_formView.btnTestText_Click(); }
-    void btnPos_Click() { m_formView.btnPos_Click(); }
-    void txtNoDesigner_Click() { m_formView.txtNoDesigner_Click(); }
-    void frmDesigner_MouseDown() { m_formView.frmDesigner_MouseDown(); }
 
-    // --- attachments: what the surface shows and its gestures, forwarded ---
-    const AttachmentBar& attachmentBar() const { return m_attachments.bar(); }
-    bool attachmentLabelShown() const { return m_attachments.labelShown(); }
-    QString attachmentLabel() const { return m_attachments.label(); }
-    bool attachmentsEnabled() const { return m_bAnlagenAn; }
-    void toolbarAnhang_ButtonClick(const QString& key) { m_attachments.toolbarAnhang_ButtonClick(key); }
-    void toolbarAnhang_MouseDown(bool rightButton) { m_attachments.toolbarAnhang_MouseDown(rightButton); }
-    void toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text) { m_attachments.toolbarAnhang_ButtonMenuClick(key, text); }
-    void mnuDMSinsert_Click() { m_attachments.mnuDMSinsert_Click(); }
-    void mnuFileUploadinsert_Click() { m_attachments.mnuFileUploadinsert_Click(); }
-    void mnuSicht_Click(int index) { m_attachments.mnuSicht_Click(index); }
-    const AttachmentBar::ViewMenu& viewMenu() const { return m_attachments.viewMenu(); }
-    bool dokumentMenusEnabled() const { return m_attachments.dokumentMenusEnabled(); }
-    /// The preview in place of the form view, and its file.
-    bool vorschau() const { return m_bVorschau; }
-    const QString& vorschauPfad() const { return m_attachments.vorschauPfad(); }
-    const DrawingAttachmentViewer& drawingViewer() const { return m_attachments.drawingViewer(); }
-    void btnVorschauClose_Click() { m_attachments.btnVorschauClose_Click(); }
+    // --- attachments ---
+    bool attachmentsEnabled() const { return m_host.bAnlagenAn; }
     using DrawingWindowOpener = Attachments::DrawingWindowOpener;
     static void setDrawingWindowOpener(DrawingWindowOpener opener) { Attachments::setDrawingWindowOpener(opener); }
-    void txtAnlagen_Change(const QString& text) { m_attachments.txtAnlagen_Change(text); }
 
     // --- catalog and help requests, evaluation buttons ---
     int16_t herkunft() const { return m_nHerkunft; }
@@ -417,6 +351,11 @@ public:
     CharacteristicAnalysis& analysis() { return m_analysis; }
     const CharacteristicAnalysis& analysis() const { return m_analysis; }
     Attachments& attachments() { return m_attachments; }
+    exchange::Wizard& wizard() { return m_wizard; }
+    exchange::TestplanExchange& testplan() { return m_testplanExchange; }
+    const exchange::TestplanExchange& testplan() const { return m_testplanExchange; }
+    exchange::CharacteristicTakeOver& takeOver() { return m_takeOver; }
+    exchange::IqsCommand& iqsCommand() { return m_iqsCommand; }
     const Attachments& attachments() const { return m_attachments; }
     bool autoSaveLabelShown() const { return m_autoSave.labelShown(); }
 
@@ -431,7 +370,6 @@ public:
     /// The mask control object when the control created it by ProgID.
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
-    const QString& lbnrOld() const { return m_sLbnrOld; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
     bool lastAreaLocked() const { return m_bLastAreaLocked; }
     /// The update panel of the form-server exchange is shown.
@@ -440,15 +378,9 @@ public:
     const QString& updatePanelCaption() const { return m_sUpdateCaption; }
     /// The characteristics dialog of the article catalog request, as far as
     /// the host's answer fills it.
-    struct ArtikelDialog {
-        QString txtArtNr, txtArtBez, txtVersion;
-    };
+    using ArtikelDialog = control::ArtikelDialog;
     /// While set, SetFeldValue fills that dialog instead of the report.
     void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
-
-    /// The IQS import and export to use (not owned; null: not available).
-    /// Every control starts with the library's own.
-    void setIqsExchange(IIqsExchange* exchange) { m_iqsCommand.setExchange(exchange); }
 
     /// The sketch file of the open report and the picture the sketch box
     /// shows (null: an empty box); sketchChanged tells the box to repaint.
@@ -458,17 +390,8 @@ public:
     bool closed() const { return m_bGeschlossen; }
     bool mayLock() const;
     bool mayUnlock() const;
-    const QString& userLogin() const { return m_sUserLogin; }
-    const QString& userName() const { return m_sUserName; }
-    const QString& department() const { return m_sDepartment; }
-    const QString& symDaten(int n) const { return m_sSymDaten[n - 1]; }
-    /// Settings that AddInst read from the host's string.
-    bool printSaves() const { return m_bSpeichernBeimDruck; }
-    const QString& schwellWert() const { return m_sSchwellWert; }
-    bool reportVersions() const { return m_bBerichtVersionen; }
-    const QString& startVersion() const { return m_sStartVersion; }
-    const QString& versionStep() const { return m_sVersionSchritt; }
-    int16_t formularUpdateMode() const { return m_nFormularUpdateMode; }
+    /// What the host told the control; its members are the only writer.
+    const HostSettings& hostSettings() const { return m_host; }
     /// The title-line symbol and the label of one variable, from the
     /// host's symbol lists (AddSymData 7, 3 and 4).
     QString KopfSymbol(const QString& sSym) const;
@@ -477,12 +400,6 @@ public:
     static void PfadAnpassen(QString& sPfad);
     bool behaviourFlag(int iMode) const;
 
-    // --- the form view and its full-page view ---
-
-    double zoom10() const { return m_formView.zoom10(); }
-    /// The surface sets the top of the splitter bar (see FormView).
-    void setPicSplitterTop(double twips) { m_formView.setPicSplitterTop(twips); }
-    printform::frmVollBild* frmvoll() const { return m_fullPage.frmvoll(); }
     /// The header text block of the strip PaSpec (columns layout, on its
     /// own picture); null before set-up and after the report closed.
     foundation::DisplayText* headerBlock() const { return m_paSpec.get(); }
@@ -512,20 +429,13 @@ signals:
     void sketchChanged();
 
 private:
-    friend class AutoSave;
-    friend class MeasuredValues;
-    friend class Evaluation;
-    friend class CharacteristicAnalysis;
-    friend class Attachments;
     class BerichtHost;
     class FileHost;
     class LanguageList;
     class ExchangeHost;
-    friend class BerichtHost;
-    friend class FileHost;
-    friend class exchange::ExcelExchange;
-    friend class exchange::ImdsExchange;
-    friend class exchange::WordExchange;
+    /// What the parts use of this control (ControlContext), see ZarpMessHosts.h.
+    class Context;
+    ControlContext& makeContext();
 
     /// Declared before the parts, which may ask through it while they are built.
     platform::Prompter& m_prompter = platform::Prompter::installed();
@@ -544,6 +454,7 @@ private:
     void ReleaseObjects();
     void raise(com::DispId id, com::Args& args) { fireEvent(id, args); }
     void raise(com::DispId id) { fireEvent(id); }
+    void setOutputLanguageIndex(int index);
     void raiseEnde() { raise(events::ende); }
     void FinishReport();
     void QuitReport();
@@ -562,7 +473,6 @@ private:
     void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
     void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
-    void onTabClick(int16_t nIndex) { m_formView.onTabClick(nIndex); }
     void onChangeFeld(const QString& sStr, const QString& sSym);
     void SkizzeAnzeigen(const QString& sPfad);
     void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
@@ -575,26 +485,23 @@ private:
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
     void Volet14Ergaenzen();
-    /// The full-page view's analysis button (report types tulvor,
-    /// tulvor_neu, hxvda analyse cavities).
-    void frmvoll_nesteranalyse() { m_analysis.frmvoll_nesteranalyse(); }
-    // report commands
-    friend class ControlCommands;
-    ControlCommands m_commands{*this};
-    void runCommand(int16_t nNr) { m_commands.runCommand(nNr); }
-    bool sendKatFelder() { return m_commands.sendKatFelder(); }
-    QString historyEntry(int16_t nKind, const QString& sRemark) const { return m_commands.historyEntry(nKind, sRemark); }
-    void ReklamationAnlegen() { m_commands.ReklamationAnlegen(); }
-    void MandantenUmbuchen() { m_commands.MandantenUmbuchen(); }
-    void IqsImportExport() { m_iqsCommand.run(); }
-    void PrintReport() { m_printing.PrintReport(); }
 
+    // catalog and help requests, evaluation buttons
+    bool guardSync();
+    void releaseSyncForPlainHost();
+    void announceHerkunft(int16_t nHerkunft);
+    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer);
+    void raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr = 0, int16_t nRow = 0,
+                        int16_t nCol = 0);
+    void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
+    void onKataDB(const QString& sKat, const QString& sSym, const QString& sStr);
+    void onGetHelp(const QString& sSym, int16_t nGrid);
+    void onSaveMerk();
+    void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
+    QString FormatDialog(const QString& sText);
+
+    // --- the mask, the engines and the host ---
     std::unique_ptr<MaskAdapter> m_ownMask;
-    // --- import dialog choices kept for the next dialog ---
-    ImportFortschritt m_importFortschritt;
-    friend class exchange::CadExchange;
-    exchange::CadExchange m_cadExchange{*this};
-
     model::IMaskControl* m_mask = nullptr;
     IMenueControl* m_menue = nullptr;
     std::unique_ptr<BerichtHost> m_typHost;
@@ -605,52 +512,35 @@ private:
     std::shared_ptr<foundation::DisplayText> m_paSpec;
     HostWait m_wait;
     HostVersionGate m_version;
+    HostSettings m_host;
+    // the form-server exchange
+    std::unique_ptr<ExchangeHost> m_exchangeHost;
+    std::unique_ptr<model::FormServerExchange> m_exchange;
+    bool m_bUpdatePanel = false;
+    QString m_sUpdateCaption;
+    // this control's own measuring-protocol types
+    model::MessProtokollDefinitionen m_messProtokolle;
 
-    // host, user and behaviour flags
-    bool m_bFormularOK = false;
-    QString m_sUserLogin, m_sUserName, m_sDepartment;
-    QString m_sMaxVersionNr;
-    bool m_bRufAktiv = false;
-    QString m_sRufDefinition;
-    bool m_bAnlagenAn = false, m_bEtiketten = false, m_bAutoId = false, m_bSendKatFelder = false;
-    bool m_bArtikelSucheHost = false, m_bMD5Pruefung = false, m_bDatumSetzen = false, m_bMailOthers = false;
-    int16_t m_nFormularUpdateMode = 0;
-    bool m_bAdoAccess = false, m_bSteuerung = false;
-    QString m_sInfoText;
-    int16_t m_nMaxFehler = 0;
-    bool m_bUnixMode = false;
-    QString m_sSymDaten[7];
-    bool m_bMerkmalLineal = false;
-    QString m_sAktFeldSym;
-    QString m_sPathName;
-
-    // report state
-    bool m_bLaden = false;
+    // --- report state ---
     bool m_bGeschlossen = false;
     bool m_bTeileliste = false;
     bool m_bLastAreaLocked = false;
     int16_t m_nFormZeile = 0;
     bool m_bFormControls = false;
-    /// The maker's CAD control, created by its class name at start (the
-    /// program registers none: the drawing files then take the imports
-    /// through the drawing window).
-    bool m_bCADControl = false;
-    std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1
     bool m_bTerminated = false;
     bool m_bCounted = false;
-
+    bool m_bBerTypLaeuft = false;
+    bool m_bGrafikAn = false;
+    bool m_bXmlModus = false;
+    int16_t m_nTeilBericht = 0;
+    QString m_sAktFeldSym;
+    QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
+    ImportFortschritt m_importFortschritt;
     // edit lock
     EditSurface m_surface;
     EditSurface m_beforeLock;
     bool m_bOwnLock = false;  // this control holds the edit lock
-
-    AutoSave m_autoSave{*this};
-    QString m_sSchwellWert;  // threshold of the automatic comparison (settings item 31)
-
-    // mask data, host access and report commands
-    bool m_bBerTypLaeuft = false;
-    bool m_bNichtZeichnen = false;
-    int16_t m_nTeilBericht = 0;
+    // mask data and the sketch
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows
@@ -659,81 +549,39 @@ private:
     int16_t m_nZeilenNr = 0;
     std::optional<QStringList> m_sGridZeilen;
     std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
+    // catalog requests
     ArtikelDialog* m_artikelDialog = nullptr;
-    friend class exchange::IqsCommand;
-    friend class exchange::ExportExchange;
-    friend class exchange::ImportExchange;
-    friend class exchange::Wizard;
-    friend class exchange::TestplanExchange;
-    exchange::ExportExchange m_exports{*this};
-    exchange::ImportExchange m_imports{*this};
-    exchange::Wizard m_wizard{*this};
-    exchange::TestplanExchange m_testplanExchange{*this};
-    friend class exchange::CharacteristicTakeOver;
-    exchange::CharacteristicTakeOver m_takeOver{*this};
-    exchange::IqsCommand m_iqsCommand{*this};
-    bool m_bXmlModus = false;
-    QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
-    QString m_sLbnrOld, m_sLbnrNew;
-    bool m_bVorschau = false;
-    bool m_bBerichtVersionen = false;
-    QString m_sStartVersion, m_sVersionSchritt;
-
-    MeasuredValues m_measuredValues{*this};
-    Evaluation m_evaluation{*this};
-    CharacteristicAnalysis m_analysis{*this};
-
-    // the surface and its form view: the geometry the parts share, then the parts
-    friend class FormView;
-    friend class FullPageView;
-    friend class SurfaceLayout;
-    friend class SurfaceLanguage;
-    friend class ReportPrinting;
-    void LayoutPass() { m_surfaceLayout.LayoutPass(); }
-    ControlLayout m_layout;
-    SurfaceLayout m_surfaceLayout{*this, m_layout};
-    SurfaceLanguage m_language{*this};
-    FormView m_formView{*this, m_layout};
-    FullPageView m_fullPage{*this, m_formView};
-    ReportPrinting m_printing{*this};
-    bool m_bGrafikAn = false;
-    com::SurfaceSlot<ZarpMess> m_surfaceSlot;
-
-    Attachments m_attachments{*this};
-
-    // catalog and help requests, evaluation buttons
-    bool guardSync();
-    void releaseSyncForPlainHost();
-    void announceHerkunft(int16_t nHerkunft);
-    void raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr = 0, int16_t nRow = 0,
-                        int16_t nCol = 0);
-    void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
-    void onKataDB(const QString& sKat, const QString& sSym, const QString& sStr);
-    void onGetHelp(const QString& sSym, int16_t nGrid);
-    void onSaveMerk();
-    void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
-    QString FormatDialog(const QString& sText);
     int16_t m_nHerkunft = 0;
     bool m_bHerkunftGemeldet = false;
     bool m_bKataDBLaeuft = false;
     bool m_bArtikelKatLaeuft = false;
 
-    // form-server exchange
-    std::unique_ptr<ExchangeHost> m_exchangeHost;
-    std::unique_ptr<model::FormServerExchange> m_exchange;
-    bool m_bUpdatePanel = false;
-    QString m_sUpdateCaption;
-
-    bool m_bSpeichernBeimDruck = false;  // settings item 19: save the report before printing
-
-    // definition files: this control's own measuring-protocol types
-    model::MessProtokollDefinitionen m_messProtokolle;
-    // and its Excel exchange (schemas, export, import, take-over)
-    exchange::ExcelExchange m_excel{*this};
-
-    // the Word table import and the IMDS hand-over
-    exchange::WordExchange m_word{*this};
-    exchange::ImdsExchange m_imds{*this};
+    // --- the parts, each handed the control's context and the parts it works with ---
+    std::unique_ptr<Context> m_context;
+    ControlContext& m_ctx = makeContext();
+    ControlLayout m_layout;
+    AutoSave m_autoSave{m_ctx, m_measuredValues};
+    MeasuredValues m_measuredValues{m_ctx, m_autoSave};
+    Evaluation m_evaluation{m_ctx};
+    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage};
+    ControlCommands m_commands{m_ctx, m_excel, m_attachments};
+    SurfaceLayout m_surfaceLayout{m_ctx, m_layout, m_formView, m_attachments};
+    SurfaceLanguage m_language{m_ctx, m_formView};
+    FormView m_formView{m_ctx, m_layout, m_commands, m_fullPage};
+    FullPageView m_fullPage{m_ctx, m_formView, m_analysis};
+    ReportPrinting m_printing{m_ctx};
+    exchange::CadExchange m_cadExchange{m_ctx, m_attachments, m_imports};
+    Attachments m_attachments{m_ctx, m_layout, m_surfaceLayout, m_cadExchange};
+    exchange::ExcelExchange m_excel{m_ctx, m_imports};
+    exchange::WordExchange m_word{m_ctx};
+    exchange::ImdsExchange m_imds{m_ctx};
+    exchange::CharacteristicTakeOver m_takeOver{m_ctx, m_excel};
+    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard};
+    exchange::ExportExchange m_exports{m_ctx, m_printing, m_excel, m_wizard};
+    exchange::ImportExchange m_imports{m_ctx, {m_excel, m_word, m_imds, m_cadExchange, m_takeOver, m_wizard, m_commands, m_messProtokolle}};
+    exchange::Wizard m_wizard{m_ctx, m_testplanExchange, m_imports, m_exports};
+    exchange::IqsCommand m_iqsCommand{m_ctx, m_imports};
+    com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };
 
 }  // namespace zarp::control

@@ -40,20 +40,20 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     FlagTarget t;
     auto& files = m_file->settings();
     switch (iMode) {
-    case 1: m_bArtikelSucheHost = true; break;
+    case 1: m_host.bArtikelSucheHost = true; break;
     case 2:
         if (m_menue)
             m_menue->SetStartBatchFile(strFlag);
         break;
     case 3: t.session.SonderQS9000te = true; break;
     case 4: t.cs.StempelLoeschen = true; break;
-    case 5: m_bSendKatFelder = true; break;
+    case 5: m_host.bSendKatFelder = true; break;
     case 6:
         lib<foundation::ReportTypeSettings>().NeueFormulare = true;
         files.reportOpenedFiles = true;
         break;
     case 7:
-        m_bAutoId = true;
+        m_host.bAutoId = true;
         files.m_bKopieOhneNummer = true;
         break;
     case 8:
@@ -65,22 +65,22 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 10: t.session.KeinIstwertTauschHost = true; break;
     case 11: t.cs.EDSFreigabe = true; break;
     case 12: t.cs.PDFAusgabe = true; break;
-    case 13: m_bEtiketten = true; break;
+    case 13: m_host.bEtiketten = true; break;
     case 14:
-        m_bAnlagenAn = true;
+        m_host.bAnlagenAn = true;
         m_surface.attachmentBarEnabled = true;
         emit surfaceChanged();
         break;
     case 15:
         if (!strFlag.isEmpty()) {
-            m_sRufDefinition = strFlag;
-            m_bRufAktiv = true;
+            m_host.sRufDefinition = strFlag;
+            m_host.bRufAktiv = true;
         }
         break;
     case 16: t.cs.IQSAn = true; break;
     case 17:
         t.cs.LotusMail = strFlag == u"lotus";
-        m_bMailOthers = strFlag == u"others";
+        m_host.bMailOthers = strFlag == u"others";
         break;
     case 18: t.cs.AutoVergleich = true; break;
     case 19: t.mm.BizLayerModus = true; break;
@@ -96,7 +96,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
             m_menue->setMandantNull(QStringLiteral("0"));
         break;
     case 24:
-        m_bMD5Pruefung = true;
+        m_host.bMD5Pruefung = true;
         files.checkSums = true;
         break;
     case 25: t.session.OtStattSoll = true; break;
@@ -121,7 +121,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 34: t.session.Unterschriften[0] = strFlag; break;
     case 35: t.mm.UploadModus = true; break;
     case 36: t.mm.FpartModus = true; break;
-    case 37: m_bDatumSetzen = true; break;
+    case 37: m_host.bDatumSetzen = true; break;
     case 38: t.cs.QDXAn = true; break;
     case 39:
         t.cs.ImportIdBehalten = true;
@@ -136,26 +136,26 @@ bool ZarpMess::behaviourFlag(int iMode) const
     const ControlState& cs = controlState();
     const auto& mm = lib<foundation::HostModes>();
     switch (iMode) {
-    case 1: return m_bArtikelSucheHost;
+    case 1: return m_host.bArtikelSucheHost;
     case 3: return model::session().SonderQS9000te;
     case 4: return cs.StempelLoeschen;
-    case 5: return m_bSendKatFelder;
+    case 5: return m_host.bSendKatFelder;
     case 6: return lib<foundation::ReportTypeSettings>().NeueFormulare;
-    case 7: return m_bAutoId;
+    case 7: return m_host.bAutoId;
     case 9: return cs.FormatImport;
     case 10: return model::session().KeinIstwertTauschHost;
     case 11: return cs.EDSFreigabe;
     case 12: return cs.PDFAusgabe;
-    case 13: return m_bEtiketten;
-    case 14: return m_bAnlagenAn;
-    case 15: return m_bRufAktiv;
+    case 13: return m_host.bEtiketten;
+    case 14: return m_host.bAnlagenAn;
+    case 15: return m_host.bRufAktiv;
     case 16: return cs.IQSAn;
-    case 17: return cs.LotusMail || m_bMailOthers;
+    case 17: return cs.LotusMail || m_host.bMailOthers;
     case 18: return cs.AutoVergleich;
     case 19: return mm.BizLayerModus;
     case 20: return cs.AnalyseImmer;
     case 21: return cs.ZusatzDateien;
-    case 24: return m_bMD5Pruefung;
+    case 24: return m_host.bMD5Pruefung;
     case 25: return model::session().OtStattSoll;
     case 27: return foundation::commonState().UnicodeDateien;
     case 28: return cs.OhneDviPruefung;
@@ -166,7 +166,7 @@ bool ZarpMess::behaviourFlag(int iMode) const
     case 33: return cs.QDEImport;
     case 35: return mm.UploadModus;
     case 36: return mm.FpartModus;
-    case 37: return m_bDatumSetzen;
+    case 37: return m_host.bDatumSetzen;
     case 38: return cs.QDXAn;
     case 39: return cs.ImportIdBehalten;
     default: return false;

@@ -95,7 +95,7 @@ vb::Variant ZarpMess::SendFileStr(const QString& sStr)
         m_exchangeHost = std::make_unique<ExchangeHost>(*this);
         m_exchange = std::make_unique<model::FormServerExchange>(*m_exchangeHost);
     }
-    m_exchange->setPathName(m_sPathName);
+    m_exchange->setPathName(m_host.sPathName);
     // The note of an accepted type update heads the transfer panel.
     m_exchange->setUpdateCaption(m_typ->m_sUpdateNote);
     m_exchange->SendFileStr(sStr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/FormServerExchange.h"
@@ -17,8 +18,8 @@ public:
     bool initialised() const override { return m_c.m_bInit; }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void clearFormGeometrien() override;
-    QString userLogin() const override { return m_c.m_sUserLogin; }
-    QString pathName() const override { return m_c.m_sPathName; }
+    QString userLogin() const override { return m_c.hostSettings().sUserLogin; }
+    QString pathName() const override { return m_c.hostSettings().sPathName; }
     bool showUpdateNotice(const QString& sBerTyp, const QString& sAlt, const QString& sNeu) override;
 
 private:
@@ -80,7 +81,7 @@ public:
     /// Back from that list: the test-plan exchange again.
     void TestplanAnfrage(const QString& sKopfDaten) override;
     int KopierDialog(const QStringList& quelle) override;
-    void Assistent() override { m_c.vmsDialog_Assistent(); }
+    void Assistent() override { m_c.m_wizard.run(); }
     void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
     void setAction(const QString&) override {}
@@ -127,6 +128,83 @@ public:
         emit m_c.surfaceChanged();
     }
     void message(const QString& sText, bool bCritical) override;
+
+private:
+    ZarpMess& m_c;
+};
+
+/// What the parts use of the control: its mask, engines, host and surface.
+class ZarpMess::Context : public ControlContext {
+public:
+    explicit Context(ZarpMess& c) : m_c(c) {}
+
+    model::IMaskControl* mask() const override { return m_c.m_mask; }
+    IMenueControl* menue() const override { return m_c.m_menue; }
+    com::ComObject* maskObject() const override { return m_c.maskObject(); }
+
+    model::BerichtstypEngine& typeEngine() override { return *m_c.m_typ; }
+    model::ReportFileEngine& fileEngine() override { return *m_c.m_file; }
+    model::IReportFileHost& fileHost() override { return *m_c.m_fileHost; }
+    model::Bericht* bericht() const override { return m_c.bericht(); }
+    model::Zarp* openZarp() const override { return m_c.openZarp(); }
+    bool reportLocked() const override { return m_c.reportLocked(); }
+    bool lastAreaLocked() const override { return m_c.m_bLastAreaLocked; }
+    int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
+    void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
+    bool formControlsShown() const override { return m_c.m_bFormControls; }
+
+    bool initialised() const override { return m_c.m_bInit; }
+    bool syncing() const override { return m_c.m_bSync; }
+    bool allForms() const override { return m_c.m_bAlleFormen; }
+    void setAllForms(bool bAlle) override { m_c.m_bAlleFormen = bAlle; }
+    bool reportTypeLoading() const override { return m_c.m_bBerTypLaeuft; }
+    bool graphicsOn() const override { return m_c.m_bGrafikAn; }
+    const QString& aktFeldSym() const override { return m_c.m_sAktFeldSym; }
+    QString berichtstyp() const override { return m_c.berichtstyp(); }
+    int16_t importOption() const override { return m_c.m_iOption; }
+    void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
+    void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
+    int16_t herkunft() const override { return m_c.m_nHerkunft; }
+    void setHerkunft(int16_t nHerkunft) override { m_c.m_nHerkunft = nHerkunft; }
+    void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
+
+    void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
+    void raise(com::DispId id) override { m_c.raise(id); }
+    bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) override { return m_c.raiseCommand(nNr, sStr, form); }
+    HostWait& hostWait() override { return m_c.m_wait; }
+    HostVersionGate& hostVersionGate() override { return m_c.m_version; }
+    const HostSettings& hostSettings() const override { return m_c.m_host; }
+    platform::Prompter& prompter() const override { return m_c.m_prompter; }
+
+    bool NewZarp() override { return m_c.NewZarp(); }
+    void Clear() override { m_c.Clear(); }
+    int16_t InitState() const override { return m_c.InitState(); }
+    bool LoadMessWerte(const QString& sFile) override { return m_c.LoadMessWerte(sFile); }
+    void SendMessWerte(const QString& sFile) override { m_c.SendMessWerte(sFile); }
+    bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
+    bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
+    void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
+    void FUKata() override { m_c.FUKata(); }
+    void setImportProgress(int max, int value, bool visible) override { m_c.setImportProgress(max, value, visible); }
+    void announceHerkunft(int16_t nHerkunft) override { m_c.announceHerkunft(nHerkunft); }
+    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.askArticleCatalog(nHerkunft, answer); }
+    [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
+    void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
+    void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
+    void DisplayPropertys() override { m_c.DisplayPropertys(); }
+    bool mayLock() const override { return m_c.mayLock(); }
+    bool mayUnlock() const override { return m_c.mayUnlock(); }
+    QStringList outputLanguages() const override { return m_c.outputLanguages(); }
+    int outputLanguage() const override { return m_c.outputLanguage(); }
+    std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
+    void setSync(bool bSync) override { m_c.m_bSync = bSync; }
+    void setEnclosureEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+
+    void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
+    void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }
+    void requestPopupMenu(const QString& menu) override { emit m_c.popupMenu(menu); }
+    void requestFullView(const QString& path) override { emit m_c.fullViewRequested(path); }
+    void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }
 
 private:
     ZarpMess& m_c;

@@ -58,6 +58,16 @@ void ZarpMess::releaseSyncForPlainHost()
         m_bSync = false;
 }
 
+void ZarpMess::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
+{
+    m_artikelDialog = &answer;
+    struct Reset {
+        ArtikelDialog*& dialog;
+        ~Reset() { dialog = nullptr; }
+    } reset{m_artikelDialog};
+    ArtikelKat(nHerkunft, answer.txtArtNr, answer.txtArtBez, answer.txtVersion);
+}
+
 void ZarpMess::announceHerkunft(int16_t nHerkunft)
 {
     const int16_t code = nHerkunft == 5 && lib<foundation::HostModes>().FpartModus ? int16_t(206) : int16_t(200 + nHerkunft);
@@ -106,7 +116,7 @@ void ZarpMess::onKataDB(const QString& sKat, const QString& sSym, const QString&
         return;
     if (sSym != u"a_b_nr" && sSym != u"l_b_nr")
         m_bKataDBLaeuft = true;
-    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_bArtikelSucheHost) {
+    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_host.bArtikelSucheHost) {
         raiseCommand(705, QString());
         dialogs::frmKatalog origins;
         origins.FillKatalog(4, QString());

@@ -161,7 +161,7 @@ MaskEventRows ZarpMess::maskEventRows()
              });
              c.m_sAktFeldSym = sym;
          }},
-        {"TabClick", [](Z& c, A& a) { c.onTabClick(argInt(a, 0)); }},
+        {"TabClick", [](Z& c, A& a) { c.m_formView.onTabClick(argInt(a, 0)); }},
         {"SetFeld", [](Z& c, A& a) { c.openZarp()->SetVariSym(argString(a, 0), argString(a, 1), 0); }},
         {"ChangeFeld", [](Z& c, A& a) { c.onChangeFeld(argString(a, 0), argString(a, 1)); }},
         {"DeleteRow", [](Z& c, A& a) { c.onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
@@ -179,8 +179,8 @@ MaskEventRows ZarpMess::maskEventRows()
         {"GridSpalteSym", [](Z& c, A& a) { c.onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
         {"ende", [](Z& c, A&) { c.CloseBericht(); }},
         {"zarpwinappquit", [](Z& c, A&) { c.vmsdialog_zarpwinappquit(); }},
-        {"VarCommand", [](Z& c, A& a) { c.vmsDialog_VarCommand(argInt(a, 0)); }},
-        {"PrintData", [](Z& c, A&) { c.PrintReport(); }},
+        {"VarCommand", [](Z& c, A& a) { c.m_commands.vmsDialog_VarCommand(argInt(a, 0)); }},
+        {"PrintData", [](Z& c, A&) { c.m_printing.PrintReport(); }},
         {"DisplayPropertys", [](Z& c, A&) { c.DisplayPropertys(); }},
         {"CheckRight",
          [](Z& c, A& a) {
@@ -190,9 +190,9 @@ MaskEventRows ZarpMess::maskEventRows()
         {"CheckFeld", [](Z& c, A& a) { c.onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
         {"ChangeLbnr",
          [](Z& c, A& a) {
-             c.m_sLbnrNew = argString(a, 0);
+             const bool changed = c.m_commands.changeLbnr(argString(a, 0));
              if (c.m_menue)
-                 c.m_menue->set_m_blbnrAendern(c.m_sLbnrNew != c.m_sLbnrOld && !c.m_sLbnrOld.isEmpty());
+                 c.m_menue->set_m_blbnrAendern(changed);
          }},
         {"GetSperrMode",
          [](Z& c, A& a) {
@@ -214,13 +214,13 @@ MaskEventRows ZarpMess::maskEventRows()
         {"KataDB", [](Z& c, A& a) { c.onKataDB(argString(a, 0), argString(a, 1), argString(a, 2)); }},
         {"GetHelp", [](Z& c, A& a) { c.onGetHelp(argString(a, 0), argInt(a, 1)); }},
         {"SaveMerk", [](Z& c, A&) { c.onSaveMerk(); }},
-        {"Assistent", [](Z& c, A&) { c.vmsDialog_Assistent(); }},
-        {"GetMerkMal", [](Z& c, A& a) { c.vmsDialog_GetMerkMal(argString(a, 0)); }},
+        {"Assistent", [](Z& c, A&) { c.m_wizard.run(); }},
+        {"GetMerkMal", [](Z& c, A& a) { c.m_testplanExchange.run(argString(a, 0)); }},
         {"ButClick",
          [](Z& c, A& a) { c.onButClick(argInt(a, 0), argInt(a, 1), argInt(a, 2), argString(a, 3), argString(a, 4), argString(a, 5)); }},
-        {"ReklamationAnlegen", [](Z& c, A&) { c.ReklamationAnlegen(); }},
-        {"MandantenUmbuchen", [](Z& c, A&) { c.MandantenUmbuchen(); }},
-        {"IqsImportExport", [](Z& c, A&) { c.IqsImportExport(); }},
+        {"ReklamationAnlegen", [](Z& c, A&) { c.m_commands.ReklamationAnlegen(); }},
+        {"MandantenUmbuchen", [](Z& c, A&) { c.m_commands.MandantenUmbuchen(); }},
+        {"IqsImportExport", [](Z& c, A&) { c.m_iqsCommand.run(); }},
     };
 }
 
@@ -325,7 +325,7 @@ void ZarpMess::onReBind(int16_t nBereich)
 {
     if (m_bBerTypLaeuft)
         return;
-    m_bNichtZeichnen = true;
+    m_formView.suppressDrawing(true);
     vb::step([&] {
         model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
@@ -335,7 +335,7 @@ void ZarpMess::onReBind(int16_t nBereich)
         for (int16_t i = 1; i <= rows; ++i)
             tb->AddMerkStr(i, m_menue->GetGridData(nBereich, i));
     });
-    m_bNichtZeichnen = false;
+    m_formView.suppressDrawing(false);
     if (!controlState().FormGeschlossen)
         vb::step([&] {
             model::Bericht* b = bericht();
@@ -365,7 +365,7 @@ void ZarpMess::SkizzeAnzeigen(const QString& sPfad)
 
 void ZarpMess::onChangeFeld(const QString& sStr, const QString& sSym)
 {
-    if (m_bBerTypLaeuft || m_bNichtZeichnen)
+    if (m_bBerTypLaeuft || m_formView.drawingSuppressed())
         return;
     if (sSym == u"skizze" && sStr != m_sSkizzePfad)
         SkizzeAnzeigen(sStr);
@@ -521,11 +521,11 @@ void ZarpMess::SetBereichsMenue(int16_t iIndex, bool bGesperrt)
 std::optional<QString> ZarpMess::autoFieldValue(const QString& trigger, const QString& date) const
 {
     if (trigger == u"userlogin")
-        return m_sUserLogin;
+        return m_host.sUserLogin;
     if (trigger == u"username")
-        return m_sUserName;
+        return m_host.sUserName;
     if (trigger == u"department")
-        return m_sDepartment;
+        return m_host.sDepartment;
     if (trigger == u"date")
         return date;
     return std::nullopt;
@@ -604,8 +604,8 @@ void ZarpMess::onBlock(int16_t iIndex, int16_t iMode)
     ControlState& cs = controlState();
     bool state = false;
     if (iMode == 1) {
-        if (m_bSendKatFelder) {
-            sendKatFelder();
+        if (m_host.bSendKatFelder) {
+            m_commands.sendKatFelder();
             if (m_menue && !m_menue->CheckSecurityToolBar(iIndex))
                 return;
         }
@@ -615,14 +615,14 @@ void ZarpMess::onBlock(int16_t iIndex, int16_t iMode)
             Volet14Ergaenzen();
         if (m_menue)
             m_menue->set_m_bBlock(true);
-        b->hist().AddHist(historyEntry(5, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
+        b->hist().AddHist(m_commands.historyEntry(5, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
         state = true;
     } else if (iMode == 0) {
         cs.LockedAreaNr = int16_t(iIndex - 1);
         stampAreaFields(iIndex);
         if (m_menue)
             m_menue->set_m_bBlock(false);
-        b->hist().AddHist(historyEntry(7, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
+        b->hist().AddHist(m_commands.historyEntry(7, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
         state = false;
     } else {
         return;

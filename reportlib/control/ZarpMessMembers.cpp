@@ -69,21 +69,21 @@ void ZarpMess::failNotAvailable(const com::Member& member) const { notAvailable(
 
 void ZarpMess::SetFormularUpdateMode(int16_t nTyp)
 {
-    m_nFormularUpdateMode = nTyp;
+    m_host.nFormularUpdateMode = nTyp;
     m_typ->m_nFormularUpdateMode = nTyp;
 }
 
 void ZarpMess::SetMaxVersionNr(QString strVersion)
 {
     log(QStringLiteral(".SetMaxVersionNr ") + q(strVersion));
-    m_sMaxVersionNr = strVersion.replace(u',', foundation::MessModule::LocaleInfo(14));
+    m_host.sMaxVersionNr = strVersion.replace(u',', foundation::MessModule::LocaleInfo(14));
 }
 
 
 void ZarpMess::ServerFormularOK_Event()
 {
     log(QStringLiteral(".ServerFormularOK_Event"));
-    m_bFormularOK = true;
+    m_host.bFormularOK = true;
     m_file->ServerFormularOK_Event();
 }
 
@@ -198,7 +198,7 @@ void ZarpMess::setZarpwinapp(bool value)
 void ZarpMess::setAdoaccess(bool value)
 {
     log(QStringLiteral(".adoaccess = ") + boolNum(value));
-    m_bAdoAccess = value;
+    m_host.bAdoAccess = value;
 }
 
 bool ZarpMess::vmsdialog_changef7() { return m_menue ? m_menue->changef7grid() : false; }
@@ -227,7 +227,7 @@ void ZarpMess::setVmsdialog_steuerung(bool value)
     log(QStringLiteral(".vmsdialog_steuerung = ") + boolNum(value));
     if (m_menue)
         m_menue->setToolbar(!value);
-    m_bSteuerung = value;
+    m_host.bSteuerung = value;
 }
 
 void ZarpMess::setProps(const QString& value)
@@ -285,7 +285,7 @@ void ZarpMess::DisplayPropertys()
 void ZarpMess::setPathName(const QString& value)
 {
     log(QStringLiteral(".PathName = ") + q(value));
-    m_sPathName = value;
+    m_host.sPathName = value;
 }
 
 // --- 52 to 64: report files -------------------------------------------------------
@@ -363,7 +363,7 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
     // The report number as loaded: a later change of it is named in the
     // history of the save.
     if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
-        m_sLbnrOld = b->zrpZarp()->VariSym(QStringLiteral("l_b_nr"));
+        m_commands.setLoadedLbnr(b->zrpZarp()->VariSym(QStringLiteral("l_b_nr")));
     if (model::Bericht* b = bericht(); ok && b)
         b->setDatei(QFileInfo(sFile).absoluteFilePath());
     emit surfaceChanged();
@@ -435,7 +435,7 @@ void ZarpMess::DoCommand(const QString& sStr)
     else if (sStr == u"HELP")
         onGetHelp(m_sAktFeldSym, 0);
     else if (sStr == u"PRINT")
-        PrintReport();
+        m_printing.PrintReport();
 }
 
 void ZarpMess::FinishReport()
@@ -518,7 +518,7 @@ void ZarpMess::AddSymData(const QString& sStr, int16_t nMode)
 {
     log(QStringLiteral(".AddSymData  ") + q(sStr) + QStringLiteral(", ") + num(nMode));
     if (nMode >= 1 && nMode <= 7)
-        m_sSymDaten[nMode - 1] = sStr;
+        m_host.sSymDaten[nMode - 1] = sStr;
 }
 
 int32_t ZarpMess::VersNr() const
@@ -542,25 +542,25 @@ void ZarpMess::AddEtikettenArt(const QString& strValue)
 void ZarpMess::setInfoText(const QString& value)
 {
     log(QStringLiteral(".InfoText = ") + q(value));
-    m_sInfoText = value;
+    m_host.sInfoText = value;
 }
 
 void ZarpMess::setMaxFehler(int16_t value)
 {
     log(QStringLiteral(".MaxFehler = ") + num(value));
-    m_nMaxFehler = value;
+    m_host.nMaxFehler = value;
 }
 
 
 void ZarpMess::setUser(const QString& value)
 {
     log(QStringLiteral(".User = ") + q(value));
-    SetLanguage(platform::ownStringTable().LangNr);
+    m_language.SetLanguage(platform::ownStringTable().LangNr);
     foundation::csvSep items;
     items.setQuellstring(value);
-    m_sUserLogin = items.varis(0);
-    m_sUserName = items.varis(3);
-    m_sDepartment = items.varis(4);
+    m_host.sUserLogin = items.varis(0);
+    m_host.sUserName = items.varis(3);
+    m_host.sDepartment = items.varis(4);
     model::ReportFileSettings& s = m_file->settings();
     s.m_sUser = value;
     s.mayLock = vb::Val(items.varis(1)) == 1;
@@ -579,7 +579,7 @@ bool ZarpMess::mayUnlock() const { return m_file->settings().mayUnlock; }
 void ZarpMess::setUnixMode(bool value)
 {
     log(QStringLiteral(".UnixMode= ") + boolNum(value));
-    m_bUnixMode = value;
+    m_host.bUnixMode = value;
     controlState().IQSDaten = QList<model::IQSData>{model::IQSData()};
 }
 

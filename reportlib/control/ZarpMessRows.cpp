@@ -1,5 +1,6 @@
-// The member table of the report control: its public variables, then its
-// members in the order of its interface, and its events.
+// The member table of the report control, the one place where its members
+// are declared for hosts: its public variables, then its members in the
+// order of its interface (the control's own and its parts'), and its events.
 
 #include "platform/com/ComModule.h"
 #include "platform/com/MemberRows.h"
@@ -23,6 +24,21 @@ com::RowList joined(std::initializer_list<com::RowList> parts)
     return all;
 }
 
+// The parts of the control whose members hosts call.
+AutoSave& autoSaveOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).autoSave(); }
+CharacteristicAnalysis& analysisOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).analysis(); }
+Attachments& attachmentsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).attachments(); }
+SurfaceLayout& layoutOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).surfaceLayout(); }
+SurfaceLanguage& languageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).surfaceLanguage(); }
+FullPageView& fullPageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).fullPageView(); }
+ReportPrinting& printingOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).printing(); }
+ControlCommands& commandsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).commands(); }
+exchange::ImportExchange& importsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imports(); }
+exchange::ExportExchange& exportsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).exports(); }
+exchange::ExcelExchange& excelOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).excel(); }
+exchange::WordExchange& wordOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).word(); }
+exchange::ImdsExchange& imdsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imds(); }
+
 /// The control's own rows with its parts' rows in their places in the interface.
 com::RowList memberRows()
 {
@@ -30,6 +46,9 @@ com::RowList memberRows()
     using Z = ZarpMess;
     using vb::VarType;
     const com::Rows<> rows;
+    const com::Rows<&autoSaveOf> autoSave;
+    const com::Rows<&analysisOf> analysis;
+    const com::Rows<&attachmentsOf> attachments;
     const auto s = byRef("sStr");
     return joined({{
         rows.field<&Z::m_bSync>("m_bSync", var(1)),
@@ -49,7 +68,7 @@ com::RowList memberRows()
         rows.method<&Z::ServerFinish_Event>("ServerFinish_Event", met(13)),
         rows.method<&Z::Set_Language_Event>("Set_Language_Event", met(14), s),
         rows.method<&Z::Norm_Toleranzen_Event>("Norm_Toleranzen_Event", met(15), s),
-    }, AutoSave::memberRows(), {
+        autoSave.method<&AutoSave::AutoSave_Freigabe_Event>("AutoSave_Freigabe_Event", met(16)),
         rows.method<&Z::SetFeldValue>("SetFeldValue", met(17), byRef("strSym"), byRef("strText")),
         rows.method<&Z::FormData_Event>("FormData_Event", met(18), s),
         rows.method<&Z::SetRights_Event>("SetRights_Event", met(19), byRef("strRights")),
@@ -74,7 +93,8 @@ com::RowList memberRows()
         rows.property<&Z::SymString>("SymString", pro(41)),
         rows.property<&Z::setClientInstallPath>("ClientInstallPath", pro(42)),
         rows.method<&Z::DisplayPropertys>("DisplayPropertys", met(43)),
-    }, Attachments::memberRows(), {
+        attachments.method<&Attachments::DMSReturn>("DMSReturn", met(44), byRef("strMode"), byRef("strURI"), byRef("strOK")),
+        attachments.method<&Attachments::FileUploadReturn>("FileUploadReturn", met(45), byRef("strMode"), byRef("strURL"), byRef("strOK")),
         rows.method<&Z::vmsdialog_zarpwinappquit>("vmsdialog_zarpwinappquit", met(46)),
         rows.property<&Z::GetInst>("GetInst", pro(47)),
         rows.method<&Z::AddInst_User>("AddInst_User", met(48), s),
@@ -94,7 +114,7 @@ com::RowList memberRows()
         rows.method<&Z::TransData>("TransData", met(62), s),
         rows.method<&Z::LoadMessWerte>("LoadMessWerte", met(63), byRef("sFile")),
         rows.method<&Z::SendMessWerte>("SendMessWerte", met(64), byRef("sFile")),
-    }, CharacteristicAnalysis::memberRows(), {
+        analysis.method<&CharacteristicAnalysis::frmAnalyse_datatransport>("frmAnalyse_datatransport", met(66), byRef("i"), byRef("transtext")),
         rows.method<&Z::DoCommand>("DoCommand", met(68), s),
         rows.property<&Z::Version>("Version", pro(69)),
         rows.property<&Z::setArbeitsModus>("ArbeitsModus", pro(70)),
@@ -149,6 +169,69 @@ com::RowList memberRows()
     }});
 }
 
+/// The rows of the surface, the exchanges and the other parts, after the control's own.
+com::RowList partRows()
+{
+    using namespace com::rowNames;
+    using com::byRef;
+    const com::Rows<&layoutOf> layout;
+    const com::Rows<&languageOf> language;
+    const com::Rows<&fullPageOf> fullPage;
+    const com::Rows<&printingOf> printing;
+    const com::Rows<&commandsOf> commands;
+    const com::Rows<&importsOf> imports;
+    const com::Rows<&exportsOf> exports;
+    const com::Rows<&excelOf> excel;
+    const com::Rows<&wordOf> word;
+    const com::Rows<&imdsOf> imds;
+    using I = exchange::ImportExchange;
+    using E = exchange::ExportExchange;
+    return {
+        layout.property<&SurfaceLayout::setFormClose, &SurfaceLayout::formClose>("m_bFormClose", var(7)),
+        layout.property<&SurfaceLayout::setFormminhoehe>("formminhoehe", pro(29)),
+        layout.property<&SurfaceLayout::setFormhoehe>("formhoehe", pro(30)),
+        layout.method<&SurfaceLayout::btnClose_Click>("btnClose_Click", met(65)),
+        layout.method<&SurfaceLayout::UserControl_Resize>("UserControl_Resize", met(85)),
+
+        language.method<&SurfaceLanguage::SetLanguage>("SetLanguage", met(4), byVal("nLangNr")),
+        language.property<&SurfaceLanguage::setSetModernDesign>("SetModernDesign", pro(6)),
+
+        fullPage.method<&FullPageView::DisplayVollbild>("DisplayVollbild", met(67)),
+
+        printing.method<&ReportPrinting::CreatePDFFile>("CreatePDFFile", met(118), byRef("strFilename")),
+
+        commands.method<&ControlCommands::vmsDialog_VarCommand>("vmsDialog_VarCommand", met(101), byRef("nNr")),
+
+        // The measuring-protocol import and the helpers every import shares.
+        imports.method<&I::ImportMessProtokoll>("ImportMessProtokoll", met(150), byRef("sPfad"), byRef("sTeilbericht")),
+        imports.method<&I::WinkelDezimal>("WinkelDezimal", met(151), byRef("sWinkel")),
+        imports.method<&I::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
+                                          byRef("sModus")),
+
+        exports.method<&E::HtmlStart>("HtmlStart", met(180), byRef("path")),
+        exports.method<&E::HtmlKopf>("HtmlKopf", met(181), byRef("path")),
+        exports.method<&E::HtmlNavleiste>("HtmlNavleiste", met(182), byRef("path")),
+        exports.method<&E::HtmlDeckblatt>("HtmlDeckblatt", met(183), byRef("path")),
+        exports.method<&E::HtmlTeilberichtVorlage>("HtmlTeilberichtVorlage", met(184), byRef("path"), byRef("nTeilbericht"), byRef("sName")),
+        exports.method<&E::HtmlTeilbericht>("HtmlTeilbericht", met(185), byRef("path"), byRef("nTeilbericht"), byRef("sKuerzel")),
+        exports.method<&E::ExportQDX>("ExportQDX", met(186), byRef("path")),
+        exports.method<&E::ExportDFQ>("ExportDFQ", met(187), byRef("sFile"), byRef("nTeilbericht")),
+        exports.method<&E::ZipBericht>("ZipBericht", met(188), byRef("path")),
+        exports.method<&E::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
+        exports.method<&E::SendMAPI>("SendMAPI", met(190), byRef("path")),
+
+        excel.field<&exchange::ExcelExchange::m_bServerSyntaxFile>("m_bServerSyntaxFile", var(5)),
+        excel.method<&exchange::ExcelExchange::Add_ExcelExportData>("Add_ExcelExportData", met(8), byRef("strTmp")),
+        excel.method<&exchange::ExcelExchange::Set_ExcelImported_Event>("Set_ExcelImported_Event", met(9), byRef("strValue")),
+        excel.method<&exchange::ExcelExchange::AddSchema>("AddSchema", met(95), byRef("synzeile")),
+
+        word.method<&exchange::WordExchange::ImportWordTabelle>("ImportWordTabelle", met(155), byRef("sPfad"), byRef("sTeilbericht")),
+
+        imds.method<&exchange::ImdsExchange::ProgressBar_Event>("ProgressBar_Event", met(21), byRef("wert")),
+        imds.method<&exchange::ImdsExchange::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
+    };
+}
+
 std::vector<com::EventInfo> eventRows()
 {
     using vb::VarType;
@@ -183,16 +266,7 @@ std::vector<com::EventInfo> eventRows()
 const com::ClassInfo& ZarpMess::staticClassInfo()
 {
     static const com::MemberTable table = com::MemberTable::fromRows(
-        [] {
-            com::RowList all = memberRows();
-            for (com::RowList part : {SurfaceLayout::memberRows(), SurfaceLanguage::memberRows(), FullPageView::memberRows(),
-                                      ReportPrinting::memberRows(), ControlCommands::memberRows(),
-                                      exchange::ImportExchange::memberRows(), exchange::ExportExchange::memberRows(),
-                                      exchange::ExcelExchange::memberRows(), exchange::WordExchange::memberRows(),
-                                      exchange::ImdsExchange::memberRows()})
-                all.insert(all.end(), part.begin(), part.end());
-            return all;
-        }(),
+        joined({memberRows(), partRows()}),
         eventRows());
     static const com::ClassInfo info{QStringLiteral("ZarpMess"),
                                      QStringLiteral("HxZarp.ZarpMess.1"),

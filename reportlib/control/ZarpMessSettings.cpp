@@ -73,12 +73,12 @@ int16_t nester(const QString& text) { return text.isEmpty() ? int16_t(8) : vb::C
 
 QString ZarpMess::KopfSymbol(const QString& sSym) const
 {
-    const QString& symbole = m_sSymDaten[6];
+    const QString& symbole = m_host.sSymDaten[6];
     if (symbole.isEmpty())
         return sSym;
     foundation::csvSep varis;
     varis.setTrenner(QStringLiteral("$"));
-    varis.setQuellstring(m_sSymDaten[4]);
+    varis.setQuellstring(m_host.sSymDaten[4]);
     foundation::csvSep syms;
     syms.setTrenner(QStringLiteral("$"));
     syms.setQuellstring(symbole);
@@ -91,9 +91,9 @@ QString ZarpMess::KopfSymbol(const QString& sSym) const
 QString ZarpMess::QuellLabel(const QString& sSym) const
 {
     foundation::csvSep varis;
-    varis.setQuellstring(m_sSymDaten[2]);
+    varis.setQuellstring(m_host.sSymDaten[2]);
     foundation::csvSep lbls;
-    lbls.setQuellstring(m_sSymDaten[3]);
+    lbls.setQuellstring(m_host.sSymDaten[3]);
     for (int16_t i = 0; i < varis.Count(); ++i)
         if (varis.varis(i) == sSym)
             return lbls.varis(i);
@@ -119,8 +119,8 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // Title line and selection list; the title line becomes the head
     // symbol list that a report type set later takes in place of its own.
-    m_sSymDaten[4] = item(4);
-    m_sSymDaten[5] = item(5);
+    m_host.sSymDaten[4] = item(4);
+    m_host.sSymDaten[5] = item(5);
     QString kopf;
     if (!item(4).isEmpty()) {
         foundation::csvSep titel;
@@ -145,7 +145,7 @@ void ZarpMess::AddInst(const QString& sStr)
     lib<foundation::ValueFormat>().setNachkomma(mode, anzahl);
 
     // Both the words and the digit the settings control once wrote count.
-    m_bSpeichernBeimDruck = item(19) == u"1" || item(19) == u"ja";
+    m_host.bSpeichernBeimDruck = item(19) == u"1" || item(19) == u"ja";
     const bool ungueltig = item(20) == u"1" || item(20) == u"ja";
     if (m_menue)
         m_menue->set_m_bSourceUngueltig(ungueltig);
@@ -172,11 +172,11 @@ void ZarpMess::AddInst(const QString& sStr)
     // Report versions: only switched on here; numbers with the user's decimal sign.
     if (item(28) == u"1") {
         const QString dec = foundation::MessModule::LocaleInfo(14);
-        m_bBerichtVersionen = true;
-        m_sStartVersion = item(29).replace(u'.', dec);
-        m_sVersionSchritt = item(30).replace(u'.', dec);
+        m_host.bBerichtVersionen = true;
+        m_host.sStartVersion = item(29).replace(u'.', dec);
+        m_host.sVersionSchritt = item(30).replace(u'.', dec);
     }
-    m_sSchwellWert = item(31);
+    m_host.sSchwellWert = item(31);
 }
 
 QString ZarpMess::GetInst() const
@@ -217,7 +217,7 @@ void ZarpMess::setSetMerkSym(const QString& value)
     m_file->SetMerkSym(value);  // writes the call-log line
     // The ruler stays on once a list named a column.
     if (value.contains(u'^'))
-        m_bMerkmalLineal = true;
+        m_host.bMerkmalLineal = true;
 }
 
 QString ZarpMess::GetDefWahlKopf(const QString& strMode)
@@ -231,14 +231,14 @@ QString ZarpMess::GetDefWahlKopf(const QString& strMode)
     if (wahl)
         call.m_sPflichtSyms = behaviourFlag(19) ? QStringLiteral("SUPPLIER_ZARP_NR^CUSTOMER_ZARP_NR^FTYPE_NAME^")
                                                 : QStringLiteral("l_b_nr^a_b_nr^f_typ^");
-    call.m_sDefVaris = dollar(m_sSymDaten[wahl ? 1 : 0]);
-    call.m_sZielVaris = dollar(m_sSymDaten[wahl ? 5 : 4]);
-    call.m_sQuellVaris = dollar(m_sSymDaten[2]);
-    call.m_sQuellLbls = dollar(m_sSymDaten[3]);
+    call.m_sDefVaris = dollar(m_host.sSymDaten[wahl ? 1 : 0]);
+    call.m_sZielVaris = dollar(m_host.sSymDaten[wahl ? 5 : 4]);
+    call.m_sQuellVaris = dollar(m_host.sSymDaten[2]);
+    call.m_sQuellLbls = dollar(m_host.sSymDaten[3]);
     dialog(call);
     if (call.strReturn == u"-1")
         return QStringLiteral("-1");
-    m_sSymDaten[wahl ? 5 : 4] = call.m_sZielVaris;
+    m_host.sSymDaten[wahl ? 5 : 4] = call.m_sZielVaris;
     return call.m_sZielVaris;
 }
 

@@ -12,6 +12,8 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/exchange/CadExchange.h"
+#include "reportlib/control/formview/SurfaceLayout.h"
 #include "reportlib/dialogs/frmOLE_Objekte.h"
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/HostModes.h"
@@ -70,19 +72,7 @@ const QStringList& pictureKinds()
     return kinds;
 }
 
-Attachments& attachmentsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).attachments(); }
-
 }  // namespace
-
-com::RowList Attachments::memberRows()
-{
-    using namespace com::rowNames;
-    const com::Rows<&attachmentsOf> rows;
-    return {
-        rows.method<&Attachments::DMSReturn>("DMSReturn", met(44), byRef("strMode"), byRef("strURI"), byRef("strOK")),
-        rows.method<&Attachments::FileUploadReturn>("FileUploadReturn", met(45), byRef("strMode"), byRef("strURL"), byRef("strOK")),
-    };
-}
 
 MaskEventRows Attachments::maskEventRows()
 {
@@ -105,8 +95,8 @@ MaskEventRows Attachments::maskEventRows()
         {"doculinking",
          [](ZarpMess& c, A&) {
              if (lib<foundation::HostModes>().UploadModus)
-                 emit c.popupMenu(QStringLiteral("mnuFileUpload"));
-             else if (c.m_bAnlagenAn)
+                 c.attachments().m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
+             else if (c.hostSettings().bAnlagenAn)
                  c.attachments().AnhangDialog();
          }},
     };
@@ -119,7 +109,7 @@ void Attachments::updateAttachmentLabel()
     const int count = m_anhang.count();
     m_bLblAnhang = count >= 1;
     m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(count) : QString();
-    emit m_c.surfaceChanged();
+    m_c.notifySurfaceChanged();
 }
 
 void Attachments::addReceived(const QString& key, const QString& text)
@@ -138,7 +128,7 @@ void Attachments::setLabel(const QString& text)
 {
     m_bLblAnhang = !text.isEmpty();
     m_sLblAnhang = text;
-    emit m_c.surfaceChanged();
+    m_c.notifySurfaceChanged();
 }
 
 void Attachments::rebuildFromReport()
@@ -163,7 +153,7 @@ void Attachments::addAttachmentEntry(const QString& attachment, const QString& s
 void Attachments::toolbarAnhang_ButtonClick(const QString& key)
 {
     if (lib<foundation::HostModes>().UploadModus)
-        emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
+        m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
     else if (key.toUpper() == u"OLE")
         AnhangDialog();
 }
@@ -173,9 +163,9 @@ void Attachments::toolbarAnhang_MouseDown(bool rightButton)
     if (!rightButton)
         return;
     if (lib<foundation::HostModes>().DMSModus)
-        emit m_c.popupMenu(QStringLiteral("mnuDMS"));
+        m_c.requestPopupMenu(QStringLiteral("mnuDMS"));
     else if (lib<foundation::HostModes>().UploadModus)
-        emit m_c.popupMenu(QStringLiteral("mnuFileUpload"));
+        m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
 }
 
 void Attachments::AnhangDialog()
@@ -188,8 +178,8 @@ void Attachments::AnhangDialog()
         int result = 0;
         {
             dialogs::frmOLE_Objekte dialog(m_c.prompter());
-            dialog.m_bGespert = m_c.reportLocked() || m_c.m_bLastAreaLocked;
-            dialog.m_bAnlagenAn = m_c.m_bAnlagenAn;
+            dialog.m_bGespert = m_c.reportLocked() || m_c.lastAreaLocked();
+            dialog.m_bAnlagenAn = m_c.hostSettings().bAnlagenAn;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             if (const DrawingWindowOpener open = drawingWindowOpener())
@@ -204,15 +194,15 @@ void Attachments::AnhangDialog()
                 cs.AnhangGeaendert = true;
         }
         if (cs.AnhangGeaendert) {
-            if (m_c.m_mask)
-                m_c.m_mask->setChangeMode(true);
+            if (m_c.mask())
+                m_c.mask()->setChangeMode(true);
             cs.AnhangGeaendert = false;
         }
         if (result != 1) {
             // The label follows the list even when the menu stays.
             m_bLblAnhang = b->ole().Count() >= 1;
             m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(b->ole().Count()) : QString();
-            emit m_c.surfaceChanged();
+            m_c.notifySurfaceChanged();
             return;
         }
         m_anhang.rebuild(b->ole());
@@ -221,7 +211,7 @@ void Attachments::AnhangDialog()
         bool stillListed = false;
         for (int i = 1; i <= b->ole().Count(); ++i)
             stillListed = stillListed || b->ole().OLEItem(i) == m_sAnhang;
-        if (m_c.m_bVorschau && !stillListed)
+        if (m_bVorschau && !stillListed)
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
         m_c.prompter().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
@@ -251,7 +241,7 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(3, true);
         if (http)
-            show(5, !m_c.m_bLastAreaLocked && m_bDokMenusAn);
+            show(5, !m_c.lastAreaLocked() && m_bDokMenusAn);
     } else if (cs.CADViewer2 == 0 && previewable(key)) {
         // The control's own preview shows pictures, PDF pages and (as "no
         // preview") the drawing kinds; the vendor viewer adds print and the
@@ -270,15 +260,15 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         m_sAnhang = AttachmentBar::attachmentOf(key);
         if (m_sAnhang.startsWith(u"(DMS) ") || text.contains(u"(HTTP) ") || http) {
             show(4, true);
-            show(5, !m_c.m_bLastAreaLocked && m_bDokMenusAn);
-            emit m_c.popupMenu(QStringLiteral("mnuAnsicht"));
+            show(5, !m_c.lastAreaLocked() && m_bDokMenusAn);
+            m_c.requestPopupMenu(QStringLiteral("mnuAnsicht"));
             return;
         }
         AnhangOeffnen(m_sAnhang);
         return;
     }
     m_bCADImportWahl = false;
-    emit m_c.popupMenu(QStringLiteral("mnuAnsicht"));
+    m_c.requestPopupMenu(QStringLiteral("mnuAnsicht"));
     if (m_bCADImportWahl)
         CADImportAnhang(m_sAnhang);
 }
@@ -298,7 +288,7 @@ void Attachments::mnuSicht_Click(int index)
     case 2:
         // Printing goes through the drawing viewer only: the shown drawing's
         // view, else a view made for this print alone.
-        if (m_c.m_bVorschau && m_drawingViewer.isOpen())
+        if (m_bVorschau && m_drawingViewer.isOpen())
             m_drawingViewer.printShown();
         else if (controlState().SpicerVorhanden && !m_sAnhang.isEmpty())
             DrawingAttachmentViewer::printFile(foundation::MessModule::AnlagenDatei(m_sAnhang));
@@ -444,7 +434,7 @@ void Attachments::txtAnlagen_Change(const QString& text)
     const double v = std::nearbyint(vb::Val(text));
     const double clamped = std::clamp(v, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max()));
     b->setAnlagen(int16_t(clamped));
-    emit m_c.surfaceChanged();
+    m_c.notifySurfaceChanged();
 }
 
 // --- the preview ------------------------------------------------------------------------------------
@@ -453,9 +443,9 @@ void Attachments::NormalView()
 {
     // The picture of the form view must be up (a preview shown in its place
     // does not count against it).
-    if (!m_c.m_layout.rect(QStringLiteral("picFormular")).visible || !m_c.m_bFormControls || controlState().FormGeschlossen || m_sAnhang.isEmpty())
+    if (!m_layout.rect(QStringLiteral("picFormular")).visible || !m_c.formControlsShown() || controlState().FormGeschlossen || m_sAnhang.isEmpty())
         return;
-    if (m_c.m_bVorschau)
+    if (m_bVorschau)
         btnVorschauClose_Click();
     // Drawings show through the drawing viewer when it is installed; a file
     // it cannot read falls back to the own preview, which says why.
@@ -467,33 +457,33 @@ void Attachments::NormalView()
         }
     }
     m_sVorschauPfad = foundation::MessModule::AnlagenDatei(m_sAnhang);
-    m_c.m_bVorschau = true;
-    TwipsRect label = m_c.m_layout.rect(QStringLiteral("lblCADZeichnung"));
+    m_bVorschau = true;
+    TwipsRect label = m_layout.rect(QStringLiteral("lblCADZeichnung"));
     label.visible = true;
-    m_c.m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
+    m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
     vb::step([this] {
-        if (m_c.m_menue)
-            m_c.m_menue->setCADMode(true);
+        if (m_c.menue())
+            m_c.menue()->setCADMode(true);
     });
-    m_c.LayoutPass();
+    m_surfaceLayout.LayoutPass();
 }
 
 void Attachments::btnVorschauClose_Click()
 {
     m_drawingViewer.close();
-    m_c.m_bVorschau = false;
+    m_bVorschau = false;
     m_sVorschauPfad.clear();
-    TwipsRect frame = m_c.m_layout.rect(QStringLiteral("frameZeichnung"));
+    TwipsRect frame = m_layout.rect(QStringLiteral("frameZeichnung"));
     frame.visible = false;
-    m_c.m_layout.setRect(QStringLiteral("frameZeichnung"), frame);
-    TwipsRect view = m_c.m_layout.rect(QStringLiteral("picVorschau"));
+    m_layout.setRect(QStringLiteral("frameZeichnung"), frame);
+    TwipsRect view = m_layout.rect(QStringLiteral("picVorschau"));
     view.visible = false;
-    m_c.m_layout.setRect(QStringLiteral("picVorschau"), view);
+    m_layout.setRect(QStringLiteral("picVorschau"), view);
     vb::step([this] {
-        if (m_c.m_menue)
-            m_c.m_menue->setCADMode(false);
+        if (m_c.menue())
+            m_c.menue()->setCADMode(false);
     });
-    m_c.LayoutPass();
+    m_surfaceLayout.LayoutPass();
 }
 
 QString Attachments::stempelTeilbericht(const QString& sPfad) const
@@ -552,18 +542,17 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         m_c.prompter().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
-    const bool dwg = ext == u".dwg" && m_c.m_bCADControl;
+    const bool dwg = ext == u".dwg" && m_cad.hasCadControl();
     if (!drawing && !picture && !dwg)
         return;
     const QString target = stempelTeilbericht(sPfad);
-    if (m_c.m_bCADControl && (ext == u".dxf" || dwg))
-        m_c.m_cadExchange.ImportCadXmlViewer(sPfad, target, 1);
+    if (m_cad.hasCadControl() && (ext == u".dxf" || dwg))
+        m_cad.ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")
-        m_c.m_cadExchange.ImportDXF(sPfad, target, 1);
+        m_cad.ImportDXF(sPfad, target, 1);
     else
-        m_c.m_cadExchange.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
+        m_cad.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
-
 
 void Attachments::setDrawingWindowOpener(DrawingWindowOpener opener) { drawingWindowOpener() = opener; }
 
@@ -573,7 +562,7 @@ void Attachments::CADVollbild()
         return;
     const DrawingWindowOpener opener = drawingWindowOpener();
     if (!opener) {
-        emit m_c.fullViewRequested(m_sAnhang);
+        m_c.requestFullView(m_sAnhang);
         return;
     }
     ControlState& cs = controlState();
@@ -593,7 +582,7 @@ void Attachments::CADVollbild()
 
 void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params)
 {
-    if (name != u"SendCADFile" || !m_c.m_bAnlagenAn)
+    if (name != u"SendCADFile" || !m_c.hostSettings().bAnlagenAn)
         return;
     model::Bericht* b = m_c.bericht();
     if (!b)
@@ -612,13 +601,13 @@ void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList&
     m_nAnzAnhang = int16_t(m_anhang.count());
     m_bLblAnhang = true;
     m_sLblAnhang = AttachmentBar::labelCaption(b->ole().Count());
-    emit m_c.surfaceChanged();
+    m_c.notifySurfaceChanged();
 }
 
 void Attachments::ZoomAktRow(int16_t row)
 {
     try {
-        m_c.m_nTeilBericht = -1;
+        m_c.setTeilBerichtInWork(-1);
         model::Bericht* b = m_c.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
@@ -626,17 +615,17 @@ void Attachments::ZoomAktRow(int16_t row)
             return;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
             if (auto* tb = zarp->teilBericht(i); tb && tb->Name() == sheet->Titel()) {
-                m_c.m_nTeilBericht = i;
+                m_c.setTeilBerichtInWork(i);
                 break;
             }
-        if (m_c.m_nTeilBericht < 0)
+        if (m_c.teilBerichtInWork() < 0)
             return;
         const auto& list = model::modelState().CADStempelListe;
         if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
             return;
         const auto& record = *list.at(row - 1);
         if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
-            record.YCadKoordinate.isEmpty() || !m_c.m_bVorschau)
+            record.YCadKoordinate.isEmpty() || !m_bVorschau)
             return;
         // The control's own preview has no balloons to mark.
         if (!m_drawingViewer.isOpen())

@@ -16,7 +16,12 @@ class Prompter;
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
+class ControlLayout;
+class SurfaceLayout;
+namespace exchange {
+class CadExchange;
+}
 
 /// The attachments of the open report, a part of the report control: the
 /// attachment bar (menu, count label, document-management links and HTTP
@@ -25,10 +30,12 @@ class ZarpMess;
 /// event and the drawing zoom.
 class Attachments {
 public:
-    explicit Attachments(ZarpMess& control) : m_c(control) {}
+    /// The drawing imports stamp attached drawings; the layout places the preview.
+    Attachments(ControlContext& control, ControlLayout& layout, SurfaceLayout& surfaceLayout, exchange::CadExchange& cad)
+        : m_c(control), m_layout(layout), m_surfaceLayout(surfaceLayout), m_cad(cad)
+    {
+    }
 
-    /// DMSReturn and FileUploadReturn, the host's answers to the link requests.
-    static com::RowList memberRows();
     /// The mask's attachment events (Ctrl+D, the cleared list, the drawing zoom).
     static MaskEventRows maskEventRows();
 
@@ -70,6 +77,10 @@ public:
     const AttachmentBar::ViewMenu& viewMenu() const { return m_viewMenu; }
     const QString& anhang() const { return m_sAnhang; }
     const QString& vorschauPfad() const { return m_sVorschauPfad; }
+    /// The preview is shown in place of the form view.
+    bool vorschau() const { return m_bVorschau; }
+    /// A new report starts without the preview.
+    void forgetPreview() { m_bVorschau = false; }
     /// The drawing viewer's controls while a drawing is previewed through
     /// them (closed otherwise: the surface shows its own preview).
     const DrawingAttachmentViewer& drawingViewer() const { return m_drawingViewer; }
@@ -96,7 +107,11 @@ private:
     static bool previewable(const QString& path);
     void CADVollbild();
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    ControlLayout& m_layout;
+    SurfaceLayout& m_surfaceLayout;
+    exchange::CadExchange& m_cad;
+    bool m_bVorschau = false;
     AttachmentBar m_anhang;
     int16_t m_nAnzAnhang = 0;
     bool m_bLblAnhang = false;

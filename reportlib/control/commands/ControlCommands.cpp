@@ -9,6 +9,10 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/attachments/Attachments.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsLogging.h"
@@ -72,20 +76,12 @@ void informBox(Prompter& prompter, int nText, Prompter::Icon icon)
 /// Today as the report fields store dates.
 QString shortToday() { return foundation::SystemClock::dataDate(foundation::SystemClock::now().date()); }
 
-ControlCommands& commandsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).commands(); }
-
 }  // namespace
 
-com::RowList ControlCommands::memberRows()
+ControlCommands::ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments)
+    : m_control(control), m_excel(excel), m_attachments(attachments)
 {
-    const com::Rows<&commandsOf> rows;
-    using namespace com::rowNames;
-    return {
-        rows.method<&ControlCommands::vmsDialog_VarCommand>("vmsDialog_VarCommand", met(101), byRef("nNr")),
-    };
 }
-
-ControlCommands::ControlCommands(ZarpMess& control) : m_control(control) {}
 
 void ControlCommands::vmsDialog_VarCommand(int16_t nNr)
 {
@@ -105,15 +101,15 @@ void ControlCommands::runCommand(int16_t nNr)
         guardedStep([this] { m_control.NewZarp(); });
         m_bNeuAnlage = false;
         guardedStep([this] {
-            if (m_control.m_mask)
-                m_control.m_mask->set_m_bBerichtOpen(false);
+            if (m_control.mask())
+                m_control.mask()->set_m_bBerichtOpen(false);
         });
         // The attachment viewer closes with its own issue; it is never shown yet.
-        m_control.m_bVorschau = false;
+        m_attachments.forgetPreview();
         guardedStep([this] { buyerField(); });
         break;
     case 30:
-        m_control.m_sLbnrOld.clear();
+        m_sLbnrOld.clear();
         guardedStep([this] { m_control.openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
         guardedStep([this] { m_control.openZarp()->DisKopf(); });
         guardedStep([this] { m_control.raiseCommand(30, QString(), WaitForm::None); });
@@ -124,7 +120,7 @@ void ControlCommands::runCommand(int16_t nNr)
     case 34: unlockReport(); break;
     case 35: lockReport(); break;
     case 100: {
-        com::Args args{vb::Variant(m_control.m_menue ? m_control.m_menue->m_sNormTrans() : QString())};
+        com::Args args{vb::Variant(m_control.menue() ? m_control.menue()->m_sNormTrans() : QString())};
         m_control.raise(events::NormBerechnung, args);
         break;
     }
@@ -168,24 +164,24 @@ void ControlCommands::setViewLanguage()
 
 void ControlCommands::dateDefault()
 {
-    if (!m_control.m_bDatumSetzen)
+    if (!m_control.hostSettings().bDatumSetzen)
         return;
     model::Zarp* z = m_control.openZarp();
     if (!z->VariSym(QStringLiteral("d_dat")).isEmpty())
         return;
     const QString date = shortToday();
-    if (m_control.m_menue)
-        m_control.m_menue->SetFeld(QStringLiteral("d_dat"), date);
+    if (m_control.menue())
+        m_control.menue()->SetFeld(QStringLiteral("d_dat"), date);
     z->SetVariSym(date, QStringLiteral("d_dat"), 0);
 }
 
 void ControlCommands::sendAndBackUp(const QString& sTarget)
 {
-    m_control.m_file->SendMessWerte(sTarget);
-    m_control.m_file->SendMessWerte(QStringLiteral("tmp"));
-    if (m_control.m_bMD5Pruefung) {
+    m_control.fileEngine().SendMessWerte(sTarget);
+    m_control.fileEngine().SendMessWerte(QStringLiteral("tmp"));
+    if (m_control.hostSettings().bMD5Pruefung) {
         foundation::MD5 md5;
-        m_control.raiseCommand(710, md5.DigestFileToHexStr(m_control.m_file->BackupPfad()), WaitForm::None);
+        m_control.raiseCommand(710, md5.DigestFileToHexStr(m_control.fileEngine().BackupPfad()), WaitForm::None);
     }
 }
 
@@ -194,8 +190,8 @@ void ControlCommands::buyerField()
     if (lib<foundation::HostModes>().ArbeitsModus != 1)
         return;
     const QString buyer = resText(kTextBuyerWord);
-    if (m_control.m_menue)
-        m_control.m_menue->SetFeld(QStringLiteral("zrp_verw"), buyer);
+    if (m_control.menue())
+        m_control.menue()->SetFeld(QStringLiteral("zrp_verw"), buyer);
     m_control.openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
 }
 
@@ -231,7 +227,7 @@ bool ControlCommands::customerType() const
 
 bool ControlCommands::sendKatFelder()
 {
-    QString list = m_control.m_menue ? m_control.m_menue->GetKatFelder() : QString();
+    QString list = m_control.menue() ? m_control.menue()->GetKatFelder() : QString();
     while (list.size() > kKatChunk) {
         com::Args args{vb::Variant(list.left(kKatChunk))};
         m_control.raise(events::SendData, args);
@@ -260,8 +256,8 @@ void ControlCommands::deleteReport()
     guardedStep([this] { sendAndBackUp(QString()); });
     if (locked) {
         guardedStep([&] {
-            if (m_control.m_menue)
-                m_control.m_menue->setSperrvariable(need(b)->Sperre());
+            if (m_control.menue())
+                m_control.menue()->setSperrvariable(need(b)->Sperre());
         });
         informBox(m_control.prompter(), kTextClosed, Prompter::Icon::Information);
         return;
@@ -269,9 +265,9 @@ void ControlCommands::deleteReport()
     // The host deletes the report it was sent; then a new empty one is set up.
     guardedStep([this] { m_control.raiseCommand(1, QString(), WaitForm::None); });
     guardedStep([this] { m_control.NewZarp(); });
-    if (m_control.m_wait.isOn()) {
+    if (m_control.hostWait().isOn()) {
         m_control.SetEditLock(true);
-        guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
+        guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
         m_control.SetEditLock(false);
     }
     guardedStep([this] { buyerField(); });
@@ -279,10 +275,10 @@ void ControlCommands::deleteReport()
 
 void ControlCommands::saveReport()
 {
-    if (m_control.m_bSendKatFelder) {
+    if (m_control.hostSettings().bSendKatFelder) {
         guardedStep([this] { sendKatFelder(); });
         bool complete = true;
-        guardedStep([&] { complete = !m_control.m_menue || m_control.m_menue->CheckPflicht(); });
+        guardedStep([&] { complete = !m_control.menue() || m_control.menue()->CheckPflicht(); });
         if (!complete)
             return;
     }
@@ -302,14 +298,14 @@ void ControlCommands::saveReport()
     guardedStep([this] { FillAutoSaveFelder(); });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
-    const bool numberChanged = m_control.m_menue && m_control.m_menue->m_blbnrAendern() && m_control.m_menue->m_bBerichtOpenValue();
+    const bool numberChanged = m_control.menue() && m_control.menue()->m_blbnrAendern() && m_control.menue()->m_bBerichtOpenValue();
     guardedStep([&] {
-        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_control.m_sLbnrOld + QStringLiteral(" nach ") + m_control.m_sLbnrNew : QString()));
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_control.m_bBerichtVersionen) {
+    if (m_control.hostSettings().bBerichtVersionen) {
         m_bVersionKopie = false;
         guardedStep([this] { SetBerichtVersion(); });
     }
@@ -320,9 +316,9 @@ void ControlCommands::saveReport()
     guardedStep([&] {
         m_control.raiseCommand(2, QString(), WaitForm::None);
         if (numberChanged)
-            m_control.m_sLbnrOld = m_control.openZarp()->VariSym(QStringLiteral("l_b_nr"));
+            m_sLbnrOld = m_control.openZarp()->VariSym(QStringLiteral("l_b_nr"));
     });
-    guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
+    guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
     m_control.SetEditLock(false);
 }
 
@@ -338,8 +334,8 @@ void ControlCommands::refuseLockedSave(model::Bericht& b)
     m_control.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
     guardedStep([&] {
-        if (m_control.m_menue)
-            m_control.m_menue->setSperrvariable(b.Sperre());
+        if (m_control.menue())
+            m_control.menue()->setSperrvariable(b.Sperre());
     });
     // A refused save leaves the mask usable.
     m_control.SetEditLock(false);
@@ -348,17 +344,17 @@ void ControlCommands::refuseLockedSave(model::Bericht& b)
 
 void ControlCommands::copyReport()
 {
-    m_control.m_sLbnrNew.clear();
-    m_control.m_sLbnrOld.clear();
+    m_sLbnrNew.clear();
+    m_sLbnrOld.clear();
     guardedStep([this] {
-        if (m_control.m_menue)
-            m_control.m_menue->set_m_blbnrAendern(false);
+        if (m_control.menue())
+            m_control.menue()->set_m_blbnrAendern(false);
     });
-    if (m_control.m_bAutoId)
+    if (m_control.hostSettings().bAutoId)
         guardedStep([this] {
             m_control.openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
-            if (m_control.m_menue)
-                m_control.m_menue->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
+            if (m_control.menue())
+                m_control.menue()->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
         });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
@@ -368,10 +364,10 @@ void ControlCommands::copyReport()
         need(b)->hist().Cancel();
         need(b)->hist().AddHist(historyEntry(6, need(b)->Id()));
     });
-    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_control.m_sUserLogin + QStringLiteral("^^")); });
+    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_control.hostSettings().sUserLogin + QStringLiteral("^^")); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_control.m_bBerichtVersionen) {
+    if (m_control.hostSettings().bBerichtVersionen) {
         m_bVersionKopie = true;
         guardedStep([this] { SetBerichtVersion(); });
         m_bVersionKopie = false;
@@ -382,13 +378,13 @@ void ControlCommands::copyReport()
     guardedStep([this] { sendAndBackUp(QStringLiteral("33")); });
     guardedStep([this] { m_control.raiseCommand(82, QString(), WaitForm::None); });
     guardedStep([this] {
-        if (m_control.m_mask)
-            m_control.m_mask->set_m_bBerichtOpen(false);
+        if (m_control.mask())
+            m_control.mask()->set_m_bBerichtOpen(false);
     });
-    emit m_control.progressChanged(true, 0);
-    guardedStep([this] { m_control.m_wait.wait(WaitForm::FullWithBar); });
-    guardedStep([this] { m_control.m_file->ApplySecurityMode(false); });
-    emit m_control.progressChanged(false, 0);
+    m_control.notifyProgress(true, 0);
+    guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
+    guardedStep([this] { m_control.fileEngine().ApplySecurityMode(false); });
+    m_control.notifyProgress(false, 0);
     m_control.SetEditLock(false);
 }
 
@@ -402,14 +398,14 @@ void ControlCommands::unlockReport()
         need(b)->hist().AddHist(historyEntry(7, QString()));
     });
     guardedStep([this] {
-        if (m_control.m_mask) {
-            m_control.m_mask->setGesperrt(false);
-            m_control.m_mask->ArrangeFields();
+        if (m_control.mask()) {
+            m_control.mask()->setGesperrt(false);
+            m_control.mask()->ArrangeFields();
         }
     });
-    m_control.m_file->display().m_bBerichtGesperrt = false;
-    m_control.m_surface.enclosureEnabled = true;
-    emit m_control.surfaceChanged();
+    m_control.fileEngine().display().m_bBerichtGesperrt = false;
+    m_control.setEnclosureEnabled(true);
+    m_control.notifySurfaceChanged();
 }
 
 void ControlCommands::lockReport()
@@ -425,19 +421,19 @@ void ControlCommands::lockReport()
     });
     if (!anyValue) {
         guardedStep([this] {
-            if (m_control.m_mask)
-                m_control.m_mask->setGesperrt(false);
+            if (m_control.mask())
+                m_control.mask()->setGesperrt(false);
         });
         return;
     }
     model::Bericht* b = m_control.bericht();
-    const bool numberChanged = m_control.m_menue && m_control.m_menue->m_blbnrAendern() && m_control.m_menue->m_bBerichtOpenValue();
+    const bool numberChanged = m_control.menue() && m_control.menue()->m_blbnrAendern() && m_control.menue()->m_bBerichtOpenValue();
     guardedStep([&] {
-        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_control.m_sLbnrOld + QStringLiteral(" nach ") + m_control.m_sLbnrNew : QString()));
+        need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     guardedStep([&] {
-        need(b)->setSperre(m_control.m_sUserLogin + u'^' + todayStamp());
+        need(b)->setSperre(m_control.hostSettings().sUserLogin + u'^' + todayStamp());
         need(b)->hist().AddHist(historyEntry(5, QString()));
     });
     if (customerType())
@@ -448,20 +444,20 @@ void ControlCommands::lockReport()
         guardedStep([this] { m_control.raiseCommand(2, QString(), WaitForm::None); });
     }
     guardedStep([this] {
-        if (m_control.m_mask) {
-            m_control.m_mask->setGesperrt(true);
-            m_control.m_mask->ArrangeFields();
+        if (m_control.mask()) {
+            m_control.mask()->setGesperrt(true);
+            m_control.mask()->ArrangeFields();
         }
     });
-    m_control.m_file->display().m_bBerichtGesperrt = true;
-    m_control.m_surface.enclosureEnabled = false;
-    emit m_control.surfaceChanged();
-    if (m_control.m_wait.isOn()) {
-        m_control.m_bSync = true;
+    m_control.fileEngine().display().m_bBerichtGesperrt = true;
+    m_control.setEnclosureEnabled(false);
+    m_control.notifySurfaceChanged();
+    if (m_control.hostWait().isOn()) {
+        m_control.setSync(true);
         m_control.SetEditLock(true);
-        guardedStep([this] { m_control.m_wait.wait(WaitForm::Bare); });
+        guardedStep([this] { m_control.hostWait().wait(WaitForm::Bare); });
         m_control.SetEditLock(false);
-        m_control.m_bSync = false;
+        m_control.setSync(false);
     }
 }
 
@@ -469,14 +465,14 @@ void ControlCommands::lockReport()
 
 void ControlCommands::SendTulvorZeile()
 {
-    if (m_control.excel().auswertung().isEmpty())
+    if (m_excel.auswertung().isEmpty())
         return;
     model::Bericht* b = m_control.bericht();
     model::Zarp* z = m_control.openZarp();
     const QString key = need(b)->BerTyp().toLower();
     const bool neu = key == u"tulvor_neu";
     QString line = QStringLiteral("TULVOR=");
-    const QStringList syms = m_control.excel().auswertung().split(u'^');
+    const QStringList syms = m_excel.auswertung().split(u'^');
     for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
         const QString sym = syms[s].toLower();
         if (sym == u"id") {
@@ -492,7 +488,7 @@ void ControlCommands::SendTulvorZeile()
                     const QString ist = tb->GetSymValue(r, QStringLiteral("ist1"), QString());
                     if (ist.contains(QStringLiteral("n.i.O")) || ist.contains(u'['))
                         ++rejected;
-                    const QString cell = m_control.m_menue ? m_control.m_menue->GetGridDataMatrix(t, r, 8) : QString();
+                    const QString cell = m_control.menue() ? m_control.menue()->GetGridDataMatrix(t, r, 8) : QString();
                     const qsizetype star = cell.indexOf(u'*', 1);
                     if (star < 1)
                         continue;
@@ -552,8 +548,8 @@ void ControlCommands::FillAutoSaveFelder()
         const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
-            if (m_control.m_menue && m_control.m_menue->CheckAutoFelder(sym, area)) {
-                m_control.m_menue->SetFeldNoFocus(sym, value);
+            if (m_control.menue() && m_control.menue()->CheckAutoFelder(sym, area)) {
+                m_control.menue()->SetFeldNoFocus(sym, value);
                 m_control.openZarp()->SetVariSym(value, sym, 0);
             }
         }
@@ -594,28 +590,27 @@ void ControlCommands::SetBerichtVersion()
     const QString dec = QLocale().decimalPoint();
     auto put = [&](const QString& v) {
         z->SetVariSym(v, versionSym, 0);
-        if (m_control.m_menue)
-            m_control.m_menue->SetFeldNoFocus(versionSym, v);
+        if (m_control.menue())
+            m_control.menue()->SetFeldNoFocus(versionSym, v);
     };
     const QString current = z->VariSym(versionSym);
-    if (current.isEmpty() && !m_control.m_sStartVersion.isEmpty()) {
-        put(QString(m_control.m_sStartVersion).replace(dec, QStringLiteral(".")));
+    if (current.isEmpty() && !m_control.hostSettings().sStartVersion.isEmpty()) {
+        put(QString(m_control.hostSettings().sStartVersion).replace(dec, QStringLiteral(".")));
         return;
     }
-    if (m_control.m_sVersionSchritt.isEmpty() || !m_bVersionKopie)
+    if (m_control.hostSettings().sVersionSchritt.isEmpty() || !m_bVersionKopie)
         return;
     const QString number = z->VariSym(numberSym);
-    if (!number.isEmpty()) {
+    // The host answers with the highest version of the number (SetMaxVersionNr);
+    // a report without a number counts from its own version.
+    if (!number.isEmpty())
         m_control.raiseCommand(707, QString::number(lib<foundation::HostModes>().ArbeitsModus) + u'^' + number, WaitForm::Plain);
-    } else {
-        m_control.m_sMaxVersionNr = QString(current).replace(u'.', dec);
-    }
-    const QString base = QString(m_control.m_sMaxVersionNr).replace(u'.', dec);
+    const QString base = QString(number.isEmpty() ? current : m_control.hostSettings().sMaxVersionNr).replace(u'.', dec);
     bool ok = false;
     QLocale().toDouble(base, &ok);
     if (!ok)
         return;
-    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_control.m_sVersionSchritt).replace(dec, QStringLiteral(".")));
+    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_control.hostSettings().sVersionSchritt).replace(dec, QStringLiteral(".")));
     put(QLocale().toString(sum, 'g', 15).replace(dec, QStringLiteral(".")));
 }
 
@@ -630,17 +625,17 @@ void ControlCommands::ReklamationAnlegen()
     // taken out again when that save does not go through.
     need(b)->hist().AddHist(historyEntry(9, QString()));
     const int16_t entry = need(b)->hist().Count();
-    if (m_control.m_menue) {
-        m_control.m_menue->set_m_bRUFSave(false);
-        m_control.m_menue->set_m_bRUFAnlegen(true);
-        m_control.m_menue->Kommando(QStringLiteral("SAVE"));
+    if (m_control.menue()) {
+        m_control.menue()->set_m_bRUFSave(false);
+        m_control.menue()->set_m_bRUFAnlegen(true);
+        m_control.menue()->Kommando(QStringLiteral("SAVE"));
     }
-    const bool saved = m_control.m_menue && m_control.m_menue->m_bRUFSave();
+    const bool saved = m_control.menue() && m_control.menue()->m_bRUFSave();
     if (!saved && need(b)->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
         need(b)->hist().RemoveHist(entry);
 
     QString sSym, sStr, sMode;
-    const QStringList list = m_control.m_sRufDefinition.split(u'^');
+    const QStringList list = m_control.hostSettings().sRufDefinition.split(u'^');
     model::Zarp* z = m_control.openZarp();
     for (qsizetype k = 0; k + 1 < list.size(); ++k) {
         const QString& item = list[k];
@@ -687,8 +682,8 @@ void ControlCommands::ReklamationAnlegen()
         pick.FillKatalog(3, platform::ResourceModule::ResText(kTextComplaintAreas));
         pick.Show();
         if (pick.m_iResult < 0) {
-            if (m_control.m_menue)
-                m_control.m_menue->set_m_bRUFAnlegen(false);
+            if (m_control.menue())
+                m_control.menue()->set_m_bRUFAnlegen(false);
             return;
         }
         sMode = QString::number(pick.m_iResult);
@@ -697,8 +692,8 @@ void ControlCommands::ReklamationAnlegen()
         com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
         m_control.raise(events::SendDataToRuf, args);
     }
-    if (m_control.m_menue)
-        m_control.m_menue->set_m_bRUFAnlegen(false);
+    if (m_control.menue())
+        m_control.menue()->set_m_bRUFAnlegen(false);
 }
 
 void ControlCommands::MandantenUmbuchen()
@@ -708,12 +703,12 @@ void ControlCommands::MandantenUmbuchen()
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     need(b)->hist().AddHist(historyEntry(12, model::session().Mandant));
     m_control.raiseCommand(711, need(b)->Id(), WaitForm::None);
-    if (m_control.m_wait.isOn()) {
-        m_control.m_bSync = true;
+    if (m_control.hostWait().isOn()) {
+        m_control.setSync(true);
         m_control.SetEditLock(true);
-        m_control.m_wait.wait(WaitForm::Bare);
+        m_control.hostWait().wait(WaitForm::Bare);
         m_control.SetEditLock(false);
-        m_control.m_bSync = false;
+        m_control.setSync(false);
     }
     runCommand(2);
 }

@@ -12,7 +12,11 @@ class Bericht;
 
 namespace zarp::control {
 
-class ZarpMess;
+class Attachments;
+class ControlContext;
+namespace exchange {
+class ExcelExchange;
+}
 
 /// The report commands of the report control: what the mask's VarCommand
 /// asks for (delete, save, new, header, properties, copy, unlock, lock,
@@ -22,10 +26,9 @@ class ZarpMess;
 /// and the host wait are the control's.
 class ControlCommands {
 public:
-    explicit ControlCommands(ZarpMess& control);
+    /// The evaluation fields come from the Excel schemas; a new report closes the preview.
+    ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments);
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     /// The mask's command nNr (the handler of the mask event VarCommand).
     void vmsDialog_VarCommand(int16_t nNr);
@@ -40,6 +43,15 @@ public:
     QString historyEntry(int16_t nKind, const QString& sRemark) const;
     /// A new report is being set up by the New command.
     bool neuAnlage() const { return m_bNeuAnlage; }
+    /// The report number as loaded: a later change of it is named in the history of the save.
+    const QString& lbnrOld() const { return m_sLbnrOld; }
+    void setLoadedLbnr(const QString& sLbnr) { m_sLbnrOld = sLbnr; }
+    /// The mask changed the report number: whether it differs from the loaded one.
+    bool changeLbnr(const QString& sLbnr)
+    {
+        m_sLbnrNew = sLbnr;
+        return m_sLbnrNew != m_sLbnrOld && !m_sLbnrOld.isEmpty();
+    }
 
 private:
     void deleteReport();
@@ -62,7 +74,10 @@ private:
     bool CheckTArtikel();
     void SetBerichtVersion();
 
-    ZarpMess& m_control;
+    ControlContext& m_control;
+    exchange::ExcelExchange& m_excel;
+    Attachments& m_attachments;
+    QString m_sLbnrOld, m_sLbnrNew;
     bool m_bNeuAnlage = false;
     bool m_bVersionKopie = false;
 };

@@ -16,7 +16,7 @@ inline bool startWithReport(ZarpMess& c, const char* argument, const QString& fa
 {
     c.setZarpwinapp(true);
     c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(1033);
+    c.surfaceLanguage().SetLanguage(1033);
     c.setClientInstallPath(platform::Installation::root() + u'/');
     c.DoWork();
     // The characteristic column list the desktop hands for a VDA type; the

@@ -4,11 +4,20 @@
 
 #include <cstdint>
 
+#include <memory>
+
+namespace zarp::com {
+class ComObject;
+}
+
 namespace zarp::control {
-class ZarpMess;
+class Attachments;
+class ControlContext;
 }
 
 namespace zarp::control::exchange {
+
+class ImportExchange;
 
 /// The control's side of the drawing imports (DXF, IGES, pictures,
 /// CAD-XML): it hands the import engine the control's grid, deleted-row
@@ -16,7 +25,16 @@ namespace zarp::control::exchange {
 /// import removes grid rows itself.
 class CadExchange {
 public:
-    explicit CadExchange(ZarpMess& control) : m_c(control) {}
+    /// The imports re-open their dialog; attached drawings update the attachment bar.
+    CadExchange(ControlContext& control, Attachments& attachments, ImportExchange& imports)
+        : m_c(control), m_attachments(attachments), m_imports(imports)
+    {
+    }
+
+    /// The maker's CAD control, created by its class name at start (none
+    /// registered: the drawing files take the imports through the drawing window).
+    void setCadControl(std::shared_ptr<com::ComObject> cad) { m_cad = std::move(cad); }
+    bool hasCadControl() const { return m_cad != nullptr; }
 
     /// nMode 1 stamps an attached drawing again (its lines shown as balloons).
     void ImportDXF(const QString& sFile, const QString& sTeilbericht, int16_t nMode);
@@ -31,7 +49,10 @@ public:
 
 private:
     class Host;
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    Attachments& m_attachments;
+    ImportExchange& m_imports;
+    std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1
     bool m_deletingRows = false;
 };
 

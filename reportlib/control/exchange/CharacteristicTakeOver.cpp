@@ -6,6 +6,13 @@
 #include "reportlib/control/CheckListTexts.h"
 #include "reportlib/control/Sanduhr.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/frmMerkKopie.h"
@@ -42,8 +49,8 @@ void CharacteristicTakeOver::MerkmalUebernahme(const QString& sKopf)
     foundation::callLog().AddLog(QStringLiteral(".MerkmalUebernahme \"") + sKopf + u'"');
     // The flag belongs to one call from the import dialog: whichever way
     // the take-over ends, the next call is an export again.
-    if (m_c.m_excel.takeOverRequested())
-        m_c.m_excel.ExcelUebernahme();
+    if (m_excel.takeOverRequested())
+        m_excel.ExcelUebernahme();
     else
         MerkmalExport(sKopf);
 }
@@ -59,7 +66,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     liste.ButtonSetzen(2);
     for (const auto& s : model::ReportFileKopie::ChecklistenSpalten())
         liste.addSpalte(s.kopf, s.breite);
-    if (const model::TeilBericht* tb = zarp->teilBericht(m_c.m_file->kopie().m_nKopieTeil)) {
+    if (const model::TeilBericht* tb = zarp->teilBericht(m_c.fileEngine().kopie().m_nKopieTeil)) {
         for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
             const QString zeile = model::ReportFileEngine::MapSymOrder(tb->MerkStr(j) + u'^', tb->Symbols());
             liste.addZeile(model::ReportFileKopie::ChecklistenTexte(zeile), zeile);
@@ -68,7 +75,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     liste.sortiere(kSortSpalte);
     liste.Show();
     if (liste.m_iResult == 0) {
-        m_c.m_fileHost->TestplanAnfrage(QString());
+        m_c.fileHost().TestplanAnfrage(QString());
         return;
     }
     if (liste.m_iResult != 1)
@@ -90,11 +97,11 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     }
     {
         Sanduhr sanduhr;
-        m_c.m_fileHost->SendData(sKopf);
-        m_c.m_fileHost->SendData(zarp->SymString());
-        m_c.m_fileHost->SendData(zarp->DataString());
+        m_c.fileHost().SendData(sKopf);
+        m_c.fileHost().SendData(zarp->SymString());
+        m_c.fileHost().SendData(zarp->DataString());
         for (const QString& tag : gewaehlt)
-            m_c.m_fileHost->SendData(tag);
+            m_c.fileHost().SendData(tag);
         m_c.raiseCommand(kCommandExported, QString());
     }
     tellUser(m_c.prompter(), ResText(kTextExported), Prompter::Icon::Information);

@@ -7,10 +7,12 @@
 #include <QStringList>
 
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
 }
 
 namespace zarp::control::exchange {
+
+class ExcelExchange;
 
 /// The characteristic take-over through the check list frmMerkKopie: the
 /// lines of a part report out to another module of the suite, the check
@@ -19,7 +21,8 @@ namespace zarp::control::exchange {
 /// the import dialog call it.
 class CharacteristicTakeOver {
 public:
-    explicit CharacteristicTakeOver(ZarpMess& control) : m_c(control) {}
+    /// A requested Excel take-over runs instead of the check list.
+    CharacteristicTakeOver(ControlContext& control, ExcelExchange& excel) : m_c(control), m_excel(excel) {}
 
     /// With the Excel take-over flag set (by the import dialog) the rows of
     /// the chosen workbook become characteristic lines of the part reports
@@ -36,7 +39,8 @@ private:
     /// The test-plan export through the check list.
     void MerkmalExport(const QString& sKopf);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    ExcelExchange& m_excel;
 };
 
 }  // namespace zarp::control::exchange

@@ -17,6 +17,13 @@
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/Sanduhr.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/formats/excel/export/ExcelExportWriter.h"
@@ -93,23 +100,9 @@ int breiteInTwips(const QString& text)
     return QFontMetrics(font).horizontalAdvance(text) * 15;
 }
 
-ExcelExchange& excelOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).excel(); }
-
 }  // namespace
 
-ExcelExchange::ExcelExchange(ZarpMess& control) : m_c(control) {}
-
-com::RowList ExcelExchange::memberRows()
-{
-    using namespace com::rowNames;
-    const com::Rows<&excelOf> rows;
-    return {
-        rows.field<&ExcelExchange::m_bServerSyntaxFile>("m_bServerSyntaxFile", var(5)),
-        rows.method<&ExcelExchange::Add_ExcelExportData>("Add_ExcelExportData", met(8), byRef("strTmp")),
-        rows.method<&ExcelExchange::Set_ExcelImported_Event>("Set_ExcelImported_Event", met(9), byRef("strValue")),
-        rows.method<&ExcelExchange::AddSchema>("AddSchema", met(95), byRef("synzeile")),
-    };
-}
+ExcelExchange::ExcelExchange(ControlContext& control, ImportExchange& imports) : m_c(control), m_imports(imports) {}
 
 // --- the schemas ----------------------------------------------------------------------
 
@@ -346,7 +339,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
                 tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
-            const bool geaendert = m_c.m_menue && m_c.m_menue->m_bChange();
+            const bool geaendert = m_c.menue() && m_c.menue()->m_bChange();
             if ((!b->Id().isEmpty() || geaendert)
                 && m_c.prompter().message(ResText(kTextDiscardChanges), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
                                           Prompter::Icon::Question)
@@ -359,7 +352,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
                 tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
-            ImportMaske maske(m_c.m_mask, m_c.m_menue);
+            ImportMaske maske(m_c.mask(), m_c.menue());
             const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske, m_c.prompter()).einlesen(schema);
             if (!e.ok) {
                 if (!e.meldung.isEmpty())
@@ -367,8 +360,8 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
                 return false;
             }
             // The imported values are unsaved changes of the report.
-            if (m_c.m_mask)
-                m_c.m_mask->setChangeMode(true);
+            if (m_c.mask())
+                m_c.mask()->setChangeMode(true);
         }
     } catch (const vb::VbError& err) {
         // A workbook the office stand-in cannot open or read names the cause.
@@ -424,7 +417,7 @@ public:
 
 private:
     ExcelExchange& m_x;
-    ZarpMess& m_c;
+    ControlContext& m_c;
 };
 
 bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe)
@@ -444,8 +437,8 @@ bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office:
 void ExcelExchange::ClearBericht()
 {
     callLog().AddLog(QStringLiteral(".ClearBericht"));
-    if (m_c.m_menue)
-        m_c.m_menue->Clear();
+    if (m_c.menue())
+        m_c.menue()->Clear();
     if (model::Bericht* b = m_c.bericht())
         b->Clear();
 }
@@ -456,7 +449,7 @@ void ExcelExchange::ClearBericht()
 /// reports, its report file and its progress bar.
 class ExcelExchange::UebernahmeHost : public excelimport::IMerkmalUebernahmeHost {
 public:
-    UebernahmeHost(ZarpMess& c, const model::Zarp& zarp) : m_c(c), m_zarp(zarp) {}
+    UebernahmeHost(ControlContext& c, const model::Zarp& zarp) : m_c(c), m_zarp(zarp) {}
     std::optional<int16_t> merkmale(int16_t n) const override
     {
         const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -464,13 +457,13 @@ public:
     }
     void merkmalSenden(int16_t n, int16_t nZeile, const QString& zeile) override
     {
-        m_c.m_file->reader().setPosition(n, nZeile);
+        m_c.fileEngine().reader().setPosition(n, nZeile);
         m_c.TransData(zeile);
     }
     void fortschritt(int nMax, int nWert) override { m_c.setImportProgress(nMax, nWert, true); }
 
 private:
-    ZarpMess& m_c;
+    ControlContext& m_c;
     const model::Zarp& m_zarp;
 };
 
@@ -511,7 +504,7 @@ void ExcelExchange::ExcelUebernahme()
     }
     liste.Show();
     if (liste.m_iResult == 0) {
-        m_c.m_imports.ImportExterneDaten();
+        m_imports.ImportExterneDaten();
         return;
     }
     if (liste.m_iResult != 1)
@@ -530,10 +523,10 @@ void ExcelExchange::ExcelUebernahme()
     }
     m_c.setImportProgress(int(zeilen.size()), 0, false);
     if (!e.gefuellt.empty()) {
-        m_c.m_fileHost->LocFormular(1);
+        m_c.fileHost().LocFormular(1);
         for (const int16_t n : e.gefuellt)
-            if (m_c.m_mask)
-                m_c.m_mask->GridEnable(n, true);
+            if (m_c.mask())
+                m_c.mask()->GridEnable(n, true);
     }
     switch (e.ende) {
     case Engine::Ergebnis::Ende::TeilberichtFehlt:
@@ -549,8 +542,8 @@ void ExcelExchange::ExcelUebernahme()
         break;
     }
     tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
-    if (m_c.m_mask)
-        m_c.m_mask->tabStrip_Click();
+    if (m_c.mask())
+        m_c.mask()->tabStrip_Click();
 }
 
 }  // namespace zarp::control::exchange

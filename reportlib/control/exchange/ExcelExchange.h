@@ -17,7 +17,7 @@ class Workbook;
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
 
 namespace exchange {
 
@@ -30,10 +30,9 @@ namespace exchange {
 /// (reportlib/formats/excel) and tells the user the outcome.
 class ExcelExchange {
 public:
-    explicit ExcelExchange(ZarpMess& control);
+    /// The take-over goes back to the import dialog.
+    ExcelExchange(ControlContext& control, ImportExchange& imports);
 
-    /// The host members this part implements.
-    static com::RowList memberRows();
 
     // --- host members ---
     /// The host feeds the schema lines ("<KUND>" or "<ENDE>" read): the
@@ -116,7 +115,8 @@ private:
     /// Clears the mask (with its events) and empties the open report.
     void ClearBericht();
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    ImportExchange& m_imports;
     model::ExcelSchemaReader m_schemata;
     QString m_sSchemaWahl;          ///< import schema chosen last
     bool m_bExcelUebernahme = false;

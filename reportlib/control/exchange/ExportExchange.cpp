@@ -10,6 +10,15 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
+#include "reportlib/control/exchange/Wizard.h"
+#include "reportlib/control/formview/ReportPrinting.h"
 #include "reportlib/export/ExportZiel.h"
 #include "reportlib/export/frmExport.h"
 #include "reportlib/export/frmLogin.h"
@@ -38,33 +47,6 @@ namespace zarp::control::exchange {
 
 namespace {
 
-ExportExchange& exportsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).exports(); }
-
-}  // namespace
-
-com::RowList ExportExchange::memberRows()
-{
-    using namespace com::rowNames;
-    using com::byRef;
-    const com::Rows<&exportsOf> rows;
-    using E = ExportExchange;
-    return {
-        rows.method<&E::HtmlStart>("HtmlStart", met(180), byRef("path")),
-        rows.method<&E::HtmlKopf>("HtmlKopf", met(181), byRef("path")),
-        rows.method<&E::HtmlNavleiste>("HtmlNavleiste", met(182), byRef("path")),
-        rows.method<&E::HtmlDeckblatt>("HtmlDeckblatt", met(183), byRef("path")),
-        rows.method<&E::HtmlTeilberichtVorlage>("HtmlTeilberichtVorlage", met(184), byRef("path"), byRef("nTeilbericht"), byRef("sName")),
-        rows.method<&E::HtmlTeilbericht>("HtmlTeilbericht", met(185), byRef("path"), byRef("nTeilbericht"), byRef("sKuerzel")),
-        rows.method<&E::ExportQDX>("ExportQDX", met(186), byRef("path")),
-        rows.method<&E::ExportDFQ>("ExportDFQ", met(187), byRef("sFile"), byRef("nTeilbericht")),
-        rows.method<&E::ZipBericht>("ZipBericht", met(188), byRef("path")),
-        rows.method<&E::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
-        rows.method<&E::SendMAPI>("SendMAPI", met(190), byRef("path")),
-    };
-}
-
-namespace {
-
 constexpr int kTextHtmlFailed = 2072;
 constexpr int kTextOverwrite = 2076;
 constexpr int kTextMailFailed = 2085;
@@ -82,7 +64,6 @@ constexpr int kTextInOutbox = 2843;
 using platform::Prompter;
 using platform::ResourceModule::ResText;
 
-
 QString appTitle() { return foundation::commonState().AppTitle; }
 
 void critical(Prompter& prompter, const QString& text) { prompter.message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
@@ -97,7 +78,7 @@ void logCall(const QString& line) { foundation::callLog().AddLog(line); }
 
 /// The pages of the open report; captions from the mask's grid when there
 /// is a mask (else the column symbols).
-std::unique_ptr<exports::HtmlSeiten> seitenVon(const ZarpMess& c)
+std::unique_ptr<exports::HtmlSeiten> seitenVon(const ControlContext& c)
 {
     const model::Bericht* b = c.bericht();
     if (!b || !b->zrpZarp())
@@ -117,7 +98,7 @@ std::unique_ptr<exports::HtmlSeiten> seitenVon(const ZarpMess& c)
 }
 
 template <class F>
-bool seite(const ZarpMess& c, F&& write)
+bool seite(const ControlContext& c, F&& write)
 {
     try {
         return write(*seitenVon(c));
@@ -263,7 +244,7 @@ bool ExportExchange::ZipBericht(const QString& path)
             return exportFehler(QStringLiteral("(708)"));
         const QString pdf = exports::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
         const QString zfs = exports::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
-        if (!m_c.CreatePDFFile(pdf))
+        if (!m_printing.CreatePDFFile(pdf))
             return exportFehler(pdf);
         // The host wrote no XML: nothing to pack.
         if (!QFileInfo(xml).isFile())
@@ -329,7 +310,7 @@ void ExportExchange::SendMAPI(const QString& path)
     logCall(QStringLiteral(".SendMAPI (") + foundation::quotedArg(path) + u')');
     auto& p = m_c.prompter();
     const auto& mm = foundation::lib<foundation::DialogMemory>();
-    if (m_c.m_bMailOthers) {
+    if (m_c.hostSettings().bMailOthers) {
         exports::frmLogin login;
         login.Show();
         // There is no mail profile to sign on to: the texts are not used
@@ -422,7 +403,7 @@ void ExportExchange::ExportBericht()
         dlg.m_sExportPfad = m_sExportPfad;
         dlg.m_iExportOption = m_iExportOption;
         // Offered exactly when the export has a template to choose from.
-        dlg.m_bExcelExport = !m_c.excel().schemata().exportVorlagen(QString()).namen.isEmpty();
+        dlg.m_bExcelExport = !m_excel.schemata().exportVorlagen(QString()).namen.isEmpty();
         dlg.Form_Load();
         dlg.showModal();
 
@@ -438,7 +419,7 @@ void ExportExchange::ExportBericht()
     switch (result) {
     case 0:
         // Back: the wizard is the step before this dialog.
-        m_c.vmsDialog_Assistent();
+        m_wizard.run();
         break;
     case 1: exportMail(); break;
     case 2: exportTeilbericht(); break;
@@ -449,12 +430,12 @@ void ExportExchange::ExportBericht()
 
 bool ExportExchange::berichtDatei(const QString& path, bool xml)
 {
-    m_c.m_bXmlModus = false;
+    m_c.setXmlMode(false);
     // The writers replace a file only once it is complete and name a
     // failure themselves; the export then says it failed.
-    const bool ok = xml ? m_c.m_file->SaveXml(path) : m_c.m_file->SendMessWerte(path);
-    if (ok && !xml && m_c.m_mask)
-        m_c.m_mask->setChangeMode(false);
+    const bool ok = xml ? m_c.fileEngine().SaveXml(path) : m_c.fileEngine().SendMessWerte(path);
+    if (ok && !xml && m_c.mask())
+        m_c.mask()->setChangeMode(false);
     return ok;
 }
 
@@ -489,7 +470,7 @@ void ExportExchange::exportMail()
         if (HtmlMailSeiten())
             SendMAPI(QStringLiteral("html"));
     } else if (ext == u"pdf") {
-        if (m_c.CreatePDFFile(p))
+        if (m_printing.CreatePDFFile(p))
             SendMAPI(p);
         else
             critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + p);
@@ -531,9 +512,9 @@ void ExportExchange::exportDatei()
         // Declining the overwrite ends the export without a word.
         if (!overwriteAllowed(m_c.prompter(), path))
             return;
-        ok = m_c.CreatePDFFile(path);
+        ok = m_printing.CreatePDFFile(path);
         break;
-    case ExportArt::Excel: ok = m_c.excel().ExcelExport(path, QString()) == u"True"; break;
+    case ExportArt::Excel: ok = m_excel.ExcelExport(path, QString()) == u"True"; break;
     case ExportArt::Bfr: ok = berichtDatei(path, false); break;
     case ExportArt::Xml: ok = berichtDatei(path, true); break;
     case ExportArt::Zfs:

@@ -8,10 +8,14 @@
 #include <cstdint>
 
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
+class ReportPrinting;
 }
 
 namespace zarp::control::exchange {
+
+class ExcelExchange;
+class Wizard;
 
 /// The exports of the open report as the control reaches them: the HTML
 /// pages it writes itself, the exports its host writes (QDX, DFQ, report
@@ -20,10 +24,12 @@ namespace zarp::control::exchange {
 /// choices for the next export and the file list of a mail.
 class ExportExchange {
 public:
-    explicit ExportExchange(ZarpMess& control) : m_c(control) {}
+    /// The PDF comes from the printing, the workbook from the Excel exchange; Back is the wizard.
+    ExportExchange(ControlContext& control, ReportPrinting& printing, ExcelExchange& excel, Wizard& wizard)
+        : m_c(control), m_printing(printing), m_excel(excel), m_wizard(wizard)
+    {
+    }
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     /// The frameset start page, the banner, the navigation and the cover
     /// sheet of the HTML page set; false when the page was not written.
@@ -73,7 +79,10 @@ private:
     /// The report file (or its XML twin) written to path; false after the writer's message.
     bool berichtDatei(const QString& path, bool xml);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    ReportPrinting& m_printing;
+    ExcelExchange& m_excel;
+    Wizard& m_wizard;
     // the HTML file list of a mail: files, then one empty slot
     QStringList m_aHtmlDateien{QString()};
     // the dialog's choices, kept for the next export dialog

@@ -11,31 +11,21 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/Sanduhr.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/dialogs/frmWaiting.h"
 #include "reportlib/formats/imds/ImdsDatei.h"
 #include "reportlib/foundation/ClsLogging.h"
 
 namespace zarp::control::exchange {
 
-namespace {
-
-ImdsExchange& imdsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imds(); }
-
-}  // namespace
-
-ImdsExchange::ImdsExchange(ZarpMess& control) : m_c(control) {}
+ImdsExchange::ImdsExchange(ControlContext& control) : m_c(control) {}
 
 ImdsExchange::~ImdsExchange() = default;
-
-com::RowList ImdsExchange::memberRows()
-{
-    using namespace com::rowNames;
-    const com::Rows<&imdsOf> rows;
-    return {
-        rows.method<&ImdsExchange::ProgressBar_Event>("ProgressBar_Event", met(21), byRef("wert")),
-        rows.method<&ImdsExchange::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
-    };
-}
 
 void ImdsExchange::ImportEDS(const QString& sPfad)
 {

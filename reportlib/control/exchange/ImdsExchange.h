@@ -12,7 +12,7 @@ class frmWaiting;
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
 
 namespace exchange {
 
@@ -21,11 +21,9 @@ namespace exchange {
 /// while the waiting window shows the host's progress.
 class ImdsExchange {
 public:
-    explicit ImdsExchange(ZarpMess& control);
+    explicit ImdsExchange(ControlContext& control);
     ~ImdsExchange();
 
-    /// The host members this part implements.
-    static com::RowList memberRows();
 
     /// Hands the IMDS material-data file sPfad to the host: its kind line
     /// and its lines as SendData, then VarCommand 600; waits in the waiting
@@ -35,7 +33,7 @@ public:
     void ProgressBar_Event(const QString& wert);
 
 private:
-    ZarpMess& m_c;
+    ControlContext& m_c;
     /// The waiting window while a hand-over runs.
     std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
     /// The hand-over is over (or the host reported its last line).

@@ -8,6 +8,20 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/CadExchange.h"
+#include "reportlib/control/exchange/CharacteristicTakeOver.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
+#include "reportlib/control/exchange/ImdsExchange.h"
+#include "reportlib/control/exchange/Wizard.h"
+#include "reportlib/control/exchange/WordExchange.h"
+#include "reportlib/control/commands/ControlCommands.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/foundation/DialogMemory.h"
@@ -53,38 +67,14 @@ QString endung(const QString& sPfad)
 
 }  // namespace
 
-
-namespace {
-
-ImportExchange& importsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imports(); }
-
-}  // namespace
-
-com::RowList ImportExchange::memberRows()
-{
-    using namespace com::rowNames;
-    using com::byRef;
-    const com::Rows<&importsOf> rows;
-    using I = ImportExchange;
-    return {
-        // The measuring-protocol import and the helpers every import shares.
-        rows.method<&I::ImportMessProtokoll>("ImportMessProtokoll", met(150), byRef("sPfad"), byRef("sTeilbericht")),
-        rows.method<&I::WinkelDezimal>("WinkelDezimal", met(151), byRef("sWinkel")),
-        rows.method<&I::MapSymOrder>("MapSymOrder", met(152), byRef("sWerte"), byRef("sSymbole")),
-        rows.method<&I::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
-                                       byRef("sModus")),
-        rows.method<&I::ImportExterneDaten>("ImportExterneDaten", met(154)),
-    };
-}
-
 void ImportExchange::ImportExterneDaten()
 {
     auto& mm = foundation::lib<foundation::DialogMemory>();
     for (;;) {
         // Option 3 offers the measuring-protocol types as its file types.
         QStringList filter;
-        for (int16_t i = 1; i <= m_c.m_messProtokolle.Anzahl(); ++i)
-            if (const auto typ = m_c.m_messProtokolle.Typ(i))
+        for (int16_t i = 1; i <= m_parts.protocols.Anzahl(); ++i)
+            if (const auto typ = m_parts.protocols.Typ(i))
                 filter << typ->m_sName << typ->m_sTyp;
 
         import::frmImport dlg(m_c.prompter());
@@ -92,15 +82,15 @@ void ImportExchange::ImportExterneDaten()
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.SPCFreigabe = cs.QDEImport;
         dlg.Arbeitspfad = cs.ArbeitsPfad;
-        dlg.m_iResult = m_c.m_iOption;
+        dlg.m_iResult = m_c.importOption();
         model::Bericht* b = m_c.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         if (zarp)
             dlg.m_sArtikelNr = zarp->VariSym(foundation::lib<foundation::HostModes>().ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
         dlg.m_sProtokoll = filter.join(u'|');
-        dlg.m_sSyntaxSchema = m_c.excel().schemata().importSchemas();
+        dlg.m_sSyntaxSchema = m_parts.excel.schemata().importSchemas();
         dlg.Form_Load();
-        dlg.ComboSchema.text = m_c.excel().schemaWahl();
+        dlg.ComboSchema.text = m_parts.excel.schemaWahl();
         if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)
             dlg.m_sTeilStr = sheet->Titel();
         dlg.m_berBericht = b;
@@ -110,17 +100,17 @@ void ImportExchange::ImportExterneDaten()
         const int16_t result = dlg.m_iResult;
         const int16_t typ = dlg.m_iTyp;
         const QString artikelNr = dlg.m_sArtikelNr;
-        m_c.m_iOption = dlg.m_iOption;
-        m_c.excel().setSchemaWahl(dlg.ComboSchema.text);
+        m_c.setImportOption(dlg.m_iOption);
+        m_parts.excel.setSchemaWahl(dlg.ComboSchema.text);
         dlg.Form_Unload();
         m_sTeilberichtImport = dlg.m_sTeilBerichtImport;
-        m_c.m_file->import().m_sImportTeilbericht = dlg.m_sTeilBerichtImport2;
+        m_c.fileEngine().import().m_sImportTeilbericht = dlg.m_sTeilBerichtImport2;
 
         QString pfad;
         switch (result) {
         case 0:
             // Back: the wizard is the step before this dialog.
-            m_c.vmsDialog_Assistent();
+            m_parts.wizard.run();
             return;
         case 1: pfad = mm.ImportBerichtPfad; break;
         case 2: pfad = mm.ImportExcelPfad; break;
@@ -146,14 +136,14 @@ void ImportExchange::ImportExterneDaten()
         case 1: berichtDateiOeffnen(pfad); break;
         case 2:
             if (foundation::lib<foundation::HostModes>().GridModeAlle == 1 && typ == 0) {
-                m_c.excel().requestTakeOver();
-                m_c.m_takeOver.MerkmalUebernahme(QString());
+                m_parts.excel.requestTakeOver();
+                m_parts.takeOver.MerkmalUebernahme(QString());
             } else {
-                m_c.excel().ExcelImport(pfad);
+                m_parts.excel.ExcelImport(pfad);
             }
             break;
         case 3: importVerzweigen(pfad, m_sTeilberichtImport); break;
-        case 4: m_c.imds().ImportEDS(pfad); break;
+        case 4: m_parts.imds.ImportEDS(pfad); break;
         }
         return;
     }
@@ -170,24 +160,24 @@ void ImportExchange::importVerzweigen(const QString& sPfad, const QString& sZiel
             tell(m_c.prompter(), kTextNoViewer, Prompter::Icon::Critical);
             return;
         }
-        if (m_c.m_bCADControl)
-            m_c.m_cadExchange.ImportCadXmlViewer(sPfad, sZiel, 0);
+        if (m_parts.cad.hasCadControl())
+            m_parts.cad.ImportCadXmlViewer(sPfad, sZiel, 0);
         else if (e == u"dxf")
-            m_c.m_cadExchange.ImportDXF(sPfad, sZiel, 0);
+            m_parts.cad.ImportDXF(sPfad, sZiel, 0);
         else
-            m_c.m_cadExchange.ImportIGES(sPfad, sZiel, 0, e == u"igs" ? 0 : 1);
+            m_parts.cad.ImportIGES(sPfad, sZiel, 0, e == u"igs" ? 0 : 1);
         return;
     }
-    if (e == u"dwg" && m_c.m_bCADControl) {
-        m_c.m_cadExchange.ImportCadXmlViewer(sPfad, sZiel, 0);
+    if (e == u"dwg" && m_parts.cad.hasCadControl()) {
+        m_parts.cad.ImportCadXmlViewer(sPfad, sZiel, 0);
         return;
     }
     if (e == u"xml") {
-        m_c.m_cadExchange.ImportCadXmlOLE(sPfad, sZiel);
+        m_parts.cad.ImportCadXmlOLE(sPfad, sZiel);
         return;
     }
     if (e == u"doc" || e == u"docx") {
-        m_c.word().ImportWordTabelle(sPfad, sZiel);
+        m_parts.word.ImportWordTabelle(sPfad, sZiel);
         return;
     }
     ImportMessProtokoll(sPfad, sZiel);
@@ -195,17 +185,17 @@ void ImportExchange::importVerzweigen(const QString& sPfad, const QString& sZiel
 
 bool ImportExchange::saveChangesFirst()
 {
-    if (!m_c.m_menue || !m_c.m_menue->m_bChange() || m_c.m_menue->m_bReadOnly())
+    if (!m_c.menue() || !m_c.menue()->m_bChange() || m_c.menue()->m_bReadOnly())
         return true;
     if (m_c.prompter().question(ResText(kTextSaveChanges), kDialogTitle)) {
-        if (!m_c.m_menue->CheckPflicht()) {
+        if (!m_c.menue()->CheckPflicht()) {
             m_c.prompter().inform(ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
             return false;
         }
-        m_c.m_menue->SendeAlleDaten();
-        m_c.runCommand(2);
+        m_c.menue()->SendeAlleDaten();
+        m_parts.commands.runCommand(2);
     }
-    m_c.m_menue->set_m_bChange(false);
+    m_c.menue()->set_m_bChange(false);
     return true;
 }
 
@@ -213,24 +203,22 @@ void ImportExchange::berichtDateiOeffnen(const QString& sPfad)
 {
     if (!saveChangesFirst())
         return;
-    m_c.m_file->OpenBerichtFile(sPfad);
+    m_c.fileEngine().OpenBerichtFile(sPfad);
 }
 
 void ImportExchange::ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht)
 {
     import::ImportOptionen optionen;
     optionen.formatVorgabe = controlState().FormatImport;
-    optionen.definitionen = &m_c.messProtokolle();
-    import::MessProtokollImport(*m_c.m_file, *m_c.m_typ, *m_c.m_fileHost).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
+    optionen.definitionen = &m_parts.protocols;
+    import::MessProtokollImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
 }
 
 QString ImportExchange::WinkelDezimal(const QString& sWinkel) { return import::WinkelDezimal(sWinkel); }
 
-QString ImportExchange::MapSymOrder(const QString& sWerte, const QString& sSymbole) { return model::ReportFileEngine::MapSymOrder(sWerte, sSymbole); }
-
 bool ImportExchange::MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus)
 {
-    auto& imp = m_c.m_file->import();
+    auto& imp = m_c.fileEngine().import();
     return imp.MergeIstWerte(imp.m_sImportZeilen, sZeile, sSuchSpalten, nTeilbericht, sModus);
 }
 

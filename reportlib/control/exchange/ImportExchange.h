@@ -6,11 +6,23 @@
 
 #include <cstdint>
 
+namespace zarp::model {
+class MessProtokollDefinitionen;
+}
+
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
+class ControlCommands;
 }
 
 namespace zarp::control::exchange {
+
+class CadExchange;
+class CharacteristicTakeOver;
+class ExcelExchange;
+class ImdsExchange;
+class Wizard;
+class WordExchange;
 
 /// The imports of the open report as the control reaches them: the import
 /// dialog prepared from the control's state, its choices kept for the next
@@ -19,10 +31,21 @@ namespace zarp::control::exchange {
 /// the line helpers the host's own imports use.
 class ImportExchange {
 public:
-    explicit ImportExchange(ZarpMess& control) : m_c(control) {}
+    /// The other exchanges each import kind goes to, the wizard of the
+    /// dialog's Back button, the commands that save first, and the
+    /// measuring-protocol types the control read.
+    struct Parts {
+        ExcelExchange& excel;
+        WordExchange& word;
+        ImdsExchange& imds;
+        CadExchange& cad;
+        CharacteristicTakeOver& takeOver;
+        Wizard& wizard;
+        ControlCommands& commands;
+        const model::MessProtokollDefinitionen& protocols;
+    };
+    ImportExchange(ControlContext& control, const Parts& parts) : m_c(control), m_parts(parts) {}
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     /// The import dialog and what follows it.
     void ImportExterneDaten();
@@ -34,8 +57,6 @@ public:
     /// report named sTeilbericht.
     /// An angle with degree, minute and second marks in decimal degrees; "-1" without a mark.
     QString WinkelDezimal(const QString& sWinkel);
-    /// A value line re-ordered from the symbol line sSymbole into the host's column list.
-    QString MapSymOrder(const QString& sWerte, const QString& sSymbole);
     /// Merges the actual values of sZeile (in the order of part report
     /// nTeilbericht) into the first held import line equal in the key
     /// symbols sSuchSpalten, by write mode sModus; false when none is.
@@ -50,7 +71,8 @@ private:
     /// Asks to save unsaved changes, then opens the report file.
     void berichtDateiOeffnen(const QString& sPfad);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    Parts m_parts;
     QString m_sTeilberichtImport;  ///< target part report of the file imports
 };
 

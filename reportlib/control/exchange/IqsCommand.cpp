@@ -7,6 +7,13 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "common/CommonState.h"
 #include "reportlib/foundation/DialogMemory.h"
@@ -30,7 +37,7 @@ namespace {
 constexpr int kTextNoFile = 2071;  // "No file selected."
 }  // namespace
 
-IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
+IqsCommand::IqsCommand(ControlContext& control, ImportExchange& imports) : m_c(control), m_imports(imports)
 {
     iqs::IqsExchange::Context context;
     context.report = [this] { return m_c.bericht(); };
@@ -47,7 +54,7 @@ IqsCommand::IqsCommand(ZarpMess& control) : m_c(control)
             QGuiApplication::restoreOverrideCursor();
     };
     context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
-        iqs::IqsImport(*m_c.m_file, *m_c.m_typ, *m_c.m_fileHost, [this] { return m_c.m_mask; }, std::move(rows)).run(sFile, nTeil, sFolder);
+        iqs::IqsImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), [this] { return m_c.mask(); }, std::move(rows)).run(sFile, nTeil, sFolder);
     };
     m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_c.prompter());
     m_iqs = m_own.get();
@@ -62,7 +69,7 @@ void IqsCommand::run()
     {
         iqs::frmIQS_ImportExport dialog(m_c.prompter());
         const ControlState& cs = controlState();
-        dialog.m_bGesperrt = m_c.reportLocked() || m_c.m_bLastAreaLocked;
+        dialog.m_bGesperrt = m_c.reportLocked() || m_c.lastAreaLocked();
         dialog.m_sArbeitspfad = cs.ArbeitsPfad;
         dialog.m_berBericht = m_c.bericht();
         dialog.ComboTeilBerInit();
@@ -117,7 +124,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
         mm.IqsImportPfad = archive.xmlFile;
         folderForImport = archive.folder;
     }
-    if (!m_c.m_imports.saveChangesFirst())
+    if (!m_imports.saveChangesFirst())
         return;
     exchange("IqsImport").IqsImport(mm.IqsImportPfad, nTeilBericht, folderForImport);
 }
@@ -133,8 +140,8 @@ void IqsCommand::exportReport()
 {
     model::Zarp& zarp = *m_c.openZarp();
     const auto shown = [this](int16_t t, int16_t r, int16_t col, const QString& value) {
-        if (m_c.m_menue)
-            m_c.m_menue->SetScrollCell(t, r, col, value);
+        if (m_c.menue())
+            m_c.menue()->SetScrollCell(t, r, col, value);
     };
     QList<iqs::IqsExportCheck::Change> marked;
     if (!iqs::IqsExportCheck::prepare(zarp, m_c.prompter(), shown, &marked))

@@ -8,10 +8,12 @@
 #include <memory>
 
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
 }
 
 namespace zarp::control::exchange {
+
+class ImportExchange;
 
 /// The mask's IQS command: the IQS dialog, then an import of an IQS file
 /// (plain, or packed with its drawings and calibration files) into a new
@@ -19,7 +21,8 @@ namespace zarp::control::exchange {
 /// control uses (the library's own unless a host or test puts in another).
 class IqsCommand {
 public:
-    explicit IqsCommand(ZarpMess& control);
+    /// Unsaved changes are saved first through the imports.
+    IqsCommand(ControlContext& control, ImportExchange& imports);
     ~IqsCommand();
 
     /// The dialog and what the user chose in it.
@@ -34,7 +37,8 @@ private:
     void exportReport();
     iqs::IIqsExchange& exchange(const char* member) const;
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    ImportExchange& m_imports;
     std::unique_ptr<iqs::IIqsExchange> m_own;
     iqs::IIqsExchange* m_iqs = nullptr;
 };

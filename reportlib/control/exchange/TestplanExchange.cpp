@@ -1,6 +1,14 @@
 #include "reportlib/control/exchange/TestplanExchange.h"
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/CharacteristicTakeOver.h"
+#include "reportlib/control/exchange/Wizard.h"
 #include "reportlib/dialogs/frmMerk.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/model/Bericht.h"
@@ -24,7 +32,7 @@ void TestplanExchange::run(const QString&)
     auto cover = [zarp](const char* sym) { return zarp ? zarp->VariSym(QString::fromLatin1(sym)) : QString(); };
 
     dialogs::frmMerk frm(m_c.prompter());
-    frm.m_nHerkunft = m_c.m_nHerkunft;
+    frm.m_nHerkunft = m_c.herkunft();
     frm.m_berBericht = m_c.bericht();
     frm.Load();
     frm.txtArtBez.text = cover("l_ben");
@@ -38,22 +46,17 @@ void TestplanExchange::run(const QString&)
     // The catalog button asks the host for a test plan; its answers for the
     // three symbols land in the open dialog's boxes.
     frm.ArtikelKat = [this, &frm](int32_t& nHerkunft, const QString& artNr, const QString& artBez, const QString& version) {
-        ZarpMess::ArtikelDialog antwort{artNr, artBez, version};
-        m_c.setArtikelKatalog(&antwort);
-        struct Reset {
-            ZarpMess& c;
-            ~Reset() { c.setArtikelKatalog(nullptr); }
-        } reset{m_c};
-        m_c.ArtikelKat(int16_t(nHerkunft), artNr, artBez, version);
+        ArtikelDialog antwort{artNr, artBez, version};
+        m_c.askArticleCatalog(int16_t(nHerkunft), antwort);
         frm.txtArtNr.text = antwort.txtArtNr;
         frm.txtArtBez.text = antwort.txtArtBez;
         frm.txtVersion.text = antwort.txtVersion;
     };
     frm.Show();
 
-    m_c.m_nHerkunft = int16_t(frm.m_nHerkunft);
+    m_c.setHerkunft(int16_t(frm.m_nHerkunft));
     if (frm.m_bHerkunft)
-        m_c.announceHerkunft(m_c.m_nHerkunft);
+        m_c.announceHerkunft(m_c.herkunft());
     m_wahl.nMode = frm.m_nMode;
     m_wahl.sArtNr = frm.txtArtNr.text;
     m_wahl.sArtBez = frm.txtArtBez.text;
@@ -62,24 +65,24 @@ void TestplanExchange::run(const QString&)
     m_wahl.bOver = frm.chkOver.value;
     m_wahl.bPPNeu = frm.chkPPNeu.value;
     m_wahl.bNew = frm.chkNew.value;
-    m_wahl.sKopf = QString::number(m_c.m_nHerkunft) + u'^' + m_wahl.sArtNr + u'^' + m_wahl.sArtBez + u'^' + m_wahl.sSachNrPid
+    m_wahl.sKopf = QString::number(m_c.herkunft()) + u'^' + m_wahl.sArtNr + u'^' + m_wahl.sArtBez + u'^' + m_wahl.sSachNrPid
                        + u'^' + flag(m_wahl.bOver) + u'^' + flag(m_wahl.bPPNeu) + u'^' + flag(m_wahl.bNew) + u'^';
-    m_c.m_file->kopie().m_nKopieTeil = frm.m_nKopieTeil;
+    m_c.fileEngine().kopie().m_nKopieTeil = frm.m_nKopieTeil;
     m_wahl.nModeKopie = frm.m_nMode;
 
     switch (m_wahl.nModeKopie) {
     case 1: {
         // The host answers with AddMerkTb, once per row and then empty.
-        m_c.m_file->kopie().m_sTestplanZeilen.clear();
+        m_c.fileEngine().kopie().m_sTestplanZeilen.clear();
         com::Args args{vb::Variant(m_wahl.sArtNr + u'^' + m_wahl.sVersion)};
         m_c.raise(events::GetMerkmal, args);
         break;
     }
     case 2:
-        m_c.m_takeOver.MerkmalUebernahme(m_wahl.sKopf);
+        m_takeOver.MerkmalUebernahme(m_wahl.sKopf);
         break;
     case 3:
-        m_c.vmsDialog_Assistent();
+        m_wizard.run();
         break;
     default:
         break;

@@ -5,10 +5,13 @@
 #include <cstdint>
 
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
 }
 
 namespace zarp::control::exchange {
+
+class CharacteristicTakeOver;
+class Wizard;
 
 /// The test-plan exchange with the host's other modules: the exchange
 /// dialog opened with the last choices, the data origin announced to the
@@ -30,14 +33,20 @@ public:
         QString sKopf;           ///< the exchange header handed to the export
     };
 
-    explicit TestplanExchange(ZarpMess& control) : m_c(control) {}
+    /// Its rows go to the check list of the take-over; its Back step is the wizard.
+    TestplanExchange(ControlContext& control, CharacteristicTakeOver& takeOver, Wizard& wizard)
+        : m_c(control), m_takeOver(takeOver), m_wizard(wizard)
+    {
+    }
 
     /// The exchange (sDaten is not used).
     void run(const QString& sDaten);
     const Wahl& wahl() const { return m_wahl; }
 
 private:
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    CharacteristicTakeOver& m_takeOver;
+    Wizard& m_wizard;
     Wahl m_wahl;
 };
 

@@ -6,6 +6,15 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/model/IReportFileHost.h"
+#include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/control/exchange/ExportExchange.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/exchange/TestplanExchange.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/import/wizard/frmAssistent.h"
 #include "reportlib/model/IMaskControl.h"
@@ -43,17 +52,17 @@ void Wizard::runChoice(int16_t wahl)
     case 1:
         // The mask answers with SaveMerk, whose handler asks the host for
         // the report to copy from (VarCommand 500).
-        if (m_c.m_menue)
-            m_c.m_menue->MerkSave();
+        if (m_c.menue())
+            m_c.menue()->MerkSave();
         break;
     case 2:
-        m_c.m_testplanExchange.run(m_c.m_mask ? m_c.m_mask->MakeDataString() : QString());
+        m_testplan.run(m_c.mask() ? m_c.mask()->MakeDataString() : QString());
         break;
     case 3:
-        m_c.m_imports.ImportExterneDaten();
+        m_imports.ImportExterneDaten();
         break;
     case 4:
-        m_c.m_exports.ExportBericht();
+        m_exports.ExportBericht();
         break;
     default:
         break;

@@ -3,10 +3,14 @@
 #include <cstdint>
 
 namespace zarp::control {
-class ZarpMess;
+class ControlContext;
 }
 
 namespace zarp::control::exchange {
+
+class ExportExchange;
+class ImportExchange;
+class TestplanExchange;
 
 /// The import and export wizard: its start page with the last choice
 /// preselected, then the chosen branch (copy from another report, the
@@ -14,7 +18,11 @@ namespace zarp::control::exchange {
 /// the Back step of the dialogs it leads to.
 class Wizard {
 public:
-    explicit Wizard(ZarpMess& control) : m_c(control) {}
+    /// Its branches: the test-plan exchange, the imports and the exports.
+    Wizard(ControlContext& control, TestplanExchange& testplan, ImportExchange& imports, ExportExchange& exports)
+        : m_c(control), m_testplan(testplan), m_imports(imports), m_exports(exports)
+    {
+    }
 
     void run();
 
@@ -22,7 +30,10 @@ private:
     /// The branch chosen on the start page.
     void runChoice(int16_t wahl);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    TestplanExchange& m_testplan;
+    ImportExchange& m_imports;
+    ExportExchange& m_exports;
     int16_t m_wahl = 0;  ///< the last choice
 };
 

@@ -6,7 +6,7 @@
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
 
 namespace exchange {
 
@@ -15,17 +15,15 @@ namespace exchange {
 /// with the control's report-file engine and host.
 class WordExchange {
 public:
-    explicit WordExchange(ZarpMess& control) : m_c(control) {}
+    explicit WordExchange(ControlContext& control) : m_c(control) {}
 
-    /// The host members this part implements.
-    static com::RowList memberRows();
 
     /// Appends the characteristics of a Word document's tables to the part
     /// report named sTeilbericht.
     void ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht);
 
 private:
-    ZarpMess& m_c;
+    ControlContext& m_c;
 };
 
 }  // namespace exchange

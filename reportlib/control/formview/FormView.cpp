@@ -6,7 +6,11 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
 #include "reportlib/control/ControlLayout.h"
-#include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/commands/ControlCommands.h"
+#include "reportlib/control/formview/FullPageView.h"
+#include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -30,14 +34,17 @@ bool sheetIsSetting(QObject* bar)
 
 }  // namespace
 
-FormView::FormView(ZarpMess& control, ControlLayout& layout) : m_control(control), m_layout(layout) {}
+FormView::FormView(ControlContext& control, ControlLayout& layout, ControlCommands& commands, FullPageView& fullPage)
+    : m_control(control), m_layout(layout), m_commands(commands), m_fullPage(fullPage)
+{
+}
 
 void FormView::setFormView(const model::FormViewControls& controls)
 {
     m_picBox = controls.m_picBox;
     m_scrFormScroll = controls.m_scrFormScroll;
     m_scrFormHor = controls.m_scrFormHor;
-    m_control.m_typ->m_controls = controls;
+    m_control.typeEngine().m_controls = controls;
     if (model::Bericht* b = m_control.bericht())
         b->setViewControls(controls);
 }
@@ -45,15 +52,15 @@ void FormView::setFormView(const model::FormViewControls& controls)
 void FormView::onTabClick(int16_t nIndex)
 {
     model::Bericht* b = m_control.bericht();
-    if (m_control.commands().neuAnlage() || m_control.m_bBerTypLaeuft || !b)
+    if (m_commands.neuAnlage() || m_control.reportTypeLoading() || !b)
         return;
     // The picture is cleared without a repaint in between.
     vb::step([&] {
-        const bool before = m_control.m_bNichtZeichnen;
-        m_control.m_bNichtZeichnen = true;
+        const bool before = m_bNichtZeichnen;
+        m_bNichtZeichnen = true;
         if (auto* box = qobject_cast<printform::PictureBox*>(m_picBox))
             box->Cls();
-        m_control.m_bNichtZeichnen = before;
+        m_bNichtZeichnen = before;
     });
     int16_t total = 0;
     vb::step([&] {
@@ -62,7 +69,7 @@ void FormView::onTabClick(int16_t nIndex)
             if (model::TeilBericht* tb = z->teilBericht(i))
                 total = int16_t(total + tb->anzmerk());
     });
-    b->m_bAlleFormenBericht = m_control.m_bAlleFormen;
+    b->m_bAlleFormenBericht = m_control.allForms();
     b->m_dblSizeBericht = m_dblZoom10 / 10;
     vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
     vb::step([&] {
@@ -82,12 +89,12 @@ void FormView::onTabClick(int16_t nIndex)
         if (bar)
             printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
     });
-    emit m_control.formPictureChanged();
+    m_control.notifyFormPictureChanged();
 }
 
 void FormView::picFormular_Paint()
 {
-    if (m_control.m_bNichtZeichnen)
+    if (m_bNichtZeichnen)
         return;
     try {
         if (model::Bericht* b = m_control.bericht(); b && b->frdFormular())
@@ -95,15 +102,15 @@ void FormView::picFormular_Paint()
     } catch (...) {
         // A failing paint ends quietly.
     }
-    emit m_control.formPictureChanged();
+    m_control.notifyFormPictureChanged();
 }
 
 void FormView::picFormular_DblClick()
 {
-    if (m_control.m_bSync)
+    if (m_control.syncing())
         return;
     // The full view of all pages belongs to the form sheets' view.
-    vb::step([this] { m_control.DisplayVollbild(); });
+    vb::step([this] { m_fullPage.DisplayVollbild(); });
 }
 
 void FormView::scrFormHor_Change(int value, int event)
@@ -139,7 +146,7 @@ void FormView::scrFormScroll_Change(int value, int event)
     if (event == 2)
         picFormular_Paint();
     else
-        emit m_control.formPictureChanged();
+        m_control.notifyFormPictureChanged();
 }
 
 void FormView::TabGraf_Click(int tab)
@@ -164,8 +171,8 @@ void FormView::TabGraf_Click(int tab)
         if (sheet)
             sheet->Display();
     });
-    emit m_control.formPictureChanged();
-    emit m_control.surfaceChanged();
+    m_control.notifyFormPictureChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void FormView::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer)
@@ -199,7 +206,7 @@ void FormView::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool m
     } catch (...) {
         // The designer's mouse-up ends quietly.
     }
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void FormView::picFormular_MouseMove(int32_t x, int32_t y)
@@ -213,7 +220,7 @@ void FormView::picFormular_MouseMove(int32_t x, int32_t y)
     m_sDesignYLabel = QStringLiteral("Y=") + QString::number(y - scroll) + QStringLiteral(" Ym=") + QString::number(y - scroll - m_nDesignY);
     if (m_bTestText && sheet)
         vb::step([&] { sheet->SetTestMode(QStringLiteral("X "), float(x), float(y)); });
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void FormView::frmDesigner_MouseDown()
@@ -221,7 +228,7 @@ void FormView::frmDesigner_MouseDown()
     TwipsRect designer = m_layout.rect(QStringLiteral("frmDesigner"));
     designer.left = designer.left != 0 ? 0 : m_layout.controlWidth() - designer.width;
     m_layout.setRect(QStringLiteral("frmDesigner"), designer);
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void FormView::txtNoDesigner_Click()
@@ -231,7 +238,7 @@ void FormView::txtNoDesigner_Click()
     TwipsRect designer = m_layout.rect(QStringLiteral("frmDesigner"));
     designer.visible = false;
     m_layout.setRect(QStringLiteral("frmDesigner"), designer);
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 }  // namespace zarp::control

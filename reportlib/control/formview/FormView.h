@@ -15,7 +15,9 @@ struct FormViewControls;
 namespace zarp::control {
 
 class ControlLayout;
-class ZarpMess;
+class ControlCommands;
+class ControlContext;
+class FullPageView;
 
 /// The form view of the report control: the picture the form sheet of the
 /// open report draws on, its scroll bars, the graph tabs beside it, the zoom
@@ -23,7 +25,8 @@ class ZarpMess;
 /// and what the designer records; the sheet is the open report's.
 class FormView {
 public:
-    FormView(ZarpMess& control, ControlLayout& layout);
+    /// A new report's commands keep the form view still; a double click opens the full-page view.
+    FormView(ControlContext& control, ControlLayout& layout, ControlCommands& commands, FullPageView& fullPage);
 
     /// The picture box, scroll bars and labels of the form view; every form
     /// sheet of the open report and of later reports draws on them.
@@ -46,6 +49,10 @@ public:
     void setGrafMode(int16_t mode) { m_nGrafMode = mode; }
 
     /// Zoom of the form view times 10 (7 = 70 %).
+    /// While set, the form view and the full-page view do not draw.
+    bool drawingSuppressed() const { return m_bNichtZeichnen; }
+    void suppressDrawing(bool bSuppress) { m_bNichtZeichnen = bSuppress; }
+
     double zoom10() const { return m_dblZoom10; }
     void setZoom10(double zoom10) { m_dblZoom10 = zoom10; }
     /// Top of the splitter bar below the form view, in twips: the view's
@@ -69,8 +76,11 @@ public:
     void frmDesigner_MouseDown();
 
 private:
-    ZarpMess& m_control;
+    ControlContext& m_control;
     ControlLayout& m_layout;
+    ControlCommands& m_commands;
+    FullPageView& m_fullPage;
+    bool m_bNichtZeichnen = false;
 
     QObject* m_picBox = nullptr;
     QObject* m_scrFormScroll = nullptr;

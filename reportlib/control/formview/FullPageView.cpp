@@ -11,6 +11,8 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/values/CharacteristicAnalysis.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/control/formview/FormView.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/HostModes.h"
@@ -31,8 +33,6 @@
 namespace zarp::control {
 
 namespace {
-
-FullPageView& fullPageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).fullPageView(); }
 
 [[noreturn]] void objectNotSet() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 
@@ -69,15 +69,9 @@ bool isCavityAnalysisPart(const QString& name)
 
 }  // namespace
 
-FullPageView::FullPageView(ZarpMess& control, FormView& formView) : m_control(control), m_formView(formView) {}
-
-com::RowList FullPageView::memberRows()
+FullPageView::FullPageView(ControlContext& control, FormView& formView, CharacteristicAnalysis& analysis)
+    : m_control(control), m_analysis(analysis), m_formView(formView)
 {
-    const com::Rows<&fullPageOf> rows;
-    using namespace com::rowNames;
-    return {
-        rows.method<&FullPageView::DisplayVollbild>("DisplayVollbild", met(67)),
-    };
 }
 
 void FullPageView::DisplayVollbild()
@@ -85,9 +79,9 @@ void FullPageView::DisplayVollbild()
     foundation::callLog().AddLog(QStringLiteral(".DisplayVollbild"));
     printform::frmVollBild view;
     m_frmvoll = &view;
-    QObject::connect(&view, &printform::frmVollBild::nesteranalyse, &m_control, [this] {
+    QObject::connect(&view, &printform::frmVollBild::nesteranalyse, &view, [this] {
         try {
-            m_control.frmvoll_nesteranalyse();
+            m_analysis.frmvoll_nesteranalyse();
         } catch (const com::ComError& e) {
             m_control.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
                                          platform::Prompter::Icon::Warning);
@@ -136,7 +130,7 @@ void FullPageView::DisplayVollbild()
         if (!viewSheet)
             objectNotSet();
         auto& state = foundation::lib<foundation::PageSwitches>();
-        const bool wide = m_control.m_typ->m_bSeitenAnzahl && !state.g_bFolgeblatt;
+        const bool wide = m_control.typeEngine().m_bSeitenAnzahl && !state.g_bFolgeblatt;
         if (wide)
             view.m_berBericht = b;
         view.m_frdFormular = viewSheet;
@@ -153,7 +147,7 @@ void FullPageView::DisplayVollbild()
         }
         if (part > 0 && !state.g_bOhneSeitenumbruch)
             view.setFehlerhaftenmerkmale(true);
-        view.m_bAlle = m_control.m_bAlleFormen;
+        view.m_bAlle = m_control.allForms();
         if (wide) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
@@ -180,11 +174,11 @@ void FullPageView::DisplayVollbild()
         view.showModal();
 
         m_formView.setZoom10(view.m_iMerkSizeZarp);
-        m_control.m_bAlleFormen = view.m_bAlle;
+        m_control.setAllForms(view.m_bAlle);
         giveBack();
         previousZoom = viewSheet->m_dblSizePrint;
         const double zoom = m_formView.zoom10() / 10;
-        if (m_control.m_bAlleFormen) {
+        if (m_control.allForms()) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
                 printform::PrintForm& sheet = sheetAt(*b, i);
@@ -208,7 +202,7 @@ void FullPageView::DisplayVollbild()
     close();
     if (m_formView.zoom10() / 10 != previousZoom) {
         viewSheet->Cls();
-        if (!m_control.m_bNichtZeichnen) {
+        if (!m_formView.drawingSuppressed()) {
             try {
                 viewSheet->Display();
             } catch (const std::exception&) {
@@ -216,6 +210,5 @@ void FullPageView::DisplayVollbild()
         }
     }
 }
-
 
 }  // namespace zarp::control

@@ -9,7 +9,8 @@ class frmVollBild;
 namespace zarp::control {
 
 class FormView;
-class ZarpMess;
+class CharacteristicAnalysis;
+class ControlContext;
 
 /// The full-page view of the form sheets (DisplayVollbild): opened modally
 /// on the form view's sheet, or on all sheets of the print language when
@@ -17,17 +18,17 @@ class ZarpMess;
 /// back into the form view. The host hears DisplayMode 2 and 1 around it.
 class FullPageView {
 public:
-    FullPageView(ZarpMess& control, FormView& formView);
+    /// The analysis button runs the cavity analysis.
+    FullPageView(ControlContext& control, FormView& formView, CharacteristicAnalysis& analysis);
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     void DisplayVollbild();
     /// The view while DisplayVollbild shows it, else null.
     printform::frmVollBild* frmvoll() const { return m_frmvoll; }
 
 private:
-    ZarpMess& m_control;
+    ControlContext& m_control;
+    CharacteristicAnalysis& m_analysis;
     FormView& m_formView;
     printform::frmVollBild* m_frmvoll = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
@@ -36,20 +37,9 @@ void step(F&& f)
     }
 }
 
-ReportPrinting& printingOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).printing(); }
-
 }  // namespace
 
-com::RowList ReportPrinting::memberRows()
-{
-    const com::Rows<&printingOf> rows;
-    using namespace com::rowNames;
-    return {
-        rows.method<&ReportPrinting::CreatePDFFile>("CreatePDFFile", met(118), byRef("strFilename")),
-    };
-}
-
-ReportPrinting::ReportPrinting(ZarpMess& control) : m_control(control) {}
+ReportPrinting::ReportPrinting(ControlContext& control) : m_control(control) {}
 
 void ReportPrinting::PrintReport()
 {
@@ -58,18 +48,18 @@ void ReportPrinting::PrintReport()
         return;
     printform::PrintDialogModel dialog(m_control.prompter());
     dialog.m_berBericht = b;
-    dialog.m_bEtiketten = m_control.m_bEtiketten;
+    dialog.m_bEtiketten = m_control.hostSettings().bEtiketten;
     dialog.m_sPfad = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     dialog.m_bPDF = m_bPdfSwitch;
-    dialog.m_sAutor = m_control.userLogin();
+    dialog.m_sAutor = m_control.hostSettings().sUserLogin;
     dialog.m_bPDFAusgabe = controlState().PDFAusgabe;
     dialog.m_sEtikettenArten = controlState().EtikettenArten;
     dialog.m_bAusfertigung = b->BerTyp().toLower() == u"vda2";
-    dialog.m_bSpeichernBeimDruck = m_control.printSaves();
-    dialog.m_bBerichtsSeitenanzeige = m_control.m_typ->m_bSeitenAnzahl;
+    dialog.m_bSpeichernBeimDruck = m_control.hostSettings().bSpeichernBeimDruck;
+    dialog.m_bBerichtsSeitenanzeige = m_control.typeEngine().m_bSeitenAnzahl;
     dialog.vmsDialogSave = [this] {
-        if (m_control.m_menue)
-            m_control.m_menue->Kommando(QStringLiteral("SAVE"));
+        if (m_control.menue())
+            m_control.menue()->Kommando(QStringLiteral("SAVE"));
     };
     const int languages = int(m_control.outputLanguages().size());
     dialog.m_nAktLanguage = languages < 2 ? int16_t(0) : int16_t(m_control.outputLanguage() >= 0 ? m_control.outputLanguage() + 1 : 1);
@@ -106,7 +96,7 @@ bool ReportPrinting::CreatePDFFile(const QString& strFilename)
         prompter.message(printform::pdfNotCreatedText(strFilename), QString());
         return false;
     }
-    printform::writeReportPdfInfo(*document, printform::reportPdfInfo(m_control.bericht(), m_control.userLogin()));
+    printform::writeReportPdfInfo(*document, printform::reportPdfInfo(m_control.bericht(), m_control.hostSettings().sUserLogin));
 
     outputs.openPdf = document.get();
     m_bPdfSwitch = true;

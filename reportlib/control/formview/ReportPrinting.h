@@ -6,24 +6,22 @@
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
 
 /// Printing the open report: the print command (the print dialog, or its
 /// run for PDF pages) and the PDF file a host or an export asks for, which
 /// that run writes while the PDF switch is on.
 class ReportPrinting {
 public:
-    explicit ReportPrinting(ZarpMess& control);
+    explicit ReportPrinting(ControlContext& control);
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     /// The print command (mask event PrintData).
     void PrintReport();
     bool CreatePDFFile(const QString& strFilename);
 
 private:
-    ZarpMess& m_control;
+    ControlContext& m_control;
     /// On while CreatePDFFile runs the print command.
     bool m_bPdfSwitch = false;
 };

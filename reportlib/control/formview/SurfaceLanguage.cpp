@@ -12,6 +12,8 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/formview/FormView.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "common/CommonState.h"
@@ -36,21 +38,9 @@ constexpr int32_t kKeptTexts[] = {1609, 1611, 1612, 1613, 1614, 1615, 1616, 1623
                                   1633, 1634, 2477, 1636, 1637, 1638, 2484};
 // text numbers: end
 
-SurfaceLanguage& languageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).surfaceLanguage(); }
-
 }  // namespace
 
-com::RowList SurfaceLanguage::memberRows()
-{
-    const com::Rows<&languageOf> rows;
-    using namespace com::rowNames;
-    return {
-        rows.method<&SurfaceLanguage::SetLanguage>("SetLanguage", met(4), byVal("nLangNr")),
-        rows.property<&SurfaceLanguage::setSetModernDesign>("SetModernDesign", pro(6)),
-    };
-}
-
-SurfaceLanguage::SurfaceLanguage(ZarpMess& control) : m_control(control) {}
+SurfaceLanguage::SurfaceLanguage(ControlContext& control, FormView& formView) : m_control(control), m_formView(formView) {}
 
 void SurfaceLanguage::SetLanguage(int32_t nLangNr)
 {
@@ -65,10 +55,10 @@ void SurfaceLanguage::SetLanguage(int32_t nLangNr)
         vb::step([&] { m_keptTexts[n] = platform::ResourceModule::ResText(n); });
     vb::step([] { foundation::MessModule::FillHerkunftNamen(); });
     m_sJa = QStringLiteral("ja");
-    if (m_control.m_menue)
-        m_control.m_menue->SetLanguage(nLangNr);
+    if (m_control.menue())
+        m_control.menue()->SetLanguage(nLangNr);
     cs.SpracheGesetzt = true;
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void SurfaceLanguage::SetLanguageTexts()
@@ -99,28 +89,27 @@ void SurfaceLanguage::setSetModernDesign(bool value)
     lib<foundation::FormSheetState>().g_bModernDesign = value;
     if (!value)
         return;
-    if (m_control.m_menue)
-        m_control.m_menue->setModernDesign(true);
+    if (m_control.menue())
+        m_control.menue()->setModernDesign(true);
     m_texts.applyModernLook();
-    emit m_control.surfaceChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void SurfaceLanguage::comLanguage_Click(int index)
 {
-    if (auto* box = qobject_cast<printform::PictureBox*>(m_control.m_formView.picBox()))
+    if (auto* box = qobject_cast<printform::PictureBox*>(m_formView.picBox()))
         box->Cls();
-    m_control.m_languages->index = int16_t(index);
+    m_control.setOutputLanguageIndex(index);
     model::Bericht* b = m_control.bericht();
     if (!b)
         return;
     b->SetLanguage();
-    m_control.onTabClick(b->ActivePage());
+    m_formView.onTabClick(b->ActivePage());
     vb::step([&] {
         if (b->frdFormular())
             b->frdFormular()->Display();
     });
-    emit m_control.formPictureChanged();
+    m_control.notifyFormPictureChanged();
 }
-
 
 }  // namespace zarp::control

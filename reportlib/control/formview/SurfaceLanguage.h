@@ -10,17 +10,17 @@
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
+class FormView;
 
 /// The language and look of the report control's surface: its texts
 /// (SetLanguage), the message texts kept ready for the other parts, the
 /// modern look and the output-language list of the form view.
 class SurfaceLanguage {
 public:
-    explicit SurfaceLanguage(ZarpMess& control);
+    /// The form view is cleared and shows the language's page.
+    SurfaceLanguage(ControlContext& control, FormView& formView);
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     void SetLanguage(int32_t nLangNr);
     void setSetModernDesign(bool value);
@@ -34,7 +34,8 @@ public:
 private:
     void SetLanguageTexts();
 
-    ZarpMess& m_control;
+    ControlContext& m_control;
+    FormView& m_formView;
     SurfaceTexts m_texts;
     std::map<int32_t, QString> m_keptTexts;
     QString m_sJa;

@@ -10,6 +10,9 @@
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/attachments/Attachments.h"
+#include "reportlib/control/formview/FormView.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
@@ -26,29 +29,17 @@ const QString kSection = QStringLiteral("Settings");
 const QString kFormClose = QStringLiteral("FormClose");
 const QString kFormHeight = QStringLiteral("FormHeight");
 
-SurfaceLayout& layoutOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).surfaceLayout(); }
-
 }  // namespace
 
-com::RowList SurfaceLayout::memberRows()
+SurfaceLayout::SurfaceLayout(ControlContext& control, ControlLayout& layout, FormView& formView, Attachments& attachments)
+    : m_control(control), m_layout(layout), m_formView(formView), m_attachments(attachments)
 {
-    const com::Rows<&layoutOf> rows;
-    using namespace com::rowNames;
-    return {
-        rows.property<&SurfaceLayout::setFormClose, &SurfaceLayout::formClose>("m_bFormClose", var(7)),
-        rows.property<&SurfaceLayout::setFormminhoehe>("formminhoehe", pro(29)),
-        rows.property<&SurfaceLayout::setFormhoehe>("formhoehe", pro(30)),
-        rows.method<&SurfaceLayout::btnClose_Click>("btnClose_Click", met(65)),
-        rows.method<&SurfaceLayout::UserControl_Resize>("UserControl_Resize", met(85)),
-    };
 }
-
-SurfaceLayout::SurfaceLayout(ZarpMess& control, ControlLayout& layout) : m_control(control), m_layout(layout) {}
 
 void SurfaceLayout::UserControl_Resize()
 {
     callLog().Comment(QStringLiteral(".UserControl_Resize"));
-    if (!m_control.m_bInit)
+    if (!m_control.initialised())
         m_control.LoadSyntaxFiles();
     LayoutPass();
 }
@@ -76,12 +67,12 @@ void SurfaceLayout::LayoutPass()
 {
     ControlState& cs = controlState();
     m_layout.formClosed = cs.FormGeschlossen;
-    m_layout.formControls = m_control.m_bFormControls;
-    m_layout.grafikAn = m_control.m_bGrafikAn;
-    m_layout.vorschau = m_control.m_bVorschau;
+    m_layout.formControls = m_control.formControlsShown();
+    m_layout.grafikAn = m_control.graphicsOn();
+    m_layout.vorschau = m_attachments.vorschau();
     m_layout.standAlone = model::session().StandAlone;
     m_layout.pass();
-    m_control.m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
+    m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
     model::Bericht* b = m_control.bericht();
     // The form view changed its size: paginate again, draw, repaint. The
     // lines past the page shown are placed on the event loop: a long part
@@ -95,8 +86,8 @@ void SurfaceLayout::LayoutPass()
         if (b && b->frdFormular())
             b->frdFormular()->Display();
     });
-    emit m_control.formPictureChanged();
-    emit m_control.surfaceChanged();
+    m_control.notifyFormPictureChanged();
+    m_control.notifySurfaceChanged();
 }
 
 void SurfaceLayout::raiseFormularsicht(bool typ)
@@ -178,6 +169,5 @@ void SurfaceLayout::setFormhoehe(bool value)
     const QString h = platform::UserSettings().get(kApp, kSection, kFormHeight, QStringLiteral("2500"));
     m_layout.setFormHeight(int32_t(vb::Val(h)));
 }
-
 
 }  // namespace zarp::control

@@ -7,7 +7,9 @@
 namespace zarp::control {
 
 class ControlLayout;
-class ZarpMess;
+class Attachments;
+class ControlContext;
+class FormView;
 
 /// The arrangement of the report control's surface: the layout pass on a
 /// resize, the splitter between form view and mask, the close button of
@@ -16,10 +18,9 @@ class ZarpMess;
 /// its frames in too.
 class SurfaceLayout {
 public:
-    SurfaceLayout(ZarpMess& control, ControlLayout& layout);
+    /// The form view takes the splitter; the attachments' preview takes the form view's place.
+    SurfaceLayout(ControlContext& control, ControlLayout& layout, FormView& formView, Attachments& attachments);
 
-    /// The rows of the members it implements, for the control's table.
-    static com::RowList memberRows();
 
     void UserControl_Resize();
     /// The host resized the control (twips); runs the layout pass.
@@ -48,7 +49,9 @@ private:
     void SaveFormHeight(double t);
     void raiseFormularsicht(bool typ);
 
-    ZarpMess& m_control;
+    ControlContext& m_control;
+    FormView& m_formView;
+    Attachments& m_attachments;
     ControlLayout& m_layout;
 };
 

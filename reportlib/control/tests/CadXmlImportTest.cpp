@@ -123,16 +123,16 @@ protected:
         if (questions)
             questions(prompter);
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
+        c->imports().ImportExterneDaten();
         EXPECT_TRUE(prompter.allAnswered());
     }
     void stampAgain(const QString& file)
     {
         auto connection = QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& menu) {
             if (menu == u"mnuAnsicht")
-                c->mnuSicht_Click(3);
+                c->attachments().mnuSicht_Click(3);
         });
-        c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
+        c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
         QObject::disconnect(connection);
     }
     /// The drawing the CAD control is handed (it reads it, not we).
@@ -218,8 +218,8 @@ TEST_F(CadXmlImport, APlanChosenInTheImportDialogIsImportedAndTheAttachmentBarFo
     // The report's own stamp records stay; the plan's follow them.
     EXPECT_EQ(stampRecords().size(), held.size() + 4);
     EXPECT_EQ(stampRecords().mid(0, held.size()), held);
-    EXPECT_EQ(c->attachmentLabel(), u"Attachment: 1  Document");
+    EXPECT_EQ(c->attachments().label(), u"Attachment: 1  Document");
     c->bericht()->ole().AddOLE(path(QStringLiteral("andere.pdf")), QString());
     importFile(file, kTeil);
-    EXPECT_EQ(c->attachmentLabel(), u"Attachment: 2  Documents");
+    EXPECT_EQ(c->attachments().label(), u"Attachment: 2  Documents");
 }

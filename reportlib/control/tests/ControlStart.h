@@ -24,7 +24,7 @@ inline void desktopStart(ZarpMess& c, int32_t langNr = 1033)
 {
     c.setZarpwinapp(true);
     c.ServerVersionValue_Event(QStringLiteral("4.30e"));
-    c.SetLanguage(langNr);
+    c.surfaceLanguage().SetLanguage(langNr);
     c.setClientInstallPath(platform::Installation::root() + u'/');
 }
 

@@ -93,9 +93,9 @@ protected:
     /// entry chosen beforehand with setMenuChoice runs.
     void choose(const QString& file)
     {
-        for (const auto& e : c->attachmentBar().entries())
+        for (const auto& e : c->attachments().bar().entries())
             if (e.key.endsWith(file)) {
-                c->toolbarAnhang_ButtonMenuClick(e.key, e.text);
+                c->attachments().toolbarAnhang_ButtonMenuClick(e.key, e.text);
                 return;
             }
         ADD_FAILURE() << "not attached: " << file.toStdString();
@@ -159,14 +159,14 @@ protected:
 
     Variant markupProperty(QStringView name, int32_t object) const
     {
-        com::ComObject& doc = *c->drawingViewer().document();
+        com::ComObject& doc = *c->attachments().drawingViewer().document();
         const Variant layer = doc.invoke(u"layerID", MemberKind::PropertyGet, {Variant(int32_t(1)), Variant(int32_t(2))});
-        return c->drawingViewer().markup()->invoke(name, MemberKind::PropertyGet,
+        return c->attachments().drawingViewer().markup()->invoke(name, MemberKind::PropertyGet,
                                                     {Variant(int16_t(0)), Variant(int16_t(128)), layer, Variant(object)});
     }
     double visibleArea(QStringView edge) const
     {
-        return c->drawingViewer().view()->invoke(edge, MemberKind::PropertyGet, {Variant(int16_t(0))}).toDouble();
+        return c->attachments().drawingViewer().view()->invoke(edge, MemberKind::PropertyGet, {Variant(int16_t(0))}).toDouble();
     }
 };
 
@@ -186,16 +186,16 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
     for (const QString& drawing : {dxf, igs, smf}) {
         SCOPED_TRACE(drawing.toStdString());
         choose(drawing);
-        ASSERT_TRUE(c->vorschau());
-        ASSERT_TRUE(c->drawingViewer().isOpen());
-        EXPECT_EQ(c->drawingViewer().file(), drawing);
+        ASSERT_TRUE(c->attachments().vorschau());
+        ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
+        EXPECT_EQ(c->attachments().drawingViewer().file(), drawing);
         QWidget* view = surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1"));
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isVisible());
         EXPECT_GT(view->width(), 100);
         EXPECT_FALSE(surface->preview()->isVisible());
         // The document is open: its page has extents.
-        com::ComObject& doc = *c->drawingViewer().document();
+        com::ComObject& doc = *c->attachments().drawingViewer().document();
         const double x2 = doc.invoke(u"ObjectExtentX2", MemberKind::PropertyGet, {Variant(int32_t(1)), Variant(int32_t(5))}).toDouble();
         EXPECT_GT(x2, 0);
     }
@@ -204,7 +204,7 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
 
     // A picture is previewed by the control itself; the viewer's controls are gone.
     choose(png);
-    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
     EXPECT_EQ(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")), nullptr);
     EXPECT_TRUE(surface->preview()->isVisible());
     EXPECT_EQ(surface->preview()->kind(), AttachmentPreview::Kind::Picture);
@@ -214,13 +214,13 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
     writeBytes(broken, "not a drawing");
     attach({broken});
     choose(broken);
-    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
     EXPECT_EQ(surface->preview()->kind(), AttachmentPreview::Kind::NoPreview);
 
     choose(dxf);
-    ASSERT_TRUE(c->drawingViewer().isOpen());
-    c->btnVorschauClose_Click();
-    EXPECT_FALSE(c->drawingViewer().isOpen());
+    ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
+    c->attachments().btnVorschauClose_Click();
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
     EXPECT_FALSE(surface->frameZeichnung()->isVisible());
 }
 
@@ -233,26 +233,26 @@ TEST_F(DrawingAttachments, PrintGoesThroughTheViewersPrintDialogWithAndWithoutTh
     platform::PrompterScope scope(prompter);
 
     choose(dxf);
-    ASSERT_TRUE(c->drawingViewer().isOpen());
+    ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
     const QString shown = path(QStringLiteral("shown.pdf"));
     prompter.answerPrinter(QStringLiteral("pdf-File")).answerSave(shown);
-    c->mnuSicht_Click(2);  // "&Print"
+    c->attachments().mnuSicht_Click(2);  // "&Print"
     EXPECT_TRUE(QFile::exists(shown));
-    EXPECT_TRUE(c->drawingViewer().isOpen());
+    EXPECT_TRUE(c->attachments().drawingViewer().isOpen());
 
-    c->btnVorschauClose_Click();
+    c->attachments().btnVorschauClose_Click();
     const QString alone = path(QStringLiteral("alone.pdf"));
     prompter.answerPrinter(QStringLiteral("pdf-File")).answerSave(alone);
-    c->mnuSicht_Click(2);
+    c->attachments().mnuSicht_Click(2);
     EXPECT_TRUE(QFile::exists(alone));
-    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
 
     // A file the viewer cannot read prints nothing and raises nothing.
     const QString missing = path(QStringLiteral("weg.dxf"));
     attach({missing});
     surface->setMenuChoice(2);
     EXPECT_NO_THROW(choose(missing));
-    EXPECT_FALSE(c->drawingViewer().isOpen());
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
 }
 
 TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnIt)
@@ -275,7 +275,7 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
                                            {first, second});
         attach({smf});
         choose(smf);
-        ASSERT_TRUE(c->drawingViewer().isOpen());
+        ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
         // The report's records: row n's characteristic, its drawing position
         // (texts with "." as decimal sign) and its balloon's first object.
         auto record = [](QPointF at, int32_t id) {
@@ -290,7 +290,7 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
         auto* view = qobject_cast<QGraphicsView*>(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")));
         ASSERT_NE(view, nullptr);
         auto centredOn = [&](QPointF at) {
-            const QPointF inches = pageInches(*c->drawingViewer().document(), at);
+            const QPointF inches = pageInches(*c->attachments().drawingViewer().document(), at);
             const QPoint shown = view->mapFromScene(inches * kMmPerInch);
             const QPoint middle = view->viewport()->rect().center();
             EXPECT_LE((shown - middle).manhattanLength(), 4) << "shown at " << shown.x() << "," << shown.y() << " middle " << middle.x()
@@ -321,11 +321,11 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
         centredOn(second);
 
         // The same row again changes nothing on the drawing.
-        c->drawingViewer().view()->invoke(u"ZoomLevel", MemberKind::PropertyLet, {Variant(int16_t(0)), Variant(int16_t(3))});
+        c->attachments().drawingViewer().view()->invoke(u"ZoomLevel", MemberKind::PropertyLet, {Variant(int16_t(0)), Variant(int16_t(3))});
         const double wholeX1 = visibleArea(u"VisiblePageAreaX1");
         c->maskEvent(QStringLiteral("ZoomAktRow"), row);
         EXPECT_EQ(visibleArea(u"VisiblePageAreaX1"), wholeX1);
-        c->btnVorschauClose_Click();
+        c->attachments().btnVorschauClose_Click();
     }
 }
 
@@ -604,10 +604,10 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     // "Normal view" of the stamped drawing: only the slot's balloon, where it was.
     attach({smf});
     choose(smf);
-    ASSERT_TRUE(c->drawingViewer().isOpen());
+    ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
     auto* view = qobject_cast<QGraphicsView*>(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")));
     ASSERT_NE(view, nullptr);
-    const Page page = pageOf(*c->drawingViewer().document());
+    const Page page = pageOf(*c->attachments().drawingViewer().document());
     EXPECT_DOUBLE_EQ(page.x1, 100);
     EXPECT_GE(ringAround(*view, page, QPointF(slot.x - 5, slot.y + 10)), 5);
     EXPECT_LE(ringAround(*view, page, QPointF(bore.x - 5, bore.y + 10)), 1);
@@ -633,7 +633,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     const QPoint text = view->mapFromScene(QPointF(slot.x - page.x1, page.y2 - slot.y));
     EXPECT_LE((text - middle).manhattanLength(), 4);
     shot(*surface, QStringLiteral("normal-view-current-row"));
-    c->btnVorschauClose_Click();
+    c->attachments().btnVorschauClose_Click();
 
     // "Full Screen View": the drawing window, view-only.
     DrawingWindow::install();

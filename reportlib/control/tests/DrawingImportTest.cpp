@@ -93,7 +93,7 @@ protected:
             d.ComboTeilbericht_Click(d.ComboTeilberichtImport);
             d.cmdOK_Click();
         });
-        c->invoke(u"ImportExterneDaten", com::MemberKind::Method);
+        c->imports().ImportExterneDaten();
         dialogs = shown;
     }
     int dialogs = 0;
@@ -102,9 +102,9 @@ protected:
     {
         auto connection = QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& menu) {
             if (menu == u"mnuAnsicht")
-                c->mnuSicht_Click(3);
+                c->attachments().mnuSicht_Click(3);
         });
-        c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
+        c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_") + file, QStringLiteral("1) ") + file);
         QObject::disconnect(connection);
     }
 };
@@ -132,7 +132,7 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
     }
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(attachments(), (QStringList{drawing, path(QStringLiteral("zeichnungen/Welle_stempel_1.smf"))}));
-    EXPECT_EQ(c->attachmentBar().count(), 2);
+    EXPECT_EQ(c->attachments().bar().count(), 2);
     const QList<Line> first = lines();
     ASSERT_GT(first.size(), 2);
     const QString gone = first.at(2).pos;

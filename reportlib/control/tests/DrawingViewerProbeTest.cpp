@@ -46,10 +46,10 @@ protected:
         writeBytes(dxf, "0\nSECTION\n");
         c->OLE_Event();
         c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {dxf + u'^'});
-        for (const auto& e : c->attachmentBar().entries())
+        for (const auto& e : c->attachments().bar().entries())
             if (e.key.endsWith(dxf))
-                c->toolbarAnhang_ButtonMenuClick(e.key, e.text);
-        return c->viewMenu();
+                c->attachments().toolbarAnhang_ButtonMenuClick(e.key, e.text);
+        return c->attachments().viewMenu();
     }
 };
 

@@ -81,6 +81,12 @@ protected:
         QStringList dialogs;
         zarp::testing::EachModalDialog answer([&](QDialog& dialog) {
             QDialog* d = &dialog;
+            // The wizard's "external data", as the desktop's wizard key leads to the import dialog.
+            if (d->objectName() == u"frmAssistent") {
+                d->findChild<QRadioButton*>(QStringLiteral("optImpDat"))->click();
+                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                return;
+            }
             dialogs << d->windowTitle();
             if (d->objectName() == u"frmImport") {
                 d->findChild<QRadioButton*>(QStringLiteral("optExcelimport"))->click();
@@ -99,7 +105,7 @@ protected:
             }
         });
         seen.clear();
-        call(u"ImportExterneDaten", MemberKind::Method);
+        call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
         QApplication::processEvents();
         EXPECT_EQ(dialogs.join(u'|').toStdString(), "Import of external data/characteristics|ZARP Catalogue=Stapel|Select Excel Export Template=dvi.xltx");
         EXPECT_TRUE(prompter.allAnswered());

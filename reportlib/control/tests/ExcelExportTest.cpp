@@ -42,7 +42,7 @@ protected:
         c = makeControl();
         c->setZarpwinapp(true);
         c->ServerVersionValue_Event(QStringLiteral("4.30e"));
-        c->SetLanguage(1033);
+        c->surfaceLanguage().SetLanguage(1033);
         c->setClientInstallPath(path(QStringLiteral("inst")) + u'/');
         c->DoWork();
         c->Clear();

@@ -72,7 +72,7 @@ protected:
             c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(r)});
         c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QStringLiteral("END"))});
     }
-    void run() { c->invoke(u"ImportExterneDaten", com::MemberKind::Method); }
+    void run() { c->imports().ImportExterneDaten(); }
     model::Zarp& zarp() const { return *c->bericht()->zrpZarp(); }
     model::TeilBericht& tb(int16_t n) const { return *zarp().teilBericht(n); }
     QStringList lines(int16_t n) const { return model::testenv::partReportLines(tb(n)); }

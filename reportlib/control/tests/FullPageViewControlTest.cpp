@@ -109,37 +109,37 @@ TEST_F(FullPageViewControl, EveryWayOutClosesTheViewAndGivesThePicturesBack)
         bool redirectedWhileOpen = false;
         if (w.user)
             frmVollBild::setPresenter([&](frmVollBild& v) {
-                redirectedWhileOpen = viewSheet().m_controls.m_picBox == &v.picZarp() && c->frmvoll() == &v;
+                redirectedWhileOpen = viewSheet().m_controls.m_picBox == &v.picZarp() && c->fullPageView().frmvoll() == &v;
                 EXPECT_EQ(displayModes(), QStringList{QStringLiteral("DisplayMode(2)")});
                 w.user(v);
             });
         else
             frmVollBild::setPresenter({});
         if (w.fails)
-            EXPECT_THROW(c->DisplayVollbild(), vb::VbError);
+            EXPECT_THROW(c->fullPageView().DisplayVollbild(), vb::VbError);
         else
-            EXPECT_NO_THROW(c->DisplayVollbild());
+            EXPECT_NO_THROW(c->fullPageView().DisplayVollbild());
         EXPECT_EQ(displayModes(), kOpenedAndClosed);
         EXPECT_EQ(redirectedWhileOpen, bool(w.user));
         EXPECT_TRUE(allSheetsOnTheFormView());
         EXPECT_EQ(viewSheet().m_controls.m_scrFormScroll, &scrFormScroll);
         EXPECT_FALSE(viewSheet().m_bNurToleranzFail);
-        EXPECT_EQ(c->frmvoll(), nullptr);
+        EXPECT_EQ(c->fullPageView().frmvoll(), nullptr);
     }
 }
 
 TEST_F(FullPageViewControl, WithoutAnOpenReportTheHostStillHearsTheViewClose)
 {
     c->Clear();
-    EXPECT_ANY_THROW(c->DisplayVollbild());
+    EXPECT_ANY_THROW(c->fullPageView().DisplayVollbild());
     EXPECT_EQ(displayModes(), kOpenedAndClosed);
-    EXPECT_EQ(c->frmvoll(), nullptr);
+    EXPECT_EQ(c->fullPageView().frmvoll(), nullptr);
 }
 
 TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
 {
     showPart(3);
-    c->setPicSplitterTop(4000);
+    c->formView().setPicSplitterTop(4000);
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all);
         for (int16_t i = 0; i < 5; ++i) {
@@ -154,8 +154,8 @@ TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
             v.sldSize_MouseUp(1);
             v.OKButton_Click();
         });
-        c->DisplayVollbild();
-        EXPECT_DOUBLE_EQ(c->zoom10(), 7);
+        c->fullPageView().DisplayVollbild();
+        EXPECT_DOUBLE_EQ(c->formView().zoom10(), 7);
         EXPECT_EQ(c->m_bAlleFormen, all);
         for (int16_t i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
@@ -181,8 +181,8 @@ TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
         v.sldSize_MouseUp(1);
         v.Abbruch_Click();
     });
-    c->DisplayVollbild();
-    EXPECT_DOUBLE_EQ(c->zoom10(), 7);
+    c->fullPageView().DisplayVollbild();
+    EXPECT_DOUBLE_EQ(c->formView().zoom10(), 7);
 }
 
 TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLanguage)
@@ -206,7 +206,7 @@ TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLan
             EXPECT_EQ(viewSheet().m_bRelPage, folgeblatt);
             v.OKButton_Click();
         });
-        c->DisplayVollbild();
+        c->fullPageView().DisplayVollbild();
         EXPECT_TRUE(allSheetsOnTheFormView());
     }
 }
@@ -247,7 +247,7 @@ TEST_F(FullPageViewControl, PagingThroughTheWholeReportPaginatesOnlyWhenTheZoomC
         zoomed = counts();
         v.OKButton_Click();
     });
-    c->DisplayVollbild();
+    c->fullPageView().DisplayVollbild();
     ASSERT_GT(pages, 5);
     EXPECT_EQ(walkedAgain, walked);
     // A new zoom paginates the sheet shown, and that one only.
@@ -287,7 +287,7 @@ TEST_F(FullPageViewControl, WholeReportPagingReusesThePagesNumberedForTheFormVie
         walked = paginations();
         v.OKButton_Click();
     });
-    c->DisplayVollbild();
+    c->fullPageView().DisplayVollbild();
     ASSERT_GT(pages, 5);
     // Every sheet shows the pages numbered before, the one the view opened
     // on (at the same zoom) included.
@@ -323,7 +323,7 @@ TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEncl
         EXPECT_EQ(v.reportPageCount(), total);
         v.OKButton_Click();
     });
-    c->DisplayVollbild();
+    c->fullPageView().DisplayVollbild();
     // The page box always names the page drawn, up to the last page drawn.
     EXPECT_EQ(boxTexts, pagesShown);
     EXPECT_EQ(boxTexts.last(), QString::number(drawn));
@@ -371,7 +371,7 @@ TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
             filters = v.chkFehlerhafte.visible && v.chkDruckMerkmale.visible;
             v.OKButton_Click();
         });
-        c->DisplayVollbild();
+        c->fullPageView().DisplayVollbild();
         state.g_bOhneSeitenumbruch = false;
         EXPECT_EQ(visible, k.visible);
         EXPECT_EQ(enabled, k.enabled);
@@ -393,7 +393,7 @@ TEST_F(FullPageViewControl, TheAnalysisButtonOpensTheCharacteristicAnalysisOutsi
         v.cmdNesterAnalyse_Click();
         v.OKButton_Click();
     });
-    c->DisplayVollbild();
+    c->fullPageView().DisplayVollbild();
     values::frmAnalyse::setShowHook({});
     EXPECT_TRUE(characteristicMode);
     EXPECT_GT(rows, 0);
@@ -406,7 +406,7 @@ namespace {
 
 TEST_F(FullPageViewControl, ATabChangeSetsTheFormViewsScrollStepsForTheSheetsZoom)
 {
-    c->setPicSplitterTop(2400);
+    c->formView().setPicSplitterTop(2400);
     // 60 % for all part reports, chosen in the full-page view.
     showPart(3);
     frmVollBild::setPresenter([](frmVollBild& v) {
@@ -416,13 +416,13 @@ TEST_F(FullPageViewControl, ATabChangeSetsTheFormViewsScrollStepsForTheSheetsZoo
         v.sldSize_MouseUp(1);
         v.OKButton_Click();
     });
-    c->DisplayVollbild();
+    c->fullPageView().DisplayVollbild();
     scrFormScroll.setProperty("maximum", 100);
     scrFormScroll.setProperty("value", 30);
     com::Args tab{com::Variant(int16_t(3))};
     c->maskEvent(QStringLiteral("TabClick"), tab);
     // Zoom 6 at a height of 24: maximum CInt(1400 / 24), steps a tenth.
-    EXPECT_DOUBLE_EQ(c->zoom10(), 6);
+    EXPECT_DOUBLE_EQ(c->formView().zoom10(), 6);
     EXPECT_EQ(scrFormScroll.property("maximum").toInt(), 58);
     EXPECT_EQ(scrFormScroll.property("pageStep").toInt(), 6);
     EXPECT_LE(scrFormScroll.property("value").toInt(), 1);

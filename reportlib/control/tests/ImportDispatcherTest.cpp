@@ -62,7 +62,7 @@ protected:
         c->setZarpwinapp(false);
         return ok;
     }
-    void run() { c->invoke(u"ImportExterneDaten", com::MemberKind::Method); }
+    void run() { c->imports().ImportExterneDaten(); }
     /// Option 3 with file and target part report, then Import.
     static std::function<void(frmImport&)> chooseFile(const QString& file, const QString& target = kMasse)
     {

@@ -247,10 +247,10 @@ TEST_F(ReportLifecycle, UserGivesRightsAndTheSecurityButton)
         calls.calls.clear();
         auto c = makeControl();
         c->setUser(QString::fromLatin1(r.user));
-        EXPECT_EQ(c->userLogin(), QStringLiteral("meier"));
+        EXPECT_EQ(c->hostSettings().sUserLogin, QStringLiteral("meier"));
         EXPECT_EQ(c->mayLock(), r.lock);
         EXPECT_EQ(c->mayUnlock(), r.unlock);
-        EXPECT_EQ(c->userName(), QString::fromLatin1(r.name));
+        EXPECT_EQ(c->hostSettings().sUserName, QString::fromLatin1(r.name));
         EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolVisible(SECURITY,true)")));
         EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolEnable(SECURITY,") + model::testenv::b(r.lock) + u')'));
     }

@@ -109,7 +109,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         ControlTest::TearDown();
     }
-    void importieren() { c->invoke(u"ImportExterneDaten", com::MemberKind::Method); }
+    void importieren() { c->imports().ImportExterneDaten(); }
     /// Line k of part report n as "pos|art|merkbez|sollwert|ot|ut|mass|ist1".
     QString kurz(int16_t n, int16_t k) const
     {
@@ -252,7 +252,7 @@ TEST_F(MerkmalUebernahmeTest, AfterACancelledTakeOverTheNextCallExports)
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, kTextExportiert);
-        c->MerkmalUebernahme(QStringLiteral("0^4G0 301 117 C^Lagergeh\u00e4use^^1^1^1^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("0^4G0 301 117 C^Lagergeh\u00e4use^^1^1^1^"));
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_EQ(gezeigt.count, 2);
@@ -280,7 +280,7 @@ TEST_F(MerkmalUebernahmeTest, ExportSendsHeaderCoverLinesAndTheTickedRowsThen300
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, kTextExportiert);
-        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("KOPF^"));
         EXPECT_TRUE(prompter.allAnswered());
     }
     // The list: the columns of the test-plan list, every line of the part
@@ -304,7 +304,7 @@ TEST_F(MerkmalUebernahmeTest, ExportSendsHeaderCoverLinesAndTheTickedRowsThen300
     QStringList sortiert = schluessel;
     std::stable_sort(sortiert.begin(), sortiert.end());
     EXPECT_EQ(schluessel, sortiert);
-    const QString erste = c->imports().MapSymOrder(masse.MerkStr(1) + u'^', masse.Symbols());
+    const QString erste = model::ReportFileEngine::MapSymOrder(masse.MerkStr(1) + u'^', masse.Symbols());
     EXPECT_TRUE(tags.contains(erste));
     const auto& row = gezeigt.zeilen.at(tags.indexOf(erste));
     EXPECT_EQ(row.texte.value(0), masse.GetSymString(1, QStringLiteral("pos")));
@@ -332,7 +332,7 @@ TEST_F(MerkmalUebernahmeTest, WithoutAHostColumnListTheExportShowsTheNumberAndSe
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, kTextExportiert);
-        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("KOPF^"));
         EXPECT_TRUE(prompter.allAnswered());
     }
     ASSERT_EQ(gezeigt.zeilen.size(), masse.anzmerk());
@@ -374,7 +374,7 @@ TEST_F(MerkmalUebernahmeTest, ExportRefusals)
         events.clear();
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, k.message);
-        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("KOPF^"));
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_TRUE(gesendet().isEmpty()) << gesendet().join(u'\n').toStdString();
     }
@@ -386,13 +386,13 @@ TEST_F(MerkmalUebernahmeTest, ExportCancelSendsNothingAndBackGoesToTheTestPlanEx
     events.clear();
     {
         TestPrompter prompter;  // Cancel: nothing told
-        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("KOPF^"));
     }
     EXPECT_EQ(austauschGezeigt, 0);
     antwort = [](frmMerkKopie& f) { f.zurueck(); };
     {
         TestPrompter prompter;
-        c->MerkmalUebernahme(QStringLiteral("KOPF^"));
+        c->takeOver().MerkmalUebernahme(QStringLiteral("KOPF^"));
     }
     EXPECT_EQ(austauschGezeigt, 1);
     EXPECT_EQ(gezeigt.count, 2);

@@ -102,7 +102,7 @@ TEST_F(PrintCommand, ThePdfFileHoldsTheReportsPagesAndItsDocumentInformation)
 {
     c->SetFlag_Event(QString(), 12);
     const QString path = in(QStringLiteral("report.pdf"));
-    EXPECT_TRUE(c->CreatePDFFile(path));
+    EXPECT_TRUE(c->printing().CreatePDFFile(path));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -159,9 +159,9 @@ TEST_F(PrintCommand, AMissingFolderGivesMessage2198AndNoFileAndTheNextCallWorks)
     c->SetFlag_Event(QString(), 12);
     const QString missing = in(QStringLiteral("nowhere/report.pdf"));
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Defective file. --> ") + missing);
-    EXPECT_FALSE(c->CreatePDFFile(missing));
+    EXPECT_FALSE(c->printing().CreatePDFFile(missing));
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_TRUE(c->CreatePDFFile(in(QStringLiteral("report.pdf"))));
+    EXPECT_TRUE(c->printing().CreatePDFFile(in(QStringLiteral("report.pdf"))));
 }
 
 TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
@@ -181,7 +181,7 @@ TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
         const QString file = folder + QStringLiteral("/report.pdf");
         prompter.answerMessage(platform::Prompter::Ok,
                                QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written, so ") + file + QStringLiteral(" cannot be created there."));
-        EXPECT_FALSE(c->CreatePDFFile(file));
+        EXPECT_FALSE(c->printing().CreatePDFFile(file));
         EXPECT_FALSE(QFile::exists(file));
     }
 }
@@ -203,7 +203,7 @@ TEST_F(PrintCommand, AFailedPageOrNoPageAtAllGivesFalseAndDropsTheDocument)
     FakeDocument::Record record;
     int failOn = 2;
     printOutputs().pdf = [&] { return std::unique_ptr<IPdfDocument>(std::make_unique<FakeDocument>(record, failOn)); };
-    EXPECT_FALSE(c->CreatePDFFile(in(QStringLiteral("a.pdf"))));
+    EXPECT_FALSE(c->printing().CreatePDFFile(in(QStringLiteral("a.pdf"))));
     EXPECT_TRUE(record.discarded);
     EXPECT_FALSE(record.closed);
     EXPECT_EQ(record.info, (QStringList{QStringLiteral("Creator=Tarvenwerk"), QStringLiteral("Author=kvogt"),
@@ -213,7 +213,7 @@ TEST_F(PrintCommand, AFailedPageOrNoPageAtAllGivesFalseAndDropsTheDocument)
     record = {};
     failOn = 0;
     c->Clear();
-    EXPECT_FALSE(c->CreatePDFFile(in(QStringLiteral("b.pdf"))));
+    EXPECT_FALSE(c->printing().CreatePDFFile(in(QStringLiteral("b.pdf"))));
     EXPECT_TRUE(record.discarded);
 }
 
@@ -226,7 +226,7 @@ TEST_F(PrintCommand, WithoutPdfOutputTheDialogIsShownAndTheEmptyDocumentIsTrue)
         EXPECT_TRUE(d.m_bPDF);
     };
     const QString path = in(QStringLiteral("report.pdf"));
-    EXPECT_TRUE(c->CreatePDFFile(path));
+    EXPECT_TRUE(c->printing().CreatePDFFile(path));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(QFile::exists(path));
 }
@@ -312,7 +312,7 @@ TEST_F(PrintCommand, LockingTheSuppliersAreaWritesTheSignWhosePicturePrintsInThe
     auto inPdf = [&] {
         const QString file = in(QStringLiteral("written.pdf"));
         c->SetFlag_Event(QString(), 12);
-        EXPECT_TRUE(c->CreatePDFFile(file));
+        EXPECT_TRUE(c->printing().CreatePDFFile(file));
         return greenOn(file);
     };
     EXPECT_TRUE(inPdf().isEmpty());

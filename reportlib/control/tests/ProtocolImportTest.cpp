@@ -3,7 +3,9 @@
 // called by name on a sample report.
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/TextFile.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ using Answer = zarp::platform::Prompter::Answer;
 
 const QString kSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
 const QString kMasse = QStringLiteral("Ma\u00dfe");
+
+class InProcessProtocolImport : public zarp::control::testenv::ControlTest {};
 
 class HxZarpProtocolImport : public zarp::control::testenv::HostedControl {
 protected:
@@ -114,20 +118,23 @@ TEST_F(HxZarpProtocolImport, LineHelpersAnswerByName)
     EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("1\u00f830'36\""))}).toString(), QStringLiteral("1.51"));
     EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("12.5"))}).toString(), QStringLiteral("-1"));
 
-    call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(QStringLiteral("pos^merkbez^sollwert^ist1^"))});
-    EXPECT_EQ(call(u"MapSymOrder", MemberKind::Method, {Variant(QStringLiteral("D10^1^9.98^")), Variant(QStringLiteral("merkbez^pos^ist1^"))})
-                  .toString(),
-              QStringLiteral("1^D10^^9.98^^"));
-    call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(QString())});
-    EXPECT_EQ(call(u"MapSymOrder", MemberKind::Method, {Variant(QStringLiteral("D10^1^9.98^")), Variant(QStringLiteral("merkbez^pos^ist1^"))})
-                  .toString(),
-              QStringLiteral("D10^1^9.98^"));
-
     // No import holds lines: nothing matches.
     open(kSample);
     EXPECT_FALSE(call(u"MergeIstWerte", MemberKind::Method,
                       {Variant(QStringLiteral("1^^^^^^^5^")), Variant(QStringLiteral("pos")), Variant(int16_t(2)), Variant(QStringLiteral("1"))})
                      .toBool());
+}
+
+/// The imports' value lines follow the host's column list while it has one.
+TEST_F(InProcessProtocolImport, ValueLinesFollowTheHostColumns)
+{
+    const auto c = makeControl();
+    c->setSetMerkSym(QStringLiteral("pos^merkbez^sollwert^ist1^"));
+    EXPECT_EQ(zarp::model::ReportFileEngine::MapSymOrder(QStringLiteral("D10^1^9.98^"), QStringLiteral("merkbez^pos^ist1^")),
+              QStringLiteral("1^D10^^9.98^^"));
+    c->setSetMerkSym(QString());
+    EXPECT_EQ(zarp::model::ReportFileEngine::MapSymOrder(QStringLiteral("D10^1^9.98^"), QStringLiteral("merkbez^pos^ist1^")),
+              QStringLiteral("D10^1^9.98^"));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(ReportCommands, SaveSendsTheCatalogFieldsTheReportTheDigestAndThenCommand
     mask.katFelder = QString(9000, u'k');
     events.clear();
     const int16_t before = report()->hist().Count();
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
 
     const QStringList t = trace();
     ASSERT_GE(t.size(), 7) << t.join(u'\n').toStdString();
@@ -107,7 +107,7 @@ TEST_F(ReportCommands, SaveStopsWhenAMandatoryFieldIsEmpty)
     mask.pflicht = false;
     events.clear();
     const int16_t before = report()->hist().Count();
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(trace(), (QStringList{QStringLiteral("SendData()"), QStringLiteral("VarCommand(703, )")}));
     EXPECT_EQ(report()->hist().Count(), before);
 }
@@ -115,12 +115,12 @@ TEST_F(ReportCommands, SaveStopsWhenAMandatoryFieldIsEmpty)
 TEST_F(ReportCommands, PropertiesKeepTheFirstStampAndTakeTheLastSaver)
 {
     report()->setProps(QStringLiteral("^^"));
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^^"));
 
     report()->setUser(QStringLiteral("mmeier"));
     foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 0, 0)); });
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^09.03.26/mmeier^"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ReportCommands, DateStampsDoNotFollowTheUsersRegionalForm)
         const QLocale before;
         QLocale::setDefault(locale);
         report()->setProps(QStringLiteral("^^"));
-        c->vmsDialog_VarCommand(2);
+        c->commands().vmsDialog_VarCommand(2);
         QLocale::setDefault(before);
         EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^^"));
     }
@@ -141,15 +141,15 @@ TEST_F(ReportCommands, DateStampsDoNotFollowTheUsersRegionalForm)
 
 TEST_F(ReportCommands, AChangedReportNumberIsNamedInTheHistory)
 {
-    EXPECT_EQ(c->lbnrOld(), QStringLiteral("EMPB-2026-1142"));
+    EXPECT_EQ(c->commands().lbnrOld(), QStringLiteral("EMPB-2026-1142"));
     com::Args args{vb::Variant(QStringLiteral("EMPB-2026-1143"))};
     c->maskEvent(QStringLiteral("ChangeLbnr"), args);
     EXPECT_TRUE(mask.lbnrAendern);
     mask.berichtOpen = true;
     c->SetFeldValue(QStringLiteral("l_b_nr"), QStringLiteral("EMPB-2026-1143"));
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(lastHistory(), QStringLiteral("2^05.03.26^09:07:02^kvogt^von EMPB-2026-1142 nach EMPB-2026-1143^"));
-    EXPECT_EQ(c->lbnrOld(), QStringLiteral("EMPB-2026-1143"));
+    EXPECT_EQ(c->commands().lbnrOld(), QStringLiteral("EMPB-2026-1143"));
 
     // Typing the loaded number again is no change.
     com::Args back{vb::Variant(QStringLiteral("EMPB-2026-1143"))};
@@ -167,7 +167,7 @@ TEST_F(ReportCommands, ALockedReportRefusesTheSaveWithoutStampingAndReleasesTheE
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Report is closed"));
-        c->vmsDialog_VarCommand(2);
+        c->commands().vmsDialog_VarCommand(2);
     }
     // Sent and backed up (hosts see both), digest before the refusal, no command 2.
     EXPECT_EQ(trace(), (QStringList{QStringLiteral("<report>"), QStringLiteral("VarCommand(710, ") + backupDigest() + u')'}));
@@ -189,14 +189,14 @@ TEST_F(ReportCommands, ARefusedSaveWritesNothingIntoTheMaskOrTheReport)
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Report is closed"));
-        c->vmsDialog_VarCommand(2);
+        c->commands().vmsDialog_VarCommand(2);
     }
     EXPECT_EQ(zarp()->DataString(), data);
     EXPECT_TRUE(calls.calls.filter(QRegularExpression(QStringLiteral("^SetFeld"))).isEmpty()) << calls.calls.join(u'\n').toStdString();
 
     // Unlocked, the same save stamps both.
     report()->setSperre(QString());
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_b_datum")), QStringLiteral("05.03.26"));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetFeld(d_dat,05.03.26)")));
 }
@@ -207,7 +207,7 @@ TEST_F(ReportCommands, DeleteAsksAndDeletesOrRefusesALockedReport)
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::No, QStringLiteral("Delete ZARP"));
-        c->vmsDialog_VarCommand(1);
+        c->commands().vmsDialog_VarCommand(1);
     }
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(report()->hist().Count(), before);
@@ -217,7 +217,7 @@ TEST_F(ReportCommands, DeleteAsksAndDeletesOrRefusesALockedReport)
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Delete ZARP"));
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Report is closed"));
-        c->vmsDialog_VarCommand(1);
+        c->commands().vmsDialog_VarCommand(1);
     }
     EXPECT_EQ(trace(), QStringList{QStringLiteral("<report>")});
     EXPECT_EQ(report()->hist().Count(), before);
@@ -232,7 +232,7 @@ TEST_F(ReportCommands, DeleteAsksAndDeletesOrRefusesALockedReport)
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Delete ZARP"));
-        c->vmsDialog_VarCommand(1);
+        c->commands().vmsDialog_VarCommand(1);
     }
     const QStringList t = trace();
     ASSERT_GE(t.size(), 3);
@@ -246,7 +246,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
 {
     model::controlSession().StandAlone = false;
     const int16_t before = report()->hist().Count();
-    c->vmsDialog_VarCommand(35);
+    c->commands().vmsDialog_VarCommand(35);
     EXPECT_EQ(report()->Sperre(), QStringLiteral("kvogt^05.03.26"));
     EXPECT_EQ(report()->hist().HistItem(before + 1), QStringLiteral("2^05.03.26^09:07:02^kvogt^^"));
     EXPECT_EQ(report()->hist().HistItem(before + 2), QStringLiteral("5^05.03.26^09:07:02^kvogt^^"));
@@ -255,7 +255,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Gesperrt=true")));
 
     events.clear();
-    c->vmsDialog_VarCommand(34);
+    c->commands().vmsDialog_VarCommand(34);
     EXPECT_TRUE(report()->Sperre().isEmpty());
     EXPECT_EQ(lastHistory(), QStringLiteral("7^05.03.26^09:07:02^kvogt^^"));
     EXPECT_TRUE(events.isEmpty());
@@ -265,13 +265,13 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
 TEST_F(ReportCommands, LockInStandAloneModeStaysInMemoryAndLockWithoutRightsDoesNothing)
 {
     model::controlSession().StandAlone = true;
-    c->vmsDialog_VarCommand(35);
+    c->commands().vmsDialog_VarCommand(35);
     EXPECT_EQ(report()->Sperre(), QStringLiteral("kvogt^05.03.26"));
     EXPECT_TRUE(events.isEmpty());
 
     c->setUser(QStringLiteral("gast^0^0"));
     const int16_t before = report()->hist().Count();
-    c->vmsDialog_VarCommand(34);
+    c->commands().vmsDialog_VarCommand(34);
     EXPECT_EQ(report()->Sperre(), QStringLiteral("kvogt^05.03.26"));
     EXPECT_EQ(report()->hist().Count(), before);
 }
@@ -282,7 +282,7 @@ TEST_F(ReportCommands, CopyUnlocksRestartsTheHistoryAndSendsTheCopy)
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::No, QStringLiteral("Doc Links"));
-        c->vmsDialog_VarCommand(33);
+        c->commands().vmsDialog_VarCommand(33);
     }
     EXPECT_TRUE(report()->Sperre().isEmpty());
     EXPECT_EQ(report()->hist().Count(), 1);
@@ -299,7 +299,7 @@ TEST_F(ReportCommands, CodesWithoutACommandDoNothing)
     const QString data = zarp()->DataString();
     for (int16_t code : {0, -1, 4, 32, 50, 51, 99, 101, 200, 201, 202, 220, 221, 300}) {
         SCOPED_TRACE(code);
-        c->vmsDialog_VarCommand(code);
+        c->commands().vmsDialog_VarCommand(code);
         EXPECT_TRUE(events.isEmpty());
     }
     EXPECT_EQ(zarp()->DataString(), data);
@@ -677,7 +677,7 @@ TEST_F(ReportCommands, CustomerTypesSendTheSummaryLineBeforeTheReport)
     c->excel().setAuswertung(QStringLiteral("ID^l_b_nr^Ist1^l_b_datum"));  // no closing "^": the last symbol is dropped
     auto summary = [&] {
         events.clear();
-        c->vmsDialog_VarCommand(2);
+        c->commands().vmsDialog_VarCommand(2);
         return events.value(0);
     };
     const QStringList first = summary().split(u'^');
@@ -710,7 +710,7 @@ TEST_F(ReportCommands, TheSchemasEvaluationLineNamesTheSymbolsOfTheSummaryLine)
     for (const char* line : {"<IMPORT>", "NAME=Summary", "AUSWERTUNG=ID^l_b_nr^", "END"})
         c->invoke(u"AddSchema", com::MemberKind::Method, {vb::Variant(QString::fromLatin1(line))});
     events.clear();
-    c->vmsDialog_VarCommand(2);
+    c->commands().vmsDialog_VarCommand(2);
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.value(0), QStringLiteral("SendData(TULVOR=") + report()->Id() + QStringLiteral("^EMPB-2026-1142^)"));
 }

@@ -366,7 +366,7 @@ TEST_F(SessionInThisProcess, ChangingTheInvalidFieldStampsThePdf)
         SCOPED_TRACE(value);
         com::Args changed{Variant(QString::fromLatin1(value)), Variant(QStringLiteral("ungueltig"))};
         c->maskEvent(QStringLiteral("ChangeFeld"), changed);
-        ASSERT_TRUE(c->CreatePDFFile(pdf));
+        ASSERT_TRUE(c->printing().CreatePDFFile(pdf));
         EXPECT_EQ(pdfText(pdf).contains(QStringLiteral("Ung\u00fcltig")), value == std::string_view("ja"));  // the German report's stamp
     }
 }

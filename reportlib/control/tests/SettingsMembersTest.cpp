@@ -101,7 +101,7 @@ TEST_F(SettingsMembers, AddInstSetsTheDecimalsAndThePrintAndCopyFlagsByPosition)
         const auto& mm = foundation::lib<foundation::ValueFormat>();
         EXPECT_EQ(mm.NachkommaModus, k.nachkommaAuto);
         EXPECT_EQ(mm.NachkommaFest, k.nachkommaAnzahl);
-        EXPECT_EQ(c->printSaves(), k.printSaves);
+        EXPECT_EQ(c->hostSettings().bSpeichernBeimDruck, k.printSaves);
         EXPECT_EQ(sourceInvalidOn(), k.sourceInvalid);
     }
 }
@@ -112,22 +112,22 @@ TEST_F(SettingsMembers, AnEmptyStringLeavesAutoSaveAndVersioningAndEmptiesTheRes
     const QString dec = foundation::MessModule::LocaleInfo(14);
     EXPECT_TRUE(c->autoSave().on());
     EXPECT_EQ(c->autoSave().minutes(), 10);
-    EXPECT_EQ(c->formularUpdateMode(), 1);
+    EXPECT_EQ(c->hostSettings().nFormularUpdateMode, 1);
     EXPECT_EQ(c->typeEngine().m_nFormularUpdateMode, 1);
     EXPECT_EQ(controlState().ArbeitsPfad, QStringLiteral("/work"));
-    EXPECT_TRUE(c->reportVersions());
-    EXPECT_EQ(c->startVersion(), QStringLiteral("1") + dec + u'5');
-    EXPECT_EQ(c->versionStep(), QStringLiteral("0") + dec + u'1');
-    EXPECT_EQ(c->schwellWert(), QStringLiteral("20"));
+    EXPECT_TRUE(c->hostSettings().bBerichtVersionen);
+    EXPECT_EQ(c->hostSettings().sStartVersion, QStringLiteral("1") + dec + u'5');
+    EXPECT_EQ(c->hostSettings().sVersionSchritt, QStringLiteral("0") + dec + u'1');
+    EXPECT_EQ(c->hostSettings().sSchwellWert, QStringLiteral("20"));
 
     addInst(QString());
     EXPECT_TRUE(c->autoSave().on());
     EXPECT_EQ(c->autoSave().minutes(), 0);
-    EXPECT_EQ(c->formularUpdateMode(), 0);
+    EXPECT_EQ(c->hostSettings().nFormularUpdateMode, 0);
     EXPECT_TRUE(controlState().ArbeitsPfad.isEmpty());
-    EXPECT_TRUE(c->reportVersions());
-    EXPECT_EQ(c->startVersion(), QStringLiteral("1") + dec + u'5');
-    EXPECT_TRUE(c->schwellWert().isEmpty());
+    EXPECT_TRUE(c->hostSettings().bBerichtVersionen);
+    EXPECT_EQ(c->hostSettings().sStartVersion, QStringLiteral("1") + dec + u'5');
+    EXPECT_TRUE(c->hostSettings().sSchwellWert.isEmpty());
     EXPECT_TRUE(c->typeEngine().m_sKopfSym.isEmpty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(SettingsMembers, TheTitleLineBecomesTheHeadSymbolList)
         SCOPED_TRACE(k.name);
         addInst(withItems({{4, k.titel}}, 5));
         EXPECT_EQ(c->typeEngine().m_sKopfSym, k.kopf);
-        EXPECT_EQ(c->symDaten(5), k.titel);
+        EXPECT_EQ(c->hostSettings().sSymDaten[4], k.titel);
     }
     // With the host's lists the symbols and labels are looked up.
     call(u"AddSymData", MemberKind::Method, {Variant(QStringLiteral("l_b_nr^l_name^")), Variant(int16_t(3))});
@@ -207,7 +207,7 @@ TEST_F(SettingsMembers, TheTitleLineBecomesTheHeadSymbolList)
     call(u"AddSymData", MemberKind::Method, {Variant(QStringLiteral("BNR$NAME$")), Variant(int16_t(7))});
     addInst(withItems({{4, "l_b_nr$l_name$x$"}, {5, "f_typ$"}}, 6));
     EXPECT_EQ(c->typeEngine().m_sKopfSym, QStringLiteral("BNR:Report No.$NAME:Supplier$:x$"));
-    EXPECT_EQ(c->symDaten(6), QStringLiteral("f_typ$"));
+    EXPECT_EQ(c->hostSettings().sSymDaten[5], QStringLiteral("f_typ$"));
 }
 
 // --- GetInst and AddInst_User -----------------------------------------------------------
@@ -329,20 +329,20 @@ TEST_F(SettingsMembers, GetDefWahlKopfHandsTheListsToTheDialogAndKeepsThemOnCanc
     EXPECT_EQ(seen.m_sZielVaris, QStringLiteral("s6$t6$"));
     EXPECT_EQ(seen.m_sQuellVaris, QStringLiteral("s3$t3$"));
     EXPECT_EQ(seen.m_sQuellLbls, QStringLiteral("s4$t4$"));
-    EXPECT_EQ(c->symDaten(6), answer);
+    EXPECT_EQ(c->hostSettings().sSymDaten[5], answer);
 
     answer = QStringLiteral("x$");
     EXPECT_EQ(def("1"), answer);
     EXPECT_TRUE(seen.m_sPflichtSyms.isEmpty());
     EXPECT_EQ(seen.m_sDefVaris, QStringLiteral("s1$t1$"));
-    EXPECT_EQ(c->symDaten(5), answer);
+    EXPECT_EQ(c->hostSettings().sSymDaten[4], answer);
 
     // A dialog given up (Cancel or its close box after a refused Accept)
     // hands back "-1" and the lists stay.
     cancel = true;
     answer = QStringLiteral("refused$");
     EXPECT_EQ(def("0"), QStringLiteral("-1"));
-    EXPECT_EQ(c->symDaten(6), QStringLiteral("l_b_nr$a_b_nr$f_typ$"));
+    EXPECT_EQ(c->hostSettings().sSymDaten[5], QStringLiteral("l_b_nr$a_b_nr$f_typ$"));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         c->Clear();
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         c->DoPruef();
-        c->setIqsExchange(&iqs);
+        c->iqsCommand().setExchange(&iqs);
         iqs::frmIQS_ImportExport::setShower([this](iqs::frmIQS_ImportExport& d) {
             dialogParts = d.teilBerichte();
             d.m_iResult = dialogResult;
@@ -438,7 +438,7 @@ TEST_F(SpecialCommands, WithoutTheIqsPartsTheCommandSaysWhatIsNotAvailable)
         EXPECT_TRUE(e.description().contains(QStringLiteral("frmIQS_ImportExport is not available")));
     }
     iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) { d.m_iResult = 2; });
-    c->setIqsExchange(nullptr);
+    c->iqsCommand().setExchange(nullptr);
     evaluateAll();
     zarp()->teilBericht(1)->SetSymString(3, QStringLiteral("ok"), QString());
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("plain.xml"));

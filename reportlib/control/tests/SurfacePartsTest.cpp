@@ -37,7 +37,7 @@ protected:
     std::shared_ptr<ZarpMess> shownControl(int32_t w = 12000, int32_t h = 9000)
     {
         auto c = makeControl();
-        c->resizeTwips(w, h);
+        c->surfaceLayout().resizeTwips(w, h);
         return c;
     }
     std::shared_ptr<ZarpMess> loadedControl()
@@ -59,11 +59,11 @@ TwipsRect at(const ZarpMess& c, const char* name) { return c.layout().rect(QStri
 TEST_F(SurfaceParts, LayoutEnlargesAndStacksStripBarFormViewAndMask)
 {
     auto c = makeControl();
-    c->resizeTwips(3000, 4000);
+    c->surfaceLayout().resizeTwips(3000, 4000);
     EXPECT_EQ(c->layout().controlWidth(), 5000);
     EXPECT_EQ(c->layout().controlHeight(), 5000);
 
-    c->resizeTwips(12000, 9000);
+    c->surfaceLayout().resizeTwips(12000, 9000);
     // Strip 735, bar 615, form view 2500 (the default height), mask 100 below.
     struct Row {
         const char* name;
@@ -90,7 +90,7 @@ TEST_F(SurfaceParts, LayoutEnlargesAndStacksStripBarFormViewAndMask)
     }
     // A report type with graph narrows the form view by the graph frame.
     c->setBerichtstyp(QStringLiteral("vda25"));
-    c->resizeTwips(12000, 9000);
+    c->surfaceLayout().resizeTwips(12000, 9000);
     EXPECT_EQ(at(*c, "fraForm").width, 12000 - at(*c, "fraGraf").width);
     EXPECT_EQ(at(*c, "fraGraf").left, at(*c, "fraForm").width);
 }
@@ -113,25 +113,25 @@ TEST_F(SurfaceParts, SplitterDragSetsTheFormHeightAndTheSettings)
 {
     auto c = shownControl(12000, 9000);
     // The drag keeps 2000 twips from top and bottom.
-    c->imgSplitter_MouseDown();
-    c->imgSplitter_MouseMove(500 - at(*c, "imgSplitter").top);
+    c->surfaceLayout().imgSplitter_MouseDown();
+    c->surfaceLayout().imgSplitter_MouseMove(500 - at(*c, "imgSplitter").top);
     EXPECT_EQ(at(*c, "picSplitter").top, 2000);
-    c->imgSplitter_MouseMove(8800 - at(*c, "imgSplitter").top);
+    c->surfaceLayout().imgSplitter_MouseMove(8800 - at(*c, "imgSplitter").top);
     EXPECT_EQ(at(*c, "picSplitter").top, 7000);
     // Released at 3850: 3850 - 615 - 735 = 2500.
-    c->imgSplitter_MouseMove(3850 - at(*c, "imgSplitter").top);
-    c->imgSplitter_MouseUp();
+    c->surfaceLayout().imgSplitter_MouseMove(3850 - at(*c, "imgSplitter").top);
+    c->surfaceLayout().imgSplitter_MouseUp();
     EXPECT_EQ(at(*c, "fraForm").height, 2500);
     EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("2500"));
     EXPECT_FALSE(at(*c, "picSplitter").visible);
 
     // formminhoehe is not held at the margins.
-    c->setFormminhoehe(5000);
+    c->surfaceLayout().setFormminhoehe(5000);
     EXPECT_EQ(at(*c, "fraForm").height, 5000 - 615 - 735);
     EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
     // 1350 or less closes the view; the height setting stays.
-    c->setFormminhoehe(1350);
+    c->surfaceLayout().setFormminhoehe(1350);
     EXPECT_TRUE(controlState().FormGeschlossen);
     EXPECT_EQ(at(*c, "fraForm").height, 0);
     EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("1"));
@@ -147,7 +147,7 @@ TEST_F(SurfaceParts, ALowControlShowsALowerFormViewButKeepsTheRulesHeightForLate
     // 6000 twips high: formminhoehe 5000 would leave the mask 900 twips, so
     // the view shown gives way down to 6000 - 100 - 3000 = 2900.
     auto c = shownControl(12000, 6000);
-    c->setFormminhoehe(5000);
+    c->surfaceLayout().setFormminhoehe(5000);
     EXPECT_EQ(at(*c, "fraForm").height, 2900 - 615 - 735);
     EXPECT_GE(at(*c, "vmsDialog").height, 3000);
     // The stored height is the rule's, so an enlarged window is not left
@@ -155,12 +155,12 @@ TEST_F(SurfaceParts, ALowControlShowsALowerFormViewButKeepsTheRulesHeightForLate
     EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
     EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
     // The control grows: the view grows back, up to the rule's height.
-    c->resizeTwips(12000, 7000);
+    c->surfaceLayout().resizeTwips(12000, 7000);
     EXPECT_EQ(at(*c, "fraForm").height, 3900 - 615 - 735);
-    c->resizeTwips(12000, 12000);
+    c->surfaceLayout().resizeTwips(12000, 12000);
     EXPECT_EQ(at(*c, "fraForm").height, 3650);
     // and stays there when it is low again only through formminhoehe.
-    c->resizeTwips(12000, 9000);
+    c->surfaceLayout().resizeTwips(12000, 9000);
     EXPECT_EQ(at(*c, "fraForm").height, 3650);
 }
 
@@ -168,21 +168,21 @@ TEST_F(SurfaceParts, CloseButtonAndFormHeightInStandAloneMode)
 {
     auto c = shownControl();
     c->setZarpwinapp(true);
-    c->btnClose_Click();
+    c->surfaceLayout().btnClose_Click();
     EXPECT_TRUE(controlState().FormGeschlossen);
     EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("1"));
     EXPECT_EQ(events, QStringList{QStringLiteral("formularsicht(False)")});
     // formhoehe restores the height but the view stays closed.
     saveSetting(QStringLiteral("FormHeight"), QStringLiteral("3000"));
-    c->setFormhoehe(true);
-    c->UserControl_Resize();
+    c->surfaceLayout().setFormhoehe(true);
+    c->surfaceLayout().UserControl_Resize();
     EXPECT_EQ(at(*c, "fraForm").height, 0);
     // A drag that closes the view still raises formularsicht(True).
     events.clear();
-    c->setFormminhoehe(1000);
+    c->surfaceLayout().setFormminhoehe(1000);
     EXPECT_EQ(events, QStringList{QStringLiteral("formularsicht(True)")});
     // A drag that opens it again.
-    c->setFormminhoehe(4000);
+    c->surfaceLayout().setFormminhoehe(4000);
     EXPECT_FALSE(controlState().FormGeschlossen);
     EXPECT_EQ(at(*c, "fraForm").height, 4000 - 1350);
 }
@@ -199,12 +199,12 @@ TEST_F(SurfaceParts, FormHeightIsReadAtConstruction)
 TEST_F(SurfaceParts, SetLanguageTranslatesTheSurfaceOnce)
 {
     auto c = makeControl();
-    const SurfaceTexts& t = c->surfaceTexts();
+    const SurfaceTexts& t = c->surfaceLanguage().texts();
     EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("1300"));
-    c->SetLanguage(1031);
+    c->surfaceLanguage().SetLanguage(1031);
     EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Teilbericht"));
     EXPECT_EQ(t.caption(QStringLiteral("mnuSicht(0)")), QStringLiteral("Normalansicht"));
-    c->SetLanguage(1033);
+    c->surfaceLanguage().SetLanguage(1033);
     EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Teilbericht"));
     EXPECT_EQ(calls.calls.filter(QStringLiteral("SetLanguage=")), QStringList{QStringLiteral("SetLanguage=1031")});
 }
@@ -212,17 +212,17 @@ TEST_F(SurfaceParts, SetLanguageTranslatesTheSurfaceOnce)
 TEST_F(SurfaceParts, SetLanguageEnglishOnAFreshControl)
 {
     auto c = makeControl();
-    const SurfaceTexts& t = c->surfaceTexts();
-    c->SetLanguage(1033);
+    const SurfaceTexts& t = c->surfaceLanguage().texts();
+    c->surfaceLanguage().SetLanguage(1033);
     EXPECT_EQ(t.caption(QStringLiteral("fraData")), QStringLiteral("Part Report"));
     EXPECT_EQ(t.caption(QStringLiteral("lblText1")), QStringLiteral("Positions:"));
     EXPECT_EQ(t.toolTip(QStringLiteral("lblText1")), QStringLiteral("Number of positions of a part report"));
     EXPECT_EQ(t.caption(QStringLiteral("mnuSicht(0)")), QStringLiteral("Normal view"));
     EXPECT_EQ(t.caption(QStringLiteral("TabGraf(3)")), QStringLiteral("Drafts"));
     EXPECT_EQ(t.toolTip(QStringLiteral("toolbarAnhang(1)")), QStringLiteral("Additional documents (Ctrl+D)"));
-    EXPECT_EQ(c->keptText(1633), QStringLiteral("Delete ZARP"));
+    EXPECT_EQ(c->surfaceLanguage().keptText(1633), QStringLiteral("Delete ZARP"));
     EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().HerkunftNamen[1], QStringLiteral("SPC"));
-    EXPECT_EQ(c->jaWort(), QStringLiteral("ja"));
+    EXPECT_EQ(c->surfaceLanguage().jaWort(), QStringLiteral("ja"));
 }
 
 TEST_F(SurfaceParts, UserBeforeSetLanguageFixesTheLanguage)
@@ -230,19 +230,19 @@ TEST_F(SurfaceParts, UserBeforeSetLanguageFixesTheLanguage)
     auto c = makeControl();
     platform::ownStringTable().LangNr = 1031;
     c->setUser(QStringLiteral("kvogt^1^1^Karl Vogt^QS"));
-    c->SetLanguage(1033);
-    EXPECT_EQ(c->surfaceTexts().caption(QStringLiteral("fraForm")), QStringLiteral("Formular"));
+    c->surfaceLanguage().SetLanguage(1033);
+    EXPECT_EQ(c->surfaceLanguage().texts().caption(QStringLiteral("fraForm")), QStringLiteral("Formular"));
 }
 
 TEST_F(SurfaceParts, ModernDesignStaysOnceSet)
 {
     auto c = makeControl();
-    c->setSetModernDesign(true);
-    EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("lblAnzmerk")).fore, 0x996633);
-    EXPECT_TRUE(c->surfaceTexts().look(QStringLiteral("txtAnlagen")).noBorder);
-    c->setSetModernDesign(false);
+    c->surfaceLanguage().setSetModernDesign(true);
+    EXPECT_EQ(c->surfaceLanguage().texts().look(QStringLiteral("lblAnzmerk")).fore, 0x996633);
+    EXPECT_TRUE(c->surfaceLanguage().texts().look(QStringLiteral("txtAnlagen")).noBorder);
+    c->surfaceLanguage().setSetModernDesign(false);
     EXPECT_FALSE(foundation::lib<foundation::FormSheetState>().g_bModernDesign);
-    EXPECT_EQ(c->surfaceTexts().look(QStringLiteral("fraData")).back, 0xE2DACC);
+    EXPECT_EQ(c->surfaceLanguage().texts().look(QStringLiteral("fraData")).back, 0xE2DACC);
 }
 
 // --- attachments ---------------------------------------------------------------------
@@ -250,12 +250,12 @@ TEST_F(SurfaceParts, ModernDesignStaysOnceSet)
 TEST_F(SurfaceParts, DmsLinkIsCutTo100CharactersAndRemovedByTheFullUri)
 {
     auto c = loadedControl();
-    const int before = c->attachmentBar().count();
+    const int before = c->attachments().bar().count();
     const QString uri = QString(150, u'u');
     c->attachments().DMSReturn(QStringLiteral("init"), uri, QStringLiteral("1"));
     const QString text = QStringLiteral("(DMS) ") + QString(100, u'u');
-    ASSERT_EQ(c->attachmentBar().count(), before + 1);
-    const auto& added = c->attachmentBar().entry(before + 1);
+    ASSERT_EQ(c->attachments().bar().count(), before + 1);
+    const auto& added = c->attachments().bar().entry(before + 1);
     EXPECT_EQ(AttachmentBar::attachmentOf(added.key), text);
     EXPECT_TRUE(added.text.endsWith(QStringLiteral(") ") + text));
     EXPECT_EQ(c->bericht()->ole().OLEItem(c->bericht()->ole().Count()), text);
@@ -263,24 +263,24 @@ TEST_F(SurfaceParts, DmsLinkIsCutTo100CharactersAndRemovedByTheFullUri)
     c->attachments().DMSReturn(QStringLiteral("init"), QString(), QStringLiteral("1"));
     c->attachments().DMSReturn(QStringLiteral("init"), QStringLiteral("x"), QStringLiteral("0"));
     c->attachments().DMSReturn(QStringLiteral("disp"), QStringLiteral("x"), QStringLiteral("1"));
-    EXPECT_EQ(c->attachmentBar().count(), before + 1);
+    EXPECT_EQ(c->attachments().bar().count(), before + 1);
     c->attachments().DMSReturn(QStringLiteral("del"), uri, QStringLiteral("1"));
-    EXPECT_EQ(c->attachmentBar().count(), before);
+    EXPECT_EQ(c->attachments().bar().count(), before);
     EXPECT_EQ(c->attachments().anzAnhang(), before);
 }
 
 TEST_F(SurfaceParts, HttpUploadsNumberTheirAliasesAndRemoveByDocumentId)
 {
     auto c = loadedControl();
-    c->mnuSicht_Click(0);  // nothing chosen yet: no preview
+    c->attachments().mnuSicht_Click(0);  // nothing chosen yet: no preview
     for (const char* id : {"11", "12", "13"})
         c->attachments().FileUploadReturn(QStringLiteral("init"), QStringLiteral("2;%1;a.pdf;x;y").arg(QString::fromLatin1(id)), QStringLiteral("1"));
-    const auto& bar = c->attachmentBar();
+    const auto& bar = c->attachments().bar();
     const int n = bar.count();
     EXPECT_TRUE(bar.entry(n - 2).text.endsWith(QStringLiteral(") (HTTP) a.pdf")));
     EXPECT_TRUE(bar.entry(n - 1).text.endsWith(QStringLiteral(") (HTTP) a.pdf (2)")));
     EXPECT_TRUE(bar.entry(n).text.endsWith(QStringLiteral(") (HTTP) a.pdf (3)")));
-    EXPECT_EQ(c->attachmentLabel(), QStringLiteral("Attachment: %1  Documents").arg(n));
+    EXPECT_EQ(c->attachments().label(), QStringLiteral("Attachment: %1  Documents").arg(n));
     // Removal by field 1; the link leaves the list too.
     c->attachments().FileUploadReturn(QStringLiteral("del"), QStringLiteral("12"), QStringLiteral("1"));
     EXPECT_EQ(bar.count(), n - 1);
@@ -316,15 +316,15 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     auto c = loadedControl();
     QStringList popups;
     QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
-    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_c:\\d\\b.PDF"), QStringLiteral("1) c:\\d\\b.PDF"));
+    c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_1_c:\\d\\b.PDF"), QStringLiteral("1) c:\\d\\b.PDF"));
     EXPECT_EQ(popups, QStringList{QStringLiteral("mnuAnsicht")});
-    const auto& vm = c->viewMenu();
+    const auto& vm = c->attachments().viewMenu();
     EXPECT_TRUE(vm.visible[0] && vm.visible[1]);
     EXPECT_FALSE(vm.visible[4] || vm.visible[5]);
     // A link shows View and Delete only.
-    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_2_(DMS) abc"), QStringLiteral("2) (DMS) abc"));
-    EXPECT_TRUE(c->viewMenu().visible[4] && c->viewMenu().visible[5]);
-    EXPECT_FALSE(c->viewMenu().visible[0]);
+    c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_2_(DMS) abc"), QStringLiteral("2) (DMS) abc"));
+    EXPECT_TRUE(c->attachments().viewMenu().visible[4] && c->attachments().viewMenu().visible[5]);
+    EXPECT_FALSE(c->attachments().viewMenu().visible[0]);
     // Other files open at once; an upper-case .SMF is not a viewer kind.
     QStringList opened;
     auto previous = foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
@@ -334,7 +334,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     const QString doc = path(QStringLiteral("note.txt"));
     writeBytes(doc, "x");
     popups.clear();
-    c->toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
+    c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_EQ(opened, QStringList{doc});
     foundation::MessModule::setDokumentOeffner(previous);
@@ -347,7 +347,7 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     writeBytes(doc, "x");
     // As the report-file reader adds an OLE= line.
     c->TransData(QStringLiteral("OLE=") + doc);
-    const auto& bar = c->attachmentBar();
+    const auto& bar = c->attachments().bar();
     ASSERT_GE(bar.count(), 1);
     const auto entry = bar.entry(bar.count());
     QStringList opened;
@@ -357,9 +357,9 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     });
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::No, doc).answerMessage(platform::Prompter::Yes, doc);
-    c->toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
+    c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
     EXPECT_TRUE(opened.isEmpty());
-    c->toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
+    c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
     EXPECT_EQ(opened, QStringList{doc});
     EXPECT_TRUE(prompter.allAnswered());
     foundation::MessModule::setDokumentOeffner(previous);
@@ -378,8 +378,8 @@ TEST_F(SurfaceParts, CadFileEventAddsTheFilesBeforeTheLastCaret)
     EXPECT_EQ(c->bericht()->ole().Count(), before + 1);
     c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {QStringLiteral("c.dxf^d.dxf^")});
     EXPECT_EQ(c->bericht()->ole().Count(), before + 3);
-    EXPECT_EQ(c->attachmentBar().entry(c->attachmentBar().count()).text, QStringLiteral("%1) d.dxf").arg(before + 3));
-    EXPECT_TRUE(c->attachmentLabelShown());
+    EXPECT_EQ(c->attachments().bar().entry(c->attachments().bar().count()).text, QStringLiteral("%1) d.dxf").arg(before + 3));
+    EXPECT_TRUE(c->attachments().labelShown());
 }
 
 TEST_F(SurfaceParts, EnclosureBoxTakesTheLeadingNumberHalfToEven)
@@ -390,7 +390,7 @@ TEST_F(SurfaceParts, EnclosureBoxTakesTheLeadingNumberHalfToEven)
         int16_t pages;
     } rows[] = {{"2,5", 2}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"7 pages", 7}, {"99999", 32767}};
     for (const auto& row : rows) {
-        c->txtAnlagen_Change(QString::fromLatin1(row.text));
+        c->attachments().txtAnlagen_Change(QString::fromLatin1(row.text));
         EXPECT_EQ(c->bericht()->Anlagen(), row.pages) << row.text;
     }
 }
@@ -412,18 +412,18 @@ TEST_F(SurfaceParts, MaskEventsReachThePartThatOwnsThemByTheirWholeName)
 {
     auto c = loadedControl();
     c->attachments().DMSReturn(QStringLiteral("init"), QStringLiteral("doc"), QStringLiteral("1"));
-    ASSERT_GE(c->attachmentBar().count(), 1);
+    ASSERT_GE(c->attachments().bar().count(), 1);
     // Another case or an unknown name does nothing.
     maskSays(*c, "oleclear", {});
     maskSays(*c, "NoSuchEvent", {});
-    EXPECT_GE(c->attachmentBar().count(), 1);
+    EXPECT_GE(c->attachments().bar().count(), 1);
     EXPECT_TRUE(events.isEmpty());
 
     maskSays(*c, "OLEClear", {});
     EXPECT_EQ(c->bericht()->ole().Count(), 0);
-    EXPECT_EQ(c->attachmentBar().count(), 0);
+    EXPECT_EQ(c->attachments().bar().count(), 0);
     EXPECT_EQ(c->attachments().anzAnhang(), 0);
-    EXPECT_FALSE(c->attachmentLabelShown());
+    EXPECT_FALSE(c->attachments().labelShown());
 
     // The value capture opens on the evaluation column and the first measured value only.
     const model::TeilBericht* tb = c->bericht()->zrpZarp()->teilBericht(2);
@@ -586,27 +586,27 @@ TEST_F(SurfaceParts, CheckAllWalkFillsBothListsInStep)
 TEST_F(SurfaceParts, DesignerListsClicksWithTheFocusedFieldAndIsOffOnTheDesktop)
 {
     auto c = shownControl();
-    c->picFormular_MouseUp(300, 450, true, true, false);
-    ASSERT_TRUE(c->designerOn());
+    c->formView().picFormular_MouseUp(300, 450, true, true, false);
+    ASSERT_TRUE(c->formView().designerOn());
     EXPECT_TRUE(at(*c, "frmDesigner").visible);
     for (int i = 1; i <= 3; ++i)
-        c->picFormular_MouseUp(100 * i, 200 * i, true, false, false);
-    ASSERT_EQ(c->designerRows().size(), 3);
-    EXPECT_EQ(c->designerRows()[2], (QStringList{QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("600"), QString()}));
-    c->picFormular_MouseMove(350, 640);
-    EXPECT_EQ(c->designerX(), QStringLiteral("X=350 Xm=50"));
-    EXPECT_EQ(c->designerY(), QStringLiteral("Y=640 Ym=40"));
+        c->formView().picFormular_MouseUp(100 * i, 200 * i, true, false, false);
+    ASSERT_EQ(c->formView().designerRows().size(), 3);
+    EXPECT_EQ(c->formView().designerRows()[2], (QStringList{QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("600"), QString()}));
+    c->formView().picFormular_MouseMove(350, 640);
+    EXPECT_EQ(c->formView().designerX(), QStringLiteral("X=350 Xm=50"));
+    EXPECT_EQ(c->formView().designerY(), QStringLiteral("Y=640 Ym=40"));
     // The frame changes sides on a mouse down.
     const int32_t right = at(*c, "frmDesigner").left;
-    c->frmDesigner_MouseDown();
+    c->formView().frmDesigner_MouseDown();
     EXPECT_EQ(at(*c, "frmDesigner").left, 0);
-    c->frmDesigner_MouseDown();
+    c->formView().frmDesigner_MouseDown();
     EXPECT_EQ(at(*c, "frmDesigner").left, right);
-    c->txtNoDesigner_Click();
-    EXPECT_FALSE(c->designerOn());
+    c->formView().txtNoDesigner_Click();
+    EXPECT_FALSE(c->formView().designerOn());
     // On the desktop the picture's mouse-up does nothing at all.
     c->setZarpwinapp(true);
-    c->picFormular_MouseUp(300, 450, true, true, true);
-    EXPECT_FALSE(c->designerOn());
+    c->formView().picFormular_MouseUp(300, 450, true, true, true);
+    EXPECT_FALSE(c->formView().designerOn());
     EXPECT_FALSE(c->splitterBarShown());
 }

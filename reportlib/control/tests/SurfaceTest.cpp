@@ -133,7 +133,7 @@ void openSampleAsTheDesktop(ZarpMess& c)
 /// The attachment entry of a file.
 AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
 {
-    for (const auto& e : c.attachmentBar().entries())
+    for (const auto& e : c.attachments().bar().entries())
         if (e.key.endsWith(suffix))
             return e;
     return {};
@@ -161,8 +161,8 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
     surface.show();
     surface.setMenuChoice(0);  // "Normal view"
     const auto pdfEntry = entryEnding(*c, pdf);
-    c->toolbarAnhang_ButtonMenuClick(pdfEntry.key, pdfEntry.text);
-    ASSERT_TRUE(c->vorschau());
+    c->attachments().toolbarAnhang_ButtonMenuClick(pdfEntry.key, pdfEntry.text);
+    ASSERT_TRUE(c->attachments().vorschau());
     EXPECT_TRUE(surface.frameZeichnung()->isVisible());
     EXPECT_FALSE(surface.fraForm()->isVisible());
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Pdf);
@@ -176,19 +176,19 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
 
     // A second attachment replaces the first preview.
     const auto pngEntry = entryEnding(*c, png);
-    c->toolbarAnhang_ButtonMenuClick(pngEntry.key, pngEntry.text);
+    c->attachments().toolbarAnhang_ButtonMenuClick(pngEntry.key, pngEntry.text);
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Picture);
     EXPECT_EQ(surface.preview()->file(), png);
     EXPECT_EQ(surface.preview()->pages().first().pixelColor(30, 30), QColor(Qt::red));
 
     // A drawing shows the "no preview" state.
     const auto dxfEntry = entryEnding(*c, dxf);
-    c->toolbarAnhang_ButtonMenuClick(dxfEntry.key, dxfEntry.text);
+    c->attachments().toolbarAnhang_ButtonMenuClick(dxfEntry.key, dxfEntry.text);
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::NoPreview);
     EXPECT_TRUE(surface.preview()->noPreviewText().startsWith(QStringLiteral("No preview for this kind of file.")));
 
     // "X" brings the form view back.
-    c->btnVorschauClose_Click();
+    c->attachments().btnVorschauClose_Click();
     EXPECT_FALSE(surface.frameZeichnung()->isVisible());
     EXPECT_TRUE(surface.fraForm()->isVisible());
 }

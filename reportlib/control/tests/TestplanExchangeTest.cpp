@@ -240,7 +240,7 @@ TEST_F(TestplanExchange, TheExportHandsTheExchangeHeaderToTheTakeOver)
     EXPECT_EQ(wizardShown, 0);
     // Origin, number, name, the cover's part number identifier (none here) and the three options.
     const QString header = QStringLiteral("4^4G0 301 117 C^Gehaeuse^^1^0^1^");
-    EXPECT_EQ(c->testplanWahl().sKopf, header);
+    EXPECT_EQ(c->testplan().wahl().sKopf, header);
     const QString log = QString::fromUtf8(readAll(path(QStringLiteral("calls.log"))));
     EXPECT_TRUE(log.contains(QStringLiteral("MerkmalUebernahme")) && log.contains(header)) << log.toStdString();
 }

@@ -100,16 +100,16 @@ protected:
         QPainter p(this);
         p.drawImage(0, 0, m_box.image());
     }
-    void mouseDoubleClickEvent(QMouseEvent*) override { m_control.picFormular_DblClick(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { m_control.formView().picFormular_DblClick(); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         const bool modifier = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        m_control.picFormular_MouseUp(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel,
+        m_control.formView().picFormular_MouseUp(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel,
                                       e->button() == Qt::LeftButton, modifier, cursor().shape() == Qt::SizeVerCursor);
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        m_control.picFormular_MouseMove(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel);
+        m_control.formView().picFormular_MouseMove(int32_t(e->position().x()) * kTwipsPerPixel, int32_t(e->position().y()) * kTwipsPerPixel);
     }
 
 private:
@@ -210,7 +210,7 @@ ZarpMessSurface::~ZarpMessSurface()
 {
     // The form sheets stop drawing on this surface's controls.
     if (m_control)
-        m_control->setFormView({});
+        m_control->formView().setFormView({});
     disconnect(m_control, nullptr, this, nullptr);
 }
 
@@ -364,8 +364,8 @@ void ZarpMessSurface::build()
         connect(b, &QToolButton::clicked, this, action);
         return b;
     };
-    designerButton("btnTestText", [this] { m_control->btnTestText_Click(); });
-    designerButton("btnPos", [this] { m_control->btnPos_Click(); });
+    designerButton("btnTestText", [this] { m_control->formView().btnTestText_Click(); });
+    designerButton("btnPos", [this] { m_control->formView().btnPos_Click(); });
     designerButton("btnLineal", [this] {
         // The two calibration rulers on a printer the user picks.
         QPrinter printer;
@@ -379,7 +379,7 @@ void ZarpMessSurface::build()
                                           platform::Prompter::Icon::Critical);
         }
     });
-    designerButton("txtNoDesigner", [this] { m_control->txtNoDesigner_Click(); });
+    designerButton("txtNoDesigner", [this] { m_control->formView().txtNoDesigner_Click(); });
     designerLayout->addWidget(m_lblXko);
     designerLayout->addWidget(m_lblYKo);
     designerLayout->addWidget(m_grdKoOrd, 1);
@@ -436,7 +436,7 @@ void ZarpMessSurface::build()
     view.m_lblAnzPage = m_anzPage;
     view.m_lblAnzMerk = m_anzMerk;
     view.m_lblFormName = m_formName;
-    c.setFormView(view);
+    c.formView().setFormView(view);
 
     connect(m_box.get(), &printform::PictureBox::changed, m_picture, qOverload<>(&QWidget::update));
     connect(&c, &ZarpMess::formPictureChanged, m_picture, qOverload<>(&QWidget::update));
@@ -445,30 +445,30 @@ void ZarpMessSurface::build()
     connect(&c, &ZarpMess::importProgressChanged, this, &ZarpMessSurface::showImportProgress);
     connect(&c, &ZarpMess::popupMenu, this, &ZarpMessSurface::showPopup);
     connect(&c, &ZarpMess::fullViewRequested, this, &ZarpMessSurface::showFullView);
-    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormScroll_Change(v, 1); });
-    connect(m_scrV, &QScrollBar::sliderMoved, this, [this](int v) { m_control->scrFormScroll_Change(v, 2); });
-    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int v) { m_control->scrFormHor_Change(v, 1); });
-    connect(m_scrH, &QScrollBar::sliderMoved, this, [this](int v) { m_control->scrFormHor_Change(v, 2); });
+    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int v) { m_control->formView().scrFormScroll_Change(v, 1); });
+    connect(m_scrV, &QScrollBar::sliderMoved, this, [this](int v) { m_control->formView().scrFormScroll_Change(v, 2); });
+    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int v) { m_control->formView().scrFormHor_Change(v, 1); });
+    connect(m_scrH, &QScrollBar::sliderMoved, this, [this](int v) { m_control->formView().scrFormHor_Change(v, 2); });
     connect(m_tabGraf, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i >= 0)
-            m_control->TabGraf_Click(i + 1);
+            m_control->formView().TabGraf_Click(i + 1);
     });
     connect(m_btnClose, &QToolButton::clicked, this, [this] {
-        m_control->btnClose_Click();
+        m_control->surfaceLayout().btnClose_Click();
         if (m_mask)
             m_mask->setFocus();
     });
     connect(m_btnVorschauClose, &QToolButton::clicked, this, [this] {
-        m_control->btnVorschauClose_Click();
+        m_control->attachments().btnVorschauClose_Click();
         if (m_mask)
             m_mask->setFocus();
     });
-    connect(m_language, &QComboBox::activated, this, [this](int i) { m_control->comLanguage_Click(i); });
-    connect(m_anlagen, &QLineEdit::textEdited, this, [this](const QString& t) { m_control->txtAnlagen_Change(t); });
+    connect(m_language, &QComboBox::activated, this, [this](int i) { m_control->surfaceLanguage().comLanguage_Click(i); });
+    connect(m_anlagen, &QLineEdit::textEdited, this, [this](const QString& t) { m_control->attachments().txtAnlagen_Change(t); });
     // A refused key says why: the box's own explanation at the box.
     connect(m_anlagen, &QLineEdit::inputRejected, this,
             [this] { QToolTip::showText(m_anlagen->mapToGlobal(QPoint(0, m_anlagen->height())), m_anlagen->toolTip(), m_anlagen); });
-    connect(m_toolbar, &QToolButton::clicked, this, [this] { m_control->toolbarAnhang_ButtonClick(QStringLiteral("OLE")); });
+    connect(m_toolbar, &QToolButton::clicked, this, [this] { m_control->attachments().toolbarAnhang_ButtonClick(QStringLiteral("OLE")); });
     connect(m_attachmentMenu, &QMenu::aboutToShow, this, &ZarpMessSurface::fillAttachmentMenu);
     refresh();
 }
@@ -476,36 +476,36 @@ void ZarpMessSurface::build()
 void ZarpMessSurface::fillAttachmentMenu()
 {
     m_attachmentMenu->clear();
-    for (const AttachmentBar::Entry& e : m_control->attachmentBar().entries()) {
+    for (const AttachmentBar::Entry& e : m_control->attachments().bar().entries()) {
         QAction* a = m_attachmentMenu->addAction(e.text);
         const QString key = e.key;
         const QString text = e.text;
-        connect(a, &QAction::triggered, this, [this, key, text] { m_control->toolbarAnhang_ButtonMenuClick(key, text); });
+        connect(a, &QAction::triggered, this, [this, key, text] { m_control->attachments().toolbarAnhang_ButtonMenuClick(key, text); });
     }
 }
 
 void ZarpMessSurface::showPopup(const QString& menu)
 {
-    const SurfaceTexts& t = m_control->surfaceTexts();
+    const SurfaceTexts& t = m_control->surfaceLanguage().texts();
     auto* popup = new QMenu(this);
     popup->setObjectName(menu);
     popup->setAttribute(Qt::WA_DeleteOnClose, false);
     std::vector<std::pair<QAction*, std::function<void()>>> entries;
     if (menu == u"mnuAnsicht") {
-        const auto& vm = m_control->viewMenu();
+        const auto& vm = m_control->attachments().viewMenu();
         for (int i = 0; i < 6; ++i) {
             if (!vm.visible[size_t(i)])
                 continue;
             QAction* a = popup->addAction(t.caption(QStringLiteral("mnuSicht(%1)").arg(i)));
             a->setEnabled(vm.enabled[size_t(i)]);
-            entries.push_back({a, [this, i] { m_control->mnuSicht_Click(i); }});
+            entries.push_back({a, [this, i] { m_control->attachments().mnuSicht_Click(i); }});
         }
     } else if (menu == u"mnuDMS") {
-        entries.push_back({popup->addAction(t.caption(QStringLiteral("mnuDMSinsert(0)"))), [this] { m_control->mnuDMSinsert_Click(); }});
+        entries.push_back({popup->addAction(t.caption(QStringLiteral("mnuDMSinsert(0)"))), [this] { m_control->attachments().mnuDMSinsert_Click(); }});
     } else if (menu == u"mnuFileUpload") {
         QAction* add = popup->addAction(t.caption(QStringLiteral("mnuFileUploadinsert(0)")));
-        add->setEnabled(m_control->dokumentMenusEnabled());
-        entries.push_back({add, [this] { m_control->mnuFileUploadinsert_Click(); }});
+        add->setEnabled(m_control->attachments().dokumentMenusEnabled());
+        entries.push_back({add, [this] { m_control->attachments().mnuFileUploadinsert_Click(); }});
     }
     delete m_lastMenu;
     m_lastMenu = popup;
@@ -544,7 +544,7 @@ void ZarpMessSurface::resizeEvent(QResizeEvent* event)
         return;
     m_box->resize(std::max(1, m_picture->width()), std::max(1, m_picture->height()));
     updateShownHeights();
-    m_control->resizeTwips(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    m_control->surfaceLayout().resizeTwips(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
 }
 
 bool ZarpMessSurface::updateShownHeights()
@@ -554,7 +554,7 @@ bool ZarpMessSurface::updateShownHeights()
     const int strip = m_spec->heightForWidth(width());
     const int bar = m_data->heightForWidth(width());
     const int tabs = m_tabGraf->sizeHint().width();
-    return m_control->setShownSizes(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel, tabs * kTwipsPerPixel);
+    return m_control->surfaceLayout().setShownSizes(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel, tabs * kTwipsPerPixel);
 }
 
 void ZarpMessSurface::applyGeometry()
@@ -579,7 +579,7 @@ void ZarpMessSurface::applyGeometry()
     m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
     m_tabGraf->setVisible(graph && tabs.width > 0);
     const TwipsRect sketch = l.rect(QStringLiteral("picSkizze"));
-    const bool showSketch = graph && m_control->grafTab() == 3 && !m_control->skizze().isNull() && sketch.width > 0 && sketch.height > 0;
+    const bool showSketch = graph && m_control->formView().grafTab() == 3 && !m_control->skizze().isNull() && sketch.width > 0 && sketch.height > 0;
     m_skizze->setVisible(showSketch);
     if (showSketch) {
         m_skizze->setGeometry(pxRect(sketch));
@@ -589,13 +589,13 @@ void ZarpMessSurface::applyGeometry()
     m_tabGraf->raise();
     // The designer frame and its rows.
     const TwipsRect designer = l.rect(QStringLiteral("frmDesigner"));
-    m_designer->setVisible(m_control->designerOn());
-    if (m_control->designerOn()) {
+    m_designer->setVisible(m_control->formView().designerOn());
+    if (m_control->formView().designerOn()) {
         m_designer->setGeometry(pxRect(designer));
         m_designer->raise();
-        m_lblXko->setText(m_control->designerX());
-        m_lblYKo->setText(m_control->designerY());
-        const auto& rows = m_control->designerRows();
+        m_lblXko->setText(m_control->formView().designerX());
+        m_lblYKo->setText(m_control->formView().designerY());
+        const auto& rows = m_control->formView().designerRows();
         m_grdKoOrd->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r)
             for (int col = 0; col < 4; ++col)
@@ -614,7 +614,7 @@ void ZarpMessSurface::applyGeometry()
     m_picture->setGeometry(pic);
     // The preview frame while an attachment is shown.
     const TwipsRect frame = l.rect(QStringLiteral("frameZeichnung"));
-    const bool preview = m_control->vorschau();
+    const bool preview = m_control->attachments().vorschau();
     m_frameZeichnung->setVisible(preview);
     if (preview) {
         m_frameZeichnung->setGeometry(pxRect(frame));
@@ -624,10 +624,10 @@ void ZarpMessSurface::applyGeometry()
         m_btnVorschauClose->setGeometry(px(close.left - frame.left), 0, std::max(16, px(close.height)), std::max(16, px(close.height)));
         m_frameZeichnung->raise();
         m_btnVorschauClose->raise();
-        const QString path = m_control->vorschauPfad();
+        const QString path = m_control->attachments().vorschauPfad();
         // A drawing shown through the drawing viewer takes the preview's place.
         const QRect viewRect(px(view.left - frame.left), px(view.top - frame.top), px(view.width), px(view.height));
-        if (QWidget* drawing = m_control->drawingViewer().viewWidget(m_frameZeichnung)) {
+        if (QWidget* drawing = m_control->attachments().drawingViewer().viewWidget(m_frameZeichnung)) {
             drawing->setObjectName(QStringLiteral("SpicerView1"));
             drawing->setGeometry(viewRect);
             drawing->show();
@@ -656,13 +656,13 @@ void ZarpMessSurface::applyGeometry()
     m_applying = false;
     if (picResized && pic.width() > 0 && pic.height() > 0) {
         m_box->resize(pic.width(), pic.height());
-        m_control->picFormular_Paint();
+        m_control->formView().picFormular_Paint();
     }
 }
 
 void ZarpMessSurface::applyTexts()
 {
-    const SurfaceTexts& t = m_control->surfaceTexts();
+    const SurfaceTexts& t = m_control->surfaceLanguage().texts();
     m_data->setTitle(t.caption(QStringLiteral("fraData")));
     m_form->setTitle(t.caption(QStringLiteral("fraForm")));
     m_graf->setTitle(t.caption(QStringLiteral("fraGraf")));
@@ -719,32 +719,32 @@ bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_splitter) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            m_control->imgSplitter_MouseDown();
+            m_control->surfaceLayout().imgSplitter_MouseDown();
             applyGeometry();
             return true;
         case QEvent::MouseMove:
             if (m_control->layout().splitterActive()) {
                 const auto* me = static_cast<QMouseEvent*>(event);  // only now known to be a mouse event
-                m_control->imgSplitter_MouseMove(int32_t(me->position().y()) * kTwipsPerPixel);
+                m_control->surfaceLayout().imgSplitter_MouseMove(int32_t(me->position().y()) * kTwipsPerPixel);
                 m_splitterBar->setGeometry(pxRect(m_control->layout().rect(QStringLiteral("picSplitter"))));
                 m_splitterBar->show();
                 m_splitterBar->raise();
             }
             return true;
         case QEvent::MouseButtonRelease:
-            m_control->imgSplitter_MouseUp();
+            m_control->surfaceLayout().imgSplitter_MouseUp();
             m_splitterBar->hide();
             return true;
         default:
             break;
         }
     } else if (watched == m_designer && event->type() == QEvent::MouseButtonPress) {
-        m_control->frmDesigner_MouseDown();
+        m_control->formView().frmDesigner_MouseDown();
         return true;
     } else if (watched == m_toolbar && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
-            m_control->toolbarAnhang_MouseDown(true);
+            m_control->attachments().toolbarAnhang_MouseDown(true);
             return true;
         }
     }
@@ -828,7 +828,7 @@ void ZarpMessSurface::refresh()
     const ZarpMess& c = *m_control;
     applyTexts();
     // The attachment caption first: its width decides where it goes.
-    m_anhang->setText(c.attachmentLabel());
+    m_anhang->setText(c.attachments().label());
     applyGeometry();
     const auto& surface = c.editSurface();
     m_mask->setEnabled(surface.maskEnabled);
@@ -836,7 +836,7 @@ void ZarpMessSurface::refresh()
     m_anlagen->setEnabled(surface.enclosureEnabled);
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
     m_auto->setVisible(c.autoSaveLabelShown());
-    m_anhang->setVisible(c.attachmentLabelShown());
+    m_anhang->setVisible(c.attachments().labelShown());
     m_spec->update();
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
         m_language->clear();
@@ -845,7 +845,7 @@ void ZarpMessSurface::refresh()
     m_language->setCurrentIndex(c.outputLanguage());
     // New texts may need more room: place everything again, once.
     if (updateShownHeights() && m_control->layout().controlWidth() > 0)
-        m_control->UserControl_Resize();
+        m_control->surfaceLayout().UserControl_Resize();
 
     const model::Bericht* b = c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;

@@ -7,6 +7,13 @@
 #include "reportlib/control/AutoSaveFiles.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/formview/FullPageView.h"
 #include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "common/SystemClock.h"
@@ -28,19 +35,11 @@ namespace zarp::control {
 namespace {
 constexpr int kTextRestore = 1609;
 constexpr int kTextRestoreWhich = 2561;  // "Report %1 of %2"
-AutoSave& autoSaveOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).autoSave(); }
 }  // namespace
 
-AutoSave::AutoSave(ZarpMess& control) : m_c(control)
+AutoSave::AutoSave(ControlContext& control, MeasuredValues& measuredValues) : m_c(control), m_measuredValues(measuredValues)
 {
-    QObject::connect(&m_timer, &QTimer::timeout, &m_c, [this] { Timer1_Timer(); });
-}
-
-com::RowList AutoSave::memberRows()
-{
-    using namespace com::rowNames;
-    const com::Rows<&autoSaveOf> rows;
-    return {rows.method<&AutoSave::AutoSave_Freigabe_Event>("AutoSave_Freigabe_Event", met(16))};
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Timer1_Timer(); });
 }
 
 void AutoSave::AutoSave_Freigabe_Event()
@@ -81,7 +80,7 @@ QString AutoSave::AutoSaveFile() const
 void AutoSave::Timer1_Timer()
 {
     // A tick while the host's synchronous step is open does not count.
-    if (m_c.m_bSync)
+    if (m_c.syncing())
         return;
     if (++m_nAutoSaveTicks != 100)
         return;
@@ -92,7 +91,7 @@ void AutoSave::Timer1_Timer()
     m_nAutoSaveTicks = 0;
     m_bLblAutoBold = true;
     try {
-        if (m_c.measuredValues().entryWindowOpen())
+        if (m_measuredValues.entryWindowOpen())
             mergeDialogValues();
     } catch (...) {
     }
@@ -108,7 +107,7 @@ void AutoSave::mergeDialogValues()
     const auto& zarp = m_c.typeEngine().m_zrpZarp;
     if (m_sAutoSaveWerte.isEmpty() || !zarp)
         return;
-    model::TeilBericht* tb = zarp->teilBericht(m_c.measuredValues().part());
+    model::TeilBericht* tb = zarp->teilBericht(m_measuredValues.part());
     if (!tb)
         return;
     const int16_t column = tb->SymPosi(QStringLiteral("ist1"));
@@ -165,13 +164,13 @@ bool AutoSave::RestoreAutoSave()
         }
         if (load) {
             m_c.raiseCommand(205, QString(), WaitForm::None);
-            HostVersionGate& version = m_c.m_version;
+            HostVersionGate& version = m_c.hostVersionGate();
             const bool oldHost = version.oldHost;
             version.oldHost = true;  // the file's type needs no acceptance
-            m_c.m_bLaden = true;
+            m_bLaden = true;
             m_c.Clear();
             if (m_c.InitState() > 0) {
-                m_c.m_bLaden = false;
+                m_bLaden = false;
                 version.oldHost = oldHost;
                 return true;  // the file stays under its name
             }
@@ -179,7 +178,7 @@ bool AutoSave::RestoreAutoSave()
                 m_c.LoadMessWerte(file);
             } catch (...) {
             }
-            m_c.m_bLaden = false;
+            m_bLaden = false;
             result = false;
             restored = true;
             try {
@@ -188,8 +187,8 @@ bool AutoSave::RestoreAutoSave()
                     b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
                                       now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
                 }
-                if (m_c.m_mask)
-                    m_c.m_mask->setChangeMode(true);
+                if (m_c.mask())
+                    m_c.mask()->setChangeMode(true);
             } catch (...) {
             }
             version.oldHost = oldHost;

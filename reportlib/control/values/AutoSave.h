@@ -9,7 +9,8 @@
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
+class MeasuredValues;
 
 /// The auto-save of the open report, a part of the report control: its
 /// settings, its timer (Timer1) and the label that shows it, the file it
@@ -17,11 +18,11 @@ class ZarpMess;
 /// offer at the start of work.
 class AutoSave {
 public:
-    explicit AutoSave(ZarpMess& control);
+    /// The entry window's values are part of the auto-save file.
+    AutoSave(ControlContext& control, MeasuredValues& measuredValues);
+    /// An auto-save file is being restored: the report objects stay while the control clears.
+    bool restoring() const { return m_bLaden; }
 
-    /// The member AutoSave_Freigabe_Event: the host's release, after which
-    /// the files found at the start of work are put aside unasked.
-    static com::RowList memberRows();
     void AutoSave_Freigabe_Event();
 
     /// The settings the host's settings string gives: an auto-save once
@@ -60,7 +61,9 @@ private:
     void mergeDialogValues();
     void writeAutoSave();
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    MeasuredValues& m_measuredValues;
+    bool m_bLaden = false;  // an auto-save file is being restored
     QTimer m_timer;
     bool m_bAutoSave = false;
     int32_t m_nAutoSaveMinuten = 0;

@@ -6,6 +6,13 @@
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/formview/FullPageView.h"
 #include "reportlib/foundation/ClsLogging.h"
 
 #include "platform/text/ResourceModule.h"
@@ -86,8 +93,6 @@ private:
     printform::PrintForm* m_sheet = nullptr;
 };
 
-CharacteristicAnalysis& analysisOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).analysis(); }
-
 /// Keeps the dialog in the analysis' variable while an analysis runs.
 struct DialogScope {
     DialogScope(values::frmAnalyse*& slot, values::frmAnalyse* d) : m_slot(slot) { m_slot = d; }
@@ -96,13 +101,6 @@ struct DialogScope {
 };
 
 }  // namespace
-
-com::RowList CharacteristicAnalysis::memberRows()
-{
-    using namespace com::rowNames;
-    const com::Rows<&analysisOf> rows;
-    return {rows.method<&CharacteristicAnalysis::frmAnalyse_datatransport>("frmAnalyse_datatransport", met(66), byRef("i"), byRef("transtext"))};
-}
 
 void CharacteristicAnalysis::frmAnalyse_datatransport(int16_t i, const QString& transtext)
 {
@@ -119,8 +117,8 @@ void CharacteristicAnalysis::frmAnalyse_datatransport(int16_t i, const QString& 
 
 void CharacteristicAnalysis::connectDialog(values::frmAnalyse& frm)
 {
-    QObject::connect(&frm, &values::frmAnalyse::datatransport, &m_c, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
-    QObject::connect(&frm, &values::frmAnalyse::FUKata, &m_c, [this] { m_c.FUKata(); });
+    QObject::connect(&frm, &values::frmAnalyse::datatransport, &frm, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
+    QObject::connect(&frm, &values::frmAnalyse::FUKata, &frm, [this] { m_c.FUKata(); });
 }
 
 int16_t CharacteristicAnalysis::analysisPart() const
@@ -138,7 +136,7 @@ void CharacteristicAnalysis::frmvoll_nesteranalyse()
     else
         MerkmalAnalyse();
     // The full-page view shows the part report as the analysis left it.
-    if (m_c.frmvoll())
+    if (m_fullPage.frmvoll())
         if (model::Bericht* b = m_c.bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
 }
@@ -156,7 +154,7 @@ void CharacteristicAnalysis::MerkmalAnalyse()
 
     const int16_t n = analysisPart();
     model::Zarp* z = m_c.openZarp();
-    IMenueControl* menue = m_c.m_menue;
+    IMenueControl* menue = m_c.menue();
     model::TeilBericht* p = z ? z->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -278,7 +276,7 @@ void CharacteristicAnalysis::NesterAnalyse()
 {
     const int16_t n = analysisPart();
     model::Bericht* b = m_c.bericht();
-    IMenueControl* menue = m_c.m_menue;
+    IMenueControl* menue = m_c.menue();
     model::TeilBericht* p = b->zrpZarp() ? b->zrpZarp()->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -386,7 +384,7 @@ void CharacteristicAnalysis::NesterAnalyse()
 
 void CharacteristicAnalysis::writeBackCavities(int16_t n, bool customer)
 {
-    IMenueControl* menue = m_c.m_menue;
+    IMenueControl* menue = m_c.menue();
     const int ratings = customer ? 7 : 8;
     const int cavityItem = ratings + 1;  // row number, the ratings, the cavity number
     std::vector<QString> summary(static_cast<size_t>(ratings));

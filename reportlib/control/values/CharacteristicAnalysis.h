@@ -13,7 +13,8 @@ class frmAnalyse;
 
 namespace zarp::control {
 
-class ZarpMess;
+class ControlContext;
+class FullPageView;
 
 /// The analyses of the part report the form view shows, a part of the
 /// report control, started from the full-page view's analysis button: the
@@ -23,10 +24,9 @@ class ZarpMess;
 /// rating summary columns).
 class CharacteristicAnalysis {
 public:
-    explicit CharacteristicAnalysis(ZarpMess& control) : m_c(control) {}
+    /// The analysis opened from the full-page view closes it first.
+    CharacteristicAnalysis(ControlContext& control, FullPageView& fullPage) : m_c(control), m_fullPage(fullPage) {}
 
-    /// frmAnalyse_datatransport, the rows the analysis dialog hands back.
-    static com::RowList memberRows();
     void frmAnalyse_datatransport(int16_t i, const QString& transtext);
 
     /// The full-page view's analysis button: the cavity analysis in cavity
@@ -51,7 +51,8 @@ private:
     void writeBackCavities(int16_t n, bool customer);
     void connectDialog(values::frmAnalyse& frm);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    FullPageView& m_fullPage;
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
     values::frmAnalyse* m_frmAnalyse = nullptr;
     int16_t m_iAnalyseOption = 0;

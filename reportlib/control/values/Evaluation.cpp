@@ -3,6 +3,13 @@
 #include "reportlib/control/values/Evaluation.h"
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/formview/FullPageView.h"
 
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
@@ -57,8 +64,8 @@ bool autoSheetFill() { return controlState().AutoMaterialBlatt; }
 void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling)
 {
     auto put = [this](const QString& sym, const QString& value) {
-        if (m_c.m_menue)
-            m_c.m_menue->SetFeldNoFocus(sym, value);
+        if (m_c.menue())
+            m_c.menue()->SetFeldNoFocus(sym, value);
         m_c.openZarp()->SetVariSym(value, sym, 0);
     };
     if (bNurZwilling) {

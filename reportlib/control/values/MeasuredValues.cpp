@@ -4,6 +4,13 @@
 #include "reportlib/control/values/MeasuredValues.h"
 
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/formview/FullPageView.h"
 #include "reportlib/control/values/AutoSave.h"
 
 #include "common/CommonState.h"
@@ -83,13 +90,13 @@ MaskEventRows MeasuredValues::maskEventRows()
         // Whether a click in column col of a grid opens the value capture.
         {"Bewertung",
          [](ZarpMess& c, A& a) {
-             model::TeilBericht* tb = c.openZarp()->teilBericht(maskArgInt(a, 0));
+             model::TeilBericht* tb = c.measuredValues().m_c.openZarp()->teilBericht(maskArgInt(a, 0));
              if (!tb)
                  throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
              const int16_t col = maskArgInt(a, 1);
              const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
-             if (c.m_menue)
-                 c.m_menue->set_m_bMessWertErfassung(answer);
+             if (IMenueControl* menue = c.measuredValues().m_c.menue())
+                 menue->set_m_bMessWertErfassung(answer);
          }},
     };
 }
@@ -114,7 +121,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 {
     QString result;
     model::Bericht* b = m_c.bericht();
-    AutoSave& autoSave = m_c.autoSave();
+    AutoSave& autoSave = m_autoSave;
     values::ZarpWerteModel::Options options;
     options.standAlone = model::session().StandAlone;
     options.okNokTexte = controlState().OKNOKTexte;
@@ -143,8 +150,8 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     }
     m_werte = werte.get();
     controlState().AlleMerkmale = alle ? 1 : 0;
-    QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, &m_c, [this](int16_t& row) { frmwert_InitMerk(row); });
-    QObject::connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, &m_c, [&autoSave](QString& wert) { autoSave.setWerte(wert); });
+    QObject::connect(werte.get(), &values::ZarpWerteModel::InitMerk, werte.get(), [this](int16_t& row) { frmwert_InitMerk(row); });
+    QObject::connect(werte.get(), &values::ZarpWerteModel::AutoSaveData, werte.get(), [&autoSave](QString& wert) { autoSave.setWerte(wert); });
     autoSave.setWerte(QString());
 
     // The lines of the part report as they were: the control's own auto-save
@@ -209,11 +216,11 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                         tb->SetMerkStr(i, before[i - 1]);
         }
 
-        IMenueControl* menue = m_c.m_menue;
-        if (alle && !werte->setwerte.isEmpty() && menue && m_c.m_mask) {
+        IMenueControl* menue = m_c.menue();
+        if (alle && !werte->setwerte.isEmpty() && menue && m_c.mask()) {
             QStringList items = werte->setwerte.split(u'^');
             items.removeLast();
-            m_c.m_mask->GridEnable(nGrid, false);
+            m_c.mask()->GridEnable(nGrid, false);
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const int16_t row = int16_t(i + 1);
                 const QString& t = items[i];
@@ -227,7 +234,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                 for (int j = 0; j < 8; ++j)
                     menue->SetCellText(nGrid, row, int16_t(11 + j), ratings[size_t(j)], false);
             }
-            m_c.m_mask->GridEnable(nGrid, true);
+            m_c.mask()->GridEnable(nGrid, true);
             if (com::ComObject* mask = m_c.maskObject())
                 mask->invoke(u"SetGridRow", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(nRow)});
             m_c.onReBind(nGrid);

@@ -13,7 +13,8 @@ class ZarpWerteModel;
 
 namespace zarp::control {
 
-class ZarpMess;
+class AutoSave;
+class ControlContext;
 
 /// The measured values of the current characteristic, a part of the report
 /// control: the entry window opened for one characteristic row (the
@@ -22,7 +23,8 @@ class ZarpMess;
 /// it is shown.
 class MeasuredValues {
 public:
-    explicit MeasuredValues(ZarpMess& control) : m_c(control) {}
+    /// The auto-save writes the open entry window's values too.
+    MeasuredValues(ControlContext& control, AutoSave& autoSave) : m_c(control), m_autoSave(autoSave) {}
 
     /// The mask events of the entry window and its check-all lists.
     static MaskEventRows maskEventRows();
@@ -49,7 +51,8 @@ private:
     void addPruefText(const QString& text);
     void setMerkmalText(const QString& text);
 
-    ZarpMess& m_c;
+    ControlContext& m_c;
+    AutoSave& m_autoSave;
     values::ZarpWerteModel* m_werte = nullptr;  // the open entry window's model
     int16_t m_nWerteTeil = 0;
     bool m_bNavKonstant = false;

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/com/MemberTable.h"
+#include "platform/vb/Variant.h"
+#include "reportlib/control/ZarpMessIds.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace zarp::com {
+class ComObject;
+}
+
+namespace zarp::platform {
+class Prompter;
+}
+
+namespace zarp::model {
+class Bericht;
+class BerichtstypEngine;
+class IMaskControl;
+class IReportFileHost;
+class ReportFileEngine;
+class Zarp;
+}  // namespace zarp::model
+
+namespace zarp::control {
+
+/// The characteristics dialog of the article catalog request, as far as
+/// the host's answer fills it.
+struct ArtikelDialog {
+    QString txtArtNr, txtArtBez, txtVersion;
+};
+
+class HostVersionGate;
+class HostWait;
+class IMenueControl;
+struct HostSettings;
+
+/// What a part of the report control uses of the control: its mask, the
+/// report-type and report-file engines with the open report, the host's
+/// events and settings, the prompter and the surface's notices. The control
+/// implements it; each part is handed it at construction, together with the
+/// other parts it works with.
+class ControlContext {
+public:
+    // --- the mask (both interfaces of the same object, or null) ---
+    virtual model::IMaskControl* mask() const = 0;
+    virtual IMenueControl* menue() const = 0;
+    /// The mask control object when the control created it by ProgID.
+    virtual com::ComObject* maskObject() const = 0;
+
+    // --- the engines and the open report ---
+    virtual model::BerichtstypEngine& typeEngine() = 0;
+    virtual model::ReportFileEngine& fileEngine() = 0;
+    /// The control as the report-file engine and the imports see it.
+    virtual model::IReportFileHost& fileHost() = 0;
+    /// The open report, or null.
+    virtual model::Bericht* bericht() const = 0;
+    /// The open report's data; without one it fails as an unset object.
+    virtual model::Zarp* openZarp() const = 0;
+    /// The open report is locked as a whole.
+    virtual bool reportLocked() const = 0;
+    /// The mask's last area is locked.
+    virtual bool lastAreaLocked() const = 0;
+    /// The part report being worked on (0: none, -1: none found).
+    virtual int16_t teilBerichtInWork() const = 0;
+    virtual void setTeilBerichtInWork(int16_t nTeil) = 0;
+    /// Whether the form view's controls are shown.
+    virtual bool formControlsShown() const = 0;
+
+    // --- the host ---
+    virtual void raise(com::DispId id, com::Args& args) = 0;
+    virtual void raise(com::DispId id) = 0;
+    /// Raises VarCommand and performs the wait that follows the code;
+    /// false when the user abandoned the wait.
+    virtual bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) = 0;
+    bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
+    virtual HostWait& hostWait() = 0;
+    /// What the host's version allows (the auto-save restore needs no type acceptance).
+    virtual HostVersionGate& hostVersionGate() = 0;
+    /// What the host told the control (written by the control's members only).
+    virtual const HostSettings& hostSettings() const = 0;
+
+    // --- the user ---
+    /// What the control and its parts ask the user through.
+    virtual platform::Prompter& prompter() const = 0;
+
+    // --- the control's state as its parts read it ---
+    /// The public variable m_bInit: the deferred set-up has run.
+    virtual bool initialised() const = 0;
+    /// The public variable m_bSync.
+    virtual bool syncing() const = 0;
+    /// The public variable m_bAlleFormen: a change of the form view applies to all print forms.
+    virtual bool allForms() const = 0;
+    virtual void setAllForms(bool bAlle) = 0;
+    /// A report type is being opened (SendeBericht).
+    virtual bool reportTypeLoading() const = 0;
+    /// The report type shows its graphs.
+    virtual bool graphicsOn() const = 0;
+    /// The header field the mask's cursor is in.
+    virtual const QString& aktFeldSym() const = 0;
+    /// The report type of the open report.
+    virtual QString berichtstyp() const = 0;
+    /// The public variable m_iOption: the import dialog's last option.
+    virtual int16_t importOption() const = 0;
+    virtual void setImportOption(int16_t nOption) = 0;
+    /// The report writer's XML mode (xmlprop).
+    virtual void setXmlMode(bool bXml) = 0;
+    /// Where the characteristics of a test plan come from (frmMerk's origin).
+    virtual int16_t herkunft() const = 0;
+    virtual void setHerkunft(int16_t nHerkunft) = 0;
+    /// Selects an entry of the output-language list.
+    virtual void setOutputLanguageIndex(int index) = 0;
+
+    // --- the control's own steps that parts run ---
+    virtual void Clear() = 0;
+    virtual int16_t InitState() const = 0;
+    virtual bool LoadMessWerte(const QString& sFile) = 0;
+    virtual void SendMessWerte(const QString& sFile) = 0;
+    /// The mask shows part report nBereich's grid anew.
+    virtual void onReBind(int16_t nBereich) = 0;
+    /// The cavity analysis dialog's catalog request.
+    virtual void FUKata() = 0;
+    virtual bool TransData(const QString& sStr) = 0;
+    virtual bool ErzeugeStr(int16_t nFile, const QString& sStr) = 0;
+    /// Sets the import progress bar (the value is kept within 0 and max).
+    virtual void setImportProgress(int max, int value, bool visible) = 0;
+    /// Tells the host where the characteristics come from.
+    virtual void announceHerkunft(int16_t nHerkunft) = 0;
+    /// The article catalog request; the host's answers fill `answer`.
+    virtual void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) = 0;
+    /// Fails as "not available" for a member whose work belongs to a later version.
+    [[noreturn]] virtual void notAvailable(const char* member) const = 0;
+    /// Reads the definition files of the deferred set-up.
+    virtual void LoadSyntaxFiles() = 0;
+    virtual bool NewZarp() = 0;
+    /// Locks editing (true) or unlocks it (see ZarpMess::SetEditLock).
+    virtual void SetEditLock(bool bLock) = 0;
+    virtual void DisplayPropertys() = 0;
+    /// The user's rights to lock and unlock the report.
+    virtual bool mayLock() const = 0;
+    virtual bool mayUnlock() const = 0;
+    /// The output languages of the open report and the selected one (-1: none).
+    virtual QStringList outputLanguages() const = 0;
+    virtual int outputLanguage() const = 0;
+    /// The value an automatic field group stamps for its trigger word.
+    virtual std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const = 0;
+    /// The public variable m_bSync: inside a synchronous step with the host.
+    virtual void setSync(bool bSync) = 0;
+    /// The enclosure box follows the report lock.
+    virtual void setEnclosureEnabled(bool bEnabled) = 0;
+
+    // --- the surface's notices ---
+    /// Something the surface shows changed.
+    virtual void notifySurfaceChanged() = 0;
+    /// The form view picture is to be repainted.
+    virtual void notifyFormPictureChanged() = 0;
+    /// A popup menu of the surface is to be shown now.
+    virtual void requestPopupMenu(const QString& menu) = 0;
+    /// The full view of a file is asked for.
+    virtual void requestFullView(const QString& path) = 0;
+    /// The control's progress bar.
+    virtual void notifyProgress(bool visible, int value) = 0;
+
+protected:
+    ~ControlContext() = default;
+};
+
+}  // namespace zarp::control
