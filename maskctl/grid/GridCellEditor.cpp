@@ -6,7 +6,7 @@
 
 #include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskLibraryState.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"

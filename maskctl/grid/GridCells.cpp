@@ -3,7 +3,9 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/grid/Platzhalter.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/input/FieldInput.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/Step.h"
 #include "platform/vb/VbError.h"
 
@@ -101,7 +103,7 @@ QString GridEditor::GetGridScrollName(int16_t nGirdNr) const
     const platform::FlexGrid& g = gridOrThrow(nGirdNr);
     bool ok = false;
     const int index = g.tag().toInt(&ok);
-    const auto& posi = m_control.mask().state().m_aPosi;
+    const auto& posi = m_control.maskState().m_aPosi;
     if (!ok || index < 0 || index >= int(posi.size()) || !posi[size_t(index)])
         throw vb::VbError::subscript();
     return posi[size_t(index)]->ScrollRange;

@@ -4,7 +4,9 @@
 // GridKeys.cpp, GridMouse.cpp, GridTransfer.cpp, GridSetup.cpp and GridRows.cpp.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/input/FieldInput.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/com/MemberRows.h"
@@ -20,8 +22,8 @@ using vb::Variant;
 using vb::VarType;
 
 namespace {
-GridEditor& gridOf(com::ComObject& o) { return static_cast<Menue&>(o).grid(); }
-GridHostFields& gridFieldsOf(com::ComObject& o) { return static_cast<Menue&>(o).grid().fields(); }
+GridEditor& gridOf(com::ComObject& o) { return dynamic_cast<IGridHost&>(o).grid(); }
+GridHostFields& gridFieldsOf(com::ComObject& o) { return dynamic_cast<IGridHost&>(o).grid().fields(); }
 }  // namespace
 
 /// Tells the editor which grid moved its cell, selection or scroll position.
@@ -113,7 +115,7 @@ com::RowList GridEditor::memberRows()
     };
 }
 
-GridEditor::GridEditor(Menue& control) : m_control(control) {}
+GridEditor::GridEditor(IGridHost& control) : m_control(control) {}
 
 GridEditor::~GridEditor()
 {
@@ -262,7 +264,7 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
         EditBoxOpen();
     if (what == GridFocus::Grid) {
         // Without a grid view the mask's own control for the grid takes it.
-        if (MaskControl* c = m_control.mask().control(MaskArray::grdScroll, gridIndex))
+        if (MaskControl* c = m_control.maskControl(MaskArray::grdScroll, gridIndex))
             c->setFocus();
         grdScroll_GotFocus(gridIndex);
     }
@@ -270,7 +272,7 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
 
 QString GridEditor::berichtstyp() const { return m_control.input().fields().m_sBerichtstyp.toLower(); }
 
-bool GridEditor::hasPages() const { return m_control.mask().state().m_bHasPages; }
+bool GridEditor::hasPages() const { return m_control.maskState().m_bHasPages; }
 
 bool GridEditor::isPsaCheckRow(int16_t index, int row) const
 {
@@ -296,6 +298,6 @@ int32_t GridEditor::headerFitWidth(const EinPosi& d) const
     return std::max<int32_t>(d.Width, needed);
 }
 
-QString GridEditor::settingsApp() const { return m_control.mask().state().m_sMaskenName; }
+QString GridEditor::settingsApp() const { return m_control.maskState().m_sMaskenName; }
 
 }  // namespace zarp::mask

@@ -23,7 +23,7 @@ class ComObject;
 
 namespace zarp::mask {
 
-class Menue;
+class IGridHost;
 class IMaskDialogs;
 
 /// Colours the grid editor gives grids and cells (&H00BBGGRR, or system colours).
@@ -237,7 +237,7 @@ struct GridEditorHooks {
 /// tests call them directly.
 class GridEditor {
 public:
-    explicit GridEditor(Menue& control);
+    explicit GridEditor(IGridHost& control);
     ~GridEditor();
 
     /// The rows of the members it implements, for the control's table.
@@ -480,7 +480,7 @@ private:
     /// Lets pending host messages run (not the user's input).
     void processHostMessages();
 
-    Menue& m_control;
+    IGridHost& m_control;
     GridHostFields m_fields;
     GridEditorState m_st;
     GridEditorHooks m_hooks;

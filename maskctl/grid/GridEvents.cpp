@@ -3,7 +3,9 @@
 // scrolls: the row events to the host and the cell editor over the new cell.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/input/FieldInput.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/registry/UserSettings.h"
@@ -83,7 +85,7 @@ void GridEditor::grdScroll_RowColChange(int16_t Index)
 
     m_st.m_nAktRow = int16_t(g.row());
     {
-        Args a{Variant(m_control.mask().state().m_nAktSeite), Variant(Index), Variant(int16_t(g.row())), Variant(int16_t(g.col()))};
+        Args a{Variant(m_control.maskState().m_nAktSeite), Variant(Index), Variant(int16_t(g.row())), Variant(int16_t(g.col()))};
         m_control.raise(events::CellClick, a);
     }
     const QString typ = berichtstyp();
@@ -136,7 +138,7 @@ void GridEditor::grdScroll_RowColChange(int16_t Index)
 void GridEditor::placeEditor(int16_t index, const EinPosi& s)
 {
     platform::FlexGrid& g = *grid(index);
-    const MaskBuilderState& mask = m_control.mask().state();
+    const MaskBuilderState& mask = m_control.maskState();
     m_st.m_sAktHxTyp = QChar(ushort(s.HxMode));
     m_st.m_sAktSym = s.sym;
     CellEditorBox& ed = m_st.editor;
@@ -227,7 +229,7 @@ void GridEditor::grdScroll_GotFocus(int16_t Index)
             takeFocus(GridFocus::TabStrip);
     });
     step([&] {
-        const MaskLook& look = m_control.mask().look();
+        const MaskLook& look = m_control.maskLook();
         g.setForeColorSel(look.selForeColor);
         g.setBackColorSel(look.selBackColor);
     });

@@ -3,7 +3,7 @@
 // column fills value by value.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/Step.h"
 #include "platform/gauge/SerialGaugeServer.h"
 #include "platform/registry/UserSettings.h"

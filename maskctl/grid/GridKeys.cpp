@@ -3,7 +3,8 @@
 // filter and the first typed character that opens the cell editor (KeyPress).
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
@@ -223,7 +224,7 @@ void GridEditor::grdScroll_KeyPress(int16_t Index, int16_t& KeyAscii)
         }
     }
     const GridPlacement at = m_hooks.placement ? m_hooks.placement(Index) : GridPlacement{};
-    const MaskBuilderState& mask = m_control.mask().state();
+    const MaskBuilderState& mask = m_control.maskState();
     step([&] {
         if (HasAppendRow(Index) && KeyAscii == 32 && g.row() == g.rows() - 1 && m_st.entryRow[size_t(Index)]) {
             newEntryRow(Index, true);

@@ -1,7 +1,7 @@
 // The mouse side of the grids and the loss of a grid's focus.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"

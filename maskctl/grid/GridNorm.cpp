@@ -4,7 +4,8 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/input/FieldInput.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
@@ -51,7 +52,7 @@ IMaskDialogs* GridEditor::dialogs() const { return m_control.input().dialogs(); 
 
 void GridEditor::message(const QString& text, int icon) const
 {
-    m_control.prompter().message(text, m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
+    m_control.prompter().message(text, m_control.maskState().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
                                  platform::Prompter::Icon(icon));
 }
 
@@ -98,7 +99,7 @@ void GridEditor::NormToleranzSetzen(const QString& c1, const QString& c2, const 
     for (int r = std::max(first, 1); r <= last && r < g->rows(); ++r) {
         if (!g->textMatrix(r, utCol).isEmpty() || !g->textMatrix(r, otCol).isEmpty()) {
             const auto answer = m_control.prompter().message(ResText(1224) + QStringLiteral("\r\n") + ResText(1225),
-                                                             m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
+                                                             m_control.maskState().m_sDialogTitel, platform::Prompter::Buttons::YesNo,
                                                              platform::Prompter::Icon::Information);
             if (answer == platform::Prompter::No)
                 return;

@@ -2,7 +2,7 @@
 // sorting all rows of a grid by one column, through the mask's dialogs.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/Step.h"
 #include "maskctl/mask/dialogs/IMaskDialogs.h"
 #include "platform/vb/Conversions.h"

@@ -10,7 +10,8 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/input/FieldInput.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/text/ResourceModule.h"
@@ -194,7 +195,7 @@ void GridEditor::PasteGridRows()
     // A grid at its row limit takes no pasted row: the limit would push a
     // data row out of the grid.
     const QString maxRows = [&] {
-        const auto& posi = m_control.mask().state().m_aPosi;
+        const auto& posi = m_control.maskState().m_aPosi;
         const int index = g.tag().isEmpty() ? -1 : g.tag().toInt();
         return index >= 0 && index < int(posi.size()) && posi[size_t(index)] ? posi[size_t(index)]->MaxRows : QString();
     }();

@@ -3,7 +3,9 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/grid/Platzhalter.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/input/FieldInput.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/text/ResourceModule.h"
@@ -42,7 +44,7 @@ bool GridEditor::HasAppendRow(int16_t nGrid) const
         if (!g)
             return false;
         if (!g->tag().isEmpty()) {
-            const auto& posi = m_control.mask().state().m_aPosi;
+            const auto& posi = m_control.maskState().m_aPosi;
             const int index = g->tag().toInt();
             if (index < 0 || index >= int(posi.size()) || !posi[size_t(index)])
                 return false;

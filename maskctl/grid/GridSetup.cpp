@@ -2,7 +2,8 @@
 // column set-up, and the user's saved column widths.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
+#include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/Step.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/PathHelper.h"
@@ -33,7 +34,7 @@ void GridEditor::AddScrollData(int16_t nIndex, const QString& sStr, bool bLast)
 {
     if (nIndex > m_st.m_nAnzGrid) {
         step([&] {
-            m_control.prompter().message(ResText(1168), m_control.mask().state().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
+            m_control.prompter().message(ResText(1168), m_control.maskState().m_sDialogTitel, platform::Prompter::Buttons::OkOnly,
                                          platform::Prompter::Icon::Information);
         });
         return;
@@ -53,7 +54,7 @@ void GridEditor::AddScrollEin(int16_t nIndex, const QString& sStr)
     step([&] {
         // The file name comes from the mask definition: it must name a file
         // inside the suite's data folder.
-        const QString dataFolder = QDir(platform::PathHelper::toSlashes(m_control.mask().state().m_sPelmoraPfad)).filePath(QStringLiteral("data"));
+        const QString dataFolder = QDir(platform::PathHelper::toSlashes(m_control.maskState().m_sPelmoraPfad)).filePath(QStringLiteral("data"));
         const std::optional<QString> file = platform::PathHelper::resolveInside(dataFolder, sStr);
         // A refused or missing file still empties the definition first.
         m_st.m_aGridDef[size_t(nIndex)]->LoadForm(file.value_or(QString()));
@@ -176,7 +177,7 @@ void GridEditor::SaveGridSettings(int16_t nIndex)
         if (!platform::UserSettings().save(settingsApp(), QStringLiteral("Init"), gridKey(nIndex), value))
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
     } catch (const vb::VbError& e) {
-        m_control.prompter().message(ResText(1022) + u' ' + e.description(), m_control.mask().state().m_sDialogTitel);
+        m_control.prompter().message(ResText(1022) + u' ' + e.description(), m_control.maskState().m_sDialogTitel);
     }
 }
 

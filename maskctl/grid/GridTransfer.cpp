@@ -1,7 +1,7 @@
 // Column transfer: target columns follow the values of their source columns.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
 #include "platform/vb/Conversions.h"

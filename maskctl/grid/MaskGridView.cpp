@@ -1,7 +1,7 @@
 #include "maskctl/grid/MaskGridView.h"
 
 #include "maskctl/grid/Platzhalter.h"
-#include "maskctl/mask/Menue.h"
+#include "maskctl/grid/IGridHost.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -272,7 +272,7 @@ QMenu* buildGridPopup(GridEditor& editor, GridPopup which, QWidget* parent)
     return menu;
 }
 
-MaskGridView::MaskGridView(Menue& control, int16_t index, QWidget* parent)
+MaskGridView::MaskGridView(IGridHost& control, int16_t index, QWidget* parent)
     : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this)), m_evalButton(new QToolButton(this))
 {
     gridModel().setPictures(&checkPicture);
@@ -415,7 +415,7 @@ void MaskGridView::lostFocus()
     m_editor.grdScroll_LostFocus(m_index);
 }
 
-MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent)
+MaskGridView* createMaskGridView(IGridHost& control, int16_t n, QWidget* parent)
 {
     if (!control.grid().grid(n))
         return nullptr;

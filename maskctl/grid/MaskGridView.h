@@ -14,7 +14,7 @@ class QMenu;
 
 namespace zarp::mask {
 
-class Menue;
+class IGridHost;
 class GridEditor;
 class MaskCellEditor;
 
@@ -24,7 +24,7 @@ class MaskCellEditor;
 class MaskGridView : public platform::FlexGridView, private platform::FlexGridInput {
     Q_OBJECT
 public:
-    MaskGridView(Menue& control, int16_t index, QWidget* parent = nullptr);
+    MaskGridView(IGridHost& control, int16_t index, QWidget* parent = nullptr);
     ~MaskGridView() override;
 
     int16_t index() const { return m_index; }
@@ -51,7 +51,7 @@ private:
 /// Makes the widget of mask grid n (the one place that makes grid widgets;
 /// the page layout calls it for every grid it places). Null when the mask
 /// has no grid n.
-MaskGridView* createMaskGridView(Menue& control, int16_t n, QWidget* parent);
+MaskGridView* createMaskGridView(IGridHost& control, int16_t n, QWidget* parent);
 
 /// The popup a right click on a grid or its cell editor opens: the row
 /// menu, the automatic comparison or the norm tolerances. Its entries run

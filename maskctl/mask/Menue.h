@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maskctl/grid/GridEditor.h"
+#include "maskctl/grid/IGridHost.h"
 #include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilder.h"
 #include "maskctl/mask/MenueEvents.h"
@@ -27,7 +28,7 @@ namespace zarp::mask {
 /// editor (maskctl/grid) and field input (maskctl/input: values, data
 /// exchange, commands, rights and locks). The control runs start-up and
 /// shutdown, raises the events and forwards its members to the parts.
-class Menue : public com::ComObject {
+class Menue : public com::ComObject, public IGridHost {
     Q_OBJECT
 public:
     /// Runs the start-up (UserControl_Initialize).
@@ -41,9 +42,9 @@ public:
     MenueEvents& events() { return m_events; }
     MaskBuilder& mask() { return m_mask; }
     const MaskBuilder& mask() const { return m_mask; }
-    GridEditor& grid() { return m_grid; }
+    GridEditor& grid() override { return m_grid; }
     const GridEditor& grid() const { return m_grid; }
-    FieldInput& input() { return m_input; }
+    FieldInput& input() override { return m_input; }
     const FieldInput& input() const { return m_input; }
 
     // --- start-up and shutdown ---
@@ -72,11 +73,16 @@ public:
 
     /// What the control and its parts ask the user through: the control,
     /// created by its ProgID, is where the prompter is chosen.
-    platform::Prompter& prompter() const { return m_prompter; }
+    platform::Prompter& prompter() const override { return m_prompter; }
 
     /// Raises an event by its dispatch id (used by every part of the control).
-    void raise(com::DispId id, com::Args& args) { fireEvent(id, args); }
-    void raise(com::DispId id) { fireEvent(id); }
+    void raise(com::DispId id, com::Args& args) override { fireEvent(id, args); }
+    void raise(com::DispId id) override { fireEvent(id); }
+
+    // --- what the grid editor reads of the mask builder ---
+    const MaskBuilderState& maskState() const override { return m_mask.state(); }
+    const MaskLook& maskLook() const override { return m_mask.look(); }
+    MaskControl* maskControl(MaskArray array, int16_t index) const override { return m_mask.control(array, index); }
 
     /// The mask's widget for a host window, made once over this control.
     /// The widget must exist before a mask is loaded: its controls are made

@@ -1,6 +1,6 @@
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "common/CommonState.h"
-#include "reportlib/import/ImportFrame.h"
+#include "reportlib/formats/ImportFrame.h"
 
 #include "common/csvSep.h"
 #include "platform/text/ResourceModule.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
-#include "reportlib/import/ImportFrame.h"
+#include "reportlib/formats/ImportFrame.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"

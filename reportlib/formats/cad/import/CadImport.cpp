@@ -1,5 +1,5 @@
 #include "reportlib/formats/cad/import/CadImport.h"
-#include "reportlib/import/ImportFrame.h"
+#include "reportlib/formats/ImportFrame.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/ComObject.h"
