@@ -272,11 +272,17 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
 
 QString GridEditor::berichtstyp() const { return m_control.input().fields().m_sBerichtstyp.toLower(); }
 
+bool GridEditor::isTyp(QLatin1StringView typ) const
+{
+    const QString& key = m_control.input().fields().m_sBerichtstyp;
+    return key.size() == typ.size() && key.toLower() == typ;
+}
+
 bool GridEditor::hasPages() const { return m_control.maskState().m_bHasPages; }
 
 bool GridEditor::isPsaCheckRow(int16_t index, int row) const
 {
-    return berichtstyp() == QLatin1String("psa") && index == 1 && row == 5 && !hasPages();
+    return isTyp(QLatin1StringView("psa")) && index == 1 && row == 5 && !hasPages();
 }
 
 int32_t GridEditor::textWidth(const QString& s) const

@@ -461,6 +461,9 @@ private:
     void dropEntryRow(int16_t n);
     bool isPsaCheckRow(int16_t index, int row) const;
     QString berichtstyp() const;
+    /// Whether the report type is typ (given in lower case), without
+    /// lowering the type key of a different length.
+    bool isTyp(QLatin1StringView typ) const;
     bool hasPages() const;
     int32_t textWidth(const QString& s) const;
     /// The width column c of a grid starts with: its defined width, widened

@@ -135,9 +135,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     }
     step([&] { g.addSharedItem(lead, asItIs ? sStr : text, asItIs ? u'^' : u'\t', r); });
 
-    // The type key is asked once a row: it is lowered anew on every call.
-    const QString typ = berichtstyp();
-    const bool complaints = typ == QLatin1String("psa") && nIndex == 1 && r == 5 && !hasPages();
+    const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
         if (complaints) {
             g.setTextMatrix(r, 0, ResText(1275));
@@ -147,7 +145,10 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
                 g.setCellPicture(r, c, 2);
             }
         } else {
-            g.setColWidth(0, textWidth(u'X' + number + u'X'));
+            // Made in one piece: every row of a report passes here.
+            QString widest(number.size() + 2, u'X');
+            std::copy(number.cbegin(), number.cend(), widest.begin() + 1);
+            g.setColWidth(0, textWidth(widest));
         }
     });
     if (r < g.rows() - 1) {
@@ -168,7 +169,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
             g.setTextMatrix(r, 0, g.textMatrix(r, layout) == QLatin1String("X") ? QStringLiteral("__") : number);
         });
     }
-    if (typ == QLatin1String("vda24range") || typ == QLatin1String("vda24prenth"))
+    if (isTyp(QLatin1StringView("vda24range")) || isTyp(QLatin1StringView("vda24prenth")))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
     if (m_st.entryRow[size_t(nIndex)] && !HasAppendRow(nIndex))

@@ -26,11 +26,44 @@ QString toNames(const QString& text)
 {
     if (!text.contains(u'~'))
         return text;
+    // The placeholders, made once: every grid row with a tilde asks for them.
+    static const std::array<QString, kTable.size()> placeholders = [] {
+        std::array<QString, kTable.size()> out;
+        for (size_t i = 0; i < kTable.size(); ++i)
+            out[i] = u'~' + QString::number(kTable[i].first) + u'~';
+        return out;
+    }();
+    // A placeholder stands between two neighbouring tildes: one pass finds
+    // the numbers there, and only their placeholders are searched for. A
+    // name without tildes keeps the tildes where they were, so no later
+    // placeholder can appear; after a name with one, every later placeholder
+    // is searched for again.
+    std::array<bool, kTable.size()> present{};
+    const QStringView view(text);
+    for (qsizetype from = view.indexOf(u'~'); from >= 0;) {
+        const qsizetype to = view.indexOf(u'~', from + 1);
+        if (to < 0)
+            break;
+        const QStringView between = view.sliced(from + 1, to - from - 1);
+        bool ok = false;
+        const int number = between.size() == 4 ? between.toInt(&ok) : 0;
+        if (ok)
+            for (size_t i = 0; i < kTable.size(); ++i)
+                if (kTable[i].first == number)
+                    present[i] = true;
+        from = to;
+    }
     QString out = text;
-    for (const auto& [number, textId] : kTable) {
-        const QString placeholder = u'~' + QString::number(number) + u'~';
-        if (out.contains(placeholder))
-            out.replace(placeholder, u'~' + platform::ResourceModule::ResText(textId) + u'~');
+    bool searchAll = false;
+    for (size_t i = 0; i < kTable.size(); ++i) {
+        if (!present[i] && !searchAll)
+            continue;
+        const QString& placeholder = placeholders[i];
+        if (!out.contains(placeholder))
+            continue;
+        const QString name = platform::ResourceModule::ResText(kTable[i].second);
+        out.replace(placeholder, u'~' + name + u'~');
+        searchAll = searchAll || name.contains(u'~');
     }
     return out;
 }

@@ -326,7 +326,25 @@ void AppendMasked(QString& sZiel, QLatin1StringView sText) { appendMaskedBytes(s
 
 void AppendMasked(QByteArray& sZiel, QLatin1StringView sText) { appendMaskedBytes(sZiel, sText); }
 
+MarkerNames::MarkerNames() : m_language(platform::ownStringTable().LangNr)
+{
+    for (int nr : foundation::MessModule::SymbolNummern()) {
+        QString name = platform::ResourceModule::ResText(nr);
+        if (!name.isEmpty())
+            m_entries.push_back({std::move(name), QString::number(nr)});
+    }
+}
+
+bool MarkerNames::current() const { return m_language == platform::ownStringTable().LangNr; }
+
 QString MarkerIdForm(const QString& sStr)
+{
+    if (!sStr.contains(u'~'))
+        return sStr;
+    return MarkerIdForm(sStr, MarkerNames());
+}
+
+QString MarkerIdForm(const QString& sStr, const MarkerNames& names)
 {
     if (!sStr.contains(u'~'))
         return sStr;
@@ -346,14 +364,11 @@ QString MarkerIdForm(const QString& sStr)
         }
     }
     QString out = sStr;
-    std::vector<QString> numbers;  // the views in between point into these
-    for (int nr : foundation::MessModule::SymbolNummern()) {
-        const QString name = platform::ResourceModule::ResText(nr);
-        if (name.isEmpty() || (!name.contains(u'~') && !between.contains(QStringView(name))))
+    for (const MarkerNames::Entry& e : names.m_entries) {
+        if (!e.name.contains(u'~') && !between.contains(QStringView(e.name)))
             continue;
-        const QString number = QString::number(nr);
-        out.replace(u'~' + name + u'~', u'~' + number + u'~', Qt::CaseSensitive);
-        between.insert(QStringView(numbers.emplace_back(number)));
+        out.replace(u'~' + e.name + u'~', u'~' + e.number + u'~', Qt::CaseSensitive);
+        between.insert(QStringView(e.number));
     }
     return out;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <vector>
+
 namespace zarp::model::ReportFileFormat {
 
 /// The characteristic column list the desktop program sets for the QS-9000
@@ -45,9 +48,30 @@ void AppendMasked(QString& sZiel, QLatin1StringView sText);
 /// in an ANSI file).
 void AppendMasked(QByteArray& sZiel, QLatin1StringView sText);
 
+/// The current-language names of the special-character markers with their
+/// numbers, in the order MarkerIdForm replaces them: looked up once for the
+/// many lines of a report rather than on every line.
+class MarkerNames {
+public:
+    MarkerNames();
+    /// Still the names of the current language.
+    bool current() const;
+
+private:
+    friend QString MarkerIdForm(const QString& sStr, const MarkerNames& names);
+    struct Entry {
+        QString name;
+        QString number;
+    };
+    std::vector<Entry> m_entries;  // names that are empty are left out
+    int32_t m_language = 0;
+};
+
 /// Every marker that carries the current-language name of a special
 /// character becomes its id form ("~Less_Equal~" -> "~2266~").
 QString MarkerIdForm(const QString& sStr);
+/// The same with names looked up before.
+QString MarkerIdForm(const QString& sStr, const MarkerNames& names);
 
 /// The report type of a TYP= line as the reader uses it: a language word
 /// "eng"/"fre" at the end removed, "vda..." in upper case, "qs9000..." with

@@ -189,6 +189,7 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
     m_endRead = false;
     m_closed = false;
     m_fileType.clear();
+    m_markerNames.reset();
     auto& outcome = m_ctx.outcome;
     outcome = ReportFileOutcome{};
     int lineNumber = 0;
@@ -286,6 +287,7 @@ void ReportFileReader::beginLines()
 {
     m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
     m_cancelled = false;
+    m_markerNames.reset();
 }
 
 bool ReportFileReader::takeCancelled()
@@ -417,8 +419,11 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     } else {
         v = art >= 0 ? ReportFileFormat::ArtFeldErsetzt(sWert, art, true) : sWert.toString();
     }
-    if (v.contains(u'~'))
-        v = ReportFileFormat::MarkerIdForm(v);
+    if (v.contains(u'~')) {
+        if (!m_markerNames || !m_markerNames->current())
+            m_markerNames.emplace();
+        v = ReportFileFormat::MarkerIdForm(v, *m_markerNames);
+    }
     tb->AddMerkStr(m_nAktZeile, v);
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(*tb);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "reportlib/model/ReportFileFormat.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 namespace zarp::model {
 
@@ -64,6 +67,9 @@ private:
     QString m_coverPieces;       // KOPFDATA_NEW= pieces until KOPFDATA=
     QString m_checkedText;       // the lines a checksum covers
     QString m_fileType;          // TYP= of the file being read
+    // The marker names of the language of the lines read: looked up at the
+    // first line with a marker of each load.
+    std::optional<ReportFileFormat::MarkerNames> m_markerNames;
     bool m_cancelled = false;    // the type question was cancelled
     bool m_keyTooLong = false;   // TYP= held an over-long key
     bool m_changed = false;      // this load changed the open report

@@ -105,6 +105,18 @@ TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
     QString text = QStringLiteral("~2266~ and ~2266~, ~2264~ ~2279~ ~2150~");
     EXPECT_EQ(GridEditor::TextPlatzhalter(text), QStringLiteral("~Less_Equal~ and ~Less_Equal~, ~2264~ ~2279~ ~Flatness~"));
     EXPECT_EQ(text, QStringLiteral("~Less_Equal~ and ~Less_Equal~, ~2264~ ~2279~ ~Flatness~"));
+    // Neighbours share their tilde: a different placeholder behind a name is
+    // replaced, the same one right behind its own match is not.
+    const std::pair<const char16_t*, const char16_t*> neighbours[] = {
+        {u"~2266~2267~", u"~Less_Equal~Greater_Equal~"},
+        {u"~2267~2266~", u"~Greater_Equal~Less_Equal~"},
+        {u"~2266~2266~", u"~Less_Equal~2266~"},
+        {u"~~2266~x~+226~2266", u"~~Less_Equal~x~+226~2266"},
+    };
+    for (const auto& [in, out] : neighbours) {
+        QString row = QString::fromUtf16(in);
+        EXPECT_EQ(GridEditor::TextPlatzhalter(row), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
+    }
     menue->SetLanguage(1031);
     QString german = QStringLiteral("~2266~");
     EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("~Kleiner_Gleich~"));

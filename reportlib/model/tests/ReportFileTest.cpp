@@ -686,8 +686,21 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
         {QStringLiteral("~other~ ~2150~ ~"), QStringLiteral("~other~ ~2150~ ~")},
         {QStringLiteral("no marker"), QStringLiteral("no marker")},
     };
-    for (const auto& c : markers)
+    // The names looked up once for a load give the same lines; they are
+    // no longer current once the language changes.
+    const ReportFileFormat::MarkerNames names;
+    for (const auto& c : markers) {
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in), c.out) << c.in.toStdString();
+        EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names), c.out) << c.in.toStdString();
+    }
+    EXPECT_TRUE(names.current());
+    {
+        auto& table = platform::ownStringTable();
+        const int32_t language = table.LangNr;
+        table.LangNr = language == 1031 ? 1033 : 1031;
+        EXPECT_FALSE(names.current());
+        table.LangNr = language;
+    }
 
     EXPECT_EQ(ReportFileFormat::HostSpaltenQs9000().count(u'^'), 71);
     EXPECT_EQ(ReportFileFormat::HostSpalten(QStringLiteral("QS900TE")), ReportFileFormat::HostSpaltenQs9000());
