@@ -24,6 +24,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace zarp::cad {
 
 
@@ -38,23 +42,23 @@ double numberOf(const Line& text)
 {
     if (text.empty())
         return 0.0;
-    if (text.plain && text.bytes.size() <= 64) {
+    if (text.plain() && text.bytes().size() <= 64) {
         // Numbers are short: no string is built for them.
         std::array<char16_t, 64> units;
-        for (size_t i = 0; i < text.bytes.size(); ++i)
-            units[i] = char16_t(static_cast<unsigned char>(text.bytes[i]));
-        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes.size()))))
+        for (size_t i = 0; i < text.bytes().size(); ++i)
+            units[i] = char16_t(static_cast<unsigned char>(text.bytes()[i]));
+        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes().size()))))
             return *v;
     }
-    return vb::Val(text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
-                              : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size())));
+    return vb::Val(text.plain() ? QString::fromLatin1(text.bytes().data(), qsizetype(text.bytes().size()))
+                              : QString::fromUtf8(text.bytes().data(), qsizetype(text.bytes().size())));
 }
 
 /// A value kept as text (see clsDXF::Text).
 QString textOf(const Line& text)
 {
-    return text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
-                      : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size()));
+    return text.plain() ? QString::fromLatin1(text.bytes().data(), qsizetype(text.bytes().size()))
+                      : QString::fromUtf8(text.bytes().data(), qsizetype(text.bytes().size()));
 }
 
 /// Coordinates written back by the block references: "." whatever the
@@ -85,7 +89,7 @@ QString decoded(std::string_view bytes, Encoding encoding)
 
 QString decoded(const Line& l, Encoding encoding)
 {
-    return l.plain ? QString::fromLatin1(l.bytes.data(), qsizetype(l.bytes.size())) : decoded(l.bytes, encoding);
+    return l.plain() ? QString::fromLatin1(l.bytes().data(), qsizetype(l.bytes().size())) : decoded(l.bytes(), encoding);
 }
 
 /// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
@@ -94,8 +98,8 @@ bool isName(const Line& v, Encoding encoding)
 {
     if (v.empty())
         return false;
-    if (v.plain) {
-        const char c = char(v.bytes.front() | 0x20);
+    if (v.plain()) {
+        const char c = char(v.bytes().front() | 0x20);
         return c >= 'a' && c <= 'z';
     }
     const QString t = decoded(v, encoding);
@@ -107,7 +111,7 @@ bool isName(const Line& v, Encoding encoding)
 /// other line, so that comparing numbers is comparing the lines' texts.
 int codeOf(const Line& line)
 {
-    const std::string_view b = line.bytes;
+    const std::string_view b = line.bytes();
     if (b.empty() || b.size() > 3 || (b.size() > 1 && b.front() == '0'))
         return -1;
     int n = 0;
@@ -120,6 +124,62 @@ int codeOf(const Line& line)
 }
 
 bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
+
+/// What one stretch of a file's bytes holds: its line feeds, those of
+/// them after a carriage return, and the bits of all its bytes or-ed
+/// together (0x80 set: a byte beyond ASCII).
+struct ByteCounts {
+    qsizetype feeds = 0;
+    qsizetype pairs = 0;
+    unsigned char high = 0;
+};
+
+/// Counts bytes from..to of p (a pair needs the byte before it, so the
+/// first byte of the file is never the feed of a pair). Sixteen bytes at a
+/// time where the processor has the instructions: the drawing's bytes are
+/// the one thing the reader looks at as a whole.
+ByteCounts countBytes(const unsigned char* p, qsizetype from, qsizetype to)
+{
+    ByteCounts c;
+    qsizetype i = from;
+    if (i == 0 && i < to) {
+        c.feeds = p[0] == '\n';
+        c.high = p[0];
+        ++i;
+    }
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Each match subtracts -1 from a byte counter; the counters are summed
+    // before they can overflow.
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    __m128i feedSums = zero, pairSums = zero;
+    while (i + 16 <= to) {
+        __m128i feeds = zero, pairs = zero;
+        for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i isFeed = _mm_cmpeq_epi8(b, feed);
+            any = _mm_or_si128(any, b);
+            feeds = _mm_sub_epi8(feeds, isFeed);
+            pairs = _mm_sub_epi8(pairs, _mm_and_si128(isFeed, _mm_cmpeq_epi8(before, ret)));
+        }
+        feedSums = _mm_add_epi64(feedSums, _mm_sad_epu8(feeds, zero));
+        pairSums = _mm_add_epi64(pairSums, _mm_sad_epu8(pairs, zero));
+    }
+    c.feeds += _mm_cvtsi128_si64(feedSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(feedSums, feedSums));
+    c.pairs += _mm_cvtsi128_si64(pairSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pairSums, pairSums));
+    c.high |= _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
+#endif
+    for (; i < to; ++i) {
+        const bool isFeed = p[i] == '\n';
+        c.feeds += isFeed;
+        c.pairs += isFeed & (p[i - 1] == '\r');
+        c.high |= p[i];
+    }
+    return c;
+}
 
 /// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
@@ -141,18 +201,18 @@ public:
         constexpr qsizetype kStretch = clsDXF::kMaxLineChars / 2;
         qsizetype allFeeds = 0, allPairs = 0;
         bool longStretch = false;
+        unsigned char high = 0;
         for (qsizetype from = 0; from < n; from += kStretch) {
             const qsizetype to = std::min(n, from + kStretch);
-            qsizetype feeds = from == 0 && n > 0 && p[0] == '\n', pairs = 0;
-            for (qsizetype i = std::max<qsizetype>(from, 1); i < to; ++i) {
-                const bool feed = p[i] == '\n';
-                feeds += feed;
-                pairs += feed & (p[i - 1] == '\r');
-            }
-            allFeeds += feeds;
-            allPairs += pairs;
-            longStretch = longStretch || feeds == 0;
+            const ByteCounts c = countBytes(p, from, to);
+            allFeeds += c.feeds;
+            allPairs += c.pairs;
+            high |= c.high;
+            longStretch = longStretch || c.feeds == 0;
         }
+        // The same pass tells whether the file is ASCII throughout: then no
+        // line needs to be looked at for other bytes.
+        m_ascii = high < 0x80;
         // With CR LF separators a line feed alone is part of a line: the
         // stretches tell line lengths only when every feed is a break.
         m_count = (m_crlf ? allPairs : allFeeds) + 1;
@@ -229,8 +289,16 @@ private:
             b.remove_prefix(1);
         while (!b.empty() && isAsciiBlank(b.back()))
             b.remove_suffix(1);
-        const Line line{b, isAscii(b)};
-        if (line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
+        if (m_ascii || isAscii(b))
+            return Line{b, true};
+        return beyondAscii(b);
+    }
+
+    /// A line holding bytes beyond ASCII.
+    Q_NEVER_INLINE Line beyondAscii(std::string_view b)
+    {
+        const Line line{b, false};
+        if (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80)
             return line;
         // Blanks beyond ASCII at an end: what is left may be ASCII.
         const QString text = decoded(b, m_encoding);
@@ -244,6 +312,8 @@ private:
 
     std::string_view m_text;
     bool m_crlf;
+    /// No byte of the file is beyond ASCII.
+    bool m_ascii = false;
     Encoding m_encoding;
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
@@ -589,7 +659,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (Text clsDXFEntity::*field = insertField(c.bytes)) {
+            if (Text clsDXFEntity::*field = insertField(c.bytes())) {
                 m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
@@ -705,7 +775,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     }
     if (s.inInsert) {
-        s.expect = insertField(t.bytes);
+        s.expect = insertField(t.bytes());
         return;
     }
     if (!s.inText)
@@ -737,7 +807,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
 
 clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
 {
-    if (line.plain)
+    if (line.plain())
         return line;
     return own(decoded(line, encoding).toStdString());
 }
@@ -759,7 +829,7 @@ void clsDXF::ApplyBlockReferences()
     blockNamed.reserve(m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
         if (!m_arrBlock[b].m_strName.empty())
-            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes, b);
+            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes(), b);
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
@@ -771,10 +841,10 @@ void clsDXF::ApplyBlockReferences()
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
         const clsDXFEntity& ins = m_arrInsert[n];
         if (!ins.m_strOwnerBlock.empty()) {
-            standingIn[ins.m_strOwnerBlock.bytes].push_back(n);
+            standingIn[ins.m_strOwnerBlock.bytes()].push_back(n);
         } else if (numberOf(ins.m_strSpace) != 1) {
             reached[n] = true;
-            drawn.push_back(ins.m_strBlockName.bytes);
+            drawn.push_back(ins.m_strBlockName.bytes());
         }
     }
     std::unordered_set<std::string_view> seen;
@@ -788,14 +858,14 @@ void clsDXF::ApplyBlockReferences()
             continue;
         for (size_t n : in->second) {
             reached[n] = true;
-            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes);
+            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes());
         }
     }
     std::unordered_map<std::string_view, size_t> firstInsert;
     firstInsert.reserve(m_arrInsert.size());
     for (size_t n = 0; n < m_arrInsert.size(); ++n)
         if (reached[n])
-            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes, n);
+            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes(), n);
 
     // A missing factor is DXF's default 1.
     const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
@@ -805,7 +875,7 @@ void clsDXF::ApplyBlockReferences()
             continue;
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
-        std::string_view name = block.m_strName.bytes;
+        std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
             const auto n = firstInsert.find(name);
             if (n == firstInsert.end())
@@ -824,7 +894,7 @@ void clsDXF::ApplyBlockReferences()
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
             if (ins.m_strOwnerBlock.empty())
                 break;
-            name = ins.m_strOwnerBlock.bytes;
+            name = ins.m_strOwnerBlock.bytes();
         }
     }
 }
@@ -840,7 +910,7 @@ void clsDXF::joinBlocks()
     // Texts along X (rotation text below "90") are joined left to right,
     // the others by Y; the rotation is compared as text.
     const auto alongX = [](const Text& rotation) {
-        return rotation.plain ? rotation.bytes < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
+        return rotation.plain() ? rotation.bytes() < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
     };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;

@@ -30,14 +30,26 @@ enum class Encoding { Ansi, Utf8 };
 /// every encoding a DXF file uses (the ANSI code pages and UTF-8) a line of
 /// ASCII bytes is the same text as its bytes: such a line is compared and
 /// converted as it stands, and only a line holding other bytes is decoded.
+/// Sixteen bytes without padding, so that a line is copied, passed and
+/// returned as two words and the entities that keep a dozen of them stay
+/// small.
 struct Line {
-    std::string_view bytes;
-    /// Every byte is ASCII.
-    bool plain = true;
+    Line() = default;
+    constexpr Line(std::string_view b, bool ascii = true) : m_data(b.data()), m_size(uint32_t(b.size())), m_plain(ascii) {}
 
-    bool operator==(std::string_view ascii) const { return bytes == ascii; }
-    bool empty() const { return bytes.empty(); }
+    std::string_view bytes() const { return {m_data, m_size}; }
+    /// Every byte is ASCII.
+    bool plain() const { return m_plain != 0; }
+    bool operator==(std::string_view ascii) const { return bytes() == ascii; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    const char* m_data = nullptr;
+    // A drawing holds at most clsDXF::kMaxFileBytes: its lengths fit.
+    uint32_t m_size = 0;
+    uint32_t m_plain = 1;
 };
+static_assert(sizeof(Line) == 16);
 
 }  // namespace dxf
 
