@@ -418,6 +418,7 @@ void clsDXF::Clear()
     m_arrCADData.clear();
     m_arrBlock.assign(1, clsDXFBlock{});
     m_arrInsert.clear();
+    m_texts.clear();
     m_objEntity = clsDXFEntity{};
     m_objInsert = clsDXFEntity{};
     m_hasEntity = m_hasInsert = false;
@@ -521,8 +522,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // Ends the text entity being read: it belongs to the current block.
     const auto closeEntity = [&] {
         if (m_hasEntity) {
-            currentBlock().m_arrEntity.push_back(std::move(m_objEntity));
-            m_objEntity = clsDXFEntity{};
+            addText(currentBlock());
             m_hasEntity = false;
         }
         inEntity = false;
@@ -707,9 +707,21 @@ void clsDXF::closeR12Entity()
 {
     if (!m_hasEntity)
         return;
-    m_arrBlock.back().m_arrEntity.push_back(std::move(m_objEntity));
-    m_objEntity = clsDXFEntity{};
+    addText(m_arrBlock.back());
     m_hasEntity = false;
+}
+
+void clsDXF::addText(clsDXFBlock& block)
+{
+    // Texts go to the block being read, which is never one before the
+    // block that got the last text: a block's texts stay together.
+    if (block.m_textCount == 0)
+        block.m_firstText = m_texts.size();
+    Q_ASSERT(block.m_firstText + block.m_textCount == m_texts.size());
+    const clsDXFEntity& e = m_objEntity;
+    m_texts.push_back({e.m_strValue, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
+    ++block.m_textCount;
+    m_objEntity = clsDXFEntity{};
 }
 
 void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding)
@@ -825,11 +837,18 @@ void clsDXF::ApplyBlockReferences()
     // A block is placed by its first INSERT in file order, and that INSERT
     // by the placement of the block it stands in, as the drawing shows it: a
     // block inserted several times still gives one record.
-    std::unordered_map<std::string_view, size_t> blockNamed;
-    blockNamed.reserve(m_arrBlock.size());
+    // For each name the first block of that name and the first INSERT
+    // (among those reached, see below) that places it; none: kNone.
+    constexpr size_t kNone = size_t(-1);
+    struct Named {
+        size_t block = kNone;
+        size_t firstInsert = kNone;
+    };
+    std::unordered_map<std::string_view, Named> named;
+    named.reserve(m_arrBlock.size() + m_arrInsert.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
         if (!m_arrBlock[b].m_strName.empty())
-            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes(), b);
+            named.try_emplace(m_arrBlock[b].m_strName.bytes(), Named{b, kNone});
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
@@ -848,6 +867,9 @@ void clsDXF::ApplyBlockReferences()
         }
     }
     std::unordered_set<std::string_view> seen;
+    // Without INSERTs in blocks nothing further is reached.
+    if (standingIn.empty())
+        drawn.clear();
     while (!drawn.empty()) {
         const std::string_view name = drawn.back();
         drawn.pop_back();
@@ -861,11 +883,13 @@ void clsDXF::ApplyBlockReferences()
             drawn.push_back(m_arrInsert[n].m_strBlockName.bytes());
         }
     }
-    std::unordered_map<std::string_view, size_t> firstInsert;
-    firstInsert.reserve(m_arrInsert.size());
-    for (size_t n = 0; n < m_arrInsert.size(); ++n)
-        if (reached[n])
-            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes(), n);
+    for (size_t n = 0; n < m_arrInsert.size(); ++n) {
+        if (reached[n]) {
+            Named& entry = named[m_arrInsert[n].m_strBlockName.bytes()];
+            if (entry.firstInsert == kNone)
+                entry.firstInsert = n;
+        }
+    }
 
     // A missing factor is DXF's default 1.
     const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
@@ -877,14 +901,13 @@ void clsDXF::ApplyBlockReferences()
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const auto n = firstInsert.find(name);
-            if (n == firstInsert.end())
+            const auto n = named.find(name);
+            if (n == named.end() || n->second.firstInsert == kNone)
                 break;
-            const clsDXFEntity& ins = m_arrInsert[n->second];
-            const auto placed = blockNamed.find(name);
-            const QPointF base = placed == blockNamed.end()
-                ? QPointF()
-                : QPointF(numberOf(m_arrBlock[placed->second].m_strBaseX), numberOf(m_arrBlock[placed->second].m_strBaseY));
+            const clsDXFEntity& ins = m_arrInsert[n->second.firstInsert];
+            const size_t placed = n->second.block;
+            const QPointF base = placed == kNone ? QPointF()
+                                                 : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
             const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
                                                              ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
@@ -901,7 +924,7 @@ void clsDXF::ApplyBlockReferences()
 
 void clsDXF::joinBlocks()
 {
-    const auto valueOf = [](const clsDXFEntity& e) {
+    const auto valueOf = [](const clsDXFText& e) {
         QString value = textOf(e.m_strValue);
         if (e.m_strTextFont == "TOLERANCE")
             value.replace(u'n', QStringLiteral("ø"));
@@ -912,43 +935,44 @@ void clsDXF::joinBlocks()
     const auto alongX = [](const Text& rotation) {
         return rotation.plain() ? rotation.bytes() < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
     };
+    // At most one record for each block, or for each text.
+    m_arrCADData.reserve(m_switches.everyTextOwnRecord ? m_texts.size() : m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
-        const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;
+        const clsDXFText* const entities = m_texts.data() + m_arrBlock[b].m_firstText;
+        const size_t count = m_arrBlock[b].m_textCount;
         bool collecting = false;
         QString text;
         Text x, y;
-        for (size_t k = 0; k < entities.size(); ++k) {
-            const clsDXFEntity& e = entities[k];
-            if (isTextType(e.m_strType)) {
-                if (!collecting) {
-                    collecting = true;
-                    text = valueOf(e);
-                    x = e.m_strXKoordinate;
-                    y = e.m_strYKoordinate;
-                } else {
-                    const QString value = valueOf(e);
-                    // The text further left (lower) comes first whatever the
-                    // file order.
-                    if (alongX(e.m_strRotation)) {
-                        if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
-                            text = value + u' ' + text;
-                            x = e.m_strXKoordinate;
-                        } else {
-                            text += u' ';
-                            text += value;
-                        }
+        for (size_t k = 0; k < count; ++k) {
+            const clsDXFText& e = entities[k];
+            if (!collecting) {
+                collecting = true;
+                text = valueOf(e);
+                x = e.m_strXKoordinate;
+                y = e.m_strYKoordinate;
+            } else {
+                const QString value = valueOf(e);
+                // The text further left (lower) comes first whatever the
+                // file order.
+                if (alongX(e.m_strRotation)) {
+                    if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
+                        text = value + u' ' + text;
+                        x = e.m_strXKoordinate;
                     } else {
-                        if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
-                            text = value + u' ' + text;
-                            y = e.m_strYKoordinate;
-                        } else {
-                            text += u' ';
-                            text += value;
-                        }
+                        text += u' ';
+                        text += value;
+                    }
+                } else {
+                    if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
+                        text = value + u' ' + text;
+                        y = e.m_strYKoordinate;
+                    } else {
+                        text += u' ';
+                        text += value;
                     }
                 }
             }
-            if (collecting && (k + 1 == entities.size() || m_switches.everyTextOwnRecord)) {
+            if (collecting && (k + 1 == count || m_switches.everyTextOwnRecord)) {
                 addRecord(text, x, y, m_arrBlock[b].m_placement);
                 collecting = false;
             }

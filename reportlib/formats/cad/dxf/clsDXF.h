@@ -140,11 +140,22 @@ private:
         Text m_strNormalY;
         Text m_strNormalZ;
     };
-    /// The text entities of one block in file order, with the block's name
-    /// and base point, and where the INSERTs place it in the drawing (none:
-    /// no INSERT places it, or block references are off).
+    /// What joining a block's texts needs of a TEXT/MTEXT.
+    struct clsDXFText {
+        Text m_strValue;
+        Text m_strTextFont;
+        Text m_strXKoordinate;
+        Text m_strYKoordinate;
+        Text m_strRotation;
+    };
+    /// The text entities of one block in file order (m_textCount of
+    /// m_texts from m_firstText on: a block's texts are read one after the
+    /// other), with the block's name and base point, and where the INSERTs
+    /// place it in the drawing (none: no INSERT places it, or block
+    /// references are off).
     struct clsDXFBlock {
-        std::vector<clsDXFEntity> m_arrEntity;
+        size_t m_firstText = 0;
+        size_t m_textCount = 0;
         Text m_strName;
         Text m_strBaseX;
         Text m_strBaseY;
@@ -174,6 +185,8 @@ private:
     bool versionAccepted(QStringView version);
     void ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding);
     void closeR12Entity();
+    /// Appends the text entity just read to a block's texts.
+    void addText(clsDXFBlock& block);
     void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
@@ -191,6 +204,8 @@ private:
     DxfSwitches m_switches;
     std::vector<clsDXFBlock> m_arrBlock{1};
     std::vector<clsDXFEntity> m_arrInsert;
+    /// The texts of all blocks, block after block.
+    std::vector<clsDXFText> m_texts;
     clsDXFEntity m_objEntity;
     bool m_hasEntity = false;
     clsDXFEntity m_objInsert;
