@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -183,8 +184,7 @@ ByteCounts countBytes(const unsigned char* p, qsizetype from, qsizetype to)
 
 /// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
-/// a list of lines as well, each trimmed of blanks once as it is read. The
-/// scan looks at most three lines ahead.
+/// a list of lines as well, each trimmed of blanks once as it is read.
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
@@ -231,17 +231,69 @@ public:
     qsizetype count() const { return m_count; }
     Encoding encoding() const { return m_encoding; }
 
-    /// Line k; k never falls more than a few lines behind the furthest
-    /// line asked for.
-    const Line& line(qsizetype k)
+    /// The next line, from the first on.
+    Line next()
     {
-        while (m_loaded <= k)
-            m_ring[size_t(m_loaded++ & kRingMask)] = next();
-        return m_ring[size_t(k & kRingMask)];
+        const qsizetype end = followingBreak();
+        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
+        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
+        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
+        while (!b.empty() && isAsciiBlank(b.front()))
+            b.remove_prefix(1);
+        while (!b.empty() && isAsciiBlank(b.back()))
+            b.remove_suffix(1);
+        if (m_ascii || isAscii(b))
+            return Line{b, true};
+        return beyondAscii(b);
     }
 
 private:
-    static constexpr qsizetype kRingMask = 7;
+    /// The line breaks among the 64 bytes from `from` on (fewer at the end
+    /// of the file) as bits: a line feed, after a carriage return where
+    /// that is the separator. A carriage return before the file's text is
+    /// no part of it.
+    quint64 breaksIn(qsizetype from) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data()) + from;
+        const qsizetype n = std::min<qsizetype>(64, qsizetype(m_text.size()) - from);
+        quint64 feeds = 0, returns = 0;
+        qsizetype i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+        for (; i + 16 <= n; i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            feeds |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))))) << i;
+            returns |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))))) << i;
+        }
+#endif
+        for (; i < n; ++i) {
+            feeds |= quint64(p[i] == '\n') << i;
+            returns |= quint64(p[i] == '\r') << i;
+        }
+        if (!m_crlf)
+            return feeds;
+        return feeds & ((returns << 1) | quint64(from > 0 && p[-1] == '\r'));
+    }
+
+    /// The position of the line feed that ends the line starting at m_pos
+    /// (-1: it runs to the end), as nextBreak(m_pos) finds it: the breaks
+    /// are found 64 bytes at a time and handed out one after the other.
+    qsizetype followingBreak()
+    {
+        const qsizetype n = qsizetype(m_text.size());
+        if (m_blockStart < 0) {
+            m_blockStart = 0;
+            m_breaks = n > 0 ? breaksIn(0) : 0;
+        }
+        while (m_breaks == 0) {
+            m_blockStart += 64;
+            if (m_blockStart >= n)
+                return -1;
+            m_breaks = breaksIn(m_blockStart);
+        }
+        const qsizetype at = m_blockStart + std::countr_zero(m_breaks);
+        m_breaks &= m_breaks - 1;
+        return at;
+    }
 
     /// The position of the line feed that ends the line starting at
     /// `start` (-1: it runs to the end); with CR LF separators a line feed
@@ -250,10 +302,23 @@ private:
     {
         const char* p = m_text.data();
         const qsizetype n = qsizetype(m_text.size());
-        // Most lines are a few bytes: looked at directly before memchr.
-        for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
-            if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
-                return i;
+        // Most lines are a few bytes: the first sixteen are looked at
+        // directly before memchr.
+#if defined(__SSE2__) && defined(__x86_64__)
+        if (start + 16 <= n) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
+            for (unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))); feeds != 0; feeds &= feeds - 1) {
+                const qsizetype i = start + std::countr_zero(feeds);
+                if (!m_crlf || (i != start && p[i - 1] == '\r'))
+                    return i;
+            }
+        } else
+#endif
+        {
+            for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
+                if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
+                    return i;
+            }
         }
         for (qsizetype i = std::min(n, start + 16); i < n; ++i) {
             const void* found = std::memchr(p + i, '\n', size_t(n - i));
@@ -279,21 +344,6 @@ private:
             throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
     }
 
-    Line next()
-    {
-        const qsizetype end = nextBreak(m_pos);
-        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
-        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
-        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
-        while (!b.empty() && isAsciiBlank(b.front()))
-            b.remove_prefix(1);
-        while (!b.empty() && isAsciiBlank(b.back()))
-            b.remove_suffix(1);
-        if (m_ascii || isAscii(b))
-            return Line{b, true};
-        return beyondAscii(b);
-    }
-
     /// A line holding bytes beyond ASCII.
     Q_NEVER_INLINE Line beyondAscii(std::string_view b)
     {
@@ -317,9 +367,82 @@ private:
     Encoding m_encoding;
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
-    qsizetype m_loaded = 0;
+    /// The block of 64 bytes followingBreak() is in (-1: none yet), and
+    /// its breaks not handed out.
+    qsizetype m_blockStart = -1;
+    quint64 m_breaks = 0;
     std::deque<std::string>& m_owner;
-    std::array<Line, size_t(kRingMask + 1)> m_ring;
+};
+
+/// Names of a drawing (views into its bytes) to values, in one flat table
+/// with open addressing: a drawing names tens of thousands of blocks, each
+/// looked up a few times, and a node per name would cost more than the
+/// look-ups.
+template <class V>
+class NameTable {
+public:
+    /// Room for `expected` names without growing.
+    explicit NameTable(size_t expected) : m_slots(std::bit_ceil(std::max<size_t>(16, expected * 2))) {}
+
+    /// The value of a name; a default value for a name not there yet.
+    V& operator[](std::string_view name)
+    {
+        Slot& s = slotOf(name);
+        if (!s.used) {
+            s = Slot{name, V{}, true};
+            if (++m_count * 2 > m_slots.size()) {
+                grow();
+                return slotOf(name).value;
+            }
+        }
+        return s.value;
+    }
+
+    /// The value of a name; null when it is not there.
+    V* find(std::string_view name)
+    {
+        Slot& s = slotOf(name);
+        return s.used ? &s.value : nullptr;
+    }
+
+private:
+    struct Slot {
+        std::string_view name;
+        V value{};
+        bool used = false;
+    };
+
+    static size_t hashOf(std::string_view name)
+    {
+        // FNV-1a: names are short.
+        quint64 h = 1469598103934665603ULL;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        return size_t(h ^ (h >> 29));
+    }
+
+    /// The slot holding the name, or the free one where it would go.
+    Slot& slotOf(std::string_view name)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (!s.used || s.name == name)
+                return s;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& s : old)
+            if (s.used)
+                slotOf(s.name) = std::move(s);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 /// Formatting codes of multi-line texts, the control codes for plus-minus,
@@ -534,13 +657,23 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // first group code 0 (the code lies in the first five characters).
     qsizetype firstCode = 1;
     qsizetype i = 0;
+    // Lines `at` to at + 2 as far as they lie before the last line, read
+    // once each as `i` moves on (by at most three lines).
+    qsizetype at = 0, read = 0;
+    const auto pull = [&] { return read < hi ? (++read, lines.next()) : Line{}; };
+    Line l0 = pull(), l1 = pull(), l2 = pull();
     while (i <= hi - 1) {
-        const Line c = lines.line(i);
+        for (; at < i; ++at) {
+            l0 = l1;
+            l1 = l2;
+            l2 = pull();
+        }
+        const Line c = l0;
         const int code = codeOf(c);
         if (i + 1 < hi)
-            v = lines.line(i + 1);
+            v = l1;
         if (i + 2 < hi)
-            w = lines.line(i + 2);
+            w = l2;
 
         if (c == "$ACADVER" && v == "1") {
             if (!versionAccepted(decoded(w, lines.encoding())))
@@ -844,11 +977,14 @@ void clsDXF::ApplyBlockReferences()
         size_t block = kNone;
         size_t firstInsert = kNone;
     };
-    std::unordered_map<std::string_view, Named> named;
-    named.reserve(m_arrBlock.size() + m_arrInsert.size());
-    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
-        if (!m_arrBlock[b].m_strName.empty())
-            named.try_emplace(m_arrBlock[b].m_strName.bytes(), Named{b, kNone});
+    NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (!m_arrBlock[b].m_strName.empty()) {
+            Named& entry = named[m_arrBlock[b].m_strName.bytes()];
+            if (entry.block == kNone)
+                entry.block = b;
+        }
+    }
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
@@ -901,11 +1037,11 @@ void clsDXF::ApplyBlockReferences()
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const auto n = named.find(name);
-            if (n == named.end() || n->second.firstInsert == kNone)
+            const Named* n = named.find(name);
+            if (!n || n->firstInsert == kNone)
                 break;
-            const clsDXFEntity& ins = m_arrInsert[n->second.firstInsert];
-            const size_t placed = n->second.block;
+            const clsDXFEntity& ins = m_arrInsert[n->firstInsert];
+            const size_t placed = n->block;
             const QPointF base = placed == kNone ? QPointF()
                                                  : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
             const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
