@@ -238,16 +238,40 @@ public:
         const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
         std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
         m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
-        while (!b.empty() && isAsciiBlank(b.front()))
-            b.remove_prefix(1);
-        while (!b.empty() && isAsciiBlank(b.back()))
-            b.remove_suffix(1);
+        b = trimmed(b);
         if (m_ascii || isAscii(b))
             return Line{b, true};
         return beyondAscii(b);
     }
 
 private:
+    /// The line without blanks of the ASCII range at its ends. Most lines
+    /// are short: their blanks are found all at once.
+    std::string_view trimmed(std::string_view b) const
+    {
+#if defined(__SSE2__) && defined(__x86_64__)
+        if (b.size() <= 16 && b.data() + 16 <= m_text.data() + m_text.size()) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
+            // Bytes 0x09 to 0x0D: x - 9 is at most 4.
+            const __m128i control = _mm_sub_epi8(x, _mm_set1_epi8(9));
+            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                               _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control));
+            const unsigned inLine = (1u << b.size()) - 1;
+            const unsigned kept = ~unsigned(_mm_movemask_epi8(blank)) & inLine;
+            if (kept == 0)
+                return b.substr(b.size());
+            const int first = std::countr_zero(kept);
+            const int last = 31 - std::countl_zero(kept);
+            return b.substr(size_t(first), size_t(last - first + 1));
+        }
+#endif
+        while (!b.empty() && isAsciiBlank(b.front()))
+            b.remove_prefix(1);
+        while (!b.empty() && isAsciiBlank(b.back()))
+            b.remove_suffix(1);
+        return b;
+    }
+
     /// The line breaks among the 64 bytes from `from` on (fewer at the end
     /// of the file) as bits: a line feed, after a carriage return where
     /// that is the separator. A carriage return before the file's text is
@@ -818,22 +842,23 @@ void clsDXF::closeInsert()
 
 clsDXF::Text clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
 {
-    struct Code {
-        std::string_view code;
-        Text clsDXFEntity::*field;
-    };
-    static const Code codes[] = {
-        {"2", &clsDXFEntity::m_strBlockName},         {"10", &clsDXFEntity::m_strXKoordinate},
-        {"20", &clsDXFEntity::m_strYKoordinate},      {"30", &clsDXFEntity::m_strZKoordinate},
-        {"41", &clsDXFEntity::m_strSecondXKoordinate}, {"42", &clsDXFEntity::m_strSecondYKoordinate},
-        {"43", &clsDXFEntity::m_strSecondZKoordinate}, {"50", &clsDXFEntity::m_strRotation},
-        {"210", &clsDXFEntity::m_strNormalX},         {"220", &clsDXFEntity::m_strNormalY},
-        {"230", &clsDXFEntity::m_strNormalZ},         {"67", &clsDXFEntity::m_strSpace},
-    };
-    for (const Code& c : codes)
-        if (code == c.code)
-            return c.field;
-    return nullptr;
+    // The codes as numbers: a line is one of them exactly when codeOf
+    // gives its number.
+    switch (codeOf(Line{code})) {
+    case 2: return &clsDXFEntity::m_strBlockName;
+    case 10: return &clsDXFEntity::m_strXKoordinate;
+    case 20: return &clsDXFEntity::m_strYKoordinate;
+    case 30: return &clsDXFEntity::m_strZKoordinate;
+    case 41: return &clsDXFEntity::m_strSecondXKoordinate;
+    case 42: return &clsDXFEntity::m_strSecondYKoordinate;
+    case 43: return &clsDXFEntity::m_strSecondZKoordinate;
+    case 50: return &clsDXFEntity::m_strRotation;
+    case 210: return &clsDXFEntity::m_strNormalX;
+    case 220: return &clsDXFEntity::m_strNormalY;
+    case 230: return &clsDXFEntity::m_strNormalZ;
+    case 67: return &clsDXFEntity::m_strSpace;
+    default: return nullptr;
+    }
 }
 
 void clsDXF::closeR12Entity()
