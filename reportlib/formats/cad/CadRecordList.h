@@ -42,6 +42,8 @@ public:
     clsCADData& open() { return m_records.back(); }
     /// The open record counts from now on; a new open one follows.
     void commit() { m_records.emplace_back(); }
+    /// Room for n more records without moving those there are.
+    void reserve(size_t n) { m_records.reserve(m_records.size() + n); }
     /// Back to one empty open record.
     void clear() { m_records.assign(1, clsCADData{}); }
 

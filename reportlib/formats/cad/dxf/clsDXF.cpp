@@ -17,12 +17,17 @@
 #include <QUuid>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace zarp::cad {
 
@@ -38,23 +43,23 @@ double numberOf(const Line& text)
 {
     if (text.empty())
         return 0.0;
-    if (text.plain && text.bytes.size() <= 64) {
+    if (text.plain() && text.bytes().size() <= 64) {
         // Numbers are short: no string is built for them.
         std::array<char16_t, 64> units;
-        for (size_t i = 0; i < text.bytes.size(); ++i)
-            units[i] = char16_t(static_cast<unsigned char>(text.bytes[i]));
-        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes.size()))))
+        for (size_t i = 0; i < text.bytes().size(); ++i)
+            units[i] = char16_t(static_cast<unsigned char>(text.bytes()[i]));
+        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes().size()))))
             return *v;
     }
-    return vb::Val(text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
-                              : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size())));
+    return vb::Val(text.plain() ? QString::fromLatin1(text.bytes().data(), qsizetype(text.bytes().size()))
+                              : QString::fromUtf8(text.bytes().data(), qsizetype(text.bytes().size())));
 }
 
 /// A value kept as text (see clsDXF::Text).
 QString textOf(const Line& text)
 {
-    return text.plain ? QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()))
-                      : QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size()));
+    return text.plain() ? QString::fromLatin1(text.bytes().data(), qsizetype(text.bytes().size()))
+                      : QString::fromUtf8(text.bytes().data(), qsizetype(text.bytes().size()));
 }
 
 /// Coordinates written back by the block references: "." whatever the
@@ -85,7 +90,7 @@ QString decoded(std::string_view bytes, Encoding encoding)
 
 QString decoded(const Line& l, Encoding encoding)
 {
-    return l.plain ? QString::fromLatin1(l.bytes.data(), qsizetype(l.bytes.size())) : decoded(l.bytes, encoding);
+    return l.plain() ? QString::fromLatin1(l.bytes().data(), qsizetype(l.bytes().size())) : decoded(l.bytes(), encoding);
 }
 
 /// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
@@ -94,8 +99,8 @@ bool isName(const Line& v, Encoding encoding)
 {
     if (v.empty())
         return false;
-    if (v.plain) {
-        const char c = char(v.bytes.front() | 0x20);
+    if (v.plain()) {
+        const char c = char(v.bytes().front() | 0x20);
         return c >= 'a' && c <= 'z';
     }
     const QString t = decoded(v, encoding);
@@ -107,7 +112,7 @@ bool isName(const Line& v, Encoding encoding)
 /// other line, so that comparing numbers is comparing the lines' texts.
 int codeOf(const Line& line)
 {
-    const std::string_view b = line.bytes;
+    const std::string_view b = line.bytes();
     if (b.empty() || b.size() > 3 || (b.size() > 1 && b.front() == '0'))
         return -1;
     int n = 0;
@@ -121,10 +126,65 @@ int codeOf(const Line& line)
 
 bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
 
+/// What one stretch of a file's bytes holds: its line feeds, those of
+/// them after a carriage return, and the bits of all its bytes or-ed
+/// together (0x80 set: a byte beyond ASCII).
+struct ByteCounts {
+    qsizetype feeds = 0;
+    qsizetype pairs = 0;
+    unsigned char high = 0;
+};
+
+/// Counts bytes from..to of p (a pair needs the byte before it, so the
+/// first byte of the file is never the feed of a pair). Sixteen bytes at a
+/// time where the processor has the instructions: the drawing's bytes are
+/// the one thing the reader looks at as a whole.
+ByteCounts countBytes(const unsigned char* p, qsizetype from, qsizetype to)
+{
+    ByteCounts c;
+    qsizetype i = from;
+    if (i == 0 && i < to) {
+        c.feeds = p[0] == '\n';
+        c.high = p[0];
+        ++i;
+    }
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Each match subtracts -1 from a byte counter; the counters are summed
+    // before they can overflow.
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    __m128i feedSums = zero, pairSums = zero;
+    while (i + 16 <= to) {
+        __m128i feeds = zero, pairs = zero;
+        for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i isFeed = _mm_cmpeq_epi8(b, feed);
+            any = _mm_or_si128(any, b);
+            feeds = _mm_sub_epi8(feeds, isFeed);
+            pairs = _mm_sub_epi8(pairs, _mm_and_si128(isFeed, _mm_cmpeq_epi8(before, ret)));
+        }
+        feedSums = _mm_add_epi64(feedSums, _mm_sad_epu8(feeds, zero));
+        pairSums = _mm_add_epi64(pairSums, _mm_sad_epu8(pairs, zero));
+    }
+    c.feeds += _mm_cvtsi128_si64(feedSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(feedSums, feedSums));
+    c.pairs += _mm_cvtsi128_si64(pairSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pairSums, pairSums));
+    c.high |= _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
+#endif
+    for (; i < to; ++i) {
+        const bool isFeed = p[i] == '\n';
+        c.feeds += isFeed;
+        c.pairs += isFeed & (p[i - 1] == '\r');
+        c.high |= p[i];
+    }
+    return c;
+}
+
 /// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
-/// a list of lines as well, each trimmed of blanks once as it is read. The
-/// scan looks at most three lines ahead.
+/// a list of lines as well, each trimmed of blanks once as it is read.
 class LineCursor {
 public:
     /// Counts the lines; a line longer than the reader takes fails.
@@ -141,18 +201,18 @@ public:
         constexpr qsizetype kStretch = clsDXF::kMaxLineChars / 2;
         qsizetype allFeeds = 0, allPairs = 0;
         bool longStretch = false;
+        unsigned char high = 0;
         for (qsizetype from = 0; from < n; from += kStretch) {
             const qsizetype to = std::min(n, from + kStretch);
-            qsizetype feeds = from == 0 && n > 0 && p[0] == '\n', pairs = 0;
-            for (qsizetype i = std::max<qsizetype>(from, 1); i < to; ++i) {
-                const bool feed = p[i] == '\n';
-                feeds += feed;
-                pairs += feed & (p[i - 1] == '\r');
-            }
-            allFeeds += feeds;
-            allPairs += pairs;
-            longStretch = longStretch || feeds == 0;
+            const ByteCounts c = countBytes(p, from, to);
+            allFeeds += c.feeds;
+            allPairs += c.pairs;
+            high |= c.high;
+            longStretch = longStretch || c.feeds == 0;
         }
+        // The same pass tells whether the file is ASCII throughout: then no
+        // line needs to be looked at for other bytes.
+        m_ascii = high < 0x80;
         // With CR LF separators a line feed alone is part of a line: the
         // stretches tell line lengths only when every feed is a break.
         m_count = (m_crlf ? allPairs : allFeeds) + 1;
@@ -171,17 +231,93 @@ public:
     qsizetype count() const { return m_count; }
     Encoding encoding() const { return m_encoding; }
 
-    /// Line k; k never falls more than a few lines behind the furthest
-    /// line asked for.
-    const Line& line(qsizetype k)
+    /// The next line, from the first on.
+    Line next()
     {
-        while (m_loaded <= k)
-            m_ring[size_t(m_loaded++ & kRingMask)] = next();
-        return m_ring[size_t(k & kRingMask)];
+        const qsizetype end = followingBreak();
+        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
+        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
+        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
+        b = trimmed(b);
+        if (m_ascii || isAscii(b))
+            return Line{b, true};
+        return beyondAscii(b);
     }
 
 private:
-    static constexpr qsizetype kRingMask = 7;
+    /// The line without blanks of the ASCII range at its ends. Most lines
+    /// are short: their blanks are found all at once.
+    std::string_view trimmed(std::string_view b) const
+    {
+#if defined(__SSE2__) && defined(__x86_64__)
+        if (b.size() <= 16 && b.data() + 16 <= m_text.data() + m_text.size()) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
+            // Bytes 0x09 to 0x0D: x - 9 is at most 4.
+            const __m128i control = _mm_sub_epi8(x, _mm_set1_epi8(9));
+            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                               _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control));
+            const unsigned inLine = (1u << b.size()) - 1;
+            const unsigned kept = ~unsigned(_mm_movemask_epi8(blank)) & inLine;
+            if (kept == 0)
+                return b.substr(b.size());
+            const int first = std::countr_zero(kept);
+            const int last = 31 - std::countl_zero(kept);
+            return b.substr(size_t(first), size_t(last - first + 1));
+        }
+#endif
+        while (!b.empty() && isAsciiBlank(b.front()))
+            b.remove_prefix(1);
+        while (!b.empty() && isAsciiBlank(b.back()))
+            b.remove_suffix(1);
+        return b;
+    }
+
+    /// The line breaks among the 64 bytes from `from` on (fewer at the end
+    /// of the file) as bits: a line feed, after a carriage return where
+    /// that is the separator. A carriage return before the file's text is
+    /// no part of it.
+    quint64 breaksIn(qsizetype from) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data()) + from;
+        const qsizetype n = std::min<qsizetype>(64, qsizetype(m_text.size()) - from);
+        quint64 feeds = 0, returns = 0;
+        qsizetype i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+        for (; i + 16 <= n; i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            feeds |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))))) << i;
+            returns |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))))) << i;
+        }
+#endif
+        for (; i < n; ++i) {
+            feeds |= quint64(p[i] == '\n') << i;
+            returns |= quint64(p[i] == '\r') << i;
+        }
+        if (!m_crlf)
+            return feeds;
+        return feeds & ((returns << 1) | quint64(from > 0 && p[-1] == '\r'));
+    }
+
+    /// The position of the line feed that ends the line starting at m_pos
+    /// (-1: it runs to the end), as nextBreak(m_pos) finds it: the breaks
+    /// are found 64 bytes at a time and handed out one after the other.
+    qsizetype followingBreak()
+    {
+        const qsizetype n = qsizetype(m_text.size());
+        if (m_blockStart < 0) {
+            m_blockStart = 0;
+            m_breaks = n > 0 ? breaksIn(0) : 0;
+        }
+        while (m_breaks == 0) {
+            m_blockStart += 64;
+            if (m_blockStart >= n)
+                return -1;
+            m_breaks = breaksIn(m_blockStart);
+        }
+        const qsizetype at = m_blockStart + std::countr_zero(m_breaks);
+        m_breaks &= m_breaks - 1;
+        return at;
+    }
 
     /// The position of the line feed that ends the line starting at
     /// `start` (-1: it runs to the end); with CR LF separators a line feed
@@ -190,10 +326,23 @@ private:
     {
         const char* p = m_text.data();
         const qsizetype n = qsizetype(m_text.size());
-        // Most lines are a few bytes: looked at directly before memchr.
-        for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
-            if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
-                return i;
+        // Most lines are a few bytes: the first sixteen are looked at
+        // directly before memchr.
+#if defined(__SSE2__) && defined(__x86_64__)
+        if (start + 16 <= n) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
+            for (unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))); feeds != 0; feeds &= feeds - 1) {
+                const qsizetype i = start + std::countr_zero(feeds);
+                if (!m_crlf || (i != start && p[i - 1] == '\r'))
+                    return i;
+            }
+        } else
+#endif
+        {
+            for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
+                if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
+                    return i;
+            }
         }
         for (qsizetype i = std::min(n, start + 16); i < n; ++i) {
             const void* found = std::memchr(p + i, '\n', size_t(n - i));
@@ -219,18 +368,11 @@ private:
             throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
     }
 
-    Line next()
+    /// A line holding bytes beyond ASCII.
+    Q_NEVER_INLINE Line beyondAscii(std::string_view b)
     {
-        const qsizetype end = nextBreak(m_pos);
-        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
-        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
-        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
-        while (!b.empty() && isAsciiBlank(b.front()))
-            b.remove_prefix(1);
-        while (!b.empty() && isAsciiBlank(b.back()))
-            b.remove_suffix(1);
-        const Line line{b, isAscii(b)};
-        if (line.plain || (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80))
+        const Line line{b, false};
+        if (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80)
             return line;
         // Blanks beyond ASCII at an end: what is left may be ASCII.
         const QString text = decoded(b, m_encoding);
@@ -244,12 +386,87 @@ private:
 
     std::string_view m_text;
     bool m_crlf;
+    /// No byte of the file is beyond ASCII.
+    bool m_ascii = false;
     Encoding m_encoding;
     qsizetype m_count = 0;
     qsizetype m_pos = 0;
-    qsizetype m_loaded = 0;
+    /// The block of 64 bytes followingBreak() is in (-1: none yet), and
+    /// its breaks not handed out.
+    qsizetype m_blockStart = -1;
+    quint64 m_breaks = 0;
     std::deque<std::string>& m_owner;
-    std::array<Line, size_t(kRingMask + 1)> m_ring;
+};
+
+/// Names of a drawing (views into its bytes) to values, in one flat table
+/// with open addressing: a drawing names tens of thousands of blocks, each
+/// looked up a few times, and a node per name would cost more than the
+/// look-ups.
+template <class V>
+class NameTable {
+public:
+    /// Room for `expected` names without growing.
+    explicit NameTable(size_t expected) : m_slots(std::bit_ceil(std::max<size_t>(16, expected * 2))) {}
+
+    /// The value of a name; a default value for a name not there yet.
+    V& operator[](std::string_view name)
+    {
+        Slot& s = slotOf(name);
+        if (!s.used) {
+            s = Slot{name, V{}, true};
+            if (++m_count * 2 > m_slots.size()) {
+                grow();
+                return slotOf(name).value;
+            }
+        }
+        return s.value;
+    }
+
+    /// The value of a name; null when it is not there.
+    V* find(std::string_view name)
+    {
+        Slot& s = slotOf(name);
+        return s.used ? &s.value : nullptr;
+    }
+
+private:
+    struct Slot {
+        std::string_view name;
+        V value{};
+        bool used = false;
+    };
+
+    static size_t hashOf(std::string_view name)
+    {
+        // FNV-1a: names are short.
+        quint64 h = 1469598103934665603ULL;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        return size_t(h ^ (h >> 29));
+    }
+
+    /// The slot holding the name, or the free one where it would go.
+    Slot& slotOf(std::string_view name)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (!s.used || s.name == name)
+                return s;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& s : old)
+            if (s.used)
+                slotOf(s.name) = std::move(s);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 /// Formatting codes of multi-line texts, the control codes for plus-minus,
@@ -348,6 +565,7 @@ void clsDXF::Clear()
     m_arrCADData.clear();
     m_arrBlock.assign(1, clsDXFBlock{});
     m_arrInsert.clear();
+    m_texts.clear();
     m_objEntity = clsDXFEntity{};
     m_objInsert = clsDXFEntity{};
     m_hasEntity = m_hasInsert = false;
@@ -451,8 +669,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // Ends the text entity being read: it belongs to the current block.
     const auto closeEntity = [&] {
         if (m_hasEntity) {
-            currentBlock().m_arrEntity.push_back(std::move(m_objEntity));
-            m_objEntity = clsDXFEntity{};
+            addText(currentBlock());
             m_hasEntity = false;
         }
         inEntity = false;
@@ -464,13 +681,23 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // first group code 0 (the code lies in the first five characters).
     qsizetype firstCode = 1;
     qsizetype i = 0;
+    // Lines `at` to at + 2 as far as they lie before the last line, read
+    // once each as `i` moves on (by at most three lines).
+    qsizetype at = 0, read = 0;
+    const auto pull = [&] { return read < hi ? (++read, lines.next()) : Line{}; };
+    Line l0 = pull(), l1 = pull(), l2 = pull();
     while (i <= hi - 1) {
-        const Line c = lines.line(i);
+        for (; at < i; ++at) {
+            l0 = l1;
+            l1 = l2;
+            l2 = pull();
+        }
+        const Line c = l0;
         const int code = codeOf(c);
         if (i + 1 < hi)
-            v = lines.line(i + 1);
+            v = l1;
         if (i + 2 < hi)
-            w = lines.line(i + 2);
+            w = l2;
 
         if (c == "$ACADVER" && v == "1") {
             if (!versionAccepted(decoded(w, lines.encoding())))
@@ -589,7 +816,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (Text clsDXFEntity::*field = insertField(c.bytes)) {
+            if (Text clsDXFEntity::*field = insertField(c.bytes())) {
                 m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
@@ -615,31 +842,44 @@ void clsDXF::closeInsert()
 
 clsDXF::Text clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
 {
-    struct Code {
-        std::string_view code;
-        Text clsDXFEntity::*field;
-    };
-    static const Code codes[] = {
-        {"2", &clsDXFEntity::m_strBlockName},         {"10", &clsDXFEntity::m_strXKoordinate},
-        {"20", &clsDXFEntity::m_strYKoordinate},      {"30", &clsDXFEntity::m_strZKoordinate},
-        {"41", &clsDXFEntity::m_strSecondXKoordinate}, {"42", &clsDXFEntity::m_strSecondYKoordinate},
-        {"43", &clsDXFEntity::m_strSecondZKoordinate}, {"50", &clsDXFEntity::m_strRotation},
-        {"210", &clsDXFEntity::m_strNormalX},         {"220", &clsDXFEntity::m_strNormalY},
-        {"230", &clsDXFEntity::m_strNormalZ},         {"67", &clsDXFEntity::m_strSpace},
-    };
-    for (const Code& c : codes)
-        if (code == c.code)
-            return c.field;
-    return nullptr;
+    // The codes as numbers: a line is one of them exactly when codeOf
+    // gives its number.
+    switch (codeOf(Line{code})) {
+    case 2: return &clsDXFEntity::m_strBlockName;
+    case 10: return &clsDXFEntity::m_strXKoordinate;
+    case 20: return &clsDXFEntity::m_strYKoordinate;
+    case 30: return &clsDXFEntity::m_strZKoordinate;
+    case 41: return &clsDXFEntity::m_strSecondXKoordinate;
+    case 42: return &clsDXFEntity::m_strSecondYKoordinate;
+    case 43: return &clsDXFEntity::m_strSecondZKoordinate;
+    case 50: return &clsDXFEntity::m_strRotation;
+    case 210: return &clsDXFEntity::m_strNormalX;
+    case 220: return &clsDXFEntity::m_strNormalY;
+    case 230: return &clsDXFEntity::m_strNormalZ;
+    case 67: return &clsDXFEntity::m_strSpace;
+    default: return nullptr;
+    }
 }
 
 void clsDXF::closeR12Entity()
 {
     if (!m_hasEntity)
         return;
-    m_arrBlock.back().m_arrEntity.push_back(std::move(m_objEntity));
-    m_objEntity = clsDXFEntity{};
+    addText(m_arrBlock.back());
     m_hasEntity = false;
+}
+
+void clsDXF::addText(clsDXFBlock& block)
+{
+    // Texts go to the block being read, which is never one before the
+    // block that got the last text: a block's texts stay together.
+    if (block.m_textCount == 0)
+        block.m_firstText = m_texts.size();
+    Q_ASSERT(block.m_firstText + block.m_textCount == m_texts.size());
+    const clsDXFEntity& e = m_objEntity;
+    m_texts.push_back({e.m_strValue, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
+    ++block.m_textCount;
+    m_objEntity = clsDXFEntity{};
 }
 
 void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding)
@@ -705,7 +945,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     }
     if (s.inInsert) {
-        s.expect = insertField(t.bytes);
+        s.expect = insertField(t.bytes());
         return;
     }
     if (!s.inText)
@@ -737,7 +977,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
 
 clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
 {
-    if (line.plain)
+    if (line.plain())
         return line;
     return own(decoded(line, encoding).toStdString());
 }
@@ -755,11 +995,21 @@ void clsDXF::ApplyBlockReferences()
     // A block is placed by its first INSERT in file order, and that INSERT
     // by the placement of the block it stands in, as the drawing shows it: a
     // block inserted several times still gives one record.
-    std::unordered_map<std::string_view, size_t> blockNamed;
-    blockNamed.reserve(m_arrBlock.size());
-    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b)
-        if (!m_arrBlock[b].m_strName.empty())
-            blockNamed.try_emplace(m_arrBlock[b].m_strName.bytes, b);
+    // For each name the first block of that name and the first INSERT
+    // (among those reached, see below) that places it; none: kNone.
+    constexpr size_t kNone = size_t(-1);
+    struct Named {
+        size_t block = kNone;
+        size_t firstInsert = kNone;
+    };
+    NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
+    for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (!m_arrBlock[b].m_strName.empty()) {
+            Named& entry = named[m_arrBlock[b].m_strName.bytes()];
+            if (entry.block == kNone)
+                entry.block = b;
+        }
+    }
 
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
@@ -771,13 +1021,16 @@ void clsDXF::ApplyBlockReferences()
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
         const clsDXFEntity& ins = m_arrInsert[n];
         if (!ins.m_strOwnerBlock.empty()) {
-            standingIn[ins.m_strOwnerBlock.bytes].push_back(n);
+            standingIn[ins.m_strOwnerBlock.bytes()].push_back(n);
         } else if (numberOf(ins.m_strSpace) != 1) {
             reached[n] = true;
-            drawn.push_back(ins.m_strBlockName.bytes);
+            drawn.push_back(ins.m_strBlockName.bytes());
         }
     }
     std::unordered_set<std::string_view> seen;
+    // Without INSERTs in blocks nothing further is reached.
+    if (standingIn.empty())
+        drawn.clear();
     while (!drawn.empty()) {
         const std::string_view name = drawn.back();
         drawn.pop_back();
@@ -788,14 +1041,16 @@ void clsDXF::ApplyBlockReferences()
             continue;
         for (size_t n : in->second) {
             reached[n] = true;
-            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes);
+            drawn.push_back(m_arrInsert[n].m_strBlockName.bytes());
         }
     }
-    std::unordered_map<std::string_view, size_t> firstInsert;
-    firstInsert.reserve(m_arrInsert.size());
-    for (size_t n = 0; n < m_arrInsert.size(); ++n)
-        if (reached[n])
-            firstInsert.try_emplace(m_arrInsert[n].m_strBlockName.bytes, n);
+    for (size_t n = 0; n < m_arrInsert.size(); ++n) {
+        if (reached[n]) {
+            Named& entry = named[m_arrInsert[n].m_strBlockName.bytes()];
+            if (entry.firstInsert == kNone)
+                entry.firstInsert = n;
+        }
+    }
 
     // A missing factor is DXF's default 1.
     const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
@@ -805,16 +1060,15 @@ void clsDXF::ApplyBlockReferences()
             continue;
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
-        std::string_view name = block.m_strName.bytes;
+        std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const auto n = firstInsert.find(name);
-            if (n == firstInsert.end())
+            const Named* n = named.find(name);
+            if (!n || n->firstInsert == kNone)
                 break;
-            const clsDXFEntity& ins = m_arrInsert[n->second];
-            const auto placed = blockNamed.find(name);
-            const QPointF base = placed == blockNamed.end()
-                ? QPointF()
-                : QPointF(numberOf(m_arrBlock[placed->second].m_strBaseX), numberOf(m_arrBlock[placed->second].m_strBaseY));
+            const clsDXFEntity& ins = m_arrInsert[n->firstInsert];
+            const size_t placed = n->block;
+            const QPointF base = placed == kNone ? QPointF()
+                                                 : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
             const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
                                                              ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
@@ -824,14 +1078,14 @@ void clsDXF::ApplyBlockReferences()
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
             if (ins.m_strOwnerBlock.empty())
                 break;
-            name = ins.m_strOwnerBlock.bytes;
+            name = ins.m_strOwnerBlock.bytes();
         }
     }
 }
 
 void clsDXF::joinBlocks()
 {
-    const auto valueOf = [](const clsDXFEntity& e) {
+    const auto valueOf = [](const clsDXFText& e) {
         QString value = textOf(e.m_strValue);
         if (e.m_strTextFont == "TOLERANCE")
             value.replace(u'n', QStringLiteral("ø"));
@@ -840,45 +1094,46 @@ void clsDXF::joinBlocks()
     // Texts along X (rotation text below "90") are joined left to right,
     // the others by Y; the rotation is compared as text.
     const auto alongX = [](const Text& rotation) {
-        return rotation.plain ? rotation.bytes < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
+        return rotation.plain() ? rotation.bytes() < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
     };
+    // At most one record for each block, or for each text.
+    m_arrCADData.reserve(m_switches.everyTextOwnRecord ? m_texts.size() : m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
-        const std::vector<clsDXFEntity>& entities = m_arrBlock[b].m_arrEntity;
+        const clsDXFText* const entities = m_texts.data() + m_arrBlock[b].m_firstText;
+        const size_t count = m_arrBlock[b].m_textCount;
         bool collecting = false;
         QString text;
         Text x, y;
-        for (size_t k = 0; k < entities.size(); ++k) {
-            const clsDXFEntity& e = entities[k];
-            if (isTextType(e.m_strType)) {
-                if (!collecting) {
-                    collecting = true;
-                    text = valueOf(e);
-                    x = e.m_strXKoordinate;
-                    y = e.m_strYKoordinate;
-                } else {
-                    const QString value = valueOf(e);
-                    // The text further left (lower) comes first whatever the
-                    // file order.
-                    if (alongX(e.m_strRotation)) {
-                        if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
-                            text = value + u' ' + text;
-                            x = e.m_strXKoordinate;
-                        } else {
-                            text += u' ';
-                            text += value;
-                        }
+        for (size_t k = 0; k < count; ++k) {
+            const clsDXFText& e = entities[k];
+            if (!collecting) {
+                collecting = true;
+                text = valueOf(e);
+                x = e.m_strXKoordinate;
+                y = e.m_strYKoordinate;
+            } else {
+                const QString value = valueOf(e);
+                // The text further left (lower) comes first whatever the
+                // file order.
+                if (alongX(e.m_strRotation)) {
+                    if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
+                        text = value + u' ' + text;
+                        x = e.m_strXKoordinate;
                     } else {
-                        if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
-                            text = value + u' ' + text;
-                            y = e.m_strYKoordinate;
-                        } else {
-                            text += u' ';
-                            text += value;
-                        }
+                        text += u' ';
+                        text += value;
+                    }
+                } else {
+                    if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
+                        text = value + u' ' + text;
+                        y = e.m_strYKoordinate;
+                    } else {
+                        text += u' ';
+                        text += value;
                     }
                 }
             }
-            if (collecting && (k + 1 == entities.size() || m_switches.everyTextOwnRecord)) {
+            if (collecting && (k + 1 == count || m_switches.everyTextOwnRecord)) {
                 addRecord(text, x, y, m_arrBlock[b].m_placement);
                 collecting = false;
             }

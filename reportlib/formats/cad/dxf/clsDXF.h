@@ -30,14 +30,26 @@ enum class Encoding { Ansi, Utf8 };
 /// every encoding a DXF file uses (the ANSI code pages and UTF-8) a line of
 /// ASCII bytes is the same text as its bytes: such a line is compared and
 /// converted as it stands, and only a line holding other bytes is decoded.
+/// Sixteen bytes without padding, so that a line is copied, passed and
+/// returned as two words and the entities that keep a dozen of them stay
+/// small.
 struct Line {
-    std::string_view bytes;
-    /// Every byte is ASCII.
-    bool plain = true;
+    Line() = default;
+    constexpr Line(std::string_view b, bool ascii = true) : m_data(b.data()), m_size(uint32_t(b.size())), m_plain(ascii) {}
 
-    bool operator==(std::string_view ascii) const { return bytes == ascii; }
-    bool empty() const { return bytes.empty(); }
+    std::string_view bytes() const { return {m_data, m_size}; }
+    /// Every byte is ASCII.
+    bool plain() const { return m_plain != 0; }
+    bool operator==(std::string_view ascii) const { return bytes() == ascii; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    const char* m_data = nullptr;
+    // A drawing holds at most clsDXF::kMaxFileBytes: its lengths fit.
+    uint32_t m_size = 0;
+    uint32_t m_plain = 1;
 };
+static_assert(sizeof(Line) == 16);
 
 }  // namespace dxf
 
@@ -128,11 +140,22 @@ private:
         Text m_strNormalY;
         Text m_strNormalZ;
     };
-    /// The text entities of one block in file order, with the block's name
-    /// and base point, and where the INSERTs place it in the drawing (none:
-    /// no INSERT places it, or block references are off).
+    /// What joining a block's texts needs of a TEXT/MTEXT.
+    struct clsDXFText {
+        Text m_strValue;
+        Text m_strTextFont;
+        Text m_strXKoordinate;
+        Text m_strYKoordinate;
+        Text m_strRotation;
+    };
+    /// The text entities of one block in file order (m_textCount of
+    /// m_texts from m_firstText on: a block's texts are read one after the
+    /// other), with the block's name and base point, and where the INSERTs
+    /// place it in the drawing (none: no INSERT places it, or block
+    /// references are off).
     struct clsDXFBlock {
-        std::vector<clsDXFEntity> m_arrEntity;
+        size_t m_firstText = 0;
+        size_t m_textCount = 0;
         Text m_strName;
         Text m_strBaseX;
         Text m_strBaseY;
@@ -162,6 +185,8 @@ private:
     bool versionAccepted(QStringView version);
     void ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encoding);
     void closeR12Entity();
+    /// Appends the text entity just read to a block's texts.
+    void addText(clsDXFBlock& block);
     void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
@@ -179,6 +204,8 @@ private:
     DxfSwitches m_switches;
     std::vector<clsDXFBlock> m_arrBlock{1};
     std::vector<clsDXFEntity> m_arrInsert;
+    /// The texts of all blocks, block after block.
+    std::vector<clsDXFText> m_texts;
     clsDXFEntity m_objEntity;
     bool m_hasEntity = false;
     clsDXFEntity m_objInsert;

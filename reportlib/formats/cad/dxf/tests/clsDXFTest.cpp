@@ -482,6 +482,28 @@ TEST_F(ClsDxf, ReadsLineFeedAndCarriageReturnFiles)
         ASSERT_EQ(count(*r), 1);
         EXPECT_EQ(field(*r, "XKoordinate", 0), u"5.0");
     }
+    // Breaks are looked for many bytes at a time: names of every length up
+    // to such a stretch put each separator (a CR LF split too) at every
+    // place in it.
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
+        for (int length = 1; length <= 64; ++length) {
+            SCOPED_TRACE(length);
+            const QString name(length, u'B');
+            auto r = reader();
+            ASSERT_TRUE(import(*r, write(header(QStringLiteral("AC1015")) + blocks(block(name, text("12", "5.0", "3.0"))) +
+                                             entities(insert(name, "100.0", "50.0")),
+                                         end)));
+            const auto got = records(*r);
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].sollwert, u"12");
+            EXPECT_EQ(got[0].x, u"105");
+        }
+    }
+    // With CR LF separators a line feed alone stays inside its line.
+    auto r = reader();
+    ASSERT_TRUE(import(*r, write(header(QStringLiteral("AC1015")) + blocks(block("A", text("1\n2", "5.0", "3.0"))), "\r\n")));
+    ASSERT_EQ(count(*r), 1);
+    EXPECT_EQ(field(*r, "sollwert", 0), u"1\n2");
 }
 
 TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
