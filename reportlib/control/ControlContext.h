@@ -159,6 +159,8 @@ public:
     virtual void notifySurfaceChanged() = 0;
     /// The form view picture is to be repainted.
     virtual void notifyFormPictureChanged() = 0;
+    /// The sketch box shows another picture or none.
+    virtual void notifySketchChanged() = 0;
     /// A popup menu of the surface is to be shown now.
     virtual void requestPopupMenu(const QString& menu) = 0;
     /// The full view of a file is asked for.

@@ -271,7 +271,7 @@ bool ZarpMess::DoWork()
         vb::step([this] { m_autoSave.RestoreAutoSave(); });
         vb::step([this] { m_autoSave.start(); });
         vb::step([this] {
-            if (m_bLastAreaLocked && m_mask)
+            if (m_maskData.lastAreaLocked() && m_mask)
                 m_mask->setToolbarSperr(true);
         });
         vb::step([this] {
@@ -340,7 +340,7 @@ void ZarpMess::DoPruef()
     }
     if (controlState().AutoVergleich && m_menue)
         m_menue->MessWert_AutoVergleich(m_host.sSchwellWert);
-    if (m_bLastAreaLocked && m_mask)
+    if (m_maskData.lastAreaLocked() && m_mask)
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();

@@ -29,6 +29,9 @@
 #include "reportlib/control/formview/ReportPrinting.h"
 #include "reportlib/control/formview/SurfaceLanguage.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
+#include "reportlib/control/maskdata/MaskData.h"
+#include "reportlib/control/maskdata/Sketch.h"
 #include "reportlib/control/values/AutoSave.h"
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/values/Evaluation.h"
@@ -277,31 +280,12 @@ public:
     // --- layout of the surface ---
     const ControlLayout& layout() const { return m_layout; }
 
-    // --- the form view ---
-    /// The sketch picture of the third graph tab (null: none).
-    const QImage& skizze() const { return m_picSkizze; }
     bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
 
     // --- attachments ---
     bool attachmentsEnabled() const { return m_host.bAnlagenAn; }
     using DrawingWindowOpener = Attachments::DrawingWindowOpener;
     static void setDrawingWindowOpener(DrawingWindowOpener opener) { Attachments::setDrawingWindowOpener(opener); }
-
-    // --- catalog and help requests, evaluation buttons ---
-    int16_t herkunft() const { return m_nHerkunft; }
-    void setHerkunft(int16_t n) { m_nHerkunft = n; }
-    /// The article catalog of the characteristics dialog (frmMerk).
-    void ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion);
-    /// The cavity analysis dialog's catalog request.
-    void FUKata();
-    /// Dialogs of other parts of the library that the evaluation buttons
-    /// and catalog requests open. A missing one is "not available".
-    struct Dialogs {
-        /// Sketch file to insert from the preset name: the file name, empty
-        /// when cancelled (the file-open dialog when not set).
-        std::function<QString(const QString& preset)> skizze;
-    };
-    Dialogs dialogs;
 
     /// The open report, or null.
     model::Bericht* bericht() const;
@@ -358,6 +342,10 @@ public:
     exchange::IqsCommand& iqsCommand() { return m_iqsCommand; }
     const Attachments& attachments() const { return m_attachments; }
     bool autoSaveLabelShown() const { return m_autoSave.labelShown(); }
+    MaskData& maskData() { return m_maskData; }
+    CatalogRequests& catalog() { return m_catalog; }
+    Sketch& sketch() { return m_sketch; }
+    const Sketch& sketch() const { return m_sketch; }
 
     // --- the mask control's events ---
 
@@ -371,22 +359,10 @@ public:
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
-    bool lastAreaLocked() const { return m_bLastAreaLocked; }
     /// The update panel of the form-server exchange is shown.
     bool updatePanelShown() const { return m_bUpdatePanel; }
     /// The caption of that panel (the note of an accepted type update).
     const QString& updatePanelCaption() const { return m_sUpdateCaption; }
-    /// The characteristics dialog of the article catalog request, as far as
-    /// the host's answer fills it.
-    using ArtikelDialog = control::ArtikelDialog;
-    /// While set, SetFeldValue fills that dialog instead of the report.
-    void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
-
-    /// The sketch file of the open report and the picture the sketch box
-    /// shows (null: an empty box); sketchChanged tells the box to repaint.
-    const QString& skizzePfad() const { return m_sSkizzePfad; }
-    const QImage& skizzeBild() const { return m_skizzeBild; }
-
     bool closed() const { return m_bGeschlossen; }
     bool mayLock() const;
     bool mayUnlock() const;
@@ -465,40 +441,10 @@ private:
     /// The mask events the control answers itself (the rest are its parts').
     static MaskEventRows maskEventRows();
     model::Zarp* openZarp() const;
-    void onSendData(const QString& sStr);
-    void onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr);
-    /// Runs `edit` on line nRow of part report nPart (tb), then lets a
-    /// passing evaluation that the edit left over a value now outside the
-    /// tolerance fail, in the line and in the mask's grid.
-    void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
-    void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
-    void onChangeFeld(const QString& sStr, const QString& sSym);
-    void SkizzeAnzeigen(const QString& sPfad);
-    void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
-    void onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode);
-    void onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp);
-    void SetBereichsMenue(int16_t iIndex, bool bGesperrt);
-    void onBlock(int16_t iIndex, int16_t iMode);
-    void stampAreaFields(int16_t iIndex);
     /// The value an automatic field group stamps for its trigger word
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
-    void Volet14Ergaenzen();
-
-    // catalog and help requests, evaluation buttons
-    bool guardSync();
-    void releaseSyncForPlainHost();
-    void announceHerkunft(int16_t nHerkunft);
-    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer);
-    void raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr = 0, int16_t nRow = 0,
-                        int16_t nCol = 0);
-    void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
-    void onKataDB(const QString& sKat, const QString& sSym, const QString& sStr);
-    void onGetHelp(const QString& sSym, int16_t nGrid);
-    void onSaveMerk();
-    void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
-    QString FormatDialog(const QString& sText);
 
     // --- the mask, the engines and the host ---
     std::unique_ptr<MaskAdapter> m_ownMask;
@@ -524,7 +470,6 @@ private:
     // --- report state ---
     bool m_bGeschlossen = false;
     bool m_bTeileliste = false;
-    bool m_bLastAreaLocked = false;
     int16_t m_nFormZeile = 0;
     bool m_bFormControls = false;
     bool m_bTerminated = false;
@@ -540,21 +485,6 @@ private:
     EditSurface m_surface;
     EditSurface m_beforeLock;
     bool m_bOwnLock = false;  // this control holds the edit lock
-    // mask data and the sketch
-    QString m_sSkizzePfad;
-    QImage m_picSkizze;   // the sketch loaded last
-    QImage m_skizzeBild;  // what the sketch box shows
-    int m_nBar = 0;
-    bool m_bBarVisible = false;
-    int16_t m_nZeilenNr = 0;
-    std::optional<QStringList> m_sGridZeilen;
-    std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
-    // catalog requests
-    ArtikelDialog* m_artikelDialog = nullptr;
-    int16_t m_nHerkunft = 0;
-    bool m_bHerkunftGemeldet = false;
-    bool m_bKataDBLaeuft = false;
-    bool m_bArtikelKatLaeuft = false;
 
     // --- the parts, each handed the control's context and the parts it works with ---
     std::unique_ptr<Context> m_context;
@@ -581,6 +511,9 @@ private:
     exchange::ImportExchange m_imports{m_ctx, {m_excel, m_word, m_imds, m_cadExchange, m_takeOver, m_wizard, m_commands, m_messProtokolle}};
     exchange::Wizard m_wizard{m_ctx, m_testplanExchange, m_imports, m_exports};
     exchange::IqsCommand m_iqsCommand{m_ctx, m_imports};
+    Sketch m_sketch{m_ctx};
+    CatalogRequests m_catalog{m_ctx, m_sketch, m_measuredValues};
+    MaskData m_maskData{m_ctx, m_sketch, m_formView, m_evaluation, m_commands, m_cadExchange};
     com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };
 

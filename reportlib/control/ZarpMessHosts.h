@@ -72,7 +72,7 @@ public:
     void DisplayForm() override;
     void LocFormular(int16_t nStart) override;
     /// The lock-menu re-check after a report with field rights was read.
-    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
+    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.m_maskData.onCheckFeld(sInhalt, sSym, nTyp); }
     /// The test-plan rows in the check list frmMerkKopie.
     int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override
     {
@@ -148,7 +148,7 @@ public:
     model::Bericht* bericht() const override { return m_c.bericht(); }
     model::Zarp* openZarp() const override { return m_c.openZarp(); }
     bool reportLocked() const override { return m_c.reportLocked(); }
-    bool lastAreaLocked() const override { return m_c.m_bLastAreaLocked; }
+    bool lastAreaLocked() const override { return m_c.m_maskData.lastAreaLocked(); }
     int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
     void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
     bool formControlsShown() const override { return m_c.m_bFormControls; }
@@ -164,8 +164,8 @@ public:
     int16_t importOption() const override { return m_c.m_iOption; }
     void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
     void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
-    int16_t herkunft() const override { return m_c.m_nHerkunft; }
-    void setHerkunft(int16_t nHerkunft) override { m_c.m_nHerkunft = nHerkunft; }
+    int16_t herkunft() const override { return m_c.m_catalog.herkunft(); }
+    void setHerkunft(int16_t nHerkunft) override { m_c.m_catalog.setHerkunft(nHerkunft); }
     void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
 
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
@@ -184,10 +184,10 @@ public:
     bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void FUKata() override { m_c.FUKata(); }
+    void FUKata() override { m_c.m_catalog.FUKata(); }
     void setImportProgress(int max, int value, bool visible) override { m_c.setImportProgress(max, value, visible); }
-    void announceHerkunft(int16_t nHerkunft) override { m_c.announceHerkunft(nHerkunft); }
-    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.askArticleCatalog(nHerkunft, answer); }
+    void announceHerkunft(int16_t nHerkunft) override { m_c.m_catalog.announceHerkunft(nHerkunft); }
+    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.m_catalog.askArticleCatalog(nHerkunft, answer); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
@@ -202,6 +202,7 @@ public:
 
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }
+    void notifySketchChanged() override { emit m_c.sketchChanged(); }
     void requestPopupMenu(const QString& menu) override { emit m_c.popupMenu(menu); }
     void requestFullView(const QString& path) override { emit m_c.fullViewRequested(path); }
     void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }

@@ -509,12 +509,12 @@ TEST_F(SpecialCommands, TheSketchBoxShowsTheSketchOfTheFieldAndKeepsItsPictureWh
         c->maskEvent(QStringLiteral("ChangeFeld"), a);
     };
     change(path(QStringLiteral("sketch.png")));
-    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    EXPECT_EQ(c->sketch().skizzeBild().size(), QSize(8, 6));
     change(path(QStringLiteral("missing.png")));
-    EXPECT_EQ(c->skizzePfad(), path(QStringLiteral("missing.png")));
-    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    EXPECT_EQ(c->sketch().skizzePfad(), path(QStringLiteral("missing.png")));
+    EXPECT_EQ(c->sketch().skizzeBild().size(), QSize(8, 6));
     change(QString());
-    EXPECT_TRUE(c->skizzeBild().isNull());
+    EXPECT_TRUE(c->sketch().skizzeBild().isNull());
     EXPECT_EQ(repaints, 2);
 }
 
