@@ -161,6 +161,8 @@ public:
     virtual void notifyFormPictureChanged() = 0;
     /// The sketch box shows another picture or none.
     virtual void notifySketchChanged() = 0;
+    /// The import progress bar changed.
+    virtual void notifyImportProgress() = 0;
     /// A popup menu of the surface is to be shown now.
     virtual void requestPopupMenu(const QString& menu) = 0;
     /// The full view of a file is asked for.

@@ -7,6 +7,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/EditLock.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -18,6 +19,7 @@
 #include "reportlib/control/exchange/CharacteristicTakeOver.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/exchange/ExportExchange.h"
+#include "reportlib/control/exchange/FormServerPanel.h"
 #include "reportlib/control/exchange/ImdsExchange.h"
 #include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/control/exchange/IqsCommand.h"
@@ -216,16 +218,6 @@ public:
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
     /// The imports of the open report and their dialog.
     exchange::ImportExchange& imports() { return m_imports; }
-    /// The import progress bar (ImportPrgbar): its maximum, value and
-    /// visibility, set by the imports that walk many rows.
-    struct ImportFortschritt {
-        int max = 0;
-        int value = 0;
-        bool visible = false;
-    };
-    const ImportFortschritt& importProgress() const { return m_importFortschritt; }
-    /// Sets the import progress bar (the value is kept within 0 and max).
-    void setImportProgress(int max, int value, bool visible);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     bool NewZarp();
@@ -311,20 +303,10 @@ public:
     bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
     bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
 
-    /// Locks editing (true) or unlocks it. The enabled states of mask,
-    /// language box, attachment bar and enclosure box are captured when the
-    /// lock begins and given back by the first unlock.
+    /// Locks editing (true) or unlocks it: see EditLock.
     void SetEditLock(bool bLock);
-    /// The surface elements SetEditLock switches, as far as the control has them.
-    struct EditSurface {
-        bool maskEnabled = true;
-        bool languageEnabled = true;
-        bool attachmentBarEnabled = true;
-        bool enclosureEnabled = true;
-    };
-    const EditSurface& editSurface() const { return m_surface; }
-    /// Sets the surface's states directly (a disabled box before a lock).
-    void setEditSurface(const EditSurface& s);
+    EditLock& editLock() { return m_editLock; }
+    const EditLock& editLock() const { return m_editLock; }
 
     // --- the parts of the control, each with its own state and rows ---
     AutoSave& autoSave() { return m_autoSave; }
@@ -359,10 +341,7 @@ public:
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
-    /// The update panel of the form-server exchange is shown.
-    bool updatePanelShown() const { return m_bUpdatePanel; }
-    /// The caption of that panel (the note of an accepted type update).
-    const QString& updatePanelCaption() const { return m_sUpdateCaption; }
+    const exchange::FormServerPanel& formServer() const { return m_formServer; }
     bool closed() const { return m_bGeschlossen; }
     bool mayLock() const;
     bool mayUnlock() const;
@@ -397,7 +376,7 @@ signals:
     void fullViewRequested(const QString& path);
     /// The progress bar of the control (bar range, value; hidden when visible is false).
     void progressChanged(bool visible, int value);
-    /// The import progress bar (ImportPrgbar) changed: see importProgress().
+    /// The import progress bar (ImportPrgbar) changed: see imports().progress().
     void importProgressChanged();
     /// Something its surface shows changed (report, auto-save label, edit lock).
     void surfaceChanged();
@@ -408,7 +387,6 @@ private:
     class BerichtHost;
     class FileHost;
     class LanguageList;
-    class ExchangeHost;
     /// What the parts use of this control (ControlContext), see ZarpMessHosts.h.
     class Context;
     ControlContext& makeContext();
@@ -459,11 +437,6 @@ private:
     HostWait m_wait;
     HostVersionGate m_version;
     HostSettings m_host;
-    // the form-server exchange
-    std::unique_ptr<ExchangeHost> m_exchangeHost;
-    std::unique_ptr<model::FormServerExchange> m_exchange;
-    bool m_bUpdatePanel = false;
-    QString m_sUpdateCaption;
     // this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
 
@@ -480,16 +453,12 @@ private:
     int16_t m_nTeilBericht = 0;
     QString m_sAktFeldSym;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
-    ImportFortschritt m_importFortschritt;
-    // edit lock
-    EditSurface m_surface;
-    EditSurface m_beforeLock;
-    bool m_bOwnLock = false;  // this control holds the edit lock
 
     // --- the parts, each handed the control's context and the parts it works with ---
     std::unique_ptr<Context> m_context;
     ControlContext& m_ctx = makeContext();
     ControlLayout m_layout;
+    EditLock m_editLock{m_ctx};
     AutoSave m_autoSave{m_ctx, m_measuredValues};
     MeasuredValues m_measuredValues{m_ctx, m_autoSave};
     Evaluation m_evaluation{m_ctx};
@@ -514,6 +483,7 @@ private:
     Sketch m_sketch{m_ctx};
     CatalogRequests m_catalog{m_ctx, m_sketch, m_measuredValues};
     MaskData m_maskData{m_ctx, m_sketch, m_formView, m_evaluation, m_commands, m_cadExchange};
+    exchange::FormServerPanel m_formServer{m_ctx};
     com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };
 

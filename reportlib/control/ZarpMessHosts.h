@@ -4,7 +4,6 @@
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
-#include "reportlib/model/FormServerExchange.h"
 #include "reportlib/model/IReportFileHost.h"
 
 namespace zarp::control {
@@ -45,7 +44,7 @@ public:
         text = sText;
         index = int16_t(items.indexOf(sText));
     }
-    void setEnabled(bool bEnabled) override { m_c.m_surface.languageEnabled = bEnabled; }
+    void setEnabled(bool bEnabled) override { m_c.m_editLock.setLanguageEnabled(bEnabled); }
 
     QStringList items;
     QString text;
@@ -86,7 +85,7 @@ public:
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
-    void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+    void setAnlagenEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
     void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_attachments.setDokumentMenusEnabled(bEnabled); }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
@@ -101,35 +100,6 @@ public:
 
 private:
     const AttachmentBar& bar() const { return m_c.m_attachments.bar(); }
-    ZarpMess& m_c;
-};
-
-/// The report control as the form-server exchange sees it: its events and
-/// the update panel.
-class ZarpMess::ExchangeHost : public model::FormServerExchange::Host {
-public:
-    explicit ExchangeHost(ZarpMess& c) : m_c(c) {}
-    void VarCommand(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr, WaitForm::None); }
-    void MessEnd() override { m_c.raise(events::MessEnd); }
-    void ende() override { m_c.raiseEnde(); }
-    void showPanel(const QString& sCaption, int) override
-    {
-        m_c.m_bUpdatePanel = true;
-        m_c.m_sUpdateCaption = sCaption;
-        emit m_c.progressChanged(true, 1);
-        emit m_c.surfaceChanged();
-    }
-    void setProgress(int nValue) override { emit m_c.progressChanged(true, nValue); }
-    void setFileLabel(const QString&) override {}
-    void hidePanel() override
-    {
-        m_c.m_bUpdatePanel = false;
-        emit m_c.progressChanged(false, 0);
-        emit m_c.surfaceChanged();
-    }
-    void message(const QString& sText, bool bCritical) override;
-
-private:
     ZarpMess& m_c;
 };
 
@@ -185,7 +155,7 @@ public:
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
     void FUKata() override { m_c.m_catalog.FUKata(); }
-    void setImportProgress(int max, int value, bool visible) override { m_c.setImportProgress(max, value, visible); }
+    void setImportProgress(int max, int value, bool visible) override { m_c.m_imports.setProgress(max, value, visible); }
     void announceHerkunft(int16_t nHerkunft) override { m_c.m_catalog.announceHerkunft(nHerkunft); }
     void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.m_catalog.askArticleCatalog(nHerkunft, answer); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
@@ -198,11 +168,12 @@ public:
     int outputLanguage() const override { return m_c.outputLanguage(); }
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
     void setSync(bool bSync) override { m_c.m_bSync = bSync; }
-    void setEnclosureEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+    void setEnclosureEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
 
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }
     void notifySketchChanged() override { emit m_c.sketchChanged(); }
+    void notifyImportProgress() override { emit m_c.importProgressChanged(); }
     void requestPopupMenu(const QString& menu) override { emit m_c.popupMenu(menu); }
     void requestFullView(const QString& path) override { emit m_c.fullViewRequested(path); }
     void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }

@@ -33,6 +33,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace zarp::control::exchange {
@@ -220,6 +221,15 @@ bool ImportExchange::MergeIstWerte(const QString& sZeile, const QString& sSuchSp
 {
     auto& imp = m_c.fileEngine().import();
     return imp.MergeIstWerte(imp.m_sImportZeilen, sZeile, sSuchSpalten, nTeilbericht, sModus);
+}
+
+void ImportExchange::setProgress(int max, int value, bool visible)
+{
+    const ImportFortschritt neu{std::max(0, max), std::clamp(value, 0, std::max(0, max)), visible};
+    if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
+        return;
+    m_importFortschritt = neu;
+    m_c.notifyImportProgress();
 }
 
 }  // namespace zarp::control::exchange

@@ -175,7 +175,7 @@ TEST_F(ReportCommands, ALockedReportRefusesTheSaveWithoutStampingAndReleasesTheE
     EXPECT_EQ(report()->Props(), QStringLiteral("01.03.26/mmeier^^"));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("sperrvariable=mmeier^01.03.26")));
     EXPECT_FALSE(model::session().EditLocked);
-    EXPECT_TRUE(c->editSurface().maskEnabled);
+    EXPECT_TRUE(c->editLock().surface().maskEnabled);
 }
 
 TEST_F(ReportCommands, ARefusedSaveWritesNothingIntoTheMaskOrTheReport)

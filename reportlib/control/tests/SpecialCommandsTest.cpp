@@ -553,8 +553,8 @@ TEST_F(SpecialCommands, TheTransferPanelIsHeadedByTheNoteOfTheAcceptedTypeUpdate
 {
     c->typeEngine().m_sUpdateNote = QStringLiteral("4.2a Update to 4.3b");
     c->SendFileStr(QStringLiteral("UPDATE 2"));
-    EXPECT_TRUE(c->updatePanelShown());
-    EXPECT_EQ(c->updatePanelCaption(), QStringLiteral("4.2a Update to 4.3b"));
+    EXPECT_TRUE(c->formServer().shown());
+    EXPECT_EQ(c->formServer().caption(), QStringLiteral("4.2a Update to 4.3b"));
     c->SendFileStr(QStringLiteral("CLOSE"));
-    EXPECT_FALSE(c->updatePanelShown());
+    EXPECT_FALSE(c->formServer().shown());
 }

@@ -793,7 +793,7 @@ constexpr int kBarInterval = 50;  // ms
 
 void ZarpMessSurface::showImportProgress()
 {
-    const ZarpMess::ImportFortschritt& f = m_control->importProgress();
+    const auto& f = m_control->imports().progress();
     m_importBar->setRange(0, f.max);
     m_importBar->setValue(f.value);
     m_importBar->setVisible(f.visible);
@@ -830,7 +830,7 @@ void ZarpMessSurface::refresh()
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());
     applyGeometry();
-    const auto& surface = c.editSurface();
+    const auto& surface = c.editLock().surface();
     m_mask->setEnabled(surface.maskEnabled);
     m_language->setEnabled(surface.languageEnabled);
     m_anlagen->setEnabled(surface.enclosureEnabled);
