@@ -40,33 +40,22 @@
 #include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace zarp::model {
-struct FormViewControls;
 class Bericht;
-class TeilBericht;
 class Zarp;
-class FormServerExchange;
 class BerichtstypEngine;
 class IMaskControl;
 class ReportFileEngine;
 }  // namespace zarp::model
-
-namespace zarp::printform {
-class frmVollBild;
-}
 
 namespace zarp::foundation {
 class DisplayText;
@@ -462,7 +451,7 @@ private:
     AutoSave m_autoSave{m_ctx, m_measuredValues};
     MeasuredValues m_measuredValues{m_ctx, m_autoSave};
     Evaluation m_evaluation{m_ctx};
-    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage};
+    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage, m_catalog};
     ControlCommands m_commands{m_ctx, m_excel, m_attachments};
     SurfaceLayout m_surfaceLayout{m_ctx, m_layout, m_formView, m_attachments};
     SurfaceLanguage m_language{m_ctx, m_formView};
@@ -475,7 +464,7 @@ private:
     exchange::WordExchange m_word{m_ctx};
     exchange::ImdsExchange m_imds{m_ctx};
     exchange::CharacteristicTakeOver m_takeOver{m_ctx, m_excel};
-    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard};
+    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard, m_catalog};
     exchange::ExportExchange m_exports{m_ctx, m_printing, m_excel, m_wizard};
     exchange::ImportExchange m_imports{m_ctx, {m_excel, m_word, m_imds, m_cadExchange, m_takeOver, m_wizard, m_commands, m_messProtokolle}};
     exchange::Wizard m_wizard{m_ctx, m_testplanExchange, m_imports, m_exports};

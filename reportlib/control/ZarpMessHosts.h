@@ -134,8 +134,6 @@ public:
     int16_t importOption() const override { return m_c.m_iOption; }
     void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
     void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
-    int16_t herkunft() const override { return m_c.m_catalog.herkunft(); }
-    void setHerkunft(int16_t nHerkunft) override { m_c.m_catalog.setHerkunft(nHerkunft); }
     void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
 
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
@@ -154,10 +152,7 @@ public:
     bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void FUKata() override { m_c.m_catalog.FUKata(); }
     void setImportProgress(int max, int value, bool visible) override { m_c.m_imports.setProgress(max, value, visible); }
-    void announceHerkunft(int16_t nHerkunft) override { m_c.m_catalog.announceHerkunft(nHerkunft); }
-    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.m_catalog.askArticleCatalog(nHerkunft, answer); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
