@@ -84,8 +84,10 @@ com::ComModule& module();
 /// Concerns of their own are parts with their own state, their rows of the
 /// member table and their rows of the mask-event table: the measured values
 /// (values/: the entry window, the evaluation fields, the analyses and the
-/// auto-save) and the attachments (attachments/). The control forwards to
-/// them where its surface or a host calls it.
+/// auto-save), the attachments (attachments/), the mask's data events, the
+/// catalog requests and the sketch (maskdata/), the edit lock and the
+/// form-server panel. The control forwards to them where its surface or a
+/// host calls it.
 class ZarpMess : public com::ComObject {
     Q_OBJECT
 public:
