@@ -110,9 +110,6 @@ public:
     virtual void setImportOption(int16_t nOption) = 0;
     /// The report writer's XML mode (xmlprop).
     virtual void setXmlMode(bool bXml) = 0;
-    /// Where the characteristics of a test plan come from (frmMerk's origin).
-    virtual int16_t herkunft() const = 0;
-    virtual void setHerkunft(int16_t nHerkunft) = 0;
     /// Selects an entry of the output-language list.
     virtual void setOutputLanguageIndex(int index) = 0;
 
@@ -123,16 +120,10 @@ public:
     virtual void SendMessWerte(const QString& sFile) = 0;
     /// The mask shows part report nBereich's grid anew.
     virtual void onReBind(int16_t nBereich) = 0;
-    /// The cavity analysis dialog's catalog request.
-    virtual void FUKata() = 0;
     virtual bool TransData(const QString& sStr) = 0;
     virtual bool ErzeugeStr(int16_t nFile, const QString& sStr) = 0;
     /// Sets the import progress bar (the value is kept within 0 and max).
     virtual void setImportProgress(int max, int value, bool visible) = 0;
-    /// Tells the host where the characteristics come from.
-    virtual void announceHerkunft(int16_t nHerkunft) = 0;
-    /// The article catalog request; the host's answers fill `answer`.
-    virtual void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) = 0;
     /// Fails as "not available" for a member whose work belongs to a later version.
     [[noreturn]] virtual void notAvailable(const char* member) const = 0;
     /// Reads the definition files of the deferred set-up.
@@ -159,6 +150,10 @@ public:
     virtual void notifySurfaceChanged() = 0;
     /// The form view picture is to be repainted.
     virtual void notifyFormPictureChanged() = 0;
+    /// The sketch box shows another picture or none.
+    virtual void notifySketchChanged() = 0;
+    /// The import progress bar changed.
+    virtual void notifyImportProgress() = 0;
     /// A popup menu of the surface is to be shown now.
     virtual void requestPopupMenu(const QString& menu) = 0;
     /// The full view of a file is asked for.

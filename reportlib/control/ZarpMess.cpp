@@ -271,7 +271,7 @@ bool ZarpMess::DoWork()
         vb::step([this] { m_autoSave.RestoreAutoSave(); });
         vb::step([this] { m_autoSave.start(); });
         vb::step([this] {
-            if (m_bLastAreaLocked && m_mask)
+            if (m_maskData.lastAreaLocked() && m_mask)
                 m_mask->setToolbarSperr(true);
         });
         vb::step([this] {
@@ -289,7 +289,7 @@ bool ZarpMess::DoWork()
             if (m_mask)
                 m_mask->setToolmode(7);
         });
-        m_surface.attachmentBarEnabled = false;
+        m_editLock.setAttachmentBarEnabled(false);
         vb::step([this] { CloseBericht(); });
     }
     emit surfaceChanged();
@@ -340,7 +340,7 @@ void ZarpMess::DoPruef()
     }
     if (controlState().AutoVergleich && m_menue)
         m_menue->MessWert_AutoVergleich(m_host.sSchwellWert);
-    if (m_bLastAreaLocked && m_mask)
+    if (m_maskData.lastAreaLocked() && m_mask)
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();
@@ -445,30 +445,7 @@ bool ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
     return m_wait.wait(form);
 }
 
-void ZarpMess::setEditSurface(const EditSurface& s)
-{
-    m_surface = s;
-    emit surfaceChanged();
-}
-
-void ZarpMess::SetEditLock(bool bLock)
-{
-    // The states before the lock are taken on the way into it only: nested
-    // locks would otherwise take the locked states as the ones to restore.
-    if (bLock && !m_bOwnLock)
-        m_beforeLock = m_surface;
-    const EditSurface target = bLock ? EditSurface{false, false, false, false} : m_beforeLock;
-    if (bLock || m_bOwnLock) {
-        vb::step([&] {
-            if (m_menue)
-                m_menue->setControlEnabled(target.maskEnabled);
-        });
-        m_surface = target;
-    }
-    m_bOwnLock = bLock;
-    model::controlSession().EditLocked = bLock;
-    emit surfaceChanged();
-}
+void ZarpMess::SetEditLock(bool bLock) { m_editLock.SetEditLock(bLock); }
 
 // --- the engines' host seams ------------------------------------------------------------
 
@@ -488,15 +465,6 @@ int ZarpMess::outputLanguage() const
 {
     // The text given before its entry was added shows that entry.
     return m_languages->index >= 0 ? m_languages->index : int(m_languages->items.indexOf(m_languages->text));
-}
-
-void ZarpMess::setImportProgress(int max, int value, bool visible)
-{
-    const ImportFortschritt neu{std::max(0, max), std::clamp(value, 0, std::max(0, max)), visible};
-    if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
-        return;
-    m_importFortschritt = neu;
-    emit importProgressChanged();
 }
 
 }  // namespace zarp::control

@@ -7,6 +7,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/EditLock.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -18,6 +19,7 @@
 #include "reportlib/control/exchange/CharacteristicTakeOver.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/exchange/ExportExchange.h"
+#include "reportlib/control/exchange/FormServerPanel.h"
 #include "reportlib/control/exchange/ImdsExchange.h"
 #include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/control/exchange/IqsCommand.h"
@@ -29,39 +31,31 @@
 #include "reportlib/control/formview/ReportPrinting.h"
 #include "reportlib/control/formview/SurfaceLanguage.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
+#include "reportlib/control/maskdata/MaskData.h"
+#include "reportlib/control/maskdata/Sketch.h"
 #include "reportlib/control/values/AutoSave.h"
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/values/Evaluation.h"
 #include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace zarp::model {
-struct FormViewControls;
 class Bericht;
-class TeilBericht;
 class Zarp;
-class FormServerExchange;
 class BerichtstypEngine;
 class IMaskControl;
 class ReportFileEngine;
 }  // namespace zarp::model
-
-namespace zarp::printform {
-class frmVollBild;
-}
 
 namespace zarp::foundation {
 class DisplayText;
@@ -90,8 +84,10 @@ com::ComModule& module();
 /// Concerns of their own are parts with their own state, their rows of the
 /// member table and their rows of the mask-event table: the measured values
 /// (values/: the entry window, the evaluation fields, the analyses and the
-/// auto-save) and the attachments (attachments/). The control forwards to
-/// them where its surface or a host calls it.
+/// auto-save), the attachments (attachments/), the mask's data events, the
+/// catalog requests and the sketch (maskdata/), the edit lock and the
+/// form-server panel. The control forwards to them where its surface or a
+/// host calls it.
 class ZarpMess : public com::ComObject {
     Q_OBJECT
 public:
@@ -213,16 +209,6 @@ public:
     const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
     /// The imports of the open report and their dialog.
     exchange::ImportExchange& imports() { return m_imports; }
-    /// The import progress bar (ImportPrgbar): its maximum, value and
-    /// visibility, set by the imports that walk many rows.
-    struct ImportFortschritt {
-        int max = 0;
-        int value = 0;
-        bool visible = false;
-    };
-    const ImportFortschritt& importProgress() const { return m_importFortschritt; }
-    /// Sets the import progress bar (the value is kept within 0 and max).
-    void setImportProgress(int max, int value, bool visible);
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     bool NewZarp();
@@ -277,31 +263,12 @@ public:
     // --- layout of the surface ---
     const ControlLayout& layout() const { return m_layout; }
 
-    // --- the form view ---
-    /// The sketch picture of the third graph tab (null: none).
-    const QImage& skizze() const { return m_picSkizze; }
     bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
 
     // --- attachments ---
     bool attachmentsEnabled() const { return m_host.bAnlagenAn; }
     using DrawingWindowOpener = Attachments::DrawingWindowOpener;
     static void setDrawingWindowOpener(DrawingWindowOpener opener) { Attachments::setDrawingWindowOpener(opener); }
-
-    // --- catalog and help requests, evaluation buttons ---
-    int16_t herkunft() const { return m_nHerkunft; }
-    void setHerkunft(int16_t n) { m_nHerkunft = n; }
-    /// The article catalog of the characteristics dialog (frmMerk).
-    void ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion);
-    /// The cavity analysis dialog's catalog request.
-    void FUKata();
-    /// Dialogs of other parts of the library that the evaluation buttons
-    /// and catalog requests open. A missing one is "not available".
-    struct Dialogs {
-        /// Sketch file to insert from the preset name: the file name, empty
-        /// when cancelled (the file-open dialog when not set).
-        std::function<QString(const QString& preset)> skizze;
-    };
-    Dialogs dialogs;
 
     /// The open report, or null.
     model::Bericht* bericht() const;
@@ -327,20 +294,10 @@ public:
     bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
     bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
 
-    /// Locks editing (true) or unlocks it. The enabled states of mask,
-    /// language box, attachment bar and enclosure box are captured when the
-    /// lock begins and given back by the first unlock.
+    /// Locks editing (true) or unlocks it: see EditLock.
     void SetEditLock(bool bLock);
-    /// The surface elements SetEditLock switches, as far as the control has them.
-    struct EditSurface {
-        bool maskEnabled = true;
-        bool languageEnabled = true;
-        bool attachmentBarEnabled = true;
-        bool enclosureEnabled = true;
-    };
-    const EditSurface& editSurface() const { return m_surface; }
-    /// Sets the surface's states directly (a disabled box before a lock).
-    void setEditSurface(const EditSurface& s);
+    EditLock& editLock() { return m_editLock; }
+    const EditLock& editLock() const { return m_editLock; }
 
     // --- the parts of the control, each with its own state and rows ---
     AutoSave& autoSave() { return m_autoSave; }
@@ -358,6 +315,10 @@ public:
     exchange::IqsCommand& iqsCommand() { return m_iqsCommand; }
     const Attachments& attachments() const { return m_attachments; }
     bool autoSaveLabelShown() const { return m_autoSave.labelShown(); }
+    MaskData& maskData() { return m_maskData; }
+    CatalogRequests& catalog() { return m_catalog; }
+    Sketch& sketch() { return m_sketch; }
+    const Sketch& sketch() const { return m_sketch; }
 
     // --- the mask control's events ---
 
@@ -371,22 +332,7 @@ public:
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
-    bool lastAreaLocked() const { return m_bLastAreaLocked; }
-    /// The update panel of the form-server exchange is shown.
-    bool updatePanelShown() const { return m_bUpdatePanel; }
-    /// The caption of that panel (the note of an accepted type update).
-    const QString& updatePanelCaption() const { return m_sUpdateCaption; }
-    /// The characteristics dialog of the article catalog request, as far as
-    /// the host's answer fills it.
-    using ArtikelDialog = control::ArtikelDialog;
-    /// While set, SetFeldValue fills that dialog instead of the report.
-    void setArtikelKatalog(ArtikelDialog* dialog) { m_artikelDialog = dialog; }
-
-    /// The sketch file of the open report and the picture the sketch box
-    /// shows (null: an empty box); sketchChanged tells the box to repaint.
-    const QString& skizzePfad() const { return m_sSkizzePfad; }
-    const QImage& skizzeBild() const { return m_skizzeBild; }
-
+    const exchange::FormServerPanel& formServer() const { return m_formServer; }
     bool closed() const { return m_bGeschlossen; }
     bool mayLock() const;
     bool mayUnlock() const;
@@ -421,7 +367,7 @@ signals:
     void fullViewRequested(const QString& path);
     /// The progress bar of the control (bar range, value; hidden when visible is false).
     void progressChanged(bool visible, int value);
-    /// The import progress bar (ImportPrgbar) changed: see importProgress().
+    /// The import progress bar (ImportPrgbar) changed: see imports().progress().
     void importProgressChanged();
     /// Something its surface shows changed (report, auto-save label, edit lock).
     void surfaceChanged();
@@ -432,7 +378,6 @@ private:
     class BerichtHost;
     class FileHost;
     class LanguageList;
-    class ExchangeHost;
     /// What the parts use of this control (ControlContext), see ZarpMessHosts.h.
     class Context;
     ControlContext& makeContext();
@@ -465,40 +410,10 @@ private:
     /// The mask events the control answers itself (the rest are its parts').
     static MaskEventRows maskEventRows();
     model::Zarp* openZarp() const;
-    void onSendData(const QString& sStr);
-    void onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sStr);
-    /// Runs `edit` on line nRow of part report nPart (tb), then lets a
-    /// passing evaluation that the edit left over a value now outside the
-    /// tolerance fail, in the line and in the mask's grid.
-    void editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRow, const std::function<void()>& edit);
-    void MessmittelZeileAnlegen(const QString& sArtNr);
     void onReBind(int16_t nBereich);
-    void onChangeFeld(const QString& sStr, const QString& sSym);
-    void SkizzeAnzeigen(const QString& sPfad);
-    void onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr);
-    void onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym, int16_t Mode);
-    void onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp);
-    void SetBereichsMenue(int16_t iIndex, bool bGesperrt);
-    void onBlock(int16_t iIndex, int16_t iMode);
-    void stampAreaFields(int16_t iIndex);
     /// The value an automatic field group stamps for its trigger word
     /// ("userlogin", "username", "department", "date"); none for others.
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const;
-    void Volet14Ergaenzen();
-
-    // catalog and help requests, evaluation buttons
-    bool guardSync();
-    void releaseSyncForPlainHost();
-    void announceHerkunft(int16_t nHerkunft);
-    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer);
-    void raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr = 0, int16_t nRow = 0,
-                        int16_t nCol = 0);
-    void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
-    void onKataDB(const QString& sKat, const QString& sSym, const QString& sStr);
-    void onGetHelp(const QString& sSym, int16_t nGrid);
-    void onSaveMerk();
-    void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
-    QString FormatDialog(const QString& sText);
 
     // --- the mask, the engines and the host ---
     std::unique_ptr<MaskAdapter> m_ownMask;
@@ -513,18 +428,12 @@ private:
     HostWait m_wait;
     HostVersionGate m_version;
     HostSettings m_host;
-    // the form-server exchange
-    std::unique_ptr<ExchangeHost> m_exchangeHost;
-    std::unique_ptr<model::FormServerExchange> m_exchange;
-    bool m_bUpdatePanel = false;
-    QString m_sUpdateCaption;
     // this control's own measuring-protocol types
     model::MessProtokollDefinitionen m_messProtokolle;
 
     // --- report state ---
     bool m_bGeschlossen = false;
     bool m_bTeileliste = false;
-    bool m_bLastAreaLocked = false;
     int16_t m_nFormZeile = 0;
     bool m_bFormControls = false;
     bool m_bTerminated = false;
@@ -535,35 +444,16 @@ private:
     int16_t m_nTeilBericht = 0;
     QString m_sAktFeldSym;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
-    ImportFortschritt m_importFortschritt;
-    // edit lock
-    EditSurface m_surface;
-    EditSurface m_beforeLock;
-    bool m_bOwnLock = false;  // this control holds the edit lock
-    // mask data and the sketch
-    QString m_sSkizzePfad;
-    QImage m_picSkizze;   // the sketch loaded last
-    QImage m_skizzeBild;  // what the sketch box shows
-    int m_nBar = 0;
-    bool m_bBarVisible = false;
-    int16_t m_nZeilenNr = 0;
-    std::optional<QStringList> m_sGridZeilen;
-    std::optional<QStringList> m_sSymPuffer, m_sWertPuffer;
-    // catalog requests
-    ArtikelDialog* m_artikelDialog = nullptr;
-    int16_t m_nHerkunft = 0;
-    bool m_bHerkunftGemeldet = false;
-    bool m_bKataDBLaeuft = false;
-    bool m_bArtikelKatLaeuft = false;
 
     // --- the parts, each handed the control's context and the parts it works with ---
     std::unique_ptr<Context> m_context;
     ControlContext& m_ctx = makeContext();
     ControlLayout m_layout;
+    EditLock m_editLock{m_ctx};
     AutoSave m_autoSave{m_ctx, m_measuredValues};
     MeasuredValues m_measuredValues{m_ctx, m_autoSave};
     Evaluation m_evaluation{m_ctx};
-    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage};
+    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage, m_catalog};
     ControlCommands m_commands{m_ctx, m_excel, m_attachments};
     SurfaceLayout m_surfaceLayout{m_ctx, m_layout, m_formView, m_attachments};
     SurfaceLanguage m_language{m_ctx, m_formView};
@@ -576,11 +466,15 @@ private:
     exchange::WordExchange m_word{m_ctx};
     exchange::ImdsExchange m_imds{m_ctx};
     exchange::CharacteristicTakeOver m_takeOver{m_ctx, m_excel};
-    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard};
+    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard, m_catalog};
     exchange::ExportExchange m_exports{m_ctx, m_printing, m_excel, m_wizard};
     exchange::ImportExchange m_imports{m_ctx, {m_excel, m_word, m_imds, m_cadExchange, m_takeOver, m_wizard, m_commands, m_messProtokolle}};
     exchange::Wizard m_wizard{m_ctx, m_testplanExchange, m_imports, m_exports};
     exchange::IqsCommand m_iqsCommand{m_ctx, m_imports};
+    Sketch m_sketch{m_ctx};
+    CatalogRequests m_catalog{m_ctx, m_sketch, m_measuredValues};
+    MaskData m_maskData{m_ctx, m_sketch, m_formView, m_evaluation, m_commands, m_cadExchange};
+    exchange::FormServerPanel m_formServer{m_ctx};
     com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };
 

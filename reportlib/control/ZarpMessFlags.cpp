@@ -68,7 +68,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 13: m_host.bEtiketten = true; break;
     case 14:
         m_host.bAnlagenAn = true;
-        m_surface.attachmentBarEnabled = true;
+        m_editLock.setAttachmentBarEnabled(true);
         emit surfaceChanged();
         break;
     case 15:

@@ -82,23 +82,10 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
     session.ZiziGrafik = bZiziGrafik;
 }
 
-void ZarpMess::ExchangeHost::message(const QString& sText, bool bCritical)
-{
-    m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                           bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
-}
-
 vb::Variant ZarpMess::SendFileStr(const QString& sStr)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .SendFileStr (\"") + sStr + QStringLiteral("\")"));
-    if (!m_exchange) {
-        m_exchangeHost = std::make_unique<ExchangeHost>(*this);
-        m_exchange = std::make_unique<model::FormServerExchange>(*m_exchangeHost);
-    }
-    m_exchange->setPathName(m_host.sPathName);
-    // The note of an accepted type update heads the transfer panel.
-    m_exchange->setUpdateCaption(m_typ->m_sUpdateNote);
-    m_exchange->SendFileStr(sStr);
+    m_formServer.SendFileStr(sStr);
     return {};
 }
 

@@ -4,7 +4,6 @@
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
-#include "reportlib/model/FormServerExchange.h"
 #include "reportlib/model/IReportFileHost.h"
 
 namespace zarp::control {
@@ -45,7 +44,7 @@ public:
         text = sText;
         index = int16_t(items.indexOf(sText));
     }
-    void setEnabled(bool bEnabled) override { m_c.m_surface.languageEnabled = bEnabled; }
+    void setEnabled(bool bEnabled) override { m_c.m_editLock.setLanguageEnabled(bEnabled); }
 
     QStringList items;
     QString text;
@@ -72,7 +71,7 @@ public:
     void DisplayForm() override;
     void LocFormular(int16_t nStart) override;
     /// The lock-menu re-check after a report with field rights was read.
-    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.onCheckFeld(sInhalt, sSym, nTyp); }
+    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.m_maskData.onCheckFeld(sInhalt, sSym, nTyp); }
     /// The test-plan rows in the check list frmMerkKopie.
     int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override
     {
@@ -86,7 +85,7 @@ public:
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
-    void setAnlagenEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+    void setAnlagenEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
     void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_attachments.setDokumentMenusEnabled(bEnabled); }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
@@ -101,35 +100,6 @@ public:
 
 private:
     const AttachmentBar& bar() const { return m_c.m_attachments.bar(); }
-    ZarpMess& m_c;
-};
-
-/// The report control as the form-server exchange sees it: its events and
-/// the update panel.
-class ZarpMess::ExchangeHost : public model::FormServerExchange::Host {
-public:
-    explicit ExchangeHost(ZarpMess& c) : m_c(c) {}
-    void VarCommand(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr, WaitForm::None); }
-    void MessEnd() override { m_c.raise(events::MessEnd); }
-    void ende() override { m_c.raiseEnde(); }
-    void showPanel(const QString& sCaption, int) override
-    {
-        m_c.m_bUpdatePanel = true;
-        m_c.m_sUpdateCaption = sCaption;
-        emit m_c.progressChanged(true, 1);
-        emit m_c.surfaceChanged();
-    }
-    void setProgress(int nValue) override { emit m_c.progressChanged(true, nValue); }
-    void setFileLabel(const QString&) override {}
-    void hidePanel() override
-    {
-        m_c.m_bUpdatePanel = false;
-        emit m_c.progressChanged(false, 0);
-        emit m_c.surfaceChanged();
-    }
-    void message(const QString& sText, bool bCritical) override;
-
-private:
     ZarpMess& m_c;
 };
 
@@ -148,7 +118,7 @@ public:
     model::Bericht* bericht() const override { return m_c.bericht(); }
     model::Zarp* openZarp() const override { return m_c.openZarp(); }
     bool reportLocked() const override { return m_c.reportLocked(); }
-    bool lastAreaLocked() const override { return m_c.m_bLastAreaLocked; }
+    bool lastAreaLocked() const override { return m_c.m_maskData.lastAreaLocked(); }
     int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
     void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
     bool formControlsShown() const override { return m_c.m_bFormControls; }
@@ -164,8 +134,6 @@ public:
     int16_t importOption() const override { return m_c.m_iOption; }
     void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
     void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
-    int16_t herkunft() const override { return m_c.m_nHerkunft; }
-    void setHerkunft(int16_t nHerkunft) override { m_c.m_nHerkunft = nHerkunft; }
     void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
 
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
@@ -184,10 +152,7 @@ public:
     bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void FUKata() override { m_c.FUKata(); }
-    void setImportProgress(int max, int value, bool visible) override { m_c.setImportProgress(max, value, visible); }
-    void announceHerkunft(int16_t nHerkunft) override { m_c.announceHerkunft(nHerkunft); }
-    void askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer) override { m_c.askArticleCatalog(nHerkunft, answer); }
+    void setImportProgress(int max, int value, bool visible) override { m_c.m_imports.setProgress(max, value, visible); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
@@ -198,10 +163,12 @@ public:
     int outputLanguage() const override { return m_c.outputLanguage(); }
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
     void setSync(bool bSync) override { m_c.m_bSync = bSync; }
-    void setEnclosureEnabled(bool bEnabled) override { m_c.m_surface.enclosureEnabled = bEnabled; }
+    void setEnclosureEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
 
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }
+    void notifySketchChanged() override { emit m_c.sketchChanged(); }
+    void notifyImportProgress() override { emit m_c.importProgressChanged(); }
     void requestPopupMenu(const QString& menu) override { emit m_c.popupMenu(menu); }
     void requestFullView(const QString& path) override { emit m_c.fullViewRequested(path); }
     void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }

@@ -358,7 +358,7 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
 {
     m_file->opening().typePreAccepted = m_version.oldHost;
     const bool ok = m_file->LoadMessWerte(sFile) != 0;
-    m_bLastAreaLocked = m_file->display().lastAreaLocked;
+    m_maskData.setLastAreaLocked(m_file->display().lastAreaLocked);
     m_bTeileliste = m_typ->m_bTeilell;
     // The report number as loaded: a later change of it is named in the
     // history of the save.
@@ -433,7 +433,7 @@ void ZarpMess::DoCommand(const QString& sStr)
     else if (sStr == u"QUIT")
         QuitReport();
     else if (sStr == u"HELP")
-        onGetHelp(m_sAktFeldSym, 0);
+        m_catalog.onGetHelp(m_sAktFeldSym, 0);
     else if (sStr == u"PRINT")
         m_printing.PrintReport();
 }

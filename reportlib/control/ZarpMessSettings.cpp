@@ -152,7 +152,7 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // The user's own settings.
     cs.AutoMaterialBlatt = stored(QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("0")) == u"1";
-    m_nHerkunft = cintText(stored(QStringLiteral("Herkunft_") + QString::number(mm.ArbeitsModus), QStringLiteral("0")));
+    m_catalog.setHerkunft(cintText(stored(QStringLiteral("Herkunft_") + QString::number(mm.ArbeitsModus), QStringLiteral("0"))));
     mm.ArbeitsModusKopf = cintText(stored(QStringLiteral("ArbeitsModusKopf"), QStringLiteral("0"))) == 1;
     lib<foundation::PageSwitches>().g_bUserFont = stored(QStringLiteral("UserFont_Fontsize"), QStringLiteral("0")) == u"1";
     m_typ->m_bSeitenAnzahl = stored(QStringLiteral("SeitenAnzahl"), QStringLiteral("0")) != u"1";
@@ -201,7 +201,7 @@ void ZarpMess::AddInst_User(const QString& sStr)
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
     if (mm.ArbeitsModus >= 0 && mm.ArbeitsModus <= 2)
-        m_nHerkunft = cintText(item(mm.ArbeitsModus));
+        m_catalog.setHerkunft(cintText(item(mm.ArbeitsModus)));
     mm.ArbeitsModusKopf = item(4) == u"1";
     controlState().AutoMaterialBlatt = item(5) == u"1";
     lib<foundation::PageSwitches>().g_bUserFont = item(6) == u"1";

@@ -1,3 +1,4 @@
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/commands/ControlCommands.h"
 
 #include "common/CommonState.h"
@@ -8,12 +9,11 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/exchange/ExcelExchange.h"
-#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/model/IReportFileHost.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/HostModes.h"

@@ -21,6 +21,8 @@ class ControlContext;
 
 namespace exchange {
 
+class ImportExchange;
+
 /// The report control's Excel exchange: the schemas it has read (from the
 /// library's schema files or the host's lines), the export of the open
 /// report into a template's copy, the import of a workbook by schema (one

@@ -7,7 +7,6 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
@@ -22,7 +21,6 @@
 #include "reportlib/control/exchange/WordExchange.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
-#include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/formats/protocol/MessProtokollImport.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/HostModes.h"
@@ -33,6 +31,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace zarp::control::exchange {
@@ -220,6 +219,15 @@ bool ImportExchange::MergeIstWerte(const QString& sZeile, const QString& sSuchSp
 {
     auto& imp = m_c.fileEngine().import();
     return imp.MergeIstWerte(imp.m_sImportZeilen, sZeile, sSuchSpalten, nTeilbericht, sModus);
+}
+
+void ImportExchange::setProgress(int max, int value, bool visible)
+{
+    const ImportFortschritt neu{std::max(0, max), std::clamp(value, 0, std::max(0, max)), visible};
+    if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
+        return;
+    m_importFortschritt = neu;
+    m_c.notifyImportProgress();
 }
 
 }  // namespace zarp::control::exchange

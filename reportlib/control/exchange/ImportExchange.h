@@ -46,6 +46,16 @@ public:
     };
     ImportExchange(ControlContext& control, const Parts& parts) : m_c(control), m_parts(parts) {}
 
+    /// The import progress bar (ImportPrgbar): its maximum, value and
+    /// visibility, set by the imports that walk many rows.
+    struct ImportFortschritt {
+        int max = 0;
+        int value = 0;
+        bool visible = false;
+    };
+    const ImportFortschritt& progress() const { return m_importFortschritt; }
+    /// Sets the import progress bar (the value is kept within 0 and max).
+    void setProgress(int max, int value, bool visible);
 
     /// The import dialog and what follows it.
     void ImportExterneDaten();
@@ -74,6 +84,7 @@ private:
     ControlContext& m_c;
     Parts m_parts;
     QString m_sTeilberichtImport;  ///< target part report of the file imports
+    ImportFortschritt m_importFortschritt;
 };
 
 }  // namespace zarp::control::exchange

@@ -1,6 +1,6 @@
 #include "reportlib/control/exchange/TestplanExchange.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
 
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
@@ -32,7 +32,7 @@ void TestplanExchange::run(const QString&)
     auto cover = [zarp](const char* sym) { return zarp ? zarp->VariSym(QString::fromLatin1(sym)) : QString(); };
 
     dialogs::frmMerk frm(m_c.prompter());
-    frm.m_nHerkunft = m_c.herkunft();
+    frm.m_nHerkunft = m_catalog.herkunft();
     frm.m_berBericht = m_c.bericht();
     frm.Load();
     frm.txtArtBez.text = cover("l_ben");
@@ -47,16 +47,16 @@ void TestplanExchange::run(const QString&)
     // three symbols land in the open dialog's boxes.
     frm.ArtikelKat = [this, &frm](int32_t& nHerkunft, const QString& artNr, const QString& artBez, const QString& version) {
         ArtikelDialog antwort{artNr, artBez, version};
-        m_c.askArticleCatalog(int16_t(nHerkunft), antwort);
+        m_catalog.askArticleCatalog(int16_t(nHerkunft), antwort);
         frm.txtArtNr.text = antwort.txtArtNr;
         frm.txtArtBez.text = antwort.txtArtBez;
         frm.txtVersion.text = antwort.txtVersion;
     };
     frm.Show();
 
-    m_c.setHerkunft(int16_t(frm.m_nHerkunft));
+    m_catalog.setHerkunft(int16_t(frm.m_nHerkunft));
     if (frm.m_bHerkunft)
-        m_c.announceHerkunft(m_c.herkunft());
+        m_catalog.announceHerkunft(m_catalog.herkunft());
     m_wahl.nMode = frm.m_nMode;
     m_wahl.sArtNr = frm.txtArtNr.text;
     m_wahl.sArtBez = frm.txtArtBez.text;
@@ -65,7 +65,7 @@ void TestplanExchange::run(const QString&)
     m_wahl.bOver = frm.chkOver.value;
     m_wahl.bPPNeu = frm.chkPPNeu.value;
     m_wahl.bNew = frm.chkNew.value;
-    m_wahl.sKopf = QString::number(m_c.herkunft()) + u'^' + m_wahl.sArtNr + u'^' + m_wahl.sArtBez + u'^' + m_wahl.sSachNrPid
+    m_wahl.sKopf = QString::number(m_catalog.herkunft()) + u'^' + m_wahl.sArtNr + u'^' + m_wahl.sArtBez + u'^' + m_wahl.sSachNrPid
                        + u'^' + flag(m_wahl.bOver) + u'^' + flag(m_wahl.bPPNeu) + u'^' + flag(m_wahl.bNew) + u'^';
     m_c.fileEngine().kopie().m_nKopieTeil = frm.m_nKopieTeil;
     m_wahl.nModeKopie = frm.m_nMode;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace zarp::control {
+class CatalogRequests;
 class ControlContext;
 }
 
@@ -20,7 +21,7 @@ class Wizard;
 class TestplanExchange {
 public:
     /// What the exchange dialog was left with; the next call opens with it.
-    /// The data origin is the control's herkunft(), the target part report
+    /// The data origin is the catalog requests' herkunft(), the target part report
     /// the one AddMerkTb fills.
     struct Wahl {
         int16_t nMode = 0;       ///< direction: 1 import, 2 export, 3 back, 0 cancelled
@@ -33,9 +34,10 @@ public:
         QString sKopf;           ///< the exchange header handed to the export
     };
 
-    /// Its rows go to the check list of the take-over; its Back step is the wizard.
-    TestplanExchange(ControlContext& control, CharacteristicTakeOver& takeOver, Wizard& wizard)
-        : m_c(control), m_takeOver(takeOver), m_wizard(wizard)
+    /// Its rows go to the check list of the take-over; its Back step is the
+    /// wizard; the origin and the article catalog are the catalog requests'.
+    TestplanExchange(ControlContext& control, CharacteristicTakeOver& takeOver, Wizard& wizard, CatalogRequests& catalog)
+        : m_c(control), m_takeOver(takeOver), m_wizard(wizard), m_catalog(catalog)
     {
     }
 
@@ -47,6 +49,7 @@ private:
     ControlContext& m_c;
     CharacteristicTakeOver& m_takeOver;
     Wizard& m_wizard;
+    CatalogRequests& m_catalog;
     Wahl m_wahl;
 };
 

@@ -5,7 +5,6 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"

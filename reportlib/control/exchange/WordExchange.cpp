@@ -1,14 +1,12 @@
 #include "reportlib/control/exchange/WordExchange.h"
 
 #include "platform/com/MemberRows.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/ReportFileEngine.h"
-#include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/formats/word/WordTabellenImport.h"
 
 namespace zarp::control::exchange {

@@ -2,6 +2,7 @@
 // on all sheets of the print language when pages are numbered over the
 // whole report), its zoom taken back into the form view afterwards.
 
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/formview/FullPageView.h"
 
 #include "platform/com/MemberRows.h"
@@ -10,7 +11,6 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/formview/FormView.h"

@@ -3,6 +3,7 @@
 // PDF file of the open report for hosts and the exports, whose pages that
 // print run writes into the one PDF document the control holds meanwhile.
 
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/formview/ReportPrinting.h"
 
 #include "platform/com/MemberRows.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/LibraryPaths.h"

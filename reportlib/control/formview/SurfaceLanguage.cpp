@@ -1,6 +1,7 @@
 // The language and look of the report control's surface: its texts, the
 // message texts kept ready, the modern look and the output-language list.
 
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/formview/SurfaceLanguage.h"
 
 #include "platform/com/MemberRows.h"
@@ -11,10 +12,9 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/formview/FormView.h"
 #include "reportlib/control/HostSettings.h"
-#include "reportlib/control/ZarpMessHosts.h"
+#include "reportlib/model/IReportFileHost.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "common/CommonState.h"
 #include "reportlib/foundation/FormSheetState.h"

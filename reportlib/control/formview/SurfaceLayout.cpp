@@ -1,6 +1,7 @@
 // The arrangement of the report control's surface: layout pass, splitter,
 // close button and the form view's height kept in the user's settings.
 
+#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
 
 #include "platform/com/MemberRows.h"
@@ -9,7 +10,6 @@
 #include "platform/vb/Step.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/formview/FormView.h"
 #include "reportlib/control/HostSettings.h"

@@ -189,7 +189,7 @@ TEST_F(ExportMembers, AHostThatNeverAnswersEndsTheExportWith2287AndUnlocksEditin
         EXPECT_FALSE(call(member, {Variant(target)}).toBool());
         EXPECT_TRUE(prompter->allAnswered());
         EXPECT_FALSE(model::controlSession().EditLocked);
-        EXPECT_TRUE(c->editSurface().maskEnabled);
+        EXPECT_TRUE(c->editLock().surface().maskEnabled);
         EXPECT_FALSE(c->m_bSync);
     }
 }

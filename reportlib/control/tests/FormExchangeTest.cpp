@@ -160,7 +160,7 @@ TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsThe
     EXPECT_EQ(server.requests, (QStringList{QStringLiteral("/zrp_kunde/typ1.zrp"), QStringLiteral("/zrp_kunde/typ1.svg"),
                                             QStringLiteral("/zrp_install/typ1.svg"), QStringLiteral("/zrp_kunde/fehler.txt")}));
     EXPECT_EQ(events, (QStringList{QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
-    EXPECT_FALSE(c->updatePanelShown());
+    EXPECT_FALSE(c->formServer().shown());
     EXPECT_TRUE(QDir(dataFile(QStringLiteral("daten"))).entryList({QStringLiteral("*.staging")}).isEmpty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(read(dataFile(QStringLiteral("daten/form%1.frm").arg(i))), "old " + QStringLiteral("form%1.frm").arg(i).toLatin1());
     EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
-    EXPECT_FALSE(c->updatePanelShown());
+    EXPECT_FALSE(c->formServer().shown());
     EXPECT_TRUE(QDir(dataFile(QStringLiteral("daten"))).entryList({QStringLiteral("*.staging")}).isEmpty());
 }
 
@@ -243,7 +243,7 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
 {
     c->SendFileStr(QStringLiteral("DATA 0aFF"));  // no file open: nothing
     c->SendFileStr(QStringLiteral("UPDATE 2"));
-    EXPECT_TRUE(c->updatePanelShown());
+    EXPECT_TRUE(c->formServer().shown());
     c->SendFileStr(QStringLiteral("FILE /pcx/logo.bin"));
     c->SendFileStr(QStringLiteral("DATA 0aFF"));
     c->SendFileStr(QStringLiteral("DATA 0"));
@@ -252,7 +252,7 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
     c->SendFileStr(QStringLiteral("LINE NAME=Zwei"));
     c->SendFileStr(QStringLiteral("ENDE"));
     c->SendFileStr(QStringLiteral("CLOSE"));
-    EXPECT_FALSE(c->updatePanelShown());
+    EXPECT_FALSE(c->formServer().shown());
     EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/logo.bin"))), QByteArray("\x0a\xff\x00", 3));
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ2.zrp"))), QByteArray("TYP=typ2\r\nNAME=Zwei\r\n"));
     EXPECT_TRUE(events.isEmpty());

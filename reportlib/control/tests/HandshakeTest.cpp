@@ -169,19 +169,19 @@ TEST_F(HostHandshake, VersionGatesRaiseTheirEventsAndRefuseOldHosts)
 TEST_F(HostHandshake, EditLockGivesBackTheStatesFromBeforeTheLock)
 {
     auto c = makeControl();
-    ZarpMess::EditSurface before;
+    EditSurface before;
     before.languageEnabled = false;  // disabled before the lock
-    c->setEditSurface(before);
+    c->editLock().setSurface(before);
     c->SetEditLock(true);
     c->SetEditLock(true);  // nested: not counted, states not taken again
     EXPECT_TRUE(model::session().EditLocked);
-    EXPECT_FALSE(c->editSurface().maskEnabled);
+    EXPECT_FALSE(c->editLock().surface().maskEnabled);
     c->SetEditLock(false);  // the first unlock ends the lock
     EXPECT_FALSE(model::session().EditLocked);
-    EXPECT_TRUE(c->editSurface().maskEnabled);
-    EXPECT_FALSE(c->editSurface().languageEnabled);
-    EXPECT_TRUE(c->editSurface().attachmentBarEnabled);
-    EXPECT_TRUE(c->editSurface().enclosureEnabled);
+    EXPECT_TRUE(c->editLock().surface().maskEnabled);
+    EXPECT_FALSE(c->editLock().surface().languageEnabled);
+    EXPECT_TRUE(c->editLock().surface().attachmentBarEnabled);
+    EXPECT_TRUE(c->editLock().surface().enclosureEnabled);
     EXPECT_EQ(calls.calls.filter(QStringLiteral("Control_Enabled")),
               (QStringList{QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=true")}));
 }

@@ -60,7 +60,7 @@ protected:
     ListeGezeigt gezeigt;
     /// The fake window's answer: it works on the list, then presses a button.
     std::function<void(frmMerkKopie&)> antwort = [](frmMerkKopie& f) { f.abbrechen(); };
-    QList<ZarpMess::ImportFortschritt> fortschritt;
+    QList<exchange::ImportExchange::ImportFortschritt> fortschritt;
 
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
             gezeigt.zeilen = f.zeilen();
             antwort(f);
         });
-        QObject::connect(c.get(), &ZarpMess::importProgressChanged, [this] { fortschritt << c->importProgress(); });
+        QObject::connect(c.get(), &ZarpMess::importProgressChanged, [this] { fortschritt << c->imports().progress(); });
     }
     void TearDown() override
     {
@@ -191,7 +191,7 @@ TEST_F(MerkmalUebernahmeTest, AcceptedLinesReachThePartReportsInTheHostsColumns)
     ASSERT_FALSE(fortschritt.isEmpty());
     EXPECT_EQ(fortschritt.first().max, 6);
     EXPECT_TRUE(fortschritt.first().visible);
-    EXPECT_FALSE(c->importProgress().visible);
+    EXPECT_FALSE(c->imports().progress().visible);
 }
 
 TEST_F(MerkmalUebernahmeTest, EachEndingOfTheTakeOverIsTold)
@@ -223,7 +223,7 @@ TEST_F(MerkmalUebernahmeTest, EachEndingOfTheTakeOverIsTold)
         }
         EXPECT_EQ(tb(kTeilMasse).anzmerk(), masse + k.masse);
         EXPECT_EQ(tb(kTeilFunktion).anzmerk(), funktion);
-        EXPECT_FALSE(c->importProgress().visible);
+        EXPECT_FALSE(c->imports().progress().visible);
     }
 }
 

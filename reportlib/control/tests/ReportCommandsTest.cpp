@@ -175,7 +175,7 @@ TEST_F(ReportCommands, ALockedReportRefusesTheSaveWithoutStampingAndReleasesTheE
     EXPECT_EQ(report()->Props(), QStringLiteral("01.03.26/mmeier^^"));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("sperrvariable=mmeier^01.03.26")));
     EXPECT_FALSE(model::session().EditLocked);
-    EXPECT_TRUE(c->editSurface().maskEnabled);
+    EXPECT_TRUE(c->editLock().surface().maskEnabled);
 }
 
 TEST_F(ReportCommands, ARefusedSaveWritesNothingIntoTheMaskOrTheReport)
@@ -384,11 +384,11 @@ TEST_F(ReportCommands, FieldValueGoesToReportAndMaskOrToTheArticleDialog)
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetFeldNoFocus(L_BENENNUNG,Deckel)")));
     EXPECT_TRUE(events.isEmpty());
 
-    ZarpMess::ArtikelDialog dialog;
-    c->setArtikelKatalog(&dialog);
+    ArtikelDialog dialog;
+    c->catalog().setArtikelKatalog(&dialog);
     c->SetFeldValue(QStringLiteral("l_ben"), QStringLiteral("Welle"));
     c->SetFeldValue(QStringLiteral("l_benennung"), QStringLiteral("nicht"));
-    c->setArtikelKatalog(nullptr);
+    c->catalog().setArtikelKatalog(nullptr);
     EXPECT_EQ(dialog.txtArtBez, QStringLiteral("Welle"));
     EXPECT_EQ(zarp()->VariSym(QStringLiteral("l_benennung")), QStringLiteral("Deckel"));
 }
@@ -632,7 +632,7 @@ TEST_F(ReportCommands, LockAreasAreSwitchedStampedAndRecordedInTheHistory)
     const int16_t before = report()->hist().Count();
     block(2, 1);
     EXPECT_EQ(report()->hist().Count(), before);
-    EXPECT_FALSE(c->lastAreaLocked());
+    EXPECT_FALSE(c->maskData().lastAreaLocked());
 
     // The last area saves through the mask and shows the lock.
     c->SetRights_Event(QStringLiteral("bereich2$write"));
@@ -641,7 +641,7 @@ TEST_F(ReportCommands, LockAreasAreSwitchedStampedAndRecordedInTheHistory)
     EXPECT_EQ(lastHistory().toStdString(), "5^05.03.26^09:07:02^kvogt^2_Kunde^");
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolbarSperr=true")));
-    EXPECT_TRUE(c->lastAreaLocked());
+    EXPECT_TRUE(c->maskData().lastAreaLocked());
 
     // With the catalog fields sent first, a host that disables the entry refuses the lock.
     c->SetFlag_Event(QString(), 5);

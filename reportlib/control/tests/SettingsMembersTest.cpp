@@ -150,7 +150,7 @@ TEST_F(SettingsMembers, TheUsersSettingsReachTheLibraryAtEachAddInst)
     store({{"Herkunft_1", "3"}, {"ArbeitsModusKopf", "1"}, {"UserFont_Fontsize", "1"}, {"SeitenAnzahl", "1"}, {"EmailAnhang", "1"},
            {"FillAutoMaterialBlatt", "1"}});
     addInst(QString());
-    EXPECT_EQ(c->herkunft(), 3);
+    EXPECT_EQ(c->catalog().herkunft(), 3);
     EXPECT_TRUE(mm.ArbeitsModusKopf);
     EXPECT_TRUE(foundation::lib<foundation::PageSwitches>().g_bUserFont);
     EXPECT_FALSE(c->typeEngine().m_bSeitenAnzahl);
@@ -232,7 +232,7 @@ TEST_F(SettingsMembers, AddInstUserAppliesThePlainValues)
     lib.g_bAdressTausch = true;
     const auto user = [&](const QString& s) { call(u"AddInst_User", MemberKind::Method, {Variant(s)}); };
     user(QStringLiteral("0^0^4^1^1^1^1^1^1^^0^0^"));  // twelve values
-    EXPECT_EQ(c->herkunft(), 4);
+    EXPECT_EQ(c->catalog().herkunft(), 4);
     EXPECT_TRUE(foundation::lib<foundation::HostModes>().ArbeitsModusKopf);
     EXPECT_TRUE(controlState().AutoMaterialBlatt);
     EXPECT_TRUE(lib.g_bUserFont);
@@ -242,13 +242,13 @@ TEST_F(SettingsMembers, AddInstUserAppliesThePlainValues)
     EXPECT_TRUE(lib.g_bAdressTausch) << "twelve values leave the part fields' exchange alone";
 
     user(QStringLiteral("0^0^1^1^0^0^0^0^0^6^0^0^0^"));  // thirteen
-    EXPECT_EQ(c->herkunft(), 1);
+    EXPECT_EQ(c->catalog().herkunft(), 1);
     EXPECT_TRUE(c->typeEngine().m_bSeitenAnzahl);
     EXPECT_EQ(values::valuesState().AnzahlNester, 6);
     EXPECT_FALSE(lib.g_bAdressTausch);
 
     user(QString());
-    EXPECT_EQ(c->herkunft(), 1);
+    EXPECT_EQ(c->catalog().herkunft(), 1);
     // GetInst's entries carry keys: no number at the working mode's place.
     EXPECT_ANY_THROW(user(call(u"GetInst", MemberKind::PropertyGet).toString()));
 }

@@ -509,12 +509,12 @@ TEST_F(SpecialCommands, TheSketchBoxShowsTheSketchOfTheFieldAndKeepsItsPictureWh
         c->maskEvent(QStringLiteral("ChangeFeld"), a);
     };
     change(path(QStringLiteral("sketch.png")));
-    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    EXPECT_EQ(c->sketch().skizzeBild().size(), QSize(8, 6));
     change(path(QStringLiteral("missing.png")));
-    EXPECT_EQ(c->skizzePfad(), path(QStringLiteral("missing.png")));
-    EXPECT_EQ(c->skizzeBild().size(), QSize(8, 6));
+    EXPECT_EQ(c->sketch().skizzePfad(), path(QStringLiteral("missing.png")));
+    EXPECT_EQ(c->sketch().skizzeBild().size(), QSize(8, 6));
     change(QString());
-    EXPECT_TRUE(c->skizzeBild().isNull());
+    EXPECT_TRUE(c->sketch().skizzeBild().isNull());
     EXPECT_EQ(repaints, 2);
 }
 
@@ -553,8 +553,8 @@ TEST_F(SpecialCommands, TheTransferPanelIsHeadedByTheNoteOfTheAcceptedTypeUpdate
 {
     c->typeEngine().m_sUpdateNote = QStringLiteral("4.2a Update to 4.3b");
     c->SendFileStr(QStringLiteral("UPDATE 2"));
-    EXPECT_TRUE(c->updatePanelShown());
-    EXPECT_EQ(c->updatePanelCaption(), QStringLiteral("4.2a Update to 4.3b"));
+    EXPECT_TRUE(c->formServer().shown());
+    EXPECT_EQ(c->formServer().caption(), QStringLiteral("4.2a Update to 4.3b"));
     c->SendFileStr(QStringLiteral("CLOSE"));
-    EXPECT_FALSE(c->updatePanelShown());
+    EXPECT_FALSE(c->formServer().shown());
 }

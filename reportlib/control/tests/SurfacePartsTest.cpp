@@ -500,11 +500,11 @@ TEST_F(SurfaceParts, ArticleCatalogAnnouncesTheChosenAndTheSavedOrigin)
 {
     auto c = loadedControl();
     foundation::lib<foundation::HostModes>().FpartModus = true;
-    c->setHerkunft(5);
-    c->ArtikelKat(1, QStringLiteral("A1"), QStringLiteral("Welle"), QStringLiteral("3"));
+    c->catalog().setHerkunft(5);
+    c->catalog().ArtikelKat(1, QStringLiteral("A1"), QStringLiteral("Welle"), QStringLiteral("3"));
     EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(201, )"), QStringLiteral("KatAufruf(artsel, , A1^Welle^3, 7, 0, 0, 0)"),
                                    QStringLiteral("VarCommand(206, )")}));
-    EXPECT_EQ(c->herkunft(), 5);
+    EXPECT_EQ(c->catalog().herkunft(), 5);
 }
 
 TEST_F(SurfaceParts, SketchCatalogInsertsThePictureOnlyForTheExactName)
@@ -514,10 +514,10 @@ TEST_F(SurfaceParts, SketchCatalogInsertsThePictureOnlyForTheExactName)
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
     ASSERT_TRUE(img.save(picture));
-    c->dialogs.skizze = [&](const QString& preset) { return preset.isEmpty() ? picture : QString(); };
+    c->sketch().dialogs.skizze = [&](const QString& preset) { return preset.isEmpty() ? picture : QString(); };
     maskSays(*c, "KataAufruf", strings({QStringLiteral("skizze"), QStringLiteral("skizze"), QString()}));
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_FALSE(c->skizze().isNull());
+    EXPECT_FALSE(c->sketch().skizze().isNull());
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("SetFeld(skizze,%1)").arg(picture)));
 }
 

@@ -355,7 +355,7 @@ TEST_F(SurfaceWidget, TheImportProgressBarFollowsTheImportAndHidesAfterIt)
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
-        c->setImportProgress(s.max, s.value, s.visible);
+        c->imports().setProgress(s.max, s.value, s.visible);
         EXPECT_EQ(!bar->isHidden(), s.visible);
         EXPECT_EQ(bar->maximum(), s.max);
         EXPECT_EQ(bar->value(), s.shownValue);

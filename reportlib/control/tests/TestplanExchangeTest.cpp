@@ -195,7 +195,7 @@ TEST_F(TestplanExchange, ASecondCallOpensWithTheFirstCallsChoicesAndReadsTheCove
     EXPECT_EQ(opened[1].artNr, QStringLiteral("4G0 301 117 D"));
     EXPECT_EQ(opened[1].artBez, opened[0].artBez);
     EXPECT_EQ(events, (QStringList{"VarCommand(203, )", "GetMerkmal(typed^)", "VarCommand(203, )"}));
-    EXPECT_EQ(c->herkunft(), 3);
+    EXPECT_EQ(c->catalog().herkunft(), 3);
 }
 
 TEST_F(TestplanExchange, AnImportEmptiesTheRowStoreAndTheHostsRowsAreKeptForTheChosenPartReport)

@@ -579,11 +579,11 @@ void ZarpMessSurface::applyGeometry()
     m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
     m_tabGraf->setVisible(graph && tabs.width > 0);
     const TwipsRect sketch = l.rect(QStringLiteral("picSkizze"));
-    const bool showSketch = graph && m_control->formView().grafTab() == 3 && !m_control->skizze().isNull() && sketch.width > 0 && sketch.height > 0;
+    const bool showSketch = graph && m_control->formView().grafTab() == 3 && !m_control->sketch().skizze().isNull() && sketch.width > 0 && sketch.height > 0;
     m_skizze->setVisible(showSketch);
     if (showSketch) {
         m_skizze->setGeometry(pxRect(sketch));
-        m_skizze->setPixmap(QPixmap::fromImage(m_control->skizze().scaled(m_skizze->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_skizze->setPixmap(QPixmap::fromImage(m_control->sketch().skizze().scaled(m_skizze->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         m_skizze->raise();
     }
     m_tabGraf->raise();
@@ -793,7 +793,7 @@ constexpr int kBarInterval = 50;  // ms
 
 void ZarpMessSurface::showImportProgress()
 {
-    const ZarpMess::ImportFortschritt& f = m_control->importProgress();
+    const auto& f = m_control->imports().progress();
     m_importBar->setRange(0, f.max);
     m_importBar->setValue(f.value);
     m_importBar->setVisible(f.visible);
@@ -830,7 +830,7 @@ void ZarpMessSurface::refresh()
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());
     applyGeometry();
-    const auto& surface = c.editSurface();
+    const auto& surface = c.editLock().surface();
     m_mask->setEnabled(surface.maskEnabled);
     m_language->setEnabled(surface.languageEnabled);
     m_anlagen->setEnabled(surface.enclosureEnabled);

@@ -4,8 +4,8 @@
 // cavity analysis (one row per characteristic and cavity, ratings back into
 // the cavity cells and the rating summary columns).
 #include "reportlib/control/values/CharacteristicAnalysis.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
 
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
@@ -118,7 +118,7 @@ void CharacteristicAnalysis::frmAnalyse_datatransport(int16_t i, const QString& 
 void CharacteristicAnalysis::connectDialog(values::frmAnalyse& frm)
 {
     QObject::connect(&frm, &values::frmAnalyse::datatransport, &frm, [this](int16_t& i, QString& t) { frmAnalyse_datatransport(i, t); });
-    QObject::connect(&frm, &values::frmAnalyse::FUKata, &frm, [this] { m_c.FUKata(); });
+    QObject::connect(&frm, &values::frmAnalyse::FUKata, &frm, [this] { m_catalog.FUKata(); });
 }
 
 int16_t CharacteristicAnalysis::analysisPart() const

@@ -13,6 +13,7 @@ class frmAnalyse;
 
 namespace zarp::control {
 
+class CatalogRequests;
 class ControlContext;
 class FullPageView;
 
@@ -24,8 +25,12 @@ class FullPageView;
 /// rating summary columns).
 class CharacteristicAnalysis {
 public:
-    /// The analysis opened from the full-page view closes it first.
-    CharacteristicAnalysis(ControlContext& control, FullPageView& fullPage) : m_c(control), m_fullPage(fullPage) {}
+    /// The analysis opened from the full-page view closes it first; its
+    /// defect-type catalog request is the catalog requests'.
+    CharacteristicAnalysis(ControlContext& control, FullPageView& fullPage, CatalogRequests& catalog)
+        : m_c(control), m_fullPage(fullPage), m_catalog(catalog)
+    {
+    }
 
     void frmAnalyse_datatransport(int16_t i, const QString& transtext);
 
@@ -53,6 +58,7 @@ private:
 
     ControlContext& m_c;
     FullPageView& m_fullPage;
+    CatalogRequests& m_catalog;
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back
     values::frmAnalyse* m_frmAnalyse = nullptr;
     int16_t m_iAnalyseOption = 0;

@@ -2,7 +2,6 @@
 // the material data sheet, for the report types with an evaluation logic.
 #include "reportlib/control/values/Evaluation.h"
 
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"

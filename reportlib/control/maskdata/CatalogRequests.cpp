@@ -3,19 +3,23 @@
 // (sketch picture, origin pick list, built-in cell dialogs) or handed to
 // the host.
 
+#include "reportlib/control/maskdata/CatalogRequests.h"
+
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/HostSettings.h"
+#include "reportlib/control/HostVersion.h"
+#include "reportlib/control/HostWait.h"
+#include "reportlib/control/maskdata/Sketch.h"
+#include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
-#include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/HostModes.h"
 #include "common/CommonState.h"
-#include "common/MessModuleDocuments.h"
-#include "common/Registry.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"
@@ -34,31 +38,66 @@ namespace {
 constexpr int kTextAppr = 1636;
 constexpr int kTextRej = 1637;
 constexpr int kPiece = 4096;
-constexpr int kTextInsertDraft = 2173;
-constexpr int kTextGraphicsFiles = 2174;
 const QString kTcpip = QStringLiteral("Hx_KATADB_TCPIP");
 
 }  // namespace
 
+MaskEventRows CatalogRequests::maskEventRows()
+{
+    using A = com::Args;
+    using Z = ZarpMess;
+    // Two names each share a handler, the name gives the mode the host hears.
+    struct Kata {
+        static void aufruf(CatalogRequests& k, A& a, int16_t nMode)
+        {
+            if (maskArgString(a, 0) == u"skizze")
+                k.m_sketch.SkizzeEinfuegen(maskArgString(a, 1), maskArgString(a, 2));
+            else
+                k.raiseKatAufruf(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2), nMode);
+        }
+        static void fest(CatalogRequests& k, A& a, int16_t nMode)
+        {
+            if (!k.guardSync())
+                return;
+            k.raiseKatAufruf(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2), nMode);
+            k.releaseSyncForPlainHost();
+        }
+    };
+    return {
+        {"KataAufruf", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 0); }},
+        {"KataAufrufMemo", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 6); }},
+        {"KataFest", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 2); }},
+        {"KataDBTeileSuch", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 3); }},
+        {"KataDB", [](Z& c, A& a) { c.catalog().onKataDB(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2)); }},
+        {"GetHelp", [](Z& c, A& a) { c.catalog().onGetHelp(maskArgString(a, 0), maskArgInt(a, 1)); }},
+        {"SaveMerk", [](Z& c, A&) { c.catalog().onSaveMerk(); }},
+        {"ButClick",
+         [](Z& c, A& a) {
+             c.catalog().onButClick(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), maskArgString(a, 3), maskArgString(a, 4),
+                                    maskArgString(a, 5));
+         }},
+    };
+}
+
 // --- the synchronous-step guard ----------------------------------------------------------
 
-bool ZarpMess::guardSync()
+bool CatalogRequests::guardSync()
 {
-    if (m_bSync)
+    if (m_c.syncing())
         return false;
-    m_bSync = true;
+    m_c.setSync(true);
     return true;
 }
 
-void ZarpMess::releaseSyncForPlainHost()
+void CatalogRequests::releaseSyncForPlainHost()
 {
     // A host that never switched the handshake on never calls Sync either:
     // its step ends when the request's event has returned.
-    if (!m_wait.isOn())
-        m_bSync = false;
+    if (!m_c.hostWait().isOn())
+        m_c.setSync(false);
 }
 
-void ZarpMess::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
+void CatalogRequests::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
 {
     m_artikelDialog = &answer;
     struct Reset {
@@ -68,108 +107,81 @@ void ZarpMess::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
     ArtikelKat(nHerkunft, answer.txtArtNr, answer.txtArtBez, answer.txtVersion);
 }
 
-void ZarpMess::announceHerkunft(int16_t nHerkunft)
+void CatalogRequests::announceHerkunft(int16_t nHerkunft)
 {
     const int16_t code = nHerkunft == 5 && lib<foundation::HostModes>().FpartModus ? int16_t(206) : int16_t(200 + nHerkunft);
-    raiseCommand(code, QString());
+    m_c.raiseCommand(code, QString());
 }
 
-void ZarpMess::raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr, int16_t nRow, int16_t nCol)
+void CatalogRequests::raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr, int16_t nRow, int16_t nCol)
 {
     com::Args args{vb::Variant(sKat), vb::Variant(sSym), vb::Variant(sStr), vb::Variant(nMode),
                    vb::Variant(nNr),  vb::Variant(nRow), vb::Variant(nCol)};
-    raise(events::KatAufruf, args);
+    m_c.raise(events::KatAufruf, args);
 }
 
 // --- the requests -------------------------------------------------------------------------
 
-void ZarpMess::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
-{
-    QString chosen;
-    if (dialogs.skizze) {
-        chosen = dialogs.skizze(sStr);
-    } else {
-        foundation::ClsDialog dialog(m_prompter);
-        dialog.setCancelError(false);
-        dialog.setDialogTitle(ResText(kTextInsertDraft));
-        dialog.setInitDir(foundation::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));
-        dialog.setFilter(ResText(kTextGraphicsFiles) + QStringLiteral(" | *.*"));
-        dialog.setDefaultExt(QString());
-        dialog.setFileName(sStr);
-        dialog.ShowOpen();
-        chosen = dialog.FileName();
-    }
-    QString result;
-    if (!chosen.isEmpty()) {
-        result = chosen;
-        m_picSkizze = foundation::MessModule::BildLaden(chosen);
-        m_sSkizzePfad = chosen;
-        emit surfaceChanged();
-    }
-    if (m_menue)
-        m_menue->SetFeld(sSym, result);
-}
-
-void ZarpMess::onKataDB(const QString& sKat, const QString& sSym, const QString& sStr)
+void CatalogRequests::onKataDB(const QString& sKat, const QString& sSym, const QString& sStr)
 {
     if (!guardSync())
         return;
     if (sSym != u"a_b_nr" && sSym != u"l_b_nr")
         m_bKataDBLaeuft = true;
-    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_host.bArtikelSucheHost) {
-        raiseCommand(705, QString());
+    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_c.hostSettings().bArtikelSucheHost) {
+        m_c.raiseCommand(705, QString());
         dialogs::frmKatalog origins;
         origins.FillKatalog(4, QString());
         origins.Show();
         const int chosen = origins.m_iResult;
         if (chosen < 0) {
-            m_bSync = false;
+            m_c.setSync(false);
             m_bKataDBLaeuft = false;
             return;
         }
-        raiseCommand(int16_t(200 + chosen), QString());
+        m_c.raiseCommand(int16_t(200 + chosen), QString());
     } else if (!m_bHerkunftGemeldet) {
         announceHerkunft(m_nHerkunft);
         m_bHerkunftGemeldet = true;
     }
-    if (m_version.accepted) {
+    if (m_c.hostVersionGate().accepted) {
         QString rest = sStr;
         while (rest.size() > kPiece) {
             com::Args piece{vb::Variant(kTcpip + u'=' + rest.left(kPiece))};
-            raise(events::SendData, piece);
+            m_c.raise(events::SendData, piece);
             rest = rest.mid(kPiece);
         }
         com::Args last{vb::Variant(kTcpip + u'=' + rest)};
-        raise(events::SendData, last);
+        m_c.raise(events::SendData, last);
         raiseKatAufruf(sKat, sSym, kTcpip, 1);
     } else {
         raiseKatAufruf(sKat, sSym, sStr, 1);
     }
-    SetEditLock(true);
-    if (m_wait.isOn())
-        m_wait.wait(WaitForm::Bare);
-    SetEditLock(false);
+    m_c.SetEditLock(true);
+    if (m_c.hostWait().isOn())
+        m_c.hostWait().wait(WaitForm::Bare);
+    m_c.SetEditLock(false);
     m_bKataDBLaeuft = false;
     releaseSyncForPlainHost();
 }
 
-void ZarpMess::onGetHelp(const QString& sSym, int16_t nGrid)
+void CatalogRequests::onGetHelp(const QString& sSym, int16_t nGrid)
 {
     if (!guardSync())
         return;
     com::Args args{vb::Variant(sSym), vb::Variant(nGrid)};
-    raise(events::GetHelp, args);
+    m_c.raise(events::GetHelp, args);
     releaseSyncForPlainHost();
 }
 
-void ZarpMess::onSaveMerk()
+void CatalogRequests::onSaveMerk()
 {
-    m_file->NeueKopie();
+    m_c.fileEngine().NeueKopie();
     QCoreApplication::processEvents();
-    raiseCommand(500, QString());
+    m_c.raiseCommand(500, QString());
 }
 
-void ZarpMess::ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion)
+void CatalogRequests::ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion)
 {
     if (!guardSync())
         return;
@@ -178,19 +190,19 @@ void ZarpMess::ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QStr
     m_nHerkunft = nHerkunft;
     vb::step([&] { announceHerkunft(m_nHerkunft); });
     vb::step([&] { raiseKatAufruf(QStringLiteral("artsel"), QString(), txtArtNr + u'^' + txtArtBez + u'^' + txtVersion, 7); });
-    if (m_wait.isOn())
-        m_wait.wait(WaitForm::Bare);
+    if (m_c.hostWait().isOn())
+        m_c.hostWait().wait(WaitForm::Bare);
     m_nHerkunft = saved;
     vb::step([&] { announceHerkunft(m_nHerkunft); });
     m_bArtikelKatLaeuft = false;
     releaseSyncForPlainHost();
 }
 
-void ZarpMess::FUKata() { raiseKatAufruf(QStringLiteral("fehlerart"), QStringLiteral("FUKata"), QString(), 0); }
+void CatalogRequests::FUKata() { raiseKatAufruf(QStringLiteral("fehlerart"), QStringLiteral("FUKata"), QString(), 0); }
 
 // --- the evaluation buttons --------------------------------------------------------------
 
-QString ZarpMess::FormatDialog(const QString& sText)
+QString CatalogRequests::FormatDialog(const QString& sText)
 {
     dialogs::frmFormat form;
     form.m_bIqsModus = controlState().IQSAn;
@@ -199,24 +211,24 @@ QString ZarpMess::FormatDialog(const QString& sText)
     return form.FormStr();
 }
 
-void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName)
+void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName)
 {
-    if (m_bSync)
+    if (m_c.syncing())
         return;
     const QString kat = sKatName.toLower();
     auto write = [&](const QString& value) {
         vb::step([&] {
-            if (m_menue)
-                m_menue->SetScrollCell(nnr, nRow, nCol, value);
+            if (m_c.menue())
+                m_c.menue()->SetScrollCell(nnr, nRow, nCol, value);
         });
     };
     if (kat == u"text") {
         vb::step([&] {
             // The dialog is the mask library's: it opens over the mask.
-            if (!m_menue)
+            if (!m_c.menue())
                 return;
-            const int16_t maxLength = m_menue->GetColLenth(nnr, int16_t(nCol - 1));
-            write(m_menue->TextEntryDialog(maxLength, sText));
+            const int16_t maxLength = m_c.menue()->GetColLenth(nnr, int16_t(nCol - 1));
+            write(m_c.menue()->TextEntryDialog(maxLength, sText));
         });
     } else if (kat == u"form") {
         vb::step([&] { write(FormatDialog(sText)); });
@@ -237,19 +249,19 @@ void ZarpMess::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString
                 write(rej);
         });
     } else {
-        m_bSync = true;
+        m_c.setSync(true);
         if (sKatName.right(4) == u".kat") {
             QString symbols, row;
             vb::step([&] {
-                if (model::Bericht* b = bericht(); b && b->zrpZarp())
+                if (model::Bericht* b = m_c.bericht(); b && b->zrpZarp())
                     if (model::TeilBericht* tb = b->zrpZarp()->teilBericht(nnr))
                         symbols = tb->Symbols();
             });
-            vb::step([&] { row = m_menue ? m_menue->GetGridData(nnr, nRow) : QString(); });
+            vb::step([&] { row = m_c.menue() ? m_c.menue()->GetGridData(nnr, nRow) : QString(); });
             vb::step([&] { raiseKatAufruf(sKatName, symbols, row, 4, nnr, nRow, nCol); });
         } else {
             com::Args args{vb::Variant(nnr), vb::Variant(nRow), vb::Variant(nCol), vb::Variant(sText), vb::Variant(sHxTyp), vb::Variant(sKatName)};
-            vb::step([&] { raise(events::ButClick, args); });
+            vb::step([&] { m_c.raise(events::ButClick, args); });
         }
         releaseSyncForPlainHost();
     }
