@@ -6,6 +6,7 @@
 #include "platform/text/TextFile.h"
 #include "reportlib/control/ZarpMess.h"
 #include "common/modTextFile.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

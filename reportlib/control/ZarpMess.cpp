@@ -1,3 +1,4 @@
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMess.h"
 #include "common/CommonState.h"
 
@@ -90,7 +91,8 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
       m_menue(menue),
       m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
                                [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }},
-             m_prompter)
+             m_prompter),
+      m_parts(std::make_unique<ControlParts>(m_ctx))
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
     m_fileHost = std::make_unique<FileHost>(*this);
@@ -141,7 +143,7 @@ void ZarpMess::construct()
     const platform::UserSettings settings;
     vb::step([&] {
         cs.FormGeschlossen = vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"))) != 0;
-        m_layout.setFormHeight(int32_t(vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormHeight"), QStringLiteral("2500")))));
+        m_parts->layout.setFormHeight(int32_t(vb::Val(settings.get(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormHeight"), QStringLiteral("2500")))));
         cs.CADViewInverse = settings.get(QStringLiteral("HxCAD"), QStringLiteral("Settings"), QStringLiteral("ViewInverse"), QStringLiteral("0")) != u"0";
     });
     // An empty list of import lines; values shown with four decimals by default.
@@ -158,11 +160,11 @@ void ZarpMess::construct()
             m_host.bMailOthers = true;
     });
     // One empty measurement-protocol type.
-    m_messProtokolle.reset();
+    m_parts->messProtokolle.reset();
     // The free-field titles come with the host's settings string; the drawing
     // import's switches are per-user settings.
     lib<foundation::ReportTypeSettings>().FreiDefTitel = QStringList{QString()};
-    m_excel.resetExportData();
+    m_parts->excel.resetExportData();
     vb::step([&] {
         const cad::CadUserSettings stored = cad::CadUserSettings::load();
         cs.CADStempelPfad = stored.stampFolder;
@@ -172,7 +174,7 @@ void ZarpMess::construct()
     });
     // The drawing control, when installed.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
-    m_cadExchange.setCadControl(std::move(cad));
+    m_parts->cadExchange.setCadControl(std::move(cad));
     // The drawing viewer is a library of its own (hxcadview), installed with or
     // without the drawing control; it only counts with both of its parts.
     const bool doc = com::ClassFactory::instance().tryCreate(cad::progid::Document) != nullptr;
@@ -225,11 +227,11 @@ void ZarpMess::UserControl_Terminate()
             lib<foundation::ReportTypeSettings>().FreiDefTitel.clear();
         }
     }
-    m_analysis.releaseRows();
-    m_excel.dropExportData();
+    m_parts->analysis.releaseRows();
+    m_parts->excel.dropExportData();
     m_file->import().m_sImportZeilen.clear();
     cs.SpracheGesetzt = false;
-    m_cadExchange.setCadControl(nullptr);
+    m_parts->cadExchange.setCadControl(nullptr);
     m_bTerminated = true;
 }
 
@@ -237,7 +239,7 @@ void ZarpMess::ReleaseObjects()
 {
     // Closing the report and the end of the control drop the Excel schemas
     // (they are not read again for this control).
-    m_excel.clearSchemata();
+    m_parts->excel.clearSchemata();
     try {
         if (controlState().liveControls <= 1) {
             model::modelState().MerkmalDaten = {nullptr};
@@ -268,10 +270,10 @@ bool ZarpMess::DoWork()
 {
     callLog().AddLog(QStringLiteral("x = .DoWork"));
     if (hasHostIdentity()) {
-        vb::step([this] { m_autoSave.RestoreAutoSave(); });
-        vb::step([this] { m_autoSave.start(); });
+        vb::step([this] { m_parts->autoSave.RestoreAutoSave(); });
+        vb::step([this] { m_parts->autoSave.start(); });
         vb::step([this] {
-            if (m_maskData.lastAreaLocked() && m_mask)
+            if (m_parts->maskData.lastAreaLocked() && m_mask)
                 m_mask->setToolbarSperr(true);
         });
         vb::step([this] {
@@ -289,7 +291,7 @@ bool ZarpMess::DoWork()
             if (m_mask)
                 m_mask->setToolmode(7);
         });
-        m_editLock.setAttachmentBarEnabled(false);
+        m_parts->editLock.setAttachmentBarEnabled(false);
         vb::step([this] { CloseBericht(); });
     }
     emit surfaceChanged();
@@ -315,13 +317,13 @@ void ZarpMess::DoPruef()
     if (m_menue)
         m_menue->setToolbar(!m_host.bSteuerung);
     if (m_bTeileliste) {
-        m_autoSave.switchOff();
+        m_parts->autoSave.switchOff();
         if (m_mask)
             m_mask->setToolmode(6);
     } else if (m_mask) {
         m_mask->setToolmode(model::session().StandAlone ? 8 : 4);
     }
-    m_surfaceLayout.UserControl_Resize();
+    m_parts->surfaceLayout.UserControl_Resize();
     if (m_mask)
         m_mask->setVisible(true);
     if (m_menue)
@@ -340,7 +342,7 @@ void ZarpMess::DoPruef()
     }
     if (controlState().AutoVergleich && m_menue)
         m_menue->MessWert_AutoVergleich(m_host.sSchwellWert);
-    if (m_maskData.lastAreaLocked() && m_mask)
+    if (m_parts->maskData.lastAreaLocked() && m_mask)
         m_mask->setToolbarSperr(true);
     if (m_mask && m_mask->m_bRightsFlag() && m_menue)
         m_menue->CheckFieldRights();
@@ -404,7 +406,7 @@ void ZarpMess::Clear()
             m_typ->m_pLanguage->Clear();
     });
     m_typ->m_zrpZarp.reset();
-    if (!m_autoSave.restoring())
+    if (!m_parts->autoSave.restoring())
         vb::step([this] { m_typ->releaseBericht(); });
     ShowFormControls(false);
     emit surfaceChanged();
@@ -417,9 +419,9 @@ void ZarpMess::CloseBericht()
             m_mask->setVisible(false);
     });
     emit progressChanged(true, 1);
-    m_autoSave.stop();
+    m_parts->autoSave.stop();
     emit progressChanged(true, 2);
-    vb::step([this] { m_autoSave.removeFiles(); });
+    vb::step([this] { m_parts->autoSave.removeFiles(); });
     emit progressChanged(true, 3);
     raiseCommand(299, QString(), WaitForm::None);
     emit progressChanged(true, 4);
@@ -445,7 +447,7 @@ bool ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
     return m_wait.wait(form);
 }
 
-void ZarpMess::SetEditLock(bool bLock) { m_editLock.SetEditLock(bLock); }
+void ZarpMess::SetEditLock(bool bLock) { m_parts->editLock.SetEditLock(bLock); }
 
 // --- the engines' host seams ------------------------------------------------------------
 

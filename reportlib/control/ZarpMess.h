@@ -2,43 +2,14 @@
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
-#include "reportlib/control/attachments/Attachments.h"
 #include "platform/com/SurfaceSlot.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/control/ControlContext.h"
-#include "reportlib/control/ControlLayout.h"
-#include "reportlib/control/EditLock.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/MaskEventTable.h"
-#include "reportlib/control/SurfaceTexts.h"
+#include "reportlib/control/ControlPartsFwd.h"
 #include "reportlib/control/ZarpMessIds.h"
-#include "reportlib/control/commands/ControlCommands.h"
-#include "reportlib/control/exchange/CadExchange.h"
-#include "reportlib/control/exchange/CharacteristicTakeOver.h"
-#include "reportlib/control/exchange/ExcelExchange.h"
-#include "reportlib/control/exchange/ExportExchange.h"
-#include "reportlib/control/exchange/FormServerPanel.h"
-#include "reportlib/control/exchange/ImdsExchange.h"
-#include "reportlib/control/exchange/ImportExchange.h"
-#include "reportlib/control/exchange/IqsCommand.h"
-#include "reportlib/control/exchange/TestplanExchange.h"
-#include "reportlib/control/exchange/Wizard.h"
-#include "reportlib/control/exchange/WordExchange.h"
-#include "reportlib/control/formview/FormView.h"
-#include "reportlib/control/formview/FullPageView.h"
-#include "reportlib/control/formview/ReportPrinting.h"
-#include "reportlib/control/formview/SurfaceLanguage.h"
-#include "reportlib/control/formview/SurfaceLayout.h"
-#include "reportlib/control/maskdata/CatalogRequests.h"
-#include "reportlib/control/maskdata/MaskData.h"
-#include "reportlib/control/maskdata/Sketch.h"
-#include "reportlib/control/values/AutoSave.h"
-#include "reportlib/control/values/CharacteristicAnalysis.h"
-#include "reportlib/control/values/Evaluation.h"
-#include "reportlib/control/values/MeasuredValues.h"
-#include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,9 +37,6 @@ namespace zarp::control {
 class IMenueControl;
 class MaskAdapter;
 
-/// The IQS import and export as the IQS command uses them.
-using IIqsExchange = iqs::IIqsExchange;
-
 /// The report library's module: its classes, object count and registration.
 com::ComModule& module();
 
@@ -81,13 +49,8 @@ com::ComModule& module();
 /// Every public member writes its call-log line first. Members whose work
 /// belongs to a later version answer "not available".
 ///
-/// Concerns of their own are parts with their own state, their rows of the
-/// member table and their rows of the mask-event table: the measured values
-/// (values/: the entry window, the evaluation fields, the analyses and the
-/// auto-save), the attachments (attachments/), the mask's data events, the
-/// catalog requests and the sketch (maskdata/), the edit lock and the
-/// form-server panel. The control forwards to them where its surface or a
-/// host calls it.
+/// Concerns of their own are parts with their own state (ControlParts.h);
+/// the control forwards to them where its surface or a host calls it.
 class ZarpMess : public com::ComObject {
     Q_OBJECT
 public:
@@ -205,10 +168,6 @@ public:
     void AddFormPos(const QString& sSym, const QString& sDel, int32_t lngPos, int32_t lngWidth, int32_t lngYp, int16_t nMode);
     void AddEtikettenArt(const QString& strValue);
     void AddMessProtokoll(const QString& synzeile);
-    /// The measuring-protocol types this control has read.
-    const model::MessProtokollDefinitionen& messProtokolle() const { return m_messProtokolle; }
-    /// The imports of the open report and their dialog.
-    exchange::ImportExchange& imports() { return m_imports; }
     void setInfoText(const QString& value);
     void setMaxFehler(int16_t value);
     bool NewZarp();
@@ -220,13 +179,6 @@ public:
     void UserControl_Terminate();
     void Sync();
     void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr);
-    /// The Excel exchange: schemas, export, import and take-over.
-    exchange::ExcelExchange& excel() { return m_excel; }
-    const exchange::ExcelExchange& excel() const { return m_excel; }
-    /// The Word table import.
-    exchange::WordExchange& word() { return m_word; }
-    /// The IMDS hand-over.
-    exchange::ImdsExchange& imds() { return m_imds; }
     void xmlsave(const QString& sStr);
     bool xmllesen(const QString& sFile);
     void SetFeldFocus(const QString& sSym);
@@ -250,36 +202,15 @@ public:
     void RightFlag_Event();
 
     // --- the C++ side for an in-process host and for tests ---
-
-    /// The exports of the open report and their dialog.
-    exchange::ExportExchange& exports() { return m_exports; }
-
     /// The control's surface widget for a host window (created once), as
     /// the widget library installed it; none without one.
     QWidget* surfaceWidget(QWidget* parent) override { return m_surfaceSlot.widget(*this, parent); }
     /// The mask control's own widget, when the mask brings one.
     QWidget* maskWidget(QWidget* parent);
 
-    // --- layout of the surface ---
-    const ControlLayout& layout() const { return m_layout; }
-
-    bool splitterBarShown() const { return m_layout.rect(QStringLiteral("picSplitter")).visible; }
-
-    // --- attachments ---
-    bool attachmentsEnabled() const { return m_host.bAnlagenAn; }
-    using DrawingWindowOpener = Attachments::DrawingWindowOpener;
-    static void setDrawingWindowOpener(DrawingWindowOpener opener) { Attachments::setDrawingWindowOpener(opener); }
-
     /// The open report, or null.
     model::Bericht* bericht() const;
     model::BerichtstypEngine& typeEngine() { return *m_typ; }
-    /// The parts of the control, each owning its state and its member rows.
-    FormView& formView() { return m_formView; }
-    FullPageView& fullPageView() { return m_fullPage; }
-    SurfaceLayout& surfaceLayout() { return m_surfaceLayout; }
-    SurfaceLanguage& surfaceLanguage() { return m_language; }
-    ReportPrinting& printing() { return m_printing; }
-    ControlCommands& commands() { return m_commands; }
     model::ReportFileEngine& fileEngine() { return *m_file; }
     /// Whether the open report is locked as a whole: set by opening a
     /// report, by Lock and Unlock, cleared with the report.
@@ -296,32 +227,46 @@ public:
 
     /// Locks editing (true) or unlocks it: see EditLock.
     void SetEditLock(bool bLock);
-    EditLock& editLock() { return m_editLock; }
-    const EditLock& editLock() const { return m_editLock; }
+    EditLock& editLock();
+    const EditLock& editLock() const;
 
-    // --- the parts of the control, each with its own state and rows ---
-    AutoSave& autoSave() { return m_autoSave; }
-    const AutoSave& autoSave() const { return m_autoSave; }
-    MeasuredValues& measuredValues() { return m_measuredValues; }
-    const MeasuredValues& measuredValues() const { return m_measuredValues; }
-    Evaluation& evaluation() { return m_evaluation; }
-    CharacteristicAnalysis& analysis() { return m_analysis; }
-    const CharacteristicAnalysis& analysis() const { return m_analysis; }
-    Attachments& attachments() { return m_attachments; }
-    exchange::Wizard& wizard() { return m_wizard; }
-    exchange::TestplanExchange& testplan() { return m_testplanExchange; }
-    const exchange::TestplanExchange& testplan() const { return m_testplanExchange; }
-    exchange::CharacteristicTakeOver& takeOver() { return m_takeOver; }
-    exchange::IqsCommand& iqsCommand() { return m_iqsCommand; }
-    const Attachments& attachments() const { return m_attachments; }
-    bool autoSaveLabelShown() const { return m_autoSave.labelShown(); }
-    MaskData& maskData() { return m_maskData; }
-    CatalogRequests& catalog() { return m_catalog; }
-    Sketch& sketch() { return m_sketch; }
-    const Sketch& sketch() const { return m_sketch; }
+    // --- the parts of the control (ControlParts), each with its own state ---
+    const ControlLayout& layout() const;
+    bool splitterBarShown() const;
+    bool attachmentsEnabled() const { return m_host.bAnlagenAn; }
+    FormView& formView();
+    FullPageView& fullPageView();
+    SurfaceLayout& surfaceLayout();
+    SurfaceLanguage& surfaceLanguage();
+    ReportPrinting& printing();
+    ControlCommands& commands();
+    const model::MessProtokollDefinitionen& messProtokolle() const;
+    exchange::ImportExchange& imports();
+    exchange::ExportExchange& exports();
+    exchange::ExcelExchange& excel();
+    const exchange::ExcelExchange& excel() const;
+    exchange::WordExchange& word();
+    exchange::ImdsExchange& imds();
+    AutoSave& autoSave();
+    const AutoSave& autoSave() const;
+    MeasuredValues& measuredValues();
+    const MeasuredValues& measuredValues() const;
+    Evaluation& evaluation();
+    CharacteristicAnalysis& analysis();
+    const CharacteristicAnalysis& analysis() const;
+    Attachments& attachments();
+    exchange::Wizard& wizard();
+    exchange::TestplanExchange& testplan();
+    const exchange::TestplanExchange& testplan() const;
+    exchange::CharacteristicTakeOver& takeOver();
+    exchange::IqsCommand& iqsCommand();
+    const Attachments& attachments() const;
+    MaskData& maskData();
+    CatalogRequests& catalog();
+    Sketch& sketch();
+    const Sketch& sketch() const;
 
     // --- the mask control's events ---
-
     /// Handles one event of the mask control by its row in the mask-event
     /// table (arguments by reference: the mask reads back what a handler
     /// writes). Unknown names do nothing.
@@ -332,7 +277,7 @@ public:
     com::ComObject* maskObject() const;
     int16_t teilBerichtInWork() const { return m_nTeilBericht; }
     const QString& aktFeldSym() const { return m_sAktFeldSym; }
-    const exchange::FormServerPanel& formServer() const { return m_formServer; }
+    const exchange::FormServerPanel& formServer() const;
     bool closed() const { return m_bGeschlossen; }
     bool mayLock() const;
     bool mayUnlock() const;
@@ -428,8 +373,6 @@ private:
     HostWait m_wait;
     HostVersionGate m_version;
     HostSettings m_host;
-    // this control's own measuring-protocol types
-    model::MessProtokollDefinitionen m_messProtokolle;
 
     // --- report state ---
     bool m_bGeschlossen = false;
@@ -445,36 +388,10 @@ private:
     QString m_sAktFeldSym;
     QString m_sMerkBez, m_sMerkTyp, m_sMerkProp;
 
-    // --- the parts, each handed the control's context and the parts it works with ---
+    // --- the parts (ControlParts.h) ---
     std::unique_ptr<Context> m_context;
     ControlContext& m_ctx = makeContext();
-    ControlLayout m_layout;
-    EditLock m_editLock{m_ctx};
-    AutoSave m_autoSave{m_ctx, m_measuredValues};
-    MeasuredValues m_measuredValues{m_ctx, m_autoSave};
-    Evaluation m_evaluation{m_ctx};
-    CharacteristicAnalysis m_analysis{m_ctx, m_fullPage, m_catalog};
-    ControlCommands m_commands{m_ctx, m_excel, m_attachments};
-    SurfaceLayout m_surfaceLayout{m_ctx, m_layout, m_formView, m_attachments};
-    SurfaceLanguage m_language{m_ctx, m_formView};
-    FormView m_formView{m_ctx, m_layout, m_commands, m_fullPage};
-    FullPageView m_fullPage{m_ctx, m_formView, m_analysis};
-    ReportPrinting m_printing{m_ctx};
-    exchange::CadExchange m_cadExchange{m_ctx, m_attachments, m_imports};
-    Attachments m_attachments{m_ctx, m_layout, m_surfaceLayout, m_cadExchange};
-    exchange::ExcelExchange m_excel{m_ctx, m_imports};
-    exchange::WordExchange m_word{m_ctx};
-    exchange::ImdsExchange m_imds{m_ctx};
-    exchange::CharacteristicTakeOver m_takeOver{m_ctx, m_excel};
-    exchange::TestplanExchange m_testplanExchange{m_ctx, m_takeOver, m_wizard, m_catalog};
-    exchange::ExportExchange m_exports{m_ctx, m_printing, m_excel, m_wizard};
-    exchange::ImportExchange m_imports{m_ctx, {m_excel, m_word, m_imds, m_cadExchange, m_takeOver, m_wizard, m_commands, m_messProtokolle}};
-    exchange::Wizard m_wizard{m_ctx, m_testplanExchange, m_imports, m_exports};
-    exchange::IqsCommand m_iqsCommand{m_ctx, m_imports};
-    Sketch m_sketch{m_ctx};
-    CatalogRequests m_catalog{m_ctx, m_sketch, m_measuredValues};
-    MaskData m_maskData{m_ctx, m_sketch, m_formView, m_evaluation, m_commands, m_cadExchange};
-    exchange::FormServerPanel m_formServer{m_ctx};
+    std::unique_ptr<ControlParts> m_parts;  // made in the constructor, after the context
     com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };
 

@@ -2,6 +2,7 @@
 // flag each.
 
 #include "common/CommonState.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -68,7 +69,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
     case 13: m_host.bEtiketten = true; break;
     case 14:
         m_host.bAnlagenAn = true;
-        m_editLock.setAttachmentBarEnabled(true);
+        m_parts->editLock.setAttachmentBarEnabled(true);
         emit surfaceChanged();
         break;
     case 15:

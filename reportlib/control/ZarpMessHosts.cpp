@@ -1,5 +1,6 @@
 #include "common/CommonState.h"
 #include "reportlib/settings/SettingsDialogs.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMessHosts.h"
 #include "reportlib/dialogs/frmZarpKopie.h"
 
@@ -85,14 +86,14 @@ void ZarpMess::FileHost::setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik)
 vb::Variant ZarpMess::SendFileStr(const QString& sStr)
 {
     foundation::callLog().AddLog(QStringLiteral("x = .SendFileStr (\"") + sStr + QStringLiteral("\")"));
-    m_formServer.SendFileStr(sStr);
+    m_parts->formServer.SendFileStr(sStr);
     return {};
 }
 
 void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
 {
     try {
-        m_c.m_testplanExchange.run(sKopfDaten);
+        m_c.m_parts->testplan.run(sKopfDaten);
     } catch (const com::ComError& e) {
         // A step that is not there yet says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)

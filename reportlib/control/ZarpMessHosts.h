@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/model/IBerichtHost.h"
@@ -44,7 +45,7 @@ public:
         text = sText;
         index = int16_t(items.indexOf(sText));
     }
-    void setEnabled(bool bEnabled) override { m_c.m_editLock.setLanguageEnabled(bEnabled); }
+    void setEnabled(bool bEnabled) override { m_c.m_parts->editLock.setLanguageEnabled(bEnabled); }
 
     QStringList items;
     QString text;
@@ -71,7 +72,7 @@ public:
     void DisplayForm() override;
     void LocFormular(int16_t nStart) override;
     /// The lock-menu re-check after a report with field rights was read.
-    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.m_maskData.onCheckFeld(sInhalt, sSym, nTyp); }
+    void CheckFeld(const QString& sInhalt, const QString& sSym, int16_t nTyp) override { m_c.m_parts->maskData.onCheckFeld(sInhalt, sSym, nTyp); }
     /// The test-plan rows in the check list frmMerkKopie.
     int MerkmalCheckliste(const QStringList& kopf, QList<MerkmalWahl>& zeilen) override
     {
@@ -80,13 +81,13 @@ public:
     /// Back from that list: the test-plan exchange again.
     void TestplanAnfrage(const QString& sKopfDaten) override;
     int KopierDialog(const QStringList& quelle) override;
-    void Assistent() override { m_c.m_wizard.run(); }
+    void Assistent() override { m_c.m_parts->wizard.run(); }
     void showProgress(bool bVisible) override { emit m_c.progressChanged(bVisible, 0); }
     void setProgress(int, int, int nValue) override { emit m_c.progressChanged(true, nValue); }
     void setAction(const QString&) override {}
     void setAnlagenText(const QString&) override {}
-    void setAnlagenEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
-    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_attachments.setDokumentMenusEnabled(bEnabled); }
+    void setAnlagenEnabled(bool bEnabled) override { m_c.m_parts->editLock.setEnclosureEnabled(bEnabled); }
+    void setDokumentMenusEnabled(bool bEnabled) override { m_c.m_parts->attachments.setDokumentMenusEnabled(bEnabled); }
     void setGrafikPanel(bool) override {}
     void selectPrintLanguage(const QString&) override {}
     void setCoverPrintFlags(bool bUngueltig, bool bZiziGrafik) override;
@@ -94,12 +95,12 @@ public:
     QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).key : QString(); }
     QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).text : QString(); }
     /// Entries the report-file reader adds came with a received report.
-    void addAttachmentMenu(int, const QString& sKey, const QString& sText) override { m_c.m_attachments.addReceived(sKey, sText); }
-    void clearAttachmentMenu() override { m_c.m_attachments.clearMenu(); }
-    void setAttachmentLabel(const QString& sText) override { m_c.m_attachments.setLabel(sText); }
+    void addAttachmentMenu(int, const QString& sKey, const QString& sText) override { m_c.m_parts->attachments.addReceived(sKey, sText); }
+    void clearAttachmentMenu() override { m_c.m_parts->attachments.clearMenu(); }
+    void setAttachmentLabel(const QString& sText) override { m_c.m_parts->attachments.setLabel(sText); }
 
 private:
-    const AttachmentBar& bar() const { return m_c.m_attachments.bar(); }
+    const AttachmentBar& bar() const { return m_c.m_parts->attachments.bar(); }
     ZarpMess& m_c;
 };
 
@@ -118,7 +119,7 @@ public:
     model::Bericht* bericht() const override { return m_c.bericht(); }
     model::Zarp* openZarp() const override { return m_c.openZarp(); }
     bool reportLocked() const override { return m_c.reportLocked(); }
-    bool lastAreaLocked() const override { return m_c.m_maskData.lastAreaLocked(); }
+    bool lastAreaLocked() const override { return m_c.m_parts->maskData.lastAreaLocked(); }
     int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
     void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
     bool formControlsShown() const override { return m_c.m_bFormControls; }
@@ -152,7 +153,7 @@ public:
     bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void setImportProgress(int max, int value, bool visible) override { m_c.m_imports.setProgress(max, value, visible); }
+    void setImportProgress(int max, int value, bool visible) override { m_c.m_parts->imports.setProgress(max, value, visible); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
@@ -163,7 +164,7 @@ public:
     int outputLanguage() const override { return m_c.outputLanguage(); }
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
     void setSync(bool bSync) override { m_c.m_bSync = bSync; }
-    void setEnclosureEnabled(bool bEnabled) override { m_c.m_editLock.setEnclosureEnabled(bEnabled); }
+    void setEnclosureEnabled(bool bEnabled) override { m_c.m_parts->editLock.setEnclosureEnabled(bEnabled); }
 
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }

@@ -1,6 +1,7 @@
 // The mask's data events into the open report, the host's access to fields,
 // cells and history, field rights and the lock areas of the mask.
 #include "common/CommonState.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMess.h"
 
 #include "reportlib/values/frmAnalyse.h"
@@ -135,7 +136,7 @@ MaskEventRows ZarpMess::maskEventRows()
              });
              c.m_sAktFeldSym = sym;
          }},
-        {"TabClick", [](Z& c, A& a) { c.m_formView.onTabClick(argInt(a, 0)); }},
+        {"TabClick", [](Z& c, A& a) { c.m_parts->formView.onTabClick(argInt(a, 0)); }},
         {"SetFeld", [](Z& c, A& a) { c.openZarp()->SetVariSym(argString(a, 0), argString(a, 1), 0); }},
         {"ClearTeilbericht",
          [](Z& c, A& a) {
@@ -150,8 +151,8 @@ MaskEventRows ZarpMess::maskEventRows()
          }},
         {"ende", [](Z& c, A&) { c.CloseBericht(); }},
         {"zarpwinappquit", [](Z& c, A&) { c.vmsdialog_zarpwinappquit(); }},
-        {"VarCommand", [](Z& c, A& a) { c.m_commands.vmsDialog_VarCommand(argInt(a, 0)); }},
-        {"PrintData", [](Z& c, A&) { c.m_printing.PrintReport(); }},
+        {"VarCommand", [](Z& c, A& a) { c.m_parts->commands.vmsDialog_VarCommand(argInt(a, 0)); }},
+        {"PrintData", [](Z& c, A&) { c.m_parts->printing.PrintReport(); }},
         {"DisplayPropertys", [](Z& c, A&) { c.DisplayPropertys(); }},
         {"CheckRight",
          [](Z& c, A& a) {
@@ -160,7 +161,7 @@ MaskEventRows ZarpMess::maskEventRows()
          }},
         {"ChangeLbnr",
          [](Z& c, A& a) {
-             const bool changed = c.m_commands.changeLbnr(argString(a, 0));
+             const bool changed = c.m_parts->commands.changeLbnr(argString(a, 0));
              if (c.m_menue)
                  c.m_menue->set_m_blbnrAendern(changed);
          }},
@@ -176,11 +177,11 @@ MaskEventRows ZarpMess::maskEventRows()
              if (c.m_menue)
                  c.m_menue->SetSperre(locked);
          }},
-        {"Assistent", [](Z& c, A&) { c.m_wizard.run(); }},
-        {"GetMerkMal", [](Z& c, A& a) { c.m_testplanExchange.run(argString(a, 0)); }},
-        {"ReklamationAnlegen", [](Z& c, A&) { c.m_commands.ReklamationAnlegen(); }},
-        {"MandantenUmbuchen", [](Z& c, A&) { c.m_commands.MandantenUmbuchen(); }},
-        {"IqsImportExport", [](Z& c, A&) { c.m_iqsCommand.run(); }},
+        {"Assistent", [](Z& c, A&) { c.m_parts->wizard.run(); }},
+        {"GetMerkMal", [](Z& c, A& a) { c.m_parts->testplan.run(argString(a, 0)); }},
+        {"ReklamationAnlegen", [](Z& c, A&) { c.m_parts->commands.ReklamationAnlegen(); }},
+        {"MandantenUmbuchen", [](Z& c, A&) { c.m_parts->commands.MandantenUmbuchen(); }},
+        {"IqsImportExport", [](Z& c, A&) { c.m_parts->iqsCommand.run(); }},
     };
 }
 
@@ -188,7 +189,7 @@ void ZarpMess::onReBind(int16_t nBereich)
 {
     if (m_bBerTypLaeuft)
         return;
-    m_formView.suppressDrawing(true);
+    m_parts->formView.suppressDrawing(true);
     vb::step([&] {
         model::TeilBericht* tb = partOf(openZarp(), nBereich);
         if (!tb)
@@ -198,7 +199,7 @@ void ZarpMess::onReBind(int16_t nBereich)
         for (int16_t i = 1; i <= rows; ++i)
             tb->AddMerkStr(i, m_menue->GetGridData(nBereich, i));
     });
-    m_formView.suppressDrawing(false);
+    m_parts->formView.suppressDrawing(false);
     if (!controlState().FormGeschlossen)
         vb::step([&] {
             model::Bericht* b = bericht();
@@ -250,7 +251,7 @@ std::optional<QString> ZarpMess::autoFieldValue(const QString& trigger, const QS
 void ZarpMess::SetFeldValue(const QString& strSym, const QString& strText)
 {
     logLine(QStringLiteral(".SetFeldValue ") + foundation::quotedArg(strSym) + QStringLiteral(", ") + foundation::quotedArg(strText));
-    if (ArtikelDialog* dialog = m_catalog.artikelKatalog()) {
+    if (ArtikelDialog* dialog = m_parts->catalog.artikelKatalog()) {
         if (strSym == u"l_sach_nr")
             dialog->txtArtNr = strText;
         else if (strSym == u"l_ben")
@@ -269,8 +270,8 @@ void ZarpMess::SetFeld(const QString& sSym, const QString& sStr)
     logLine(QStringLiteral(".SetFeld ") + foundation::quotedArg(sSym) + QStringLiteral(", ") + foundation::quotedArg(sStr));
     // The host's answer to the analysis dialog's defect-type catalog goes
     // into that dialog's current cell while it is open.
-    if (sSym == u"FUKata" && !sStr.isEmpty() && m_analysis.dialog()) {
-        m_analysis.dialog()->SetFeld(sStr);
+    if (sSym == u"FUKata" && !sStr.isEmpty() && m_parts->analysis.dialog()) {
+        m_parts->analysis.dialog()->SetFeld(sStr);
         return;
     }
     if (m_menue)
@@ -337,7 +338,7 @@ void ZarpMess::SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QStr
         }
         return;
     }
-    m_maskData.editJudgedLine(*tb, nNr, nRow, [&] {
+    m_parts->maskData.editJudgedLine(*tb, nNr, nRow, [&] {
         if (m_menue)
             m_menue->SetScrollCell(nNr, nRow, nCol, sStr);
         tb->SetSymString(nRow, columns.value(nCol - 1), sStr);
@@ -359,13 +360,13 @@ QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
 void ZarpMess::SetGridValue_Event(const QString& wert)
 {
     logLine(QStringLiteral(".SetGridValue_Event ") + foundation::quotedArg(wert));
-    m_maskData.feedGridRow(wert);
+    m_parts->maskData.feedGridRow(wert);
 }
 
 void ZarpMess::SetSymValue_Event(const QString& wert)
 {
     logLine(QStringLiteral(".SetSymValue_Event ") + foundation::quotedArg(wert));
-    m_maskData.feedSymValue(wert);
+    m_parts->maskData.feedSymValue(wert);
 }
 
 void ZarpMess::HIST_event(const QString& musswert)
@@ -457,7 +458,7 @@ void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngP
 void ZarpMess::vmsDialog_SendData(const QString& sStr)
 {
     logLine(QStringLiteral(".vmsDialog_SendData ") + foundation::quotedArg(sStr));
-    m_maskData.onSendData(sStr);
+    m_parts->maskData.onSendData(sStr);
 }
 
 void ZarpMess::vmsdialog_zarpwinappquit()

@@ -3,6 +3,7 @@
 
 #include "common/CommonState.h"
 #include "common/MessModuleDocuments.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -332,7 +333,7 @@ void ZarpMess::setZarpMode(int16_t value)
 {
     m_typ->setZarpMode(value);  // writes the call-log line
     if (value == 1 || value == 2)
-        m_formView.setGrafMode(value);
+        m_parts->formView.setGrafMode(value);
 }
 
 bool ZarpMess::ErzeugeStr(int16_t nFile, const QString& sStr) { return m_file->ErzeugeStr(nFile, sStr) != 0; }
@@ -358,12 +359,12 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
 {
     m_file->opening().typePreAccepted = m_version.oldHost;
     const bool ok = m_file->LoadMessWerte(sFile) != 0;
-    m_maskData.setLastAreaLocked(m_file->display().lastAreaLocked);
+    m_parts->maskData.setLastAreaLocked(m_file->display().lastAreaLocked);
     m_bTeileliste = m_typ->m_bTeilell;
     // The report number as loaded: a later change of it is named in the
     // history of the save.
     if (const model::Bericht* b = bericht(); ok && b && b->zrpZarp())
-        m_commands.setLoadedLbnr(b->zrpZarp()->VariSym(QStringLiteral("l_b_nr")));
+        m_parts->commands.setLoadedLbnr(b->zrpZarp()->VariSym(QStringLiteral("l_b_nr")));
     if (model::Bericht* b = bericht(); ok && b)
         b->setDatei(QFileInfo(sFile).absoluteFilePath());
     emit surfaceChanged();
@@ -433,9 +434,9 @@ void ZarpMess::DoCommand(const QString& sStr)
     else if (sStr == u"QUIT")
         QuitReport();
     else if (sStr == u"HELP")
-        m_catalog.onGetHelp(m_sAktFeldSym, 0);
+        m_parts->catalog.onGetHelp(m_sAktFeldSym, 0);
     else if (sStr == u"PRINT")
-        m_printing.PrintReport();
+        m_parts->printing.PrintReport();
 }
 
 void ZarpMess::FinishReport()
@@ -555,7 +556,7 @@ void ZarpMess::setMaxFehler(int16_t value)
 void ZarpMess::setUser(const QString& value)
 {
     log(QStringLiteral(".User = ") + q(value));
-    m_language.SetLanguage(platform::ownStringTable().LangNr);
+    m_parts->language.SetLanguage(platform::ownStringTable().LangNr);
     foundation::csvSep items;
     items.setQuellstring(value);
     m_host.sUserLogin = items.varis(0);

@@ -3,6 +3,7 @@
 // characteristic column list (SetMerkSym) and the title-line and
 // selection-list definitions (GetDefWahlKopf).
 
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -113,8 +114,8 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // Auto-save: only switched on here, never off.
     if (vb::Val(item(1)) == 1)
-        m_autoSave.switchOn();
-    m_autoSave.setMinutes(vb::CLng(vb::Val(item(2))));
+        m_parts->autoSave.switchOn();
+    m_parts->autoSave.setMinutes(vb::CLng(vb::Val(item(2))));
     SetFormularUpdateMode(vb::CInt(vb::Val(item(6))));
 
     // Title line and selection list; the title line becomes the head
@@ -152,7 +153,7 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // The user's own settings.
     cs.AutoMaterialBlatt = stored(QStringLiteral("FillAutoMaterialBlatt"), QStringLiteral("0")) == u"1";
-    m_catalog.setHerkunft(cintText(stored(QStringLiteral("Herkunft_") + QString::number(mm.ArbeitsModus), QStringLiteral("0"))));
+    m_parts->catalog.setHerkunft(cintText(stored(QStringLiteral("Herkunft_") + QString::number(mm.ArbeitsModus), QStringLiteral("0"))));
     mm.ArbeitsModusKopf = cintText(stored(QStringLiteral("ArbeitsModusKopf"), QStringLiteral("0"))) == 1;
     lib<foundation::PageSwitches>().g_bUserFont = stored(QStringLiteral("UserFont_Fontsize"), QStringLiteral("0")) == u"1";
     m_typ->m_bSeitenAnzahl = stored(QStringLiteral("SeitenAnzahl"), QStringLiteral("0")) != u"1";
@@ -201,7 +202,7 @@ void ZarpMess::AddInst_User(const QString& sStr)
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
     if (mm.ArbeitsModus >= 0 && mm.ArbeitsModus <= 2)
-        m_catalog.setHerkunft(cintText(item(mm.ArbeitsModus)));
+        m_parts->catalog.setHerkunft(cintText(item(mm.ArbeitsModus)));
     mm.ArbeitsModusKopf = item(4) == u"1";
     controlState().AutoMaterialBlatt = item(5) == u"1";
     lib<foundation::PageSwitches>().g_bUserFont = item(6) == u"1";

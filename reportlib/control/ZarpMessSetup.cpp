@@ -6,6 +6,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
@@ -53,7 +54,7 @@ void ZarpMess::LoadSyntaxFiles()
     m_paSpec = block;
     m_typ->m_disKopf = block;
     // The Excel schemas: read once per control, unless the host feeds them.
-    m_excel.readSchemaFiles(bibliotheksDatei);
+    m_parts->excel.readSchemaFiles(bibliotheksDatei);
     LeseMessProtokolle();
     if (m_menue)
         try {
@@ -67,7 +68,7 @@ void ZarpMess::LeseMessProtokolle()
 {
     // Once read to its "<ENDE>" line the file is not read again; without
     // that line every report-type set-up reads it once more.
-    if (m_messProtokolle.Komplett())
+    if (m_parts->messProtokolle.Komplett())
         return;
     const QString file = bibliotheksDatei(model::MessProtokollDefinitionen::dateiName());
     if (file.isEmpty())
@@ -90,7 +91,7 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
 {
     foundation::callLog().AddLog(QStringLiteral(".AddMessProtokoll \"") + synzeile + u'"');
     try {
-        m_messProtokolle.AddZeile(synzeile);
+        m_parts->messProtokolle.AddZeile(synzeile);
     } catch (...) {
         m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
                            platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);

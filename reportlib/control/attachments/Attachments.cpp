@@ -27,6 +27,8 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/ControlContext.h"
 
 #include <algorithm>
 #include <cmath>

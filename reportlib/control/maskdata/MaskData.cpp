@@ -25,6 +25,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/control/ControlContext.h"
 
 #include <QCoreApplication>
 

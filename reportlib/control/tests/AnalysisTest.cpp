@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "ControlStart.h"
+#include "reportlib/control/values/CharacteristicAnalysis.h"
 
 #include <gtest/gtest.h>
 

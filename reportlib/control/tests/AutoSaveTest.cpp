@@ -8,6 +8,7 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/values/AutoSave.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -15,6 +15,8 @@
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/attachments/Attachments.h"
 
 #include <QLocale>
 

@@ -7,6 +7,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/values/ValuesState.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
 
 namespace zarp::control::testenv {
 

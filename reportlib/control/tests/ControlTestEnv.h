@@ -10,6 +10,7 @@
 #include "ControlStart.h"
 #include "reportlib/model/tests/BerichtFakes.h"
 #include "reportlib/model/tests/ModelTestEnv.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -21,6 +21,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/control/attachments/Attachments.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ protected:
     }
     void TearDown() override
     {
-        ZarpMess::setDrawingWindowOpener(nullptr);
+        Attachments::setDrawingWindowOpener(nullptr);
         surface.reset();
         c.reset();
         com::ClassFactory::instance().freeUnusedLibraries();
@@ -345,7 +346,7 @@ TEST_F(DrawingAttachments, FullScreenViewOpensTheInstalledDrawingWindowOneAtATim
     static QStringList opened;
     static std::function<void()> whileOpen;
     opened.clear();
-    ZarpMess::setDrawingWindowOpener([](const QString& file, platform::Prompter&) {
+    Attachments::setDrawingWindowOpener([](const QString& file, platform::Prompter&) {
         opened << file + (controlState().CADVollbildOffen ? QStringLiteral(" open") : QStringLiteral(" closed"));
         if (whileOpen)
             whileOpen();

@@ -13,6 +13,8 @@
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/attachments/Attachments.h"
 
 #include <QLocale>
 

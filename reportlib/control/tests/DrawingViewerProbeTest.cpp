@@ -5,6 +5,7 @@
 #include "HostedLibrary.h"
 
 #include "platform/com/ClassFactory.h"
+#include "reportlib/control/AttachmentBar.h"
 
 using namespace zarp;
 using namespace zarp::control;

@@ -9,6 +9,8 @@
 #include "reportlib/control/tests/ControlStart.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/formats/excel/ExcelSchemaReader.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -18,6 +18,8 @@
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/control/exchange/ExportExchange.h"
+#include "reportlib/control/EditLock.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -6,6 +6,7 @@
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/tests/LocalFormServer.h"
+#include "reportlib/control/exchange/FormServerPanel.h"
 
 #include <QCryptographicHash>
 #include <QDir>

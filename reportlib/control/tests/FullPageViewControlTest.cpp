@@ -16,6 +16,8 @@
 #include "reportlib/printform/view/PictureBox.h"
 #include "reportlib/printform/view/frmVollBild.h"
 #include "reportlib/values/frmAnalyse.h"
+#include "reportlib/control/formview/FullPageView.h"
+#include "reportlib/control/formview/FormView.h"
 
 using namespace zarp;
 using namespace zarp::control;

@@ -4,6 +4,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/control/EditLock.h"
 
 #include <QTimer>
 

@@ -9,6 +9,7 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/import/wizard/frmAssistent.h"
+#include "reportlib/control/exchange/ImportExchange.h"
 
 #include <QLocale>
 

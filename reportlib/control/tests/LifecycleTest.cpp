@@ -5,6 +5,8 @@
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/model/MessProtokollDefinitionen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,7 +108,7 @@ TEST_F(ReportLifecycle, DoWorkStartsTheAutoSaveTimerForOneTo99Minutes)
         c->setZarpwinapp(true);
         c->AddInst(QString::fromLatin1(r.settings));
         c->DoWork();
-        EXPECT_EQ(c->autoSaveLabelShown(), r.label);
+        EXPECT_EQ(c->autoSave().labelShown(), r.label);
         EXPECT_EQ(c->autoSave().interval(), r.interval);
     }
 }

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 
 #include "ControlStart.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/values/AutoSave.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,8 @@
 #include "reportlib/model/ReportFileKopie.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/exchange/CharacteristicTakeOver.h"
 
 #include <QLocale>
 #include <QRegularExpression>

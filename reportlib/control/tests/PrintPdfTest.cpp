@@ -16,6 +16,7 @@
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 #include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/control/formview/ReportPrinting.h"
 
 #include <QDir>
 #include <QDirIterator>

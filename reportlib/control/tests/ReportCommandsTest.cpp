@@ -8,6 +8,13 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/control/values/Evaluation.h"
+#include "reportlib/control/maskdata/MaskData.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
+#include "reportlib/control/exchange/ExcelExchange.h"
+#include "reportlib/control/commands/ControlCommands.h"
+#include "reportlib/control/EditLock.h"
+#include "reportlib/control/ControlContext.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -13,6 +13,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/control/formview/ReportPrinting.h"
 
 #include <QDir>
 #include <QDirIterator>

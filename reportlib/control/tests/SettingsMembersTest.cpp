@@ -17,6 +17,8 @@
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/settings/ZarpInst.h"
 #include "reportlib/values/ValuesState.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
 
 #include <map>
 

@@ -14,6 +14,9 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+#include "reportlib/control/maskdata/Sketch.h"
+#include "reportlib/control/exchange/IqsCommand.h"
+#include "reportlib/control/exchange/FormServerPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +31,7 @@ namespace {
 
 /// The IQS import and export as a recording fake: the export writes a
 /// small XML file where it is told to.
-class FakeIqsExchange : public IIqsExchange {
+class FakeIqsExchange : public iqs::IIqsExchange {
 public:
     QStringList calls;
     void IqsImport(const QString& sFile, int16_t nTeil, const QString& sFolder) override

@@ -19,6 +19,15 @@
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/control/maskdata/Sketch.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
+#include "reportlib/control/formview/SurfaceLayout.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
+#include "reportlib/control/formview/FormView.h"
+#include "reportlib/control/attachments/Attachments.h"
+#include "reportlib/control/SurfaceTexts.h"
+#include "reportlib/control/ControlLayout.h"
 
 using namespace zarp;
 using namespace zarp::control;

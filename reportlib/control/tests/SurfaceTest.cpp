@@ -23,6 +23,10 @@
 
 #include "reportlib/control/ui/AttachmentPreview.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/attachments/Attachments.h"
+#include "reportlib/control/AttachmentBar.h"
+#include "reportlib/control/ControlLayout.h"
 
 using namespace zarp;
 using namespace zarp::control;

@@ -10,6 +10,8 @@
 #include "reportlib/import/wizard/frmAssistent.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileKopie.h"
+#include "reportlib/control/maskdata/CatalogRequests.h"
+#include "reportlib/control/exchange/TestplanExchange.h"
 
 using namespace zarp;
 using namespace zarp::control;

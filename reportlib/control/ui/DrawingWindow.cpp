@@ -6,6 +6,7 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/formats/cad/import/CadImport.h"
+#include "reportlib/control/attachments/Attachments.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -64,7 +65,7 @@ private:
 
 void DrawingWindow::install()
 {
-    ZarpMess::setDrawingWindowOpener(&DrawingWindow::openViewOnly);
+    Attachments::setDrawingWindowOpener(&DrawingWindow::openViewOnly);
     import::CadImport::setPresenter(std::make_shared<StampingWindow>());
 }
 

@@ -15,6 +15,17 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/control/maskdata/Sketch.h"
+#include "reportlib/control/formview/SurfaceLayout.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
+#include "reportlib/control/formview/FormView.h"
+#include "reportlib/control/exchange/ImportExchange.h"
+#include "reportlib/control/attachments/Attachments.h"
+#include "reportlib/control/SurfaceTexts.h"
+#include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/AttachmentBar.h"
+#include "reportlib/control/values/AutoSave.h"
+#include "reportlib/control/EditLock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -835,7 +846,7 @@ void ZarpMessSurface::refresh()
     m_language->setEnabled(surface.languageEnabled);
     m_anlagen->setEnabled(surface.enclosureEnabled);
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
-    m_auto->setVisible(c.autoSaveLabelShown());
+    m_auto->setVisible(c.autoSave().labelShown());
     m_anhang->setVisible(c.attachments().labelShown());
     m_spec->update();
     if (m_language->count() != c.outputLanguages().size() || (m_language->count() > 0 && m_language->itemText(0) != c.outputLanguages().first())) {
