@@ -1,5 +1,6 @@
 #include "platform/vb/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -254,9 +255,44 @@ struct Collector {
     bool read(bool nonZeroDigit, double& out) const { return !full && readCollected(buf, buf + len, nonZeroDigit, out); }
 };
 
+/// Exact powers of ten up to 1E15.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+/// The commonest form alone: an optional "-", digits with at most one ".",
+/// nothing else, fifteen digits at most. Its digits as an integer are exact
+/// in a double and so is the power of ten, so their quotient is the
+/// correctly rounded value.
+template <class Ch>
+bool valShortDecimal(const Ch* p, qsizetype n, double& out)
+{
+    qsizetype i = n > 0 && p[0] == '-' ? 1 : 0;
+    std::int64_t m = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(p[i]) - unsigned('0');
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+            decimals += decimals >= 0;
+        } else if (p[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    const double v = double(m) / kPowersOfTen[std::max(decimals, 0)];
+    out = p[0] == '-' ? -v : v;
+    return true;
+}
+
 template <class Ch>
 bool valFast(const Ch* p, qsizetype n, double& out)
 {
+    if (valShortDecimal(p, n, out))
+        return true;
     qsizetype i = 0;
     while (i < n && isBlank16(p[i]))
         ++i;

@@ -233,7 +233,7 @@ public:
     Encoding encoding() const { return m_encoding; }
 
     /// The next line, from the first on.
-    Line next()
+    Q_ALWAYS_INLINE Line next()
     {
         const qsizetype end = followingBreak();
         const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
@@ -712,7 +712,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // Lines `at` to at + 2 as far as they lie before the last line, read
     // once each as `i` moves on (by at most three lines).
     qsizetype at = 0, read = 0;
-    const auto pull = [&] { return read < hi ? (++read, lines.next()) : Line{}; };
+    // Inlined: it runs for every line of the drawing.
+    const auto pull = [&]() __attribute__((always_inline)) { return read < hi ? (++read, lines.next()) : Line{}; };
     Line l0 = pull(), l1 = pull(), l2 = pull();
     while (i <= hi - 1) {
         for (; at < i; ++at) {
@@ -1030,12 +1031,16 @@ void clsDXF::ApplyBlockReferences()
         size_t block = kNone;
         size_t firstInsert = kNone;
     };
+    // Room for every name there is: the table never grows, so the entry of
+    // each block's name is kept for the placement below.
     NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
+    std::vector<const Named*> ownName(m_arrBlock.size(), nullptr);
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         if (!m_arrBlock[b].m_strName.empty()) {
             Named& entry = named[m_arrBlock[b].m_strName.bytes()];
             if (entry.block == kNone)
                 entry.block = b;
+            ownName[b] = &entry;
         }
     }
 
@@ -1090,7 +1095,7 @@ void clsDXF::ApplyBlockReferences()
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const Named* n = named.find(name);
+            const Named* n = depth == 0 ? ownName[b] : named.find(name);
             if (!n || n->firstInsert == kNone)
                 break;
             const clsDXFEntity& ins = m_arrInsert[n->firstInsert];
