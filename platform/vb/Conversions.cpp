@@ -1,7 +1,9 @@
 #include "platform/vb/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -253,10 +255,44 @@ struct Collector {
     bool read(bool nonZeroDigit, double& out) const { return !full && readCollected(buf, buf + len, nonZeroDigit, out); }
 };
 
-bool valFast(QStringView text, double& out)
+/// Exact powers of ten up to 1E15.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+/// The commonest form alone: an optional "-", digits with at most one ".",
+/// nothing else, fifteen digits at most. Its digits as an integer are exact
+/// in a double and so is the power of ten, so their quotient is the
+/// correctly rounded value.
+template <class Ch>
+bool valShortDecimal(const Ch* p, qsizetype n, double& out)
 {
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
+    qsizetype i = n > 0 && p[0] == '-' ? 1 : 0;
+    std::int64_t m = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(p[i]) - unsigned('0');
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+            decimals += decimals >= 0;
+        } else if (p[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    const double v = double(m) / kPowersOfTen[std::max(decimals, 0)];
+    out = p[0] == '-' ? -v : v;
+    return true;
+}
+
+template <class Ch>
+bool valFast(const Ch* p, qsizetype n, double& out)
+{
+    if (valShortDecimal(p, n, out))
+        return true;
     qsizetype i = 0;
     while (i < n && isBlank16(p[i]))
         ++i;
@@ -387,7 +423,7 @@ bool localeFast(QStringView text, const NumberSigns& signs, std::optional<double
 double Val(const QString& text)
 {
     double v = 0;
-    if (valFast(text, v))
+    if (valFast(text.utf16(), text.size(), v))
         return v;
     return general::Val(text);
 }
@@ -395,7 +431,15 @@ double Val(const QString& text)
 std::optional<double> valPlain(QStringView text)
 {
     double v = 0;
-    if (valFast(text, v))
+    if (valFast(text.utf16(), text.size(), v))
+        return v;
+    return std::nullopt;
+}
+
+std::optional<double> valPlain(std::string_view ascii)
+{
+    double v = 0;
+    if (valFast(ascii.data(), qsizetype(ascii.size()), v))
         return v;
     return std::nullopt;
 }
@@ -456,10 +500,46 @@ bool isDecimalTie(double v, int digits)
     return fractionBits == digits + 1;
 }
 
+/// The shortest fixed text that reads back as v (into buf), when it is
+/// what rounding to fifteen digits gives: it has no more decimals than
+/// those, so v lies within half a unit in its last bit of it, far less than
+/// half a unit in the fifteenth digit (and is no tie either). Its length;
+/// 0 when it may not be. Most numbers written (a coordinate moved by a
+/// placement) are short, and this spares the logarithm.
+qsizetype shortFixed(double v, char (&buf)[64])
+{
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return 0;
+    const char* digits = buf + (buf[0] == '-' ? 1 : 0);
+    const char* dot = static_cast<const char*>(std::memchr(digits, '.', size_t(r.ptr - digits)));
+    const char* intEnd = dot ? dot : r.ptr;
+    // The decimal exponent of the text; the rounded logarithm the digits
+    // are counted from below may lie a step to either side of it, so the
+    // text keeps one decimal to spare.
+    int exp10 = 0;
+    if (*digits != '0') {
+        exp10 = int(intEnd - digits) - 1;
+    } else {
+        if (!dot)
+            return 0;
+        const char* first = dot + 1;
+        while (first < r.ptr && *first == '0')
+            ++first;
+        exp10 = -int(first - dot);
+    }
+    const qsizetype decimals = dot ? r.ptr - dot - 1 : 0;
+    if (exp10 < -3 || exp10 > 13 || decimals > 13 - exp10)
+        return 0;
+    return r.ptr - buf;
+}
+
 QString formatPlain(double v)
 {
     if (v == 0)
         return QStringLiteral("0");
+    if (char shortest[64]; const qsizetype n = shortFixed(v, shortest))
+        return QString::fromLatin1(shortest, n);
     const double a = std::fabs(v);
     const int exp10 = static_cast<int>(std::floor(std::log10(a)));
     QString out;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace zarp::vb {
 
@@ -38,6 +39,8 @@ double Val(const QString& text);
 /// rules read, and nothing where the value is out of the double's normal
 /// range (overflow, underflow, subnormal), which callers may treat apart.
 std::optional<double> valPlain(QStringView text);
+/// valPlain of a text of ASCII characters given as its bytes.
+std::optional<double> valPlain(std::string_view ascii);
 
 /// A number written in the user's locale (as CDbl and IsNumeric read it):
 /// blanks around it, a sign, group separators inside the integer part

@@ -1,5 +1,6 @@
 #include "platform/cad/formats/DxfPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarp::cad::formats {
@@ -33,42 +34,47 @@ QTransform dxfBlockPlacement(QPointF base, QPointF insertion, double scaleX, dou
 
 QString dxfMTextPlain(QStringView raw, QChar paragraph, const std::function<QString(const MTextStack&)>& stack)
 {
-    QString out;
-    out.reserve(raw.size());
+    // Every code takes at least as many characters as it gives, except a
+    // stack, whose text is whatever `stack` makes of it: the characters
+    // are written into room for the whole text, which grows for a stack.
+    QString out(raw.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    const char16_t* const r = raw.utf16();
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
+        const char16_t c = r[i];
         if (c == u'{' || c == u'}')
             continue;
         if (c != u'\\' || i + 1 >= raw.size()) {
-            out += c;
+            o[n++] = c;
             continue;
         }
-        const QChar k = raw[++i];
-        switch (k.unicode()) {
+        const char16_t k = r[++i];
+        switch (k) {
         case 'P':
-            out += paragraph;
+            o[n++] = paragraph.unicode();
             break;
         case '~':
-            out += u' ';
+            o[n++] = u' ';
             break;
         case '\\':
         case '{':
         case '}':
-            out += k;
+            o[n++] = k;
             break;
         case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N':
             break;
         case 'U':
-            if (i + 5 < raw.size() && raw[i + 1] == u'+') {
+            if (i + 5 < raw.size() && r[i + 1] == u'+') {
                 bool ok = false;
                 const ushort code = raw.mid(i + 2, 4).toUShort(&ok, 16);
                 if (ok) {
-                    out += QChar(code);
+                    o[n++] = code;
                     i += 5;
                     break;
                 }
             }
-            out += k;
+            o[n++] = k;
             break;
         case 'S': {
             // "\Supper^lower;": the first of ^ / # splits, ";" ends (a
@@ -82,19 +88,28 @@ QString dxfMTextPlain(QStringView raw, QChar paragraph, const std::function<QStr
                 else if (body[j] == u'^' || body[j] == u'/' || body[j] == u'#')
                     split = j;
             }
-            out += split < 0 ? stack({body, {}, QChar()}) : stack({body.left(split), body.mid(split + 1), body[split]});
+            const QString stacked = split < 0 ? stack({body, {}, QChar()}) : stack({body.left(split), body.mid(split + 1), body[split]});
             i = end < 0 ? raw.size() : end;
+            // Room for the stack and for the rest of the text.
+            const qsizetype need = n + stacked.size() + (raw.size() - i);
+            if (need > out.size()) {
+                out.resize(need);
+                o = reinterpret_cast<char16_t*>(out.data());
+            }
+            std::copy_n(reinterpret_cast<const char16_t*>(stacked.utf16()), stacked.size(), o + n);
+            n += stacked.size();
             break;
         }
         default:  // codes with a value up to ";": \f \F \H \W \Q \T \A \C \c \p
-            if (QStringView(u"fFHWQTACcp").contains(k)) {
+            if (QStringView(u"fFHWQTACcp").contains(QChar(k))) {
                 const qsizetype end = raw.indexOf(u';', i);
                 i = end < 0 ? raw.size() : end;
             } else {
-                out += k;
+                o[n++] = k;
             }
         }
     }
+    out.truncate(n);
     return out;
 }
 

@@ -149,6 +149,11 @@ TEST(FormatNumber, FixedDigitsAsQtRoundsThem)
         const double scale = std::pow(10.0, int(next() % 19) - 4);
         values.push_back((double(next() >> 11) / double(1ull << 53)) * scale * (i % 2 ? 1 : -1));
         values.push_back(std::ldexp(double(next() % 100000 + 1), -int(next() % 40)) * (i % 3 ? 1 : -1));
+        // Few decimals, as coordinates have them, and their neighbours a bit away.
+        const double decimal = double(next() % 1000000000) / std::pow(10.0, int(next() % 12));
+        values.push_back(decimal);
+        values.push_back(std::nextafter(decimal, 1e300));
+        values.push_back(-std::nextafter(decimal, 0.0));
     }
     for (double v : values) {
         const int exp10 = v == 0 ? -99 : static_cast<int>(std::floor(std::log10(std::fabs(v))));

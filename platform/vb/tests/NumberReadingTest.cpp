@@ -6,9 +6,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 using namespace zarp::vb;
 
@@ -56,6 +58,11 @@ void expectSameEverywhere(const QString& text)
     const std::optional<double> plain = valPlain(text);
     if (plain) {
         EXPECT_TRUE(sameDouble(*plain, general::Val(text)));
+    }
+    // Its bytes, where it is ASCII, read as the text does.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const QByteArray bytes = text.toLatin1();
+        EXPECT_TRUE(sameNumber(valPlain(std::string_view(bytes.constData(), size_t(bytes.size()))), plain));
     }
     for (const QLocale& locale : locales()) {
         SCOPED_TRACE(locale.name().toStdString());

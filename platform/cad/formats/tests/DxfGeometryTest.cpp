@@ -1,4 +1,5 @@
 #include "platform/cad/CadDrawing.h"
+#include "platform/cad/formats/DxfPlacement.h"
 #include "platform/cad/formats/tests/FixtureSupport.h"
 
 #include <QJsonArray>
@@ -107,6 +108,31 @@ TEST(DxfGeometry, TextsAreReadWithFormattingStripped)
         EXPECT_TRUE(texts.contains(QStringLiteral("ZARP TEST")));
         EXPECT_TRUE(texts.contains(QStringLiteral("P1")));  // inside the nested block, twice
         EXPECT_EQ(texts.count(QStringLiteral("P1")), 2);
+    }
+}
+
+// The plain text is written into room the size of the raw text; a stack
+// may come out longer than its code, and several of them in a row.
+TEST(DxfGeometry, MTextCodesGiveWayToPlainTextAndStacksOfAnyLength)
+{
+    const auto longStack = [](const formats::MTextStack& s) {
+        return QStringLiteral("[") + s.upper.toString() + QStringLiteral("|over|") + s.lower.toString() + QStringLiteral("]");
+    };
+    struct Case {
+        const char16_t* raw;
+        const char16_t* plain;
+    };
+    const Case cases[] = {
+        {u"\\S1^2;", u"[1|over|2]"},
+        {u"a\\S1^2;b\\S3#4;\\S5/6;", u"a[1|over|2]b[3|over|4][5|over|6]"},
+        {u"\\S1^2", u"[1|over|2]"},
+        {u"{\\fArial|b1;x}\\Py\\~z\\\\\\{\\U+00D8\\U+zz", u"x\ny z\\{\u00d8U+zz"},
+        {u"", u""},
+        {u"\\", u"\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.raw).toStdString());
+        EXPECT_EQ(formats::dxfMTextPlain(QStringView(c.raw), u'\n', longStack), QStringView(c.plain));
     }
 }
 

@@ -43,12 +43,9 @@ double numberOf(const Line& text)
 {
     if (text.empty())
         return 0.0;
-    if (text.plain() && text.bytes().size() <= 64) {
-        // Numbers are short: no string is built for them.
-        std::array<char16_t, 64> units;
-        for (size_t i = 0; i < text.bytes().size(); ++i)
-            units[i] = char16_t(static_cast<unsigned char>(text.bytes()[i]));
-        if (const std::optional<double> v = vb::valPlain(QStringView(units.data(), qsizetype(text.bytes().size()))))
+    if (text.plain()) {
+        // Numbers are ASCII: no string is built for them.
+        if (const std::optional<double> v = vb::valPlain(text.bytes()))
             return *v;
     }
     return vb::Val(text.plain() ? QString::fromLatin1(text.bytes().data(), qsizetype(text.bytes().size()))
@@ -64,7 +61,11 @@ QString textOf(const Line& text)
 
 /// Coordinates written back by the block references: "." whatever the
 /// user's locale, as every reader of these texts takes their leading number.
-QString coordinateText(double v) { return vb::formatNumber(v, QLocale::c()); }
+QString coordinateText(double v)
+{
+    static const QLocale c = QLocale::c();
+    return vb::formatNumber(v, c);
+}
 
 /// Bytes 0x09 to 0x0D and the blank: the blanks of the ASCII range.
 constexpr bool isAsciiBlank(char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
@@ -232,7 +233,7 @@ public:
     Encoding encoding() const { return m_encoding; }
 
     /// The next line, from the first on.
-    Line next()
+    Q_ALWAYS_INLINE Line next()
     {
         const qsizetype end = followingBreak();
         const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
@@ -249,6 +250,9 @@ private:
     /// are short: their blanks are found all at once.
     std::string_view trimmed(std::string_view b) const
     {
+        // Values mostly have no blanks at their ends: every blank is at most ' '.
+        if (!b.empty() && static_cast<unsigned char>(b.front()) > ' ' && static_cast<unsigned char>(b.back()) > ' ')
+            return b;
 #if defined(__SSE2__) && defined(__x86_64__)
         if (b.size() <= 16 && b.data() + 16 <= m_text.data() + m_text.size()) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
@@ -488,9 +492,26 @@ QString cleanText(QString t)
     if (!any)
         return t;
 
-    t.replace(QStringLiteral("%%p"), QStringLiteral("±"));
-    t.replace(QStringLiteral("%%d"), QStringLiteral("°"));
-    t.replace(QStringLiteral("%%c"), QStringLiteral("ø"));
+    // "%%p", "%%d" and "%%c" in one pass: their replacements hold no "%",
+    // so no code is made or broken by another's replacement.
+    if (qsizetype at = t.indexOf(QLatin1StringView("%%")); at >= 0) {
+        char16_t* const d = reinterpret_cast<char16_t*>(t.data());
+        const qsizetype size = t.size();
+        qsizetype n = at;
+        for (qsizetype i = at; i < size; ++i) {
+            if (d[i] == u'%' && i + 2 < size && d[i + 1] == u'%') {
+                const char16_t k = d[i + 2];
+                const char16_t sign = k == u'p' ? u'±' : k == u'd' ? u'°' : k == u'c' ? u'ø' : 0;
+                if (sign) {
+                    d[n++] = sign;
+                    i += 2;
+                    continue;
+                }
+            }
+            d[n++] = d[i];
+        }
+        t.truncate(n);
+    }
 
     // The tolerance-font letters first: their braces and font code are what
     // marks them.
@@ -517,12 +538,19 @@ QString cleanText(QString t)
         }
     }
     t = formats::dxfMTextPlain(t, u' ', [](const formats::MTextStack& s) -> QString {
-        if (s.kind == u'^')
-            return u'§' + s.upper.toString() + u'§' + s.lower.toString();
+        if (s.kind == u'^') {
+            QString stacked;
+            stacked.reserve(s.upper.size() + s.lower.size() + 2);
+            stacked += u'§';
+            stacked += s.upper;
+            stacked += u'§';
+            stacked += s.lower;
+            return stacked;
+        }
         return s.kind.isNull() ? s.upper.toString() : s.upper.toString() + u'/' + s.lower.toString();
     });
     // The diameter sign of the Unicode escape.
-    t.replace(QChar(0x2205), QStringLiteral("ø"));
+    t.replace(QChar(0x2205), u'ø');
     t.remove(u'^');
     t.remove(u';');
     return t;
@@ -684,7 +712,8 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // Lines `at` to at + 2 as far as they lie before the last line, read
     // once each as `i` moves on (by at most three lines).
     qsizetype at = 0, read = 0;
-    const auto pull = [&] { return read < hi ? (++read, lines.next()) : Line{}; };
+    // Inlined: it runs for every line of the drawing.
+    const auto pull = [&]() __attribute__((always_inline)) { return read < hi ? (++read, lines.next()) : Line{}; };
     Line l0 = pull(), l1 = pull(), l2 = pull();
     while (i <= hi - 1) {
         for (; at < i; ++at) {
@@ -1002,12 +1031,16 @@ void clsDXF::ApplyBlockReferences()
         size_t block = kNone;
         size_t firstInsert = kNone;
     };
+    // Room for every name there is: the table never grows, so the entry of
+    // each block's name is kept for the placement below.
     NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
+    std::vector<const Named*> ownName(m_arrBlock.size(), nullptr);
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         if (!m_arrBlock[b].m_strName.empty()) {
             Named& entry = named[m_arrBlock[b].m_strName.bytes()];
             if (entry.block == kNone)
                 entry.block = b;
+            ownName[b] = &entry;
         }
     }
 
@@ -1062,7 +1095,7 @@ void clsDXF::ApplyBlockReferences()
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
         for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
-            const Named* n = named.find(name);
+            const Named* n = depth == 0 ? ownName[b] : named.find(name);
             if (!n || n->firstInsert == kNone)
                 break;
             const clsDXFEntity& ins = m_arrInsert[n->firstInsert];
@@ -1174,13 +1207,16 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
     } else if (t.contains(u'§')) {
         // A stacked tolerance; read before the "+" rule, as its upper value
         // usually carries a plus sign.
-        const QStringList parts = (t + u'§').split(u'§');
-        if (parts.size() >= 3) {
-            r.sollwert = parts[0].trimmed();
-            r.ot = parts[1].trimmed();
+        // The first three parts between the marks (the last up to the end).
+        const qsizetype first = t.indexOf(u'§');
+        const qsizetype second = t.indexOf(u'§', first + 1);
+        if (second >= 0) {
+            const qsizetype third = t.indexOf(u'§', second + 1);
+            r.sollwert = QStringView(t).left(first).trimmed().toString();
+            r.ot = QStringView(t).sliced(first + 1, second - first - 1).trimmed().toString();
             if (r.ot.startsWith(u'+'))
                 r.ot.remove(0, 1);
-            r.ut = parts[2].trimmed();
+            r.ut = QStringView(t).sliced(second + 1, (third < 0 ? t.size() : third) - second - 1).trimmed().toString();
         }
     } else if (const qsizetype q = t.indexOf(u'+'); q >= 0) {
         r.sollwert = t.left(q);
